@@ -1,0 +1,66 @@
+# Shared build helpers: ccache, warnings, and the one-library-per-subsystem
+# and one-test-executable-per-subsystem conventions.
+
+find_program(ROVU_CCACHE ccache)
+if(ROVU_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${ROVU_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ROVU_CCACHE})
+endif()
+
+# Warnings for our own targets only; third-party headers come in as SYSTEM.
+function(rovu_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ROVU_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# rovu_library(<name> [DIR <dir>] [RECURSE] [DEPS ...])
+# A static library named rovu_<name> from every .cpp in <dir> (default: the
+# current source folder, without its ui/ subfolder). Public headers are
+# included as "<subsystem>/<File>.h" from src/.
+function(rovu_library name)
+  cmake_parse_arguments(ARG "RECURSE" "DIR" "DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.c)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.c)
+  endif()
+  add_library(rovu_${name} STATIC ${srcs})
+  target_include_directories(rovu_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(rovu_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+  rovu_warnings(rovu_${name})
+endfunction()
+
+# rovu_test(<subsystem> DEPS ...)
+# One test executable per subsystem, test_<subsystem>, from every .cpp in the
+# current folder (recursively), each test labelled with the subsystem name.
+function(rovu_test subsystem)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${subsystem} ${srcs})
+  target_link_libraries(test_${subsystem} PRIVATE ${ARG_DEPS} rovu_test_support
+                        GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${subsystem} PRIVATE
+    ROVU_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  rovu_warnings(test_${subsystem})
+  gtest_discover_tests(test_${subsystem}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${subsystem})
+endfunction()
+
+# rovu_bench(<name> SOURCES ... DEPS ...): built with the tests, never run by them.
+function(rovu_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  rovu_warnings(bench_${name})
+endfunction()
+
+# Subsystem folders in build order (src/<name>, tests/<name>, CTest label <name>).
+set(ROVU_SUBSYSTEMS platform foundation engine3d models track vehicle run cab
+    input_sound network app)

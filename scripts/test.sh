@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. Exits non-zero on any
+# failure. Needs no display: Qt runs offscreen, rendering uses Mesa via EGL.
+#   scripts/test.sh            the CI configuration (optimised, assertions on, -Werror)
+#   PRESET=asan scripts/test.sh   the same under Address/UB sanitizers
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+PRESET="${PRESET:-ci}"
+JOBS="${JOBS:-$(nproc)}"
+
+export QT_QPA_PLATFORM=offscreen
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+
+cmake --preset "$PRESET"
+cmake --build --preset "$PRESET" -j "$JOBS"
+ctest --preset "$PRESET" -j "$JOBS" --timeout 600

@@ -1,0 +1,82 @@
+#include "platform/fs/AtomicSave.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+void setError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+
+std::string errnoText(const char* step, const fs::path& p) {
+  return std::string(step) + " \"" + p.string() + "\": " + std::strerror(errno);
+}
+
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path tildeName(const fs::path& target) {
+  fs::path p = target;
+  p += "~";
+  return p;
+}
+
+bool atomicSave(const fs::path& target, std::string_view contents, std::string* error) {
+  const fs::path temp = tildeName(target);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    setError(error, errnoText("cannot create", temp));
+    return false;
+  }
+  bool ok = writeAll(fd, contents);
+  std::string failure;
+  if (!ok) failure = errnoText("cannot write", temp);
+  if (ok && ::fsync(fd) != 0) {
+    failure = errnoText("cannot flush", temp);
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    failure = errnoText("cannot close", temp);
+    ok = false;
+  }
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+    failure = errnoText("cannot rename over", target);
+    ok = false;
+  }
+  if (!ok) {
+    std::error_code ec;
+    fs::remove(temp, ec);
+    setError(error, failure);
+  }
+  return ok;
+}
+
+bool atomicSave(const fs::path& target, const std::function<bool(std::ostream&)>& writer, std::string* error) {
+  std::ostringstream out;
+  if (!writer(out) || !out) {
+    setError(error, "writing the contents of \"" + target.string() + "\" failed");
+    return false;
+  }
+  return atomicSave(target, out.view(), error);
+}
+
+}  // namespace platform

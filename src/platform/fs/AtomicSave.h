@@ -1,0 +1,26 @@
+#pragma once
+// The one way every writer replaces a file: the new contents go to "name~",
+// are flushed to disk, and then take the place of "name" in one rename. When
+// any step fails the old file is untouched and the caller learns of it.
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The companion name the contents are written to first ("name~").
+std::filesystem::path tildeName(const std::filesystem::path& target);
+
+// Writes `contents` to `target` atomically. On failure returns false, leaves
+// `target` as it was, removes the partial "~" file and puts the reason into
+// `error` (when given).
+bool atomicSave(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
+
+// As above, with the contents produced by `writer` into a stream; a writer
+// returning false (or leaving the stream failed) aborts the save.
+bool atomicSave(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& writer,
+                std::string* error = nullptr);
+
+}  // namespace platform

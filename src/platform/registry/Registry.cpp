@@ -1,0 +1,507 @@
+#include "platform/registry/Registry.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Diagnostics.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/DataPath.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kHeader = "; rovu registry file, version 1";
+
+struct Section {
+  std::string path;  // as created, components joined by '\'
+  std::vector<std::pair<std::string, RegistryValue>> values;
+};
+
+struct Store {
+  std::vector<Section> sections;
+};
+
+struct FileStamp {
+  bool exists = false;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t mtimeNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+struct CachedStore {
+  FileStamp stamp;
+  Store store;
+};
+
+// Guards everything below and every registry access; recursive because a
+// report made while reading may reach code that reads the registry again.
+std::recursive_mutex g_mutex;
+std::optional<fs::path> g_folder;
+std::map<std::string, CachedStore> g_cache;
+
+fs::path defaultFolder() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return fs::path(xdg) / "rovu";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".config" / "rovu";
+  return fs::temp_directory_path() / "rovu-config";
+}
+
+fs::path currentFolder() { return g_folder ? *g_folder : defaultFolder(); }
+
+fs::path rootFile(RegistryRoot root) {
+  return currentFolder() / (root == RegistryRoot::CurrentUser ? "HKEY_CURRENT_USER.reg" : "HKEY_LOCAL_MACHINE.reg");
+}
+
+// "A\\B\" and "\A\B" name the same key as "A\B".
+std::string normalizeKey(std::string_view key) {
+  std::string out;
+  std::string part;
+  auto flush = [&] {
+    if (part.empty()) return;
+    if (!out.empty()) out.push_back('\\');
+    out += part;
+    part.clear();
+  };
+  for (char c : key) {
+    if (c == '\\' || c == '/') {
+      flush();
+    } else {
+      part.push_back(c);
+    }
+  }
+  flush();
+  return out;
+}
+
+std::string parentOf(const std::string& key) {
+  const auto pos = key.rfind('\\');
+  return pos == std::string::npos ? std::string() : key.substr(0, pos);
+}
+
+std::string lastComponent(const std::string& key) {
+  const auto pos = key.rfind('\\');
+  return pos == std::string::npos ? key : key.substr(pos + 1);
+}
+
+Section* findSection(Store& s, std::string_view key) {
+  for (auto& sec : s.sections) {
+    if (sameNameIgnoringCase(sec.path, key)) return &sec;
+  }
+  return nullptr;
+}
+
+Section& ensureSection(Store& s, const std::string& key) {
+  if (Section* found = findSection(s, key)) return *found;
+  const std::string parent = parentOf(key);
+  std::string path = key;
+  if (!parent.empty()) {
+    // Keep the parent's stored spelling so the key reads back consistently.
+    path = ensureSection(s, parent).path + "\\" + lastComponent(key);
+  }
+  s.sections.push_back(Section{path, {}});
+  return s.sections.back();
+}
+
+// ---- text form -------------------------------------------------------------
+
+std::string quote(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out.push_back(c);
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+// Reads a quoted text starting at s[pos] == '"'; advances pos past it.
+bool unquote(std::string_view s, size_t& pos, std::string& out) {
+  if (pos >= s.size() || s[pos] != '"') return false;
+  ++pos;
+  out.clear();
+  while (pos < s.size()) {
+    char c = s[pos++];
+    if (c == '"') return true;
+    if (c == '\\') {
+      if (pos >= s.size()) return false;
+      char e = s[pos++];
+      switch (e) {
+        case '\\': out.push_back('\\'); break;
+        case '"': out.push_back('"'); break;
+        case 'n': out.push_back('\n'); break;
+        case 'r': out.push_back('\r'); break;
+        case 't': out.push_back('\t'); break;
+        default: return false;
+      }
+    } else {
+      out.push_back(c);
+    }
+  }
+  return false;
+}
+
+std::string formatValue(const RegistryValue& v) {
+  char buf[64];
+  switch (v.type()) {
+    case RegistryValueType::Integer: {
+      std::snprintf(buf, sizeof buf, "dword:%08x", static_cast<uint32_t>(std::get<int32_t>(v.data)));
+      return buf;
+    }
+    case RegistryValueType::Text:
+      return quote(std::get<std::string>(v.data));
+    case RegistryValueType::Binary: {
+      std::string out = "hex:";
+      const auto& bytes = std::get<std::vector<uint8_t>>(v.data);
+      for (size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(buf, sizeof buf, i ? ",%02x" : "%02x", bytes[i]);
+        out += buf;
+      }
+      return out;
+    }
+    case RegistryValueType::Double: {
+      auto res = std::to_chars(buf, buf + sizeof buf, std::get<double>(v.data));
+      return "double:" + std::string(buf, res.ptr);
+    }
+  }
+  return {};
+}
+
+bool parseHexByte(std::string_view s, uint8_t& out) {
+  unsigned v = 0;
+  auto res = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+  if (res.ec != std::errc() || res.ptr != s.data() + s.size() || s.size() != 2) return false;
+  out = static_cast<uint8_t>(v);
+  return true;
+}
+
+bool parseValue(std::string_view s, RegistryValue& out) {
+  if (!s.empty() && s[0] == '"') {
+    size_t pos = 0;
+    std::string text;
+    if (!unquote(s, pos, text) || pos != s.size()) return false;
+    out.data = std::move(text);
+    return true;
+  }
+  if (s.starts_with("dword:")) {
+    s.remove_prefix(6);
+    uint32_t v = 0;
+    auto res = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+    if (s.empty() || res.ec != std::errc() || res.ptr != s.data() + s.size()) return false;
+    out.data = static_cast<int32_t>(v);
+    return true;
+  }
+  if (s.starts_with("hex:")) {
+    s.remove_prefix(4);
+    std::vector<uint8_t> bytes;
+    while (!s.empty()) {
+      const auto comma = s.find(',');
+      uint8_t b = 0;
+      if (!parseHexByte(s.substr(0, comma), b)) return false;
+      bytes.push_back(b);
+      if (comma == std::string_view::npos) break;
+      s.remove_prefix(comma + 1);
+      if (s.empty()) return false;
+    }
+    out.data = std::move(bytes);
+    return true;
+  }
+  if (s.starts_with("double:")) {
+    s.remove_prefix(7);
+    double d = 0;
+    auto res = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (s.empty() || res.ec != std::errc() || res.ptr != s.data() + s.size()) return false;
+    out.data = d;
+    return true;
+  }
+  return false;
+}
+
+std::string serialize(const Store& s) {
+  std::string out(kHeader);
+  out += "\n";
+  for (const auto& sec : s.sections) {
+    out += "\n[" + sec.path + "]\n";
+    for (const auto& [name, value] : sec.values) {
+      out += name.empty() ? std::string("@") : quote(name);
+      out += "=" + formatValue(value) + "\n";
+    }
+  }
+  return out;
+}
+
+// Parses the file; lines that cannot be read are reported and skipped, so what
+// surrounds a damaged line is kept. A file that is not a registry file at all
+// reads as empty.
+Store parse(const std::string& text, const fs::path& file) {
+  Store s;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  Section* current = nullptr;
+  bool headerSeen = false;
+  int damaged = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!headerSeen) {
+      if (line.empty()) continue;
+      if (line != kHeader) {
+        report(Severity::Warning, "Registry",
+               "\"" + file.string() + "\" is not a registry file; its contents are ignored");
+        return {};
+      }
+      headerSeen = true;
+      continue;
+    }
+    if (line.empty() || line[0] == ';') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      const std::string key = normalizeKey(std::string_view(line).substr(1, line.size() - 2));
+      current = key.empty() ? nullptr : &ensureSection(s, key);
+      if (current) continue;
+    } else if (current) {
+      std::string name;
+      size_t pos = 0;
+      bool ok = true;
+      if (line[0] == '@') {
+        pos = 1;
+      } else {
+        ok = unquote(line, pos, name);
+      }
+      RegistryValue value;
+      if (ok && pos < line.size() && line[pos] == '=' && parseValue(std::string_view(line).substr(pos + 1), value)) {
+        bool replaced = false;
+        for (auto& [n, v] : current->values) {
+          if (sameNameIgnoringCase(n, name)) {
+            v = value;
+            replaced = true;
+          }
+        }
+        if (!replaced) current->values.emplace_back(std::move(name), std::move(value));
+        continue;
+      }
+    }
+    ++damaged;
+    report(Severity::Warning, "Registry",
+           "\"" + file.string() + "\" line " + std::to_string(lineNo) + " cannot be read and is skipped");
+  }
+  if (damaged > 0) {
+    // Keep the damaged original beside it, since the next save rewrites it.
+    std::error_code ec;
+    fs::path backup = file;
+    backup += ".damaged";
+    fs::copy_file(file, backup, fs::copy_options::overwrite_existing, ec);
+  }
+  return s;
+}
+
+FileStamp stampOf(const fs::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return {};
+  return FileStamp{true, st.st_ino, st.st_size,
+                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// The current contents of a root's file; re-read only when the file changed.
+// Caller holds g_mutex.
+Store& load(const fs::path& file) {
+  CachedStore& cached = g_cache[file.string()];
+  const FileStamp stamp = stampOf(file);
+  if (stamp == cached.stamp) return cached.store;
+  cached.stamp = stamp;
+  cached.store = {};
+  if (!stamp.exists) return cached.store;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    report(Severity::Warning, "Registry", "cannot open \"" + file.string() + "\"");
+    return cached.store;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  cached.store = parse(text.str(), file);
+  return cached.store;
+}
+
+// Holds an advisory lock on the root's lock file so that two processes do not
+// interleave their read-modify-write of the same file.
+class FileLock {
+ public:
+  explicit FileLock(const fs::path& file) {
+    fs::path lockName = file;
+    lockName += ".lock";
+    fd_ = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~FileLock() {
+    if (fd_ >= 0) {
+      ::flock(fd_, LOCK_UN);
+      ::close(fd_);
+    }
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// Runs a change on the root's store and saves it; the in-memory copy is only
+// kept when the save succeeded.
+template <typename Change>
+bool modify(const fs::path& file, Change change) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  if (ec) {
+    report(Severity::Error, "Registry", "cannot create \"" + file.parent_path().string() + "\": " + ec.message());
+    return false;
+  }
+  FileLock lock(file);
+  Store store = load(file);
+  if (!change(store)) return false;
+  std::string error;
+  if (!atomicSave(file, serialize(store), &error)) {
+    report(Severity::Error, "Registry", error);
+    return false;
+  }
+  CachedStore& cached = g_cache[file.string()];
+  cached.store = std::move(store);
+  cached.stamp = stampOf(file);
+  return true;
+}
+
+}  // namespace
+
+fs::path registryFolder() {
+  std::lock_guard lock(g_mutex);
+  return currentFolder();
+}
+
+void setRegistryFolder(const fs::path& folder) {
+  std::lock_guard lock(g_mutex);
+  g_folder = folder;
+}
+
+void resetRegistryFolder() {
+  std::lock_guard lock(g_mutex);
+  g_folder.reset();
+}
+
+Registry::Registry(RegistryRoot root) : root_(root) {}
+
+fs::path Registry::file() const {
+  std::lock_guard lock(g_mutex);
+  return rootFile(root_);
+}
+
+bool Registry::keyExists(std::string_view key) const {
+  std::lock_guard lock(g_mutex);
+  const std::string k = normalizeKey(key);
+  if (k.empty()) return true;
+  return findSection(load(rootFile(root_)), k) != nullptr;
+}
+
+bool Registry::createKey(std::string_view key) {
+  std::lock_guard lock(g_mutex);
+  const std::string k = normalizeKey(key);
+  if (k.empty()) return true;
+  if (findSection(load(rootFile(root_)), k)) return true;
+  return modify(rootFile(root_), [&](Store& s) {
+    ensureSection(s, k);
+    return true;
+  });
+}
+
+bool Registry::deleteKey(std::string_view key) {
+  std::lock_guard lock(g_mutex);
+  const std::string k = normalizeKey(key);
+  if (k.empty()) return false;
+  return modify(rootFile(root_), [&](Store& s) {
+    const size_t before = s.sections.size();
+    std::erase_if(s.sections, [&](const Section& sec) {
+      return sameNameIgnoringCase(sec.path, k) ||
+             (sec.path.size() > k.size() && sec.path[k.size()] == '\\' &&
+              sameNameIgnoringCase(std::string_view(sec.path).substr(0, k.size()), k));
+    });
+    return s.sections.size() != before;
+  });
+}
+
+std::vector<std::string> Registry::subKeys(std::string_view key) const {
+  std::lock_guard lock(g_mutex);
+  const std::string k = normalizeKey(key);
+  std::vector<std::string> out;
+  for (const auto& sec : load(rootFile(root_)).sections) {
+    if (sameNameIgnoringCase(parentOf(sec.path), k)) out.push_back(lastComponent(sec.path));
+  }
+  return out;
+}
+
+std::vector<std::string> Registry::valueNames(std::string_view key) const {
+  std::lock_guard lock(g_mutex);
+  std::vector<std::string> out;
+  if (const Section* sec = findSection(load(rootFile(root_)), normalizeKey(key))) {
+    for (const auto& [name, value] : sec->values) out.push_back(name);
+  }
+  return out;
+}
+
+std::optional<RegistryValue> Registry::value(std::string_view key, std::string_view name) const {
+  std::lock_guard lock(g_mutex);
+  if (const Section* sec = findSection(load(rootFile(root_)), normalizeKey(key))) {
+    for (const auto& [n, v] : sec->values) {
+      if (sameNameIgnoringCase(n, name)) return v;
+    }
+  }
+  return std::nullopt;
+}
+
+bool Registry::valueExists(std::string_view key, std::string_view name) const {
+  return value(key, name).has_value();
+}
+
+bool Registry::setValue(std::string_view key, std::string_view name, RegistryValue value) {
+  std::lock_guard lock(g_mutex);
+  const std::string k = normalizeKey(key);
+  if (k.empty()) {
+    report(Severity::Error, "Registry", "a value needs a key below the root");
+    return false;
+  }
+  return modify(rootFile(root_), [&](Store& s) {
+    Section& sec = ensureSection(s, k);
+    for (auto& [n, v] : sec.values) {
+      if (sameNameIgnoringCase(n, name)) {
+        v = value;
+        return true;
+      }
+    }
+    sec.values.emplace_back(std::string(name), value);
+    return true;
+  });
+}
+
+bool Registry::deleteValue(std::string_view key, std::string_view name) {
+  std::lock_guard lock(g_mutex);
+  const std::string k = normalizeKey(key);
+  return modify(rootFile(root_), [&](Store& s) {
+    Section* sec = findSection(s, k);
+    if (!sec) return false;
+    return std::erase_if(sec->values, [&](const auto& p) { return sameNameIgnoringCase(p.first, name); }) > 0;
+  });
+}
+
+}  // namespace platform

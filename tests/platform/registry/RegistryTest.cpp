@@ -1,0 +1,177 @@
+#include "platform/registry/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+
+#include "TempDir.h"
+#include "platform/Diagnostics.h"
+
+namespace fs = std::filesystem;
+using platform::Registry;
+using platform::RegistryRoot;
+using platform::RegistryValue;
+using testsupport::ScopedRegistryFolder;
+
+namespace {
+
+// Collects what the layers report during a test.
+class CapturedReports {
+ public:
+  CapturedReports() {
+    platform::setDiagnosticSink([this](platform::Severity, const std::string& where, const std::string& what) {
+      std::lock_guard lock(mutex_);
+      lines_.push_back(where + ": " + what);
+    });
+  }
+  ~CapturedReports() { platform::setDiagnosticSink({}); }
+  std::vector<std::string> lines() {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+TEST(Registry, TypedValuesRoundTripThroughTheFile) {
+  ScopedRegistryFolder folder;
+  Registry reg(RegistryRoot::CurrentUser);
+  const std::string key = "Software\\Rovu3\\Einstellungen";
+  ASSERT_TRUE(reg.setInteger(key, "Framebremse", 40));
+  ASSERT_TRUE(reg.setInteger(key, "Negativ", -7));
+  ASSERT_TRUE(reg.setText(key, "Pfad", "C:\\Daten\\\"x\"\nzweite Zeile ä"));
+  ASSERT_TRUE(reg.setBinary(key, "Fenster", {0x00, 0xff, 0x10}));
+  ASSERT_TRUE(reg.setBinary(key, "Leer", {}));
+  ASSERT_TRUE(reg.setDouble(key, "Faktor", 0.1));
+  ASSERT_TRUE(reg.setText(key, "", "default"));
+
+  // A second instance reads everything back from the file.
+  Registry other(RegistryRoot::CurrentUser);
+  EXPECT_EQ(other.value(key, "framebremse"), RegistryValue{40});
+  EXPECT_EQ(other.value(key, "Negativ"), RegistryValue{-7});
+  EXPECT_EQ(other.value(key, "PFAD"), RegistryValue{std::string("C:\\Daten\\\"x\"\nzweite Zeile ä")});
+  EXPECT_EQ(other.value(key, "Fenster"), (RegistryValue{std::vector<uint8_t>{0x00, 0xff, 0x10}}));
+  EXPECT_EQ(other.value(key, "Leer"), (RegistryValue{std::vector<uint8_t>{}}));
+  EXPECT_EQ(other.value(key, "Faktor"), RegistryValue{0.1});
+  EXPECT_EQ(other.value(key, ""), RegistryValue{std::string("default")});
+  EXPECT_FALSE(other.value(key, "Fehlt").has_value());
+  EXPECT_FALSE(other.value("Software\\Fehlt", "Framebremse").has_value());
+
+  // The two roots are separate files.
+  EXPECT_FALSE(Registry(RegistryRoot::LocalMachine).value(key, "Framebremse").has_value());
+  EXPECT_TRUE(fs::exists(folder.path() / "HKEY_CURRENT_USER.reg"));
+}
+
+TEST(Registry, KeysAreCaseInsensitiveAndEnumerable) {
+  ScopedRegistryFolder folder;
+  Registry reg(RegistryRoot::LocalMachine);
+  ASSERT_TRUE(reg.createKey("Software\\Rovu3\\Menu"));
+  ASSERT_TRUE(reg.setInteger("software\\ROVU3\\Meldungen", "Filter1", 1));
+  ASSERT_TRUE(reg.setInteger("Software\\Rovu3\\Meldungen", "Filter2", 0));
+  EXPECT_TRUE(reg.keyExists("SOFTWARE\\rovu3\\menu"));
+  EXPECT_TRUE(reg.keyExists("\\Software\\Rovu3\\"));
+  EXPECT_EQ(reg.subKeys("Software\\Rovu3"), (std::vector<std::string>{"Menu", "Meldungen"}));
+  EXPECT_EQ(reg.subKeys("Software"), (std::vector<std::string>{"Rovu3"}));
+  EXPECT_EQ(reg.valueNames("SOFTWARE\\Rovu3\\Meldungen"), (std::vector<std::string>{"Filter1", "Filter2"}));
+
+  // Overwriting keeps one value; deleting a value and a key with its sub-keys.
+  ASSERT_TRUE(reg.setInteger("Software\\Rovu3\\Meldungen", "FILTER1", 5));
+  EXPECT_EQ(reg.valueNames("Software\\Rovu3\\Meldungen").size(), 2u);
+  EXPECT_EQ(reg.value("Software\\Rovu3\\Meldungen", "Filter1"), RegistryValue{5});
+  EXPECT_TRUE(reg.deleteValue("Software\\Rovu3\\Meldungen", "filter2"));
+  EXPECT_FALSE(reg.deleteValue("Software\\Rovu3\\Meldungen", "filter2"));
+  EXPECT_TRUE(reg.deleteKey("software\\rovu3"));
+  EXPECT_FALSE(reg.keyExists("Software\\Rovu3\\Menu"));
+  EXPECT_TRUE(reg.keyExists("Software"));
+  EXPECT_FALSE(reg.deleteKey("Software\\Rovu3"));
+}
+
+TEST(Registry, InstancesOverOneFolderSeeEachOthersSaves) {
+  ScopedRegistryFolder folder;
+  Registry a(RegistryRoot::CurrentUser);
+  Registry b(RegistryRoot::CurrentUser);
+  ASSERT_TRUE(a.setInteger("K", "V", 1));
+  EXPECT_EQ(b.value("K", "V"), RegistryValue{1});
+  ASSERT_TRUE(b.setInteger("K", "V", 2));
+  EXPECT_EQ(a.value("K", "V"), RegistryValue{2});
+  // A change made to the file behind the registry's back is seen too.
+  testsupport::TempDir scratch;
+  fs::copy_file(a.file(), scratch / "copy.reg");
+  ASSERT_TRUE(a.setInteger("K", "V", 3));
+  fs::copy_file(scratch / "copy.reg", a.file(), fs::copy_options::overwrite_existing);
+  EXPECT_EQ(b.value("K", "V"), RegistryValue{2});
+}
+
+TEST(Registry, DamagedFilesAreReportedNeverFatal) {
+  ScopedRegistryFolder folder;
+  CapturedReports reports;
+  const fs::path file = folder.path() / "HKEY_CURRENT_USER.reg";
+
+  // Not a registry file at all: reads as empty.
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << std::string("\x00\xff\x13garbage[[[\n\"x\"=", 16);
+  }
+  Registry reg(RegistryRoot::CurrentUser);
+  EXPECT_FALSE(reg.keyExists("x"));
+  EXPECT_TRUE(reg.subKeys("").empty());
+  ASSERT_FALSE(reports.lines().empty());
+  EXPECT_NE(reports.lines()[0].find("not a registry file"), std::string::npos);
+
+  // One bad line among good ones: the bad line is reported and skipped, the
+  // rest is kept, and the original is kept beside it before it is rewritten.
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "; rovu registry file, version 1\n[A]\n\"Gut\"=dword:00000001\n\"Kaputt\"=dword:xyz\n"
+           "\"AuchGut\"=\"ja\"\n\"Offen\"=\"nicht geschlossen\n";
+  }
+  EXPECT_EQ(reg.value("A", "Gut"), RegistryValue{1});
+  EXPECT_EQ(reg.value("A", "AuchGut"), RegistryValue{std::string("ja")});
+  EXPECT_FALSE(reg.value("A", "Kaputt").has_value());
+  EXPECT_FALSE(reg.value("A", "Offen").has_value());
+  EXPECT_TRUE(fs::exists(folder.path() / "HKEY_CURRENT_USER.reg.damaged"));
+  const auto lines = reports.lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("line 4") != std::string::npos; }));
+}
+
+TEST(Registry, MissingFolderIsCreatedAndUnwritableFolderFailsCleanly) {
+  testsupport::TempDir dir;
+  platform::setRegistryFolder(dir / "new/deeper");
+  Registry reg(RegistryRoot::CurrentUser);
+  EXPECT_FALSE(reg.value("K", "V").has_value());
+  EXPECT_TRUE(reg.setInteger("K", "V", 9));
+  EXPECT_EQ(reg.value("K", "V"), RegistryValue{9});
+
+  // A folder that cannot be created (a file stands in its way).
+  dir.write("blocker", "x");
+  platform::setRegistryFolder(dir / "blocker/sub");
+  {
+    CapturedReports reports;
+    EXPECT_FALSE(reg.setInteger("K", "V", 1));
+    EXPECT_FALSE(reports.lines().empty());
+    EXPECT_FALSE(reg.value("K", "V").has_value());
+  }
+  platform::resetRegistryFolder();
+}
+
+TEST(Registry, DefaultFolderFollowsXdgConfigHome) {
+  testsupport::TempDir dir;
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+  platform::resetRegistryFolder();
+  EXPECT_EQ(platform::registryFolder(), dir.path() / "rovu");
+  if (old) {
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
+}
