@@ -11,6 +11,9 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # Qt 6 base (widgets, offscreen platform for tests)
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+  # graphics: OpenGL through Mesa (llvmpipe renders offscreen via EGL), pictures, meshes
+  libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev
+  libstb-dev libturbojpeg0-dev libsquish-dev libassimp-dev
 )
 
 SUDO=""
