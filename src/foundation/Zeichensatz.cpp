@@ -1,0 +1,110 @@
+#include "foundation/Zeichensatz.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// Code points of the bytes 0x80..0x9F; the rest of Windows-1252 equals Latin-1.
+constexpr std::array<char32_t, 32> kObereSteuerzeichen{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void Utf8Anhaengen(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Decodes one character at `pos` and advances past it. Returns false (and
+// advances by one byte) when the bytes there are not well-formed UTF-8.
+bool Utf8Lesen(std::string_view text, size_t& pos, char32_t& c) {
+  const auto b0 = static_cast<uint8_t>(text[pos]);
+  size_t laenge;
+  char32_t min;
+  if (b0 < 0x80) {
+    c = b0;
+    ++pos;
+    return true;
+  } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+    laenge = 2, min = 0x80, c = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    laenge = 3, min = 0x800, c = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    laenge = 4, min = 0x10000, c = b0 & 0x07;
+  } else {
+    ++pos;
+    return false;
+  }
+  if (text.size() - pos < laenge) {
+    ++pos;
+    return false;
+  }
+  for (size_t i = 1; i < laenge; ++i) {
+    const auto b = static_cast<uint8_t>(text[pos + i]);
+    if ((b & 0xC0) != 0x80) {
+      ++pos;
+      return false;
+    }
+    c = (c << 6) | (b & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    ++pos;
+    return false;
+  }
+  pos += laenge;
+  return true;
+}
+
+char Windows1252Code(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (size_t i = 0; i < kObereSteuerzeichen.size(); ++i) {
+    if (kObereSteuerzeichen[i] == c) return static_cast<char>(0x80 + i);
+  }
+  return '?';
+}
+
+}  // namespace
+
+std::string Windows1252NachUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto b = static_cast<uint8_t>(ch);
+    Utf8Anhaengen(out, b >= 0x80 && b < 0xA0 ? kObereSteuerzeichen[b - 0x80] : char32_t{b});
+  }
+  return out;
+}
+
+std::string Utf8NachWindows1252(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    char32_t c;
+    out += Utf8Lesen(text, pos, c) ? Windows1252Code(c) : '?';
+  }
+  return out;
+}
+
+bool IstUtf8(std::string_view text) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    char32_t c;
+    if (!Utf8Lesen(text, pos, c)) return false;
+  }
+  return true;
+}
