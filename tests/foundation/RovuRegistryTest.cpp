@@ -78,8 +78,15 @@ TEST_F(RovuRegistryTest, WritingNeedsWriteAccessAndCreatesKeys) {
 }
 
 TEST_F(RovuRegistryTest, IniModeNeedsTheFile) {
-  TRovuRegistry ohneDatei(true, true);
-  EXPECT_FALSE(ohneDatei.IniModus());
+  {
+    // Without the file the pass goes to the registry.
+    TRovuRegistry ohneDatei(true, true);
+    EXPECT_FALSE(ohneDatei.IniModus());
+    ASSERT_TRUE(ohneDatei.OpenKey("Software", true) && ohneDatei.OpenKey("Rovu3", true));
+    EXPECT_TRUE(ohneDatei.WriteInteger("Zahl", 3));
+  }
+  EXPECT_EQ(platform::Registry(platform::RegistryRoot::CurrentUser).value("Software\\Rovu3", "Zahl"),
+            platform::RegistryValue{int32_t{3}});
   IniAnlegen("");
   EXPECT_TRUE(TRovuRegistry(true, false).IniModus());
   EXPECT_FALSE(TRovuRegistry(false, false).IniModus());
