@@ -11,7 +11,6 @@
 
 namespace {
 
-bool IstBlank(char c) { return c == ' '; }
 bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
 
 int HexZiffer(char c) {
@@ -21,9 +20,12 @@ int HexZiffer(char c) {
   return -1;
 }
 
+bool IstLeer(char c) { return c == ' ' || c == '\t'; }
+
+// Blanks and tabs at both ends removed.
 std::string_view OhneBlanks(std::string_view t) {
-  while (!t.empty() && (IstBlank(t.front()) || t.front() == '\t')) t.remove_prefix(1);
-  while (!t.empty() && (IstBlank(t.back()) || t.back() == '\t')) t.remove_suffix(1);
+  while (!t.empty() && IstLeer(t.front())) t.remove_prefix(1);
+  while (!t.empty() && IstLeer(t.back())) t.remove_suffix(1);
   return t;
 }
 
@@ -149,8 +151,8 @@ bool DatumZeitLesen(std::string_view t, double& ergebnis) {
   if (tag > kTage[monat - 1] + (monat == 2 && Schaltjahr(jahr) ? 1 : 0)) return false;
   double zeit = 0;
   if (i < t.size()) {
-    if (t[i] != ' ' && t[i] != '\t') return false;
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    if (!IstLeer(t[i])) return false;
+    while (i < t.size() && IstLeer(t[i])) ++i;
     int h = 0, n = 0, s = 0, ms = 0;
     if (!ZiffernLesen(t, i, 2, h) || i >= t.size() || t[i++] != ':') return false;
     if (!ZiffernLesen(t, i, 2, n)) return false;
@@ -254,8 +256,8 @@ uint32_t BinaerWert(std::string_view text) {
 }
 
 std::string LeerzeichenEntfernen(std::string_view text, bool mitTabs) {
-  auto weg = [mitTabs](char c) { return c == ' ' || (mitTabs && c == '\t'); };
-  while (!text.empty() && weg(text.front())) text.remove_prefix(1);
-  while (!text.empty() && weg(text.back())) text.remove_suffix(1);
+  if (mitTabs) return std::string(OhneBlanks(text));
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return std::string(text);
 }

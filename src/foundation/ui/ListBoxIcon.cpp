@@ -68,7 +68,7 @@ class TListBoxIcon::Modell : public QAbstractListModel {
 // Draws a line on white: the severity's picture at the left, the text in black.
 class TListBoxIcon::Zeichner : public QStyledItemDelegate {
  public:
-  explicit Zeichner(const TListBoxIcon& liste) : QStyledItemDelegate(const_cast<TListBoxIcon*>(&liste)), liste_(liste) {}
+  explicit Zeichner(TListBoxIcon& liste) : QStyledItemDelegate(&liste), liste_(liste) {}
 
   void paint(QPainter* maler, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     maler->save();
