@@ -3,6 +3,7 @@
 #include <array>
 
 #include "foundation/Mehrsprachigkeit.h"
+#include "foundation/RovuAllgKonstanten.h"
 #include "foundation/RovuMeldungen.h"
 
 namespace {
@@ -69,4 +70,14 @@ std::string TastaturzuordnungName(int32_t gruppe) {
   }
   MeldungAusgeben("", "Tastaturzuordnung-Wert-Umsetzung unvollständig", 0);
   return "Nichts";
+}
+
+void SpurweitenListe(TTextListe& liste) {
+  liste.clear();
+  for (float spurweite : Spurweiten) liste.push_back(SpurweiteText(spurweite));
+}
+
+std::string KombischalterFunktionName(int32_t nummer) {
+  if (nummer < 0 || static_cast<size_t>(nummer) >= KombischalterFunktionen.size()) return {};
+  return std::string(KombischalterFunktionen[static_cast<size_t>(nummer)].Name);
 }

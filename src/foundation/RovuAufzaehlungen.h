@@ -17,6 +17,11 @@ void TuerSystemListe(TTextListe& liste);
 void PhysikGroessenListe(TTextListe& liste);
 void AnimationsFunktionListe(TTextListe& liste);
 
+// The track gauges as "<n> mm" (clears the list first).
+void SpurweitenListe(TTextListe& liste);
+// The language key of notch function `nummer`; empty beyond the table.
+std::string KombischalterFunktionName(int32_t nummer);
+
 // Coupling kinds 0..2 ("??" for others) and their list.
 std::string KoppelartText(int32_t art);
 void KoppelartListe(TTextListe& liste);

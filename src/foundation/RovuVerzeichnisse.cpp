@@ -157,3 +157,8 @@ double Jetzt() {
   const double lokal = static_cast<double>(sekunden + ortszeit.tm_gmtoff) + static_cast<double>(ms) / 1000.0;
   return lokal / 86400.0 + 25569.0;
 }
+
+std::string DateinameOhnePfad(std::string_view pfad) {
+  const auto pos = pfad.find_last_of("\\/");
+  return std::string(pos == std::string_view::npos ? pfad : pfad.substr(pos + 1));
+}

@@ -24,6 +24,8 @@ std::string DateiendungEntfernen(std::string_view name);
 // The folder part unchanged; in the file-name part umlauts and "ß" are spelt
 // out and every character Windows forbids or that is no printable ASCII is dropped.
 std::string DateinameUmsetzen(std::string_view pfad);
+// The file-name part of a stored name (after the last "\\" or "/").
+std::string DateinameOhnePfad(std::string_view pfad);
 // The cleaning applied before every file is written.
 std::string DateinameBereinigen(std::string_view pfad);
 // Creates every folder of the path that ends before a separator ("\" or "/");
