@@ -70,9 +70,24 @@ bool pixelDataComplete(std::span<const uint8_t> bytes, std::string& error) {
     const auto height = static_cast<int32_t>(le32(bytes, 22));
     const uint64_t rows = height < 0 ? 0 - static_cast<int64_t>(height) : height;
     need = le32(bytes, 10) + (width * le16(bytes, 28) + 31) / 32 * 4 * rows;
-  } else if (bytes.size() >= 18 && (bytes[2] == 1 || bytes[2] == 2 || bytes[2] == 3)) {
-    need = 18 + uint64_t{bytes[0]} + le16(bytes, 5) * ((uint64_t{bytes[7]} + 7) / 8) +
-           uint64_t{le16(bytes, 12)} * le16(bytes, 14) * ((uint64_t{bytes[16]} + 7) / 8);
+  } else if (bytes.size() >= 18 && (bytes[2] & 7) >= 1 && (bytes[2] & 7) <= 3) {
+    const uint64_t start = 18 + uint64_t{bytes[0]} + le16(bytes, 5) * ((uint64_t{bytes[7]} + 7) / 8);
+    const uint64_t pixelBytes = (uint64_t{bytes[16]} + 7) / 8;
+    const uint64_t pixels = uint64_t{le16(bytes, 12)} * le16(bytes, 14);
+    if (bytes[2] < 8) {
+      need = start + pixels * pixelBytes;
+    } else {
+      // Run-length packets: walk them to find where the pixels end.
+      need = start;
+      uint64_t left = pixels;
+      while (left > 0 && need < bytes.size()) {
+        const uint8_t packet = bytes[need++];
+        const uint64_t count = std::min<uint64_t>((packet & 0x7F) + 1, left);
+        need += (packet & 0x80) ? pixelBytes : count * pixelBytes;
+        left -= count;
+      }
+      if (left > 0) need = std::max<uint64_t>(need, bytes.size() + 1);
+    }
   }
   if (need > bytes.size()) {
     error = "picture data truncated (" + std::to_string(bytes.size()) + " of " + std::to_string(need) + " bytes)";
