@@ -109,8 +109,9 @@ void expectTwoMaterialFixture(const XMeshData& x) {
   EXPECT_EQ(m.attributeTable()[0].faceCount, 1u);
   EXPECT_EQ(m.attributeTable()[1].attribId, 1u);
   EXPECT_EQ(m.attributeTable()[1].faceCount, 2u);
-  // Subset 0 is the file's second face (3, 4, 5), corners in the file's order.
-  const Vector3 want[3] = {{0, 0, 2}, {1, 0, 2}, {0, 1, 2}};
+  // Subset 0 is the file's second face (3, 4, 5), corners in the file's order,
+  // turned and moved by its frame (a quarter turn about z, then (10, 20, 30)).
+  const Vector3 want[3] = {{10, 20, 32}, {10, 21, 32}, {9, 20, 32}};
   const float wantUv[3][2] = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}};
   for (int k = 0; k < 3; ++k) {
     const uint16_t v = m.indices()[k];
