@@ -17,3 +17,4 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 cmake --preset "$PRESET"
 cmake --build --preset "$PRESET" -j "$JOBS"
 ctest --preset "$PRESET" -j "$JOBS" --timeout 600
+scripts/fuzz.sh dds 60
