@@ -26,5 +26,13 @@ mkdir -p "$OUT/corpus-$NAME"
 "$CXX" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc "$DRIVER" "${SOURCES[@]}" -o "$OUT/fuzz-$NAME"
 
-"$OUT/fuzz-$NAME" -max_total_time="$SECONDS_TO_RUN" -max_len=4096 -print_final_stats=1 \
-  -artifact_prefix="$OUT/" "$OUT/corpus-$NAME"
+# The fuzzer's chatter goes to a log; on a finding its tail is shown.
+LOG="$OUT/fuzz-$NAME.log"
+if "$OUT/fuzz-$NAME" -max_total_time="$SECONDS_TO_RUN" -max_len=4096 -print_final_stats=1 \
+  -artifact_prefix="$OUT/" "$OUT/corpus-$NAME" >"$LOG" 2>&1; then
+  echo "fuzz $NAME: clean for ${SECONDS_TO_RUN}s ($(grep -m1 -o 'number_of_executed_units: [0-9]*' "$LOG" || true))"
+else
+  tail -60 "$LOG" >&2
+  echo "fuzz $NAME: FAILED (log: $LOG)" >&2
+  exit 1
+fi
