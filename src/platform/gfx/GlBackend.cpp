@@ -10,6 +10,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/DeviceState.h"
+#include "platform/gfx/GlCaps.h"
 #include "platform/gfx/GlUpload.h"
 #include "platform/gfx/ShaderCache.h"
 #include "platform/gfx/Surface.h"
@@ -258,38 +259,9 @@ GlBackend::~GlBackend() {
 }
 
 void GlBackend::queryCaps() {
-  GLint maxTexture = 0, units = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-  glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
-  caps_.deviceType = DeviceType::Hal;
-  caps_.devCaps = DevCaps::HwTransformAndLight;
-  caps_.primitiveMiscCaps = PrimitiveMiscCaps::CullNone | PrimitiveMiscCaps::CullCW | PrimitiveMiscCaps::CullCCW |
-                            PrimitiveMiscCaps::ColorWriteEnable | PrimitiveMiscCaps::TssArgTemp |
-                            PrimitiveMiscCaps::BlendOp | PrimitiveMiscCaps::SeparateAlphaBlend;
-  caps_.rasterCaps = RasterCaps::FogVertex | RasterCaps::FogTable | RasterCaps::DepthBias |
-                     RasterCaps::SlopeScaleDepthBias;
-  caps_.zCmpCaps = caps_.alphaCmpCaps = CmpCaps::All;
-  caps_.textureFilterCaps = FilterCaps::MinPoint | FilterCaps::MinLinear | FilterCaps::MipPoint |
-                            FilterCaps::MipLinear | FilterCaps::MagPoint | FilterCaps::MagLinear;
-  caps_.maxTextureWidth = caps_.maxTextureHeight = static_cast<uint32_t>(std::max(maxTexture, 1));
-  caps_.maxSimultaneousTextures = caps_.maxTextureBlendStages =
-      std::min<uint32_t>(kMaxTextureStages, static_cast<uint32_t>(std::max(units, 1)));
-  anisotropy_ = epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
-  caps_.maxAnisotropy = 1;
-  if (anisotropy_) {
-    GLfloat maxAniso = 1;
-    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
-    caps_.maxAnisotropy = static_cast<uint32_t>(std::max(1.0f, maxAniso));
-    caps_.textureFilterCaps |= FilterCaps::MinAnisotropic | FilterCaps::MagAnisotropic;
-    caps_.rasterCaps |= RasterCaps::Anisotropy;
-  }
-  caps_.maxActiveLights = kMaxActiveLights;
-  caps_.maxStreams = 1;
-  caps_.maxPrimitiveCount = 0x7FFFFFFF / 3;
-  caps_.maxVertexIndex = 0x7FFFFFFF;
-  upload_.compressedTextures = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
-  caps_.textureCompression = upload_.compressedTextures;
+  caps_ = queryGlCaps();
+  anisotropy_ = (caps_.rasterCaps & RasterCaps::Anisotropy) != 0;
+  upload_.compressedTextures = caps_.textureCompression;
 }
 
 void GlBackend::backBufferSize(const PresentParameters& params, uint32_t& width, uint32_t& height) const {
