@@ -103,64 +103,66 @@ Result Device::createIndexBuffer(uint32_t length, uint32_t usage, Format format,
   return IndexBuffer::create(length, usage, format, pool, out);
 }
 
-Result Device::setRenderState(RenderState state, uint32_t value) {
-  const auto s = static_cast<uint32_t>(state);
-  if (s >= kRenderStateCount) return kInvalidCall;
-  DeviceState& t = target();
-  if (recording_) {
-    recording_->markRenderState(s);
-  } else if (t.renderStates[s] != value) {
-    t.dirty |= Dirty::RenderStates;
-  }
-  t.renderStates[s] = value;
+namespace {
+
+// The slot of a state in a state set, or null for a state the device does not have.
+uint32_t* renderSlot(DeviceState& s, RenderState state) {
+  const auto i = static_cast<uint32_t>(state);
+  return i < kRenderStateCount ? &s.renderStates[i] : nullptr;
+}
+uint32_t* stageSlot(DeviceState& s, uint32_t stage, TextureStageState state) {
+  const auto i = static_cast<uint32_t>(state);
+  return stage < kMaxTextureStages && i < kTextureStageStateCount ? &s.stages[stage][i] : nullptr;
+}
+uint32_t* samplerSlot(DeviceState& s, uint32_t sampler, SamplerState state) {
+  const auto i = static_cast<uint32_t>(state);
+  return sampler < kMaxTextureStages && i < kSamplerStateCount ? &s.samplers[sampler][i] : nullptr;
+}
+
+// Stores a value, noting a change for the backend (the note is ignored in a recorded block).
+Result store(DeviceState& target, uint32_t* slot, uint32_t value, uint32_t dirtyBit) {
+  if (!slot) return kInvalidCall;
+  if (*slot != value) target.dirty |= dirtyBit;
+  *slot = value;
   return kOk;
+}
+
+Result load(const uint32_t* slot, uint32_t& value) {
+  if (!slot) return kInvalidCall;
+  value = *slot;
+  return kOk;
+}
+
+}  // namespace
+
+Result Device::setRenderState(RenderState state, uint32_t value) {
+  const Result r = store(target(), renderSlot(target(), state), value, Dirty::RenderStates);
+  if (recording_ && succeeded(r)) recording_->markRenderState(static_cast<uint32_t>(state));
+  return r;
 }
 
 Result Device::getRenderState(RenderState state, uint32_t& value) const {
-  const auto s = static_cast<uint32_t>(state);
-  if (s >= kRenderStateCount) return kInvalidCall;
-  value = state_->renderStates[s];
-  return kOk;
+  return load(renderSlot(*state_, state), value);
 }
 
 Result Device::setTextureStageState(uint32_t stage, TextureStageState state, uint32_t value) {
-  const auto s = static_cast<uint32_t>(state);
-  if (stage >= kMaxTextureStages || s >= kTextureStageStateCount) return kInvalidCall;
-  DeviceState& t = target();
-  if (recording_) {
-    recording_->markStageState(stage, s);
-  } else if (t.stages[stage][s] != value) {
-    t.dirty |= Dirty::StageStates;
-  }
-  t.stages[stage][s] = value;
-  return kOk;
+  const Result r = store(target(), stageSlot(target(), stage, state), value, Dirty::StageStates);
+  if (recording_ && succeeded(r)) recording_->markStageState(stage, static_cast<uint32_t>(state));
+  return r;
 }
 
 Result Device::getTextureStageState(uint32_t stage, TextureStageState state, uint32_t& value) const {
-  const auto s = static_cast<uint32_t>(state);
-  if (stage >= kMaxTextureStages || s >= kTextureStageStateCount) return kInvalidCall;
-  value = state_->stages[stage][s];
-  return kOk;
+  return load(stageSlot(*state_, stage, state), value);
 }
 
 Result Device::setSamplerState(uint32_t sampler, SamplerState state, uint32_t value) {
-  const auto s = static_cast<uint32_t>(state);
-  if (sampler >= kMaxTextureStages || s >= kSamplerStateCount) return kInvalidCall;
-  DeviceState& t = target();
-  if (recording_) {
-    recording_->markSamplerState(sampler, s);
-  } else if (t.samplers[sampler][s] != value) {
-    t.dirty |= Dirty::Samplers;
-  }
-  t.samplers[sampler][s] = value;
-  return kOk;
+  const Result r = store(target(), samplerSlot(target(), sampler, state), value, Dirty::Samplers);
+  if (recording_ && succeeded(r)) recording_->markSamplerState(sampler, static_cast<uint32_t>(state));
+  return r;
 }
 
 Result Device::getSamplerState(uint32_t sampler, SamplerState state, uint32_t& value) const {
-  const auto s = static_cast<uint32_t>(state);
-  if (sampler >= kMaxTextureStages || s >= kSamplerStateCount) return kInvalidCall;
-  value = state_->samplers[sampler][s];
-  return kOk;
+  return load(samplerSlot(*state_, sampler, state), value);
 }
 
 Result Device::setTexture(uint32_t stage, std::shared_ptr<Texture> texture) {

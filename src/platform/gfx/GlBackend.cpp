@@ -182,6 +182,16 @@ GLenum primitiveMode(PrimitiveType t) {
   }
 }
 
+void deleteObjects(const std::vector<std::pair<detail::GpuKind, uint32_t>>& objects) {
+  for (auto [kind, name] : objects) {
+    if (kind == detail::GpuKind::Texture) {
+      glDeleteTextures(1, &name);
+    } else {
+      glDeleteBuffers(1, &name);
+    }
+  }
+}
+
 struct ResourceCache {
   uint64_t id = 0, version = 0, generation = 0;
   GLuint name = 0;
@@ -250,10 +260,7 @@ class GlBackend final : public Backend {
 
 GlBackend::~GlBackend() {
   if (!surface_.makeCurrent()) return;  // the context is gone, and its objects with it
-  for (auto [kind, name] : core_->takeAllAndAdvance()) {
-    if (kind == detail::GpuKind::Texture) glDeleteTextures(1, &name);
-    else glDeleteBuffers(1, &name);
-  }
+  deleteObjects(core_->takeAllAndAdvance());
   shaders_.clear();
   destroyOwned();
 }
@@ -376,22 +383,14 @@ void GlBackend::destroyOwned() {
 Result GlBackend::reset(const PresentParameters& params) {
   if (!surface_.makeCurrent()) return kDeviceLost;
   // Everything made from resources goes; their memory copies come back on use.
-  for (auto [kind, name] : core_->takeAllAndAdvance()) {
-    if (kind == detail::GpuKind::Texture) glDeleteTextures(1, &name);
-    else glDeleteBuffers(1, &name);
-  }
+  deleteObjects(core_->takeAllAndAdvance());
   shaders_.clear();
   glUseProgram(0);
   destroyOwned();
   return createOwned(params);
 }
 
-void GlBackend::flushDeletes() {
-  for (auto [kind, name] : core_->takePending()) {
-    if (kind == detail::GpuKind::Texture) glDeleteTextures(1, &name);
-    else glDeleteBuffers(1, &name);
-  }
-}
+void GlBackend::flushDeletes() { deleteObjects(core_->takePending()); }
 
 Result GlBackend::beginScene() {
   if (!surface_.makeCurrent()) return kDeviceLost;

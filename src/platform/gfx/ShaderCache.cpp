@@ -10,6 +10,13 @@ namespace platform::gfx {
 
 namespace {
 
+template <typename InfoLog>
+void appendLog(GLuint object, InfoLog infoLog, std::string& log) {
+  char buffer[2048] = {};
+  infoLog(object, sizeof buffer - 1, nullptr, buffer);
+  log += buffer;
+}
+
 GLuint compile(GLenum type, const std::string& source, std::string& log) {
   GLuint shader = glCreateShader(type);
   const char* text = source.c_str();
@@ -18,9 +25,7 @@ GLuint compile(GLenum type, const std::string& source, std::string& log) {
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    char buffer[2048] = {};
-    glGetShaderInfoLog(shader, sizeof buffer - 1, nullptr, buffer);
-    log += buffer;
+    appendLog(shader, glGetShaderInfoLog, log);
     glDeleteShader(shader);
     return 0;
   }
@@ -40,9 +45,7 @@ GLuint link(const FixedFunctionKey& key, std::string& log) {
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-      char buffer[2048] = {};
-      glGetProgramInfoLog(program, sizeof buffer - 1, nullptr, buffer);
-      log += buffer;
+      appendLog(program, glGetProgramInfoLog, log);
       glDeleteProgram(program);
       program = 0;
     }
