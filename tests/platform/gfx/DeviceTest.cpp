@@ -219,3 +219,47 @@ TEST(NullDevice, AnswersWithoutDrawing) {
 
 }  // namespace
 }  // namespace gfxtest
+
+namespace gfxtest {
+namespace {
+
+TEST_F(GfxTest, ViewportLimitsClearAndPlacesDrawing) {
+  device_->clear(ClearFlag::Target, 0xFF000000u, 1.0f, 0);
+  ASSERT_EQ(device_->setViewport(Viewport{8, 4, 16, 8, 0.0f, 1.0f}), kOk);
+  device_->clear(ClearFlag::Target, argb(255, 0, 0, 200), 1.0f, 0);
+  std::vector<Color> p = readBack();
+  EXPECT_EQ(p[4 * kSize + 8], argb(255, 0, 0, 200));
+  EXPECT_EQ(p[11 * kSize + 23], argb(255, 0, 0, 200));
+  EXPECT_EQ(p[12 * kSize + 8], 0xFF000000u);
+  EXPECT_EQ(p[4 * kSize + 24], 0xFF000000u);
+  // A quad over the whole clip space fills just the viewport.
+  device_->clear(ClearFlag::Target, 0xFF000000u, 1.0f, 0);
+  drawFullQuad(argb(255, 255, 255, 255));
+  p = readBack();
+  EXPECT_EQ(p[4 * kSize + 8], 0xFFFFFFFFu);
+  EXPECT_EQ(p[11 * kSize + 23], 0xFFFFFFFFu);
+  EXPECT_EQ(p[3 * kSize + 8], 0xFF000000u);
+  EXPECT_EQ(p[11 * kSize + 24], 0xFF000000u);
+  EXPECT_EQ(device_->setViewport(Viewport{0, 0, 0, 8, 0.0f, 1.0f}), kInvalidCall);
+}
+
+TEST_F(GfxTest, LineListsAndIndexedDrawingFromMemory) {
+  device_->clear(ClearFlag::Target, 0xFF000000u, 1.0f, 0);
+  const RhwVertex line[2] = {{2, 20, 0, 1, 0, 0}, {30, 20, 0, 1, 0, 0}};
+  device_->setFVF(Fvf::RhwTex1);
+  ASSERT_EQ(device_->drawPrimitiveUP(PrimitiveType::LineList, 1, line, sizeof(RhwVertex)), kOk);
+  EXPECT_EQ(pixel(16, 20), 0xFFFFFFFFu);
+  EXPECT_EQ(pixel(16, 22), 0xFF000000u);
+
+  const RhwVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0, 0}, {7.5f, -0.5f, 0, 1, 0, 0},
+                             {7.5f, 7.5f, 0, 1, 0, 0},   {-0.5f, 7.5f, 0, 1, 0, 0}};
+  const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+  ASSERT_EQ(device_->drawIndexedPrimitiveUP(PrimitiveType::TriangleList, 0, 4, 2, indices, Format::Index16, quad,
+                                            sizeof(RhwVertex)),
+            kOk);
+  EXPECT_EQ(pixel(7, 7), 0xFFFFFFFFu);
+  EXPECT_EQ(pixel(8, 8), 0xFF000000u);
+}
+
+}  // namespace
+}  // namespace gfxtest
