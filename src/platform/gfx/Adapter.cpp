@@ -128,7 +128,9 @@ Result Adapters::checkDeviceMultiSampleType(uint32_t adapter, DeviceType type, F
                                             uint32_t multiSampleType, uint32_t* qualityLevels) const {
   if (qualityLevels) *qualityLevels = 0;
   if (!valid(adapter, type)) return kNotAvailable;
-  const bool ok = multiSampleType == 0 && (backBufferFormatSupported(surfaceFormat) || depthFormatSupported(surfaceFormat));
+  // Type 1 (the non-maskable type) has no GL counterpart; the others are samples per pixel.
+  const bool ok = (multiSampleType == 0 || (multiSampleType >= 2 && multiSampleType <= caps_.maxMultiSampleType)) &&
+                  (backBufferFormatSupported(surfaceFormat) || depthFormatSupported(surfaceFormat));
   if (ok && qualityLevels) *qualityLevels = 1;
   return ok ? kOk : kNotAvailable;
 }

@@ -54,7 +54,7 @@ class Adapters {
                            ResourceType resource, Format format) const;
   Result checkDepthStencilMatch(uint32_t adapter, DeviceType type, Format adapterFormat, Format renderTarget,
                                 Format depthStencil) const;
-  // Type 0 (no multisampling) is the only one the device offers.
+  // Type 0 (none) and the sample counts 2 .. Caps::maxMultiSampleType.
   Result checkDeviceMultiSampleType(uint32_t adapter, DeviceType type, Format surfaceFormat, bool windowed,
                                     uint32_t multiSampleType, uint32_t* qualityLevels) const;
 

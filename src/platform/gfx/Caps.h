@@ -46,6 +46,7 @@ struct Caps {
   uint32_t maxStreams = 1;
   uint32_t maxPrimitiveCount = 0;
   uint32_t maxVertexIndex = 0;
+  uint32_t maxMultiSampleType = 0;  // highest multisample type (samples per pixel) of the back buffer
   bool textureCompression = false;  // DXT textures are drawn compressed (else decoded on upload)
 };
 

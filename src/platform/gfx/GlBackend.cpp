@@ -219,6 +219,7 @@ class GlBackend final : public Backend {
   Result createOwned(const PresentParameters& params);
   void destroyOwned();
   void flushDeletes();
+  GLuint resolvedBackBuffer();
   uint32_t bindTextures(const DeviceState& state);
   void applyRasterStates(const DeviceState& state);
   void applySamplers(const DeviceState& state);
@@ -236,6 +237,8 @@ class GlBackend final : public Backend {
   uint32_t width_ = 0, height_ = 0;
   bool hasDepth_ = false, opaqueBackBuffer_ = true;
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0, vao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
+  // With multisampling the back buffer is resolved into these before it is shown or read.
+  GLuint resolveFbo_ = 0, resolveRb_ = 0;
   GLuint samplers_[kMaxTextureStages] = {};
   ShaderCache shaders_;
   const ShaderProgram* program_ = nullptr;
@@ -312,11 +315,13 @@ Result GlBackend::createOwned(const PresentParameters& params) {
   }
   opaqueBackBuffer_ = params.backBufferFormat != Format::A8R8G8B8 &&
                       params.backBufferFormat != Format::A2R10G10B10 && params.backBufferFormat != Format::A1R5G5B5;
+  const auto samples = GLsizei(params.multiSampleType >= 2 ? params.multiSampleType : 0);
+  if (samples > GLsizei(caps_.maxMultiSampleType)) return kInvalidCall;
   glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glGenRenderbuffers(1, &colorRb_);
   glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, colorFormat, GLsizei(width_), GLsizei(height_));
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, GLsizei(width_), GLsizei(height_));
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
   hasDepth_ = params.enableAutoDepthStencil;
   if (hasDepth_) {
@@ -341,10 +346,21 @@ Result GlBackend::createOwned(const PresentParameters& params) {
     }
     glGenRenderbuffers(1, &depthRb_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, GLsizei(width_), GLsizei(height_));
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat, GLsizei(width_), GLsizei(height_));
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, depthRb_);
   }
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete && samples > 0) {
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glGenRenderbuffers(1, &resolveRb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, colorFormat, GLsizei(width_), GLsizei(height_));
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb_);
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  }
+  if (!complete) {
     report(Severity::Error, "gfx.Device", "back buffer cannot be made in this format");
     destroyOwned();
     return kNotAvailable;
@@ -377,7 +393,9 @@ void GlBackend::destroyOwned() {
   glDeleteRenderbuffers(1, &colorRb_);
   glDeleteRenderbuffers(1, &depthRb_);
   glDeleteFramebuffers(1, &fbo_);
-  fbo_ = colorRb_ = depthRb_ = vao_ = streamVbo_ = streamIbo_ = 0;
+  glDeleteRenderbuffers(1, &resolveRb_);
+  glDeleteFramebuffers(1, &resolveFbo_);
+  fbo_ = colorRb_ = depthRb_ = vao_ = streamVbo_ = streamIbo_ = resolveFbo_ = resolveRb_ = 0;
 }
 
 Result GlBackend::reset(const PresentParameters& params) {
@@ -733,11 +751,22 @@ Result GlBackend::draw(DeviceState& state, PrimitiveType type, const DrawSource&
   return kOk;
 }
 
+GLuint GlBackend::resolvedBackBuffer() {
+  if (!resolveFbo_) return fbo_;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, 0, GLint(width_), GLint(height_), GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  return resolveFbo_;
+}
+
 Result GlBackend::present() {
   if (!surface_.makeCurrent()) return kDeviceLost;
   flushDeletes();
+  const GLuint source = resolvedBackBuffer();
   const GLuint target = surface_.framebuffer();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
   if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
     const GLint w = GLint(surface_.width()), h = GLint(surface_.height());
@@ -756,7 +785,7 @@ Result GlBackend::readBackBuffer(uint32_t& width, uint32_t& height, std::vector<
   width = width_;
   height = height_;
   pixels.assign(size_t(width_) * height_, 0);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedBackBuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   glReadPixels(0, 0, GLsizei(width_), GLsizei(height_), GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());

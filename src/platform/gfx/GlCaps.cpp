@@ -40,6 +40,9 @@ Caps queryGlCaps() {
   caps.maxStreams = 1;
   caps.maxPrimitiveCount = 0x7FFFFFFF / 3;
   caps.maxVertexIndex = 0x7FFFFFFF;
+  GLint samples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &samples);
+  caps.maxMultiSampleType = samples >= 2 ? std::min<uint32_t>(16, uint32_t(samples)) : 0;
   caps.textureCompression = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
   return caps;
 }

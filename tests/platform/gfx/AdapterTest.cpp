@@ -48,8 +48,14 @@ TEST(Adapters, AnswersWhatTheDeviceCanDo) {
   uint32_t quality = 9;
   EXPECT_EQ(adapters->checkDeviceMultiSampleType(0, DeviceType::Hal, Format::X8R8G8B8, true, 0, &quality), kOk);
   EXPECT_EQ(quality, 1u);
-  EXPECT_EQ(adapters->checkDeviceMultiSampleType(0, DeviceType::Hal, Format::X8R8G8B8, true, 4, &quality),
+  EXPECT_EQ(adapters->checkDeviceMultiSampleType(0, DeviceType::Hal, Format::X8R8G8B8, true, 1, &quality),
             kNotAvailable);
+  EXPECT_EQ(adapters->checkDeviceMultiSampleType(0, DeviceType::Hal, Format::X8R8G8B8, true,
+                                                 caps.maxMultiSampleType + 1, &quality),
+            kNotAvailable);
+  if (caps.maxMultiSampleType >= 2) {
+    EXPECT_EQ(adapters->checkDeviceMultiSampleType(0, DeviceType::Hal, Format::X8R8G8B8, true, 2, &quality), kOk);
+  }
 }
 
 TEST(Adapters, OneAdapterPerScreen) {

@@ -263,3 +263,30 @@ TEST_F(GfxTest, LineListsAndIndexedDrawingFromMemory) {
 
 }  // namespace
 }  // namespace gfxtest
+
+namespace gfxtest {
+namespace {
+
+TEST_F(GfxTest, MultisampledBackBufferSmoothsEdgesAndKeepsAreas) {
+  if (device_->caps().maxMultiSampleType < 4) GTEST_SKIP() << "no 4x multisampling here";
+  PresentParameters params = device_->presentParameters();
+  params.multiSampleType = 4;
+  ASSERT_EQ(device_->reset(params), kOk);
+  device_->setRenderState(RenderState::CullMode, Cull::None);
+  device_->clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
+  // The diagonal of this triangle crosses pixel centres' neighbourhoods.
+  const RhwVertex tri[3] = {{-0.5f, -0.5f, 0, 1, 0, 0}, {31.5f, -0.5f, 0, 1, 0, 0}, {-0.5f, 31.5f, 0, 1, 0, 0}};
+  device_->setFVF(Fvf::RhwTex1);
+  ASSERT_EQ(device_->drawPrimitiveUP(PrimitiveType::TriangleList, 1, tri, sizeof(RhwVertex)), kOk);
+  const std::vector<Color> p = readBack();
+  EXPECT_EQ(p[2 * kSize + 2], 0xFFFFFFFFu);
+  EXPECT_EQ(p[30 * kSize + 30], 0xFF000000u);
+  const int edge = rgba(p[15 * kSize + 16]).r;  // on the diagonal: partly covered
+  EXPECT_GT(edge, 20);
+  EXPECT_LT(edge, 235);
+  params.multiSampleType = 99;
+  EXPECT_NE(device_->reset(params), kOk);
+}
+
+}  // namespace
+}  // namespace gfxtest
