@@ -1,5 +1,7 @@
 #include "platform/gfx/Adapter.h"
 
+#include <epoxy/egl.h>
+
 #include <algorithm>
 
 #include "platform/Diagnostics.h"
@@ -49,13 +51,22 @@ std::unique_ptr<Adapters> Adapters::create(std::vector<Screen> screens) {
     for (DisplayMode& m : s.modes) m.format = kDesktopFormat;
   }
   a->screens_ = std::move(screens);
+  // The probe's context is current only while it answers; whatever EGL
+  // context the thread had before is current again afterwards.
+  const EGLDisplay display = eglGetCurrentDisplay();
+  const EGLContext context = eglGetCurrentContext();
+  const EGLSurface draw = eglGetCurrentSurface(EGL_DRAW), read = eglGetCurrentSurface(EGL_READ);
   std::string error;
-  if (auto probe = EglSurface::create(1, 1, error)) {
+  auto probe = EglSurface::create(1, 1, error);
+  if (probe) {
     a->caps_ = queryGlCaps();
     std::string version;
     queryGlNames(a->renderer_, a->vendor_, version);
     a->probed_ = true;
-  } else {
+    probe.reset();
+  }
+  if (context != EGL_NO_CONTEXT) eglMakeCurrent(display, draw, read, context);
+  if (!a->probed_) {
     report(Severity::Error, "gfx.Adapters", "no OpenGL context for the capabilities: " + error);
   }
   return a;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "GfxFixture.h"
+#include "platform/gfx/Adapter.h"
 #include "platform/gfx/StateBlock.h"
 
 namespace gfxtest {
@@ -205,6 +206,13 @@ TEST_F(GfxTest, CapsAreReadFromTheContext) {
   EXPECT_TRUE(caps.alphaCmpCaps & CmpCaps::GreaterEqual);
   EXPECT_GE(caps.maxTextureWidth, 2048u);
   EXPECT_GE(caps.maxAnisotropy, 1u);
+}
+
+TEST_F(GfxTest, EnumeratingAdaptersLeavesTheDeviceDrawing) {
+  auto adapters = Adapters::createOffscreen();
+  ASSERT_EQ(adapters->adapterCount(), 1u);
+  device_->clear(ClearFlag::Target, argb(255, 9, 8, 7), 1.0f, 0);
+  EXPECT_EQ(pixel(0, 0), argb(255, 9, 8, 7));
 }
 
 TEST(NullDevice, AnswersWithoutDrawing) {
