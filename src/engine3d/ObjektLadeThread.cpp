@@ -1,0 +1,56 @@
+#include "engine3d/ObjektLadeThread.h"
+
+#include <pthread.h>
+
+#include <vector>
+
+#include "engine3d/ObjektListe.h"
+#include "engine3d/Rovu3DFrames.h"
+#include "engine3d/SzenenKontext.h"
+#include "foundation/VerknuepfungsParameter.h"
+#include "platform/thread/MainThreadQueue.h"
+
+TObjektLadeThread::TObjektLadeThread(TObjektListe& liste) : liste_(liste) {}
+
+TObjektLadeThread::~TObjektLadeThread() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void TObjektLadeThread::Starten() { thread_ = std::thread([this] { Ausfuehren(); }); }
+
+// For the debugger only; a failure does not matter.
+void TObjektLadeThread::NameSetzen() { pthread_setname_np(pthread_self(), "3D-Lade-Thread"); }
+
+void TObjektLadeThread::AbbruchPruefen() { Abbruch.store(SzenenKontext().Ende.load() || abbrechen_.load()); }
+void TObjektLadeThread::ErstenEntfernen() { liste_.WarteschlangeErstenEntfernen(); }
+void TObjektLadeThread::Einreihen() { liste_.WarteschlangeAnhaengen(Aktuell); }
+
+void TObjektLadeThread::Ausfuehren() {
+  NameSetzen();
+  Abbruch.store(false);
+  auto& hauptThread = platform::MainThreadQueue::instance();
+  while (liste_.WarteschlangeAnzahl() > 0) {
+    if (Abbruch.load() || abbrechen_.load()) {
+      while (liste_.WarteschlangeAnzahl() > 0) hauptThread.synchronize([this] { ErstenEntfernen(); });
+      break;
+    }
+    hauptThread.synchronize([this] { AbbruchPruefen(); });
+    TRovu3DFrame* frame = liste_.WarteschlangeErster();
+    hauptThread.synchronize([this] { ErstenEntfernen(); });
+    if (frame == nullptr || frame->Zustand() != WartenLaden) continue;
+    std::vector<TRovu3DFrame*> kinder;
+    const bool geladen = liste_.FrameLaden(frame, TObjektListe::TLadeArt::Thread, kinder);
+    for (TRovu3DFrame* kind : kinder) {
+      Aktuell = kind;
+      if (frame->Nachladen()) continue;
+      kind->ZustandSetzen(WartenLaden);
+      hauptThread.synchronize([this] { Einreihen(); });
+    }
+    if (geladen) {
+      hauptThread.synchronize([frame] { frame->LadenAbschliessen(); });
+      // Only now may the walk enter the frame: its children are complete.
+      frame->ZustandSetzen(Bereit);
+    }
+  }
+  SzenenKontext().LadeThreadAktiv.store(false);
+}
