@@ -35,11 +35,14 @@ void TObjektLadeThread::Ausfuehren() {
       break;
     }
     hauptThread.synchronize([this] { AbbruchPruefen(); });
+    // Once the run ends, nothing more is loaded beyond the frame in hand.
+    if (Abbruch.load()) continue;
     TRovu3DFrame* frame = liste_.WarteschlangeErster();
     hauptThread.synchronize([this] { ErstenEntfernen(); });
     if (frame == nullptr || frame->Zustand() != WartenLaden) continue;
     std::vector<TRovu3DFrame*> kinder;
-    const bool geladen = liste_.FrameLaden(frame, TObjektListe::TLadeArt::Thread, kinder);
+    std::unique_ptr<TVerknuepfungsParameter> parameter;
+    const bool geladen = liste_.FrameLaden(frame, TObjektListe::TLadeArt::Thread, kinder, &parameter);
     for (TRovu3DFrame* kind : kinder) {
       Aktuell = kind;
       if (frame->Nachladen()) continue;
@@ -47,7 +50,15 @@ void TObjektLadeThread::Ausfuehren() {
       hauptThread.synchronize([this] { Einreihen(); });
     }
     if (geladen) {
-      hauptThread.synchronize([frame] { frame->LadenAbschliessen(); });
+      hauptThread.synchronize([frame, &parameter] {
+        if (parameter) {
+          // The parent's mask may have hidden or shown the frame meanwhile.
+          const bool ausgeblendet = frame->Ausgeblendet();
+          frame->Parameter->WerteKopieren(*parameter);
+          frame->AusgeblendetSetzen(ausgeblendet);
+        }
+        frame->LadenAbschliessen();
+      });
       // Only now may the walk enter the frame: its children are complete.
       frame->ZustandSetzen(Bereit);
     }

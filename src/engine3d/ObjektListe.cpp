@@ -342,7 +342,8 @@ void TObjektListe::BaumDurchlaufen(TWalk& walk) {
   }
 }
 
-bool TObjektListe::FrameLaden(TRovu3DFrame* frame, TLadeArt art, std::vector<TRovu3DFrame*>& neueKinder) {
+bool TObjektListe::FrameLaden(TRovu3DFrame* frame, TLadeArt art, std::vector<TRovu3DFrame*>& neueKinder,
+                              std::unique_ptr<TVerknuepfungsParameter>* geladen) {
   TSzenenKontext& k = SzenenKontext();
   try {
     const THResult r = frame->ObjektErzeugen();
@@ -355,7 +356,12 @@ bool TObjektListe::FrameLaden(TRovu3DFrame* frame, TLadeArt art, std::vector<TRo
       return false;
     }
     frame->ZustandSetzen(Laedt);
-    TVerknuepfungsParameter& p = *frame->Parameter;
+    std::unique_ptr<TVerknuepfungsParameter> kopie;
+    if (art == TLadeArt::Thread) {
+      kopie = std::make_unique<TVerknuepfungsParameter>();
+      kopie->Kopieren(*frame->Parameter);
+    }
+    TVerknuepfungsParameter& p = kopie ? *kopie : *frame->Parameter;
     if (art == TLadeArt::Synchron && Fortschritt) Fortschritt(p.Datei.Dateiname);
     TRovu3DObjekt* o = frame->FObjekt.get();
     TVerknuepfungsListe verknuepfungen;
@@ -370,7 +376,10 @@ bool TObjektListe::FrameLaden(TRovu3DFrame* frame, TLadeArt art, std::vector<TRo
     for (auto& v : verknuepfungen) {
       if (v) neueKinder.push_back(frame->KindHinzufuegen(*v, false));
     }
-    if (art == TLadeArt::Thread) return true;
+    if (art == TLadeArt::Thread) {
+      if (geladen != nullptr) *geladen = std::move(kopie);
+      return true;
+    }
     for (TRovu3DFrame* kind : neueKinder) {
       if (art == TLadeArt::Sofort) {
         WarteschlangeAnhaengen(kind);

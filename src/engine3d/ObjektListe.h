@@ -25,6 +25,7 @@ class TRovu3DFrame;
 class TRovu3DKamera;
 class TGlobaleListen;
 class TObjektLadeThread;
+class TVerknuepfungsParameter;
 
 struct TStackEintrag {
   TRovu3DFrame* Frame = nullptr;
@@ -80,8 +81,11 @@ class TObjektListe {
   void BaumDurchlaufen(TWalk& walk);
   bool ImSichtkegel(const TWalk& walk, const TRovu3DFrame& frame, float dh) const;
   // Loads one frame; the new children are handed to `neueKinder`.
-  // true when loaded; the loader thread then closes the load itself.
-  bool FrameLaden(TRovu3DFrame* frame, TLadeArt art, std::vector<TRovu3DFrame*>& neueKinder);
+  // true when loaded; the loader thread then closes the load itself and
+  // takes over `geladen`: the thread loads into a copy of the link
+  // parameters, since the walk reads them meanwhile.
+  bool FrameLaden(TRovu3DFrame* frame, TLadeArt art, std::vector<TRovu3DFrame*>& neueKinder,
+                  std::unique_ptr<TVerknuepfungsParameter>* geladen = nullptr);
   void SynchronLaden();
   void ThreadStarten();
 

@@ -14,6 +14,8 @@
 namespace szenentest {
 
 struct Verknuepfung {
+  Verknuepfung(std::string d, platform::gfx::Vector3 pos = {}, int32_t r = -1, uint32_t f = 0)
+      : datei(std::move(d)), p(pos), boundingR(r), flags(f) {}
   std::string datei;
   platform::gfx::Vector3 p;
   int32_t boundingR = -1;
