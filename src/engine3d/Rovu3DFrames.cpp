@@ -176,7 +176,8 @@ TRovu3DFrame* TRovu3DFrame::KindEinfuegen(size_t index, bool aendern, const TVer
   auto kind = std::make_unique<TRovu3DFrame>();
   kind->Parameter->Kopieren(parameter);
   kind->Parameter->Zustand = Schlummern;
-  kind->DauerhaftSetzen(Dauerhaft());
+  // Kept files keep what they link; the link's own bit stays as well.
+  if (Dauerhaft()) kind->DauerhaftSetzen(true);
   kind->Name = parameter.Datei.Dateiname;
   kind->Elternframe = this;
   TRovu3DFrame* k = kind.get();

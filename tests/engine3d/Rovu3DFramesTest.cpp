@@ -104,6 +104,16 @@ TEST_F(Rovu3DFrameTest, LoeschsperreUndFreigabe) {
   EXPECT_EQ(wurzel.KindLoeschen(0, true, nullptr), kFehler);
 }
 
+TEST_F(Rovu3DFrameTest, DauerhaftWirdVererbt) {
+  TRovu3DFrame* a = Kind(wurzel, "a.ls3");
+  EXPECT_FALSE(Kind(*a, "a1.ls3")->Dauerhaft());
+  a->DauerhaftSetzen(true);
+  EXPECT_TRUE(Kind(*a, "a2.ls3")->Dauerhaft());
+  auto l = Link("b.ls3");
+  l->Flags = kFlagDauerhaft;
+  EXPECT_TRUE(wurzel.KindHinzufuegen(*l, false)->Dauerhaft());  // the link's own bit stays
+}
+
 TEST_F(Rovu3DFrameTest, LevelOfDetailUndGruppen) {
   struct Fall {
     uint8_t lodbit;
