@@ -1,0 +1,105 @@
+#include "foundation/RovuXMLIntern.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/Mehrsprachigkeit.h"
+#include "foundation/Zeichensatz.h"
+
+namespace RovuXMLIntern {
+
+std::string Text(std::string_view schluessel, std::string_view ersatz) {
+  std::string text = Mehrsprachig.Text(schluessel);
+  if (text.empty()) text = ersatz;
+  return text;
+}
+
+std::string Formatieren(std::string_view muster, std::initializer_list<std::string_view> argumente) {
+  std::string ergebnis;
+  ergebnis.reserve(muster.size() + 64);
+  auto arg = argumente.begin();
+  for (size_t i = 0; i < muster.size(); ++i) {
+    const char c = muster[i];
+    if (c == '%' && i + 1 < muster.size()) {
+      const char art = muster[i + 1];
+      if (art == '%') {
+        ergebnis += '%';
+        ++i;
+        continue;
+      }
+      if ((art == 's' || art == 'd') && arg != argumente.end()) {
+        ergebnis += *arg++;
+        ++i;
+        continue;
+      }
+    }
+    ergebnis += c;
+  }
+  return ergebnis;
+}
+
+std::string AllesErsetzen(std::string_view text, std::string_view alt, std::string_view neu) {
+  std::string ergebnis;
+  if (alt.empty()) return std::string(text);
+  size_t von = 0;
+  for (;;) {
+    const size_t fund = text.find(alt, von);
+    if (fund == std::string_view::npos) break;
+    ergebnis.append(text.substr(von, fund - von));
+    ergebnis.append(neu);
+    von = fund + alt.size();
+  }
+  ergebnis.append(text.substr(von));
+  return ergebnis;
+}
+
+std::string WertMaskieren(std::string_view wert) {
+  if (wert.find_first_of("<>\"") == std::string_view::npos) return std::string(wert);
+  std::string ergebnis;
+  ergebnis.reserve(wert.size() + 16);
+  for (const char c : wert) {
+    switch (c) {
+      case '<': ergebnis += "&lt;"; break;
+      case '>': ergebnis += "&gt;"; break;
+      case '"': ergebnis += "&quot;"; break;
+      default: ergebnis += c;
+    }
+  }
+  return ergebnis;
+}
+
+std::string ZeileAlsUtf8(std::string_view zeile) {
+  if (IstUtf8(zeile)) return std::string(zeile);
+  return Windows1252NachUtf8(zeile);
+}
+
+bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler) {
+  inhalt.clear();
+  const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    fehler = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) inhalt.reserve(static_cast<size_t>(st.st_size));
+  char puffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, puffer, sizeof puffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fehler = std::strerror(errno);
+      ::close(fd);
+      inhalt.clear();
+      return false;
+    }
+    if (n == 0) break;
+    inhalt.append(puffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace RovuXMLIntern
