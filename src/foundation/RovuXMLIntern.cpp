@@ -83,11 +83,13 @@ bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehle
     fehler = std::strerror(errno);
     return false;
   }
+  // Read straight into the string: data files reach tens of megabytes.
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) inhalt.reserve(static_cast<size_t>(st.st_size));
-  char puffer[1 << 16];
+  size_t gelesen = 0;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) inhalt.resize(static_cast<size_t>(st.st_size));
   for (;;) {
-    const ssize_t n = ::read(fd, puffer, sizeof puffer);
+    if (gelesen == inhalt.size()) inhalt.resize(inhalt.size() + 65536);
+    const ssize_t n = ::read(fd, inhalt.data() + gelesen, inhalt.size() - gelesen);
     if (n < 0) {
       if (errno == EINTR) continue;
       fehler = std::strerror(errno);
@@ -96,8 +98,9 @@ bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehle
       return false;
     }
     if (n == 0) break;
-    inhalt.append(puffer, static_cast<size_t>(n));
+    gelesen += static_cast<size_t>(n);
   }
+  inhalt.resize(gelesen);
   ::close(fd);
   return true;
 }

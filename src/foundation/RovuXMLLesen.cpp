@@ -44,6 +44,20 @@ struct TiefenZaehler {
   TiefenZaehler& operator=(const TiefenZaehler&) = delete;
 };
 
+// Most lines are plain ASCII; only lines with high bytes need the full check.
+bool NurAscii(std::string_view text) {
+  const char* p = text.data();
+  const char* ende = p + text.size();
+  uint64_t oder = 0;
+  for (; p + 8 <= ende; p += 8) {
+    uint64_t block;
+    std::memcpy(&block, p, 8);
+    oder |= block;
+  }
+  for (; p < ende; ++p) oder |= static_cast<unsigned char>(*p);
+  return (oder & 0x8080808080808080ull) == 0;
+}
+
 std::string Unmaskieren(std::string wert) {
   if (wert.find('&') == std::string::npos) return wert;
   wert = AllesErsetzen(wert, "&lt;", "<");
@@ -117,7 +131,7 @@ bool TRovuXML::NeueZeileHolen() {
     ++FZeilen;
     if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
     if (zeile.empty()) continue;
-    if (IstUtf8(zeile)) {
+    if (NurAscii(zeile) || IstUtf8(zeile)) {
       FText = zeile;
     } else {
       FKonvertiert = Windows1252NachUtf8(zeile);
@@ -130,7 +144,7 @@ bool TRovuXML::NeueZeileHolen() {
   return false;
 }
 
-void TRovuXML::ZeichenLesen() {
+inline void TRovuXML::ZeichenLesen() {
   if (FPosition < FText.size()) {
     FZeichen = FText[FPosition++];
   } else if (!NeueZeileHolen()) {
@@ -251,8 +265,8 @@ void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, const TX
   ZeichenLesen();
   while (!FEnde && FZeichen != '"') {
     const size_t start = FPosition - 1;
-    const void* fund = std::memchr(FText.data() + FPosition, '"', FText.size() - FPosition);
-    const size_t bis = fund ? static_cast<size_t>(static_cast<const char*>(fund) - FText.data()) : FText.size();
+    size_t bis = FPosition;
+    while (bis < FText.size() && FText[bis] != '"') ++bis;
     item.Wert.append(FText.data() + start, bis - start);
     FZeichenGeliefert += ZeichenZaehlen(FText.data() + FPosition, FText.data() + bis);
     FPosition = bis;
