@@ -17,7 +17,7 @@
 #include <pugixml.hpp>
 
 #include "TempDir.h"
-#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuParsen.h"
 #include "foundation/RovuXMLObjekt.h"
 
 namespace {
@@ -75,13 +75,13 @@ class TBenchStrecke : public TRovuXMLObjekt {
       return false;
     }
     const std::string& w = item.Wert;
-    if (n == "Nr") e.Nr = std::stoi(w);
-    else if (n == "Kennung") e.Kennung = std::stoll(w);
-    else if (n == "Laenge") e.Laenge = std::stof(w);
-    else if (n == "Kruemmung") e.Kruemmung = std::stof(w);
-    else if (n == "Farbe") e.Farbe = static_cast<uint32_t>(std::stoul(w, nullptr, 16));
-    else if (n == "Datum") e.Datum = static_cast<double>(w.size());
-    else if (n == "Aktiv") e.Aktiv = w == "1";
+    if (n == "Nr") e.Nr = ReadInteger(w);
+    else if (n == "Kennung") e.Kennung = ReadInt64(w);
+    else if (n == "Laenge") e.Laenge = ReadSingle(w);
+    else if (n == "Kruemmung") e.Kruemmung = ReadSingle(w);
+    else if (n == "Farbe") e.Farbe = ReadFarbe(w);
+    else if (n == "Datum") e.Datum = ReadDateTime(w);
+    else if (n == "Aktiv") e.Aktiv = ReadBoolean(w);
     else if (n == "Name") e.Name = w;
     else return false;
     return true;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/RovuMeldungen.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXMLIntern.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DataPath.h"
@@ -96,8 +97,7 @@ uint32_t TRovuXMLDatei::KnotenLesen(TRovuXMLKnoten* knoten, const TXMLLeseHandle
 
 bool TRovuXMLDatei::SpeichernDatei(const std::string& basisVerzeichnis, const std::string& dateiname) {
   const std::filesystem::path pfad = platform::resolveDataPath(dateiname, basisVerzeichnis);
-  std::error_code ec;
-  if (pfad.has_parent_path()) std::filesystem::create_directories(pfad.parent_path(), ec);
+  VerzeichnisseAnlegen(pfad.string());
   std::string aus = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
   const TRovuXMLKnoten& wurzel = FDokument->Kinder.empty() ? *FDokument : *FDokument->Kinder.front();
   KnotenSchreiben(wurzel, "", aus);

@@ -33,15 +33,4 @@ bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehle
 // The temporary folder of the settings object; empty while there is none.
 std::string TempVerzeichnisHolen();
 
-// Stand-ins for the tolerant parsers and folder texts of the general
-// routines (same behaviour), used until those routines join the library.
-int32_t ReadInteger(const std::string& text);
-int64_t ReadInt64(const std::string& text);
-float ReadSingle(const std::string& text);
-double ReadDateTime(const std::string& text);
-bool ReadBoolean(const std::string& text);
-uint32_t ReadFarbe(const std::string& text);
-std::string DatenverzeichnisText();
-std::string ProgrammverzeichnisText();
-
 }  // namespace RovuXMLIntern

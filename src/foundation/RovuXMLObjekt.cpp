@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "foundation/RovuMeldungen.h"
+#include "foundation/RovuParsen.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXMLIntern.h"
 #include "platform/fs/DataPath.h"
 
@@ -70,7 +72,7 @@ bool TRovuXMLObjekt::Lesen(const TParse& item, void* daten) {
 }
 
 bool TRovuXMLObjekt::ExterneDateiLaden(const std::string& dateiname, void* daten) {
-  const std::string basis = DatenverzeichnisText();
+  const std::string basis = Datenverzeichnis;
   const std::string pfad = platform::resolveDataPath(dateiname, basis).string();
   if (std::find(t_ladendeDateien.begin(), t_ladendeDateien.end(), pfad) != t_ladendeDateien.end()) {
     MeldungAusgeben("",

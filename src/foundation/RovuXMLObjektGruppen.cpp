@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "foundation/RovuMeldungen.h"
+#include "foundation/RovuParsen.h"
 #include "foundation/RovuXMLIntern.h"
 #include "foundation/RovuXMLObjekt.h"
 

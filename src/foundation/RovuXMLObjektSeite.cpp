@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "foundation/RovuXMLIntern.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXMLObjekt.h"
 #include "platform/fs/DataPath.h"
 
@@ -73,7 +74,7 @@ std::string TRovuXMLObjekt::InfoHTML() {
 }
 
 std::string TRovuXMLObjekt::HTMLSeite(const std::string& text) {
-  const std::string programm = ProgrammverzeichnisText();
+  const std::string programm = Programmverzeichnis;
   std::string seite, inhalt, fehler;
   if (RovuXMLIntern::DateiLesen(platform::resolveDataPath("_InstSetup\\basis.htm", programm).string(), inhalt,
                                 fehler)) {

@@ -2,6 +2,7 @@
 // indentation. The '>' that ends an element is written by the next write, so
 // an element without children can still end in "/>".
 #include "foundation/RovuMeldungen.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
 #include "foundation/RovuXMLIntern.h"
 #include "platform/fs/AtomicSave.h"
@@ -9,49 +10,9 @@
 
 using namespace RovuXMLIntern;
 
-namespace {
-
-// Stand-in for the file-name cleaning of the general routines: the folder
-// part stays, the file-name part keeps printable ASCII without the
-// characters file systems forbid, umlauts and sharp s are spelled out and
-// everything else is dropped.
-std::string NameBereinigen(const std::string& pfad) {
-  const size_t trenner = pfad.find_last_of("\\/");
-  const size_t start = trenner == std::string::npos ? 0 : trenner + 1;
-  std::string ergebnis = pfad.substr(0, start);
-  static constexpr std::string_view verboten = "\"'*/:<>?@\\`|";
-  for (size_t i = start; i < pfad.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(pfad[i]);
-    if (c >= ' ' && c <= '~') {
-      if (verboten.find(static_cast<char>(c)) == std::string_view::npos) ergebnis += static_cast<char>(c);
-      continue;
-    }
-    if (c == 0xC3 && i + 1 < pfad.size()) {
-      const char* ersatz = nullptr;
-      switch (static_cast<unsigned char>(pfad[i + 1])) {
-        case 0x84: ersatz = "Ae"; break;
-        case 0x96: ersatz = "Oe"; break;
-        case 0x9C: ersatz = "Ue"; break;
-        case 0xA4: ersatz = "ae"; break;
-        case 0xB6: ersatz = "oe"; break;
-        case 0xBC: ersatz = "ue"; break;
-        case 0x9F: ersatz = "ss"; break;
-        default: break;
-      }
-      if (ersatz) {
-        ergebnis += ersatz;
-        ++i;
-      }
-    }
-  }
-  return ergebnis;
-}
-
-}  // namespace
-
 bool TRovuXML::Speichern(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten,
                          const TXMLSchreibHandler& wurzelHandler) {
-  const std::string pfad = platform::resolveDataPath(NameBereinigen(dateiname), basisVerzeichnis).string();
+  const std::string pfad = platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis).string();
   FAusgabe.clear();
   FAusgabe += "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?";
   ElementSchreiben("Rovu", daten, wurzelHandler);

@@ -6,6 +6,7 @@
 
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
+#include "foundation/RovuVerzeichnisse.h"
 
 using testsupport::MeldungsMitschnitt;
 using testsupport::readFile;
@@ -334,4 +335,25 @@ TEST(RovuXMLObjekt, PathHelpers) {
   std::string seite = "<p>@TEXT@ und @TEXT@</p>";
   TRovuXMLObjekt::PlatzhalterErsetzen("@TEXT@", "[@TEXT@]", seite);
   EXPECT_EQ(seite, "<p>[@TEXT@] und [@TEXT@]</p>");
+}
+
+TEST(RovuXMLObjekt, TheInformationPageFillsTheTemplateAndCopiesItsPictures) {
+  TempDir programm, temp;
+  programm.write("_InstSetup/basis.htm", "<html><body>\r\n<img src=\"bilder/logo.png\">@TEXT@\r\n</body></html>\r\n");
+  programm.write("_InstSetup/bilder/logo.png", "PNG");
+  const std::string vorher = Programmverzeichnis;
+  Programmverzeichnis = programm.path().string() + "/";
+  XMLObjektUmgebungSetzen({{}, [&temp] { return temp.path().string(); }});
+  TTestDatei a;
+  a.Info.DateiTyp = "Strecke";
+  a.Info.Dateiname = "Strecken\\a.st3";
+  a.Info.Version = "A.1";
+  a.Info.Beschreibung = "<b>fett</b> & mehr";
+  const std::string seite = a.InfoHTML();
+  XMLObjektUmgebungSetzen({});
+  Programmverzeichnis = vorher;
+  EXPECT_EQ(seite,
+            "<html><body><img src=\"bilder/logo.png\">Strecke<p>Strecken\\a.st3<p>A.1<p>"
+            "&lt;b&gt;fett&lt;/b&gt; &amp; mehr<p><p></body></html>");
+  EXPECT_EQ(readFile(temp / "logo.png"), "PNG");
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,6 +58,10 @@ std::filesystem::path Arbeitsordner() {
   static const std::filesystem::path ordner = [] {
     auto p = std::filesystem::temp_directory_path() / ("rovu-xmlfuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(p);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(Arbeitsordner(), ec);
+    });
     return p;
   }();
   return ordner;
@@ -78,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   TRovuXMLDatei baum;
   baum.LadenDatei(ordner, "f.st3");
-  if (baum.SpeichernDatei(ordner, "g.st3")) {
+  // Saving flushes to disk, which is slow: only every sixteenth input.
+  if (size % 16 == 0 && baum.SpeichernDatei(ordner, "g.st3")) {
     TRovuXMLDatei wieder;
     wieder.LadenDatei(ordner, "g.st3");
   }
