@@ -1,6 +1,7 @@
 // Data-file contents held in memory under their stored names.
 #include <atomic>
 
+#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuXML.h"
 #include "foundation/RovuXMLIntern.h"
 #include "platform/fs/DataPath.h"
@@ -37,18 +38,14 @@ void TDateiEingebunden::DateinamenSetzen(const std::vector<std::string>& namen) 
 void TDateiEingebunden::InhalteLaden() {
   FDateiInhalte.clear();
   for (const std::string& name : FDateinamen) {
-    std::string datei, fehler, inhalt;
-    RovuXMLIntern::DateiLesen(platform::resolveDataPath(name, ArbeitsverzeichnisDaten).string(), datei, fehler);
+    const std::string pfad = platform::resolveDataPath(name, ArbeitsverzeichnisDaten).string();
+    std::string datei, fehler;
+    if (!RovuXMLIntern::DateiLesen(pfad, datei, fehler)) {
+      MeldungAusgeben(fehler, RovuXMLIntern::Formatieren("Datei \"%s\" konnte nicht gelesen werden", {pfad}), 2);
+    }
     // Lines joined without separator, as the reader joins them; an 8-bit line
     // is converted rather than lost.
-    std::string_view rest = datei;
-    while (!rest.empty()) {
-      const size_t lf = rest.find('\n');
-      std::string_view zeile = rest.substr(0, lf);
-      rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
-      if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
-      inhalt += RovuXMLIntern::ZeileAlsUtf8(zeile);
-    }
+    std::string inhalt = RovuXMLIntern::ZeilenVerbinden(datei);
     FDateiInhalte.push_back(std::move(inhalt));
   }
 }

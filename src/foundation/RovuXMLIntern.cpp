@@ -76,6 +76,18 @@ std::string ZeileAlsUtf8(std::string_view zeile) {
   return Windows1252NachUtf8(zeile);
 }
 
+std::string ZeilenVerbinden(std::string_view inhalt) {
+  std::string text;
+  while (!inhalt.empty()) {
+    const size_t lf = inhalt.find('\n');
+    std::string_view zeile = inhalt.substr(0, lf);
+    inhalt = lf == std::string_view::npos ? std::string_view() : inhalt.substr(lf + 1);
+    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+    text += ZeileAlsUtf8(zeile);
+  }
+  return text;
+}
+
 bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler) {
   inhalt.clear();
   const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);

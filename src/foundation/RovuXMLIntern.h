@@ -27,6 +27,10 @@ std::string WertMaskieren(std::string_view wert);
 // Windows-1252 and converted.
 std::string ZeileAlsUtf8(std::string_view zeile);
 
+// The lines of a file's contents joined without separator, each kept or
+// converted as ZeileAlsUtf8 says.
+std::string ZeilenVerbinden(std::string_view inhalt);
+
 // Reads a whole file; false (with the reason) when it cannot be read.
 bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler);
 

@@ -263,6 +263,10 @@ uint32_t TRovuXMLObjekt::LadenDatei(const std::string& basisVerzeichnis, const s
 }
 
 uint32_t TRovuXMLObjekt::LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) {
+  if (!eltern) {
+    KeineDatei();
+    return XMLErgebnisFehler;
+  }
   FEltern = eltern;
   Info.Dateiname = eltern->Info.Dateiname;
   Info.Version = eltern->Info.Version;

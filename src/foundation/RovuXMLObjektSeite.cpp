@@ -78,14 +78,7 @@ std::string TRovuXMLObjekt::HTMLSeite(const std::string& text) {
   std::string seite, inhalt, fehler;
   if (RovuXMLIntern::DateiLesen(platform::resolveDataPath("_InstSetup\\basis.htm", programm).string(), inhalt,
                                 fehler)) {
-    std::string_view rest = inhalt;
-    while (!rest.empty()) {
-      const size_t lf = rest.find('\n');
-      std::string_view zeile = rest.substr(0, lf);
-      rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
-      if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
-      seite += ZeileAlsUtf8(zeile);
-    }
+    seite = ZeilenVerbinden(inhalt);
   } else {
     // Without the template the text alone still describes the file.
     seite = "@TEXT@";

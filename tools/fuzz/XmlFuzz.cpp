@@ -54,17 +54,20 @@ class TFuzzDatei : public TRovuXMLObjekt {
   TTexturDateiAngaben textur;
 };
 
-std::filesystem::path Arbeitsordner() {
-  static const std::filesystem::path ordner = [] {
-    auto p = std::filesystem::temp_directory_path() / ("rovu-xmlfuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
+// The folder of this run's files, removed at exit. Held on the heap so it
+// outlives the exit handlers.
+const std::filesystem::path& Arbeitsordner() {
+  static const auto* ordner = [] {
+    auto* p = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                        ("rovu-xmlfuzz-" + std::to_string(::getpid())));
+    std::filesystem::create_directories(*p);
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(Arbeitsordner(), ec);
     });
     return p;
   }();
-  return ordner;
+  return *ordner;
 }
 
 }  // namespace
