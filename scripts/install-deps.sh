@@ -9,13 +9,15 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # the yardstick of the data-file load benchmark; clang and its libFuzzer runtime for the fuzz drivers
-  libpugixml-dev clang-14 libclang-rt-14-dev
+  # the yardstick of the data-file load benchmark
+  libpugixml-dev
   # Qt 6 base (widgets, offscreen platform for tests)
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   # graphics: OpenGL through Mesa (llvmpipe renders offscreen via EGL), pictures, meshes
   libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev
   libstb-dev libturbojpeg0-dev libsquish-dev libassimp-dev
+  # fuzz drivers: clang with its libFuzzer runtime
+  clang-14 libclang-rt-14-dev
 )
 
 SUDO=""

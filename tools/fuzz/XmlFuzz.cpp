@@ -1,7 +1,7 @@
 // libFuzzer driver for the XML reader: every input is read as a data file
 // into the document tree and into a data-file object that takes some items
 // and refuses the rest; the tree is then saved and read again.
-// Build and run: scripts/fuzz-xml.sh [seconds]
+// Build and run: scripts/fuzz.sh xml <seconds>
 #include <unistd.h>
 
 #include <cstdint>
@@ -74,7 +74,7 @@ const std::filesystem::path& Arbeitsordner() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Reports are expected by the thousand; only crashes matter here.
-  MeldungsBeobachterSetzen({});
+  WarnungsFensterSetzen([](const std::string&) {});
   return 0;
 }
 
