@@ -121,8 +121,9 @@ class TRovuXML {
   void LeerraumUeberspringen();
   void BisZeichenUeberspringen(char ziel);
   void NameSammeln(std::string& name);
-  bool KnotenLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, bool& ergebnis);
-  void AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
+  bool KnotenLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TParse& item,
+                   bool& ergebnis);
+  void AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TParse& item,
                      bool& ergebnis);
   void Ablehnung(const char* schluessel, const char* muster, const std::string& name,
                  const std::string& dateiname);

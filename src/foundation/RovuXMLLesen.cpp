@@ -191,6 +191,8 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
   }
   bool ergebnis = false;
   bool ebeneEnde = false;
+  // One item per level, reused so long values do not allocate each time.
+  TParse item;
   while (!FEnde && !ebeneEnde) {
     if (FZeichenGeliefert == 0) {
       // Whatever stands before the first '<' (the byte-order mark) is passed over.
@@ -200,7 +202,7 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
     }
     if (FEnde) break;
     if (FZeichen == '<') {
-      ebeneEnde = KnotenLesen(daten, dateiname, handler, ergebnis);
+      ebeneEnde = KnotenLesen(daten, dateiname, handler, item, ergebnis);
     } else if (IstTrenner(FZeichen) || FZeichen == '?') {
       // "/" or "?" closes an empty element or the declaration; '>' closing a
       // start tag is simply passed over.
@@ -210,7 +212,7 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
       }
       ZeichenLesen();
     } else {
-      AttributLesen(daten, dateiname, handler, ergebnis);
+      AttributLesen(daten, dateiname, handler, item, ergebnis);
     }
   }
   return ergebnis;
@@ -219,9 +221,8 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
 // At '<': a closing tag (true: the level ends), an empty element or an
 // element with content.
 bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
-                           bool& ergebnis) {
+                           TParse& item, bool& ergebnis) {
   ZeichenLesen();
-  TParse item;
   NameSammeln(item.Name);
   if (FZeichen == '/' && item.Name.empty()) {
     BisZeichenUeberspringen('>');
@@ -253,9 +254,9 @@ bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXML
 }
 
 void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
-                             bool& ergebnis) {
-  TParse item;
+                             TParse& item, bool& ergebnis) {
   NameSammeln(item.Name);
+  item.Wert.clear();
   LeerraumUeberspringen();
   if (FZeichen != '=') return;
   ZeichenLesen();
