@@ -95,12 +95,30 @@ bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehle
     fehler = std::strerror(errno);
     return false;
   }
-  // Read straight into the string: data files reach tens of megabytes.
+  // Read straight into the string: data files reach tens of megabytes. A
+  // file beyond any data file's size (a device image a file names) is
+  // refused instead of exhausting memory.
+  constexpr size_t grenze = size_t{1} << 30;
   struct stat st {};
   size_t gelesen = 0;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) inhalt.resize(static_cast<size_t>(st.st_size));
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    if (static_cast<uint64_t>(st.st_size) > grenze) {
+      fehler = "größer als 1 GiB";
+      ::close(fd);
+      return false;
+    }
+    inhalt.resize(static_cast<size_t>(st.st_size));
+  }
   for (;;) {
-    if (gelesen == inhalt.size()) inhalt.resize(inhalt.size() + 65536);
+    if (gelesen == inhalt.size()) {
+      if (inhalt.size() >= grenze) {
+        fehler = "größer als 1 GiB";
+        ::close(fd);
+        inhalt.clear();
+        return false;
+      }
+      inhalt.resize(inhalt.size() + 65536);
+    }
     const ssize_t n = ::read(fd, inhalt.data() + gelesen, inhalt.size() - gelesen);
     if (n < 0) {
       if (errno == EINTR) continue;
