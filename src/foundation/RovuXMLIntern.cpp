@@ -57,6 +57,13 @@ std::string AllesErsetzen(std::string_view text, std::string_view alt, std::stri
 }
 
 std::string WertMaskieren(std::string_view wert) {
+  // A text that is not UTF-8 would turn its whole line into Windows-1252 for
+  // the reader; it is written as the Windows-1252 text it must be.
+  std::string umgesetzt;
+  if (!IstUtf8(wert)) {
+    umgesetzt = Windows1252NachUtf8(wert);
+    wert = umgesetzt;
+  }
   if (wert.find_first_of("<>\"") == std::string_view::npos) return std::string(wert);
   std::string ergebnis;
   ergebnis.reserve(wert.size() + 16);

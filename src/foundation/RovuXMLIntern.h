@@ -20,7 +20,8 @@ std::string Formatieren(std::string_view muster, std::initializer_list<std::stri
 // inside inserted text are not replaced again.
 std::string AllesErsetzen(std::string_view text, std::string_view alt, std::string_view neu);
 
-// "<", ">" and '"' as the writer escapes them in attribute values.
+// An attribute value as written: valid UTF-8 (a text that is not is taken
+// as Windows-1252), with "<", ">" and '"' escaped.
 std::string WertMaskieren(std::string_view wert);
 
 // A line of a data file in memory: kept when it is UTF-8, else read as

@@ -26,6 +26,12 @@ bool GoldenSchreiben(TRovuXML& x) {
       x.AttributSchreiben("AutorName", "A <B> \"C\" & D ü");
       return false;
     });
+    // A text that is not UTF-8 in memory is written as Windows-1252, so the
+    // line stays UTF-8 for the reader.
+    x.ElementSchreiben("AutorEintrag", nullptr, [&x](void*) {
+      x.AttributSchreiben("AutorName", "M\xFCller");
+      return false;
+    });
     return true;
   });
   x.ElementSchreiben("Strecke", nullptr, [&x](void*) {
@@ -77,6 +83,7 @@ TEST(RovuXML, WritesTheGoldenFileByteForByteAndReadsItBack) {
             "Rovu\n"
             "  Info\n    DateiTyp=Strecke\n    Version=A.1\n"
             "    AutorEintrag\n      AutorName=A <B> \"C\" & D ü\n"
+            "    AutorEintrag\n      AutorName=Müller\n"
             "  Strecke\n    Ganz=-5\n    Gross=1234567890123\n    Farbe=000A0B0C1\n    Eineinhalb=1.5\n"
             "    Zwei=2\n    Winzig=0\n    Zehntel=0.1\n    Drittel=0.333333\n    Ja=1\n    Tag=2023-03-15\n"
             "    Mittag=2023-03-15 12:00:00\n"
