@@ -185,7 +185,7 @@ TRovu3DFrame* TRovu3DFrame::KindEinfuegen(size_t index, bool aendern, const TVer
   k->PositionSetzen(parameter.p, parameter.phi, true);
   k->SichtbarkeitBerechnen(false);
   if (AnimationOberhalb) k->AnimationOberhalb = true;
-  (void)aendern;  // marking the object's data as changed belongs to the data-file base
+  if (aendern && FObjekt) FObjekt->Geaendert = true;
   return k;
 }
 
@@ -209,6 +209,7 @@ THResult TRovu3DFrame::KindLoeschen(size_t index, bool erzwungen, TGlobaleListen
   std::unique_ptr<TRovu3DFrame> kind = std::move(Kinder[index]);
   Kinder.erase(Kinder.begin() + std::ptrdiff_t(index));
   if (kind) TeilbaumFreigeben(std::move(kind), listen);
+  if (FObjekt) FObjekt->Geaendert = true;
   return kOK;
 }
 

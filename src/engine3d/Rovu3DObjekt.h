@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine3d/Rovu3DVertexArray.h"
+#include "foundation/RovuXMLObjekt.h"
 #include "platform/gfx/Types.h"
 
 class TGlobaleListen;
@@ -56,11 +57,11 @@ struct TVerknuepfungsAnimation {
   float Dimmung = 0;
 };
 
-class TRovu3DObjekt {
+class TRovu3DObjekt : public TRovuXMLObjekt {
  public:
   TRovu3DObjekt();
   // Each kind releases its resources in its own destructor.
-  virtual ~TRovu3DObjekt();
+  ~TRovu3DObjekt() override;
   TRovu3DObjekt(const TRovu3DObjekt&) = delete;
   TRovu3DObjekt& operator=(const TRovu3DObjekt&) = delete;
 
