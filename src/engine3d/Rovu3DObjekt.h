@@ -185,6 +185,13 @@ class TRovu3DObjekt : public TRovuXMLObjekt {
                          const platform::gfx::Vector3& altePosition, bool mitSich,
                          const std::vector<int32_t>& verschoben);
 
+  // A line list of two vertices per vertex: the vertex and its position
+  // moved by 0.4 x its normal.
+  static TRovu3DVertexArray NormalenLinien(const TRovu3DVertexArray& vertices);
+  // Draws those lines in white (emissive only, no textures) through the
+  // scene's device; nothing without vertices.
+  static THResult NormalenZeichnen(const TRovu3DVertexArray* vertices);
+
   std::vector<bool> SubsetMarkierungen;
   int32_t VertexGroesse = 40;
   uint8_t FArt = ArtStandard;

@@ -1,9 +1,13 @@
-// Texture coordinates of vertices the landscape editor moved.
+// Editing aids of the landscape editor: texture coordinates of moved
+// vertices and the display of vertex normals.
 #include <cmath>
 
 #include "engine3d/Rovu3DGeometrie.h"
 #include "engine3d/Rovu3DObjekt.h"
+#include "engine3d/SzenenKontext.h"
+#include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
+#include "platform/gfx/VertexFormat.h"
 
 using namespace platform::gfx;
 
@@ -97,4 +101,30 @@ void TRovu3DObjekt::UVAnpassen(TRovu3DVertexArray& vertices, const TRovu3DIndexA
       }
     }
   }
+}
+
+TRovu3DVertexArray TRovu3DObjekt::NormalenLinien(const TRovu3DVertexArray& vertices) {
+  TRovu3DVertexArray linien;
+  linien.reserve(2 * vertices.size());
+  for (const auto& v : vertices) {
+    linien.push_back(v);
+    linien.push_back(v);
+    linien.back().Position = v.Position + v.Normale * 0.4f;
+  }
+  return linien;
+}
+
+THResult TRovu3DObjekt::NormalenZeichnen(const TRovu3DVertexArray* vertices) {
+  Device* device = SzenenKontext().D3Device;
+  if (vertices == nullptr || vertices->empty()) return kOK;
+  if (device == nullptr) return kFehler;
+  const TRovu3DVertexArray linien = NormalenLinien(*vertices);
+  device->setTexture(0, nullptr);
+  device->setTexture(1, nullptr);
+  Material weiss;
+  weiss.emissive = {1, 1, 1, 0};
+  device->setMaterial(weiss);
+  device->setFVF(Fvf::PosNormalTex2);
+  return device->drawPrimitiveUP(PrimitiveType::LineList, uint32_t(vertices->size()), linien.data(),
+                                 sizeof(TRovu3DVertex));
 }

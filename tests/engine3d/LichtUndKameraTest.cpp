@@ -133,3 +133,39 @@ TEST_F(LichtTest, LichtImFrameFolgtDessenWinkeln) {
 }
 
 }  // namespace
+
+namespace {
+
+class NormalenTest : public gfxtest::GfxTest {};
+
+TEST_F(NormalenTest, JederVertexEineLinie) {
+  TRovu3DVertexArray v(100);
+  for (size_t i = 0; i < v.size(); ++i) {
+    v[i].Position = {float(i), 0, 0};
+    v[i].Normale = {0, 0, 2};
+  }
+  const TRovu3DVertexArray l = TRovu3DObjekt::NormalenLinien(v);
+  ASSERT_EQ(l.size(), 200u);
+  for (size_t i = 0; i < v.size(); ++i) {
+    EXPECT_EQ(l[2 * i].Position, v[i].Position);
+    EXPECT_FLOAT_EQ(platform::gfx::length(l[2 * i + 1].Position - l[2 * i].Position), 0.8f);
+  }
+  // Drawn white through the device: a normal pointing at the viewer's left
+  // half of the screen lights the pixels it crosses.
+  TSzenenKontext kontext;
+  kontext.D3Device = device_.get();
+  SzenenKontextSetzen(&kontext);
+  device_->setRenderState(platform::gfx::RenderState::Lighting, 1);
+  TRovu3DVertexArray eine(1);
+  eine[0].Position = {-1, 0, 0.5f};
+  eine[0].Normale = {5, 0, 0};  // a line across the middle row in clip space
+  device_->clear(platform::gfx::ClearFlag::Target, platform::gfx::argb(255, 0, 0, 0), 1.0f, 0);
+  ASSERT_EQ(device_->beginScene(), platform::gfx::kOk);
+  EXPECT_EQ(TRovu3DObjekt::NormalenZeichnen(&eine), kOK);
+  ASSERT_EQ(device_->endScene(), platform::gfx::kOk);
+  EXPECT_RGB_NEAR(pixel(8, 16), 255, 255, 255, 2);
+  EXPECT_EQ(TRovu3DObjekt::NormalenZeichnen(nullptr), kOK);
+  SzenenKontextSetzen(nullptr);
+}
+
+}  // namespace
