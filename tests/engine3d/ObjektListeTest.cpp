@@ -140,6 +140,37 @@ TEST_F(ObjektListeTest, LadefehlerUndUnbekannteDateien) {
   EXPECT_EQ(kaputt->Zustand(), LadeFehler);
 }
 
+TEST_F(ObjektListeTest, LadepauseLaedtSofortBeiAngehaltenerUhr) {
+  fixture.kontext.LadeThread = true;
+  liste.Ladepause();
+  EXPECT_TRUE(fixture.kontext.Pausiert);
+  TRovu3DFrame* a = wurzel.KindHinzufuegen(*Link("a.ls3"), false);
+  Aktualisieren();
+  EXPECT_FALSE(liste.LadeThreadAktiv());
+  EXPECT_EQ(a->Zustand(), Bereit);  // loaded on the spot, not in the thread
+  for (int i = 0; i < 7; ++i) Aktualisieren();
+  EXPECT_TRUE(fixture.kontext.Pausiert);
+  Aktualisieren();  // the countdown has run out: the clock runs again
+  EXPECT_FALSE(fixture.kontext.Pausiert);
+}
+
+TEST_F(ObjektListeTest, EditormodusLaedtAllesUndMisstDenAbstand) {
+  fixture.kontext.Editormodus = true;
+  fixture.kontext.LadeThread = true;  // never used in the editor
+  TRovu3DFrame* fern = wurzel.KindHinzufuegen(*Link("fern.ls3", {50000, 0, 0}, 10), false);
+  TRovu3DFrame* sofort = wurzel.KindHinzufuegen(*Link("sofort.ls3", {30, 0, 0}, 10), false);
+  sofort->ZustandSetzen(SofortLaden);
+  TRovu3DFrame* mitFrame = Geladen("mitframe.ls3", {40, 0, 0}, 0, LoeschenMitFrame);
+  Aktualisieren();
+  EXPECT_FALSE(liste.LadeThreadAktiv());
+  EXPECT_EQ(fern->Zustand(), Bereit);  // queued whatever its distance
+  EXPECT_EQ(sofort->Zustand(), TFrameZustand::Rendern);
+  EXPECT_EQ(mitFrame->Zustand(), LoeschenMitFrame);  // reported, not deleted
+  float naechster = 0;
+  liste.Aktualisieren(kamera, naechster, 0.785f);
+  EXPECT_FLOAT_EQ(naechster, 20);  // 30 m minus its 10 m radius
+}
+
 // The loader thread blocks in Laden of "langsam.ls3" until released.
 struct LadeThreadTest : ObjektListeTest {
   LadeThreadTest() { fixture.kontext.LadeThread = true; }
