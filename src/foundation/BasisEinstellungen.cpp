@@ -1,0 +1,148 @@
+#include "foundation/BasisEinstellungen.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/fs/DataPath.h"
+
+namespace fs = std::filesystem;
+
+// ---- process-wide folders --------------------------------------------------
+
+namespace {
+
+std::string& DatenOrdner() {
+  static std::string ordner = StandardDatenverzeichnisHolen();
+  return ordner;
+}
+
+std::string MitSchraegstrich(std::string ordner) {
+  if (!ordner.empty() && ordner.back() != '/') ordner += '/';
+  return ordner;
+}
+
+std::string Getrimmt(std::string text) {
+  const auto anfang = text.find_first_not_of(" \t\r\n");
+  if (anfang == std::string::npos) return {};
+  const auto ende = text.find_last_not_of(" \t\r\n");
+  return text.substr(anfang, ende - anfang + 1);
+}
+
+}  // namespace
+
+std::string DatenverzeichnisHolen() { return DatenOrdner(); }
+void DatenverzeichnisSetzen(const std::string& ordner) { DatenOrdner() = MitSchraegstrich(ordner); }
+
+std::string StandardDatenverzeichnisHolen() {
+  const char* home = std::getenv("HOME");
+  return MitSchraegstrich((fs::path(home && *home ? home : "/tmp") / "Rovu3").string());
+}
+
+// ---- TBasisEinstellungen ---------------------------------------------------
+
+TBasisEinstellungen::TBasisEinstellungen() {
+  std::error_code ec;
+  std::string temp = fs::temp_directory_path(ec).string();
+  if (ec) temp = "/tmp";
+  SystemTempVerzeichnis = MitSchraegstrich(Getrimmt(temp.substr(0, 255)));
+}
+
+TBasisEinstellungen::~TBasisEinstellungen() = default;
+
+void TBasisEinstellungen::StandardwerteSetzen() {
+  MenuStil = "OfficeXP";
+  DatenverzeichnisSetzen(StandardDatenverzeichnisHolen());
+  TempVerzeichnisRelativ = "Temp\\";
+  SystemTempBenutzen = false;
+}
+
+void TBasisEinstellungen::Initialisieren() {
+  StandardwerteSetzen();
+  Laden();
+}
+
+bool TBasisEinstellungen::EinstellungenOeffnen(TEinstellungsDurchgang& d) const {
+  return d.PfadOeffnen({"Software", "Rovu3", AnwendungsSchluessel(), "Einstellungen"}, 1);
+}
+
+void TBasisEinstellungen::Laden() {
+  {
+    TEinstellungsDurchgang d(iniDateiBenutzen, false, TEinstellungsWurzel::Maschine);
+    if (d.PfadOeffnen({"Software", "Rovu3"}, 1)) {
+      const std::string ordner = d.ReadString("DatenDir");
+      DatenverzeichnisSetzen(ordner.empty() ? StandardDatenverzeichnisHolen()
+                                            : platform::resolveDataPath(ordner, "/").string());
+    }
+  }
+  TEinstellungsDurchgang d(iniDateiBenutzen, false, TEinstellungsWurzel::Benutzer);
+  if (!d.PfadOeffnen({"Software", "Rovu3", "Einstellungen"}, 1)) return;
+  const std::string temp = d.ReadString("TempVerzeichnisRelativ");
+  if (!temp.empty()) TempVerzeichnisRelativ = temp;
+  SystemTempBenutzen = d.ReadBool("SystemTempBenutzen");
+  ExternerEditor = d.ReadString("ExternerEditor");
+  ArbeitsverzeichnisA = d.ReadString("ArbeitsverzeichnisA");
+  ArbeitsverzeichnisB = d.ReadString("ArbeitsverzeichnisB");
+  ArbeitsverzeichnisC = d.ReadString("ArbeitsverzeichnisC");
+  MenuStil = d.ReadString("MenuStil");
+  if (MenuStilAnwenden) MenuStilAnwenden(MenuStil);
+  AutorID = d.ReadInteger("AutorID");
+  AutorName = d.ReadString("AutorName");
+  AutorEMail = d.ReadString("AutorEMail");
+}
+
+void TBasisEinstellungen::Speichern() {
+  {
+    TEinstellungsDurchgang d(iniDateiBenutzen, true, TEinstellungsWurzel::Maschine);
+    if (d.PfadOeffnen({"Software", "Rovu3"}, 1)) d.WriteString("DatenDir", DatenverzeichnisHolen());
+  }
+  {
+    TEinstellungsDurchgang d(iniDateiBenutzen, true, TEinstellungsWurzel::Benutzer);
+    if (d.PfadOeffnen({"Software", "Rovu3", "Einstellungen"}, 1)) {
+      d.WriteString("TempVerzeichnisRelativ", TempVerzeichnisRelativ);
+      d.WriteBool("SystemTempBenutzen", SystemTempBenutzen);
+      d.WriteString("ExternerEditor", ExternerEditor);
+      d.WriteString("ArbeitsverzeichnisA", ArbeitsverzeichnisA);
+      d.WriteString("ArbeitsverzeichnisB", ArbeitsverzeichnisB);
+      d.WriteString("ArbeitsverzeichnisC", ArbeitsverzeichnisC);
+      d.WriteString("MenuStil", MenuStil);
+      d.WriteInteger("AutorID", AutorID);
+      d.WriteString("AutorName", AutorName);
+      d.WriteString("AutorEMail", AutorEMail);
+    }
+  }
+  // The ini choice itself always goes to the ini file when there is one.
+  TEinstellungsDurchgang d(true, true, TEinstellungsWurzel::Benutzer);
+  if (d.PfadOeffnen({"Software", "Rovu3"}, 1)) d.WriteBool("iniDateiBenutzen", iniDateiBenutzen);
+}
+
+std::string TBasisEinstellungen::TempVerzeichnis(bool absolut) const {
+  const fs::path daten = DatenverzeichnisHolen();
+  if (absolut) {
+    if (SystemTempBenutzen) return SystemTempVerzeichnis;
+    return MitSchraegstrich(platform::resolveDataPath(TempVerzeichnisRelativ, daten).string());
+  }
+  if (!SystemTempBenutzen) return TempVerzeichnisRelativ;
+  std::string relativ = fs::path(SystemTempVerzeichnis).lexically_relative(daten).string();
+  for (char& c : relativ) {
+    if (c == '/') c = '\\';
+  }
+  if (relativ.empty() || relativ == ".") return ".\\";
+  if (relativ.back() != '\\') relativ += '\\';
+  return relativ;
+}
+
+void TBasisEinstellungen::PositiveZahl(double wert, float& ziel) {
+  if (std::isfinite(wert) && wert > 0 && wert <= std::numeric_limits<float>::max()) ziel = static_cast<float>(wert);
+}
+
+TAutor TBasisEinstellungen::AutorHolen() const {
+  TAutor autor;
+  autor.AutorID = AutorID;
+  autor.AutorName = AutorName;
+  autor.AutorEmail = AutorEMail;
+  return autor;
+}
