@@ -1,0 +1,100 @@
+#include "foundation/RovuMeldungsliste.h"
+
+#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuRegistry.h"
+
+TMeldungsListe::~TMeldungsListe() {
+  if (Meldungsliste() == this) MeldungslisteSetzen(nullptr);
+}
+
+bool TMeldungsListe::Einreihen(uint8_t schwere, std::string zeile) {
+  std::lock_guard lock(warteschlangeMutex_);
+  warteschlange_.push_back({schwere, std::move(zeile)});
+  return warteschlange_.size() == 1;
+}
+
+void TMeldungsListe::WarteschlangeUebernehmen() {
+  // Taken out under the lock and handled without it, so that whatever the
+  // window does on a new line may report again.
+  std::vector<TMeldung> neu;
+  {
+    std::lock_guard lock(warteschlangeMutex_);
+    neu.swap(warteschlange_);
+  }
+  bool geaendert = false;
+  bool zeileHinzu = false;
+  for (TMeldung& meldung : neu) {
+    if (!SchwereAngezeigt(meldung.Schwere)) continue;
+    if (!eintraege_.empty() && eintraege_.back().zeile == meldung.Zeile) {
+      ++eintraege_.back().anzahl;
+    } else {
+      eintraege_.push_back({meldung.Schwere, std::move(meldung.Zeile), 1});
+      zeileHinzu = true;
+    }
+    geaendert = true;
+  }
+  if (geaendert && BeiAenderung) BeiAenderung();
+  if (zeileHinzu && BeiNeuerZeile) BeiNeuerZeile();
+}
+
+bool TMeldungsListe::SchwereAngezeigt(uint8_t schwere) const {
+  if (haken_.empty() || schwere == 0) return true;
+  if (static_cast<size_t>(schwere - 1) < haken_.size()) return haken_[schwere - 1];
+  return true;
+}
+
+void TMeldungsListe::Leeren() {
+  eintraege_.clear();
+  if (BeiAenderung) BeiAenderung();
+}
+
+std::string TMeldungsListe::AnzeigeText(size_t i) const {
+  const int32_t n = Wiederholungen(i);
+  return n < 2 ? Zeile(i) : std::to_string(n) + "x " + Zeile(i);
+}
+
+std::string TMeldungsListe::Text() const {
+  std::string text;
+  for (size_t i = 0; i < Anzahl(); ++i) text += Zeile(i) + "\n";
+  return text;
+}
+
+void TMeldungsListe::MenuepunkteSetzen(size_t anzahl) { haken_.assign(anzahl, false); }
+
+void TMeldungsListe::HakenSetzen(size_t i, bool an) {
+  if (i < haken_.size()) haken_[i] = an;
+}
+
+namespace {
+
+// Opens Software\Rovu3\<anwendung>\Meldungen step by step; how far it got.
+int MeldungsSchluesselOeffnen(TRovuRegistry& registry, std::string_view anwendung, bool anlegen) {
+  if (!registry.OpenKey("Software", anlegen)) return 0;
+  if (!registry.OpenKey("Rovu3", anlegen)) return 1;
+  if (!registry.OpenKey(anwendung, anlegen)) return 2;
+  if (!registry.OpenKey("Meldungen", anlegen)) return 3;
+  return 4;
+}
+
+}  // namespace
+
+void TMeldungsListe::FilterSpeichern(std::string_view anwendung, bool ini) const {
+  TRovuRegistry registry(ini, true);
+  registry.RootKey(platform::RegistryRoot::CurrentUser);
+  if (MeldungsSchluesselOeffnen(registry, anwendung, true) < 4) return;
+  for (size_t i = 0; i < haken_.size(); ++i) registry.WriteBool(std::to_string(i), haken_[i]);
+}
+
+void TMeldungsListe::FilterLaden(std::string_view anwendung, bool ini) {
+  TRovuRegistry registry(ini, false);
+  registry.RootKey(platform::RegistryRoot::CurrentUser);
+  const int geoeffnet = MeldungsSchluesselOeffnen(registry, anwendung, false);
+  if (geoeffnet == 0) return;
+  if (geoeffnet < 4) {
+    HakenSetzen(0, true);
+    HakenSetzen(1, true);
+  } else {
+    for (size_t i = 0; i < haken_.size(); ++i) haken_[i] = registry.ReadBool(std::to_string(i));
+  }
+  if (BeiFilterAenderung) BeiFilterAenderung();
+}

@@ -1,0 +1,263 @@
+#include "foundation/RovuParsen.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "foundation/Mehrsprachigkeit.h"
+#include "foundation/RovuMeldungen.h"
+
+namespace {
+
+bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
+
+int HexZiffer(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IstLeer(char c) { return c == ' ' || c == '\t'; }
+
+// Blanks and tabs at both ends removed.
+std::string_view OhneBlanks(std::string_view t) {
+  while (!t.empty() && IstLeer(t.front())) t.remove_prefix(1);
+  while (!t.empty() && IstLeer(t.back())) t.remove_suffix(1);
+  return t;
+}
+
+// The language text of `key` with its "%s" (or "%d") replaced by `wert`. When the
+// table has no text, the key and the value still say what went wrong.
+std::string TextMitWert(std::string_view key, std::string_view wert) {
+  std::string text = Mehrsprachig.Text(key);
+  if (text.empty()) return std::string(key) + ": \"" + std::string(wert) + "\"";
+  for (const char* platzhalter : {"%s", "%d"}) {
+    const size_t pos = text.find(platzhalter);
+    if (pos != std::string::npos) return text.replace(pos, 2, wert);
+  }
+  return text;
+}
+
+void Fehlschlag(std::string_view key, std::string_view text, int fehlerCode) {
+  SystemFehlerMeldung(static_cast<uint32_t>(fehlerCode), TextMitWert(key, text), 2);
+}
+
+// Sign, then decimal digits or "$"/"0x" and hex digits, blanks around; a hex
+// value may use all 64 bits (its bit pattern is taken). False when the text is
+// anything else or the value does not fit `grenze`.
+bool GanzzahlLesen(std::string_view t, uint64_t grenzePositiv, uint64_t grenzeNegativ, uint64_t grenzeHex,
+                   int64_t& ergebnis) {
+  t = OhneBlanks(t);
+  bool negativ = false;
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+    negativ = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  int basis = 10;
+  if (!t.empty() && t.front() == '$') {
+    basis = 16;
+    t.remove_prefix(1);
+  } else if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+    basis = 16;
+    t.remove_prefix(2);
+  }
+  if (t.empty()) return false;
+  uint64_t wert = 0;
+  const uint64_t grenze = basis == 16 ? grenzeHex : (negativ ? grenzeNegativ : grenzePositiv);
+  for (char c : t) {
+    const int z = basis == 16 ? HexZiffer(c) : (IstZiffer(c) ? c - '0' : -1);
+    if (z < 0) return false;
+    if (wert > (grenze - static_cast<uint64_t>(z)) / static_cast<uint64_t>(basis)) return false;
+    wert = wert * static_cast<uint64_t>(basis) + static_cast<uint64_t>(z);
+  }
+  ergebnis = static_cast<int64_t>(negativ ? (~wert + 1) : wert);
+  return true;
+}
+
+// The decimal grammar of data files: blanks, sign, digits with at most one
+// separator (at least one digit), optional exponent, blanks.
+bool ZahlLesen(std::string_view t, char trenner, double& ergebnis) {
+  t = OhneBlanks(t);
+  std::string normal;
+  normal.reserve(t.size());
+  size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+    if (t[i] == '-') normal += '-';
+    ++i;
+  }
+  size_t ziffern = 0;
+  while (i < t.size() && IstZiffer(t[i])) normal += t[i++], ++ziffern;
+  if (i < t.size() && t[i] == trenner) {
+    normal += '.';
+    ++i;
+    while (i < t.size() && IstZiffer(t[i])) normal += t[i++], ++ziffern;
+  }
+  if (ziffern == 0) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    normal += 'e';
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) normal += t[i++];
+    size_t exponentZiffern = 0;
+    while (i < t.size() && IstZiffer(t[i])) normal += t[i++], ++exponentZiffern;
+    if (exponentZiffern == 0) return false;
+  }
+  if (i != t.size()) return false;
+  double wert = 0;
+  const auto [ende, fehler] = std::from_chars(normal.data(), normal.data() + normal.size(), wert);
+  if (ende != normal.data() + normal.size()) return false;
+  if (fehler == std::errc::result_out_of_range) {
+    // Too small underflows to zero; too large is no number of the file.
+    errno = ERANGE;
+    return false;
+  }
+  if (fehler != std::errc()) return false;
+  ergebnis = wert;
+  return true;
+}
+
+constexpr int64_t TageBis1970 = 25569;  // 1899-12-30 .. 1970-01-01
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+int64_t TageAusDatum(int64_t j, unsigned m, unsigned d) {
+  j -= m <= 2;
+  const int64_t era = (j >= 0 ? j : j - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(j - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+bool Schaltjahr(int j) { return (j % 4 == 0 && j % 100 != 0) || j % 400 == 0; }
+
+// Reads 1..maxZiffern decimal digits at `i`.
+bool ZiffernLesen(std::string_view t, size_t& i, size_t maxZiffern, int& wert) {
+  size_t n = 0;
+  wert = 0;
+  while (i < t.size() && IstZiffer(t[i]) && n < maxZiffern) wert = wert * 10 + (t[i++] - '0'), ++n;
+  return n > 0;
+}
+
+bool DatumZeitLesen(std::string_view t, double& ergebnis) {
+  size_t i = 0;
+  int jahr = 0, monat = 0, tag = 0;
+  if (!ZiffernLesen(t, i, 4, jahr) || i >= t.size() || t[i++] != '-') return false;
+  if (!ZiffernLesen(t, i, 2, monat) || i >= t.size() || t[i++] != '-') return false;
+  if (!ZiffernLesen(t, i, 2, tag)) return false;
+  static constexpr int kTage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (jahr < 1 || monat < 1 || monat > 12 || tag < 1) return false;
+  if (tag > kTage[monat - 1] + (monat == 2 && Schaltjahr(jahr) ? 1 : 0)) return false;
+  double zeit = 0;
+  if (i < t.size()) {
+    if (!IstLeer(t[i])) return false;
+    while (i < t.size() && IstLeer(t[i])) ++i;
+    int h = 0, n = 0, s = 0, ms = 0;
+    if (!ZiffernLesen(t, i, 2, h) || i >= t.size() || t[i++] != ':') return false;
+    if (!ZiffernLesen(t, i, 2, n)) return false;
+    if (i < t.size() && t[i] == ':') {
+      ++i;
+      if (!ZiffernLesen(t, i, 2, s)) return false;
+      if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
+        ++i;
+        if (!ZiffernLesen(t, i, 3, ms)) return false;
+      }
+    }
+    if (i != t.size() || h > 23 || n > 59 || s > 59) return false;
+    zeit = ((h * 3600.0 + n * 60.0 + s) * 1000.0 + ms) / 86400000.0;
+  }
+  const double tage = static_cast<double>(TageAusDatum(jahr, static_cast<unsigned>(monat),
+                                                       static_cast<unsigned>(tag)) + TageBis1970);
+  // Before 1899-12-30 the day counts down while the time of day still counts up.
+  ergebnis = tage < 0 ? tage - zeit : tage + zeit;
+  return true;
+}
+
+}  // namespace
+
+int32_t ReadInteger(std::string_view text) {
+  if (text.empty()) return 0;
+  int64_t wert = 0;
+  if (!GanzzahlLesen(text, 0x7FFFFFFFull, 0x80000000ull, 0xFFFFFFFFull, wert)) {
+    Fehlschlag("RovuAllgStandardoperationen.ReadInteger", text, 0);
+    return 0;
+  }
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wert)));
+}
+
+int64_t ReadInt64(std::string_view text) {
+  int64_t wert = 0;
+  if (!GanzzahlLesen(text, 0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull, 0xFFFFFFFFFFFFFFFFull, wert)) {
+    Fehlschlag("RovuAllgStandardoperationen.ReadInteger", text, 0);
+    return 0;
+  }
+  return wert;
+}
+
+float ReadSingle(std::string_view text) {
+  if (text.empty()) return 0.0f;
+  errno = 0;
+  double wert = 0;
+  if ((ZahlLesen(text, '.', wert) || ZahlLesen(text, ',', wert)) &&
+      std::fabs(wert) <= static_cast<double>(std::numeric_limits<float>::max())) {
+    return static_cast<float>(wert);
+  }
+  Fehlschlag("RovuAllgStandardoperationen.ReadSingle", text, errno);
+  return 0.0f;
+}
+
+double ReadDateTime(std::string_view text) {
+  double wert = 0;
+  if (DatumZeitLesen(OhneBlanks(text), wert)) return wert;
+  Fehlschlag("RovuAllgStandardoperationen.ReadDateTime", text, 0);
+  return 0.0;
+}
+
+bool ReadBoolean(std::string_view text) { return text == "1"; }
+
+std::string BooleanText(bool wert) { return wert ? "1" : "0"; }
+
+uint32_t ReadFarbe(std::string_view text) {
+  if (text.empty()) return 0;
+  if (text.front() == '0') return HexWert(text);
+  return static_cast<uint32_t>(static_cast<uint64_t>(ReadInt64(text)));
+}
+
+uint32_t HexWert(std::string_view text) {
+  uint32_t wert = 0;
+  unsigned schiebung = 0;
+  for (auto it = text.rbegin(); it != text.rend(); ++it) {
+    const int z = HexZiffer(*it);
+    if (z > 0) wert |= static_cast<uint32_t>(z) << schiebung;
+    schiebung = (schiebung + 4) % 32;
+  }
+  return wert;
+}
+
+std::string BinaerText(uint32_t wert, int stellen) {
+  std::string text;
+  const int n = stellen <= 0 ? 32 : (stellen > 32 ? 32 : stellen);
+  for (int i = n - 1; i >= 0; --i) text += (wert >> i) & 1u ? '1' : '0';
+  if (stellen <= 0) {
+    const size_t erste = text.find('1');
+    text = erste == std::string::npos ? "0" : text.substr(erste);
+  }
+  return text;
+}
+
+uint32_t BinaerWert(std::string_view text) {
+  uint32_t wert = 0;
+  const size_t n = text.size();
+  for (size_t i = 0; i < n && i < 32; ++i) {
+    if (text[n - 1 - i] == '1') wert |= 1u << i;
+  }
+  return wert;
+}
+
+std::string LeerzeichenEntfernen(std::string_view text, bool mitTabs) {
+  if (mitTabs) return std::string(OhneBlanks(text));
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}

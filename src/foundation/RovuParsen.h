@@ -1,0 +1,41 @@
+#pragma once
+// Tolerant reading of the attribute texts of data files: numbers, dates,
+// booleans and colours. A text that is not what it should be is reported as a
+// warning and read as the neutral value, so the caller goes on with defaults.
+// None of these depends on, or changes, process-wide locale settings.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Whole text as a decimal integer with optional sign ("$" or "0x" for
+// hexadecimal), blanks around it allowed; "" gives 0 silently; anything else
+// that is no integer of the range gives 0 with a warning.
+int32_t ReadInteger(std::string_view text);
+// As ReadInteger, 64-bit; an empty text is reported too.
+int64_t ReadInt64(std::string_view text);
+// Whole text as a decimal number with "." or "," as separator and an optional
+// exponent; "" gives 0 silently; "inf", "nan", hex floats and other texts give
+// 0 with a warning.
+float ReadSingle(std::string_view text);
+// "yyyy-mm-dd" with an optional "hh:nn[:ss[.zzz]]" after a blank, as days
+// since 1899-12-30; a date alone is midnight. Failures (and "") give 0 with a warning.
+double ReadDateTime(std::string_view text);
+
+// True exactly for "1".
+bool ReadBoolean(std::string_view text);
+std::string BooleanText(bool wert);
+
+// "" -> 0; a text starting with "0" is hexadecimal (HexWert); else decimal.
+uint32_t ReadFarbe(std::string_view text);
+// Hexadecimal digits, the last one lowest; the shift wraps after eight digits,
+// so a leading ninth "0" is harmless. Other characters count as 0.
+uint32_t HexWert(std::string_view text);
+
+// The lowest `stellen` bits as "1"/"0", highest first; 0 digits means all 32
+// without leading zeros ("0" for the value 0).
+std::string BinaerText(uint32_t wert, int stellen);
+// Every "1" at position i from the right sets bit i.
+uint32_t BinaerWert(std::string_view text);
+
+// Blanks (and tabs when asked) removed at both ends.
+std::string LeerzeichenEntfernen(std::string_view text, bool mitTabs);

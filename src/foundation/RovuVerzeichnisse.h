@@ -1,0 +1,44 @@
+#pragma once
+// The program and data folders, file-name routines, and the ";"-separated
+// list texts of the settings.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The folder of the executable, with a trailing "/"; every program-side name
+// ("_InstSetup\...") is relative to it. Set when the program starts and again
+// by VerzeichnisseInitialisieren; tests may point it elsewhere.
+extern std::string Programmverzeichnis;
+// The data folder, with a trailing "/"; every data-file name without a drive
+// letter or leading slash is relative to it. Set by VerzeichnisseInitialisieren.
+extern std::string Datenverzeichnis;
+
+// The user's documents folder (XDG "DOCUMENTS", else ~/Documents) plus "Rovu3/".
+std::string StandardDatenVerzeichnis();
+// Sets both folders: the data folder is the text "DatenDir" under
+// HKEY_LOCAL_MACHINE "Software\Rovu3" (ini file as `ini` asks), else the default.
+void VerzeichnisseInitialisieren(bool ini);
+
+// The name without its last extension; a name whose only "." leads stays.
+std::string DateiendungEntfernen(std::string_view name);
+// The folder part unchanged; in the file-name part umlauts and "ß" are spelt
+// out and every character Windows forbids or that is no printable ASCII is dropped.
+std::string DateinameUmsetzen(std::string_view pfad);
+// The file-name part of a stored name (after the last "\\" or "/").
+std::string DateinameOhnePfad(std::string_view pfad);
+// The cleaning applied before every file is written.
+std::string DateinameBereinigen(std::string_view pfad);
+// Creates every folder of the path that ends before a separator ("\" or "/");
+// failures are ignored.
+void VerzeichnisseAnlegen(std::string_view pfad);
+// True when the file exists: an absolute name as it stands, else below `basis`
+// (letter case of the stored name is ignored).
+bool DateiVorhanden(std::string_view basis, std::string_view name);
+
+// The parts of a ";"-separated text (a trailing empty part is not added).
+void TextZuListe(std::string_view text, std::vector<std::string>& liste);
+// Every item with its ";" turned into "," and followed by ";".
+std::string ListeZuText(const std::vector<std::string>& liste);
+
+// The current local date and time, as days since 1899-12-30.
+double Jetzt();

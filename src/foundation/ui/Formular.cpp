@@ -1,0 +1,100 @@
+#include "foundation/ui/Formular.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QUrl>
+#include <QWidget>
+
+#include "foundation/RovuRegistry.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "platform/fs/DataPath.h"
+
+namespace {
+
+THandbuchFenster g_handbuchFenster;
+
+bool FormularSchluesselOeffnen(TRovuRegistry& registry, const QWidget* fenster, bool anlegen) {
+  registry.RootKey(platform::RegistryRoot::CurrentUser);
+  return registry.OpenKey("Software", false) && registry.OpenKey("Rovu3", anlegen) &&
+         registry.OpenKey(TRovuRegistry::Editor3D, anlegen) && registry.OpenKey("Formular", anlegen) &&
+         registry.OpenKey(fenster->objectName().toStdString(), anlegen);
+}
+
+std::string Name(const QObject* objekt, const char* endung) { return objekt->objectName().toStdString() + endung; }
+
+// The controls whose state is kept: every named one of the window.
+template <typename T>
+QList<T*> Benannte(QWidget* fenster) {
+  QList<T*> liste;
+  for (T* objekt : fenster->findChildren<T*>()) {
+    if (!objekt->objectName().isEmpty()) liste.push_back(objekt);
+  }
+  return liste;
+}
+
+}  // namespace
+
+void FormularSkalieren(QWidget* fenster, int randBreite) {
+  // Qt already lays windows out in device-independent pixels, so the screen's
+  // resolution needs no scaling of our own.
+  fenster->setContentsMargins(randBreite, randBreite, randBreite, randBreite);
+  fenster->adjustSize();
+}
+
+void FormularSpeichern(QWidget* fenster, bool ini) {
+  TRovuRegistry registry(ini, true);
+  if (!FormularSchluesselOeffnen(registry, fenster, true)) return;
+  registry.WriteInteger("Left", fenster->x());
+  registry.WriteInteger("Top", fenster->y());
+  registry.WriteInteger("Width", fenster->width());
+  registry.WriteInteger("Height", fenster->height());
+  for (QAbstractButton* knopf : Benannte<QAbstractButton>(fenster)) {
+    if (qobject_cast<QCheckBox*>(knopf) || qobject_cast<QRadioButton*>(knopf)) {
+      registry.WriteBool(Name(knopf, ".Checked"), knopf->isChecked());
+    }
+  }
+  for (QButtonGroup* gruppe : fenster->findChildren<QButtonGroup*>()) {
+    if (!gruppe->objectName().isEmpty()) {
+      registry.WriteInteger(Name(gruppe, ".ItemIndex"), static_cast<int32_t>(gruppe->buttons().indexOf(gruppe->checkedButton())));
+    }
+  }
+  for (QLineEdit* feld : Benannte<QLineEdit>(fenster)) registry.WriteString(Name(feld, ".Text"), feld->text().toStdString());
+}
+
+void FormularLaden(QWidget* fenster, bool ini) {
+  TRovuRegistry registry(ini, false);
+  if (!FormularSchluesselOeffnen(registry, fenster, false)) return;
+  fenster->move(registry.ReadInteger("Left"), registry.ReadInteger("Top"));
+  if (fenster->minimumSize() != fenster->maximumSize()) {
+    fenster->resize(registry.ReadInteger("Width"), registry.ReadInteger("Height"));
+  }
+  for (QAbstractButton* knopf : Benannte<QAbstractButton>(fenster)) {
+    if (qobject_cast<QCheckBox*>(knopf) || qobject_cast<QRadioButton*>(knopf)) {
+      knopf->setChecked(registry.ReadBool(Name(knopf, ".Checked")));
+    }
+  }
+  for (QButtonGroup* gruppe : fenster->findChildren<QButtonGroup*>()) {
+    if (gruppe->objectName().isEmpty()) continue;
+    const int index = registry.ReadInteger(Name(gruppe, ".ItemIndex"));
+    const QList<QAbstractButton*> knoepfe = gruppe->buttons();
+    if (index >= 0 && index < knoepfe.size()) knoepfe[index]->setChecked(true);
+  }
+  for (QLineEdit* feld : Benannte<QLineEdit>(fenster)) {
+    feld->setText(QString::fromStdString(registry.ReadString(Name(feld, ".Text"))));
+  }
+}
+
+void HandbuchFensterSetzen(THandbuchFenster fenster) { g_handbuchFenster = std::move(fenster); }
+
+void HandbuchOeffnen() {
+  const std::string pfad = platform::resolveDataPath("_Docu\\RovuDoku_Deutsch.pdf", Programmverzeichnis).string();
+  if (g_handbuchFenster) {
+    g_handbuchFenster(pfad);
+  } else {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(pfad)));
+  }
+}

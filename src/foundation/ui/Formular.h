@@ -1,0 +1,24 @@
+#pragma once
+// Window placement and the state of a dialog's controls, kept per window
+// under HKEY_CURRENT_USER "Software\Rovu3\3DEditor\Formular\<window name>",
+// and the setup every dialog runs when it is created.
+#include <functional>
+#include <string>
+
+class QWidget;
+
+// Sets the border width and lets the window size itself to its contents once.
+void FormularSkalieren(QWidget* fenster, int randBreite);
+// Stores position, size and every named check box, radio button (".Checked"),
+// button group (".ItemIndex") and line edit (".Text"); writes nothing when
+// "Software" does not exist.
+void FormularSpeichern(QWidget* fenster, bool ini);
+// Restores what FormularSpeichern stored (size only for resizable windows);
+// changes nothing when the keys are missing. Missing values read as 0, false or "".
+void FormularLaden(QWidget* fenster, bool ini);
+
+// Shows "_Docu\RovuDoku_Deutsch.pdf" of the program folder in the help window
+// that the application installs; without one the desktop's viewer opens it.
+void HandbuchOeffnen();
+using THandbuchFenster = std::function<void(const std::string& pdfPfad)>;
+void HandbuchFensterSetzen(THandbuchFenster fenster);

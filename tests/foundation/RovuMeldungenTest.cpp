@@ -1,0 +1,213 @@
+#include "foundation/RovuMeldungen.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <thread>
+
+#include "MeldungsMitschnitt.h"
+#include "TempDir.h"
+#include "foundation/RovuMeldungsliste.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "platform/Diagnostics.h"
+#include "platform/gfx/Types.h"
+#include "platform/registry/Registry.h"
+#include "platform/thread/MainThreadQueue.h"
+
+namespace {
+
+// A data folder with "temp\" and a warning box that only records what it shows.
+class RovuMeldungenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::MainThreadQueue::instance().setMainThread();
+    alterDatenordner_ = Datenverzeichnis;
+    Datenverzeichnis = daten_.path().string() + "/";
+    WarnungsFensterSetzen([this](const std::string& text) { warnungen_.push_back(text); });
+  }
+  void TearDown() override {
+    MeldungslisteSetzen(nullptr);
+    WarnungsFensterSetzen({});
+    platform::setDiagnosticSink({});
+    Datenverzeichnis = alterDatenordner_;
+  }
+
+  std::string Log() const { return testsupport::readFile(daten_ / "temp/exportlog.txt"); }
+
+  testsupport::TempDir daten_;
+  std::string alterDatenordner_;
+  std::vector<std::string> warnungen_;
+};
+
+}  // namespace
+
+TEST_F(RovuMeldungenTest, BeforeTheListWarningsGoToAnExistingLogElseTheBox) {
+  daten_.write("Temp/exportlog.txt", "alt\n");  // any letter case of the folder
+  MeldungAusgeben("Detail", "Fehler", 2);
+  MeldungAusgeben("", "Fatal", 1);
+  MeldungAusgeben("", "Info", 3);
+  MeldungAusgeben("", "Nichts", 0);
+  EXPECT_EQ(testsupport::readFile(daten_ / "Temp/exportlog.txt"), "alt\nFehler (Detail)\nFatal\n");
+  EXPECT_TRUE(warnungen_.empty());
+
+  std::filesystem::remove(daten_ / "Temp/exportlog.txt");
+  MeldungAusgeben("d", "Ohne Log", 2);
+  MeldungAusgeben("", "Info", 4);
+  EXPECT_FALSE(std::filesystem::exists(daten_ / "Temp/exportlog.txt"));  // nothing creates it
+  EXPECT_EQ(warnungen_, std::vector<std::string>{"Ohne Log (d)"});
+}
+
+TEST_F(RovuMeldungenTest, SeverityZeroLeavesNoTrace) {
+  daten_.write("temp/exportlog.txt", "");
+  TMeldungsListe liste;
+  testsupport::MeldungsMitschnitt mitschnitt;
+  MeldungAusgeben("x", "still", 0);
+  MeldungslisteSetzen(&liste);
+  MeldungAusgeben("x", "still", 0);
+  EXPECT_EQ(mitschnitt.Anzahl(), 0u);
+  EXPECT_EQ(liste.Anzahl(), 0u);
+  EXPECT_EQ(Log(), "");
+  EXPECT_TRUE(warnungen_.empty());
+}
+
+TEST_F(RovuMeldungenTest, ReportsOnTheMainThreadReachTheListAtOnceWithTimeStamp) {
+  TMeldungsListe liste;
+  int neueZeilen = 0;
+  liste.BeiNeuerZeile = [&] { ++neueZeilen; };
+  MeldungslisteSetzen(&liste);
+  MeldungAusgeben("", "Eins", 3);
+  MeldungAusgeben("Grund", "Zwei", 5);
+  ASSERT_EQ(liste.Anzahl(), 2u);
+  EXPECT_TRUE(std::regex_match(liste.Zeile(0), std::regex(R"(\d\d:[0-5]\d:[0-5]\d:\d{3}: Zwei \(Grund\))")))
+      << liste.Zeile(0);
+  EXPECT_EQ(liste.Schwere(0), 5);
+  EXPECT_NE(liste.Zeile(1).find(": Eins"), std::string::npos);
+  EXPECT_EQ(neueZeilen, 2);
+}
+
+TEST_F(RovuMeldungenTest, AWorkerThreadNeverWaitsAndItsReportArrivesWhenTheMainThreadPumps) {
+  TMeldungsListe liste;
+  MeldungslisteSetzen(&liste);
+  // The main thread waits for the worker: a synchronous hand-over would hang here.
+  std::thread arbeiter([] {
+    for (int i = 0; i < 100; ++i) MeldungAusgeben("", "Arbeiter " + std::to_string(i), 2);
+  });
+  arbeiter.join();
+  EXPECT_EQ(liste.Anzahl(), 0u);
+  platform::MainThreadQueue::instance().drain();
+  ASSERT_EQ(liste.Anzahl(), 100u);
+  EXPECT_NE(liste.Zeile(0).find("Arbeiter 99"), std::string::npos);
+  EXPECT_NE(liste.Zeile(99).find("Arbeiter 0"), std::string::npos);
+}
+
+TEST_F(RovuMeldungenTest, AListGoneBeforeTheMainThreadPumpsIsNotTouched) {
+  {
+    TMeldungsListe liste;
+    MeldungslisteSetzen(&liste);
+    std::thread([] { MeldungAusgeben("", "spaet", 2); }).join();
+  }
+  EXPECT_EQ(Meldungsliste(), nullptr);
+  platform::MainThreadQueue::instance().drain();
+}
+
+TEST_F(RovuMeldungenTest, DetailsOfSystemAndDeviceErrors) {
+  testsupport::MeldungsMitschnitt mitschnitt;
+  SystemFehlerMeldung(0, "ohne", 2);
+  SystemFehlerMeldung(2, "Datei", 2);  // ENOENT
+  DirectXFehlerMeldung(0, "ohne", 2);
+  DirectXFehlerMeldung(platform::gfx::kInvalidCall, "Rovu3Grafik.Present", 2);
+  DirectXFehlerMeldung(0x12345678u, "unbekannt", 2);
+  const auto e = mitschnitt.Eintraege();
+  ASSERT_EQ(e.size(), 5u);
+  EXPECT_EQ(e[0].text, "ohne");
+  EXPECT_EQ(e[1].text, "Datei (No such file or directory)");
+  EXPECT_EQ(e[2].text, "ohne");
+  EXPECT_EQ(e[3].text, "Rovu3Grafik.Present (D3DERR_INVALIDCALL)");
+  EXPECT_EQ(e[4].text, "unbekannt (0x12345678)");
+}
+
+TEST_F(RovuMeldungenTest, PlatformReportsAreRoutedWithTheirSeverity) {
+  testsupport::MeldungsMitschnitt mitschnitt;
+  PlattformMeldungenUmleiten();
+  platform::report(platform::Severity::Error, "registry", "kaputt");
+  platform::report(platform::Severity::Warning, "fs", "voll");
+  platform::report(platform::Severity::Info, "gfx", "neu");
+  const auto e = mitschnitt.Eintraege();
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_EQ(e[0].schwere, 1);
+  EXPECT_EQ(e[0].text, "kaputt (registry)");
+  EXPECT_EQ(e[1].schwere, 2);
+  EXPECT_EQ(e[2].schwere, 3);
+}
+
+TEST(RovuMeldungsliste, EqualNewestLineCountsUpOtherwiseANewLineOnTop) {
+  TMeldungsListe liste;
+  liste.Einreihen(2, "08:05:03:007: A");
+  liste.Einreihen(2, "08:05:03:007: A");
+  liste.Einreihen(3, "08:05:03:008: A");
+  liste.Einreihen(2, "08:05:03:008: A");
+  liste.Einreihen(2, "08:05:03:007: A");
+  liste.WarteschlangeUebernehmen();
+  ASSERT_EQ(liste.Anzahl(), 3u);
+  EXPECT_EQ(liste.AnzeigeText(2), "2x 08:05:03:007: A");
+  EXPECT_EQ(liste.AnzeigeText(1), "2x 08:05:03:008: A");
+  EXPECT_EQ(liste.Schwere(1), 3);  // the first report of a line keeps its severity
+  EXPECT_EQ(liste.AnzeigeText(0), "08:05:03:007: A");
+  EXPECT_EQ(liste.Text(), "08:05:03:007: A\n08:05:03:008: A\n08:05:03:007: A\n");
+  liste.Leeren();
+  EXPECT_EQ(liste.Anzahl(), 0u);
+}
+
+TEST(RovuMeldungsliste, FiltersDropUnshownReportsForGood) {
+  TMeldungsListe liste;
+  int neueZeilen = 0;
+  liste.BeiNeuerZeile = [&] { ++neueZeilen; };
+  liste.Einreihen(4, "ohne Menue alles");
+  liste.WarteschlangeUebernehmen();
+  EXPECT_EQ(liste.Anzahl(), 1u);
+
+  liste.MenuepunkteSetzen(3);
+  liste.HakenSetzen(0, true);
+  struct Fall {
+    uint8_t schwere;
+    bool angezeigt;
+  } faelle[] = {{0, true}, {1, true}, {2, false}, {3, false}, {4, true}, {5, true}};
+  for (const Fall& f : faelle) EXPECT_EQ(liste.SchwereAngezeigt(f.schwere), f.angezeigt) << int(f.schwere);
+
+  liste.Einreihen(2, "Warnung");
+  liste.WarteschlangeUebernehmen();
+  EXPECT_EQ(liste.Anzahl(), 1u);
+  EXPECT_EQ(neueZeilen, 1);  // the window stays as it was
+  liste.HakenSetzen(1, true);
+  liste.WarteschlangeUebernehmen();
+  EXPECT_EQ(liste.Anzahl(), 1u);  // the dropped report does not come back
+}
+
+TEST(RovuMeldungsliste, FiltersPersistInTheRegistry) {
+  testsupport::ScopedRegistryFolder registry;
+  TMeldungsListe liste;
+  liste.MenuepunkteSetzen(8);
+  // "Software" missing: nothing changes.
+  liste.FilterLaden("Rorezar", false);
+  for (size_t i = 0; i < 8; ++i) EXPECT_FALSE(liste.Haken(i));
+
+  platform::Registry roh(platform::RegistryRoot::CurrentUser);
+  roh.createKey("Software");
+  liste.HakenSetzen(4, true);
+  liste.FilterLaden("Rorezar", false);  // no "Meldungen": fatal errors and warnings shown
+  EXPECT_TRUE(liste.Haken(0) && liste.Haken(1) && liste.Haken(4));
+
+  liste.HakenSetzen(0, false);
+  liste.HakenSetzen(2, true);
+  liste.FilterSpeichern("Rorezar", false);
+  EXPECT_EQ(roh.valueNames("Software\\Rovu3\\Rorezar\\Meldungen").size(), 8u);  // every item, commands too
+
+  TMeldungsListe wieder;
+  wieder.MenuepunkteSetzen(8);
+  wieder.HakenSetzen(0, true);
+  bool gemeldet = false;
+  wieder.BeiFilterAenderung = [&] { gemeldet = true; };
+  wieder.FilterLaden("Rorezar", false);
+  EXPECT_TRUE(gemeldet);
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(wieder.Haken(i), i == 1 || i == 2 || i == 4) << i;
+}

@@ -1,0 +1,120 @@
+#include "foundation/RovuParsen.h"
+
+#include <gtest/gtest.h>
+
+#include "MeldungsMitschnitt.h"
+
+namespace {
+
+struct Fall {
+  const char* text;
+  double wert;
+  bool gemeldet;
+};
+
+// Reads every case and checks the value and whether a warning naming the text came.
+template <typename Leser>
+void Pruefen(const char* routine, Leser leser, std::initializer_list<Fall> faelle) {
+  for (const Fall& f : faelle) {
+    testsupport::MeldungsMitschnitt mitschnitt;
+    EXPECT_DOUBLE_EQ(static_cast<double>(leser(f.text)), f.wert) << routine << " \"" << f.text << "\"";
+    EXPECT_EQ(mitschnitt.Anzahl(), f.gemeldet ? 1u : 0u) << routine << " \"" << f.text << "\"";
+    if (f.gemeldet && mitschnitt.Anzahl() == 1) {
+      EXPECT_EQ(mitschnitt.Eintraege()[0].schwere, 2);
+      EXPECT_NE(mitschnitt.Eintraege()[0].text.find(f.text), std::string::npos) << mitschnitt.Eintraege()[0].text;
+    }
+  }
+}
+
+}  // namespace
+
+TEST(RovuParsen, ReadIntegerTakesTheWholeText) {
+  Pruefen("ReadInteger", ReadInteger,
+          {{"", 0, false},
+           {"42", 42, false},
+           {"  -17", -17, false},
+           {"+5 ", 5, false},
+           {"$1F", 31, false},
+           {"0x1f", 31, false},
+           {"$FFFFFFFF", -1, false},
+           {"2147483647", 2147483647, false},
+           {"-2147483648", -2147483648.0, false},
+           {"2147483648", 0, true},
+           {"12a", 0, true},
+           {"abc", 0, true},
+           {"1,5", 0, true},
+           {"1.5", 0, true},
+           {"-", 0, true},
+           {"$", 0, true}});
+}
+
+TEST(RovuParsen, ReadInt64ReportsEvenTheEmptyText) {
+  Pruefen("ReadInt64", ReadInt64,
+          {{"", 0, true}, {"9000000000", 9000000000.0, false}, {"-$10", -16, false}, {"9x", 0, true}});
+}
+
+TEST(RovuParsen, ReadSingleAcceptsPointOrCommaAndNothingElse) {
+  Pruefen("ReadSingle", ReadSingle,
+          {{"", 0, false},
+           {"1,5", 1.5, false},
+           {"1.5", 1.5, false},
+           {" -2.25 ", -2.25, false},
+           {"1e3", 1000, false},
+           {"2,5E-1", 0.25, false},
+           {".5", 0.5, false},
+           {"7", 7, false},
+           {"abc", 0, true},
+           {"12a", 0, true},
+           {"1.000,5", 0, true},
+           {"1,5.2", 0, true},
+           {"inf", 0, true},
+           {"nan", 0, true},
+           {"0x1p3", 0, true},
+           {"1e", 0, true},
+           {"1e39", 0, true},
+           {"-", 0, true}});
+}
+
+TEST(RovuParsen, ReadDateTimeGivesDaysSince18991230) {
+  Pruefen("ReadDateTime", ReadDateTime,
+          {{"1899-12-30", 0, false},
+           {"1900-01-01", 2, false},
+           {"2000-01-01", 36526, false},
+           {"2000-01-01 12:00:00", 36526.5, false},
+           {" 2000-01-01 06:00 \t", 36526.25, false},
+           {"2024-02-29 18:00:00", 45351.75, false},
+           {"1899-12-29 06:00:00", -1.25, false},
+           {"", 0, true},
+           {"2023-02-29", 0, true},
+           {"2000-13-01", 0, true},
+           {"2000-01-01 25:00:00", 0, true},
+           {"01.01.2000", 0, true},
+           {"2000-01-01x", 0, true}});
+}
+
+TEST(RovuParsen, ColoursBooleansAndBits) {
+  Pruefen("ReadFarbe", ReadFarbe,
+          {{"", 0, false},
+           {"0FF00FF00", 0xFF00FF00u, false},
+           {"00000FF", 0xFF, false},
+           {"255", 255, false},
+           {"4278190335", 4278190335.0, false},
+           {"-1", 0xFFFFFFFFu, false}});
+  EXPECT_EQ(HexWert("1FFFFFFFF"), 0xFFFFFFFFu);  // the ninth digit wraps onto the lowest
+  EXPECT_EQ(HexWert("aBc"), 0xABCu);
+
+  EXPECT_TRUE(ReadBoolean("1"));
+  for (const char* nein : {"0", "", "true", " 1", "2"}) EXPECT_FALSE(ReadBoolean(nein)) << nein;
+  EXPECT_EQ(BooleanText(true), "1");
+  EXPECT_EQ(BooleanText(false), "0");
+
+  EXPECT_EQ(BinaerText(5, 4), "0101");
+  EXPECT_EQ(BinaerText(0x1D, 4), "1101");
+  EXPECT_EQ(BinaerText(5, 0), "101");
+  EXPECT_EQ(BinaerText(0, 0), "0");
+  EXPECT_EQ(BinaerWert("0101"), 5u);
+  EXPECT_EQ(BinaerWert(BinaerText(0x80000001u, 32)), 0x80000001u);
+
+  EXPECT_EQ(LeerzeichenEntfernen(" \ta b\t ", false), "\ta b\t");
+  EXPECT_EQ(LeerzeichenEntfernen(" \ta b\t ", true), "a b");
+}
