@@ -7,55 +7,33 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/RovuParsen.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "platform/fs/DataPath.h"
 
 namespace fs = std::filesystem;
 
-// ---- process-wide folders --------------------------------------------------
-
 namespace {
-
-std::string& DatenOrdner() {
-  static std::string ordner = StandardDatenverzeichnisHolen();
-  return ordner;
-}
 
 std::string MitSchraegstrich(std::string ordner) {
   if (!ordner.empty() && ordner.back() != '/') ordner += '/';
   return ordner;
 }
 
-std::string Getrimmt(std::string text) {
-  const auto anfang = text.find_first_not_of(" \t\r\n");
-  if (anfang == std::string::npos) return {};
-  const auto ende = text.find_last_not_of(" \t\r\n");
-  return text.substr(anfang, ende - anfang + 1);
-}
-
 }  // namespace
-
-std::string DatenverzeichnisHolen() { return DatenOrdner(); }
-void DatenverzeichnisSetzen(const std::string& ordner) { DatenOrdner() = MitSchraegstrich(ordner); }
-
-std::string StandardDatenverzeichnisHolen() {
-  const char* home = std::getenv("HOME");
-  return MitSchraegstrich((fs::path(home && *home ? home : "/tmp") / "Rovu3").string());
-}
-
-// ---- TBasisEinstellungen ---------------------------------------------------
 
 TBasisEinstellungen::TBasisEinstellungen() {
   std::error_code ec;
   std::string temp = fs::temp_directory_path(ec).string();
   if (ec) temp = "/tmp";
-  SystemTempVerzeichnis = MitSchraegstrich(Getrimmt(temp.substr(0, 255)));
+  SystemTempVerzeichnis = MitSchraegstrich(LeerzeichenEntfernen(temp.substr(0, 255), true));
 }
 
 TBasisEinstellungen::~TBasisEinstellungen() = default;
 
 void TBasisEinstellungen::StandardwerteSetzen() {
   MenuStil = "OfficeXP";
-  DatenverzeichnisSetzen(StandardDatenverzeichnisHolen());
+  Datenverzeichnis = StandardDatenVerzeichnis();
   TempVerzeichnisRelativ = "Temp\\";
   SystemTempBenutzen = false;
 }
@@ -71,14 +49,13 @@ bool TBasisEinstellungen::EinstellungenOeffnen(TEinstellungsDurchgang& d) const 
 
 void TBasisEinstellungen::Laden() {
   {
-    TEinstellungsDurchgang d(iniDateiBenutzen, false, TEinstellungsWurzel::Maschine);
+    TEinstellungsDurchgang d(iniDateiBenutzen, false, platform::RegistryRoot::LocalMachine);
     if (d.PfadOeffnen({"Software", "Rovu3"}, 1)) {
       const std::string ordner = d.ReadString("DatenDir");
-      DatenverzeichnisSetzen(ordner.empty() ? StandardDatenverzeichnisHolen()
-                                            : platform::resolveDataPath(ordner, "/").string());
+      Datenverzeichnis = ordner.empty() ? StandardDatenVerzeichnis() : MitSchraegstrich(ordner);
     }
   }
-  TEinstellungsDurchgang d(iniDateiBenutzen, false, TEinstellungsWurzel::Benutzer);
+  TEinstellungsDurchgang d(iniDateiBenutzen, false, platform::RegistryRoot::CurrentUser);
   if (!d.PfadOeffnen({"Software", "Rovu3", "Einstellungen"}, 1)) return;
   const std::string temp = d.ReadString("TempVerzeichnisRelativ");
   if (!temp.empty()) TempVerzeichnisRelativ = temp;
@@ -96,11 +73,11 @@ void TBasisEinstellungen::Laden() {
 
 void TBasisEinstellungen::Speichern() {
   {
-    TEinstellungsDurchgang d(iniDateiBenutzen, true, TEinstellungsWurzel::Maschine);
-    if (d.PfadOeffnen({"Software", "Rovu3"}, 1)) d.WriteString("DatenDir", DatenverzeichnisHolen());
+    TEinstellungsDurchgang d(iniDateiBenutzen, true, platform::RegistryRoot::LocalMachine);
+    if (d.PfadOeffnen({"Software", "Rovu3"}, 1)) d.WriteString("DatenDir", Datenverzeichnis);
   }
   {
-    TEinstellungsDurchgang d(iniDateiBenutzen, true, TEinstellungsWurzel::Benutzer);
+    TEinstellungsDurchgang d(iniDateiBenutzen, true, platform::RegistryRoot::CurrentUser);
     if (d.PfadOeffnen({"Software", "Rovu3", "Einstellungen"}, 1)) {
       d.WriteString("TempVerzeichnisRelativ", TempVerzeichnisRelativ);
       d.WriteBool("SystemTempBenutzen", SystemTempBenutzen);
@@ -115,12 +92,12 @@ void TBasisEinstellungen::Speichern() {
     }
   }
   // The ini choice itself always goes to the ini file when there is one.
-  TEinstellungsDurchgang d(true, true, TEinstellungsWurzel::Benutzer);
+  TEinstellungsDurchgang d(true, true, platform::RegistryRoot::CurrentUser);
   if (d.PfadOeffnen({"Software", "Rovu3"}, 1)) d.WriteBool("iniDateiBenutzen", iniDateiBenutzen);
 }
 
 std::string TBasisEinstellungen::TempVerzeichnis(bool absolut) const {
-  const fs::path daten = DatenverzeichnisHolen();
+  const fs::path daten = Datenverzeichnis;
   if (absolut) {
     if (SystemTempBenutzen) return SystemTempVerzeichnis;
     return MitSchraegstrich(platform::resolveDataPath(TempVerzeichnisRelativ, daten).string());

@@ -60,9 +60,3 @@ class TBasisEinstellungen {
   // As above for a factor or divisor: only a finite value above 0 is taken.
   static void PositiveZahl(double wert, float& ziel);
 };
-
-// The process-wide data folder (a path of this machine ending in '/') and
-// its default. Set at start-up and by loading the shared settings.
-std::string DatenverzeichnisHolen();
-void DatenverzeichnisSetzen(const std::string& ordner);
-std::string StandardDatenverzeichnisHolen();

@@ -27,7 +27,7 @@ void TGrafikEinstellungen::SetzeHorizont(int32_t h) {
 
 void TGrafikEinstellungen::Laden() {
   TBasisEinstellungen::Laden();
-  TEinstellungsDurchgang d(iniDateiBenutzen, false, TEinstellungsWurzel::Benutzer);
+  TEinstellungsDurchgang d(iniDateiBenutzen, false, platform::RegistryRoot::CurrentUser);
   if (!EinstellungenOeffnen(d)) return;
   // A negative index would select nothing in any list.
   Adapter = static_cast<uint32_t>(std::max(0, d.ReadInteger("Adapter")));
@@ -54,7 +54,7 @@ void TGrafikEinstellungen::Laden() {
 }
 
 void TGrafikEinstellungen::Speichern() {
-  TEinstellungsDurchgang d(iniDateiBenutzen, true, TEinstellungsWurzel::Benutzer);
+  TEinstellungsDurchgang d(iniDateiBenutzen, true, platform::RegistryRoot::CurrentUser);
   if (!EinstellungenOeffnen(d)) return;
   d.WriteInteger("Adapter", static_cast<int32_t>(Adapter));
   d.WriteInteger("Device", static_cast<int32_t>(Device));

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <filesystem>
 
-#include "foundation/BasisEinstellungen.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/EinstellungsDurchgang.h"
 #include "platform/fs/DataPath.h"
 
@@ -58,7 +58,7 @@ void TRecentListe::Hinzufuegen(const std::string& dateiname) {
 }
 
 void TRecentListe::Aktualisieren() {
-  const std::filesystem::path daten = DatenverzeichnisHolen();
+  const std::filesystem::path daten = Datenverzeichnis;
   for (size_t i = 0; i < Aktionen.size(); ++i) {
     TRecentAktion* aktion = Aktionen[i];
     if (!aktion) continue;
@@ -75,14 +75,14 @@ void TRecentListe::Aktualisieren() {
 }
 
 void TRecentListe::Laden(bool ini) {
-  TEinstellungsDurchgang d(ini, false, TEinstellungsWurzel::Benutzer);
+  TEinstellungsDurchgang d(ini, false, platform::RegistryRoot::CurrentUser);
   if (!d.PfadOeffnen({"Software", "Rovu3", Listenname, "Recent"}, 4)) return;
   for (int32_t i = 0; i < MaxAnzahl; ++i) Eintraege[static_cast<size_t>(i)] = d.ReadString(Aktionsname + std::to_string(i));
   Aktualisieren();
 }
 
 void TRecentListe::Speichern(bool ini) const {
-  TEinstellungsDurchgang d(ini, true, TEinstellungsWurzel::Benutzer);
+  TEinstellungsDurchgang d(ini, true, platform::RegistryRoot::CurrentUser);
   if (!d.PfadOeffnen({"Software", "Rovu3", Listenname, "Recent"}, 1)) return;
   for (int32_t i = 0; i < MaxAnzahl; ++i) {
     d.WriteString(Aktionsname + std::to_string(i), i < static_cast<int32_t>(Eintraege.size()) ? Eintraege[static_cast<size_t>(i)] : "");

@@ -80,7 +80,7 @@ void TSimEinstellungen::StandardwerteSetzen() {
 
 void TSimEinstellungen::Laden() {
   TGrafikEinstellungen::Laden();
-  TEinstellungsDurchgang d(iniDateiBenutzen, false, TEinstellungsWurzel::Benutzer);
+  TEinstellungsDurchgang d(iniDateiBenutzen, false, platform::RegistryRoot::CurrentUser);
   if (!d.PfadOeffnen({"Software", "Rovu3", AnwendungsSchluessel()}, 3)) return;
   if (!d.PfadOeffnen({"Einstellungen"}, 1)) {
     StandardwerteSetzen();
@@ -115,7 +115,7 @@ void TSimEinstellungen::Laden() {
 
 void TSimEinstellungen::Speichern() {
   TGrafikEinstellungen::Speichern();
-  TEinstellungsDurchgang d(iniDateiBenutzen, true, TEinstellungsWurzel::Benutzer);
+  TEinstellungsDurchgang d(iniDateiBenutzen, true, platform::RegistryRoot::CurrentUser);
   if (!EinstellungenOeffnen(d)) return;
   d.WriteInteger("Skalierungsmodus", Skalierungsmodus);
   d.WriteFloat("Zwangshelligkeit", Zwangshelligkeit);

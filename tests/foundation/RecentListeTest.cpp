@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "TempDir.h"
-#include "foundation/BasisEinstellungen.h"
+#include "foundation/RovuVerzeichnisse.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct Aktion : TRecentAktion {
 class RecentListeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    DatenverzeichnisSetzen(daten_.path().string());
+    Datenverzeichnis = daten_.path().string();
     for (int i = 0; i < 7; ++i) aktionen_.push_back(std::make_unique<Aktion>("Action_Recent_Fahrplan_" + std::to_string(i)));
     aktionen_.push_back(std::make_unique<Aktion>("Action_Recent_FahrplanX"));
     aktionen_.push_back(std::make_unique<Aktion>("Action_Oeffnen"));
@@ -31,7 +31,7 @@ class RecentListeFixture : public ::testing::Test {
     for (auto& a : aktionen_) zeiger.push_back(a.get());
     liste_.ActionsZuordnen("Fahrplan", 6, zeiger);
   }
-  void TearDown() override { DatenverzeichnisSetzen(StandardDatenverzeichnisHolen()); }
+  void TearDown() override { Datenverzeichnis = StandardDatenVerzeichnis(); }
 
   testsupport::ScopedRegistryFolder registry_;
   testsupport::TempDir daten_;

@@ -9,12 +9,13 @@
 #include <thread>
 
 #include "TempDir.h"
+#include "foundation/RovuVerzeichnisse.h"
 
 namespace {
 
 // Writes stored values as the settings' own passes do.
 void Speichern(const std::function<void(TEinstellungsDurchgang&)>& schreiben, bool ohneEinstellungen = false) {
-  TEinstellungsDurchgang d(false, true, TEinstellungsWurzel::Benutzer);
+  TEinstellungsDurchgang d(false, true, platform::RegistryRoot::CurrentUser);
   ASSERT_TRUE(d.PfadOeffnen({"Software", "Rovu3", "Rorezar"}, 1));
   if (!ohneEinstellungen) {
     ASSERT_TRUE(d.PfadOeffnen({"Einstellungen"}, 0));
@@ -233,18 +234,18 @@ TEST_F(SimEinstellungenFixture, WithoutTheSettingsKeyLoadingRestoresAllDefaults)
 TEST_F(SimEinstellungenFixture, SharedFolderValues) {
   testsupport::TempDir daten;
   {
-    TEinstellungsDurchgang d(false, true, TEinstellungsWurzel::Maschine);
+    TEinstellungsDurchgang d(false, true, platform::RegistryRoot::LocalMachine);
     ASSERT_TRUE(d.PfadOeffnen({"Software", "Rovu3"}, 1));
     d.WriteString("DatenDir", daten.path().string());
   }
   {
-    TEinstellungsDurchgang d(false, true, TEinstellungsWurzel::Benutzer);
+    TEinstellungsDurchgang d(false, true, platform::RegistryRoot::CurrentUser);
     ASSERT_TRUE(d.PfadOeffnen({"Software", "Rovu3", "Einstellungen"}, 1));
     d.WriteString("TempVerzeichnisRelativ", "");  // empty keeps "Temp\"
   }
   TSimEinstellungen e;
   e.Initialisieren();
-  EXPECT_EQ(DatenverzeichnisHolen(), daten.path().string() + "/");
+  EXPECT_EQ(Datenverzeichnis, daten.path().string() + "/");
   EXPECT_EQ(e.TempVerzeichnisRelativ, "Temp\\");
   EXPECT_EQ(e.TempVerzeichnis(false), "Temp\\");
   EXPECT_EQ(e.TempVerzeichnis(true), daten.path().string() + "/Temp/");
@@ -258,12 +259,12 @@ TEST_F(SimEinstellungenFixture, SharedFolderValues) {
 
   // An empty stored data folder gives the standard one.
   {
-    TEinstellungsDurchgang d(false, true, TEinstellungsWurzel::Maschine);
+    TEinstellungsDurchgang d(false, true, platform::RegistryRoot::LocalMachine);
     ASSERT_TRUE(d.PfadOeffnen({"Software", "Rovu3"}, 1));
     d.WriteString("DatenDir", "");
   }
   e.Laden();
-  EXPECT_EQ(DatenverzeichnisHolen(), StandardDatenverzeichnisHolen());
+  EXPECT_EQ(Datenverzeichnis, StandardDatenVerzeichnis());
 }
 
 TEST(SimEinstellungen, DifficultyPresetsBitsAndFog) {
