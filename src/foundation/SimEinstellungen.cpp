@@ -171,6 +171,7 @@ void TSimEinstellungen::AutostartSpeichern(TEinstellungsDurchgang& d) const {
 }
 
 void TSimEinstellungen::SeitenFuellen() {
+  if (!simDialog_) return;
   using S = TSimEinstellungenSeite;
   for (S s : {S::GrafikInit, S::Grafik, S::Sonstiges, S::Simulation, S::Umgebung, S::DLR}) simDialog_->SeiteFuellen(s);
 }

@@ -63,6 +63,8 @@ class TSimEinstellungen : public TGrafikEinstellungen {
   // else reloads the stored values.
   void DialogZeigen();
   void SeiteWaehlen(int32_t index);
+  // Every page of the dialog from the settings, in the dialog's fill order.
+  void SeitenFuellen();
 
   // Defaults of one dialog page each.
   void StandardGrafikInit();
@@ -111,7 +113,6 @@ class TSimEinstellungen : public TGrafikEinstellungen {
   int32_t SeitenverhaeltnisHoehe = 0;
 
  private:
-  void SeitenFuellen();
   void AutostartLaden(TEinstellungsDurchgang& d);
   void AutostartSpeichern(TEinstellungsDurchgang& d) const;
 
