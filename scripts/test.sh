@@ -16,4 +16,8 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
 cmake --preset "$PRESET"
 cmake --build --preset "$PRESET" -j "$JOBS"
+# Fuzz drivers run for a bounded time each; the test summary comes last.
+for driver in dds; do
+  scripts/fuzz.sh "$driver" 60
+done
 ctest --preset "$PRESET" -j "$JOBS" --timeout 600

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds one fuzz driver of tools/fuzz with clang's libFuzzer (plus Address and
+# UB sanitizers) into build/fuzz and runs it for a bounded time.
+#   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
+# Only the sources the driver needs are compiled, not the whole tree.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+NAME="${1:?usage: scripts/fuzz.sh <name> <seconds>}"
+SECONDS_TO_RUN="${2:-60}"
+
+case "$NAME" in
+  dds)
+    DRIVER=tools/fuzz/DdsFuzz.cpp
+    SOURCES=(src/platform/gfx/Dds.cpp src/platform/gfx/Image.cpp)
+    ;;
+  *)
+    echo "fuzz: unknown driver '$NAME' (known: dds)" >&2
+    exit 2
+    ;;
+esac
+
+CXX="${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}"
+OUT=build/fuzz
+mkdir -p "$OUT/corpus-$NAME"
+"$CXX" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -Isrc "$DRIVER" "${SOURCES[@]}" -o "$OUT/fuzz-$NAME"
+
+# The fuzzer's chatter goes to a log; on a finding its tail is shown.
+LOG="$OUT/fuzz-$NAME.log"
+if "$OUT/fuzz-$NAME" -max_total_time="$SECONDS_TO_RUN" -max_len=4096 -print_final_stats=1 \
+  -artifact_prefix="$OUT/" "$OUT/corpus-$NAME" >"$LOG" 2>&1; then
+  echo "fuzz $NAME: clean for ${SECONDS_TO_RUN}s ($(grep -m1 -o 'number_of_executed_units: [0-9]*' "$LOG" || true))"
+else
+  tail -60 "$LOG" >&2
+  echo "fuzz $NAME: FAILED (log: $LOG)" >&2
+  exit 1
+fi

@@ -1,0 +1,300 @@
+#include "platform/gfx/Device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "GfxFixture.h"
+#include "platform/gfx/Adapter.h"
+#include "platform/gfx/StateBlock.h"
+
+namespace gfxtest {
+namespace {
+
+TEST_F(GfxTest, ClearFillsViewportAndRectanglesOnly) {
+  ASSERT_EQ(device_->clear(ClearFlag::Target | ClearFlag::ZBuffer, argb(255, 10, 20, 30), 1.0f, 0), kOk);
+  const Rect rect{4, 6, 8, 9};
+  ASSERT_EQ(device_->clear(ClearFlag::Target, argb(255, 200, 0, 0), 1.0f, 0, &rect, 1), kOk);
+  const std::vector<Color> p = readBack();
+  EXPECT_EQ(p[6 * kSize + 4], argb(255, 200, 0, 0));
+  EXPECT_EQ(p[8 * kSize + 7], argb(255, 200, 0, 0));
+  EXPECT_EQ(p[9 * kSize + 7], argb(255, 10, 20, 30)) << "bottom edge is exclusive";
+  EXPECT_EQ(p[6 * kSize + 8], argb(255, 10, 20, 30)) << "right edge is exclusive";
+  EXPECT_EQ(p[5 * kSize + 4], argb(255, 10, 20, 30));
+}
+
+TEST_F(GfxTest, PretransformedQuadCoversExactlyTheNamedPixels) {
+  device_->clear(ClearFlag::Target, argb(255, 0, 0, 0), 1.0f, 0);
+  // Pixels 10..19 x 5..14: corners half a pixel before the first and after the last centre.
+  const float l = 10 - 0.5f, t = 5 - 0.5f, r = 20 - 0.5f, b = 15 - 0.5f;
+  const RhwVertex quad[4] = {{l, t, 0, 1, 0, 0}, {r, t, 0, 1, 1, 0}, {r, b, 0, 1, 1, 1}, {l, b, 0, 1, 0, 1}};
+  device_->setFVF(Fvf::RhwTex1);
+  ASSERT_EQ(device_->drawPrimitiveUP(PrimitiveType::TriangleFan, 2, quad, sizeof(RhwVertex)), kOk);
+  const std::vector<Color> p = readBack();
+  for (uint32_t y = 0; y < kSize; ++y)
+    for (uint32_t x = 0; x < kSize; ++x) {
+      const bool inside = x >= 10 && x < 20 && y >= 5 && y < 15;
+      EXPECT_EQ(p[y * kSize + x], inside ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+    }
+}
+
+TEST_F(GfxTest, CullModesRemoveTheNamedWindingOnScreen) {
+  // Clockwise on screen: top-left, top-right, bottom-left (y grows downwards).
+  const RhwVertex clockwise[3] = {{2, 2, 0, 1, 0, 0}, {14, 2, 0, 1, 0, 0}, {2, 14, 0, 1, 0, 0}};
+  const RhwVertex counter[3] = {{18, 2, 0, 1, 0, 0}, {18, 14, 0, 1, 0, 0}, {30, 2, 0, 1, 0, 0}};
+  struct Case {
+    uint32_t mode;
+    bool clockwiseDrawn, counterDrawn;
+  };
+  for (const Case c : {Case{Cull::None, true, true}, Case{Cull::Clockwise, false, true},
+                       Case{Cull::CounterClockwise, true, false}}) {
+    device_->clear(ClearFlag::Target, 0xFF000000u, 1.0f, 0);
+    device_->setRenderState(RenderState::CullMode, c.mode);
+    device_->setFVF(Fvf::RhwTex1);
+    device_->drawPrimitiveUP(PrimitiveType::TriangleList, 1, clockwise, sizeof(RhwVertex));
+    device_->drawPrimitiveUP(PrimitiveType::TriangleList, 1, counter, sizeof(RhwVertex));
+    EXPECT_EQ(pixel(5, 5) == 0xFFFFFFFFu, c.clockwiseDrawn) << "cull mode " << c.mode;
+    EXPECT_EQ(pixel(21, 5) == 0xFFFFFFFFu, c.counterDrawn) << "cull mode " << c.mode;
+  }
+}
+
+TEST_F(GfxTest, FreshDeviceCullsCounterClockwise) {
+  device_->reset(device_->presentParameters());
+  uint32_t cull = 0;
+  device_->getRenderState(RenderState::CullMode, cull);
+  EXPECT_EQ(cull, Cull::CounterClockwise);
+}
+
+TEST_F(GfxTest, DepthTestAndDepthWrite) {
+  device_->setRenderState(RenderState::ZEnable, 1);
+  device_->clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
+  device_->setTextureStageState(0, TextureStageState::ColorOp, TextureOp::SelectArg1);
+  device_->setTextureStageState(0, TextureStageState::ColorArg1, TextureArg::Diffuse);
+  drawFullQuad(argb(255, 255, 0, 0), 0.3f);
+  drawFullQuad(argb(255, 0, 255, 0), 0.6f);  // behind: hidden
+  EXPECT_EQ(pixel(16, 16), argb(255, 255, 0, 0));
+  device_->setRenderState(RenderState::ZFunc, Cmp::Always);
+  device_->setRenderState(RenderState::ZWriteEnable, 0);
+  drawFullQuad(argb(255, 0, 0, 255), 0.9f);  // drawn, but leaves the depth
+  EXPECT_EQ(pixel(16, 16), argb(255, 0, 0, 255));
+  device_->setRenderState(RenderState::ZFunc, Cmp::LessEqual);
+  drawFullQuad(argb(255, 0, 255, 0), 0.6f);
+  EXPECT_EQ(pixel(16, 16), argb(255, 0, 0, 255)) << "depth 0.3 kept from the first quad";
+  device_->setRenderState(RenderState::DepthBias, floatBits(-0.4f));
+  drawFullQuad(argb(255, 255, 255, 0), 0.6f);
+  EXPECT_EQ(pixel(16, 16), argb(255, 255, 255, 0)) << "biased nearer than 0.3";
+}
+
+TEST_F(GfxTest, StateBlockApplyRestoresRecordedStates) {
+  ASSERT_EQ(device_->beginStateBlock(), kOk);
+  device_->setTextureStageState(0, TextureStageState::ColorOp, TextureOp::SelectArg1);
+  device_->setTextureStageState(0, TextureStageState::ColorArg1, TextureArg::TFactor);
+  device_->setRenderState(RenderState::TextureFactor, argb(255, 255, 0, 0));
+  std::unique_ptr<StateBlock> block;
+  ASSERT_EQ(device_->endStateBlock(block), kOk);
+  ASSERT_TRUE(block);
+  uint32_t value = 0;
+  device_->getRenderState(RenderState::TextureFactor, value);
+  EXPECT_EQ(value, 0xFFFFFFFFu) << "recording leaves the device as it was";
+
+  device_->setRenderState(RenderState::TextureFactor, argb(255, 0, 255, 0));
+  ASSERT_EQ(block->apply(), kOk);
+  drawFullQuad(0xFFFFFFFFu);
+  EXPECT_EQ(pixel(3, 3), argb(255, 255, 0, 0));
+
+  // A captured block of all states brings back what was captured.
+  std::unique_ptr<StateBlock> all;
+  ASSERT_EQ(device_->createStateBlock(StateBlockType::All, all), kOk);
+  device_->setRenderState(RenderState::TextureFactor, argb(255, 0, 0, 255));
+  device_->setTextureStageState(0, TextureStageState::ColorOp, TextureOp::Disable);
+  all->apply();
+  drawFullQuad(0xFFFFFFFFu);
+  EXPECT_EQ(pixel(3, 3), argb(255, 255, 0, 0));
+  EXPECT_EQ(device_->endStateBlock(block), kInvalidCall);
+}
+
+TEST_F(GfxTest, ManagedResourcesSurviveALostDeviceAndReset) {
+  std::shared_ptr<Texture> texture = solidTexture(argb(255, 30, 60, 90));
+  std::shared_ptr<VertexBuffer> vb;
+  std::shared_ptr<IndexBuffer> ib;
+  ASSERT_EQ(device_->createVertexBuffer(4 * sizeof(PosDiffuseTex), Usage::WriteOnly, Fvf::PosDiffuseTex1,
+                                        Pool::Managed, vb),
+            kOk);
+  ASSERT_EQ(device_->createIndexBuffer(6 * 2, Usage::WriteOnly, Format::Index16, Pool::Managed, ib), kOk);
+  const PosDiffuseTex quad[4] = {{-1, -1, 0.5f, 0xFFFFFFFFu, 0, 1},
+                                 {-1, 1, 0.5f, 0xFFFFFFFFu, 0, 0},
+                                 {1, 1, 0.5f, 0xFFFFFFFFu, 1, 0},
+                                 {1, -1, 0.5f, 0xFFFFFFFFu, 1, 1}};
+  const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+  void* data = nullptr;
+  ASSERT_EQ(vb->lock(0, 0, &data), kOk);
+  std::memcpy(data, quad, sizeof quad);
+  vb->unlock();
+  ASSERT_EQ(ib->lock(0, 0, &data), kOk);
+  std::memcpy(data, indices, sizeof indices);
+  ib->unlock();
+
+  auto drawScene = [&] {
+    device_->setRenderState(RenderState::Lighting, 0);
+    device_->setRenderState(RenderState::CullMode, Cull::None);
+    device_->clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
+    device_->setTexture(0, texture);
+    device_->setFVF(Fvf::PosDiffuseTex1);
+    device_->setStreamSource(0, vb, 0, sizeof(PosDiffuseTex));
+    device_->setIndices(ib);
+    return device_->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2);
+  };
+  ASSERT_EQ(drawScene(), kOk);
+  EXPECT_EQ(pixel(8, 8), argb(255, 30, 60, 90));
+
+  device_->simulateLoss();
+  EXPECT_EQ(device_->testCooperativeLevel(), kDeviceNotReset);
+  EXPECT_EQ(device_->present(), kDeviceLost);
+  EXPECT_EQ(drawScene(), kOk) << "drawing while lost is quietly skipped";
+
+  PresentParameters params = device_->presentParameters();
+  ASSERT_EQ(device_->reset(params), kOk);
+  EXPECT_EQ(device_->testCooperativeLevel(), kOk);
+  std::shared_ptr<Texture> bound;
+  device_->getTexture(0, bound);
+  EXPECT_FALSE(bound) << "reset unbinds and sets default states";
+  ASSERT_EQ(drawScene(), kOk);
+  EXPECT_EQ(pixel(8, 8), argb(255, 30, 60, 90));
+  EXPECT_EQ(device_->present(), kOk);
+}
+
+TEST_F(GfxTest, ResetChangesTheBackBufferSize) {
+  PresentParameters params = device_->presentParameters();
+  params.backBufferWidth = 16;
+  params.backBufferHeight = 8;
+  ASSERT_EQ(device_->reset(params), kOk);
+  Viewport vp;
+  device_->getViewport(vp);
+  EXPECT_EQ(vp.width, 16u);
+  EXPECT_EQ(vp.height, 8u);
+  device_->clear(ClearFlag::Target, argb(255, 1, 2, 3), 1.0f, 0);
+  uint32_t w = 0, h = 0;
+  std::vector<Color> pixels;
+  ASSERT_EQ(device_->readBackBuffer(w, h, pixels), kOk);
+  EXPECT_EQ(w, 16u);
+  EXPECT_EQ(h, 8u);
+  EXPECT_EQ(pixels.back(), argb(255, 1, 2, 3));
+}
+
+TEST_F(GfxTest, BadCallsAreRefused) {
+  std::shared_ptr<VertexBuffer> vb;
+  ASSERT_EQ(device_->createVertexBuffer(3 * 24, 0, Fvf::PosDiffuseTex1, Pool::Managed, vb), kOk);
+  device_->setFVF(Fvf::PosDiffuseTex1);
+  device_->setStreamSource(0, vb, 0, 24);
+  EXPECT_EQ(device_->drawPrimitive(PrimitiveType::TriangleList, 0, 2), kInvalidCall) << "reads past the buffer";
+  EXPECT_EQ(device_->drawPrimitive(PrimitiveType::TriangleList, 0, 0), kInvalidCall);
+  EXPECT_EQ(device_->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 3, 0, 1), kInvalidCall) << "no indices";
+  device_->setFVF(0x006);  // position with a blend weight
+  EXPECT_EQ(device_->drawPrimitive(PrimitiveType::TriangleList, 0, 1), kInvalidCall);
+  EXPECT_EQ(device_->setTextureStageState(kMaxTextureStages, TextureStageState::ColorOp, 1), kInvalidCall);
+  EXPECT_EQ(device_->endScene(), kInvalidCall);
+  EXPECT_EQ(device_->beginScene(), kOk);
+  EXPECT_EQ(device_->beginScene(), kInvalidCall);
+  EXPECT_EQ(device_->endScene(), kOk);
+}
+
+TEST_F(GfxTest, CapsAreReadFromTheContext) {
+  const Caps& caps = device_->caps();
+  EXPECT_GE(caps.maxSimultaneousTextures, 3u);
+  EXPECT_GE(caps.maxTextureBlendStages, 3u);
+  EXPECT_TRUE(caps.primitiveMiscCaps & PrimitiveMiscCaps::TssArgTemp);
+  EXPECT_TRUE(caps.alphaCmpCaps & CmpCaps::GreaterEqual);
+  EXPECT_GE(caps.maxTextureWidth, 2048u);
+  EXPECT_GE(caps.maxAnisotropy, 1u);
+}
+
+TEST_F(GfxTest, EnumeratingAdaptersLeavesTheDeviceDrawing) {
+  auto adapters = Adapters::createOffscreen();
+  ASSERT_EQ(adapters->adapterCount(), 1u);
+  device_->clear(ClearFlag::Target, argb(255, 9, 8, 7), 1.0f, 0);
+  EXPECT_EQ(pixel(0, 0), argb(255, 9, 8, 7));
+}
+
+TEST(NullDevice, AnswersWithoutDrawing) {
+  std::unique_ptr<Device> device;
+  PresentParameters params;
+  ASSERT_EQ(Device::createNull(params, device), kOk);
+  device->setFVF(Fvf::PosDiffuseTex1);
+  const PosDiffuseTex tri[3] = {};
+  EXPECT_EQ(device->drawPrimitiveUP(PrimitiveType::TriangleList, 1, tri, sizeof(PosDiffuseTex)), kOk);
+  EXPECT_EQ(device->present(), kOk);
+}
+
+}  // namespace
+}  // namespace gfxtest
+
+namespace gfxtest {
+namespace {
+
+TEST_F(GfxTest, ViewportLimitsClearAndPlacesDrawing) {
+  device_->clear(ClearFlag::Target, 0xFF000000u, 1.0f, 0);
+  ASSERT_EQ(device_->setViewport(Viewport{8, 4, 16, 8, 0.0f, 1.0f}), kOk);
+  device_->clear(ClearFlag::Target, argb(255, 0, 0, 200), 1.0f, 0);
+  std::vector<Color> p = readBack();
+  EXPECT_EQ(p[4 * kSize + 8], argb(255, 0, 0, 200));
+  EXPECT_EQ(p[11 * kSize + 23], argb(255, 0, 0, 200));
+  EXPECT_EQ(p[12 * kSize + 8], 0xFF000000u);
+  EXPECT_EQ(p[4 * kSize + 24], 0xFF000000u);
+  // A quad over the whole clip space fills just the viewport.
+  device_->clear(ClearFlag::Target, 0xFF000000u, 1.0f, 0);
+  drawFullQuad(argb(255, 255, 255, 255));
+  p = readBack();
+  EXPECT_EQ(p[4 * kSize + 8], 0xFFFFFFFFu);
+  EXPECT_EQ(p[11 * kSize + 23], 0xFFFFFFFFu);
+  EXPECT_EQ(p[3 * kSize + 8], 0xFF000000u);
+  EXPECT_EQ(p[11 * kSize + 24], 0xFF000000u);
+  EXPECT_EQ(device_->setViewport(Viewport{0, 0, 0, 8, 0.0f, 1.0f}), kInvalidCall);
+}
+
+TEST_F(GfxTest, LineListsAndIndexedDrawingFromMemory) {
+  device_->clear(ClearFlag::Target, 0xFF000000u, 1.0f, 0);
+  const RhwVertex line[2] = {{2, 20, 0, 1, 0, 0}, {30, 20, 0, 1, 0, 0}};
+  device_->setFVF(Fvf::RhwTex1);
+  ASSERT_EQ(device_->drawPrimitiveUP(PrimitiveType::LineList, 1, line, sizeof(RhwVertex)), kOk);
+  EXPECT_EQ(pixel(16, 20), 0xFFFFFFFFu);
+  EXPECT_EQ(pixel(16, 22), 0xFF000000u);
+
+  const RhwVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0, 0}, {7.5f, -0.5f, 0, 1, 0, 0},
+                             {7.5f, 7.5f, 0, 1, 0, 0},   {-0.5f, 7.5f, 0, 1, 0, 0}};
+  const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+  ASSERT_EQ(device_->drawIndexedPrimitiveUP(PrimitiveType::TriangleList, 0, 4, 2, indices, Format::Index16, quad,
+                                            sizeof(RhwVertex)),
+            kOk);
+  EXPECT_EQ(pixel(7, 7), 0xFFFFFFFFu);
+  EXPECT_EQ(pixel(8, 8), 0xFF000000u);
+}
+
+}  // namespace
+}  // namespace gfxtest
+
+namespace gfxtest {
+namespace {
+
+TEST_F(GfxTest, MultisampledBackBufferSmoothsEdgesAndKeepsAreas) {
+  if (device_->caps().maxMultiSampleType < 4) GTEST_SKIP() << "no 4x multisampling here";
+  PresentParameters params = device_->presentParameters();
+  params.multiSampleType = 4;
+  ASSERT_EQ(device_->reset(params), kOk);
+  device_->setRenderState(RenderState::CullMode, Cull::None);
+  device_->clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
+  // The diagonal of this triangle crosses pixel centres' neighbourhoods.
+  const RhwVertex tri[3] = {{-0.5f, -0.5f, 0, 1, 0, 0}, {31.5f, -0.5f, 0, 1, 0, 0}, {-0.5f, 31.5f, 0, 1, 0, 0}};
+  device_->setFVF(Fvf::RhwTex1);
+  ASSERT_EQ(device_->drawPrimitiveUP(PrimitiveType::TriangleList, 1, tri, sizeof(RhwVertex)), kOk);
+  const std::vector<Color> p = readBack();
+  EXPECT_EQ(p[2 * kSize + 2], 0xFFFFFFFFu);
+  EXPECT_EQ(p[30 * kSize + 30], 0xFF000000u);
+  const int edge = rgba(p[15 * kSize + 16]).r;  // on the diagonal: partly covered
+  EXPECT_GT(edge, 20);
+  EXPECT_LT(edge, 235);
+  params.multiSampleType = 99;
+  EXPECT_NE(device_->reset(params), kOk);
+}
+
+}  // namespace
+}  // namespace gfxtest

@@ -1,0 +1,223 @@
+#include "platform/gfx/TextureFile.h"
+
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <cstdlib>
+
+#include "platform/Diagnostics.h"
+#include "platform/gfx/ImageConvert.h"
+#include "TempDir.h"
+
+using namespace platform::gfx;
+using testsupport::TempDir;
+
+namespace {
+
+ArgbPixels picture(uint32_t w, uint32_t h, bool alpha) {
+  ArgbPixels p{w, h, {}};
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x)
+      p.pixels.push_back(argb(alpha ? (x * 40) & 0xFF : 0xFF, (x * 37) & 0xFF, (y * 53) & 0xFF, ((x + y) * 11) & 0xFF));
+  return p;
+}
+
+Image imageOf(const ArgbPixels& p, Format f) { return Image{p.width, p.height, f, {encodeLevel(f, p)}}; }
+
+ArgbPixels pixelsOf(const Image& img, uint32_t level = 0) {
+  ArgbPixels p;
+  EXPECT_TRUE(decodeLevel(img.format, img.levelWidth(level), img.levelHeight(level), img.levels.at(level), p));
+  return p;
+}
+
+// Collects what the layer reports while a test runs.
+struct Reports {
+  std::vector<std::string> lines;
+  Reports() {
+    platform::setDiagnosticSink([this](platform::Severity, const std::string& where, const std::string& what) {
+      lines.push_back(where + ": " + what);
+    });
+  }
+  ~Reports() { platform::setDiagnosticSink({}); }
+};
+
+TextureLoadOptions single() {
+  TextureLoadOptions o;
+  o.mipLevels = 1;
+  return o;
+}
+
+}  // namespace
+
+TEST(TextureFile, EachWrittenKindRoundTripsPixelForPixel) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    ImageFileFormat kind;
+    bool alpha;
+  } cases[] = {{"a.png", ImageFileFormat::Png, true},  {"b.png", ImageFileFormat::Png, false},
+               {"c.bmp", ImageFileFormat::Bmp, false}, {"d.dib", ImageFileFormat::Bmp, false},
+               {"e.tga", ImageFileFormat::Tga, true},  {"f.dds", ImageFileFormat::Dds, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ArgbPixels src = picture(7, 5, c.alpha);
+    const Format f = c.alpha ? Format::A8R8G8B8 : Format::X8R8G8B8;
+    ASSERT_EQ(saveTextureFile(dir / c.name, c.kind, imageOf(src, f)), kOk);
+    EXPECT_FALSE(std::filesystem::exists(dir / (std::string(c.name) + "~")));
+    Image back;
+    ImageInfo info;
+    ASSERT_EQ(loadTextureFile(dir / c.name, single(), back, &info), kOk);
+    EXPECT_EQ(info.fileFormat, c.kind);
+    EXPECT_EQ(back.format, f);
+    EXPECT_EQ(pixelsOf(back).pixels, src.pixels);
+  }
+}
+
+TEST(TextureFile, JpegDecodesThroughTheJpegCodec) {
+  const ArgbPixels src{16, 16, std::vector<uint32_t>(256, 0xFF3080C0u)};
+  std::vector<uint8_t> bgra;
+  for (uint32_t c : src.pixels) bgra.insert(bgra.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), 0xFF});
+  tjhandle tj = tjInitCompress();
+  unsigned char* jpeg = nullptr;
+  unsigned long size = 0;
+  ASSERT_EQ(tjCompress2(tj, bgra.data(), 16, 0, 16, TJPF_BGRA, &jpeg, &size, TJSAMP_444, 95, 0), 0);
+  const std::vector<uint8_t> file(jpeg, jpeg + size);
+  tjFree(jpeg);
+  tjDestroy(tj);
+
+  Image img;
+  ImageInfo info;
+  ASSERT_EQ(loadTextureMemory(file, single(), img, &info), kOk);
+  EXPECT_EQ(info.fileFormat, ImageFileFormat::Jpg);
+  EXPECT_EQ(img.format, Format::X8R8G8B8);
+  for (uint32_t c : pixelsOf(img).pixels) {
+    EXPECT_NEAR(int((c >> 16) & 0xFF), 0x30, 3);
+    EXPECT_NEAR(int((c >> 8) & 0xFF), 0x80, 3);
+    EXPECT_NEAR(int(c & 0xFF), 0xC0, 3);
+  }
+  Reports reports;
+  Image keep{1, 1, Format::A8, {{9}}};
+  EXPECT_TRUE(failed(loadTextureMemory(std::span(file).first(file.size() / 2), single(), keep)));
+  EXPECT_EQ(keep.width, 1u);
+  ASSERT_EQ(reports.lines.size(), 1u);
+  EXPECT_NE(reports.lines[0].find("JPEG"), std::string::npos) << reports.lines[0];
+}
+
+TEST(TextureFile, TruncatedFilesFailCleanlyAndAreReported) {
+  TempDir dir;
+  const Image img = imageOf(picture(40, 30, true), Format::A8R8G8B8);
+  for (const char* name : {"t.png", "t.bmp", "t.tga", "t.dds"}) {
+    SCOPED_TRACE(name);
+    const std::string n = name;
+    const ImageFileFormat kind = n.ends_with("png")   ? ImageFileFormat::Png
+                                 : n.ends_with("bmp") ? ImageFileFormat::Bmp
+                                 : n.ends_with("tga") ? ImageFileFormat::Tga
+                                                      : ImageFileFormat::Dds;
+    ASSERT_EQ(saveTextureFile(dir / name, kind, img), kOk);
+    std::string bytes = testsupport::readFile(dir / name);
+    const auto cut = dir.write(std::string("cut_") + name, bytes.substr(0, bytes.size() * 2 / 3));
+    Reports reports;
+    Image out{1, 1, Format::A8, {{9}}};
+    EXPECT_TRUE(failed(loadTextureFile(cut, single(), out)));
+    EXPECT_EQ(out.width, 1u);
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_NE(reports.lines[0].find(cut.string()), std::string::npos) << reports.lines[0];
+  }
+  Reports reports;
+  Image out;
+  EXPECT_EQ(loadTextureFile(dir / "missing.png", single(), out), kNotAvailable);
+  EXPECT_EQ(reports.lines.size(), 1u);
+}
+
+TEST(TextureFile, ColourKeyMakesExactlyTheKeyedPixelsTransparent) {
+  ArgbPixels src = picture(6, 4, false);
+  src.pixels[5] = src.pixels[9] = 0xFFFF00FFu;
+  src.pixels[10] = 0xFFFF00FEu;  // one step off: stays
+  TempDir dir;
+  ASSERT_EQ(saveTextureFile(dir / "k.bmp", ImageFileFormat::Bmp, imageOf(src, Format::X8R8G8B8)), kOk);
+  TextureLoadOptions o = single();
+  o.colorKey = 0xFFFF00FFu;
+  Image img;
+  ASSERT_EQ(loadTextureFile(dir / "k.bmp", o, img), kOk);
+  EXPECT_EQ(img.format, Format::A8R8G8B8);  // the file has no alpha; the key needs one
+  const ArgbPixels got = pixelsOf(img);
+  for (size_t i = 0; i < src.pixels.size(); ++i)
+    EXPECT_EQ(got.pixels[i], i == 5 || i == 9 ? 0u : src.pixels[i]) << i;
+}
+
+TEST(TextureFile, SizesMipsAndFormatsAsAsked) {
+  TempDir dir;
+  ASSERT_EQ(saveTextureFile(dir / "w.png", ImageFileFormat::Png, imageOf(picture(300, 100, false), Format::X8R8G8B8)),
+            kOk);
+  ImageInfo info;
+  ASSERT_EQ(readImageInfo(dir / "w.png", info), kOk);
+  EXPECT_EQ(info.width, 300u);
+  EXPECT_EQ(info.height, 100u);
+  EXPECT_EQ(info.format, Format::X8R8G8B8);
+
+  TextureLoadOptions pow2 = single();
+  pow2.powerOfTwo = true;
+  pow2.filter = Filter::Linear;
+  Image img;
+  ASSERT_EQ(loadTextureFile(dir / "w.png", pow2, img), kOk);
+  EXPECT_EQ(img.width, 512u);
+  EXPECT_EQ(img.height, 128u);
+  EXPECT_EQ(img.levels.size(), 1u);
+
+  TextureLoadOptions asFile;  // full size, full chain
+  ASSERT_EQ(loadTextureFile(dir / "w.png", asFile, img), kOk);
+  EXPECT_EQ(img.width, 300u);
+  EXPECT_EQ(img.levels.size(), 9u);
+  EXPECT_EQ(img.levels[8].size(), 4u);
+
+  TextureLoadOptions five;
+  five.mipLevels = 5;
+  five.format = Format::DXT1;
+  ASSERT_EQ(loadTextureFile(dir / "w.png", five, img), kOk);
+  EXPECT_EQ(img.format, Format::DXT1);
+  EXPECT_EQ(img.levels.size(), 5u);
+
+  TextureLoadOptions bad = single();
+  bad.format = Format::D24S8;
+  EXPECT_EQ(loadTextureFile(dir / "w.png", bad, img), kInvalidCall);
+}
+
+TEST(TextureFile, ConversionToDdsWithAMipChainLoadsBack) {
+  // The editor's conversion: a picture loaded in DXT1 or DXT3 with its full
+  // chain and saved as DDS next to it.
+  TempDir dir;
+  ASSERT_EQ(saveTextureFile(dir / "p.png", ImageFileFormat::Png, imageOf(picture(64, 32, true), Format::A8R8G8B8)),
+            kOk);
+  for (Format f : {Format::DXT1, Format::DXT3, Format::A8R8G8B8}) {
+    SCOPED_TRACE(static_cast<uint32_t>(f));
+    TextureLoadOptions o;
+    o.format = f;
+    Image img;
+    ASSERT_EQ(loadTextureFile(dir / "p.png", o, img), kOk);
+    ASSERT_EQ(saveTextureFile(dir / "p.dds", ImageFileFormat::Dds, img), kOk);
+    ImageInfo info;
+    ASSERT_EQ(readImageInfo(dir / "p.dds", info), kOk);
+    EXPECT_EQ(info.format, f);
+    EXPECT_EQ(info.mipLevels, 7u);
+    Image back;
+    ASSERT_EQ(loadTextureFile(dir / "p.dds", TextureLoadOptions{}, back), kOk);
+    EXPECT_EQ(back.levels, img.levels);
+    // Fewer levels than the file holds are taken from the file as they are.
+    TextureLoadOptions two;
+    two.mipLevels = 2;
+    ASSERT_EQ(loadTextureFile(dir / "p.dds", two, back), kOk);
+    ASSERT_EQ(back.levels.size(), 2u);
+    EXPECT_EQ(back.levels[1], img.levels[1]);
+  }
+}
+
+TEST(TextureFile, SavingRefusesWhatItCannotWrite) {
+  TempDir dir;
+  Reports reports;
+  const Image img = imageOf(picture(4, 4, false), Format::X8R8G8B8);
+  EXPECT_EQ(saveTextureFile(dir / "x.jpg", ImageFileFormat::Jpg, img), kInvalidCall);
+  EXPECT_EQ(saveTextureFile(dir / "x.png", ImageFileFormat::Png, Image{}), kInvalidCall);
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
+  EXPECT_EQ(saveTextureFile(dir / "no" / "such" / "x.dds", ImageFileFormat::Dds, img), kFail);
+  EXPECT_EQ(reports.lines.size(), 3u);
+}

@@ -1,0 +1,172 @@
+#include "platform/gfx/XFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "TempDir.h"
+#include "platform/Diagnostics.h"
+
+using namespace platform::gfx;
+
+// Assimp's ".x" parser leaks the part of a mesh it had built when it gives up
+// on a damaged file; that is the library's, not ours, so the leak checker of
+// the sanitizer builds is told to overlook it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libassimp.so\n"; }
+
+namespace {
+
+const std::filesystem::path kTextFile = std::filesystem::path(ROVU_FIXTURES) / "gfx" / "zwei_materialien.x";
+
+// The binary form of a text ".x" file: names, strings, braces, and the
+// numbers as lists of integers or floats; separators carry no token.
+std::string toBinary(const std::string& text) {
+  std::string out = "xof 0302bin 0032";
+  const auto word = [&](uint16_t w) { out.append(reinterpret_cast<const char*>(&w), 2); };
+  const auto dword = [&](uint32_t d) { out.append(reinterpret_cast<const char*>(&d), 4); };
+  std::vector<std::string> numbers;
+  const auto flush = [&] {
+    if (numbers.empty()) return;
+    const bool floats = numbers.front().find('.') != std::string::npos;
+    word(floats ? 7 : 6);
+    dword(static_cast<uint32_t>(numbers.size()));
+    for (const auto& n : numbers) {
+      if (floats) {
+        const float f = std::stof(n);
+        out.append(reinterpret_cast<const char*>(&f), 4);
+      } else {
+        dword(static_cast<uint32_t>(std::stoul(n)));
+      }
+    }
+    numbers.clear();
+  };
+  size_t i = text.find('\n');
+  while (++i < text.size()) {
+    const char c = text[i];
+    if (std::isspace(static_cast<unsigned char>(c)) || c == ';' || c == ',') continue;
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') {
+      size_t end = text.find_first_not_of("-0123456789.", i);
+      const std::string n = text.substr(i, end - i);
+      if (!numbers.empty() && (numbers.front().find('.') == std::string::npos) != (n.find('.') == std::string::npos))
+        flush();
+      numbers.push_back(n);
+      i = end - 1;
+      continue;
+    }
+    flush();
+    if (c == '{' || c == '}') {
+      word(c == '{' ? 10 : 11);
+    } else if (c == '"') {
+      const size_t end = text.find('"', i + 1);
+      const std::string s = text.substr(i + 1, end - i - 1);
+      word(2);
+      dword(static_cast<uint32_t>(s.size()));
+      out += s;
+      word(20);  // the string's terminating semicolon
+      i = end;
+    } else {
+      size_t end = i;
+      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+      word(1);
+      dword(static_cast<uint32_t>(end - i));
+      out += text.substr(i, end - i);
+      i = end - 1;
+    }
+  }
+  flush();
+  return out;
+}
+
+std::span<const uint8_t> bytesOf(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+
+struct Reports {
+  std::vector<std::string> lines;
+  Reports() {
+    platform::setDiagnosticSink(
+        [this](platform::Severity, const std::string&, const std::string& what) { lines.push_back(what); });
+  }
+  ~Reports() { platform::setDiagnosticSink({}); }
+};
+
+void expectTwoMaterialFixture(const XMeshData& x) {
+  ASSERT_NE(x.mesh, nullptr);
+  ASSERT_EQ(x.materials.size(), 2u);
+  EXPECT_EQ(x.materials[0].textureFile, "Texturen\\rot.png");
+  EXPECT_EQ(x.materials[1].textureFile, "gruen.bmp");
+  const Material& rot = x.materials[0].material;
+  EXPECT_EQ(rot.diffuse, (ColorValue{1, 0, 0, 1}));
+  EXPECT_EQ(rot.ambient, rot.diffuse);
+  EXPECT_FLOAT_EQ(rot.power, 12.5f);
+  EXPECT_FLOAT_EQ(rot.specular.r, 0.5f);
+  EXPECT_FLOAT_EQ(rot.emissive.r, 0.1f);
+  EXPECT_FLOAT_EQ(x.materials[1].material.diffuse.a, 0.5f);
+
+  const Mesh& m = *x.mesh;
+  EXPECT_EQ(m.format(), fvf::kXyz | fvf::kNormal | fvf::kTex1);
+  ASSERT_EQ(m.attributeTable().size(), 2u);
+  EXPECT_EQ(m.attributeTable()[0].attribId, 0u);
+  EXPECT_EQ(m.attributeTable()[0].faceCount, 1u);
+  EXPECT_EQ(m.attributeTable()[1].attribId, 1u);
+  EXPECT_EQ(m.attributeTable()[1].faceCount, 2u);
+  // Subset 0 is the file's second face (3, 4, 5), corners in the file's order,
+  // turned and moved by its frame (a quarter turn about z, then (10, 20, 30)).
+  const Vector3 want[3] = {{10, 20, 32}, {10, 21, 32}, {9, 20, 32}};
+  const float wantUv[3][2] = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}};
+  for (int k = 0; k < 3; ++k) {
+    const uint16_t v = m.indices()[k];
+    EXPECT_EQ(m.position(v), want[k]) << k;
+    EXPECT_EQ(m.normal(v), (Vector3{0, 0, 1}));
+    float uv[2];
+    std::memcpy(uv, m.vertexData().data() + size_t{v} * m.vertexSize() + m.layout().texCoord[0], sizeof uv);
+    EXPECT_EQ(uv[0], wantUv[k][0]);
+    EXPECT_EQ(uv[1], wantUv[k][1]);
+  }
+}
+
+}  // namespace
+
+TEST(XFile, TextFileLoadsOneSubsetPerMaterial) {
+  XMeshData x;
+  ASSERT_EQ(loadXFile(kTextFile, x), kOk);
+  expectTwoMaterialFixture(x);
+}
+
+TEST(XFile, BinaryFormLoadsTheSame) {
+  const std::string binary = toBinary(testsupport::readFile(kTextFile));
+  XMeshData fromBinary, fromText;
+  ASSERT_EQ(loadXFileMemory(bytesOf(binary), "binary", fromBinary), kOk);
+  expectTwoMaterialFixture(fromBinary);
+  ASSERT_EQ(loadXFile(kTextFile, fromText), kOk);
+  EXPECT_TRUE(std::ranges::equal(fromBinary.mesh->vertexData(), fromText.mesh->vertexData()));
+  EXPECT_TRUE(std::ranges::equal(fromBinary.mesh->indices(), fromText.mesh->indices()));
+}
+
+TEST(XFile, DamagedFilesFailCleanly) {
+  const std::string text = testsupport::readFile(kTextFile);
+  const std::string binary = toBinary(text);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"text cut in the vertices", text.substr(0, text.find("1.000000;0.000000;2.000000"))},
+      {"text cut in the faces", text.substr(0, text.find("3;0,2,1"))},
+      {"binary cut", binary.substr(0, binary.size() / 2)},
+      {"binary header only", binary.substr(0, 16)},
+      {"not an x file", "PK\3\4 some archive bytes that go on"},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reports reports;
+    XMeshData x;
+    EXPECT_TRUE(failed(loadXFileMemory(bytesOf(c.bytes), "kaputt.x", x)));
+    EXPECT_EQ(x.mesh, nullptr);
+    EXPECT_TRUE(x.materials.empty());
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_NE(reports.lines[0].find("kaputt.x"), std::string::npos);
+  }
+  Reports reports;
+  XMeshData x;
+  EXPECT_EQ(loadXFile("/no/such/file.x", x), kNotAvailable);
+}
