@@ -22,6 +22,9 @@ std::string MitSchraegstrich(std::string ordner) {
 
 }  // namespace
 
+TBasisEinstellungen::TDialogFabrik TBasisEinstellungen::DialogFabrik;
+std::function<void(const std::string&)> TBasisEinstellungen::MenuStilAnwenden;
+
 TBasisEinstellungen::TBasisEinstellungen() {
   std::error_code ec;
   std::string temp = fs::temp_directory_path(ec).string();
@@ -110,6 +113,29 @@ std::string TBasisEinstellungen::TempVerzeichnis(bool absolut) const {
   if (relativ.empty() || relativ == ".") return ".\\";
   if (relativ.back() != '\\') relativ += '\\';
   return relativ;
+}
+
+void TBasisEinstellungen::DialogFuellen() {
+  if (Dialog) Dialog->Fuellen();
+}
+
+void TBasisEinstellungen::DialogUebernehmen() {
+  if (Dialog) Dialog->Uebernehmen();
+}
+
+void TBasisEinstellungen::DialogZeigen() {
+  if (!DialogFabrik) return;
+  std::unique_ptr<TEinstellungenDialog> dialog = DialogFabrik(*this);
+  if (!dialog) return;
+  Dialog = dialog.get();
+  DialogFuellen();
+  if (Dialog->ModalZeigen()) {
+    DialogUebernehmen();
+    Speichern();
+  } else {
+    Laden();
+  }
+  Dialog = nullptr;
 }
 
 void TBasisEinstellungen::PositiveZahl(double wert, float& ziel) {

@@ -4,13 +4,31 @@
 // and the protocol of every settings class: defaults, load, save, dialog.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "foundation/EinstellungsDurchgang.h"
 #include "foundation/RovuAllgKonstanten.h"
 
+class TBasisEinstellungen;
+
+// The dialog "Einstellungen" of the shared settings as the settings drive
+// it; made by the user interface (TBasisEinstellungen::DialogFabrik).
+class TEinstellungenDialog {
+ public:
+  virtual ~TEinstellungenDialog() = default;
+  // Settings into the controls, and back.
+  virtual void Fuellen() = 0;
+  virtual void Uebernehmen() = 0;
+  // True when it was closed with "OK".
+  virtual bool ModalZeigen() = 0;
+};
+
 class TBasisEinstellungen {
  public:
+  using TDialogFabrik = std::function<std::unique_ptr<TEinstellungenDialog>(TBasisEinstellungen&)>;
+  static TDialogFabrik DialogFabrik;
+
   TBasisEinstellungen();
   virtual ~TBasisEinstellungen();
   TBasisEinstellungen(const TBasisEinstellungen&) = delete;
@@ -22,6 +40,11 @@ class TBasisEinstellungen {
   virtual void Speichern();
   virtual void Laden();
   virtual void Initialisieren();
+  virtual void DialogFuellen();
+  virtual void DialogUebernehmen();
+  // Edits the shared settings in the dialog "Einstellungen": "OK" takes and
+  // stores them, anything else reloads the stored values.
+  virtual void DialogZeigen();
 
   // The temporary folder. With `absolut` a path of this machine ending in
   // '/'; without, as stored: relative to the data folder with backslashes.
@@ -41,10 +64,12 @@ class TBasisEinstellungen {
   std::string AutorName;
   std::string AutorEMail;
   std::string ExternerEditor;
+  // The dialog while DialogZeigen shows it.
+  TEinstellungenDialog* Dialog = nullptr;
 
-  // Applies a menu style as soon as it is loaded or chosen; set by the user
-  // interface, empty without one.
-  std::function<void(const std::string&)> MenuStilAnwenden;
+  // Applies a menu style to the whole program as soon as it is loaded or
+  // chosen; set by the user interface, empty without one.
+  static std::function<void(const std::string&)> MenuStilAnwenden;
 
  protected:
   // Opens "Software\Rovu3\<application>\Einstellungen" of the pass; a

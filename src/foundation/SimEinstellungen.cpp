@@ -3,7 +3,7 @@
 #include <limits>
 
 TSimEinstellungen* SimEinstellungen = nullptr;
-TSimEinstellungen::TDialogFabrik TSimEinstellungen::DialogFabrik;
+TSimEinstellungen::TSimDialogFabrik TSimEinstellungen::SimDialogFabrik;
 
 namespace {
 
@@ -18,12 +18,12 @@ TSimEinstellungen::~TSimEinstellungen() {
   simDialog_.reset();
 }
 
-std::string TSimEinstellungen::AnwendungsSchluessel() const { return "Rorezar"; }
+std::string TSimEinstellungen::AnwendungsSchluessel() const { return TRovuRegistry::Simulator; }
 
 void TSimEinstellungen::Initialisieren() {
   TGrafikEinstellungen::Initialisieren();
-  if (!DialogFabrik || simDialog_) return;
-  simDialog_ = DialogFabrik(*this);
+  if (!SimDialogFabrik || simDialog_) return;
+  simDialog_ = SimDialogFabrik(*this);
   if (!simDialog_) return;
   AdapterListe = simDialog_->AdapterListe();
   DeviceListe = simDialog_->DeviceListe();

@@ -24,7 +24,7 @@ enum class TSimEinstellungenSeite : int32_t {
 };
 
 // The settings dialog "Simulator-Einstellungen" as the settings drive it.
-// The user interface makes it (TSimEinstellungen::DialogFabrik); its
+// The user interface makes it (TSimEinstellungen::SimDialogFabrik); its
 // buttons call back into the settings it was made for.
 class TSimEinstellungenDialog {
  public:
@@ -46,8 +46,8 @@ class TSimEinstellungenDialog {
 class TSimEinstellungen : public TGrafikEinstellungen {
  public:
   // Makes the dialog for a settings object; set by the user interface.
-  using TDialogFabrik = std::function<std::unique_ptr<TSimEinstellungenDialog>(TSimEinstellungen&)>;
-  static TDialogFabrik DialogFabrik;
+  using TSimDialogFabrik = std::function<std::unique_ptr<TSimEinstellungenDialog>(TSimEinstellungen&)>;
+  static TSimDialogFabrik SimDialogFabrik;
 
   TSimEinstellungen() = default;
   // Ends the autostart programs, then frees the dialog.
@@ -61,7 +61,7 @@ class TSimEinstellungen : public TGrafikEinstellungen {
   void Speichern() override;
   // Edits the settings in the dialog: "OK" takes and stores them, anything
   // else reloads the stored values.
-  void DialogZeigen();
+  void DialogZeigen() override;
   void SeiteWaehlen(int32_t index);
   // Every page of the dialog from the settings, in the dialog's fill order.
   void SeitenFuellen();

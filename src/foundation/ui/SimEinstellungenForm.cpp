@@ -148,7 +148,7 @@ TFormSimEinstellungen::TFormSimEinstellungen(TSimEinstellungen& einstellungen, Q
 TFormSimEinstellungen::~TFormSimEinstellungen() = default;
 
 void TFormSimEinstellungen::AlsDialogEinsetzen() {
-  TSimEinstellungen::DialogFabrik = [](TSimEinstellungen& e) -> std::unique_ptr<TSimEinstellungenDialog> {
+  TSimEinstellungen::SimDialogFabrik = [](TSimEinstellungen& e) -> std::unique_ptr<TSimEinstellungenDialog> {
     return std::make_unique<TFormSimEinstellungen>(e);
   };
 }

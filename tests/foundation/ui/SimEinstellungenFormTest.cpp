@@ -60,7 +60,7 @@ class SimEinstellungenFormFixture : public ::testing::Test {
     ASSERT_NE(dialog_, nullptr);
     einstellungen_->SeitenFuellen();
   }
-  void TearDown() override { TSimEinstellungen::DialogFabrik = nullptr; }
+  void TearDown() override { TSimEinstellungen::SimDialogFabrik = nullptr; }
 
   TSimEinstellungen& e() { return *einstellungen_; }
   void Uebernehmen(TSimEinstellungenSeite s) { dialog_->SeiteUebernehmen(s); }
