@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <functional>
-#include <thread>
 
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "platform/registry/Registry.h"
 
 namespace {
 
@@ -301,4 +300,31 @@ TEST(SimEinstellungen, AutostartProgramsEndWithTheSettings) {
   }
   EXPECT_EQ(kill(pid, 0), -1);
   EXPECT_EQ(errno, ESRCH);
+}
+
+TEST_F(SimEinstellungenFixture, WithTheIniChoiceTheSettingsLiveInTheIniFile) {
+  testsupport::TempDir programm;
+  const std::string vorher = Programmverzeichnis;
+  Programmverzeichnis = programm.path().string() + "/";
+  const auto ini = programm.write("_InstSetup/rovu.ini", "[\\Software]\r\nDefault=\r\n");
+  {
+    TSimEinstellungen e;
+    e.iniDateiBenutzen = true;
+    e.StandardwerteSetzen();
+    e.SetzeHorizont(3000);
+    e.LokfuehrerZoom = 2.5f;
+    e.Speichern();
+  }
+  const std::string text = testsupport::readFile(ini);
+  EXPECT_NE(text.find("[\\Software\\Rovu3\\Rorezar\\Einstellungen]"), std::string::npos) << text;
+  EXPECT_NE(text.find("Horizont=3000"), std::string::npos) << text;
+  EXPECT_FALSE(platform::Registry(platform::RegistryRoot::CurrentUser).keyExists("Software\\Rovu3\\Rorezar"));
+
+  TSimEinstellungen e;
+  e.iniDateiBenutzen = true;
+  e.Initialisieren();
+  EXPECT_EQ(e.Horizont, 3000);
+  EXPECT_EQ(e.VorladeSichtweite, 6000);
+  EXPECT_EQ(e.LokfuehrerZoom, 2.5f);
+  Programmverzeichnis = vorher;
 }
