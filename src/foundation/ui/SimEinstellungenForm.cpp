@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuNamensTabellen.h"
@@ -121,17 +122,18 @@ TFormSimEinstellungen::TFormSimEinstellungen(TSimEinstellungen& einstellungen, Q
     e_.StandardwerteSetzen();
     e_.SeitenFuellen();
   });
-  const std::array<std::pair<S, void (TSimEinstellungen::*)()>, 4> seitenStandard{{
-      {S::GrafikInit, &TSimEinstellungen::StandardGrafikInit},
-      {S::Grafik, &TSimEinstellungen::StandardGrafik},
-      {S::Umgebung, &TSimEinstellungen::StandardUmgebung},
-      {S::Simulation, &TSimEinstellungen::StandardSimulation},
+  const std::array<std::pair<S, std::function<void()>>, 4> seitenStandard{{
+      {S::GrafikInit, [this] { e_.StandardGrafikInit(); }},
+      {S::Grafik, [this] { e_.StandardGrafik(); }},
+      {S::Umgebung, [this] { e_.StandardUmgebung(); }},
+      {S::Simulation, [this] { e_.StandardSimulation(); }},
   }};
   for (size_t i = 0; i < seitenStandard.size(); ++i) {
-    connect(ButtonStandardwerte[i], &QPushButton::clicked, this, [this, s = seitenStandard[i]] {
-      (e_.*s.second)();
-      SeiteFuellen(s.first);
-    });
+    connect(ButtonStandardwerte[i], &QPushButton::clicked, this,
+            [this, seite = seitenStandard[i].first, standard = seitenStandard[i].second] {
+              standard();
+              SeiteFuellen(seite);
+            });
   }
   connect(ComboBoxAdapter, &QComboBox::activated, this, [this] { e_.AdapterGewechselt(); });
   connect(ComboBoxDevice, &QComboBox::activated, this, [this] { e_.DeviceGewechselt(); });
