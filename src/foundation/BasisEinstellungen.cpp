@@ -9,6 +9,7 @@
 
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/RovuXMLObjekt.h"
 #include "platform/fs/DataPath.h"
 
 namespace fs = std::filesystem;
@@ -30,9 +31,11 @@ TBasisEinstellungen::TBasisEinstellungen() {
   std::string temp = fs::temp_directory_path(ec).string();
   if (ec) temp = "/tmp";
   SystemTempVerzeichnis = MitSchraegstrich(LeerzeichenEntfernen(temp.substr(0, 255), true));
+  // New data files carry the author identity of the settings while they live.
+  XMLObjektUmgebungSetzen({[this] { return AutorHolen(); }, [this] { return TempVerzeichnis(true); }});
 }
 
-TBasisEinstellungen::~TBasisEinstellungen() = default;
+TBasisEinstellungen::~TBasisEinstellungen() { XMLObjektUmgebungSetzen({}); }
 
 void TBasisEinstellungen::StandardwerteSetzen() {
   MenuStil = "OfficeXP";

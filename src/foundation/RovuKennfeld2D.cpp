@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
 
 namespace {
@@ -167,4 +168,89 @@ void TKennfeld2D::PunkteSparen(int32_t anzahl) {
 
 void TKennfeld2D::EditorAuffrischen() {
   if (Editor) Editor->Auffrischen();
+}
+
+// ---- reading and writing ----------------------------------------------------
+
+namespace {
+
+bool PunktAttributLesen(const TParse& a, TKennfeldPunkt& p) {
+  if (a.Name == "PktX") {
+    p.x = ReadSingle(a.Wert);
+    return true;
+  }
+  if (a.Name == "PktY") {
+    p.y = ReadSingle(a.Wert);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TKennfeld2D::Lesen(const TParse& item, void* daten) {
+  if (IstKnoten(item)) {
+    if (item.Name == "Pkt") {
+      TKennfeldPunkt p;
+      KnotenLesen(&p, [](const TParse& a, void* d) { return PunktAttributLesen(a, *static_cast<TKennfeldPunkt*>(d)); });
+      Punkte.push_back(p);
+      return true;
+    }
+    if (item.Name == "Stufe") {
+      // Files of the first version call the step value "Wert".
+      const std::string name = Info.Version == "A.0" ? "Wert" : "StufenWert";
+      float wert = 0.0f;
+      KnotenLesen(&wert, [&name](const TParse& a, void* d) {
+        if (IstKnoten(a) || a.Name != name) return false;
+        *static_cast<float*>(d) = ReadSingle(a.Wert);
+        return true;
+      });
+      Stufen.push_back(wert);
+      return true;
+    }
+    return TRovuXMLObjekt::Lesen(item, daten);
+  }
+  if (item.Name == "xText" || item.Name == "xEinheit") {
+    xText = item.Wert;
+    return true;
+  }
+  if (item.Name == "yText" || item.Name == "yEinheit") {
+    yText = item.Wert;
+    return true;
+  }
+  if (item.Name == "Beschreibung") {
+    Beschreibung = item.Wert;
+    return true;
+  }
+  return TRovuXMLObjekt::Lesen(item, daten);
+}
+
+bool TKennfeld2D::Schreiben(void* daten) {
+  SchreibeString("xText", xText);
+  SchreibeString("yText", yText);
+  SchreibeString("Beschreibung", Beschreibung);
+  bool kinder = TRovuXMLObjekt::Schreiben(daten);
+  for (const TKennfeldPunkt& p : Punkte) {
+    KnotenSchreiben("Pkt", daten, [this, &p](void*) {
+      SchreibeSingle("PktX", p.x);
+      SchreibeSingle("PktY", p.y);
+      return false;
+    });
+    kinder = true;
+  }
+  for (const float s : Stufen) {
+    KnotenSchreiben("Stufe", daten, [this, s](void*) {
+      SchreibeSingle("StufenWert", s);
+      return false;
+    });
+    kinder = true;
+  }
+  return kinder;
+}
+
+uint32_t TKennfeld2D::LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) {
+  Stufen.clear();
+  const uint32_t ergebnis = TRovuXMLObjekt::LadenEingebettet(eltern, daten);
+  if (Stufen.empty()) Stufen = {0.0f};
+  return ergebnis;
 }

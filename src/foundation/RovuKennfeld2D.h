@@ -2,11 +2,16 @@
 // The characteristic curve: (x, y) points joined by straight lines, scaled by
 // a list of step values (the notches of a controller). Drives, brakes, sound
 // dependencies and axis calibration keep their curves in it. The curve never
-// sorts its points; evaluation expects ascending x.
+// sorts its points; evaluation expects ascending x. It is always stored as an
+// element of its owner's file: attributes "xText", "yText", "Beschreibung",
+// one child "Pkt" per point ("PktX", "PktY") and one "Stufe" per step value
+// ("StufenWert"; "Wert" in files of version "A.0").
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "foundation/RovuXMLObjekt.h"
 
 struct TKennfeldPunkt {
   float x = 0;
@@ -30,7 +35,7 @@ class TKennfeld2DEditor {
   virtual void BearbeitbarAnwenden(bool bearbeitbar) = 0;
 };
 
-class TKennfeld2D {
+class TKennfeld2D : public TRovuXMLObjekt {
  public:
   TKennfeld2D(std::string xEinheitAnzeige = "", std::string yEinheitAnzeige = "", float xFaktor = 1.0f,
               float yFaktor = 1.0f);
@@ -59,6 +64,11 @@ class TKennfeld2D {
   // Removes the `anzahl` points of least importance; with `anzahl` below 1,
   // removes points until -anzahl are left. The end points always stay.
   void PunkteSparen(int32_t anzahl);
+
+  bool Lesen(const TParse& item, void* daten) override;
+  bool Schreiben(void* daten) override;
+  // Reads the element; a curve that names no step value gets [0.0].
+  uint32_t LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) override;
 
   std::vector<TKennfeldPunkt> Punkte;
   std::vector<float> Stufen{0.0f};

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
+
+#include "MeldungsMitschnitt.h"
+#include "TempDir.h"
 
 namespace {
 
-TKennfeld2D Kurve(std::vector<TKennfeldPunkt> punkte, std::vector<float> stufen = {0.0f}) {
-  TKennfeld2D k;
-  k.Punkte = std::move(punkte);
-  k.Stufen = std::move(stufen);
+std::unique_ptr<TKennfeld2D> Kurve(std::vector<TKennfeldPunkt> punkte, std::vector<float> stufen = {0.0f}) {
+  auto k = std::make_unique<TKennfeld2D>();
+  k->Punkte = std::move(punkte);
+  k->Stufen = std::move(stufen);
   return k;
 }
 
@@ -49,8 +53,8 @@ TEST(Kennfeld2D, ValuesInterpolateHoldOrDropTheEndsAndScaleBySteps) {
       {"emptied step list counts as [0.0], not held", gerade, {}, 5, false, 1.0f, 0},
   };
   for (const auto& f : faelle) {
-    const TKennfeld2D k = Kurve(f.punkte, f.stufen);
-    EXPECT_NEAR(k.Wert(f.x, f.halten, f.stufe), f.erwartet, 1e-4) << f.name;
+    const auto k = Kurve(f.punkte, f.stufen);
+    EXPECT_NEAR(k->Wert(f.x, f.halten, f.stufe), f.erwartet, 1e-4) << f.name;
   }
 
   TKennfeld2D leer;
@@ -61,7 +65,7 @@ TEST(Kennfeld2D, ValuesInterpolateHoldOrDropTheEndsAndScaleBySteps) {
 }
 
 TEST(Kennfeld2D, StepFactorStaysInsideTheListForAnyPosition) {
-  const TKennfeld2D k = Kurve({{0, 1}}, {0.2f, 0.4f, 0.6f, 0.8f, 1.0f});
+  const auto k = Kurve({{0, 1}}, {0.2f, 0.4f, 0.6f, 0.8f, 1.0f});
   struct Fall {
     float s;
     bool halten;
@@ -76,31 +80,31 @@ TEST(Kennfeld2D, StepFactorStaysInsideTheListForAnyPosition) {
       {-1e30f, false, 0.0f},   // far below
       {NAN, true, 0.25f},      // rounds to 0
   };
-  for (const auto& f : faelle) EXPECT_FLOAT_EQ(k.StufenFaktor(f.s, f.halten), f.f) << f.s << " " << f.halten;
+  for (const auto& f : faelle) EXPECT_FLOAT_EQ(k->StufenFaktor(f.s, f.halten), f.f) << f.s << " " << f.halten;
 }
 
 TEST(Kennfeld2D, StepSearchFindsThePositionOfAWantedValue) {
-  const TKennfeld2D k = Kurve({{0, 100}, {10, 100}}, {0.5f, 1.0f});
-  EXPECT_FLOAT_EQ(k.StufeSuchen(5, 30), 0.3f);
-  EXPECT_FLOAT_EQ(k.StufeSuchen(5, 80), 0.8f);
-  EXPECT_FLOAT_EQ(k.StufeSuchen(5, 0), 0.0f);
-  EXPECT_FLOAT_EQ(k.StufeSuchen(5, 150), 2.0f);   // beyond every step: the step count
-  EXPECT_FLOAT_EQ(k.StufeSuchen(20, 30), 2.0f);   // outside the x range the curve is 0
-  EXPECT_FLOAT_EQ(Kurve({{0, 0}, {10, 0}}, {1.0f}).StufeSuchen(5, 0), 0.0f);  // empty interval
+  const auto k = Kurve({{0, 100}, {10, 100}}, {0.5f, 1.0f});
+  EXPECT_FLOAT_EQ(k->StufeSuchen(5, 30), 0.3f);
+  EXPECT_FLOAT_EQ(k->StufeSuchen(5, 80), 0.8f);
+  EXPECT_FLOAT_EQ(k->StufeSuchen(5, 0), 0.0f);
+  EXPECT_FLOAT_EQ(k->StufeSuchen(5, 150), 2.0f);   // beyond every step: the step count
+  EXPECT_FLOAT_EQ(k->StufeSuchen(20, 30), 2.0f);   // outside the x range the curve is 0
+  EXPECT_FLOAT_EQ(Kurve({{0, 0}, {10, 0}}, {1.0f})->StufeSuchen(5, 0), 0.0f);  // empty interval
   EXPECT_FLOAT_EQ(TKennfeld2D().StufeSuchen(5, 30), 0.0f);
-  EXPECT_FLOAT_EQ(Kurve({{0, 100}, {10, 100}}, {}).StufeSuchen(5, 30), 1.0f);  // as [0.0]
+  EXPECT_FLOAT_EQ(Kurve({{0, 100}, {10, 100}}, {})->StufeSuchen(5, 30), 1.0f);  // as [0.0]
 }
 
 TEST(Kennfeld2D, ThinningKeepsTheEndsAndRemovesTheLeastBentPoints) {
-  TKennfeld2D k = Kurve({{0, 0}, {1, 1}, {2, 2}, {3, 0}});
-  k.PunkteSparen(1);
-  EXPECT_EQ(k.Punkte, (std::vector<TKennfeldPunkt>{{0, 0}, {2, 2}, {3, 0}}));
-  k.PunkteSparen(5);
-  EXPECT_EQ(k.Punkte, (std::vector<TKennfeldPunkt>{{0, 0}, {3, 0}}));
+  auto k = Kurve({{0, 0}, {1, 1}, {2, 2}, {3, 0}});
+  k->PunkteSparen(1);
+  EXPECT_EQ(k->Punkte, (std::vector<TKennfeldPunkt>{{0, 0}, {2, 2}, {3, 0}}));
+  k->PunkteSparen(5);
+  EXPECT_EQ(k->Punkte, (std::vector<TKennfeldPunkt>{{0, 0}, {3, 0}}));
 
-  TKennfeld2D v = Kurve({{0, 0}, {1, 0}, {2, 0}, {3, 5}, {4, 5}, {5, 5}});
-  v.PunkteSparen(-4);  // keep four: the straight stretches go, the knee stays
-  EXPECT_EQ(v.Punkte, (std::vector<TKennfeldPunkt>{{0, 0}, {2, 0}, {3, 5}, {5, 5}}));
+  auto v = Kurve({{0, 0}, {1, 0}, {2, 0}, {3, 5}, {4, 5}, {5, 5}});
+  v->PunkteSparen(-4);  // keep four: the straight stretches go, the knee stays
+  EXPECT_EQ(v->Punkte, (std::vector<TKennfeldPunkt>{{0, 0}, {2, 0}, {3, 5}, {5, 5}}));
 }
 
 TEST(Kennfeld2D, ProposalSamplesTheOwnersFunctionAndThinsToTheWantedPoints) {
@@ -160,4 +164,83 @@ TEST(Kennfeld2D, CopyTakesTheCurveButNotTheOwnersSettings) {
   EXPECT_EQ(ziel.MaxX(), 3.0f);
   EXPECT_EQ(ziel.MaxY(), 2.0f);
   EXPECT_EQ(ziel.MinY(), -4.0f);
+}
+
+namespace {
+
+// An owner file with one curve as its element "Kennlinie".
+class Besitzer : public TRovuXMLObjekt {
+ public:
+  std::string DateiVersion() override { return "A.1"; }
+  std::string MinDateiVersion() override { return "A.0"; }
+  std::string ExeDateiVersion() override { return "A.1"; }
+  std::string DateiTyp() override { return "Antrieb"; }
+  bool Lesen(const TParse& item, void* daten) override {
+    if (IstKnoten(item) && item.Name == "Kennlinie") {
+      kurve.LadenEingebettet(this, daten);
+      return true;
+    }
+    return TRovuXMLObjekt::Lesen(item, daten);
+  }
+  bool Schreiben(void* daten) override {
+    kurve.SpeichernEingebettet("Kennlinie", this, daten);
+    return true;
+  }
+  TKennfeld2D kurve{"km/h", "kN", 3.6f, 0.001f};
+};
+
+std::string Datei(const std::string& version, const std::string& kurve) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Rovu>\n<Info DateiTyp=\"Antrieb\" Version=\"" + version +
+         "\" MinVersion=\"" + version + "\"/>\n<Antrieb>\n" + kurve + "\n</Antrieb>\n</Rovu>\n";
+}
+
+}  // namespace
+
+TEST(Kennfeld2D, ReadsAndWritesItsElement) {
+  testsupport::TempDir dir;
+  testsupport::MeldungsMitschnitt meldungen;
+  struct Fall {
+    const char* name;
+    std::string version;
+    std::string kurve;
+    std::vector<TKennfeldPunkt> punkte;
+    std::vector<float> stufen;
+    std::string xText;
+  } faelle[] = {
+      {"current version", "A.1",
+       "<Kennlinie xText=\"v\" yEinheit=\"F\" Beschreibung=\"Zugkraft\">\n<Pkt PktX=\"10\" PktY=\"2.5\"/>\n<Pkt/>\n"
+       "<Stufe StufenWert=\"0.5\"/>\n<Stufe StufenWert=\"1\"/>\n</Kennlinie>",
+       {{10, 2.5f}, {0, 0}}, {0.5f, 1.0f}, "v"},
+      {"no steps", "A.1", "<Kennlinie xEinheit=\"km/h\">\n<Pkt PktX=\"1\" PktY=\"1\"/>\n</Kennlinie>", {{1, 1}},
+       {0.0f}, "km/h"},
+      {"first version", "A.0", "<Kennlinie>\n<Pkt PktX=\"1,5\" PktY=\"3\"/>\n<Stufe Wert=\"0.25\"/>\n</Kennlinie>",
+       {{1.5f, 3}}, {0.25f}, ""},
+  };
+  for (const auto& f : faelle) {
+    dir.write("antrieb.xml", Datei(f.version, f.kurve));
+    Besitzer b;
+    ASSERT_EQ(b.LadenDatei(dir.path().string(), "antrieb.xml", nullptr), XMLErgebnisOK) << f.name;
+    EXPECT_EQ(b.kurve.Punkte, f.punkte) << f.name;
+    EXPECT_EQ(b.kurve.Stufen, f.stufen) << f.name;
+    EXPECT_EQ(b.kurve.xText, f.xText) << f.name;
+  }
+
+  // What is written reads back the same.
+  Besitzer b;
+  b.kurve.Punkte = {{0, 0}, {12.5f, -300}, {80, 150.25f}};
+  b.kurve.Stufen = {0.0f, 0.5f, 1.0f};
+  b.kurve.xText = "v";
+  b.kurve.yText = "F";
+  b.kurve.Beschreibung = "Bremskraft <neu>";
+  ASSERT_EQ(b.SpeichernDatei(dir.path().string(), "neu.xml", nullptr), XMLErgebnisOK);
+  const std::string text = testsupport::readFile(dir / "neu.xml");
+  EXPECT_NE(text.find("<Pkt/>"), std::string::npos) << text;  // (0, 0) has no attributes
+  EXPECT_NE(text.find("StufenWert=\"0.5\""), std::string::npos) << text;
+  Besitzer wieder;
+  ASSERT_EQ(wieder.LadenDatei(dir.path().string(), "neu.xml", nullptr), XMLErgebnisOK);
+  EXPECT_EQ(wieder.kurve.Punkte, b.kurve.Punkte);
+  EXPECT_EQ(wieder.kurve.Stufen, b.kurve.Stufen);
+  EXPECT_EQ(wieder.kurve.yText, "F");
+  EXPECT_EQ(wieder.kurve.Beschreibung, "Bremskraft <neu>");
+  EXPECT_FALSE(meldungen.Enthaelt("Pkt")) << "no item of the curve is refused";
 }

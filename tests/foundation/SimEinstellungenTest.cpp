@@ -8,6 +8,7 @@
 
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/RovuXMLObjekt.h"
 #include "platform/registry/Registry.h"
 
 namespace {
@@ -327,4 +328,18 @@ TEST_F(SimEinstellungenFixture, WithTheIniChoiceTheSettingsLiveInTheIniFile) {
   EXPECT_EQ(e.VorladeSichtweite, 6000);
   EXPECT_EQ(e.LokfuehrerZoom, 2.5f);
   Programmverzeichnis = vorher;
+}
+
+TEST(SimEinstellungen, NewDataFilesCarryTheAuthorWhileTheSettingsLive) {
+  {
+    TSimEinstellungen e;
+    e.AutorID = 3;
+    e.AutorName = "Erika";
+    const TRovuXMLObjekt neu;
+    ASSERT_EQ(neu.Info.Autoren.size(), 1u);
+    EXPECT_EQ(neu.Info.Autoren[0].AutorID, 3);
+    EXPECT_EQ(neu.Info.Autoren[0].AutorName, "Erika");
+  }
+  const TRovuXMLObjekt ohne;
+  EXPECT_TRUE(ohne.Info.Autoren.empty());
 }
