@@ -119,7 +119,7 @@ void TRovu3DFrame::FlagSetzen(uint32_t bit, bool an) {
 }
 
 uint8_t TRovu3DFrame::Zustand() const {
-  return std::atomic_ref<uint8_t>(Parameter->Zustand).load(std::memory_order_acquire);
+  return Parameter->Zustand.load(std::memory_order_acquire);
 }
 
 void TRovu3DFrame::ZustandSetzen(uint8_t zustand) {
@@ -129,7 +129,7 @@ void TRovu3DFrame::ZustandSetzen(uint8_t zustand) {
     if (alt != TFrameZustand::Rendern && zustand == TFrameZustand::Rendern) FObjekt->SoundsStarten();
   }
   std::lock_guard lock(SzenenKontext().KritischerAbschnitt);
-  std::atomic_ref<uint8_t>(Parameter->Zustand).store(zustand, std::memory_order_release);
+  Parameter->Zustand.store(zustand, std::memory_order_release);
 }
 
 THResult TRovu3DFrame::ObjektErzeugen() {
