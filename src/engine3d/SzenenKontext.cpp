@@ -1,5 +1,7 @@
 #include "engine3d/SzenenKontext.h"
 
+#include "foundation/GrafikEinstellungen.h"
+
 namespace {
 TSzenenKontext standardKontext;
 TSzenenKontext* aktuellerKontext = &standardKontext;
@@ -8,6 +10,14 @@ TSzenenKontext* aktuellerKontext = &standardKontext;
 bool TSzenenKontext::GruppeSichtbar(const std::string& name) const {
   const auto it = Gruppen.find(name);
   return it == Gruppen.end() || it->second;
+}
+
+void TSzenenKontext::GrafikUebernehmen(const TGrafikEinstellungen& grafik) {
+  LOD = grafik.LOD;
+  LODSichtweitenFaktor = grafik.LODSichtweitenFaktor;
+  Horizont = grafik.Horizont;
+  VorladeSichtweite = grafik.VorladeSichtweite;
+  LadeThread = grafik.LadeThread;
 }
 
 int32_t TSzenenKontext::LichtIndexBelegen() {

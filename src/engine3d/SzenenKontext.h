@@ -17,6 +17,7 @@
 
 class TRovu3DLichtquelle;
 class TGlobaleListen;
+class TGrafikEinstellungen;
 namespace platform::gfx {
 class Device;
 }
@@ -46,6 +47,8 @@ struct TSzenenKontext {
   int32_t Horizont = 1700;
   int32_t VorladeSichtweite = 4700;
   bool LadeThread = true;
+  // Takes the five values above from the program's graphics settings.
+  void GrafikUebernehmen(const TGrafikEinstellungen& grafik);
 
   // Clock: `Ende` is read by the loader thread without a lock.
   std::atomic<bool> Ende{false};
