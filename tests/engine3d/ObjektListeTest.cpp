@@ -219,6 +219,8 @@ TEST_F(LadeThreadTest, LoeschungenWartenAufDenThread) {
   EXPECT_TRUE(liste.LadeThreadAktiv());
   EXPECT_EQ(weg->Zustand(), Loeschen);
   ASSERT_TRUE(Warten([&] { return langsam->Zustand() == Laedt; }));
+  // Queued by the walk while the thread works on the queue: it loads it too.
+  TRovu3DFrame* spaet = wurzel.KindHinzufuegen(*Link("spaet.ls3"), false);
   for (int i = 0; i < 3; ++i) {
     Aktualisieren();
     platform::MainThreadQueue::instance().drain();
@@ -228,6 +230,7 @@ TEST_F(LadeThreadTest, LoeschungenWartenAufDenThread) {
   freigabe = true;
   liste.LadeThreadAbwarten();
   EXPECT_EQ(langsam->Zustand(), Bereit);
+  EXPECT_EQ(spaet->Zustand(), Bereit);
   Aktualisieren();
   EXPECT_EQ(weg->Zustand(), Schlummern);
   EXPECT_EQ(weg->Objekt(), nullptr);
