@@ -7,6 +7,7 @@
 
 #include "MeldungsMitschnitt.h"
 #include "SzenenTestObjekt.h"
+#include "engine3d/Rovu3DLichtquelle.h"
 #include "platform/gfx/Math.h"
 
 namespace {
@@ -112,6 +113,48 @@ TEST_F(Rovu3DFrameTest, DauerhaftWirdVererbt) {
   auto l = Link("b.ls3");
   l->Flags = kFlagDauerhaft;
   EXPECT_TRUE(wurzel.KindHinzufuegen(*l, false)->Dauerhaft());  // the link's own bit stays
+}
+
+TEST_F(Rovu3DFrameTest, HelligkeitGiltNurWaehrendDesZeichnens) {
+  TRovu3DLichtquelle licht;
+  fixture.kontext.Szenenlicht = &licht;
+  TRovu3DFrame* a = Kind(wurzel, "a.ls3");
+  TRovu3DFrame* b = Kind(*a, "b.ls3");
+  a->HelligkeitSetzen(0.3f);
+  EXPECT_EQ(b->Parameter->Helligkeit, 0.3f);  // handed down the subtree
+  std::vector<int> tiefen;
+  for (TRovu3DFrame* f : {a, b}) {
+    static_cast<TestObjekt*>(f->Objekt())->beimZeichnen = [&] { tiefen.push_back(licht.Helligkeitstiefe); };
+  }
+  wurzel.Rendern(nullptr, true);
+  EXPECT_EQ(tiefen, (std::vector<int>{1, 1}));
+  EXPECT_EQ(licht.Helligkeitstiefe, 0);
+}
+
+TEST_F(Rovu3DFrameTest, AnimationSetzenEndetAnUngeladenenFrames) {
+  struct Zaehler : TestObjekt {
+    using TestObjekt::TestObjekt;
+    void AnimationSetzen(const std::vector<int32_t>&, bool, float, float, bool) override { ++gesetzt; }
+    int gesetzt = 0;
+  };
+  auto objekt = [](TRovu3DFrame* f) {
+    auto o = std::make_unique<Zaehler>("z");
+    Zaehler* z = o.get();
+    f->ObjektSetzen(std::move(o));
+    return z;
+  };
+  TRovu3DFrame* a = wurzel.KindHinzufuegen(*Link("a"), false);
+  TRovu3DFrame* b = a->KindHinzufuegen(*Link("b"), false);
+  TRovu3DFrame* c = b->KindHinzufuegen(*Link("c"), false);
+  Zaehler* za = objekt(a);
+  Zaehler* zb = objekt(b);
+  Zaehler* zc = objekt(c);
+  a->ZustandSetzen(Bereit);
+  c->ZustandSetzen(TFrameZustand::Rendern);  // below b, which is not loaded
+  a->AnimationSetzen({1}, true, 1, 0, false);
+  EXPECT_EQ(za->gesetzt, 1);
+  EXPECT_EQ(zb->gesetzt, 0);
+  EXPECT_EQ(zc->gesetzt, 0);
 }
 
 TEST_F(Rovu3DFrameTest, LevelOfDetailUndGruppen) {

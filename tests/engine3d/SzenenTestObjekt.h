@@ -2,6 +2,7 @@
 // Test objects standing in for the landscape kinds: each "file" links the
 // files the scenario lists for it, and the object counts what is done to it.
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@ class TestObjekt : public TRovu3DObjekt {
   }
   THResult Render(uint32_t, const platform::gfx::Matrix&) override {
     ++renders;
+    if (beimZeichnen) beimZeichnen();
     return kOK;
   }
   THResult Laden(void*, TVerknuepfungsParameter&, TVerknuepfungsListe& liste) override {
@@ -61,6 +63,7 @@ class TestObjekt : public TRovu3DObjekt {
   void SoundsStoppen() override { ++soundStopps; }
   int32_t AnimationsAnzahl() override { return animationen; }
 
+  std::function<void()> beimZeichnen;
   int renders = 0, soundStarts = 0, soundStopps = 0;
   int32_t animationen = 0;
 
