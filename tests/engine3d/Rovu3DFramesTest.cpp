@@ -53,6 +53,47 @@ TEST_F(Rovu3DFrameTest, MaskenbitsAb64WerdenIgnoriert) {
   EXPECT_TRUE(k[64]->Ausgeblendet());  // untouched
 }
 
+// A signal arm: a child with two animations takes two mask bits; the
+// animations of bits that are shown play forwards, the others back.
+TEST_F(Rovu3DFrameTest, MaskeSpieltAnimationenDerKinder) {
+  struct Arm : TestObjekt {
+    using TestObjekt::TestObjekt;
+    TAnimation* Animation(int32_t index, int32_t&) override {
+      return reinterpret_cast<TAnimation*>(&puffer[index]);
+    }
+    int32_t AnimationAbspielen(TAnimation* a, const std::vector<int32_t>&, float von, float, float bis,
+                               float) override {
+      aufrufe.push_back({int(reinterpret_cast<char*>(a) - puffer), von, bis});
+      return 0;
+    }
+    struct Aufruf {
+      int animation;
+      float von, bis;
+      bool operator==(const Aufruf&) const = default;
+    };
+    char puffer[4] = {};
+    std::vector<Aufruf> aufrufe;
+  };
+  TRovu3DFrame* lampe = Kind(wurzel, "lampe.ls3");
+  TRovu3DFrame* arm = wurzel.KindHinzufuegen(*Link("arm"), false);
+  auto eigenes = std::make_unique<Arm>("arm");
+  eigenes->animationen = 2;
+  Arm* o = eigenes.get();
+  arm->ObjektSetzen(std::move(eigenes));
+  arm->LadenAbschliessen();  // takes the animation count; applies the root's mask to its children
+  ASSERT_EQ(arm->AnzahlAnimationen, 2);
+  o->aufrufe.clear();
+  wurzel.SichtbarkeitsmaskeSetzen(0b011);  // lamp and the arm's first animation shown
+  EXPECT_FALSE(lampe->Ausgeblendet());
+  EXPECT_FALSE(arm->Ausgeblendet());
+  using A = Arm::Aufruf;
+  EXPECT_EQ(o->aufrufe, (std::vector<A>{{0, 0, -1}, {1, 0, -1}, {0, 1, 1}}));
+  o->aufrufe.clear();
+  // Now the second: what was shown runs back, what is shown runs forwards.
+  wurzel.SichtbarkeitsmaskeSetzen(0b101);
+  EXPECT_EQ(o->aufrufe, (std::vector<A>{{0, 0, -1}, {1, 1, 1}}));
+}
+
 TEST_F(Rovu3DFrameTest, MatrizenSkalierungUndKette) {
   auto l = Link("a.ls3", {10, 0, 0});
   l->sk = {2, 0, 0};
