@@ -16,20 +16,26 @@ Vector3 readVector(const uint8_t* at) {
   return v;
 }
 
+VertexLayout layoutOf(uint32_t format) {
+  VertexLayout layout;
+  decodeVertexFormat(format, layout);
+  return layout;
+}
+
 }  // namespace
 
 Mesh::Mesh(uint32_t faceCount, uint32_t vertexCount, uint32_t format)
     : format_(format),
-      layout_(vertexLayout(format)),
+      layout_(layoutOf(format)),
       faceCount_(faceCount),
       vertexCount_(vertexCount),
-      vertices_(size_t{vertexCount} * layout_.size),
+      vertices_(size_t{vertexCount} * layout_.stride),
       indices_(size_t{faceCount} * 3),
       attributes_(faceCount) {}
 
 Result Mesh::create(uint32_t faceCount, uint32_t vertexCount, uint32_t format, std::unique_ptr<Mesh>& out) {
-  const VertexLayout layout = vertexLayout(format);
-  if (faceCount == 0 || vertexCount == 0 || vertexCount > 65536 || !layout.valid || layout.position < 0)
+  VertexLayout layout;
+  if (faceCount == 0 || vertexCount == 0 || vertexCount > 65536 || !decodeVertexFormat(format, layout))
     return kInvalidCall;
   out.reset(new Mesh(faceCount, vertexCount, format));
   return kOk;
@@ -51,23 +57,23 @@ std::span<uint32_t> Mesh::attributes() {
 }
 
 Vector3 Mesh::position(uint32_t vertex) const {
-  return readVector(vertices_.data() + size_t{vertex} * layout_.size + layout_.position);
+  return readVector(vertices_.data() + size_t{vertex} * layout_.stride + layout_.position);
 }
 
 void Mesh::setPosition(uint32_t vertex, const Vector3& p) {
   ++revision_;
-  std::memcpy(vertices_.data() + size_t{vertex} * layout_.size + layout_.position, &p, sizeof p);
+  std::memcpy(vertices_.data() + size_t{vertex} * layout_.stride + layout_.position, &p, sizeof p);
 }
 
 Vector3 Mesh::normal(uint32_t vertex) const {
   if (layout_.normal < 0) return {};
-  return readVector(vertices_.data() + size_t{vertex} * layout_.size + layout_.normal);
+  return readVector(vertices_.data() + size_t{vertex} * layout_.stride + layout_.normal);
 }
 
 void Mesh::setNormal(uint32_t vertex, const Vector3& n) {
   if (layout_.normal < 0) return;
   ++revision_;
-  std::memcpy(vertices_.data() + size_t{vertex} * layout_.size + layout_.normal, &n, sizeof n);
+  std::memcpy(vertices_.data() + size_t{vertex} * layout_.stride + layout_.normal, &n, sizeof n);
 }
 
 void Mesh::setAttributeTable(std::vector<AttributeRange> table) { table_ = std::move(table); }
@@ -100,16 +106,18 @@ std::unique_ptr<Mesh> Mesh::cloneToFormat(uint32_t format) const {
   const auto element = [&](int32_t from, int32_t into, uint32_t bytes) {
     if (from < 0 || into < 0) return;
     for (uint32_t v = 0; v < vertexCount_; ++v)
-      std::memcpy(copy->vertices_.data() + size_t{v} * to.size + into,
-                  vertices_.data() + size_t{v} * layout_.size + from, bytes);
+      std::memcpy(copy->vertices_.data() + size_t{v} * to.stride + into,
+                  vertices_.data() + size_t{v} * layout_.stride + from, bytes);
   };
   // Pre-transformed and plain positions share their first three floats.
   element(layout_.position, to.position, 12);
   element(layout_.normal, to.normal, 12);
   element(layout_.diffuse, to.diffuse, 4);
   element(layout_.specular, to.specular, 4);
-  for (uint32_t t = 0; t < std::min(layout_.texCount, to.texCount); ++t)
-    element(layout_.texCoord[t], to.texCoord[t], 8);
+  element(layout_.pointSize, to.pointSize, 4);
+  // Texture sets both formats hold keep the components both have.
+  for (uint32_t t = 0; t < std::min(layout_.texSets, to.texSets); ++t)
+    element(layout_.texOffset[t], to.texOffset[t], 4u * std::min(layout_.texComponents[t], to.texComponents[t]));
   return copy;
 }
 
@@ -160,9 +168,9 @@ Result Mesh::optimize(uint32_t flags, std::vector<uint32_t>* faceRemap, std::vec
       }
       i = static_cast<uint16_t>(newIndex[i]);
     }
-    std::vector<uint8_t> verts(order.size() * layout_.size);
+    std::vector<uint8_t> verts(order.size() * layout_.stride);
     for (size_t v = 0; v < order.size(); ++v)
-      std::memcpy(verts.data() + v * layout_.size, vertices_.data() + size_t{order[v]} * layout_.size, layout_.size);
+      std::memcpy(verts.data() + v * layout_.stride, vertices_.data() + size_t{order[v]} * layout_.stride, layout_.stride);
     vertices_ = std::move(verts);
     vertexCount_ = static_cast<uint32_t>(order.size());
   }
@@ -187,11 +195,11 @@ Result Mesh::computeNormals() {
 }
 
 Result Mesh::boundingBox(Vector3& min, Vector3& max) const {
-  return computeBoundingBox(vertices_.data() + layout_.position, vertexCount_, layout_.size, min, max);
+  return computeBoundingBox(vertices_.data() + layout_.position, vertexCount_, layout_.stride, min, max);
 }
 
 Result Mesh::boundingSphere(Vector3& center, float& radius) const {
-  return computeBoundingSphere(vertices_.data() + layout_.position, vertexCount_, layout_.size, center, radius);
+  return computeBoundingSphere(vertices_.data() + layout_.position, vertexCount_, layout_.stride, center, radius);
 }
 
 Result computeBoundingBox(const void* positions, uint32_t count, uint32_t stride, Vector3& min, Vector3& max) {

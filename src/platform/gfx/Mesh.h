@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/gfx/MeshVertexFormat.h"
 #include "platform/gfx/Types.h"
+#include "platform/gfx/VertexFormat.h"
 
 namespace platform::gfx {
 
@@ -31,12 +31,12 @@ class Mesh {
  public:
   // A mesh of zero-filled vertices, indices and attributes. Fails with
   // kInvalidCall for no faces, no vertices, more than 65,536 vertices (16-bit
-  // indices) or a vertex format without position.
+  // indices) or a vertex format decodeVertexFormat cannot read.
   static Result create(uint32_t faceCount, uint32_t vertexCount, uint32_t format, std::unique_ptr<Mesh>& out);
 
   uint32_t format() const { return format_; }
   const VertexLayout& layout() const { return layout_; }
-  uint32_t vertexSize() const { return layout_.size; }
+  uint32_t vertexSize() const { return layout_.stride; }
   uint32_t faceCount() const { return faceCount_; }
   uint32_t vertexCount() const { return vertexCount_; }
   uint64_t revision() const { return revision_; }

@@ -87,7 +87,7 @@ Result createTeapot(std::unique_ptr<Mesh>& out) {
   b.tube({{-1.45f, 1.25f, 0}, {-2.5f, 1.4f, 0}, {-2.4f, 0.2f, 0}, {-1.5f, 0.45f, 0}}, 0.1f, 0.1f, 12);
   std::unique_ptr<Mesh> mesh;
   const auto faces = static_cast<uint32_t>(b.indices.size() / 3);
-  if (Result r = Mesh::create(faces, static_cast<uint32_t>(b.points.size()), fvf::kXyz | fvf::kNormal, mesh);
+  if (Result r = Mesh::create(faces, static_cast<uint32_t>(b.points.size()), Fvf::Xyz | Fvf::Normal, mesh);
       failed(r))
     return r;
   for (uint32_t v = 0; v < mesh->vertexCount(); ++v) mesh->setPosition(v, b.points[v]);

@@ -55,7 +55,7 @@ Result buildMesh(const aiScene& scene, const std::string& name, std::unique_ptr<
   }
   if (faces == 0) return fail(name, "the file holds no triangles");
   if (vertices > 65536) return fail(name, "more than 65,536 vertices", kInvalidCall);
-  const uint32_t format = fvf::kXyz | (normals ? fvf::kNormal : 0) | (uvs ? fvf::kTex1 : 0);
+  const uint32_t format = Fvf::Xyz | (normals ? Fvf::Normal : 0) | (uvs ? Fvf::tex(1) : 0);
   std::unique_ptr<Mesh> mesh;
   if (Result r = Mesh::create(static_cast<uint32_t>(faces), static_cast<uint32_t>(vertices), format, mesh); failed(r))
     return fail(name, "mesh could not be created", r);
@@ -67,7 +67,7 @@ Result buildMesh(const aiScene& scene, const std::string& name, std::unique_ptr<
   for (unsigned i = 0; i < scene.mNumMeshes; ++i) {
     const aiMesh& m = *scene.mMeshes[i];
     for (unsigned v = 0; v < m.mNumVertices; ++v) {
-      uint8_t* at = bytes.data() + size_t{base + v} * l.size;
+      uint8_t* at = bytes.data() + size_t{base + v} * l.stride;
       const float p[3] = {m.mVertices[v].x, m.mVertices[v].y, m.mVertices[v].z};
       std::memcpy(at + l.position, p, sizeof p);
       if (m.HasNormals()) {
@@ -76,7 +76,7 @@ Result buildMesh(const aiScene& scene, const std::string& name, std::unique_ptr<
       }
       if (m.HasTextureCoords(0)) {
         const float t[2] = {m.mTextureCoords[0][v].x, m.mTextureCoords[0][v].y};
-        std::memcpy(at + l.texCoord[0], t, sizeof t);
+        std::memcpy(at + l.texOffset[0], t, sizeof t);
       }
     }
     for (unsigned f = 0; f < m.mNumFaces; ++f) {

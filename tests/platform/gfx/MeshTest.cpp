@@ -13,7 +13,7 @@ using namespace platform::gfx;
 
 namespace {
 
-constexpr uint32_t kPosNormal = fvf::kXyz | fvf::kNormal;
+constexpr uint32_t kPosNormal = Fvf::Xyz | Fvf::Normal;
 
 void expectNear(const Vector3& a, const Vector3& b, float tol = 1e-5f) {
   EXPECT_NEAR(a.x, b.x, tol);
@@ -61,11 +61,11 @@ TEST(Mesh, CreateChecksItsArguments) {
   EXPECT_EQ(Mesh::create(0, 3, kPosNormal, m), kInvalidCall);
   EXPECT_EQ(Mesh::create(1, 0, kPosNormal, m), kInvalidCall);
   EXPECT_EQ(Mesh::create(1, 70000, kPosNormal, m), kInvalidCall);
-  EXPECT_EQ(Mesh::create(1, 3, fvf::kNormal, m), kInvalidCall);
-  EXPECT_EQ(Mesh::create(1, 3, kPosNormal | 0x10000, m), kInvalidCall);
+  EXPECT_EQ(Mesh::create(1, 3, Fvf::Normal, m), kInvalidCall);
+  EXPECT_EQ(Mesh::create(1, 3, Fvf::Xyz | 0x004, m), kInvalidCall);  // a blend weight
   ASSERT_EQ(Mesh::create(1, 3, 0x212, m), kOk);
   EXPECT_EQ(m->vertexSize(), 40u);
-  EXPECT_EQ(m->layout().texCoord[1], 32);
+  EXPECT_EQ(m->layout().texOffset[1], 32);
   const uint64_t before = m->revision();
   m->indices();
   EXPECT_GT(m->revision(), before);
@@ -129,7 +129,7 @@ TEST(Mesh, NormalsOfAUnitCubeAndAreaWeighting) {
   expectNear(m->normal(0), normalize(Vector3{1, 0, 0} + Vector3{0, 0, 16}));
   expectNear(m->normal(1), {0, 0, 1});
 
-  auto noNormals = meshOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}, {}, fvf::kXyz);
+  auto noNormals = meshOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}, {}, Fvf::Xyz);
   EXPECT_EQ(noNormals->computeNormals(), kInvalidCall);
 }
 
@@ -176,7 +176,7 @@ TEST(Mesh, CloneCopiesTheSharedElements) {
   auto m = meshOf({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {0, 1, 2}, {4}, 0x112);
   m->setNormal(1, {0, 1, 0});
   const float uv[2] = {0.25f, 0.75f};
-  std::memcpy(m->vertexData().data() + m->vertexSize() * 2 + m->layout().texCoord[0], uv, sizeof uv);
+  std::memcpy(m->vertexData().data() + m->vertexSize() * 2 + m->layout().texOffset[0], uv, sizeof uv);
 
   auto wide = m->cloneToFormat(0x212);
   ASSERT_NE(wide, nullptr);
@@ -190,11 +190,11 @@ TEST(Mesh, CloneCopiesTheSharedElements) {
   EXPECT_EQ(back[2], 0.0f);  // the second pair did not exist
   EXPECT_EQ(wide->attributes()[0], 4u);
 
-  auto bare = m->cloneToFormat(fvf::kXyz | fvf::kDiffuse);
+  auto bare = m->cloneToFormat(Fvf::Xyz | Fvf::Diffuse);
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(bare->vertexSize(), 16u);
   expectNear(bare->position(1), {4, 5, 6});
-  EXPECT_EQ(m->cloneToFormat(fvf::kNormal), nullptr);
+  EXPECT_EQ(m->cloneToFormat(Fvf::Normal), nullptr);
 }
 
 TEST(Mesh, TeapotIsClosedEnoughAndFacesOutwards) {

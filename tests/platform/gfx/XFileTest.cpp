@@ -103,7 +103,7 @@ void expectTwoMaterialFixture(const XMeshData& x) {
   EXPECT_FLOAT_EQ(x.materials[1].material.diffuse.a, 0.5f);
 
   const Mesh& m = *x.mesh;
-  EXPECT_EQ(m.format(), fvf::kXyz | fvf::kNormal | fvf::kTex1);
+  EXPECT_EQ(m.format(), Fvf::Xyz | Fvf::Normal | Fvf::tex(1));
   ASSERT_EQ(m.attributeTable().size(), 2u);
   EXPECT_EQ(m.attributeTable()[0].attribId, 0u);
   EXPECT_EQ(m.attributeTable()[0].faceCount, 1u);
@@ -118,7 +118,7 @@ void expectTwoMaterialFixture(const XMeshData& x) {
     EXPECT_EQ(m.position(v), want[k]) << k;
     EXPECT_EQ(m.normal(v), (Vector3{0, 0, 1}));
     float uv[2];
-    std::memcpy(uv, m.vertexData().data() + size_t{v} * m.vertexSize() + m.layout().texCoord[0], sizeof uv);
+    std::memcpy(uv, m.vertexData().data() + size_t{v} * m.vertexSize() + m.layout().texOffset[0], sizeof uv);
     EXPECT_EQ(uv[0], wantUv[k][0]);
     EXPECT_EQ(uv[1], wantUv[k][1]);
   }
