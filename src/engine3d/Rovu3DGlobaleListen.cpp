@@ -15,6 +15,7 @@
 #include "platform/gfx/IndexBuffer.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/TextureFile.h"
+#include "platform/gfx/TextureLoad.h"
 #include "platform/gfx/VertexBuffer.h"
 #include "platform/gfx/VertexFormat.h"
 
@@ -38,48 +39,27 @@ gfx::Result PufferFuellen(B& puffer, const void* daten, size_t laenge) {
   return puffer.unlock();
 }
 
-// A managed texture holding every level of the picture.
-gfx::Result TexturAusBild(const gfx::Image& bild, std::shared_ptr<gfx::Texture>& out) {
-  const auto stufen = static_cast<uint32_t>(bild.levels.size());
-  gfx::Result r = gfx::Texture::create(bild.width, bild.height, stufen, 0, bild.format, gfx::Pool::Managed, out);
-  if (gfx::failed(r)) return r;
-  for (uint32_t s = 0; s < stufen && s < out->levelCount(); ++s) {
-    gfx::LockedRect locked;
-    r = out->lockRect(s, locked);
-    if (gfx::failed(r)) return r;
-    const uint64_t zeile = gfx::rowPitch(bild.format, bild.levelWidth(s));
-    const size_t zeilen = zeile ? bild.levels[s].size() / zeile : 0;
-    for (size_t z = 0; z < zeilen; ++z) {
-      std::memcpy(static_cast<uint8_t*>(locked.bits) + z * static_cast<size_t>(locked.pitch),
-                  bild.levels[s].data() + z * zeile, std::min<size_t>(zeile, static_cast<size_t>(locked.pitch)));
-    }
-    out->unlockRect(s);
-  }
-  return gfx::kOk;
-}
-
 bool IstBmp(const std::string& dateiname) {
   const std::string gross = NameGross(dateiname);
   return gross.size() >= 4 && gross.compare(gross.size() - 4, 4, ".BMP") == 0;
 }
 
 // Loads the texture as its mode asks; fills the entry's colour for mode 2 bitmaps.
-gfx::Result TexturLaden(const std::filesystem::path& pfad, TRovu3DTextur& eintrag) {
+gfx::Result TexturLaden(gfx::Device& device, const std::filesystem::path& pfad, TRovu3DTextur& eintrag) {
   gfx::TextureLoadOptions optionen;
   optionen.mipLevels = static_cast<uint32_t>(std::max(eintrag.MipMapStufen, 0));
-  gfx::Image bild;
   gfx::Result r;
   switch (eintrag.Transparenzmodus) {
     case kTransparenzKeine:
-      r = gfx::loadTextureFile(pfad, optionen, bild);
+      r = gfx::loadTextureFromFile(device, pfad, optionen, eintrag.Textur);
       break;
     case kTransparenzFarbe:
       optionen.colorKey = eintrag.Transparenzfarbe | 0xFF000000u;
-      r = gfx::loadTextureFile(pfad, optionen, bild);
+      r = gfx::loadTextureFromFile(device, pfad, optionen, eintrag.Textur);
       break;
     case kTransparenzPixelLinksUnten: {
       if (!IstBmp(eintrag.Dateiname)) {
-        r = gfx::loadTextureFile(pfad, optionen, bild);
+        r = gfx::loadTextureFromFile(device, pfad, optionen, eintrag.Textur);
         break;
       }
       // The bitmap's bottom-left pixel names the transparent colour.
@@ -94,14 +74,13 @@ gfx::Result TexturLaden(const std::filesystem::path& pfad, TRovu3DTextur& eintra
       eintrag.Transparenzfarbe = farbe & 0x00FFFFFFu;
       optionen.filter = gfx::Filter::Linear;
       optionen.colorKey = eintrag.Transparenzfarbe | 0xFF000000u;
-      r = gfx::loadTextureFile(pfad, optionen, bild);
+      r = gfx::loadTextureFromFile(device, pfad, optionen, eintrag.Textur);
       break;
     }
     default:
       return gfx::kInvalidCall;
   }
-  if (gfx::failed(r)) return r;
-  return TexturAusBild(bild, eintrag.Textur);
+  return r;
 }
 
 }  // namespace
@@ -200,8 +179,9 @@ TRovu3DTextur* Tg_Rovu3DTexturen::Anfordern(const std::string& dateiname, const 
   eintrag->Dateiname = dateiname;
   eintrag->Schluessel = schluessel;
   // Without a device the entry keeps no texture and still counts as loaded.
-  if (ZentralObjekt && ZentralObjekt->D3Device.load()) {
-    const gfx::Result r = TexturLaden(pfad, *eintrag);
+  gfx::Device* device = ZentralObjekt ? ZentralObjekt->D3Device.load() : nullptr;
+  if (device) {
+    const gfx::Result r = TexturLaden(*device, pfad, *eintrag);
     if (gfx::failed(r)) {
       DirectXFehlerMeldung(r, Formatiert(Mehrsprachig.Text("Rovu3DGlobalTextur.CreateTextur"), dateiname), 2);
       return nullptr;
