@@ -51,6 +51,15 @@ Format TiefenformatWaehlen(const std::vector<Format>& formate, Format halt) {
   return wahl;
 }
 
+// The best combination's highest multisample type, last depth index, first
+// vertex-processing kind and preferred depth format.
+void KombinationUebernehmen(const TDeviceCombo& combo, Format bevorzugt, TGeraeteEinstellung& wahl) {
+  wahl.Multisample = std::max<int32_t>(static_cast<int32_t>(combo.Multisampletypen.size()) - 1, 0);
+  wahl.Tiefenpuffer = std::max<int32_t>(static_cast<int32_t>(combo.Tiefenformate.size()) - 1, 0);
+  wahl.Vertexverarbeitung = combo.Vertexverarbeitung.empty() ? 0 : combo.Vertexverarbeitung.front();
+  wahl.Tiefenformat = static_cast<int32_t>(TiefenformatWaehlen(combo.Tiefenformate, bevorzugt));
+}
+
 std::string TiefenformatText(Format f) {
   switch (f) {
     case Format::D16: return "16 bit";
@@ -179,10 +188,7 @@ bool TRovu3Enumeration::BesteFensterEinstellung() {
   }
   if (!beste) return false;
   wahl.Anzeigemodus = 0;
-  wahl.Multisample = std::max<int32_t>(static_cast<int32_t>(beste->Multisampletypen.size()) - 1, 0);
-  wahl.Tiefenpuffer = std::max<int32_t>(static_cast<int32_t>(beste->Tiefenformate.size()) - 1, 0);
-  wahl.Vertexverarbeitung = beste->Vertexverarbeitung.empty() ? 0 : beste->Vertexverarbeitung.front();
-  wahl.Tiefenformat = static_cast<int32_t>(TiefenformatWaehlen(beste->Tiefenformate, Format::D24X8));
+  KombinationUebernehmen(*beste, Format::D24X8, wahl);
   einstellungen_.FensterEinstellung = wahl;
   einstellungen_.Fenstermodus = true;
   return ideal;
@@ -233,10 +239,7 @@ bool TRovu3Enumeration::BesteVollbildEinstellung() {
       wahl.Anzeigemodus = static_cast<int32_t>(m);
     }
   }
-  wahl.Multisample = std::max<int32_t>(static_cast<int32_t>(beste->Multisampletypen.size()) - 1, 0);
-  wahl.Tiefenpuffer = std::max<int32_t>(static_cast<int32_t>(beste->Tiefenformate.size()) - 1, 0);
-  wahl.Vertexverarbeitung = beste->Vertexverarbeitung.empty() ? 0 : beste->Vertexverarbeitung.front();
-  wahl.Tiefenformat = static_cast<int32_t>(TiefenformatWaehlen(beste->Tiefenformate, Format::D32));
+  KombinationUebernehmen(*beste, Format::D32, wahl);
   einstellungen_.VollbildEinstellung = wahl;
   einstellungen_.Fenstermodus = false;
   return true;
