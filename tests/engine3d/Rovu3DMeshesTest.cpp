@@ -182,7 +182,7 @@ TEST(ModellDateien, RequestAndReleaseFromTwoThreads) {
       EXPECT_EQ(r->Name, "GEMEINSAM.LS3");  // in use while held
       ls3.Freigeben(r);
       TRovu3DMesh* m = meshes.Anfordern("gemeinsam%0");
-      m->RenderFlags.ALPHAREF = 1;
+      EXPECT_EQ(m->Name, "GEMEINSAM%0");
       meshes.Freigeben(m);
     }
   };
