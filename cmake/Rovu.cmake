@@ -10,6 +10,12 @@ endif()
 # Warnings for our own targets only; third-party headers come in as SYSTEM.
 function(rovu_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 reports false -Wrestrict overlaps inside std::string concatenation
+  # at -O2 and above (its inlined char_traits::copy); the check says nothing
+  # about our code there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(ROVU_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -14,8 +14,13 @@ case "$NAME" in
     DRIVER=tools/fuzz/DdsFuzz.cpp
     SOURCES=(src/platform/gfx/Dds.cpp src/platform/gfx/Image.cpp)
     ;;
+  xml)
+    DRIVER=tools/fuzz/XmlFuzz.cpp
+    SOURCES=(src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp src/platform/registry/*.cpp
+             src/platform/thread/*.cpp)
+    ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml)" >&2
     exit 2
     ;;
 esac
@@ -23,6 +28,8 @@ esac
 CXX="${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}"
 OUT=build/fuzz
 mkdir -p "$OUT/corpus-$NAME"
+# Fixtures of the same name seed the corpus.
+if [ -d "tests/fixtures/$NAME" ]; then cp -n "tests/fixtures/$NAME"/* "$OUT/corpus-$NAME/" 2>/dev/null || true; fi
 "$CXX" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc "$DRIVER" "${SOURCES[@]}" -o "$OUT/fuzz-$NAME"
 

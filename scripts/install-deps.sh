@@ -9,6 +9,8 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the yardstick of the data-file load benchmark
+  libpugixml-dev
   # Qt 6 base (widgets, offscreen platform for tests)
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   # graphics: OpenGL through Mesa (llvmpipe renders offscreen via EGL), pictures, meshes

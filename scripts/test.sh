@@ -17,7 +17,7 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 cmake --preset "$PRESET"
 cmake --build --preset "$PRESET" -j "$JOBS"
 # Fuzz drivers run for a bounded time each; the test summary comes last.
-for driver in dds; do
+for driver in dds xml; do
   scripts/fuzz.sh "$driver" 60
 done
 ctest --preset "$PRESET" -j "$JOBS" --timeout 600

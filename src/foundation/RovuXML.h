@@ -1,0 +1,176 @@
+#pragma once
+// The streaming reader and writer of every data file. The reader walks a file
+// character by character and hands each attribute and each child element of
+// the current element to a handler of the reading object, one level at a
+// time; a handler that accepts an element reads its content by calling
+// Parsen again. The writer emits one element per line and replaces the file
+// atomically through "name~".
+//
+// The reader understands exactly what the writer produces: a declaration,
+// elements with double-quoted attributes, empty elements, nested elements and
+// the entities "&lt;", "&gt;" and "&quot;". Line ends are not characters:
+// consecutive lines read as if joined, so an element name at the end of one
+// line and an attribute name at the start of the next read as one name.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/RovuAllgKonstanten.h"
+
+// Items reach a handler as a TParse: for an attribute its name and unescaped
+// value, for a child element its name and the marker "{{knoten}}".
+inline constexpr std::string_view XMLKnotenMarke = "{{knoten}}";
+
+inline bool IstKnoten(const TParse& p) { return p.Wert == XMLKnotenMarke; }
+
+// A reading handler: true when it knew the item (and, for an element, has
+// read the element's content). `daten` is the caller's data pointer, passed
+// unchanged through a whole load. An empty function means "no handler": the
+// items of that level are skipped without report.
+using TXMLLeseHandler = std::function<bool(const TParse& item, void* daten)>;
+
+// A writing handler: writes the current element's attributes and children
+// and returns true when it wrote at least one child element.
+using TXMLSchreibHandler = std::function<bool(void* daten)>;
+
+// The deepest element nesting the reader follows; deeper content is reported
+// and the read stops there, so a hostile file cannot exhaust the stack.
+inline constexpr int XMLMaxTiefe = 200;
+
+class TRovuXML {
+ public:
+  TRovuXML();
+  ~TRovuXML();
+  TRovuXML(const TRovuXML&) = delete;
+  TRovuXML& operator=(const TRovuXML&) = delete;
+
+  // --- Reading ---
+
+  // Reads a whole file; the handler receives the top-level items. The path is
+  // the stored name resolved against `basisVerzeichnis` (absolute names as
+  // they are). Registered embedded contents win over a file of that name.
+  // False, reported, when neither exists or the file cannot be read.
+  bool Laden(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten,
+             const TXMLLeseHandler& handler);
+
+  // The two halves of Laden, for callers that must change nothing until the
+  // file has been found: Oeffnen finds and reads the file (reporting a
+  // missing one), ParsenStarten then runs the top level.
+  bool Oeffnen(const std::string& basisVerzeichnis, const std::string& dateiname);
+  bool ParsenStarten(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler);
+
+  // Reads the items of the current level and returns when that level ends:
+  // the handler's answer for the level's last item that reached a handler
+  // (true for a refused empty element), false when there was none.
+  // `dateiname` names the file in messages.
+  bool Parsen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler);
+
+  // The full path of the last Oeffnen, for messages.
+  const std::string& Pfad() const { return FPfad; }
+  // Lines read so far (empty ones included) and characters delivered (line
+  // ends not counted); the unknown-item messages name both.
+  int32_t GeleseneZeilen() const { return FZeilen; }
+  int32_t GelieferteZeichen() const { return FZeichenGeliefert; }
+
+  // --- Writing ---
+
+  // Writes a whole file with root element "Rovu" through "name~" and an
+  // atomic rename; the file-name part is cleaned first (umlauts spelled out,
+  // forbidden characters dropped). False, reported, when any step fails; the
+  // old file is then untouched.
+  bool Speichern(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten,
+                 const TXMLSchreibHandler& wurzelHandler);
+
+  // Writes one element; the handler writes its attributes and children.
+  void ElementSchreiben(const std::string& name, void* daten, const TXMLSchreibHandler& handler);
+  // Writes one attribute with "<", ">" and '"' escaped; nothing when the
+  // value is empty.
+  void AttributSchreiben(const std::string& name, const std::string& wert);
+
+  // Typed attribute writers: nothing for 0, 0.0, false; else the value text.
+  void SchreibeInteger(const std::string& name, int32_t wert);
+  void SchreibeInt64(const std::string& name, int64_t wert);
+  void SchreibeFarbe(const std::string& name, uint32_t wert);
+  void SchreibeSingle(const std::string& name, float wert);
+  void SchreibeSingleGenau(const std::string& name, float wert);
+  void SchreibeBoolean(const std::string& name, bool wert);
+  void SchreibeDatumZeit(const std::string& name, double wert);
+
+  // --- Value texts (fixed separators, independent of any locale) ---
+  static std::string IntegerText(int32_t wert);
+  static std::string Int64Text(int64_t wert);
+  // "0" and exactly eight upper-case hexadecimal digits.
+  static std::string FarbeText(uint32_t wert);
+  // Fixed notation with 4 (Genau: 6) decimals, shortened by NullenKuerzen.
+  static std::string SingleText(float wert);
+  static std::string SingleGenauText(float wert);
+  static std::string BooleanText(bool wert);
+  // "yyyy-mm-dd hh:nn:ss", or "yyyy-mm-dd" alone at midnight; empty for a
+  // value outside the years 1..9999.
+  static std::string DatumZeitText(double wert);
+  // Removes trailing "0" and then one trailing "." from a text with a ".".
+  static std::string NullenKuerzen(std::string text);
+
+ private:
+  // Delivers the next character of the joined lines into FZeichen; sets FEnde
+  // and delivers 27 when nothing is left.
+  void ZeichenLesen();
+  bool NeueZeileHolen();
+  void LeerraumUeberspringen();
+  void BisZeichenUeberspringen(char ziel);
+  void NameSammeln(std::string& name);
+  bool KnotenLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TParse& item,
+                   bool& ergebnis);
+  void AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TParse& item,
+                     bool& ergebnis);
+  void Ablehnung(const char* schluessel, const char* muster, const std::string& name,
+                 const std::string& dateiname);
+
+  // Reading state.
+  std::string FInhalt;        // the whole file, or the embedded contents
+  std::string_view FRest;     // what has not been split into lines yet
+  std::string_view FText;     // the current text (a line, or all embedded contents)
+  std::string FKonvertiert;   // a line converted from Windows-1252
+  size_t FPosition = 0;       // index of the next character of FText
+  char FZeichen = ' ';
+  bool FEnde = false;
+  bool FEingebettet = false;
+  int32_t FZeichenGeliefert = 0;
+  int32_t FZeilen = 0;
+  std::string FPfad;
+
+  // Writing state.
+  std::string FAusgabe;
+};
+
+// Contents of data files held in memory instead of on disk, looked up by the
+// stored name in upper case.
+class TDateiEingebunden {
+ public:
+  // The contents registered under the name (any letter case), or empty.
+  std::string Inhalt(const std::string& dateiname) const;
+
+  // Copies the names in upper case and reloads every content from
+  // ArbeitsverzeichnisDaten.
+  void DateinamenSetzen(const std::vector<std::string>& namen);
+  const std::vector<std::string>& Dateinamen() const { return FDateinamen; }
+  void DateiInhalteSetzen(const std::vector<std::string>& inhalte) { FDateiInhalte = inhalte; }
+  const std::vector<std::string>& DateiInhalte() const { return FDateiInhalte; }
+  // Each named file read line by line and joined without separator; a line
+  // that is not UTF-8 contributes nothing.
+  void InhalteLaden();
+  void InhalteLeeren() { FDateiInhalte.clear(); }
+
+  std::string ArbeitsverzeichnisDaten;
+
+ private:
+  std::vector<std::string> FDateinamen;
+  std::vector<std::string> FDateiInhalte;
+};
+
+// The one registry of embedded contents; none unless the program sets one.
+// Set once before loading starts.
+void DateiEingebundenSetzen(TDateiEingebunden* registry);
+TDateiEingebunden* DateiEingebunden();

@@ -1,0 +1,145 @@
+#include "foundation/RovuXMLIntern.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/Mehrsprachigkeit.h"
+#include "foundation/Zeichensatz.h"
+
+namespace RovuXMLIntern {
+
+std::string Text(std::string_view schluessel, std::string_view ersatz) {
+  std::string text = Mehrsprachig.Text(schluessel);
+  if (text.empty()) text = ersatz;
+  return text;
+}
+
+std::string Formatieren(std::string_view muster, std::initializer_list<std::string_view> argumente) {
+  std::string ergebnis;
+  ergebnis.reserve(muster.size() + 64);
+  auto arg = argumente.begin();
+  for (size_t i = 0; i < muster.size(); ++i) {
+    const char c = muster[i];
+    if (c == '%' && i + 1 < muster.size()) {
+      const char art = muster[i + 1];
+      if (art == '%') {
+        ergebnis += '%';
+        ++i;
+        continue;
+      }
+      if ((art == 's' || art == 'd') && arg != argumente.end()) {
+        ergebnis += *arg++;
+        ++i;
+        continue;
+      }
+    }
+    ergebnis += c;
+  }
+  return ergebnis;
+}
+
+std::string AllesErsetzen(std::string_view text, std::string_view alt, std::string_view neu) {
+  std::string ergebnis;
+  if (alt.empty()) return std::string(text);
+  size_t von = 0;
+  for (;;) {
+    const size_t fund = text.find(alt, von);
+    if (fund == std::string_view::npos) break;
+    ergebnis.append(text.substr(von, fund - von));
+    ergebnis.append(neu);
+    von = fund + alt.size();
+  }
+  ergebnis.append(text.substr(von));
+  return ergebnis;
+}
+
+std::string WertMaskieren(std::string_view wert) {
+  // A text that is not UTF-8 would turn its whole line into Windows-1252 for
+  // the reader; it is written as the Windows-1252 text it must be.
+  std::string umgesetzt;
+  if (!IstUtf8(wert)) {
+    umgesetzt = Windows1252NachUtf8(wert);
+    wert = umgesetzt;
+  }
+  if (wert.find_first_of("<>\"") == std::string_view::npos) return std::string(wert);
+  std::string ergebnis;
+  ergebnis.reserve(wert.size() + 16);
+  for (const char c : wert) {
+    switch (c) {
+      case '<': ergebnis += "&lt;"; break;
+      case '>': ergebnis += "&gt;"; break;
+      case '"': ergebnis += "&quot;"; break;
+      default: ergebnis += c;
+    }
+  }
+  return ergebnis;
+}
+
+std::string ZeileAlsUtf8(std::string_view zeile) {
+  if (IstUtf8(zeile)) return std::string(zeile);
+  return Windows1252NachUtf8(zeile);
+}
+
+std::string ZeilenVerbinden(std::string_view inhalt) {
+  std::string text;
+  while (!inhalt.empty()) {
+    const size_t lf = inhalt.find('\n');
+    std::string_view zeile = inhalt.substr(0, lf);
+    inhalt = lf == std::string_view::npos ? std::string_view() : inhalt.substr(lf + 1);
+    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+    text += ZeileAlsUtf8(zeile);
+  }
+  return text;
+}
+
+bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler) {
+  inhalt.clear();
+  const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    fehler = std::strerror(errno);
+    return false;
+  }
+  // Read straight into the string: data files reach tens of megabytes. A
+  // file beyond any data file's size (a device image a file names) is
+  // refused instead of exhausting memory.
+  constexpr size_t grenze = size_t{1} << 30;
+  struct stat st {};
+  size_t gelesen = 0;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    if (static_cast<uint64_t>(st.st_size) > grenze) {
+      fehler = "größer als 1 GiB";
+      ::close(fd);
+      return false;
+    }
+    inhalt.resize(static_cast<size_t>(st.st_size));
+  }
+  for (;;) {
+    if (gelesen == inhalt.size()) {
+      if (inhalt.size() >= grenze) {
+        fehler = "größer als 1 GiB";
+        ::close(fd);
+        inhalt.clear();
+        return false;
+      }
+      inhalt.resize(inhalt.size() + 65536);
+    }
+    const ssize_t n = ::read(fd, inhalt.data() + gelesen, inhalt.size() - gelesen);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fehler = std::strerror(errno);
+      ::close(fd);
+      inhalt.clear();
+      return false;
+    }
+    if (n == 0) break;
+    gelesen += static_cast<size_t>(n);
+  }
+  inhalt.resize(gelesen);
+  ::close(fd);
+  return true;
+}
+
+}  // namespace RovuXMLIntern

@@ -1,0 +1,41 @@
+#pragma once
+// Helpers shared by the XML reader, writer, data-file base and document tree;
+// not for use outside them.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace RovuXMLIntern {
+
+// The language text of `schluessel`, or `ersatz` when the table has none, so
+// a message is never reported empty.
+std::string Text(std::string_view schluessel, std::string_view ersatz);
+
+// Fills "%s" and "%d" of a message text, in order, with the given texts;
+// "%%" gives "%". Missing arguments leave the rest of the text unfilled.
+std::string Formatieren(std::string_view muster, std::initializer_list<std::string_view> argumente);
+
+// Replaces every occurrence of `alt` by `neu`, left to right; occurrences
+// inside inserted text are not replaced again.
+std::string AllesErsetzen(std::string_view text, std::string_view alt, std::string_view neu);
+
+// An attribute value as written: valid UTF-8 (a text that is not is taken
+// as Windows-1252), with "<", ">" and '"' escaped.
+std::string WertMaskieren(std::string_view wert);
+
+// A line of a data file in memory: kept when it is UTF-8, else read as
+// Windows-1252 and converted.
+std::string ZeileAlsUtf8(std::string_view zeile);
+
+// The lines of a file's contents joined without separator, each kept or
+// converted as ZeileAlsUtf8 says.
+std::string ZeilenVerbinden(std::string_view inhalt);
+
+// Reads a whole file; false (with the reason) when it cannot be read.
+bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler);
+
+// The temporary folder of the settings object; empty while there is none.
+std::string TempVerzeichnisHolen();
+
+}  // namespace RovuXMLIntern

@@ -1,0 +1,343 @@
+// The file frame of the data-file base: load, save, Info, version check,
+// embedded objects and "ExterneDatei".
+#include "foundation/RovuXMLObjekt.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuParsen.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/RovuXMLIntern.h"
+#include "platform/fs/DataPath.h"
+
+using namespace RovuXMLIntern;
+
+namespace {
+
+std::mutex g_umgebungMutex;
+TXMLObjektUmgebung g_umgebung;
+
+// The full paths of the files being loaded on this thread, outermost first:
+// an "ExterneDatei" naming one of them would load forever.
+thread_local std::vector<std::string> t_ladendeDateien;
+
+void KeineDatei() { MeldungAusgeben("", "Keine XML-Datei definiert", 0); }
+
+std::string Abstrakt(const char* funktion) {
+  MeldungAusgeben("", Formatieren("Abstrakte Funktion \"%s\" aufgerufen", {funktion}), 0);
+  return "0.0";
+}
+
+}  // namespace
+
+std::string RovuXMLIntern::TempVerzeichnisHolen() {
+  std::function<std::string()> temp;
+  {
+    std::lock_guard lock(g_umgebungMutex);
+    temp = g_umgebung.TempVerzeichnis;
+  }
+  return temp ? temp() : std::string();
+}
+
+void XMLObjektUmgebungSetzen(TXMLObjektUmgebung umgebung) {
+  std::lock_guard lock(g_umgebungMutex);
+  g_umgebung = std::move(umgebung);
+}
+
+TRovuXMLObjekt::TRovuXMLObjekt() {
+  std::function<TAutor()> autorHolen;
+  {
+    std::lock_guard lock(g_umgebungMutex);
+    autorHolen = g_umgebung.AutorHolen;
+  }
+  if (autorHolen) Info.Autoren.push_back(autorHolen());
+}
+
+TRovuXMLObjekt::~TRovuXMLObjekt() = default;
+
+std::string TRovuXMLObjekt::DateiVersion() { return Abstrakt("TRovuXMLObjekt.DateiVersion"); }
+std::string TRovuXMLObjekt::MinDateiVersion() { return Abstrakt("TRovuXMLObjekt.MinDateiVersion"); }
+std::string TRovuXMLObjekt::ExeDateiVersion() { return Abstrakt("TRovuXMLObjekt.ExeDateiVersion"); }
+std::string TRovuXMLObjekt::DateiTyp() {
+  Abstrakt("TRovuXMLObjekt.DateiTyp");
+  return "unknown";
+}
+
+bool TRovuXMLObjekt::Lesen(const TParse& item, void* daten) {
+  if (IstKnoten(item) || item.Name != "ExterneDatei") return false;
+  ExterneDateiLaden(item.Wert, daten);
+  return true;
+}
+
+bool TRovuXMLObjekt::ExterneDateiLaden(const std::string& dateiname, void* daten) {
+  const std::string basis = Datenverzeichnis;
+  const std::string pfad = platform::resolveDataPath(dateiname, basis).string();
+  if (std::find(t_ladendeDateien.begin(), t_ladendeDateien.end(), pfad) != t_ladendeDateien.end()) {
+    MeldungAusgeben("",
+                    Formatieren("Zirkelbezug: \"ExterneDatei\" \"%s\" in Datei \"%s\" wird bereits geladen",
+                                {dateiname, Info.Dateiname}),
+                    2);
+    return false;
+  }
+  // The nested load uses a reader of its own and leaves the object as a
+  // file of its own; the items after "ExterneDatei" still belong to the
+  // element being read, so its reader, parent, file name and version return.
+  std::unique_ptr<TRovuXML> xml = std::move(FXML);
+  TRovuXMLObjekt* eltern = FEltern;
+  const std::string name = Info.Dateiname;
+  const std::string version = Info.Version;
+  const uint32_t ergebnis = LadenDatei(basis, dateiname, daten);
+  FXML = std::move(xml);
+  FEltern = eltern;
+  Info.Dateiname = name;
+  Info.Version = version;
+  return ergebnis == XMLErgebnisOK;
+}
+
+bool TRovuXMLObjekt::Schreiben(void*) { return false; }
+
+bool TRovuXMLObjekt::DokumentLesen(const TParse& item, void* daten) {
+  if (!IstKnoten(item)) return false;
+  if (item.Name == "?xml") {
+    KnotenLesen(daten, [this](const TParse& p, void*) { return DeklarationLesen(p); });
+    return true;
+  }
+  if (item.Name == "Rovu") {
+    KnotenLesen(daten, [this](const TParse& p, void* d) { return WurzelLesen(p, d); });
+    return true;
+  }
+  MeldungAusgeben("", Formatieren(Text("RovuXML.NichtRovu", "Keine Rovu-Datei (\"%s\")"), {Info.Dateiname}), 2);
+  return false;
+}
+
+bool TRovuXMLObjekt::DeklarationLesen(const TParse& item) {
+  std::string name = item.Name;
+  std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+  if (name == "VERSION") DeklarationVersion = item.Wert;
+  if (name == "ENCODING") DeklarationEncoding = item.Wert;
+  return true;
+}
+
+bool TRovuXMLObjekt::WurzelLesen(const TParse& item, void* daten) {
+  if (!IstKnoten(item)) return false;
+  if (item.Name == "Info") {
+    KnotenLesen(daten, [this](const TParse& p, void* d) { return InfoLesen(p, d); });
+    Versionspruefung();
+    return true;
+  }
+  if (item.Name == DateiTyp()) {
+    KnotenLesen(daten, [this](const TParse& p, void* d) { return Lesen(p, d); });
+    return true;
+  }
+  MeldungAusgeben("", Formatieren(Text("RovuXML.FalscherTyp", "Falscher Knotenname (\"%s\")"), {item.Name}), 2);
+  return false;
+}
+
+bool TRovuXMLObjekt::InfoLesen(const TParse& item, void*) {
+  const std::string& n = item.Name;
+  if (IstKnoten(item)) {
+    if (n != "AutorEintrag") return false;
+    TAutor autor;
+    KnotenLesen(&autor, [this](const TParse& p, void* d) { return AutorLesen(p, *static_cast<TAutor*>(d)); });
+    Info.Autoren.push_back(std::move(autor));
+    return true;
+  }
+  const std::string& w = item.Wert;
+  if (n == "DateiTyp") Info.DateiTyp = w;
+  else if (n == "Version") Info.Version = w;
+  else if (n == "MinVersion") Info.MinVersion = w;
+  else if (n == "ObjektID") Info.ObjektID = ReadInteger(w);
+  else if (n == "Lizenz") Info.Lizenz = ReadInteger(w);
+  else if (n == "Beschreibung") Info.Beschreibung = w;
+  else if (n == "EinsatzAb") Info.EinsatzAb = ReadDateTime(w);
+  else if (n == "EinsatzBis") Info.EinsatzBis = ReadDateTime(w);
+  else if (n == "DateiKategorie") Info.DateiKategorie = w;
+  else if (n == "Autor" || n == "Aufwand") {
+    // The older single-author form.
+    if (Info.Autoren.empty()) Info.Autoren.emplace_back();
+    if (n == "Autor") Info.Autoren.front().AutorName = w;
+    else Info.Autoren.front().AutorAufwand = ReadSingle(w);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TRovuXMLObjekt::InfoSchreiben() {
+  SchreibeString("DateiTyp", Info.DateiTyp);
+  SchreibeString("Version", Info.Version);
+  SchreibeString("MinVersion", Info.MinVersion);
+  SchreibeInteger("ObjektID", Info.ObjektID);
+  SchreibeInteger("Lizenz", Info.Lizenz);
+  SchreibeString("Beschreibung", Info.Beschreibung);
+  SchreibeDatumZeit("EinsatzAb", Info.EinsatzAb);
+  SchreibeDatumZeit("EinsatzBis", Info.EinsatzBis);
+  SchreibeString("DateiKategorie", Info.DateiKategorie);
+  for (const TAutor& autor : Info.Autoren) {
+    KnotenSchreiben("AutorEintrag", nullptr, [this, &autor](void*) { return AutorSchreiben(autor); });
+  }
+  return !Info.Autoren.empty();
+}
+
+bool TRovuXMLObjekt::AutorLesen(const TParse& item, TAutor& autor) {
+  const std::string& n = item.Name;
+  if (n == "AutorID") autor.AutorID = ReadInteger(item.Wert);
+  else if (n == "AutorName") autor.AutorName = item.Wert;
+  else if (n == "AutorEmail") autor.AutorEmail = item.Wert;
+  else if (n == "AutorAufwand") autor.AutorAufwand = ReadSingle(item.Wert);
+  else if (n == "AutorBeschreibung") autor.AutorBeschreibung = item.Wert;
+  else return false;
+  return true;
+}
+
+bool TRovuXMLObjekt::AutorSchreiben(const TAutor& autor) {
+  SchreibeInteger("AutorID", autor.AutorID);
+  SchreibeString("AutorName", autor.AutorName);
+  SchreibeString("AutorEmail", autor.AutorEmail);
+  SchreibeSingle("AutorAufwand", autor.AutorAufwand);
+  SchreibeString("AutorBeschreibung", autor.AutorBeschreibung);
+  return false;
+}
+
+bool TRovuXMLObjekt::Versionspruefung() {
+  const std::string& v = Info.Version;
+  const std::string& d = Info.Dateiname;
+  const std::string min = MinDateiVersion();
+  const std::string aktuell = DateiVersion();
+  const auto melden = [](const char* schluessel, const char* muster, std::initializer_list<std::string_view> a,
+                         uint8_t schwere) { MeldungAusgeben("", Formatieren(Text(schluessel, muster), a), schwere); };
+  if (v < min) {
+    melden("RovuAllgStandardoperationen.ErrorOldFile",
+           "Dateiversion zu alt: %s ist Version %s - Version %s erforderlich", {d, v, min}, 2);
+    return false;
+  }
+  if (v < aktuell) {
+    melden("RovuAllgStandardoperationen.WarningOldFile",
+           "Dateiversion ist nicht der letzte Stand: %s ist Version %s - aktuell ist %s", {d, v, aktuell}, 5);
+    return true;
+  }
+  if (Info.MinVersion > aktuell) {
+    melden("RovuAllgStandardoperationen.ErrorNewFile",
+           "Datei %s ist mit Version %s zu neu, das Programm kann nur Dateiformat %s lesen", {d, v, aktuell}, 2);
+    return false;
+  }
+  if (v > aktuell) {
+    melden("RovuAllgStandardoperationen.WarningNewFile",
+           "Datei %s ist mit Version %s neuer als das installierte Programm (%s)", {d, v, aktuell}, 5);
+  }
+  return true;
+}
+
+uint32_t TRovuXMLObjekt::KnotenLesen(void* daten, const TXMLLeseHandler& handler) {
+  if (FEltern) return FEltern->KnotenLesen(daten, handler);
+  if (!FXML) {
+    KeineDatei();
+    return XMLErgebnisFehler;
+  }
+  return FXML->Parsen(daten, Info.Dateiname, handler) ? XMLErgebnisOK : XMLErgebnisFehler;
+}
+
+uint32_t TRovuXMLObjekt::KnotenSchreiben(const std::string& name, void* daten, const TXMLSchreibHandler& handler) {
+  if (FEltern) return FEltern->KnotenSchreiben(name, daten, handler);
+  if (FXML) FXML->ElementSchreiben(name, daten, handler);
+  else KeineDatei();
+  return XMLErgebnisOK;
+}
+
+uint32_t TRovuXMLObjekt::LadenDatei(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten) {
+  auto xml = std::make_unique<TRovuXML>();
+  if (!xml->Oeffnen(basisVerzeichnis, dateiname)) return XMLErgebnisFehler;
+  // Found: from here on the file's own frame replaces the object's.
+  Info.Autoren.clear();
+  FEltern = nullptr;
+  Info.Dateiname = dateiname;
+  FXML = std::move(xml);
+  t_ladendeDateien.push_back(FXML->Pfad());
+  FXML->ParsenStarten(daten, dateiname, [this](const TParse& p, void* d) { return DokumentLesen(p, d); });
+  t_ladendeDateien.pop_back();
+  FXML.reset();
+  Geaendert = false;
+  return XMLErgebnisOK;
+}
+
+uint32_t TRovuXMLObjekt::LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) {
+  if (!eltern) {
+    KeineDatei();
+    return XMLErgebnisFehler;
+  }
+  FEltern = eltern;
+  Info.Dateiname = eltern->Info.Dateiname;
+  Info.Version = eltern->Info.Version;
+  const uint32_t ergebnis = KnotenLesen(daten, [this](const TParse& p, void* d) { return Lesen(p, d); });
+  Geaendert = false;
+  return ergebnis;
+}
+
+uint32_t TRovuXMLObjekt::SpeichernDatei(const std::string& basisVerzeichnis, const std::string& dateiname,
+                                        void* daten) {
+  FEltern = nullptr;
+  FXML = std::make_unique<TRovuXML>();
+  VersionenSetzen();
+  Info.Dateiname = dateiname;
+  const bool ok = FXML->Speichern(basisVerzeichnis, dateiname, daten,
+                                  [this](void* d) { return WurzelSchreiben(d); });
+  FXML.reset();
+  if (!ok) return XMLErgebnisFehler;
+  Geaendert = false;
+  return XMLErgebnisOK;
+}
+
+bool TRovuXMLObjekt::WurzelSchreiben(void* daten) {
+  KnotenSchreiben("Info", daten, [this](void*) { return InfoSchreiben(); });
+  KnotenSchreiben(Info.DateiTyp, daten, [this](void* d) { return Schreiben(d); });
+  return true;
+}
+
+uint32_t TRovuXMLObjekt::SpeichernEingebettet(const std::string& name, TRovuXMLObjekt* eltern, void* daten) {
+  FEltern = eltern;
+  KnotenSchreiben(name, daten, [this](void* d) { return Schreiben(d); });
+  Geaendert = false;
+  return XMLErgebnisOK;
+}
+
+void TRovuXMLObjekt::VersionenSetzen() {
+  Info.Version = DateiVersion();
+  Info.MinVersion = ExeDateiVersion();
+  Info.DateiTyp = DateiTyp();
+}
+
+void TRovuXMLObjekt::AutorHinzufuegen(const TAutor& autor) { Info.Autoren.push_back(autor); }
+void TRovuXMLObjekt::InfoSetzen(const TInfo& info) { Info = info; }
+
+TRovuXML* TRovuXMLObjekt::Schreiber() {
+  TRovuXMLObjekt* o = this;
+  while (o->FEltern) o = o->FEltern;
+  return o->FXML.get();
+}
+
+void TRovuXMLObjekt::SchreibeString(const std::string& name, const std::string& wert) {
+  if (TRovuXML* x = Schreiber()) x->AttributSchreiben(name, wert);
+}
+void TRovuXMLObjekt::SchreibeInteger(const std::string& name, int32_t wert) {
+  if (TRovuXML* x = Schreiber()) x->SchreibeInteger(name, wert);
+}
+void TRovuXMLObjekt::SchreibeInt64(const std::string& name, int64_t wert) {
+  if (TRovuXML* x = Schreiber()) x->SchreibeInt64(name, wert);
+}
+void TRovuXMLObjekt::SchreibeFarbe(const std::string& name, uint32_t wert) {
+  if (TRovuXML* x = Schreiber()) x->SchreibeFarbe(name, wert);
+}
+void TRovuXMLObjekt::SchreibeSingle(const std::string& name, float wert) {
+  if (TRovuXML* x = Schreiber()) x->SchreibeSingle(name, wert);
+}
+void TRovuXMLObjekt::SchreibeSingleGenau(const std::string& name, float wert) {
+  if (TRovuXML* x = Schreiber()) x->SchreibeSingleGenau(name, wert);
+}
+void TRovuXMLObjekt::SchreibeBoolean(const std::string& name, bool wert) {
+  if (TRovuXML* x = Schreiber()) x->SchreibeBoolean(name, wert);
+}
+void TRovuXMLObjekt::SchreibeDatumZeit(const std::string& name, double wert) {
+  if (TRovuXML* x = Schreiber()) x->SchreibeDatumZeit(name, wert);
+}

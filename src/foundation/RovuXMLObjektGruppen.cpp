@@ -1,0 +1,243 @@
+// Readers and writers of the attribute groups many data-file kinds share.
+#include <algorithm>
+
+#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuParsen.h"
+#include "foundation/RovuXMLIntern.h"
+#include "foundation/RovuXMLObjekt.h"
+
+using namespace RovuXMLIntern;
+
+namespace {
+
+// 8-bit fields take values beyond their range at the nearest end.
+uint8_t AchtBit(int32_t wert) { return static_cast<uint8_t>(std::clamp(wert, 0, 255)); }
+
+int32_t Vorzeichenbehaftet(uint32_t wert) { return static_cast<int32_t>(wert); }
+
+template <typename V>
+bool KomponenteLesen(const TParse& item, V& v, bool mitW) {
+  if (IstKnoten(item) || item.Name.size() != 1) return false;
+  switch (item.Name[0]) {
+    case 'X': v.x = ReadSingle(item.Wert); return true;
+    case 'Y': v.y = ReadSingle(item.Wert); return true;
+    case 'Z': v.z = ReadSingle(item.Wert); return true;
+    default: break;
+  }
+  if constexpr (requires { v.w; }) {
+    if (mitW && item.Name[0] == 'W') {
+      v.w = ReadSingle(item.Wert);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TRovuXMLObjekt::EreignisAttributeLesen(const TParse& item, TEreignis& ereignis) {
+  if (IstKnoten(item)) return false;
+  if (item.Name == "Er") ereignis.Er = ReadInteger(item.Wert);
+  else if (item.Name == "Beschr") ereignis.Beschr = item.Wert;
+  else if (item.Name == "Wert") ereignis.Wert = ReadSingle(item.Wert);
+  else return false;
+  return true;
+}
+
+bool TRovuXMLObjekt::EreignisAttributeSchreiben(const TEreignis& ereignis) {
+  SchreibeInteger("Er", ereignis.Er);
+  SchreibeString("Beschr", ereignis.Beschr);
+  SchreibeSingle("Wert", ereignis.Wert);
+  return false;
+}
+
+bool TRovuXMLObjekt::EreignisLesen(TEreignisArray& liste) {
+  TEreignis ereignis;
+  KnotenLesen(&ereignis,
+              [this](const TParse& p, void* d) { return EreignisAttributeLesen(p, *static_cast<TEreignis*>(d)); });
+  // Level crossings name their module file; without a text it is this file.
+  if ((ereignis.Er == 27 || ereignis.Er == 1000027) && ereignis.Beschr.empty()) ereignis.Beschr = Info.Dateiname;
+  if (ereignis.Er == 0) {
+    MeldungAusgeben("", Text("Rovu3StreckenElement.ParserEreignisNull", "Ereignis-Eintrag ohne Ereignis-Nummer"), 2);
+    return true;
+  }
+  if (ereignis.Er == 3045) ereignis.Er = 31;
+  liste.push_back(std::move(ereignis));
+  return true;
+}
+
+bool TRovuXMLObjekt::EreignisseSchreiben(const TEreignisArray& liste) {
+  for (const TEreignis& e : liste) {
+    KnotenSchreiben("Ereignis", nullptr, [this, &e](void*) { return EreignisAttributeSchreiben(e); });
+  }
+  return !liste.empty();
+}
+
+bool TRovuXMLObjekt::UTMLesen(const TParse& item, TUTMInfo& utm) {
+  if (IstKnoten(item)) return false;
+  if (item.Name == "UTM_WE") utm.UTM_WE = ReadInteger(item.Wert);
+  else if (item.Name == "UTM_NS") utm.UTM_NS = ReadInteger(item.Wert);
+  else if (item.Name == "UTM_Zone") utm.UTM_Zone = ReadInteger(item.Wert);
+  else if (item.Name == "UTM_Zone2") utm.UTM_Zone2 = item.Wert;
+  else return false;
+  return true;
+}
+
+bool TRovuXMLObjekt::UTMSchreiben(const TUTMInfo& utm) {
+  SchreibeInteger("UTM_WE", utm.UTM_WE);
+  SchreibeInteger("UTM_NS", utm.UTM_NS);
+  SchreibeInteger("UTM_Zone", utm.UTM_Zone);
+  SchreibeString("UTM_Zone2", utm.UTM_Zone2);
+  return false;
+}
+
+bool TRovuXMLObjekt::TexturStufeLesen(const TParse& item, TTexturStufe& s) {
+  if (IstKnoten(item)) return false;
+  uint32_t* feld = nullptr;
+  const std::string& n = item.Name;
+  if (n == "MINFILTER") feld = &s.MINFILTER;
+  else if (n == "MAGFILTER") feld = &s.MAGFILTER;
+  else if (n == "COLOROP") feld = &s.COLOROP;
+  else if (n == "COLORARG1") feld = &s.COLORARG1;
+  else if (n == "COLORARG2") feld = &s.COLORARG2;
+  else if (n == "COLORARG0") feld = &s.COLORARG0;
+  else if (n == "ALPHAOP") feld = &s.ALPHAOP;
+  else if (n == "ALPHAARG1") feld = &s.ALPHAARG1;
+  else if (n == "ALPHAARG2") feld = &s.ALPHAARG2;
+  else if (n == "ALPHAARG0") feld = &s.ALPHAARG0;
+  else if (n == "RESULTARG") feld = &s.RESULTARG;
+  else return false;
+  *feld = static_cast<uint32_t>(ReadInteger(item.Wert));
+  return true;
+}
+
+bool TRovuXMLObjekt::TexturStufeSchreiben(const TTexturStufe& s) {
+  SchreibeInt64("MINFILTER", s.MINFILTER);
+  SchreibeInt64("MAGFILTER", s.MAGFILTER);
+  SchreibeInt64("COLOROP", s.COLOROP);
+  SchreibeInteger("COLORARG1", Vorzeichenbehaftet(s.COLORARG1));
+  SchreibeInteger("COLORARG2", Vorzeichenbehaftet(s.COLORARG2));
+  SchreibeInteger("COLORARG0", Vorzeichenbehaftet(s.COLORARG0));
+  SchreibeInt64("ALPHAOP", s.ALPHAOP);
+  SchreibeInteger("ALPHAARG1", Vorzeichenbehaftet(s.ALPHAARG1));
+  SchreibeInteger("ALPHAARG2", Vorzeichenbehaftet(s.ALPHAARG2));
+  SchreibeInteger("ALPHAARG0", Vorzeichenbehaftet(s.ALPHAARG0));
+  SchreibeInteger("RESULTARG", Vorzeichenbehaftet(s.RESULTARG));
+  return false;
+}
+
+bool TRovuXMLObjekt::RenderFlagsLesen(const TParse& item, TMeshRenderFlags& f) {
+  const std::string& n = item.Name;
+  if (IstKnoten(item)) {
+    size_t stufe = 0;
+    if (n == "SubSetTexFlags") stufe = 0;
+    else if (n == "SubSetTexFlags2") stufe = 1;
+    else if (n == "SubSetTexFlags3") stufe = 2;
+    else return false;
+    KnotenLesen(&f.TexturStufen[stufe],
+                [this](const TParse& p, void* d) { return TexturStufeLesen(p, *static_cast<TTexturStufe*>(d)); });
+    return true;
+  }
+  if (n == "SHADEMODE") f.SHADEMODE = static_cast<uint32_t>(ReadInteger(item.Wert));
+  else if (n == "DESTBLEND") f.DESTBLEND = static_cast<uint32_t>(ReadInteger(item.Wert));
+  else if (n == "SRCBLEND") f.SRCBLEND = static_cast<uint32_t>(ReadInteger(item.Wert));
+  else if (n == "ALPHABLENDENABLE") f.ALPHABLENDENABLE = ReadBoolean(item.Wert);
+  else if (n == "ALPHATESTENABLE") f.ALPHATESTENABLE = ReadBoolean(item.Wert);
+  else if (n == "ALPHAREF") f.ALPHAREF = AchtBit(ReadInteger(item.Wert));
+  else if (n == "TexVoreinstellung") f.TexVoreinstellung = AchtBit(ReadInteger(item.Wert));
+  else return false;
+  return true;
+}
+
+bool TRovuXMLObjekt::RenderFlagsSchreiben(const TMeshRenderFlags& f) {
+  if (f.TexVoreinstellung != 0) {
+    // The preset stands for the whole block.
+    SchreibeInteger("TexVoreinstellung", f.TexVoreinstellung);
+    return false;
+  }
+  SchreibeInt64("SHADEMODE", f.SHADEMODE);
+  SchreibeInt64("DESTBLEND", f.DESTBLEND);
+  SchreibeInt64("SRCBLEND", f.SRCBLEND);
+  SchreibeBoolean("ALPHABLENDENABLE", f.ALPHABLENDENABLE);
+  SchreibeBoolean("ALPHATESTENABLE", f.ALPHATESTENABLE);
+  SchreibeInteger("ALPHAREF", f.ALPHAREF);
+  static const char* const namen[3] = {"SubSetTexFlags", "SubSetTexFlags2", "SubSetTexFlags3"};
+  for (size_t i = 0; i < 3; ++i) {
+    const TTexturStufe& stufe = f.TexturStufen[i];
+    KnotenSchreiben(namen[i], nullptr, [this, &stufe](void*) { return TexturStufeSchreiben(stufe); });
+  }
+  return true;
+}
+
+bool TRovuXMLObjekt::TexturLesen(const TParse& item, TTexturDateiAngaben& t) {
+  const std::string& n = item.Name;
+  const bool alteVersion = Info.Version == "A.0";
+  if (IstKnoten(item)) {
+    if (alteVersion || n != "Datei") return false;
+    TDatei datei;
+    KnotenLesen(&datei, [this](const TParse& p, void* d) { return DateiLesen(p, *static_cast<TDatei*>(d)); });
+    t.Dateiname = datei.Dateiname;
+    PfadErgaenzen(t.Dateiname, DateiVerzeichnis());
+    return true;
+  }
+  if (n == "TransparentModus") t.TransparentModus = AchtBit(ReadInteger(item.Wert));
+  else if (n == "TransparentFarbe") t.TransparentFarbe = ReadFarbe(item.Wert);
+  else if (n == "AnzahlMipMapLevel") t.AnzahlMipMapLevel = std::max(0, ReadInteger(item.Wert));
+  else if (n == "TexturDatei" && alteVersion) t.Dateiname = item.Wert;
+  else return false;
+  return true;
+}
+
+bool TRovuXMLObjekt::TexturSchreiben(const TTexturDateiAngaben& t) {
+  SchreibeInteger("TransparentModus", t.TransparentModus);
+  SchreibeFarbe("TransparentFarbe", t.TransparentFarbe);
+  SchreibeInteger("AnzahlMipMapLevel", t.AnzahlMipMapLevel);
+  TDatei datei{t.Dateiname, false};
+  PfadKuerzen(datei, DateiVerzeichnis());
+  KnotenSchreiben("Datei", nullptr, [this, &datei](void*) { return DateiSchreiben(datei); });
+  return true;
+}
+
+bool TRovuXMLObjekt::VektorLesen(const TParse& item, platform::gfx::Vector3& v) {
+  return KomponenteLesen(item, v, false);
+}
+
+bool TRovuXMLObjekt::VektorSchreiben(const platform::gfx::Vector3& v) {
+  SchreibeSingle("X", v.x);
+  SchreibeSingle("Y", v.y);
+  SchreibeSingle("Z", v.z);
+  return false;
+}
+
+bool TRovuXMLObjekt::VektorSchreibenGenau(const platform::gfx::Vector3& v) {
+  SchreibeSingleGenau("X", v.x);
+  SchreibeSingleGenau("Y", v.y);
+  SchreibeSingleGenau("Z", v.z);
+  return false;
+}
+
+bool TRovuXMLObjekt::Vektor4Lesen(const TParse& item, platform::gfx::Vector4& v) {
+  return KomponenteLesen(item, v, true);
+}
+
+bool TRovuXMLObjekt::Vektor4Schreiben(const platform::gfx::Vector4& v) {
+  SchreibeSingleGenau("X", v.x);
+  SchreibeSingleGenau("Y", v.y);
+  SchreibeSingleGenau("Z", v.z);
+  SchreibeSingleGenau("W", v.w);
+  return false;
+}
+
+bool TRovuXMLObjekt::DateiLesen(const TParse& item, TDatei& datei) {
+  if (IstKnoten(item)) return false;
+  if (item.Name == "Dateiname") datei.Dateiname = item.Wert;
+  else if (item.Name == "NurInfo") datei.NurInfo = ReadBoolean(item.Wert);
+  else return false;
+  return true;
+}
+
+bool TRovuXMLObjekt::DateiSchreiben(const TDatei& datei) {
+  SchreibeString("Dateiname", datei.Dateiname);
+  SchreibeBoolean("NurInfo", datei.NurInfo);
+  return false;
+}

@@ -1,0 +1,75 @@
+// The writing half of TRovuXML: one element per line, CR LF line ends, no
+// indentation. The '>' that ends an element is written by the next write, so
+// an element without children can still end in "/>".
+#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/RovuXML.h"
+#include "foundation/RovuXMLIntern.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/DataPath.h"
+
+using namespace RovuXMLIntern;
+
+bool TRovuXML::Speichern(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten,
+                         const TXMLSchreibHandler& wurzelHandler) {
+  const std::string pfad = platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis).string();
+  FAusgabe.clear();
+  FAusgabe += "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?";
+  ElementSchreiben("Rovu", daten, wurzelHandler);
+  FAusgabe += ">\r\n";
+  std::string fehler;
+  const bool ok = platform::atomicSave(pfad, FAusgabe, &fehler);
+  std::string().swap(FAusgabe);
+  if (!ok) {
+    MeldungAusgeben(fehler, Formatieren("Datei %s konnte nicht gespeichert werden", {pfad}), 2);
+  }
+  return ok;
+}
+
+void TRovuXML::ElementSchreiben(const std::string& name, void* daten, const TXMLSchreibHandler& handler) {
+  FAusgabe += ">\r\n<";
+  FAusgabe += name;
+  if (handler && handler(daten)) {
+    FAusgabe += ">\r\n</";
+    FAusgabe += name;
+  } else {
+    FAusgabe += '/';
+  }
+}
+
+void TRovuXML::AttributSchreiben(const std::string& name, const std::string& wert) {
+  if (wert.empty()) return;
+  FAusgabe += ' ';
+  FAusgabe += name;
+  FAusgabe += "=\"";
+  FAusgabe += WertMaskieren(wert);
+  FAusgabe += '"';
+}
+
+void TRovuXML::SchreibeInteger(const std::string& name, int32_t wert) {
+  if (wert != 0) AttributSchreiben(name, IntegerText(wert));
+}
+
+void TRovuXML::SchreibeInt64(const std::string& name, int64_t wert) {
+  if (wert != 0) AttributSchreiben(name, Int64Text(wert));
+}
+
+void TRovuXML::SchreibeFarbe(const std::string& name, uint32_t wert) {
+  if (wert != 0) AttributSchreiben(name, FarbeText(wert));
+}
+
+void TRovuXML::SchreibeSingle(const std::string& name, float wert) {
+  if (wert != 0.0f) AttributSchreiben(name, SingleText(wert));
+}
+
+void TRovuXML::SchreibeSingleGenau(const std::string& name, float wert) {
+  if (wert != 0.0f) AttributSchreiben(name, SingleGenauText(wert));
+}
+
+void TRovuXML::SchreibeBoolean(const std::string& name, bool wert) {
+  if (wert) AttributSchreiben(name, BooleanText(wert));
+}
+
+void TRovuXML::SchreibeDatumZeit(const std::string& name, double wert) {
+  if (wert != 0.0) AttributSchreiben(name, DatumZeitText(wert));
+}

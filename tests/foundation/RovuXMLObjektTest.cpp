@@ -1,0 +1,359 @@
+#include "foundation/RovuXMLObjekt.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MeldungsMitschnitt.h"
+#include "TempDir.h"
+#include "foundation/RovuVerzeichnisse.h"
+
+using testsupport::MeldungsMitschnitt;
+using testsupport::readFile;
+using testsupport::TempDir;
+
+namespace {
+
+// A data-file class with a bit of every shared group and an embedded child.
+class TTestDatei : public TRovuXMLObjekt {
+ public:
+  std::string DateiVersion() override { return "A.1"; }
+  std::string MinDateiVersion() override { return "A.0"; }
+  std::string ExeDateiVersion() override { return "A.1"; }
+  std::string DateiTyp() override { return "Strecke"; }
+
+  std::string Name;
+  TUTMInfo UTM;
+  TEreignisArray Ereignisse;
+  std::vector<TMeshRenderFlags> Flags;
+  std::vector<TTexturDateiAngaben> Texturen;
+  platform::gfx::Vector3 p;
+  platform::gfx::Vector4 q;
+  std::unique_ptr<TTestDatei> Kind;
+
+  bool Lesen(const TParse& item, void* daten) override {
+    if (UTMLesen(item, UTM)) return true;
+    if (!IstKnoten(item)) {
+      if (item.Name == "Name") {
+        Name = item.Wert;
+        return true;
+      }
+      // The older form of a name this class writes differently.
+      if (item.Name == "Bezeichnung" && Info.Version == "A.0") {
+        Name = item.Wert;
+        return true;
+      }
+      return TRovuXMLObjekt::Lesen(item, daten);
+    }
+    if (item.Name == "Ereignis") return EreignisLesen(Ereignisse);
+    if (item.Name == "Render") {
+      Flags.emplace_back();
+      KnotenLesen(&Flags.back(),
+                  [this](const TParse& i, void* d) { return RenderFlagsLesen(i, *static_cast<TMeshRenderFlags*>(d)); });
+      return true;
+    }
+    if (item.Name == "Textur") {
+      Texturen.emplace_back();
+      KnotenLesen(&Texturen.back(), [this](const TParse& i, void* d) {
+        return TexturLesen(i, *static_cast<TTexturDateiAngaben*>(d));
+      });
+      return true;
+    }
+    if (item.Name == "p") {
+      KnotenLesen(&p, [this](const TParse& i, void* d) { return VektorLesen(i, *static_cast<platform::gfx::Vector3*>(d)); });
+      return true;
+    }
+    if (item.Name == "q") {
+      KnotenLesen(&q, [this](const TParse& i, void* d) { return Vektor4Lesen(i, *static_cast<platform::gfx::Vector4*>(d)); });
+      return true;
+    }
+    if (item.Name == "Kind") {
+      Kind = std::make_unique<TTestDatei>();
+      Kind->LadenEingebettet(this, daten);
+      return true;
+    }
+    return false;
+  }
+
+  bool Schreiben(void* daten) override {
+    SchreibeString("Name", Name);
+    UTMSchreiben(UTM);
+    EreignisseSchreiben(Ereignisse);
+    for (const auto& f : Flags) KnotenSchreiben("Render", daten, [this, &f](void*) { return RenderFlagsSchreiben(f); });
+    for (const auto& t : Texturen) KnotenSchreiben("Textur", daten, [this, &t](void*) { return TexturSchreiben(t); });
+    KnotenSchreiben("p", daten, [this](void*) { return VektorSchreibenGenau(p); });
+    KnotenSchreiben("q", daten, [this](void*) { return Vektor4Schreiben(q); });
+    if (Kind) Kind->SpeichernEingebettet("Kind", this, daten);
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST(RovuXMLObjekt, SavesAndLoadsTheInfoAndEveryGroup) {
+  TempDir dir;
+  const std::string ordner = dir.path().string() + "/";
+  TTestDatei a;
+  a.Info.Beschreibung = "Eine <Strecke>";
+  a.Info.ObjektID = 7;
+  a.Info.EinsatzAb = 45000.25;
+  a.Info.DateiKategorie = "Test";
+  a.AutorHinzufuegen({1, "Anna", "anna@example.org", 1.5f, "Gleise"});
+  a.AutorHinzufuegen({2, "Bert", "", 0.0f, ""});
+  a.Name = "Hauptstrecke";
+  a.UTM = {5500, 600, 32, "U"};
+  a.Ereignisse = {{1, 22.5f, ""}, {19, 0.0f, "frei \"Text\""}};
+  TMeshRenderFlags voll;
+  voll.SHADEMODE = 2;
+  voll.SRCBLEND = 5;
+  voll.ALPHABLENDENABLE = true;
+  voll.ALPHAREF = 128;
+  voll.TexturStufen[1].COLOROP = 4;
+  voll.TexturStufen[1].COLORARG1 = 2;
+  voll.TexturStufen[2].RESULTARG = 1;
+  TMeshRenderFlags preset;
+  preset.TexVoreinstellung = 4;
+  preset.SHADEMODE = 2;  // stands behind the preset and is not written
+  a.Flags = {voll, preset, TMeshRenderFlags{}};
+  // One texture beside the file, one in another folder.
+  a.Texturen = {{ordner + "Bild.dds", 1, 0x00FF00FF, 3}, {"Anderer\\Ordner\\Bild.dds", 0, 0, 0}};
+  a.p = {1.5f, -2.0f, 0.1f};
+  a.q = {0.0f, 0.0f, 0.707107f, 0.0f};
+  a.Kind = std::make_unique<TTestDatei>();
+  a.Kind->Name = "Eingebettet";
+  a.Kind->Ereignisse = {{3, 0.0f, ""}};
+
+  ASSERT_EQ(a.SpeichernDatei("", ordner + "t.st3", nullptr), XMLErgebnisOK);
+  EXPECT_FALSE(a.Geaendert);
+  const std::string text = readFile(dir / "t.st3");
+  EXPECT_NE(text.find("<Info DateiTyp=\"Strecke\" Version=\"A.1\" MinVersion=\"A.1\" ObjektID=\"7\" "
+                      "Beschreibung=\"Eine &lt;Strecke&gt;\" EinsatzAb=\"2023-03-15 06:00:00\" "
+                      "DateiKategorie=\"Test\">\r\n"
+                      "<AutorEintrag AutorID=\"1\" AutorName=\"Anna\" AutorEmail=\"anna@example.org\" "
+                      "AutorAufwand=\"1.5\" AutorBeschreibung=\"Gleise\"/>\r\n"
+                      "<AutorEintrag AutorID=\"2\" AutorName=\"Bert\"/>\r\n</Info>\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("<Render TexVoreinstellung=\"4\"/>\r\n"), std::string::npos);
+  EXPECT_NE(text.find("<Render>\r\n<SubSetTexFlags/>\r\n<SubSetTexFlags2/>\r\n<SubSetTexFlags3/>\r\n</Render>"),
+            std::string::npos);
+  EXPECT_NE(text.find("<Textur TransparentModus=\"1\" TransparentFarbe=\"000FF00FF\" AnzahlMipMapLevel=\"3\">"
+                      "\r\n<Datei Dateiname=\"Bild.dds\"/>"),
+            std::string::npos);
+  EXPECT_NE(text.find("<Datei Dateiname=\"Anderer\\Ordner\\Bild.dds\"/>"), std::string::npos);
+  EXPECT_NE(text.find("<q Z=\"0.707107\"/>"), std::string::npos);
+
+  TTestDatei b;
+  ASSERT_EQ(b.LadenDatei("", ordner + "t.st3", nullptr), XMLErgebnisOK);
+  EXPECT_FALSE(b.Geaendert);
+  EXPECT_EQ(b.Info.Version, "A.1");
+  EXPECT_EQ(b.Info.MinVersion, "A.1");
+  EXPECT_EQ(b.Info.DateiTyp, "Strecke");
+  EXPECT_EQ(b.Info.Beschreibung, "Eine <Strecke>");
+  EXPECT_EQ(b.Info.ObjektID, 7);
+  EXPECT_DOUBLE_EQ(b.Info.EinsatzAb, 45000.25);
+  ASSERT_EQ(b.Info.Autoren.size(), 2u);
+  EXPECT_EQ(b.Info.Autoren[0].AutorEmail, "anna@example.org");
+  EXPECT_FLOAT_EQ(b.Info.Autoren[0].AutorAufwand, 1.5f);
+  EXPECT_EQ(b.Info.Autoren[1].AutorName, "Bert");
+  EXPECT_EQ(b.DeklarationVersion, "1.0");
+  EXPECT_EQ(b.DeklarationEncoding, "UTF-8");
+  EXPECT_EQ(b.Name, "Hauptstrecke");
+  EXPECT_EQ(b.UTM.UTM_WE, 600);
+  EXPECT_EQ(b.UTM.UTM_NS, 5500);
+  EXPECT_EQ(b.UTM.UTM_Zone2, "U");
+  ASSERT_EQ(b.Ereignisse.size(), 2u);
+  EXPECT_FLOAT_EQ(b.Ereignisse[0].Wert, 22.5f);
+  EXPECT_EQ(b.Ereignisse[1].Beschr, "frei \"Text\"");
+  ASSERT_EQ(b.Flags.size(), 3u);
+  EXPECT_EQ(b.Flags[0], voll);
+  EXPECT_EQ(b.Flags[1].TexVoreinstellung, 4);
+  EXPECT_EQ(b.Flags[1].SHADEMODE, 0u);
+  EXPECT_EQ(b.Flags[2], TMeshRenderFlags{});
+  ASSERT_EQ(b.Texturen.size(), 2u);
+  EXPECT_EQ(b.Texturen[0].Dateiname, ordner + "Bild.dds");
+  EXPECT_EQ(b.Texturen[0].TransparentFarbe, 0x00FF00FFu);
+  EXPECT_EQ(b.Texturen[0].AnzahlMipMapLevel, 3);
+  EXPECT_EQ(b.Texturen[1].Dateiname, "Anderer\\Ordner\\Bild.dds");
+  EXPECT_EQ(b.p, a.p);
+  EXPECT_EQ(b.q, a.q);
+  ASSERT_TRUE(b.Kind);
+  EXPECT_EQ(b.Kind->Name, "Eingebettet");
+  EXPECT_EQ(b.Kind->Ereignisse.size(), 1u);
+  EXPECT_EQ(b.Kind->Dateiname(), ordner + "t.st3");
+}
+
+TEST(RovuXMLObjekt, ReadsAnOldFileWithItsOlderNames) {
+  TempDir dir;
+  dir.write("alt.st3",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Rovu>\r\n"
+            "<Info DateiTyp=\"Strecke\" Version=\"A.0\" MinVersion=\"A.0\" Autor=\"Alt\" Aufwand=\"2,5\"/>\r\n"
+            "<Strecke Bezeichnung=\"Alte Strecke\">\r\n"
+            "<Textur TexturDatei=\"Ordner\\Bild.bmp\" AnzahlMipMapLevel=\"-3\"/>\r\n"
+            "<Ereignis Er=\"3045\" Beschr=\"Sound.wav\"/>\r\n"
+            "<Ereignis Er=\"27\" Wert=\"4\"/>\r\n"
+            "<Ereignis Wert=\"1\"/>\r\n"
+            "</Strecke>\r\n</Rovu>\r\n");
+  MeldungsMitschnitt mitschnitt;
+  TTestDatei a;
+  const std::string name = (dir / "alt.st3").string();
+  ASSERT_EQ(a.LadenDatei("", name, nullptr), XMLErgebnisOK);
+  EXPECT_TRUE(mitschnitt.Enthaelt("Dateiversion ist nicht der letzte Stand: " + name + " ist Version A.0 - aktuell ist A.1"));
+  EXPECT_TRUE(mitschnitt.Enthaelt("Ereignis-Eintrag ohne Ereignis-Nummer"));
+  EXPECT_EQ(a.Name, "Alte Strecke");
+  ASSERT_EQ(a.Texturen.size(), 1u);
+  EXPECT_EQ(a.Texturen[0].Dateiname, "Ordner\\Bild.bmp");
+  EXPECT_EQ(a.Texturen[0].AnzahlMipMapLevel, 0);
+  ASSERT_EQ(a.Ereignisse.size(), 2u);
+  EXPECT_EQ(a.Ereignisse[0].Er, 31);
+  EXPECT_EQ(a.Ereignisse[1].Er, 27);
+  EXPECT_EQ(a.Ereignisse[1].Beschr, name);
+  ASSERT_EQ(a.Info.Autoren.size(), 1u);
+  EXPECT_EQ(a.Info.Autoren[0].AutorName, "Alt");
+  EXPECT_FLOAT_EQ(a.Info.Autoren[0].AutorAufwand, 2.5f);
+
+  // Written back in the current form.
+  ASSERT_EQ(a.SpeichernDatei("", name, nullptr), XMLErgebnisOK);
+  const std::string text = readFile(name);
+  EXPECT_NE(text.find("<AutorEintrag AutorName=\"Alt\" AutorAufwand=\"2.5\"/>"), std::string::npos);
+  EXPECT_EQ(text.find("Autor=\""), std::string::npos);
+  EXPECT_NE(text.find("<Ereignis Er=\"31\" Beschr=\"Sound.wav\"/>"), std::string::npos);
+}
+
+TEST(RovuXMLObjekt, FrameProblemsAreReportedAndLoadingGoesOn) {
+  struct Fall {
+    const char* name;
+    std::string info, wurzel, inhalt;
+    std::string meldung;
+    uint8_t schwere;
+    bool inhaltGelesen;
+  } faelle[] = {
+      {"a newer file still loads", "<Info Version=\"A.2\" MinVersion=\"A.2\"/>", "Rovu", "Strecke",
+       " ist mit Version A.2 zu neu, das Programm kann nur Dateiformat A.1 lesen", 2, true},
+      {"a newer version readable by this program", "<Info Version=\"A.2\" MinVersion=\"A.1\"/>", "Rovu", "Strecke",
+       " ist mit Version A.2 neuer als das installierte Programm (A.1)", 5, true},
+      {"an empty version is older than every minimum", "<Info/>", "Rovu", "Strecke",
+       "Dateiversion zu alt: ", 2, true},
+      {"a lower-case root is not a data file", "<Info Version=\"A.1\"/>", "rovu", "Strecke",
+       "Keine Rovu-Datei (\"", 2, false},
+      {"a file of another kind loads its Info only", "<Info Version=\"A.1\"/>", "Rovu", "Fahrzeug",
+       "Falscher Knotenname (\"Fahrzeug\")", 2, false},
+  };
+  for (const auto& f : faelle) {
+    TempDir dir;
+    dir.write("f.st3", "<?xml version=\"1.0\"?>\n<" + f.wurzel + ">\n" + f.info + "\n<" + f.inhalt +
+                           " Name=\"gelesen\"/>\n</" + f.wurzel + ">\n");
+    MeldungsMitschnitt mitschnitt;
+    TTestDatei a;
+    EXPECT_EQ(a.LadenDatei(dir.path().string(), "f.st3", nullptr), XMLErgebnisOK) << f.name;
+    bool gefunden = false;
+    for (const auto& e : mitschnitt.Eintraege()) {
+      if (e.text.find(f.meldung) != std::string::npos && e.schwere == f.schwere) gefunden = true;
+    }
+    EXPECT_TRUE(gefunden) << f.name;
+    EXPECT_EQ(a.Name, f.inhaltGelesen ? "gelesen" : "") << f.name;
+  }
+}
+
+TEST(RovuXMLObjekt, AMissingFileChangesNothingAndAFailedSaveKeepsTheChangedFlag) {
+  TempDir dir;
+  TTestDatei a;
+  a.Info.Dateiname = "vorher.st3";
+  a.AutorHinzufuegen({1, "Anna", "", 0, ""});
+  MeldungsMitschnitt mitschnitt;
+  EXPECT_EQ(a.LadenDatei(dir.path().string(), "fehlt.st3", nullptr), XMLErgebnisFehler);
+  EXPECT_EQ(a.Info.Dateiname, "vorher.st3");
+  EXPECT_EQ(a.Info.Autoren.size(), 1u);
+  EXPECT_TRUE(a.Geaendert);
+
+  dir.write("besetzt.st3~/x", "");
+  EXPECT_EQ(a.SpeichernDatei(dir.path().string(), "besetzt.st3", nullptr), XMLErgebnisFehler);
+  EXPECT_TRUE(a.Geaendert);
+  EXPECT_TRUE(mitschnitt.Enthaelt("konnte nicht gespeichert werden"));
+}
+
+TEST(RovuXMLObjekt, ExternalFilesLoadAndCyclesStopAtTheRepeat) {
+  TempDir dir;
+  const std::string a = (dir / "a.st3").string();
+  const std::string b = (dir / "b.st3").string();
+  const auto datei = [](const std::string& inhalt) {
+    return "<Rovu><Info Version=\"A.1\"/><Strecke " + inhalt + "/></Rovu>";
+  };
+  // a names b, b names a: the second visit of a is refused; what each file
+  // holds around the reference is kept.
+  dir.write("a.st3", datei("ExterneDatei=\"" + b + "\" Name=\"aus a\""));
+  dir.write("b.st3", datei("UTM_Zone=\"32\" ExterneDatei=\"" + a + "\""));
+  dir.write("selbst.st3", datei("ExterneDatei=\"" + (dir / "selbst.st3").string() + "\" UTM_NS=\"9\""));
+  MeldungsMitschnitt mitschnitt;
+  TTestDatei x;
+  ASSERT_EQ(x.LadenDatei("", a, nullptr), XMLErgebnisOK);
+  EXPECT_EQ(x.UTM.UTM_Zone, 32);
+  EXPECT_EQ(x.Name, "aus a");
+  EXPECT_EQ(x.Dateiname(), a);
+  EXPECT_TRUE(mitschnitt.Enthaelt("Zirkelbezug"));
+
+  TTestDatei y;
+  ASSERT_EQ(y.LadenDatei("", (dir / "selbst.st3").string(), nullptr), XMLErgebnisOK);
+  EXPECT_EQ(y.UTM.UTM_NS, 9);
+}
+
+TEST(RovuXMLObjekt, NewObjectsCarryTheSettingsAuthorAndLoadedOnesTheFileAuthors) {
+  TempDir dir;
+  XMLObjektUmgebungSetzen({[] { return TAutor{5, "Ich", "ich@example.org", 0, ""}; }, {}});
+  TTestDatei neu;
+  ASSERT_EQ(neu.Info.Autoren.size(), 1u);
+  EXPECT_EQ(neu.Info.Autoren[0].AutorName, "Ich");
+  dir.write("f.st3", "<Rovu><Info><AutorEintrag AutorName=\"Datei\"/></Info></Rovu>");
+  TTestDatei geladen;
+  geladen.LadenDatei(dir.path().string(), "f.st3", nullptr);
+  XMLObjektUmgebungSetzen({});
+  ASSERT_EQ(geladen.Info.Autoren.size(), 1u);
+  EXPECT_EQ(geladen.Info.Autoren[0].AutorName, "Datei");
+  EXPECT_TRUE(TTestDatei().Info.Autoren.empty());
+}
+
+TEST(RovuXMLObjekt, SavingUnderAnUmlautNameWritesTheCleanedNameAndKeepsThePassedOne) {
+  TempDir dir;
+  TTestDatei a;
+  ASSERT_EQ(a.SpeichernDatei(dir.path().string(), "Müller.st3", nullptr), XMLErgebnisOK);
+  EXPECT_TRUE(std::filesystem::exists(dir / "Mueller.st3"));
+  EXPECT_EQ(a.Dateiname(), "Müller.st3");
+}
+
+TEST(RovuXMLObjekt, PathHelpers) {
+  std::string name = "Bild.dds";
+  TRovuXMLObjekt::PfadErgaenzen(name, "Ordner\\");
+  EXPECT_EQ(name, "Ordner\\Bild.dds");
+  TRovuXMLObjekt::PfadErgaenzen(name, "Anderer\\");
+  EXPECT_EQ(name, "Ordner\\Bild.dds");
+  TDatei d{"ORDNER\\bild.dds", false};
+  TRovuXMLObjekt::PfadKuerzen(d, "Ordner\\");
+  EXPECT_EQ(d.Dateiname, "bild.dds");
+  TDatei e{"Ordner\\Unter\\bild.dds", false};
+  TRovuXMLObjekt::PfadKuerzen(e, "Ordner\\");
+  EXPECT_EQ(e.Dateiname, "Ordner\\Unter\\bild.dds");
+  std::string seite = "<p>@TEXT@ und @TEXT@</p>";
+  TRovuXMLObjekt::PlatzhalterErsetzen("@TEXT@", "[@TEXT@]", seite);
+  EXPECT_EQ(seite, "<p>[@TEXT@] und [@TEXT@]</p>");
+}
+
+TEST(RovuXMLObjekt, TheInformationPageFillsTheTemplateAndCopiesItsPictures) {
+  TempDir programm, temp;
+  programm.write("_InstSetup/basis.htm", "<html><body>\r\n<img src=\"bilder/logo.png\">@TEXT@\r\n</body></html>\r\n");
+  programm.write("_InstSetup/bilder/logo.png", "PNG");
+  const std::string vorher = Programmverzeichnis;
+  Programmverzeichnis = programm.path().string() + "/";
+  XMLObjektUmgebungSetzen({{}, [&temp] { return temp.path().string(); }});
+  TTestDatei a;
+  a.Info.DateiTyp = "Strecke";
+  a.Info.Dateiname = "Strecken\\a.st3";
+  a.Info.Version = "A.1";
+  a.Info.Beschreibung = "<b>fett</b> & mehr";
+  const std::string seite = a.InfoHTML();
+  XMLObjektUmgebungSetzen({});
+  Programmverzeichnis = vorher;
+  EXPECT_EQ(seite,
+            "<html><body><img src=\"bilder/logo.png\">Strecke<p>Strecken\\a.st3<p>A.1<p>"
+            "&lt;b&gt;fett&lt;/b&gt; &amp; mehr<p><p></body></html>");
+  EXPECT_EQ(readFile(temp / "logo.png"), "PNG");
+}

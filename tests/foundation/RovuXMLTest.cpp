@@ -1,0 +1,261 @@
+#include "foundation/RovuXML.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MeldungsMitschnitt.h"
+#include "TempDir.h"
+#include "XmlMitschrift.h"
+
+using testsupport::MeldungsMitschnitt;
+using testsupport::readFile;
+using testsupport::TempDir;
+using testsupport::XmlMitschrift;
+
+namespace {
+
+// Writes the content of the golden file: every value kind, omitted neutral
+// values, an empty element and an element with children.
+bool GoldenSchreiben(TRovuXML& x) {
+  x.ElementSchreiben("Info", nullptr, [&x](void*) {
+    x.AttributSchreiben("DateiTyp", "Strecke");
+    x.AttributSchreiben("Version", "A.1");
+    x.AttributSchreiben("Leer", "");
+    x.ElementSchreiben("AutorEintrag", nullptr, [&x](void*) {
+      x.AttributSchreiben("AutorName", "A <B> \"C\" & D ü");
+      return false;
+    });
+    // A text that is not UTF-8 in memory is written as Windows-1252, so the
+    // line stays UTF-8 for the reader.
+    x.ElementSchreiben("AutorEintrag", nullptr, [&x](void*) {
+      x.AttributSchreiben("AutorName", "M\xFCller");
+      return false;
+    });
+    return true;
+  });
+  x.ElementSchreiben("Strecke", nullptr, [&x](void*) {
+    x.SchreibeInteger("Ganz", -5);
+    x.SchreibeInteger("Null", 0);
+    x.SchreibeInt64("Gross", 1234567890123);
+    x.SchreibeFarbe("Farbe", 0x00A0B0C1);
+    x.SchreibeSingle("Eineinhalb", 1.5f);
+    x.SchreibeSingle("Zwei", 2.0f);
+    x.SchreibeSingle("Winzig", 1e-5f);
+    x.SchreibeSingle("NullKomma", 0.0f);
+    x.SchreibeSingle("Zehntel", 0.1f);
+    x.SchreibeSingleGenau("Drittel", 1.0f / 3.0f);
+    x.SchreibeBoolean("Ja", true);
+    x.SchreibeBoolean("Nein", false);
+    x.SchreibeDatumZeit("Tag", 45000.0);
+    x.SchreibeDatumZeit("Mittag", 45000.5);
+    x.SchreibeDatumZeit("KeinDatum", 0.0);
+    x.ElementSchreiben("Gruppe", nullptr, [&x](void*) {
+      x.ElementSchreiben("Leer", nullptr, {});
+      return true;
+    });
+    return true;
+  });
+  return true;
+}
+
+std::string Lesen(const std::filesystem::path& datei, XmlMitschrift& m) {
+  TRovuXML x;
+  m.xml = &x;
+  EXPECT_TRUE(x.Laden(datei.parent_path().string(), datei.filename().string(), nullptr, m.Handler()));
+  return m.text;
+}
+
+}  // namespace
+
+TEST(RovuXML, WritesTheGoldenFileByteForByteAndReadsItBack) {
+  TempDir dir;
+  TRovuXML x;
+  ASSERT_TRUE(x.Speichern(dir.path().string(), "golden.xml", nullptr, [&x](void*) { return GoldenSchreiben(x); }));
+  const std::string golden = readFile(std::string(ROVU_FIXTURES) + "/xml/golden.xml");
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(readFile(dir / "golden.xml"), golden);
+  EXPECT_FALSE(std::filesystem::exists(dir / "golden.xml~"));
+
+  XmlMitschrift m;
+  EXPECT_EQ(Lesen(dir / "golden.xml", m),
+            "?xml\n  version=1.0\n  encoding=UTF-8\n"
+            "Rovu\n"
+            "  Info\n    DateiTyp=Strecke\n    Version=A.1\n"
+            "    AutorEintrag\n      AutorName=A <B> \"C\" & D ü\n"
+            "    AutorEintrag\n      AutorName=Müller\n"
+            "  Strecke\n    Ganz=-5\n    Gross=1234567890123\n    Farbe=000A0B0C1\n    Eineinhalb=1.5\n"
+            "    Zwei=2\n    Winzig=0\n    Zehntel=0.1\n    Drittel=0.333333\n    Ja=1\n    Tag=2023-03-15\n"
+            "    Mittag=2023-03-15 12:00:00\n"
+            "    Gruppe\n      Leer\n");
+}
+
+TEST(RovuXML, ValueTexts) {
+  EXPECT_EQ(TRovuXML::SingleText(1.5f), "1.5");
+  EXPECT_EQ(TRovuXML::SingleText(2.0f), "2");
+  EXPECT_EQ(TRovuXML::SingleText(1e-5f), "0");
+  EXPECT_EQ(TRovuXML::SingleText(-1e-5f), "0");
+  EXPECT_EQ(TRovuXML::SingleText(0.1f), "0.1");
+  EXPECT_EQ(TRovuXML::SingleText(-2.25f), "-2.25");
+  EXPECT_EQ(TRovuXML::SingleText(0.03125f), "0.0313");  // an exact half rounds away from zero
+  EXPECT_EQ(TRovuXML::SingleText(9.99996f), "10");
+  EXPECT_EQ(TRovuXML::SingleText(123456.789f), "123456.7891");
+  EXPECT_EQ(TRovuXML::SingleText(98765432.0f), "98765432");
+  EXPECT_EQ(TRovuXML::SingleText(1e13f), "9999999827968");  // all integer digits kept
+  EXPECT_EQ(TRovuXML::SingleGenauText(0.1f), "0.1");
+  EXPECT_EQ(TRovuXML::SingleGenauText(1.0f / 3.0f), "0.333333");
+  EXPECT_EQ(TRovuXML::SingleGenauText(1234567.125f), "1234567.125");
+
+  EXPECT_EQ(TRovuXML::FarbeText(0), "000000000");
+  EXPECT_EQ(TRovuXML::FarbeText(0xFFFFFFFF), "0FFFFFFFF");
+  EXPECT_EQ(TRovuXML::FarbeText(0x1), "000000001");
+  EXPECT_EQ(TRovuXML::IntegerText(-2147483647 - 1), "-2147483648");
+  EXPECT_EQ(TRovuXML::Int64Text(-9000000000LL), "-9000000000");
+  EXPECT_EQ(TRovuXML::BooleanText(false), "0");
+
+  EXPECT_EQ(TRovuXML::DatumZeitText(2.0), "1900-01-01");
+  EXPECT_EQ(TRovuXML::DatumZeitText(45000.75 + 30.0 / 86400), "2023-03-15 18:00:30");
+  EXPECT_EQ(TRovuXML::DatumZeitText(45000.0 + 86399.9996 / 86400), "2023-03-16");
+  EXPECT_EQ(TRovuXML::DatumZeitText(-1.25), "1899-12-29 06:00:00");
+  EXPECT_EQ(TRovuXML::DatumZeitText(1e300), "");
+
+  EXPECT_EQ(TRovuXML::NullenKuerzen("2.5000"), "2.5");
+  EXPECT_EQ(TRovuXML::NullenKuerzen("3.0000"), "3");
+  EXPECT_EQ(TRovuXML::NullenKuerzen("300"), "300");
+}
+
+TEST(RovuXML, UnknownItemsAreReportedWithLineAndCharacterCounts) {
+  struct Fall {
+    std::string inhalt, ablehnen, meldung;
+  } faelle[] = {
+      // 21 + 6 + 7 characters, then "<Fremd a": the handler sees the element
+      // after the character past its name.
+      {"<?xml version=\"1.0\"?>\n<Rovu>\n<Info/>\n<Fremd a=\"1\"/>\n</Rovu>\n", "Fremd",
+       "Unbekannter xml-Knoten \"Fremd\" in Datei \"t.xml\", Zeile 4 (42. Zeichen)"},
+      // An umlaut is one character; the handler sees the attribute at its closing quote.
+      {"<Rovu>\r\n<A zz=\"\xC3\xBC" "b\"/>\r\n</Rovu>\r\n", "zz",
+       "Unbekanntes xml-Attribut \"zz\" in Datei \"t.xml\", Zeile 2 (16. Zeichen)"},
+      // Empty lines count as lines but deliver nothing.
+      {"<Rovu>\n\n\n<B/>\n</Rovu>", "B", "Unbekannter xml-Knoten \"B\" in Datei \"t.xml\", Zeile 4 (9. Zeichen)"},
+  };
+  for (const auto& f : faelle) {
+    TempDir dir;
+    dir.write("t.xml", f.inhalt);
+    MeldungsMitschnitt mitschnitt;
+    XmlMitschrift m;
+    m.ablehnen = {f.ablehnen};
+    Lesen(dir / "t.xml", m);
+    ASSERT_EQ(mitschnitt.Anzahl(), 1u) << f.inhalt;
+    EXPECT_EQ(mitschnitt.Eintraege()[0].text, f.meldung);
+    EXPECT_EQ(mitschnitt.Eintraege()[0].schwere, 2);
+  }
+}
+
+TEST(RovuXML, ReadsWhatTheWriterNeverWritesAsThePartSays) {
+  struct Fall {
+    const char* name;
+    std::string inhalt, erwartet;
+  } faelle[] = {
+      {"text before the first '<' and the declaration",
+       "Vorspann <?xml version=\"1.0\"?><Rovu a=\"1\"/>", "?xml\n  version=1.0\nRovu\n  a=1\n"},
+      {"entities other than the three stay as written",
+       "<R v=\"&lt;&gt;&quot;&amp;&#65;&amp;lt;\"/>", "R\n  v=<>\"&amp;&#65;&amp;lt;\n"},
+      {"a line break after a quoted value is harmless", "<R a=\"1\"\n b=\"2\"/>", "R\n  a=1\n  b=2\n"},
+      {"a line break after the element name joins it with the attribute name", "<Element\nattr=\"1\"/>",
+       "Elementattr\n"},
+      {"single quotes and values without quotes are ignored", "<R a='1' b=2 c=\"3\"/>", "R\n  c=3\n"},
+      {"text between tags is ignored", "<R>Text zwischen <K/> Tags</R>", "R\n  K\n"},
+      // The skip runs to A's closing tag, so C lands inside A.
+      {"a comment is refused and the rest of its element is lost",
+       "<Rovu><A><!-- Kommentar --><B/></A><C/></Rovu>", "Rovu\n  A\n    C\n"},
+      {"a missing closing tag ends at the end of the file", "<R><K a=\"1\">", "R\n  K\n    a=1\n"},
+      {"a line that is not UTF-8 is read as Windows-1252", "<R n=\"M\xFCller \x80\"/>\n<S n=\"\xC3\xA4\"/>",
+       "R\n  n=Müller €\nS\n  n=ä\n"},
+  };
+  for (const auto& f : faelle) {
+    TempDir dir;
+    dir.write("t.xml", f.inhalt);
+    MeldungsMitschnitt mitschnitt;
+    XmlMitschrift m;
+    m.ablehnen = {"!--"};
+    EXPECT_EQ(Lesen(dir / "t.xml", m), f.erwartet) << f.name;
+  }
+}
+
+TEST(RovuXML, ARefusedCommentIsReported) {
+  TempDir dir;
+  dir.write("t.xml", "<Rovu><A><!-- x --><B/></A></Rovu>");
+  MeldungsMitschnitt mitschnitt;
+  XmlMitschrift m;
+  m.ablehnen = {"!--"};
+  Lesen(dir / "t.xml", m);
+  EXPECT_TRUE(mitschnitt.Enthaelt("Unbekannter xml-Knoten \"!--\""));
+}
+
+TEST(RovuXML, AMissingFileIsReportedAndEmbeddedContentsWin) {
+  TempDir dir;
+  MeldungsMitschnitt mitschnitt;
+  TRovuXML x;
+  EXPECT_FALSE(x.Laden(dir.path().string(), "fehlt.xml", nullptr, {}));
+  EXPECT_TRUE(mitschnitt.Enthaelt("nicht gefunden"));
+  EXPECT_TRUE(mitschnitt.Enthaelt("fehlt.xml"));
+
+  // Contents registered from one folder are found under another letter case
+  // after the file itself is gone; an 8-bit line is converted, not dropped.
+  dir.write("Daten/Eingebettet.xml", "<R a=\"1\"/>\r\n<S b=\"\xE4\"/>\r\n");
+  TDateiEingebunden registry;
+  registry.ArbeitsverzeichnisDaten = (dir / "Daten").string();
+  registry.DateinamenSetzen({"Eingebettet.xml"});
+  EXPECT_EQ(registry.Dateinamen()[0], "EINGEBETTET.XML");
+  std::filesystem::remove(dir / "Daten/Eingebettet.xml");
+  DateiEingebundenSetzen(&registry);
+  XmlMitschrift m;
+  TRovuXML y;
+  m.xml = &y;
+  EXPECT_TRUE(y.Laden(dir.path().string(), "eingebettet.XML", nullptr, m.Handler()));
+  DateiEingebundenSetzen(nullptr);
+  EXPECT_EQ(m.text, "R\n  a=1\nS\n  b=ä\n");
+}
+
+TEST(RovuXML, HostileNestingIsCutOffAndReported) {
+  std::string tief = "<Rovu><Vorher a=\"1\"/>";
+  for (int i = 0; i < 100000; ++i) tief += "<x>";
+  for (const bool ablehnen : {false, true}) {
+    TempDir dir;
+    dir.write("t.xml", tief);
+    MeldungsMitschnitt mitschnitt;
+    XmlMitschrift m;
+    if (ablehnen) m.ablehnen = {"x"};
+    Lesen(dir / "t.xml", m);
+    EXPECT_EQ(m.text.rfind("Rovu\n  Vorher\n    a=1\n", 0), 0u);
+    EXPECT_TRUE(mitschnitt.Enthaelt("Zu tief verschachtelte xml-Knoten"));
+  }
+}
+
+TEST(RovuXML, AFailedSaveLeavesTheOldFileAndReturnsFalse) {
+  TempDir dir;
+  const auto wurzel = [](void*) { return false; };
+  // The "~" file cannot be created: a folder of that name is in the way.
+  dir.write("alt.xml", "alter Inhalt");
+  dir.write("alt.xml~/blockiert", "");
+  // The rename fails: the target is a folder with content.
+  dir.write("ordner.xml/inhalt", "bleibt");
+  for (const char* name : {"alt.xml", "ordner.xml"}) {
+    MeldungsMitschnitt mitschnitt;
+    TRovuXML x;
+    EXPECT_FALSE(x.Speichern(dir.path().string(), name, nullptr, wurzel)) << name;
+    EXPECT_TRUE(mitschnitt.Enthaelt("konnte nicht gespeichert werden")) << name;
+  }
+  EXPECT_EQ(readFile(dir / "alt.xml"), "alter Inhalt");
+  EXPECT_EQ(readFile(dir / "ordner.xml/inhalt"), "bleibt");
+  EXPECT_FALSE(std::filesystem::exists(dir / "ordner.xml~"));
+}
+
+TEST(RovuXML, SavingCleansTheFileNameButNotTheFolder) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "Ordner:ä");
+  TRovuXML x;
+  EXPECT_TRUE(x.Speichern(dir.path().string(), "Ordner:ä\\Müller:1.st3", nullptr, [](void*) { return false; }));
+  EXPECT_EQ(readFile(dir / "Ordner:ä/Mueller1.st3"),
+            "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Rovu/>\r\n");
+}
