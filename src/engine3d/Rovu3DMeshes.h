@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine3d/Rovu3DGlobaleListen.h"
-#include "engine3d/RovuRenderFlags.h"
+#include "engine3d/RovuRenderVoreinstellungen.h"
 
 namespace platform::gfx {
 class Mesh;

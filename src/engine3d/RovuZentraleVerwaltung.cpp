@@ -107,17 +107,17 @@ void TZentralObjekt::FlagsEinzelnSetzen(gfx::Device& d, const TMeshRenderFlags& 
   d.setRenderState(R::AlphaTestEnable, f.ALPHATESTENABLE);
   d.setRenderState(R::AlphaRef, f.ALPHAREF);
   d.setRenderState(R::AlphaFunc, gfx::Cmp::GreaterEqual);
-  if (mitTexturfaktor) d.setRenderState(R::TextureFactor, f.Stufen[0].Texturfaktor);
+  if (mitTexturfaktor) d.setRenderState(R::TextureFactor, f.TexturStufen[0].Texturfaktor);
   for (uint32_t sampler = 0; sampler < 2; ++sampler) {
-    d.setSamplerState(sampler, gfx::SamplerState::MinFilter, f.Stufen[sampler].MINFILTER);
-    d.setSamplerState(sampler, gfx::SamplerState::MagFilter, f.Stufen[sampler].MAGFILTER);
+    d.setSamplerState(sampler, gfx::SamplerState::MinFilter, f.TexturStufen[sampler].MINFILTER);
+    d.setSamplerState(sampler, gfx::SamplerState::MagFilter, f.TexturStufen[sampler].MAGFILTER);
   }
-  StufeSetzen(d, 0, f.Stufen[0]);
-  StufeSetzen(d, 1, f.Stufen[1]);
+  StufeSetzen(d, 0, f.TexturStufen[0]);
+  StufeSetzen(d, 1, f.TexturStufen[1]);
   using S = gfx::TextureStageState;
-  d.setTextureStageState(2, S::ColorOp, f.Stufen[2].COLOROP);
-  d.setTextureStageState(2, S::ColorArg1, f.Stufen[2].COLORARG1);
-  d.setTextureStageState(2, S::ColorArg2, f.Stufen[2].COLORARG2);
+  d.setTextureStageState(2, S::ColorOp, f.TexturStufen[2].COLOROP);
+  d.setTextureStageState(2, S::ColorArg1, f.TexturStufen[2].COLORARG1);
+  d.setTextureStageState(2, S::ColorArg2, f.TexturStufen[2].COLORARG2);
   d.setTextureStageState(2, S::AlphaOp, gfx::TextureOp::Disable);
 }
 
@@ -156,8 +156,8 @@ uint32_t TZentralObjekt::RenderFlagsSetzen(const TMeshRenderFlags& flags) {
   }
   // Two blend stages only: preset 3 is drawn in a two-stage form, or at dusk as preset 1.
   const TMeshRenderFlags& p3 = voreinstellung->Flags;
-  if (flags.Stufen[0].RESULTARG != p3.Stufen[0].RESULTARG || flags.Stufen[1].COLOROP != p3.Stufen[1].COLOROP ||
-      flags.Stufen[1].COLORARG2 != p3.Stufen[1].COLORARG2 || flags.Stufen[2].RESULTARG != p3.Stufen[2].RESULTARG) {
+  if (flags.TexturStufen[0].RESULTARG != p3.TexturStufen[0].RESULTARG || flags.TexturStufen[1].COLOROP != p3.TexturStufen[1].COLOROP ||
+      flags.TexturStufen[1].COLORARG2 != p3.TexturStufen[1].COLORARG2 || flags.TexturStufen[2].RESULTARG != p3.TexturStufen[2].RESULTARG) {
     return 0;
   }
   const float helligkeit = Einstellungen ? Einstellungen->ZeitLicht.Helligkeit : 0.0f;

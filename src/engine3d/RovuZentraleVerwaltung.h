@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine3d/RovuRenderFlags.h"
+#include "engine3d/RovuRenderVoreinstellungen.h"
 #include "engine3d/RovuTimer.h"
 #include "engine3d/RovuZentralDienste.h"
 #include "platform/gfx/Types.h"

@@ -66,11 +66,11 @@ class VoreinstellungTest : public ::testing::Test {
     EXPECT_EQ(Rs(R::AlphaRef), f.ALPHAREF);
     EXPECT_EQ(Rs(R::AlphaFunc), gfx::Cmp::GreaterEqual);
     if (mitTexturfaktor) {
-      EXPECT_EQ(Rs(R::TextureFactor), f.Stufen[0].Texturfaktor);
+      EXPECT_EQ(Rs(R::TextureFactor), f.TexturStufen[0].Texturfaktor);
     }
     for (uint32_t st = 0; st < 2; ++st) {
       SCOPED_TRACE(st);
-      const TTexturStufe& t = f.Stufen[st];
+      const TTexturStufe& t = f.TexturStufen[st];
       EXPECT_EQ(Filter(st, gfx::SamplerState::MinFilter), t.MINFILTER);
       EXPECT_EQ(Filter(st, gfx::SamplerState::MagFilter), t.MAGFILTER);
       EXPECT_EQ(Ts(st, S::ColorOp), t.COLOROP);
@@ -83,9 +83,9 @@ class VoreinstellungTest : public ::testing::Test {
       EXPECT_EQ(Ts(st, S::AlphaArg0), t.ALPHAARG0);
       EXPECT_EQ(Ts(st, S::ResultArg), t.RESULTARG);
     }
-    EXPECT_EQ(Ts(2, S::ColorOp), f.Stufen[2].COLOROP);
-    EXPECT_EQ(Ts(2, S::ColorArg1), f.Stufen[2].COLORARG1);
-    EXPECT_EQ(Ts(2, S::ColorArg2), f.Stufen[2].COLORARG2);
+    EXPECT_EQ(Ts(2, S::ColorOp), f.TexturStufen[2].COLOROP);
+    EXPECT_EQ(Ts(2, S::ColorArg1), f.TexturStufen[2].COLORARG1);
+    EXPECT_EQ(Ts(2, S::ColorArg2), f.TexturStufen[2].COLORARG2);
     EXPECT_EQ(Ts(2, S::AlphaOp), gfx::TextureOp::Disable);
   }
   TMeshRenderFlags Mit(int32_t nummer) {
@@ -114,15 +114,15 @@ TEST_F(VoreinstellungTest, PresetTable) {
   zehn.TexVoreinstellung = 2;
   EXPECT_EQ(zehn, Preset(2));
   EXPECT_EQ(Preset(8).ALPHAREF, 100);
-  EXPECT_EQ(Preset(3).Stufen[2].COLOROP, gfx::TextureOp::BlendCurrentAlpha);
-  EXPECT_EQ(Preset(12).Stufen[0].COLORARG2, gfx::TextureArg::TFactor);
+  EXPECT_EQ(Preset(3).TexturStufen[2].COLOROP, gfx::TextureOp::BlendCurrentAlpha);
+  EXPECT_EQ(Preset(12).TexturStufen[0].COLORARG2, gfx::TextureArg::TFactor);
 }
 
 TEST_F(VoreinstellungTest, OwnValuesSetExactlyTheListedStates) {
   Verstellen();
   TMeshRenderFlags f = Preset(5);
   f.TexVoreinstellung = 0;
-  f.Stufen[2].ALPHAOP = gfx::TextureOp::Modulate;  // stage 2's alpha is always disabled
+  f.TexturStufen[2].ALPHAOP = gfx::TextureOp::Modulate;  // stage 2's alpha is always disabled
   EXPECT_EQ(zentral_.RenderFlagsSetzen(f), 0u);
   ErwarteBlock(f);
   EXPECT_EQ(Ts(2, S::ResultArg), 99u);  // not part of a block
@@ -197,7 +197,7 @@ TEST_F(VoreinstellungTest, TwoStagePresetOnATwoStageDevice) {
   // A block numbered 3 whose stages differ from the preset's applies nothing.
   Verstellen();
   TMeshRenderFlags anders = Preset(3);
-  anders.Stufen[1].COLOROP = gfx::TextureOp::Add;
+  anders.TexturStufen[1].COLOROP = gfx::TextureOp::Add;
   zentral_.RenderFlagsSetzen(anders);
   EXPECT_EQ(Rs(R::ShadeMode), 99u);
 }

@@ -1,4 +1,4 @@
-#include "engine3d/RovuRenderFlags.h"
+#include "engine3d/RovuRenderVoreinstellungen.h"
 
 #include "foundation/Mehrsprachigkeit.h"
 #include "platform/gfx/DeviceTypes.h"
@@ -48,7 +48,7 @@ TMeshRenderFlags Block(uint32_t shade, uint32_t src, uint32_t dest, bool blend, 
   f.ALPHABLENDENABLE = blend;
   f.ALPHATESTENABLE = test;
   f.ALPHAREF = ref;
-  f.Stufen = {s0, s1, s2};
+  f.TexturStufen = {s0, s1, s2};
   return f;
 }
 
