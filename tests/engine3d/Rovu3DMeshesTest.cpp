@@ -169,6 +169,8 @@ TEST(ModellDateien, FindRequestAndRelease) {
 TEST(ModellDateien, RequestAndReleaseFromTwoThreads) {
   Tg_Rovu3DLS3s ls3;
   Tg_Rovu3DMeshes meshes;
+  Tg_Rovu3DVertexBuffers puffer;
+  const TRovu3DVertexArray vertices(4);
   std::atomic<int> erzeugt = 0;
   auto arbeiten = [&] {
     for (int i = 0; i < 2000; ++i) {
@@ -184,6 +186,9 @@ TEST(ModellDateien, RequestAndReleaseFromTwoThreads) {
       TRovu3DMesh* m = meshes.Anfordern("gemeinsam%0");
       EXPECT_EQ(m->Name, "GEMEINSAM%0");
       meshes.Freigeben(m);
+      TRovu3DVertexBuffer* v = puffer.Anfordern("gleis", vertices);
+      EXPECT_EQ(v->Vertexanzahl, 4);
+      puffer.Freigeben(v);
     }
   };
   std::thread lader(arbeiten);
@@ -192,6 +197,7 @@ TEST(ModellDateien, RequestAndReleaseFromTwoThreads) {
   EXPECT_GE(erzeugt.load(), 1);
   EXPECT_EQ(ls3.Anzahl(), 0u);
   EXPECT_EQ(meshes.Anzahl(), 0u);
+  EXPECT_EQ(puffer.Anzahl(), 0u);
 }
 
 }  // namespace
