@@ -1,5 +1,6 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine3d/RovuD3DEinstellungen.h"
