@@ -1,0 +1,42 @@
+#include "foundation/ui/RecentAktionen.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QWidget>
+
+#include "QtAnwendung.h"
+#include "TempDir.h"
+#include "foundation/RovuVerzeichnisse.h"
+
+TEST(RecentAktionen, TheMenuActionsShowTheList) {
+  QtAnwendung();
+  testsupport::TempDir daten;
+  const std::string vorher = Datenverzeichnis;
+  Datenverzeichnis = daten.path().string() + "/";
+  daten.write("da.fpn", "x");
+
+  QWidget fenster;
+  std::vector<QAction*> aktionen;
+  for (int i = 0; i < 6; ++i) {
+    aktionen.push_back(new QAction(&fenster));
+    aktionen.back()->setObjectName(QString("Action_Recent_Fahrplan_%1").arg(i));
+  }
+  TRecentListe liste("Rorezar");
+  RecentAktionenZuordnen(liste, "Fahrplan", 6, &fenster);
+  liste.Hinzufuegen("weg.fpn");
+  liste.Hinzufuegen("da.fpn");
+
+  EXPECT_TRUE(aktionen[0]->isVisible());
+  EXPECT_TRUE(aktionen[0]->isEnabled());
+  EXPECT_EQ(aktionen[0]->text().toStdString(), "&1 da.fpn");
+  EXPECT_TRUE(aktionen[1]->isVisible());
+  EXPECT_FALSE(aktionen[1]->isEnabled());  // the file is gone
+  EXPECT_EQ(aktionen[1]->toolTip().toStdString(), "weg.fpn");
+  EXPECT_FALSE(aktionen[2]->isVisible());
+
+  // Binding again reuses the actions' bindings.
+  RecentAktionenZuordnen(liste, "Fahrplan", 6, &fenster);
+  EXPECT_EQ(aktionen[0]->children().size(), 1);
+  Datenverzeichnis = vorher;
+}
