@@ -8,9 +8,7 @@ TEinstellungsDurchgang::TEinstellungsDurchgang(bool iniGewuenscht, bool schreibe
 bool TEinstellungsDurchgang::PfadOeffnen(std::initializer_list<std::string_view> pfad, size_t anlegenAb) {
   size_t i = 0;
   for (std::string_view teil : pfad) {
-    const bool wurzelSchluessel = amAnfang_ && teil == "Software" && !IniModus();
-    amAnfang_ = false;
-    const bool anlegen = schreiben_ && (i++ >= anlegenAb || wurzelSchluessel);
+    const bool anlegen = schreiben_ && i++ >= anlegenAb;
     if (!OpenKey(teil, anlegen)) return false;
   }
   return true;

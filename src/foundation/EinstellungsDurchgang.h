@@ -13,13 +13,8 @@ class TEinstellungsDurchgang : public TRovuRegistry {
   // Opens the components in turn below the key opened so far; those from
   // index `anlegenAb` on are created when missing (only by a writing pass).
   // False when one does not open; the caller then skips the pass.
-  //
-  // In the registry, "Software" is taken as present below both roots, as on
-  // every machine the stored settings come from, so a first save on a fresh
-  // system is not lost. In the ini file it must exist, as the file decides.
   bool PfadOeffnen(std::initializer_list<std::string_view> pfad, size_t anlegenAb);
 
  private:
   bool schreiben_;
-  bool amAnfang_ = true;
 };

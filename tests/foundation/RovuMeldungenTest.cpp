@@ -187,12 +187,7 @@ TEST(RovuMeldungsliste, FiltersPersistInTheRegistry) {
   testsupport::ScopedRegistryFolder registry;
   TMeldungsListe liste;
   liste.MenuepunkteSetzen(8);
-  // "Software" missing: nothing changes.
-  liste.FilterLaden("Rorezar", false);
-  for (size_t i = 0; i < 8; ++i) EXPECT_FALSE(liste.Haken(i));
-
   platform::Registry roh(platform::RegistryRoot::CurrentUser);
-  roh.createKey("Software");
   liste.HakenSetzen(4, true);
   liste.FilterLaden("Rorezar", false);  // no "Meldungen": fatal errors and warnings shown
   EXPECT_TRUE(liste.Haken(0) && liste.Haken(1) && liste.Haken(4));

@@ -60,8 +60,8 @@ TEST_F(RovuRegistryTest, WritingNeedsWriteAccessAndCreatesKeys) {
   }
   {
     TRovuRegistry schreiben(false, true);
-    ASSERT_FALSE(schreiben.OpenKey("Software", false));
-    ASSERT_TRUE(schreiben.OpenKey("Software", true));
+    ASSERT_TRUE(schreiben.OpenKey("Software", false));  // present in every store
+    ASSERT_FALSE(schreiben.OpenKey("Rovu3", false));    // not created unless asked
     ASSERT_TRUE(schreiben.OpenKey("Rovu3", true) && schreiben.OpenKey("Rorezar", true) &&
                 schreiben.OpenKey("Einstellungen", true));
     EXPECT_TRUE(schreiben.WriteInteger("Framebremse", -40));
@@ -143,5 +143,5 @@ TEST_F(RovuRegistryTest, IniValuesAreReadTolerantly) {
   EXPECT_TRUE(r.ReadBool("Bool"));
   EXPECT_EQ(r.ReadString("Lang").size(), 2047u);
   // Registry and ini file are apart: the registry holds nothing.
-  EXPECT_FALSE(platform::Registry(platform::RegistryRoot::CurrentUser).keyExists("Software"));
+  EXPECT_FALSE(platform::Registry(platform::RegistryRoot::CurrentUser).keyExists("Software\\Rovu3"));
 }

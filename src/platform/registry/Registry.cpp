@@ -40,6 +40,7 @@ struct FileStamp {
 };
 
 struct CachedStore {
+  bool loaded = false;
   FileStamp stamp;
   Store store;
 };
@@ -322,18 +323,23 @@ FileStamp stampOf(const fs::path& p) {
 Store& load(const fs::path& file) {
   CachedStore& cached = g_cache[file.string()];
   const FileStamp stamp = stampOf(file);
-  if (stamp == cached.stamp) return cached.store;
+  if (cached.loaded && stamp == cached.stamp) return cached.store;
+  cached.loaded = true;
   cached.stamp = stamp;
   cached.store = {};
-  if (!stamp.exists) return cached.store;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    report(Severity::Warning, "Registry", "cannot open \"" + file.string() + "\"");
-    return cached.store;
+  if (stamp.exists) {
+    std::ifstream in(file, std::ios::binary);
+    if (in) {
+      std::ostringstream text;
+      text << in.rdbuf();
+      cached.store = parse(text.str(), file);
+    } else {
+      report(Severity::Warning, "Registry", "cannot open \"" + file.string() + "\"");
+    }
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  cached.store = parse(text.str(), file);
+  // Both roots always have "Software", as every installed system does: the
+  // program opens it without creating it and would otherwise store nothing.
+  ensureSection(cached.store, "Software");
   return cached.store;
 }
 
@@ -380,6 +386,7 @@ bool modify(const fs::path& file, Change change) {
   }
   CachedStore& cached = g_cache[file.string()];
   cached.store = std::move(store);
+  cached.loaded = true;
   cached.stamp = stampOf(file);
   return true;
 }

@@ -51,9 +51,7 @@ TEST(Formular, PlacementAndControlsRoundTrip) {
     d.box->setChecked(true);
     d.zwei->setChecked(true);
     d.feld->setText("Zug ü");
-    FormularSpeichern(&d.fenster, false);  // "Software" missing: nothing written
-    EXPECT_FALSE(platform::Registry(platform::RegistryRoot::CurrentUser).keyExists("Software\\Rovu3"));
-    platform::Registry(platform::RegistryRoot::CurrentUser).createKey("Software");
+    // A fresh store has "Software", so the first save is kept.
     FormularSpeichern(&d.fenster, false);
   }
   platform::Registry roh(platform::RegistryRoot::CurrentUser);

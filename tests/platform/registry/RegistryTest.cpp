@@ -79,6 +79,7 @@ TEST(Registry, KeysAreCaseInsensitiveAndEnumerable) {
   EXPECT_TRUE(reg.keyExists("\\Software\\Rovu3\\"));
   EXPECT_EQ(reg.subKeys("Software\\Rovu3"), (std::vector<std::string>{"Menu", "Meldungen"}));
   EXPECT_EQ(reg.subKeys("Software"), (std::vector<std::string>{"Rovu3"}));
+  EXPECT_EQ(reg.subKeys(""), (std::vector<std::string>{"Software"}));
   EXPECT_EQ(reg.valueNames("SOFTWARE\\Rovu3\\Meldungen"), (std::vector<std::string>{"Filter1", "Filter2"}));
 
   // Overwriting keeps one value; deleting a value and a key with its sub-keys.
@@ -121,7 +122,7 @@ TEST(Registry, DamagedFilesAreReportedNeverFatal) {
   }
   Registry reg(RegistryRoot::CurrentUser);
   EXPECT_FALSE(reg.keyExists("x"));
-  EXPECT_TRUE(reg.subKeys("").empty());
+  EXPECT_EQ(reg.subKeys(""), (std::vector<std::string>{"Software"}));
   ASSERT_FALSE(reports.lines().empty());
   EXPECT_NE(reports.lines()[0].find("not a registry file"), std::string::npos);
 
@@ -146,6 +147,9 @@ TEST(Registry, MissingFolderIsCreatedAndUnwritableFolderFailsCleanly) {
   testsupport::TempDir dir;
   platform::setRegistryFolder(dir / "new/deeper");
   Registry reg(RegistryRoot::CurrentUser);
+  // A fresh store has "Software" in either root, as installed systems do.
+  EXPECT_TRUE(reg.keyExists("SOFTWARE"));
+  EXPECT_TRUE(Registry(RegistryRoot::LocalMachine).keyExists("Software"));
   EXPECT_FALSE(reg.value("K", "V").has_value());
   EXPECT_TRUE(reg.setInteger("K", "V", 9));
   EXPECT_EQ(reg.value("K", "V"), RegistryValue{9});
