@@ -7,8 +7,10 @@
 
 #include "engine3d/ObjektListe.h"
 #include "engine3d/Rovu3DFrames.h"
+#include "engine3d/Rovu3DGlobaleListen.h"
 #include "engine3d/Rovu3DKamera.h"
-#include "engine3d/SzenenKontext.h"
+#include "engine3d/RovuD3DEinstellungen.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/VerknuepfungsParameter.h"
 #include "platform/gfx/Math.h"
 
@@ -50,9 +52,14 @@ void SzeneAufbauen(TRovu3DFrame& wurzel, int anzahl) {
 }
 
 void BM_SzenenDurchlauf(benchmark::State& state) {
-  TSzenenKontext kontext;
-  kontext.LadeThread = false;
-  SzenenKontextSetzen(&kontext);
+  // A run with everything loaded: nothing for the loader to do.
+  TZentralObjekt zentral;
+  TRovuD3DEinstellungen einstellungen(false);
+  zentral.Einstellungen = &einstellungen;
+  auto baum = std::make_unique<TBaumSortiertVk>();
+  TBaumSortiertVk& sortierBaum = *baum;
+  zentral.SortierBaum = std::move(baum);
+  ZentralObjekt = &zentral;
   {
     TRovu3DFrame wurzel;
     wurzel.ZustandSetzen(TFrameZustand::Rendern);
@@ -67,16 +74,16 @@ void BM_SzenenDurchlauf(benchmark::State& state) {
       x = x + 30 > kStreckenlaenge ? 0 : x + 30;
       kamera.Setzen({x, 0, 3}, {x + 10, 0, 3}, {x, 0, 4}, {}, nullptr);
       kamera.ViewMatrixBerechnen(platform::gfx::identityMatrix());
-      kontext.SortierBaum.Leeren();
+      sortierBaum.Leeren();
       float naechster = 0;
       benchmark::DoNotOptimize(liste.Aktualisieren(kamera, naechster, 0.785f));
-      gezeichnet += kontext.SortierBaum.AnzahlFern + kontext.SortierBaum.AnzahlNah;
+      gezeichnet += sortierBaum.AnzahlFern + sortierBaum.AnzahlNah;
     }
     // Frames drawn per walk, on average over the run.
     state.counters["gezeichnet"] = benchmark::Counter(gezeichnet, benchmark::Counter::kAvgIterations);
     state.SetComplexityN(state.range(0));
   }
-  SzenenKontextSetzen(nullptr);
+  ZentralObjekt = nullptr;
 }
 BENCHMARK(BM_SzenenDurchlauf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Complexity();
 

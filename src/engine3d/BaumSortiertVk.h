@@ -16,15 +16,17 @@
 #include <memory>
 #include <vector>
 
+#include "engine3d/RovuZentralDienste.h"
+
 class TRovu3DFrame;
 
 template <class Knoten>
-class TBaumSortiert {
+class TBaumSortiert : public TSortierBaumBasis {
  public:
   using TZeichnen = std::function<void(Knoten*)>;
 
   explicit TBaumSortiert(TZeichnen zeichnen = {}) : zeichnen_(std::move(zeichnen)) {}
-  ~TBaumSortiert() { Leeren(); }
+  ~TBaumSortiert() override { Leeren(); }
   TBaumSortiert(const TBaumSortiert&) = delete;
   TBaumSortiert& operator=(const TBaumSortiert&) = delete;
 

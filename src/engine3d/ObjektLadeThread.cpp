@@ -6,7 +6,8 @@
 
 #include "engine3d/ObjektListe.h"
 #include "engine3d/Rovu3DFrames.h"
-#include "engine3d/SzenenKontext.h"
+#include "engine3d/RovuTimer.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/VerknuepfungsParameter.h"
 #include "platform/thread/MainThreadQueue.h"
 
@@ -16,12 +17,17 @@ TObjektLadeThread::~TObjektLadeThread() {
   if (thread_.joinable()) thread_.join();
 }
 
-void TObjektLadeThread::Starten() { thread_ = std::thread([this] { Ausfuehren(); }); }
+void TObjektLadeThread::Starten() {
+  thread_ = std::thread([this] { Ausfuehren(); });
+}
 
 // For the debugger only; a failure does not matter.
 void TObjektLadeThread::NameSetzen() { pthread_setname_np(pthread_self(), "3D-Lade-Thread"); }
 
-void TObjektLadeThread::AbbruchPruefen() { Abbruch.store(SzenenKontext().Ende.load() || abbrechen_.load()); }
+void TObjektLadeThread::AbbruchPruefen() {
+  const TRovuTimer* uhr = SzenenTimer();
+  Abbruch.store((uhr != nullptr && uhr->Ende.load()) || abbrechen_.load());
+}
 void TObjektLadeThread::ErstenEntfernen() { liste_.WarteschlangeErstenEntfernen(); }
 void TObjektLadeThread::Einreihen() { liste_.WarteschlangeAnhaengen(Aktuell); }
 
@@ -63,5 +69,5 @@ void TObjektLadeThread::Ausfuehren() {
       frame->ZustandSetzen(Bereit);
     }
   }
-  SzenenKontext().LadeThreadAktiv.store(false);
+  SzenenLadeThreadAktivSetzen(false);
 }

@@ -6,8 +6,12 @@
 
 #include "engine3d/ObjektLadeThread.h"
 #include "engine3d/Rovu3DFrames.h"
+#include "engine3d/Rovu3DGlobaleListen.h"
 #include "engine3d/Rovu3DKamera.h"
-#include "engine3d/SzenenKontext.h"
+#include "engine3d/RovuD3DEinstellungen.h"
+#include "engine3d/RovuTimer.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuZahlen.h"
@@ -18,6 +22,9 @@
 using namespace platform::gfx;
 
 struct TObjektListe::TWalk {
+  TSzenenGrafik grafik;
+  bool editor = false;
+  TBaumSortiertVk* baum = nullptr;
   Vector3 kamera;
   float blickrichtung = 0;
   float blickneigung = 0;
@@ -32,7 +39,7 @@ struct TAbstaende {
   float dh = 0, nh = 0, a = 0, b = 0, p = 0;
 };
 
-TAbstaende AbstaendeBerechnen(const TRovu3DFrame& f, const Vector3& c, const TSzenenKontext& k) {
+TAbstaende AbstaendeBerechnen(const TRovu3DFrame& f, const Vector3& c, const TSzenenGrafik& k) {
   const TVerknuepfungsParameter& par = *f.Parameter;
   const Vector3& w = f.WeltPosition();
   TAbstaende r;
@@ -52,8 +59,22 @@ bool InReichweite(const TRovu3DFrame& f, const TAbstaende& a) {
 
 }  // namespace
 
+namespace {
+
+TStackEintrag NeuerEintrag() {
+  TStackEintrag e;
+  e.Listen = std::make_shared<TGlobaleListen>();
+  return e;
+}
+
+void ZentraleListenSetzen(TGlobaleListen* listen) {
+  if (ZentralObjekt != nullptr) ZentralObjekt->GlobaleListen = listen;
+}
+
+}  // namespace
+
 TObjektListe::TObjektListe() : Loeschlisten([this](TRovu3DFrame* f) { FrameLoeschen(f); }) {
-  Stapel.push_back({});
+  Stapel.push_back(NeuerEintrag());
   AktuellerEintrag = Stapel.front();
 }
 
@@ -65,12 +86,12 @@ TObjektListe::~TObjektListe() {
   AllesFreigeben();
 }
 
-bool TObjektListe::LadeThreadAktiv() const { return SzenenKontext().LadeThreadAktiv.load(); }
+bool TObjektListe::LadeThreadAktiv() const { return SzenenLadeThreadAktiv(); }
 
 void TObjektListe::LadeThreadAbwarten() {
   // The thread hands calls to the main thread and waits for them: keep
   // running them until it has ended.
-  while (SzenenKontext().LadeThreadAktiv.load()) {
+  while (SzenenLadeThreadAktiv()) {
     platform::MainThreadQueue::instance().waitAndDrain(std::chrono::milliseconds(1));
   }
   ladeThread_.reset();
@@ -80,14 +101,14 @@ void TObjektListe::SzeneSetzen(TRovu3DFrame* wurzel, TRovu3DFrame* inhalt) {
   Wurzel = wurzel;
   Stapel.front().Frame = inhalt;
   AktuellerEintrag = Stapel.front();
-  SzenenKontext().GlobaleListen = Stapel.front().Listen;
+  ZentraleListenSetzen(Stapel.front().Listen.get());
 }
 
 void TObjektListe::Zuruecksetzen() {
   AllesFreigeben();
-  Stapel.assign(1, TStackEintrag{});
+  Stapel.assign(1, NeuerEintrag());
   AktuellerEintrag = Stapel.front();
-  SzenenKontext().GlobaleListen = Stapel.front().Listen;
+  ZentraleListenSetzen(Stapel.front().Listen.get());
   Loeschlisten.Leeren();
 }
 
@@ -95,14 +116,21 @@ void TObjektListe::AllesFreigeben() {
   for (auto& e : Stapel) {
     if (e.Frame == nullptr) continue;
     if (e.Frame->Elternframe != nullptr) {
-      e.Frame->Elternframe->KindEntfernen(e.Frame, true, e.Listen);
+      e.Frame->Elternframe->KindEntfernen(e.Frame, true, e.Listen.get());
     } else {
-      e.Frame->KinderUndObjektFreigeben(e.Listen);
+      e.Frame->KinderUndObjektFreigeben(e.Listen.get());
       delete e.Frame;
     }
     e.Frame = nullptr;
   }
-  AktuellerEintrag.Frame = nullptr;
+  // The lists go with their scene part; the central object must not keep them.
+  for (auto& e : Stapel) {
+    if (e.Listen && ZentralObjekt != nullptr && ZentralObjekt->GlobaleListen.load() == e.Listen.get()) {
+      ZentraleListenSetzen(nullptr);
+    }
+    e.Listen.reset();
+  }
+  AktuellerEintrag = TStackEintrag{};
   WarteschlangeLeeren();
   // Queued deletions point into the freed scene.
   Loeschlisten.Leeren();
@@ -110,7 +138,7 @@ void TObjektListe::AllesFreigeben() {
 
 void TObjektListe::Ladepause() {
   FLadepause = 8;
-  SzenenKontext().Pausieren(true);
+  if (TRovuTimer* uhr = SzenenTimer()) uhr->Pausieren(true);
 }
 
 size_t TObjektListe::WarteschlangeAnzahl() const {
@@ -139,8 +167,10 @@ void TObjektListe::WarteschlangeLeeren() {
 }
 
 float TObjektListe::Aktualisieren(const TRovu3DKamera& kamera, float& naechster, float sichtwinkel) {
-  TSzenenKontext& k = SzenenKontext();
   TWalk walk;
+  walk.grafik = SzenenGrafik();
+  walk.editor = SzeneImEditormodus();
+  walk.baum = SzenenSortierBaum();
   walk.kamera = kamera.Position();
   walk.blickrichtung = kamera.Blickrichtung();
   walk.blickneigung = kamera.Blickneigung();
@@ -149,17 +179,18 @@ float TObjektListe::Aktualisieren(const TRovu3DKamera& kamera, float& naechster,
   if (Wurzel != nullptr) BaumDurchlaufen(walk);
   naechster = walk.naechster;
 
-  if (!k.LadeThreadAktiv.load()) {
-    if (FLadepause == 0) k.Pausieren(false);
+  if (!SzenenLadeThreadAktiv()) {
+    TRovuTimer* uhr = SzenenTimer();
+    if (FLadepause == 0 && uhr != nullptr) uhr->Pausieren(false);
     if (WarteschlangeAnzahl() > 0) {
-      if (!k.Editormodus && FLadepause < 1 && k.LadeThread) {
+      if (!walk.editor && FLadepause < 1 && walk.grafik.LadeThread && SzenenZentraleVorhanden()) {
         ThreadStarten();
       } else {
         SynchronLaden();
       }
     }
     if (FLadepause > 0) --FLadepause;
-    if (!k.LadeThreadAktiv.load()) {
+    if (!SzenenLadeThreadAktiv()) {
       Loeschlisten.Abarbeiten();
       Loeschlisten.Leeren();
     }
@@ -180,7 +211,6 @@ bool TObjektListe::ImSichtkegel(const TWalk& walk, const TRovu3DFrame& frame, fl
 }
 
 void TObjektListe::BaumDurchlaufen(TWalk& walk) {
-  TSzenenKontext& k = SzenenKontext();
   struct Eintrag {
     TRovu3DFrame* frame;
     int32_t tiefe;
@@ -192,7 +222,9 @@ void TObjektListe::BaumDurchlaufen(TWalk& walk) {
   std::vector<Eintrag> stapel{{Wurzel, 1, false, 0}};
   auto einfuegen = [&](TRovu3DFrame* f, float ds) {
     TRovu3DObjekt* o = f->FObjekt.get();
-    if (o != nullptr && o->HatInhalt()) k.SortierBaum.Einfuegen(f, f->Vorrang(), 2.0f * float(f->SortierVersatz()) + ds);
+    if (o != nullptr && o->HatInhalt() && walk.baum != nullptr) {
+      walk.baum->Einfuegen(f, f->Vorrang(), 2.0f * float(f->SortierVersatz()) + ds);
+    }
   };
 
   while (!stapel.empty()) {
@@ -210,10 +242,10 @@ void TObjektListe::BaumDurchlaufen(TWalk& walk) {
     auto ds = [&] { return Raumabstand(*f, walk.kamera); };
     const uint8_t zustand = f->Zustand();
 
-    if (!k.Editormodus) {
+    if (!walk.editor) {
       switch (zustand) {
         case Schlummern: {
-          const TAbstaende a = AbstaendeBerechnen(*f, walk.kamera, k);
+          const TAbstaende a = AbstaendeBerechnen(*f, walk.kamera, walk.grafik);
           if ((a.nh < a.p || r < 0) && f->Sichtbarkeit == 1) {
             ++Zaehler;
             WarteschlangeAnhaengen(f);
@@ -224,7 +256,7 @@ void TObjektListe::BaumDurchlaufen(TWalk& walk) {
         case WartenLaden:
         case Laedt: {
           ++Zaehler;
-          const TAbstaende a = AbstaendeBerechnen(*f, walk.kamera, k);
+          const TAbstaende a = AbstaendeBerechnen(*f, walk.kamera, walk.grafik);
           if (a.nh < a.b) ++walk.wartendInReichweite;
           break;
         }
@@ -238,7 +270,7 @@ void TObjektListe::BaumDurchlaufen(TWalk& walk) {
             absteigen = danachEinfuegen = true;
             break;
           }
-          const TAbstaende a = AbstaendeBerechnen(*f, walk.kamera, k);
+          const TAbstaende a = AbstaendeBerechnen(*f, walk.kamera, walk.grafik);
           if (a.nh > a.p + 100) {
             if (!f->Dauerhaft()) f->ZustandSetzen(Loeschen);
           } else if (InReichweite(*f, a) && f->Sichtbarkeit == 1 && ImSichtkegel(walk, *f, a.dh)) {
@@ -251,7 +283,7 @@ void TObjektListe::BaumDurchlaufen(TWalk& walk) {
         case TFrameZustand::Rendern: {
           absteigen = true;
           if (r != -1) {
-            const TAbstaende a = AbstaendeBerechnen(*f, walk.kamera, k);
+            const TAbstaende a = AbstaendeBerechnen(*f, walk.kamera, walk.grafik);
             if (!(InReichweite(*f, a) && f->Sichtbarkeit == 1 && ImSichtkegel(walk, *f, a.dh))) {
               f->ZustandSetzen(Bereit);
               absteigen = false;
@@ -290,7 +322,7 @@ void TObjektListe::BaumDurchlaufen(TWalk& walk) {
           ++Zaehler;
           break;
         case Bereit: {
-          const TAbstaende a = AbstaendeBerechnen(*f, walk.kamera, k);
+          const TAbstaende a = AbstaendeBerechnen(*f, walk.kamera, walk.grafik);
           if (r == -1) {
             f->ZustandSetzen(TFrameZustand::Rendern);
           } else if (f->Vorrang()) {
@@ -305,7 +337,7 @@ void TObjektListe::BaumDurchlaufen(TWalk& walk) {
           break;
         }
         case TFrameZustand::Rendern: {
-          const TAbstaende a = AbstaendeBerechnen(*f, walk.kamera, k);
+          const TAbstaende a = AbstaendeBerechnen(*f, walk.kamera, walk.grafik);
           if (r == -1 || f->Vorrang()) {
             absteigen = danachEinfuegen = true;
           } else if (InReichweite(*f, a) && f->Sichtbarkeit != 0 && ImSichtkegel(walk, *f, a.dh)) {
@@ -344,7 +376,7 @@ void TObjektListe::BaumDurchlaufen(TWalk& walk) {
 
 bool TObjektListe::FrameLaden(TRovu3DFrame* frame, TLadeArt art, std::vector<TRovu3DFrame*>& neueKinder,
                               std::unique_ptr<TVerknuepfungsParameter>* geladen) {
-  TSzenenKontext& k = SzenenKontext();
+  const bool editor = SzeneImEditormodus();
   try {
     const THResult r = frame->ObjektErzeugen();
     if (r == kAbbruch) {
@@ -367,7 +399,7 @@ bool TObjektListe::FrameLaden(TRovu3DFrame* frame, TLadeArt art, std::vector<TRo
     TVerknuepfungsListe verknuepfungen;
     if (o->Laden(nullptr, p, verknuepfungen) != kOK) {
       frame->ZustandSetzen(LadeFehler);
-      if (!k.Editormodus) frame->ObjektFreigeben(o, AktuellerEintrag.Listen);
+      if (!editor) frame->ObjektFreigeben(o, AktuellerEintrag.Listen.get());
       return false;
     }
     if (p.BoundingR == -2) p.BoundingR = 40000;
@@ -383,13 +415,13 @@ bool TObjektListe::FrameLaden(TRovu3DFrame* frame, TLadeArt art, std::vector<TRo
     for (TRovu3DFrame* kind : neueKinder) {
       if (art == TLadeArt::Sofort) {
         WarteschlangeAnhaengen(kind);
-      } else if (!(frame->Nachladen() && !k.Editormodus)) {
+      } else if (!(frame->Nachladen() && !editor)) {
         kind->ZustandSetzen(WartenLaden);
         WarteschlangeAnhaengen(kind);
       }
     }
     frame->LadenAbschliessen();
-    frame->ZustandSetzen(art == TLadeArt::Sofort && k.Editormodus ? TFrameZustand::Rendern : Bereit);
+    frame->ZustandSetzen(art == TLadeArt::Sofort && editor ? TFrameZustand::Rendern : Bereit);
     return true;
   } catch (...) {
     frame->ZustandSetzen(LadeFehler);
@@ -406,20 +438,19 @@ void TObjektListe::SynchronLaden() {
 }
 
 void TObjektListe::ThreadStarten() {
-  TSzenenKontext& k = SzenenKontext();
-  k.MittelungSetzen(3);
+  if (TRovuTimer* uhr = SzenenTimer()) uhr->MittelungSetzen(3);
   platform::MainThreadQueue::instance();  // the main thread is the first user
   ladeThread_.reset();                    // the last one has ended: join it
-  k.LadeThreadAktiv.store(true);
+  SzenenLadeThreadAktivSetzen(true);
   ladeThread_ = std::make_unique<TObjektLadeThread>(*this);
   ladeThread_->Starten();
 }
 
 void TObjektListe::FrameLoeschen(TRovu3DFrame* frame) {
-  if (frame->FObjekt) frame->ObjektFreigeben(frame->FObjekt.get(), AktuellerEintrag.Listen);
+  if (frame->FObjekt) frame->ObjektFreigeben(frame->FObjekt.get(), AktuellerEintrag.Listen.get());
   frame->KinderLoeschen();
   if (frame->Zustand() == LoeschenMitFrameLaeuft && frame->Elternframe != nullptr) {
-    frame->Elternframe->KindEntfernen(frame, true, AktuellerEintrag.Listen);
+    frame->Elternframe->KindEntfernen(frame, true, AktuellerEintrag.Listen.get());
   } else {
     frame->ZustandSetzen(Schlummern);
   }

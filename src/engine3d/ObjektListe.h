@@ -29,12 +29,14 @@ class TVerknuepfungsParameter;
 
 struct TStackEintrag {
   TRovu3DFrame* Frame = nullptr;
-  TGlobaleListen* Listen = nullptr;
+  // Shared by the entry and its copy `AktuellerEintrag`.
+  std::shared_ptr<TGlobaleListen> Listen;
   std::string Name;
 };
 
 class TObjektListe {
  public:
+  // One scene part with a new set of resource lists.
   TObjektListe();
   // Waits for a running loader thread (after telling it to stop), then frees
   // the scene parts.

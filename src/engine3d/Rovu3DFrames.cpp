@@ -11,7 +11,8 @@
 
 #include "engine3d/Rovu3DGeometrie.h"
 #include "engine3d/Rovu3DLichtquelle.h"
-#include "engine3d/SzenenKontext.h"
+#include "engine3d/RovuD3DEinstellungen.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/VerknuepfungsParameter.h"
 #include "platform/gfx/Device.h"
@@ -96,21 +97,19 @@ void ObjektKlasseRegistrieren(TObjektKlasse klasse, TObjektErzeuger erzeuger) {
   Erzeuger()[size_t(klasse)] = std::move(erzeuger);
 }
 
-TRovu3DFrame::TRovu3DFrame() : Parameter(std::make_unique<TVerknuepfungsParameter>()) {
-  ZurKameraGedrehtSetzen(false);
-}
+TRovu3DFrame::TRovu3DFrame() : Parameter(std::make_unique<TVerknuepfungsParameter>()) { ZurKameraGedrehtSetzen(false); }
 
 TRovu3DFrame::~TRovu3DFrame() {
-  if (SzenenKontext().LadeThreadAktiv.load()) {
+  if (SzenenLadeThreadAktiv()) {
     MeldungAusgeben(Name, "Frame löschen während Thread läuft!", 0);
   }
   // Deep trees must not recurse through the destructors.
   std::vector<std::unique_ptr<TRovu3DFrame>> kinder = std::move(Kinder);
   Kinder.clear();
   for (auto& k : kinder) {
-    if (k) TeilbaumFreigeben(std::move(k), SzenenKontext().GlobaleListen);
+    if (k) TeilbaumFreigeben(std::move(k), SzenenListen());
   }
-  if (FObjekt) ObjektFreigeben(FObjekt.get(), SzenenKontext().GlobaleListen);
+  if (FObjekt) ObjektFreigeben(FObjekt.get(), SzenenListen());
 }
 
 bool TRovu3DFrame::Flag(uint32_t bit) const { return (Parameter->Flags & bit) != 0; }
@@ -118,9 +117,7 @@ void TRovu3DFrame::FlagSetzen(uint32_t bit, bool an) {
   Parameter->Flags = an ? (Parameter->Flags | bit) : (Parameter->Flags & ~bit);
 }
 
-uint8_t TRovu3DFrame::Zustand() const {
-  return Parameter->Zustand.load(std::memory_order_acquire);
-}
+uint8_t TRovu3DFrame::Zustand() const { return Parameter->Zustand.load(std::memory_order_acquire); }
 
 void TRovu3DFrame::ZustandSetzen(uint8_t zustand) {
   const uint8_t alt = Zustand();
@@ -128,7 +125,7 @@ void TRovu3DFrame::ZustandSetzen(uint8_t zustand) {
     if (alt == TFrameZustand::Rendern && zustand != TFrameZustand::Rendern) FObjekt->SoundsStoppen();
     if (alt != TFrameZustand::Rendern && zustand == TFrameZustand::Rendern) FObjekt->SoundsStarten();
   }
-  std::lock_guard lock(SzenenKontext().KritischerAbschnitt);
+  std::lock_guard lock(SzenenSperre());
   Parameter->Zustand.store(zustand, std::memory_order_release);
 }
 
@@ -141,22 +138,35 @@ THResult TRovu3DFrame::ObjektErzeugen() {
   if (FObjekt) {
     MeldungAusgeben(Name, "Frame-Objekt doppelt initialisiert", 0);
     // The old object would otherwise be lost with its resources.
-    ObjektFreigeben(FObjekt.get(), SzenenKontext().GlobaleListen);
+    ObjektFreigeben(FObjekt.get(), SzenenListen());
   }
   std::optional<TObjektKlasse> klasse;
   const std::string e = Erweiterung(p.Datei.Dateiname);
-  if (e == ".LS") klasse = TObjektKlasse::Ls;
-  else if (e == ".X") klasse = TObjektKlasse::X;
-  else if (e == ".B3D") klasse = TObjektKlasse::B3d;
-  else if (e == ".LS3") klasse = TObjektKlasse::Landschaft;
+  if (e == ".LS")
+    klasse = TObjektKlasse::Ls;
+  else if (e == ".X")
+    klasse = TObjektKlasse::X;
+  else if (e == ".B3D")
+    klasse = TObjektKlasse::B3d;
+  else if (e == ".LS3")
+    klasse = TObjektKlasse::Landschaft;
   std::unique_ptr<TRovu3DObjekt> objekt = klasse ? Erzeugen(*klasse, p) : nullptr;
   if (!objekt) {
     switch (p.Objektart) {
-      case ArtSignalgrafik: objekt = Erzeugen(TObjektKlasse::Signalgrafik, p); break;
-      case ArtGleismarker: objekt = Erzeugen(TObjektKlasse::Gleismarker, p); break;
-      case ArtGelaende: objekt = Erzeugen(TObjektKlasse::Gelaende, p); break;
-      case ArtKompass: objekt = Erzeugen(TObjektKlasse::Kompass, p); break;
-      default: break;
+      case ArtSignalgrafik:
+        objekt = Erzeugen(TObjektKlasse::Signalgrafik, p);
+        break;
+      case ArtGleismarker:
+        objekt = Erzeugen(TObjektKlasse::Gleismarker, p);
+        break;
+      case ArtGelaende:
+        objekt = Erzeugen(TObjektKlasse::Gelaende, p);
+        break;
+      case ArtKompass:
+        objekt = Erzeugen(TObjektKlasse::Kompass, p);
+        break;
+      default:
+        break;
     }
   }
   if (!objekt) {
@@ -201,7 +211,7 @@ bool TRovu3DFrame::AhnGesperrt() const {
 }
 
 THResult TRovu3DFrame::KindLoeschen(size_t index, bool erzwungen, TGlobaleListen* listen) {
-  if (!erzwungen && (Loeschsperre() || (SzenenKontext().Editormodus && AhnGesperrt()))) return kFehler;
+  if (!erzwungen && (Loeschsperre() || (SzeneImEditormodus() && AhnGesperrt()))) return kFehler;
   if (index >= Kinder.size()) {
     MeldungAusgeben(Name, "ChildFrame nicht in ChildFrame-Liste", 0);
     return kFehler;
@@ -236,13 +246,13 @@ void TRovu3DFrame::KinderLoeschen() {
       Kinder.erase(Kinder.begin());
       continue;
     }
-    if (KindLoeschen(0, true, SzenenKontext().GlobaleListen) != kOK) break;
+    if (KindLoeschen(0, true, SzenenListen()) != kOK) break;
   }
   Kinder.clear();
 }
 
 void TRovu3DFrame::AllesFreigeben() {
-  if (FObjekt) ObjektFreigeben(FObjekt.get(), SzenenKontext().GlobaleListen);
+  if (FObjekt) ObjektFreigeben(FObjekt.get(), SzenenListen());
   KinderLoeschen();
 }
 
@@ -331,14 +341,17 @@ void TRovu3DFrame::MatrizenBerechnen(const Vector3& dP, const Vector3& dPhi) {
 }
 
 THResult TRovu3DFrame::Rendern(const TArtTabelle* arten, bool mitKindern) {
-  TSzenenKontext& kontext = SzenenKontext();
+  Device* device = SzenenDevice();
+  const bool editor = SzeneImEditormodus();
+  TRovuD3DEinstellungen* einstellungen = SzenenEinstellungen();
+  TRovu3DLichtquelle* szenenlicht = einstellungen != nullptr ? einstellungen->Szenenlicht : nullptr;
   auto einen = [&](TRovu3DFrame* f) {
     TRovu3DObjekt* o = f->FObjekt.get();
     if (o == nullptr) return;
-    const Matrix w = f->ZurKameraGedreht() ? kontext.DrehungZ * f->VerschiebungsMatrix : f->FWeltMatrix;
-    if (kontext.D3Device != nullptr) kontext.D3Device->setTransform(TransformType::World, w);
+    const Matrix w = f->ZurKameraGedreht() ? SzenenDrehungZ() * f->VerschiebungsMatrix : f->FWeltMatrix;
+    if (device != nullptr) device->setTransform(TransformType::World, w);
     const float helligkeit = f->Parameter->Helligkeit;
-    if (helligkeit != 0 && kontext.Szenenlicht != nullptr) kontext.Szenenlicht->HelligkeitSetzen(helligkeit);
+    if (helligkeit != 0 && szenenlicht != nullptr) szenenlicht->HelligkeitSetzen(helligkeit);
     if (auto* licht = dynamic_cast<TRovu3DLichtquelle*>(o)) {
       const Matrix r = rotationZ(f->Winkel.z) * rotationX(f->Winkel.x) * rotationY(f->Winkel.y);
       licht->RichtungSetzen(transformNormal({0, 0, -1}, r));
@@ -346,8 +359,7 @@ THResult TRovu3DFrame::Rendern(const TArtTabelle* arten, bool mitKindern) {
     } else {
       // In the editor a frame draws when its kind is shown and it is either
       // a priority frame or of a shown group and level of detail.
-      const bool zeichnen =
-          !kontext.Editormodus || (o->ArtSichtbar(arten) && (f->Vorrang() || f->Sichtbarkeit == 1));
+      const bool zeichnen = !editor || (o->ArtSichtbar(arten) && (f->Vorrang() || f->Sichtbarkeit == 1));
       if (zeichnen) {
         if (o->AnimationLaeuft()) {
           f->MatrizenBerechnen({}, {});
@@ -355,7 +367,7 @@ THResult TRovu3DFrame::Rendern(const TArtTabelle* arten, bool mitKindern) {
         o->Render(0, w);
       }
     }
-    if (helligkeit != 0 && kontext.Szenenlicht != nullptr) kontext.Szenenlicht->HelligkeitZuruecksetzen();
+    if (helligkeit != 0 && szenenlicht != nullptr) szenenlicht->HelligkeitZuruecksetzen();
   };
   if (!mitKindern) {
     einen(this);
@@ -370,19 +382,18 @@ THResult TRovu3DFrame::Rendern(const TArtTabelle* arten, bool mitKindern) {
 
 bool TRovu3DFrame::LODPasst() const {
   const uint8_t bit = Parameter->LODbit;
-  return bit == 0 || (bit & uint32_t(SzenenKontext().LOD)) != 0;
+  return bit == 0 || (bit & uint32_t(SzenenGrafik().LOD)) != 0;
 }
 
 const std::string& TRovu3DFrame::GruppenName() const { return Parameter->GruppenName; }
 
 void TRovu3DFrame::EigeneSichtbarkeit() {
-  const TSzenenKontext& k = SzenenKontext();
   if (LODPasst()) {
-    Sichtbarkeit = (!k.Editormodus || k.GruppeSichtbar(GruppenName())) ? 1 : 2;
+    Sichtbarkeit = (!SzeneImEditormodus() || SzenenGruppeSichtbar(GruppenName())) ? 1 : 2;
   } else {
     Sichtbarkeit = 0;
   }
-  HoechsteStufe = HoechstesLODBit(Parameter->LODbit) == HoechstesLODBit(uint32_t(k.LOD));
+  HoechsteStufe = HoechstesLODBit(Parameter->LODbit) == HoechstesLODBit(uint32_t(SzenenGrafik().LOD));
 }
 
 void TRovu3DFrame::SichtbarkeitBerechnen(bool mitKindern) {
@@ -417,7 +428,8 @@ void TRovu3DFrame::UnsichtbarkeitAnwenden(bool alle, float wert) {
     }
     k->AusgeblendetSetzen(false);
     for (int32_t a = 0; a < k->AnzahlAnimationen; ++a, ++bit) {
-      if (bit < 64 && (alle || !bitGesetzt(UnsichtbarkeitAlt, bit))) k->AnimationNrAbspielen(a, wert, 0.0f, -1.0f, 0.0f);
+      if (bit < 64 && (alle || !bitGesetzt(UnsichtbarkeitAlt, bit)))
+        k->AnimationNrAbspielen(a, wert, 0.0f, -1.0f, 0.0f);
     }
   }
   bit = 0;
@@ -496,8 +508,9 @@ void TRovu3DFrame::LadenAbschliessen() {
 
 std::string TRovu3DFrame::StatusZeile(const Vector3& kamera) const {
   static constexpr const char* kTexte[] = {
-      " [Schlummern]", " [WartenLaden]", " [SofortLaden]", " [Laedt]", " [Bereit]", " [Rendern]", " [Loeschen]",
-      " [Löschen inkl.Frame]", " [Loeschen läuft]", " [Löschen inkl.Frame läuft]", " [LadeFehler]"};
+      " [Schlummern]", " [WartenLaden]", " [SofortLaden]",        " [Laedt]",          " [Bereit]",
+      " [Rendern]",    " [Loeschen]",    " [Löschen inkl.Frame]", " [Loeschen läuft]", " [Löschen inkl.Frame läuft]",
+      " [LadeFehler]"};
   std::string zeile;
   char puffer[256];
   const int32_t animationen = FObjekt ? FObjekt->AnimationsAnzahl() : 0;
@@ -513,12 +526,11 @@ std::string TRovu3DFrame::StatusZeile(const Vector3& kamera) const {
   std::snprintf(puffer, sizeof puffer, "   (Lokal: %.3f/%.3f/%.3f - Global: %.3f/%.3f/%.3f) ", double(Position.x),
                 double(Position.y), double(Position.z), double(g.x), double(g.y), double(g.z));
   zeile += puffer;
-  std::snprintf(puffer, sizeof puffer, " (phi: %.3f/%.3f/%.3f) ", double(Winkel.x), double(Winkel.y),
-                double(Winkel.z));
+  std::snprintf(puffer, sizeof puffer, " (phi: %.3f/%.3f/%.3f) ", double(Winkel.x), double(Winkel.y), double(Winkel.z));
   zeile += puffer;
   if (AnimationAktiv) zeile += " +AniAktiv+ ";
   const TVerknuepfungsParameter& p = *Parameter;
-  const float faktor = SzenenKontext().LODSichtweitenFaktor;
+  const float faktor = SzenenGrafik().LODSichtweitenFaktor;
   std::snprintf(puffer, sizeof puffer, "  sichtbar von %.1f m  bis  %.1f m", double(p.SichtbarAb * faktor),
                 double(p.SichtbarBis * faktor));
   zeile += puffer;
@@ -546,7 +558,9 @@ void TRovu3DFrame::StatusText(uint8_t filter, const Vector3& kamera, const TKnot
     const Eintrag e = stapel.back();
     stapel.pop_back();
     const uint8_t z = e.frame->Zustand();
-    const bool passt = z == TFrameZustand::Rendern ? (filter & 4) != 0 : z == Bereit ? (filter & 2) != 0 : (filter & 1) != 0;
+    const bool passt = z == TFrameZustand::Rendern ? (filter & 4) != 0
+                       : z == Bereit               ? (filter & 2) != 0
+                                                   : (filter & 1) != 0;
     void* eigener = e.eltern;
     if (passt) {
       eigener = knoten(e.eltern, e.frame->StatusZeile(kamera));

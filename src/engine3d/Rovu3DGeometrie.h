@@ -6,7 +6,7 @@
 // The world is right-handed with z up; horizontal routines use x/y only.
 #include <cstdint>
 
-#include "engine3d/Rovu3DVertexArray.h"
+#include "engine3d/Rovu3DGlobaleListen.h"
 #include "platform/gfx/Types.h"
 
 namespace platform::gfx {

@@ -26,8 +26,7 @@ class TRovu3DKamera : public TRovu3DObjekt {
   float Blickneigung() const { return FBlickneigung; }
   void KippwinkelSetzen(float winkel) { Kippwinkel = winkel; }
   // Eye in world coordinates; view and up directions in the frame's.
-  void Ausrichtung(platform::gfx::Vector3& weltAuge, platform::gfx::Vector3& blick,
-                   platform::gfx::Vector3& oben) const;
+  void Ausrichtung(platform::gfx::Vector3& weltAuge, platform::gfx::Vector3& blick, platform::gfx::Vector3& oben) const;
 
   platform::gfx::Vector3 Auge, Ziel, Oben, WeltAuge, Zusatzvektor;
   TRovu3DFrame* FFrame = nullptr;

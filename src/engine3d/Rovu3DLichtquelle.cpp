@@ -1,6 +1,8 @@
 #include "engine3d/Rovu3DLichtquelle.h"
 
-#include "engine3d/SzenenKontext.h"
+#include "engine3d/Rovu3DGlobaleListen.h"
+#include "engine3d/RovuD3DEinstellungen.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "platform/gfx/Device.h"
 
@@ -24,12 +26,13 @@ THResult TRovu3DLichtquelle::Laden(void*, TVerknuepfungsParameter&, TVerknuepfun
   Licht.direction = {0, -1, 1};
   Licht.range = 1000.0f;
   Licht.attenuation0 = 1.0f;
-  LichtIndex = SzenenKontext().LichtIndexBelegen();
+  TGlobaleListen* listen = SzenenListen();
+  LichtIndex = listen != nullptr && listen->Lichter ? listen->Lichter->IndexBelegen() : 0;
   return kOK;
 }
 
 THResult TRovu3DLichtquelle::Render(uint32_t, const Matrix&) {
-  Device* device = SzenenKontext().D3Device;
+  Device* device = SzenenDevice();
   if (device == nullptr) return kFehler;
   return device->setLight(uint32_t(LichtIndex), Licht);
 }
@@ -37,7 +40,7 @@ THResult TRovu3DLichtquelle::Render(uint32_t, const Matrix&) {
 std::unique_ptr<TRovu3DObjekt> TRovu3DLichtquelle::Klonen() { return nullptr; }
 
 THResult TRovu3DLichtquelle::Einschalten(bool an) {
-  Device* device = SzenenKontext().D3Device;
+  Device* device = SzenenDevice();
   if (device == nullptr || failed(device->lightEnable(uint32_t(LichtIndex), an))) return kFehler;
   return kOK;
 }
@@ -61,14 +64,15 @@ THResult TRovu3DLichtquelle::RichtungSetzen(const Vector3& richtung) {
 
 void TRovu3DLichtquelle::HelligkeitSetzen(float f) {
   if (Helligkeitstiefe == 0) {
-    TSzenenKontext& k = SzenenKontext();
     const Color hell = FarbeMischenBegrenzt(kWeiss, kSchwarz, f);
     Ersatzlicht = Licht;
     Ersatzlicht.diffuse = FarbeZuColorValue(hell);
-    if (k.D3Device != nullptr) {
-      k.D3Device->setLight(uint32_t(LichtIndex), Ersatzlicht);
-      k.D3Device->setRenderState(RenderState::Ambient, hell);
-      k.D3Device->setRenderState(RenderState::FogColor, FarbeMischenBegrenzt(k.Nebelfarbe, kSchwarz, f));
+    if (Device* device = SzenenDevice()) {
+      const TRovuD3DEinstellungen* e = SzenenEinstellungen();
+      device->setLight(uint32_t(LichtIndex), Ersatzlicht);
+      device->setRenderState(RenderState::Ambient, hell);
+      device->setRenderState(RenderState::FogColor,
+                             FarbeMischenBegrenzt(e != nullptr ? e->Nebelfarbe : kSchwarz, kSchwarz, f));
     }
   }
   ++Helligkeitstiefe;
@@ -79,11 +83,11 @@ void TRovu3DLichtquelle::HelligkeitZuruecksetzen() {
   // would never darken.
   if (Helligkeitstiefe <= 0) return;
   if (Helligkeitstiefe == 1) {
-    TSzenenKontext& k = SzenenKontext();
-    if (k.D3Device != nullptr) {
-      k.D3Device->setLight(uint32_t(LichtIndex), Licht);
-      k.D3Device->setRenderState(RenderState::Ambient, k.Umgebungsfarbe);
-      k.D3Device->setRenderState(RenderState::FogColor, k.Nebelfarbe);
+    if (Device* device = SzenenDevice()) {
+      const TRovuD3DEinstellungen* e = SzenenEinstellungen();
+      device->setLight(uint32_t(LichtIndex), Licht);
+      device->setRenderState(RenderState::Ambient, e != nullptr ? e->Umgebungsfarbe : kSchwarz);
+      device->setRenderState(RenderState::FogColor, e != nullptr ? e->Nebelfarbe : kSchwarz);
     }
   }
   --Helligkeitstiefe;

@@ -41,7 +41,12 @@ void TRovu3DObjekt::DateiName(std::string& name) { name.clear(); }
 THResult TRovu3DObjekt::SpeichernUnter(const std::string&, int32_t) { return kFehler; }
 bool TRovu3DObjekt::IstSonderobjekt() {
   switch (FArt) {
-    case 0: case 1: case 2: case 8: case 9: case 10:
+    case 0:
+    case 1:
+    case 2:
+    case 8:
+    case 9:
+    case 10:
       return true;
     default:
       return false;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine3d/Rovu3DVertexArray.h"
+#include "engine3d/Rovu3DGlobaleListen.h"
 #include "foundation/RovuXMLObjekt.h"
 #include "platform/gfx/Types.h"
 

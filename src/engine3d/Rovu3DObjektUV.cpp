@@ -4,7 +4,8 @@
 
 #include "engine3d/Rovu3DGeometrie.h"
 #include "engine3d/Rovu3DObjekt.h"
-#include "engine3d/SzenenKontext.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "engine3d/SzenenZugriff.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
 #include "platform/gfx/VertexFormat.h"
@@ -94,7 +95,8 @@ void TRovu3DObjekt::UVAnpassen(TRovu3DVertexArray& vertices, const TRovu3DIndexA
           for (int satz = 0; satz < 2; ++satz) {
             if (!(saetze & (1 << satz))) continue;
             const Vector2 ui = UV(dreieck[0], satz);
-            UVSetzen(vertices[size_t(m)], satz, ui + (UV(dreieck[1], satz) - ui) * s + (UV(dreieck[2], satz) - ui) * tt);
+            UVSetzen(vertices[size_t(m)], satz,
+                     ui + (UV(dreieck[1], satz) - ui) * s + (UV(dreieck[2], satz) - ui) * tt);
           }
           fertig = true;
         }
@@ -115,10 +117,15 @@ TRovu3DVertexArray TRovu3DObjekt::NormalenLinien(const TRovu3DVertexArray& verti
 }
 
 THResult TRovu3DObjekt::NormalenZeichnen(const TRovu3DVertexArray* vertices) {
-  Device* device = SzenenKontext().D3Device;
+  Device* device = SzenenDevice();
   if (vertices == nullptr || vertices->empty()) return kOK;
   if (device == nullptr) return kFehler;
   const TRovu3DVertexArray linien = NormalenLinien(*vertices);
+  if (ZentralObjekt != nullptr) {
+    // The states every new mesh starts with.
+    if (const auto* standard = ZentralObjekt->RenderFlagsVoreinstellung(1))
+      ZentralObjekt->RenderFlagsSetzen(standard->Flags);
+  }
   device->setTexture(0, nullptr);
   device->setTexture(1, nullptr);
   Material weiss;

@@ -1,9 +1,9 @@
-#include "engine3d/BaumSortiertVk.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine3d/BaumSortiertVk.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <numbers>
 
 #include "../platform/gfx/GfxFixture.h"
+#include "SzenenTestObjekt.h"
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/Rovu3DLichtquelle.h"
-#include "engine3d/SzenenKontext.h"
 #include "foundation/VerknuepfungsParameter.h"
 #include "platform/gfx/Math.h"
 
@@ -24,11 +24,11 @@ TEST(Rovu3DKamera, Blickwinkel) {
     float richtung, neigung;
   };
   const Fall faelle[] = {
-      {{10, 0, 0}, 0, 0, -kPi / 2},          // level, along x
-      {{0, 10, 0}, 0, kPi / 2, -kPi / 2},    // level, along y
-      {{0, 0, -10}, 0, 0, 0},                // straight down
-      {{10, 0, -10}, 0, 0, -kPi / 4},        // 45 degrees down
-      {{0, 10, 0}, kPi / 2, 0, 0},           // tilted about x: the y view turns to +z
+      {{10, 0, 0}, 0, 0, -kPi / 2},        // level, along x
+      {{0, 10, 0}, 0, kPi / 2, -kPi / 2},  // level, along y
+      {{0, 0, -10}, 0, 0, 0},              // straight down
+      {{10, 0, -10}, 0, 0, -kPi / 4},      // 45 degrees down
+      {{0, 10, 0}, kPi / 2, 0, 0},         // tilted about x: the y view turns to +z
   };
   for (const auto& f : faelle) {
     TRovu3DKamera k;
@@ -62,17 +62,17 @@ class LichtTest : public gfxtest::GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
-    kontext_.D3Device = device_.get();
-    kontext_.Umgebungsfarbe = 0x00202020;
-    kontext_.Nebelfarbe = 0x00804020;
-    SzenenKontextSetzen(&kontext_);
+    szene_ = std::make_unique<szenentest::SzenenFixture>();
+    szene_->zentral.D3Device = device_.get();
+    szene_->einstellungen.Umgebungsfarbe = 0x00202020;
+    szene_->einstellungen.Nebelfarbe = 0x00804020;
     TVerknuepfungsParameter p;
     TVerknuepfungsListe l;
     ASSERT_EQ(licht_.Laden(nullptr, p, l), kOK);
     ASSERT_EQ(licht_.Render(0, {}), kOK);
   }
   void TearDown() override {
-    SzenenKontextSetzen(nullptr);
+    szene_.reset();
     GfxTest::TearDown();
   }
   float Diffus() {
@@ -85,7 +85,7 @@ class LichtTest : public gfxtest::GfxTest {
     device_->getRenderState(s, v);
     return v;
   }
-  TSzenenKontext kontext_;
+  std::unique_ptr<szenentest::SzenenFixture> szene_;
   TRovu3DLichtquelle licht_;
 };
 
@@ -152,9 +152,8 @@ TEST_F(NormalenTest, JederVertexEineLinie) {
   }
   // Drawn white through the device: a normal pointing at the viewer's left
   // half of the screen lights the pixels it crosses.
-  TSzenenKontext kontext;
-  kontext.D3Device = device_.get();
-  SzenenKontextSetzen(&kontext);
+  szenentest::SzenenFixture szene;
+  szene.zentral.D3Device = device_.get();
   device_->setRenderState(platform::gfx::RenderState::Lighting, 1);
   TRovu3DVertexArray eine(1);
   eine[0].Position = {-1, 0, 0.5f};
@@ -165,7 +164,6 @@ TEST_F(NormalenTest, JederVertexEineLinie) {
   ASSERT_EQ(device_->endScene(), platform::gfx::kOk);
   EXPECT_RGB_NEAR(pixel(8, 16), 255, 255, 255, 2);
   EXPECT_EQ(TRovu3DObjekt::NormalenZeichnen(nullptr), kOK);
-  SzenenKontextSetzen(nullptr);
 }
 
 }  // namespace

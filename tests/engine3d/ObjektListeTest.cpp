@@ -1,26 +1,25 @@
-#include "engine3d/ObjektListe.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 #include "SzenenTestObjekt.h"
+#include "engine3d/ObjektListe.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "platform/gfx/Math.h"
 #include "platform/thread/MainThreadQueue.h"
 
 namespace {
 
+using platform::gfx::Vector3;
 using szenentest::Link;
 using szenentest::TestObjekt;
 using szenentest::Verknuepfung;
-using platform::gfx::Vector3;
 
 struct ObjektListeTest : ::testing::Test {
   ObjektListeTest() {
     platform::MainThreadQueue::instance().setMainThread();
-    fixture.kontext.LadeThread = false;
+    fixture.grafik.LadeThread = false;
     wurzel.ZustandSetzen(TFrameZustand::Rendern);
     liste.SzeneSetzen(&wurzel, nullptr);
     kamera.Setzen({0, 0, 0}, {10, 0, 0}, {0, 0, 1}, {}, nullptr);
@@ -29,7 +28,7 @@ struct ObjektListeTest : ::testing::Test {
 
   float Aktualisieren() {
     float naechster = 0;
-    fixture.kontext.SortierBaum.Leeren();
+    fixture.Baum().Leeren();
     return liste.Aktualisieren(kamera, naechster, std::numbers::pi_v<float> / 4);
   }
 
@@ -55,8 +54,10 @@ TEST_F(ObjektListeTest, Ladelast) {
   for (Fall f : {Fall{200, 200, 400 * 0.5f / 7000 * 10 + 200.0f / 7000 * 10}, Fall{700, 0, 1.0f}, Fall{0, 0, 0}}) {
     wurzel.KinderLoeschen();
     // Waiting frames count; those within sight (1700 m) also count as in range.
-    for (int i = 0; i < f.nah; ++i) wurzel.KindHinzufuegen(*Link("n.ls3", {100, 0, 0}), false)->ZustandSetzen(WartenLaden);
-    for (int i = 0; i < f.fern; ++i) wurzel.KindHinzufuegen(*Link("f.ls3", {5000, 0, 0}), false)->ZustandSetzen(WartenLaden);
+    for (int i = 0; i < f.nah; ++i)
+      wurzel.KindHinzufuegen(*Link("n.ls3", {100, 0, 0}), false)->ZustandSetzen(WartenLaden);
+    for (int i = 0; i < f.fern; ++i)
+      wurzel.KindHinzufuegen(*Link("f.ls3", {5000, 0, 0}), false)->ZustandSetzen(WartenLaden);
     EXPECT_NEAR(Aktualisieren(), f.last, 1e-5f) << f.nah << "/" << f.fern;
     EXPECT_EQ(liste.Zaehler, f.nah + f.fern);
   }
@@ -89,8 +90,8 @@ TEST_F(ObjektListeTest, ImBlickfeldWirdGezeichnetSonstNicht) {
   EXPECT_EQ(hinten->Zustand(), Bereit);
   EXPECT_EQ(fern->Zustand(), TFrameZustand::Rendern);
   std::vector<TRovu3DFrame*> reihe;
-  fixture.kontext.SortierBaum.ZeichnenSetzen([&](TRovu3DFrame* f) { reihe.push_back(f); });
-  fixture.kontext.SortierBaum.Zeichnen();
+  fixture.Baum().ZeichnenSetzen([&](TRovu3DFrame* f) { reihe.push_back(f); });
+  fixture.Baum().Zeichnen();
   EXPECT_EQ(reihe, (std::vector<TRovu3DFrame*>{fern, vorn}));  // far to near
 
   // Turning round: the frames ahead leave the cone and are drawn a last
@@ -100,9 +101,9 @@ TEST_F(ObjektListeTest, ImBlickfeldWirdGezeichnetSonstNicht) {
   Aktualisieren();
   EXPECT_EQ(vorn->Zustand(), Bereit);
   EXPECT_EQ(hinten->Zustand(), TFrameZustand::Rendern);
-  EXPECT_EQ(fixture.kontext.SortierBaum.AnzahlFern, 3);
+  EXPECT_EQ(fixture.Baum().AnzahlFern, 3);
   Aktualisieren();
-  EXPECT_EQ(fixture.kontext.SortierBaum.AnzahlFern, 1);
+  EXPECT_EQ(fixture.Baum().AnzahlFern, 1);
 }
 
 TEST_F(ObjektListeTest, OhneThreadLaedtDerGanzeBaumBisZumNachladen) {
@@ -141,22 +142,22 @@ TEST_F(ObjektListeTest, LadefehlerUndUnbekannteDateien) {
 }
 
 TEST_F(ObjektListeTest, LadepauseLaedtSofortBeiAngehaltenerUhr) {
-  fixture.kontext.LadeThread = true;
+  fixture.grafik.LadeThread = true;
   liste.Ladepause();
-  EXPECT_TRUE(fixture.kontext.Pausiert);
+  EXPECT_TRUE(fixture.zentral.Timer->Pausiert);
   TRovu3DFrame* a = wurzel.KindHinzufuegen(*Link("a.ls3"), false);
   Aktualisieren();
   EXPECT_FALSE(liste.LadeThreadAktiv());
   EXPECT_EQ(a->Zustand(), Bereit);  // loaded on the spot, not in the thread
   for (int i = 0; i < 7; ++i) Aktualisieren();
-  EXPECT_TRUE(fixture.kontext.Pausiert);
+  EXPECT_TRUE(fixture.zentral.Timer->Pausiert);
   Aktualisieren();  // the countdown has run out: the clock runs again
-  EXPECT_FALSE(fixture.kontext.Pausiert);
+  EXPECT_FALSE(fixture.zentral.Timer->Pausiert);
 }
 
 TEST_F(ObjektListeTest, EditormodusLaedtAllesUndMisstDenAbstand) {
-  fixture.kontext.Editormodus = true;
-  fixture.kontext.LadeThread = true;  // never used in the editor
+  fixture.EditormodusSetzen(true);
+  fixture.grafik.LadeThread = true;  // never used in the editor
   TRovu3DFrame* fern = wurzel.KindHinzufuegen(*Link("fern.ls3", {50000, 0, 0}, 10), false);
   TRovu3DFrame* sofort = wurzel.KindHinzufuegen(*Link("sofort.ls3", {30, 0, 0}, 10), false);
   sofort->ZustandSetzen(SofortLaden);
@@ -173,13 +174,14 @@ TEST_F(ObjektListeTest, EditormodusLaedtAllesUndMisstDenAbstand) {
 
 // The loader thread blocks in Laden of "langsam.ls3" until released.
 struct LadeThreadTest : ObjektListeTest {
-  LadeThreadTest() { fixture.kontext.LadeThread = true; }
+  LadeThreadTest() { fixture.grafik.LadeThread = true; }
   ~LadeThreadTest() override { freigabe = true; }
   static inline std::atomic<bool> freigabe{true};
 
   template <class Bedingung>
   bool Warten(Bedingung b) {
-    for (int i = 0; i < 20000 && !b(); ++i) platform::MainThreadQueue::instance().waitAndDrain(std::chrono::milliseconds(1));
+    for (int i = 0; i < 20000 && !b(); ++i)
+      platform::MainThreadQueue::instance().waitAndDrain(std::chrono::milliseconds(1));
     return b();
   }
 };
@@ -198,7 +200,7 @@ TEST_F(LadeThreadTest, LaedtDenBaumImHintergrund) {
   TestObjekt::szenario["b.ls3"] = {{"d.ls3"}, {"e.ls3"}};
   TRovu3DFrame* a = wurzel.KindHinzufuegen(*Link("a.ls3"), false);
   Aktualisieren();
-  EXPECT_EQ(fixture.kontext.Mittelungsanzahl, 3);
+  EXPECT_EQ(fixture.zentral.Timer->Mittelungsanzahl, 3);
   ASSERT_TRUE(Warten([&] { return !liste.LadeThreadAktiv(); }));
   liste.LadeThreadAbwarten();
   EXPECT_EQ(TestObjekt::geladen, 5);
@@ -245,7 +247,7 @@ TEST_F(LadeThreadTest, EndeDesLaufsLeertDieWarteschlange) {
   TRovu3DFrame* zweiter = wurzel.KindHinzufuegen(*Link("zweiter.x"), false);
   Aktualisieren();
   ASSERT_TRUE(Warten([&] { return erster->Zustand() == Laedt; }));
-  fixture.kontext.Ende = true;
+  fixture.zentral.Timer->Ende = true;
   freigabe = true;
   liste.LadeThreadAbwarten();
   EXPECT_EQ(erster->Zustand(), Bereit);  // the frame it had taken

@@ -1,5 +1,3 @@
-#include "engine3d/Rovu3DFrames.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,14 +5,15 @@
 
 #include "MeldungsMitschnitt.h"
 #include "SzenenTestObjekt.h"
+#include "engine3d/Rovu3DFrames.h"
 #include "engine3d/Rovu3DLichtquelle.h"
 #include "platform/gfx/Math.h"
 
 namespace {
 
+using platform::gfx::Vector3;
 using szenentest::Link;
 using szenentest::TestObjekt;
-using platform::gfx::Vector3;
 
 struct Rovu3DFrameTest : ::testing::Test {
   szenentest::SzenenFixture fixture;
@@ -58,9 +57,7 @@ TEST_F(Rovu3DFrameTest, MaskenbitsAb64WerdenIgnoriert) {
 TEST_F(Rovu3DFrameTest, MaskeSpieltAnimationenDerKinder) {
   struct Arm : TestObjekt {
     using TestObjekt::TestObjekt;
-    TAnimation* Animation(int32_t index, int32_t&) override {
-      return reinterpret_cast<TAnimation*>(&puffer[index]);
-    }
+    TAnimation* Animation(int32_t index, int32_t&) override { return reinterpret_cast<TAnimation*>(&puffer[index]); }
     int32_t AnimationAbspielen(TAnimation* a, const std::vector<int32_t>&, float von, float, float bis,
                                float) override {
       aufrufe.push_back({int(reinterpret_cast<char*>(a) - puffer), von, bis});
@@ -158,7 +155,7 @@ TEST_F(Rovu3DFrameTest, DauerhaftWirdVererbt) {
 
 TEST_F(Rovu3DFrameTest, HelligkeitGiltNurWaehrendDesZeichnens) {
   TRovu3DLichtquelle licht;
-  fixture.kontext.Szenenlicht = &licht;
+  fixture.einstellungen.Szenenlicht = &licht;
   TRovu3DFrame* a = Kind(wurzel, "a.ls3");
   TRovu3DFrame* b = Kind(*a, "b.ls3");
   a->HelligkeitSetzen(0.3f);
@@ -207,13 +204,13 @@ TEST_F(Rovu3DFrameTest, LevelOfDetailUndGruppen) {
     bool hoechste;
   };
   const Fall faelle[] = {
-      {0, 7, false, true, 1, false},  {8, 7, false, true, 0, false}, {4, 7, false, true, 1, true},
+      {0, 7, false, true, 1, false}, {8, 7, false, true, 0, false}, {4, 7, false, true, 1, true},
       {2, 7, false, true, 1, false}, {4, 7, true, false, 2, true},  {4, 7, true, true, 1, true},
   };
   for (const auto& f : faelle) {
-    fixture.kontext.LOD = f.lod;
-    fixture.kontext.Editormodus = f.editor;
-    fixture.kontext.Gruppen["Baeume"] = f.gruppeAn;
+    fixture.grafik.LOD = uint8_t(f.lod);
+    fixture.EditormodusSetzen(f.editor);
+    fixture.GruppeSetzen("Baeume", f.gruppeAn);
     auto l = Link("a.ls3");
     l->LODbit = f.lodbit;
     l->GruppenName = "Baeume";
@@ -231,10 +228,13 @@ TEST_F(Rovu3DFrameTest, StatusText) {
   EXPECT_NE(z.find("Abst=5.0 m (netto -1.0 m)"), std::string::npos) << z;
   std::vector<std::string> knoten;
   wurzel.ZustandSetzen(TFrameZustand::Rendern);
-  wurzel.StatusText(4, {}, [&](void* e, const std::string& t) {
-    knoten.push_back(t);
-    return e;
-  }, nullptr);
+  wurzel.StatusText(
+      4, {},
+      [&](void* e, const std::string& t) {
+        knoten.push_back(t);
+        return e;
+      },
+      nullptr);
   ASSERT_EQ(knoten.size(), 1u);  // only the root passes the filter "Rendern"
   EXPECT_NE(knoten[0].find("Szene [Rendern]"), std::string::npos);
 }

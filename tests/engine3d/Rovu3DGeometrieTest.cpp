@@ -1,5 +1,3 @@
-#include "engine3d/Rovu3DGeometrie.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,6 +5,7 @@
 #include <memory>
 #include <numbers>
 
+#include "engine3d/Rovu3DGeometrie.h"
 #include "platform/gfx/Math.h"
 #include "platform/gfx/Mesh.h"
 

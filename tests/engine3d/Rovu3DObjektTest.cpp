@@ -1,5 +1,3 @@
-#include "engine3d/Rovu3DObjekt.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include "MeldungsMitschnitt.h"
 #include "SzenenTestObjekt.h"
 #include "engine3d/Rovu3DFrames.h"
+#include "engine3d/Rovu3DObjekt.h"
 
 namespace {
 
@@ -73,7 +72,7 @@ TEST(Rovu3DObjekt, FabrikNachErweiterungUndArt) {
       {"obj.x", 12, kOK, ArtStandard},
       {"sig\\Schirm.LS3", 1, kOK, ArtSignalgrafik},
       {"gleis.mrk", 0, kOK, ArtStandard},
-      {"haus.b3d", 12, kFehler, -1},    // kind not built: not loadable
+      {"haus.b3d", 12, kFehler, -1},  // kind not built: not loadable
       {"alt.ls", 12, kFehler, -1},
       {"bild.png", 12, kFehler, -1},
       {"gelaende.dem", 10, kFehler, -1},

@@ -9,6 +9,7 @@
 #include "SzenenTestObjekt.h"
 #include "engine3d/ObjektListe.h"
 #include "engine3d/Rovu3DKamera.h"
+#include "engine3d/SzenenZugriff.h"
 #include "platform/gfx/Math.h"
 
 namespace {
@@ -25,7 +26,7 @@ class QuadObjekt : public szenentest::TestObjekt {
       Color c;
     };
     const V quad[4] = {{0, -h_, -h_, farbe_}, {0, h_, -h_, farbe_}, {0, -h_, h_, farbe_}, {0, h_, h_, farbe_}};
-    Device* d = SzenenKontext().D3Device;
+    Device* d = SzenenDevice();
     d->setFVF(Fvf::PosDiffuse);
     return d->drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(V));
   }
@@ -40,8 +41,8 @@ class SzeneZeichnenTest : public gfxtest::GfxTest {
   void SetUp() override {
     GfxTest::SetUp();
     fixture_ = std::make_unique<szenentest::SzenenFixture>();
-    fixture_->kontext.D3Device = device_.get();
-    fixture_->kontext.LadeThread = false;
+    fixture_->zentral.D3Device = device_.get();
+
     ObjektKlasseRegistrieren(TObjektKlasse::X, [](const TVerknuepfungsParameter& p) {
       const bool rot = p.Datei.Dateiname == "rot.x";
       return std::make_unique<QuadObjekt>(rot ? argb(255, 255, 0, 0) : argb(255, 0, 255, 0), rot ? 2.0f : 6.0f);
@@ -66,7 +67,7 @@ TEST_F(SzeneZeichnenTest, NaeheresObjektVerdecktDasFernere) {
     liste.SzeneSetzen(&wurzel, nullptr);
     TRovu3DKamera kamera;
     kamera.Setzen({0, 0, 0}, {10, 0, 0}, {0, 0, 1}, {}, &wurzel);
-    TBaumSortiertVk& baum = fixture_->kontext.SortierBaum;
+    TBaumSortiertVk& baum = fixture_->Baum();
     baum.ZeichnenSetzen([](TRovu3DFrame* f) { f->Rendern(nullptr, false); });
 
     for (int bild = 0; bild < 3; ++bild) {  // load, then draw

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine3d/BaumSortiertVk.h"
 #include "engine3d/Rovu3DFrames.h"
-#include "engine3d/SzenenKontext.h"
+#include "engine3d/Rovu3DGlobaleListen.h"
+#include "engine3d/RovuD3DEinstellungen.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/SimEinstellungen.h"
 #include "foundation/VerknuepfungsParameter.h"
 
 namespace szenentest {
@@ -71,15 +75,23 @@ class TestObjekt : public TRovu3DObjekt {
   std::string datei_;
 };
 
-// Registers the test object for ".ls3" and ".x" files and resets the
-// counters; a context of its own for each test.
+// A 3D run of its own for each test: central object with display options,
+// resource lists, sort tree and clock, and graphics settings at their
+// defaults but loading synchronously. Registers the test object for ".ls3"
+// and ".x" files and resets the counters.
 class SzenenFixture {
  public:
   SzenenFixture() {
-    SzenenKontextSetzen(&kontext);
-    auto erzeuger = [](const TVerknuepfungsParameter& p) {
-      return std::make_unique<TestObjekt>(p.Datei.Dateiname);
-    };
+    zentral.Einstellungen = &einstellungen;
+    zentral.GlobaleListen = &listen;
+    zentral.SortierBaum = std::make_unique<TBaumSortiertVk>();
+    grafik.LOD = 7;
+    grafik.LODSichtweitenFaktor = 1.0f;
+    grafik.SetzeHorizont(1700);
+    grafik.LadeThread = false;
+    ZentralObjekt = &zentral;
+    SimEinstellungen = &grafik;
+    auto erzeuger = [](const TVerknuepfungsParameter& p) { return std::make_unique<TestObjekt>(p.Datei.Dateiname); };
     ObjektKlasseRegistrieren(TObjektKlasse::Landschaft, erzeuger);
     ObjektKlasseRegistrieren(TObjektKlasse::X, erzeuger);
     TestObjekt::szenario.clear();
@@ -89,9 +101,23 @@ class SzenenFixture {
   ~SzenenFixture() {
     ObjektKlasseRegistrieren(TObjektKlasse::Landschaft, {});
     ObjektKlasseRegistrieren(TObjektKlasse::X, {});
-    SzenenKontextSetzen(nullptr);
+    ZentralObjekt = nullptr;
+    SimEinstellungen = nullptr;
   }
-  TSzenenKontext kontext;
+  TBaumSortiertVk& Baum() { return *static_cast<TBaumSortiertVk*>(zentral.SortierBaum.get()); }
+  void EditormodusSetzen(bool an) { zentral.Einstellungen = an ? &editor : &einstellungen; }
+  void GruppeSetzen(const std::string& name, bool an) {
+    for (auto* e : {&einstellungen, &editor}) {
+      e->GruppeHinzufuegen(name);
+      e->GruppeSchalten(name, an);
+    }
+  }
+
+  TZentralObjekt zentral;
+  TRovuD3DEinstellungen einstellungen{false};
+  TRovuD3DEinstellungen editor{true};
+  TGlobaleListen listen;
+  TSimEinstellungen grafik;
 };
 
 inline std::unique_ptr<TVerknuepfungsParameter> Link(const std::string& datei, platform::gfx::Vector3 p = {},
