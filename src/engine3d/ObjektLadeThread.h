@@ -1,0 +1,36 @@
+#pragma once
+// The one background loader of the scene. It takes frames from the object
+// list's queue, loads them and queues the files they link; every change of
+// the queue and the closing step of each load run on the main thread
+// (synchronised), so the walk never meets a half-loaded subtree.
+#include <atomic>
+#include <thread>
+
+class TObjektListe;
+class TRovu3DFrame;
+
+class TObjektLadeThread {
+ public:
+  explicit TObjektLadeThread(TObjektListe& liste);
+  // Joins the thread; it must have ended or been told to stop.
+  ~TObjektLadeThread();
+  TObjektLadeThread(const TObjektLadeThread&) = delete;
+  TObjektLadeThread& operator=(const TObjektLadeThread&) = delete;
+
+  void Starten();
+  // Tells the thread to empty the queue without loading further frames.
+  void Abbrechen() { abbrechen_.store(true); }
+
+ private:
+  void Ausfuehren();
+  void NameSetzen();
+  void AbbruchPruefen();
+  void ErstenEntfernen();
+  void Einreihen();
+
+  TObjektListe& liste_;
+  TRovu3DFrame* Aktuell = nullptr;
+  std::atomic<bool> Abbruch{false};
+  std::atomic<bool> abbrechen_{false};
+  std::thread thread_;
+};

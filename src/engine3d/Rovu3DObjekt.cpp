@@ -1,0 +1,120 @@
+#include "engine3d/Rovu3DObjekt.h"
+
+#include <cmath>
+
+#include "engine3d/Rovu3DGeometrie.h"
+#include "platform/gfx/Math.h"
+
+using namespace platform::gfx;
+
+TRovu3DObjekt::TRovu3DObjekt() = default;
+TRovu3DObjekt::~TRovu3DObjekt() = default;
+
+// Picking of mesh subsets belongs to the editors' marking support; the base
+// finds nothing until that is in place.
+bool TRovu3DObjekt::DreieckTreffer(TRovu3DMesh*, int32_t, float, float, float, Vector3&, Vector3&) { return false; }
+void TRovu3DObjekt::SubsetTreffer(TRovu3DMesh*, const TStrahl&, const Matrix&, bool, bool& treffer, Vector3& punkt,
+                                  TMarkierungsEintrag*) {
+  treffer = false;
+  punkt = {};
+}
+int32_t TRovu3DObjekt::SubsetMarkieren(TRovu3DMesh*, int32_t, const TStrahl&, int32_t, int32_t, uint32_t,
+                                       TMarkierungsListe&, const Matrix&) {
+  return 0;
+}
+int32_t TRovu3DObjekt::SubsetRechteckMarkieren(TRovu3DMesh*, const TRovu3DVertexArray&, const TRovu3DIndexArray&,
+                                               const Matrix&, const Rect&, uint32_t, TMarkierungsListe&, int32_t) {
+  return 0;
+}
+void TRovu3DObjekt::VerticesProjizieren(std::vector<Vector3>&, const TRovu3DVertexArray&, const Matrix&) {}
+void TRovu3DObjekt::VerticesUebergeben(int32_t, const TRovu3DVertexArray&, int32_t, const std::string&) {}
+THResult TRovu3DObjekt::Entladen(TGlobaleListen* listen) { return RessourcenFreigeben(listen); }
+void TRovu3DObjekt::Aktualisieren(float) {}
+void TRovu3DObjekt::VerticesFangen(uint8_t, TRovu3DVertexArray&, const Matrix&, const Vector3&) {}
+void TRovu3DObjekt::VerticesVerschieben(uint8_t, TRovu3DVertexArray&, const Matrix&, const Vector3&) {}
+void TRovu3DObjekt::VerticesAnpassen(uint8_t, TRovu3DVertexArray&, const Matrix&, const Vector3&) {}
+void TRovu3DObjekt::VerticesSammeln(uint8_t, TRovu3DVertexArray&, const Matrix&) {}
+void TRovu3DObjekt::RandVerticesSammeln(uint8_t, TRovu3DVertexArray&, const Matrix&) {}
+void TRovu3DObjekt::AnkerpunkteSammeln(std::vector<TAnkerpunkt*>&, const Matrix&) {}
+bool TRovu3DObjekt::AnkerpunktHinzufuegen(const TAnkerpunkt&) { return false; }
+void TRovu3DObjekt::DateiName(std::string& name) { name.clear(); }
+THResult TRovu3DObjekt::SpeichernUnter(const std::string&, int32_t) { return kFehler; }
+bool TRovu3DObjekt::IstSonderobjekt() {
+  switch (FArt) {
+    case 0:
+    case 1:
+    case 2:
+    case 8:
+    case 9:
+    case 10:
+      return true;
+    default:
+      return false;
+  }
+}
+void TRovu3DObjekt::Treffer(const TStrahl&, bool& treffer, Vector3& position) {
+  treffer = false;
+  position = {};
+}
+int32_t TRovu3DObjekt::Markieren(const TStrahl&, uint32_t, TMarkierungsListe&, const Matrix&) { return 0; }
+int32_t TRovu3DObjekt::RechteckMarkieren(const Rect&, uint32_t, TMarkierungsListe&, const Matrix&) { return 0; }
+void TRovu3DObjekt::SubsetMarkierungSetzen(bool flag, int32_t subset) {
+  if (subset == -1) {
+    SubsetMarkierungen.assign(SubsetMarkierungen.size(), flag);
+  } else if (subset >= 0 && size_t(subset) < SubsetMarkierungen.size()) {
+    SubsetMarkierungen[size_t(subset)] = flag;
+  }
+}
+void TRovu3DObjekt::AllesMarkieren(TMarkierungsListe&, const TArtTabelle*) {}
+void TRovu3DObjekt::TexturKoordinatenBerechnen(int32_t, const std::vector<float>&) {}
+void TRovu3DObjekt::SubsetUebernehmen(int32_t, const TLadeSubset&) {}
+bool TRovu3DObjekt::SubsetMarkierung(int32_t subset) {
+  return subset >= 0 && size_t(subset) < SubsetMarkierungen.size() && SubsetMarkierungen[size_t(subset)];
+}
+bool TRovu3DObjekt::ArtSichtbar(const TArtTabelle* arten) {
+  if (arten == nullptr) return true;
+  return FArt < kObjektArtAnzahl && (*arten)[FArt];
+}
+TRovu3DMesh* TRovu3DObjekt::Subset(int32_t) { return nullptr; }
+void TRovu3DObjekt::ArtSetzen(uint8_t art, float) {
+  if (art < kObjektArtAnzahl) FArt = art;
+}
+uint8_t TRovu3DObjekt::Art() { return FArt; }
+void TRovu3DObjekt::BaumknotenErzeugen(void*, void*, int32_t, int32_t) {}
+void TRovu3DObjekt::AlleVerticesProjizieren(std::vector<Vector3>&, bool, const Matrix&) {}
+THResult TRovu3DObjekt::BoundingBox(Vector3&, Vector3&) { return kFehler; }
+const TVerknuepfungsListe* TRovu3DObjekt::Verknuepfungen() { return nullptr; }
+int32_t TRovu3DObjekt::EigenschaftenAnzeigen(void*, int32_t, int32_t) { return 2; }
+void TRovu3DObjekt::VertexVerschieben(const Vector3&, const Vector3&, bool, const Matrix&) {}
+void TRovu3DObjekt::MeshesNeuAufbauen(const TRovu3DVertexArray&, const TRovu3DIndexArray&, const Matrix&) {}
+void TRovu3DObjekt::SubsetVerschieben(const Vector3&, int32_t) {}
+void TRovu3DObjekt::SubsetScheren(const Vector3&, const Matrix&, int32_t) {}
+bool TRovu3DObjekt::SubsetSchluesselHinzufuegen(int32_t, int32_t) { return false; }
+void TRovu3DObjekt::DreieckeVerbundenMarkieren(int32_t, int32_t) {}
+void TRovu3DObjekt::MarkierteDreieckeVerschieben(const Vector3&) {}
+void TRovu3DObjekt::VertexNummernZeichnen(const Matrix&, int32_t, bool) {}
+void TRovu3DObjekt::AnkerpunktTexteZeichnen(uint32_t, const Matrix&) {}
+void TRovu3DObjekt::OberbauErzeugen() {}
+int32_t TRovu3DObjekt::DreieckZeichnen(int32_t, int32_t) { return 0; }
+void TRovu3DObjekt::DreieckeAbtrennen() {}
+void TRovu3DObjekt::DreieckeLoeschen() {}
+void TRovu3DObjekt::DreieckeUmdrehen() {}
+void TRovu3DObjekt::TexturKoordinatenSkalieren(uint32_t, int32_t, float, float) {}
+void TRovu3DObjekt::DreieckTeilen(const TMarkierungsEintrag&, bool) {}
+void TRovu3DObjekt::Zusammenfuehren() {}
+const std::vector<TVerknuepfungsAnimation>* TRovu3DObjekt::VerknuepfungsAnimationen() { return nullptr; }
+int32_t TRovu3DObjekt::AnimationAbspielen(TAnimation*, const std::vector<int32_t>&, float, float, float, float) {
+  return 0;
+}
+void TRovu3DObjekt::AnimationSetzen(const std::vector<int32_t>&, bool, float, float, bool) {}
+void TRovu3DObjekt::AnimationsNamen(std::vector<std::string>&) {}
+TAnimation* TRovu3DObjekt::Animation(int32_t, int32_t&) { return nullptr; }
+TAnimation* TRovu3DObjekt::AnimationZuFunktion(int32_t, int32_t&) { return nullptr; }
+int32_t TRovu3DObjekt::AnimationsAnzahl() { return 0; }
+bool TRovu3DObjekt::AnimationLaeuft() { return false; }
+int32_t TRovu3DObjekt::SortierVersatz() { return 0; }
+bool TRovu3DObjekt::HatInhalt() { return false; }
+void TRovu3DObjekt::SoundsStoppen() {}
+void TRovu3DObjekt::SoundsStarten() {}
+void TRovu3DObjekt::SubsetsUebergeben(std::vector<std::string>&) {}
+void TRovu3DObjekt::KoordinatenUmrechnen() {}

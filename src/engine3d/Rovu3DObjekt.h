@@ -1,0 +1,206 @@
+#pragma once
+// The base of every object a scene-graph frame can hold: drawing, loading and
+// releasing, per-frame update, picking and marking for the editors, mesh
+// editing, animation and sounds. Most operations do nothing here and are
+// overridden by the kinds that need them; the defaults (kFehler, nullptr,
+// false, 0) tell a caller that a kind does not support an operation.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine3d/Rovu3DGlobaleListen.h"
+#include "foundation/RovuXMLObjekt.h"
+#include "platform/gfx/Types.h"
+
+class TGlobaleListen;
+class TVerknuepfungsParameter;
+class TSignal;
+class TRovu3DObjekt;
+struct TRovu3DMesh;
+struct TMarkierungsEintrag;
+struct TAnkerpunkt;
+struct TAnimation;
+struct TLadeSubset;
+
+using THResult = uint32_t;
+inline constexpr THResult kOK = 0;
+inline constexpr THResult kFehler = 0x80004005u;
+inline constexpr THResult kAbbruch = 0x80004004u;
+
+// Object kinds (`Art`); tables indexed by kind have 13 entries.
+enum TObjektArt : uint8_t {
+  ArtGleismarker = 0,
+  ArtSignalgrafik = 1,
+  ArtLandschaft = 4,
+  ArtXMesh = 5,
+  ArtLs = 6,
+  ArtKompass = 8,
+  ArtGelaende = 10,
+  ArtStandard = 12,
+};
+inline constexpr size_t kObjektArtAnzahl = 13;
+using TArtTabelle = bool[kObjektArtAnzahl];
+
+struct TStrahl {
+  platform::gfx::Vector3 Ursprung;
+  platform::gfx::Vector3 Richtung;
+};
+
+using TMarkierungsListe = std::vector<TMarkierungsEintrag*>;
+using TVerknuepfungsListe = std::vector<std::unique_ptr<TVerknuepfungsParameter>>;
+
+// One animated link of an object: the link it moves, its matrix and dimming.
+struct TVerknuepfungsAnimation {
+  int32_t Verknuepfung = 0;
+  platform::gfx::Matrix Matrix;
+  float Dimmung = 0;
+};
+
+class TRovu3DObjekt : public TRovuXMLObjekt {
+ public:
+  TRovu3DObjekt();
+  // Each kind releases its resources in its own destructor.
+  ~TRovu3DObjekt() override;
+  TRovu3DObjekt(const TRovu3DObjekt&) = delete;
+  TRovu3DObjekt& operator=(const TRovu3DObjekt&) = delete;
+
+  // --- picking (every mesh subset) ----------------------------------------
+  virtual bool DreieckTreffer(TRovu3DMesh* mesh, int32_t dreieck, float u, float v, float abstand,
+                              platform::gfx::Vector3& punkt, platform::gfx::Vector3& ecke);
+  // nullptr: the current lists.
+  virtual THResult RessourcenFreigeben(TGlobaleListen* listen) = 0;
+  virtual void SubsetTreffer(TRovu3DMesh* mesh, const TStrahl& strahl, const platform::gfx::Matrix& welt, bool fangen,
+                             bool& treffer, platform::gfx::Vector3& punkt, TMarkierungsEintrag* markierung);
+  virtual int32_t SubsetMarkieren(TRovu3DMesh* mesh, int32_t subset, const TStrahl& strahl, int32_t mausX,
+                                  int32_t mausY, uint32_t optionen, TMarkierungsListe& liste,
+                                  const platform::gfx::Matrix& welt);
+  virtual int32_t SubsetRechteckMarkieren(TRovu3DMesh* mesh, const TRovu3DVertexArray& vertices,
+                                          const TRovu3DIndexArray& indizes, const platform::gfx::Matrix& welt,
+                                          const platform::gfx::Rect& rechteck, uint32_t optionen,
+                                          TMarkierungsListe& liste, int32_t subset);
+  virtual void VerticesProjizieren(std::vector<platform::gfx::Vector3>& punkte, const TRovu3DVertexArray& vertices,
+                                   const platform::gfx::Matrix& welt);
+  virtual void VerticesUebergeben(int32_t a, const TRovu3DVertexArray& vertices, int32_t b, const std::string& text);
+  // Calls RessourcenFreigeben with the same lists.
+  virtual THResult Entladen(TGlobaleListen* listen);
+  virtual void Aktualisieren(float framezeit);
+  virtual THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) = 0;
+
+  // --- editing of vertices and anchors -------------------------------------
+  virtual void VerticesFangen(uint8_t ls3Typ, TRovu3DVertexArray& vertices, const platform::gfx::Matrix& welt,
+                              const platform::gfx::Vector3& vektor);
+  virtual void VerticesVerschieben(uint8_t ls3Typ, TRovu3DVertexArray& vertices, const platform::gfx::Matrix& welt,
+                                   const platform::gfx::Vector3& vektor);
+  virtual void VerticesAnpassen(uint8_t ls3Typ, TRovu3DVertexArray& vertices, const platform::gfx::Matrix& welt,
+                                const platform::gfx::Vector3& vektor);
+  virtual void VerticesSammeln(uint8_t ls3Typ, TRovu3DVertexArray& positionen, const platform::gfx::Matrix& welt);
+  virtual void RandVerticesSammeln(uint8_t ls3Typ, TRovu3DVertexArray& positionen, const platform::gfx::Matrix& welt);
+  virtual void AnkerpunkteSammeln(std::vector<TAnkerpunkt*>& liste, const platform::gfx::Matrix& welt);
+  virtual bool AnkerpunktHinzufuegen(const TAnkerpunkt& anker);
+  virtual void DateiName(std::string& name);
+  // Fills `verknuepfungen` with the links of linked files; any failure makes
+  // the frame's load fail.
+  virtual THResult Laden(void* ziel, TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen) = 0;
+  virtual THResult SpeichernUnter(const std::string& datei, int32_t art);
+  virtual bool IstSonderobjekt();
+  virtual void Treffer(const TStrahl& strahl, bool& treffer, platform::gfx::Vector3& position);
+  virtual int32_t Markieren(const TStrahl& strahl, uint32_t optionen, TMarkierungsListe& liste,
+                            const platform::gfx::Matrix& welt);
+  virtual int32_t RechteckMarkieren(const platform::gfx::Rect& rechteck, uint32_t optionen, TMarkierungsListe& liste,
+                                    const platform::gfx::Matrix& welt);
+  virtual void SubsetMarkierungSetzen(bool flag, int32_t subset);
+  virtual void AllesMarkieren(TMarkierungsListe& liste, const TArtTabelle* arten);
+  virtual void TexturKoordinatenBerechnen(int32_t subset, const std::vector<float>& parameter);
+  virtual void SubsetUebernehmen(int32_t subset, const TLadeSubset& daten);
+  virtual bool SubsetMarkierung(int32_t subset);
+  // nullptr: true; else the table's entry for `Art`.
+  virtual bool ArtSichtbar(const TArtTabelle* arten);
+  virtual TRovu3DMesh* Subset(int32_t subset);
+  // Stores any kind 0..12; the value is for the kinds that need it.
+  virtual void ArtSetzen(uint8_t art, float wert);
+  virtual uint8_t Art();
+  virtual void BaumknotenErzeugen(void* fenster, void* knoten, int32_t a, int32_t b);
+  virtual void AlleVerticesProjizieren(std::vector<platform::gfx::Vector3>& punkte, bool nurMarkierte,
+                                       const platform::gfx::Matrix& welt);
+  virtual THResult BoundingBox(platform::gfx::Vector3& minimum, platform::gfx::Vector3& maximum);
+  virtual const TVerknuepfungsListe* Verknuepfungen();
+  virtual int32_t EigenschaftenAnzeigen(void* eigenschaften, int32_t a, int32_t b);
+  virtual void VertexVerschieben(const platform::gfx::Vector3& alt, const platform::gfx::Vector3& neu, bool flag,
+                                 const platform::gfx::Matrix& welt);
+  virtual void MeshesNeuAufbauen(const TRovu3DVertexArray& vertices, const TRovu3DIndexArray& indizes,
+                                 const platform::gfx::Matrix& welt);
+  virtual std::unique_ptr<TRovu3DObjekt> Klonen() = 0;
+  virtual void SubsetVerschieben(const platform::gfx::Vector3& vektor, int32_t subset);
+  virtual void SubsetScheren(const platform::gfx::Vector3& vektor, const platform::gfx::Matrix& welt, int32_t subset);
+  virtual bool SubsetSchluesselHinzufuegen(int32_t subset, int32_t schluessel);
+  virtual void DreieckeVerbundenMarkieren(int32_t subset, int32_t indexPosition);
+  virtual void MarkierteDreieckeVerschieben(const platform::gfx::Vector3& vektor);
+  virtual void VertexNummernZeichnen(const platform::gfx::Matrix& welt, int32_t subset, bool flag);
+  virtual void AnkerpunktTexteZeichnen(uint32_t optionen, const platform::gfx::Matrix& welt);
+  virtual void OberbauErzeugen();
+  virtual int32_t DreieckZeichnen(int32_t subset, int32_t dreieck);
+  virtual void DreieckeAbtrennen();
+  virtual void DreieckeLoeschen();
+  virtual void DreieckeUmdrehen();
+  virtual void TexturKoordinatenSkalieren(uint32_t flags, int32_t subset, float faktor1, float faktor2);
+  virtual void DreieckTeilen(const TMarkierungsEintrag& markierung, bool flag);
+  virtual void Zusammenfuehren();
+  virtual const std::vector<TVerknuepfungsAnimation>* VerknuepfungsAnimationen();
+
+  // --- animation and sound -------------------------------------------------
+  virtual int32_t AnimationAbspielen(TAnimation* animation, const std::vector<int32_t>& nummern, float a, float wert,
+                                     float b, float c);
+  virtual void AnimationSetzen(const std::vector<int32_t>& funktionen, bool flag, float wert, float position,
+                               bool flag2);
+  virtual void AnimationsNamen(std::vector<std::string>& namen);
+  virtual TAnimation* Animation(int32_t index, int32_t& zustand);
+  virtual TAnimation* AnimationZuFunktion(int32_t funktion, int32_t& zustand);
+  virtual int32_t AnimationsAnzahl();
+  virtual bool AnimationLaeuft();
+  // Moves the object in the draw order by 2 m per unit.
+  virtual int32_t SortierVersatz();
+  virtual bool HatInhalt();
+  virtual void SoundsStoppen();
+  virtual void SoundsStarten();
+  virtual void SubsetsUebergeben(std::vector<std::string>& liste);
+  virtual void KoordinatenUmrechnen();
+
+  // --- option bits -----------------------------------------------------------
+  bool Editiermodus() const { return Bit(1); }
+  void EditiermodusSetzen(bool an) { BitSetzen(1, an); }
+  bool LsbLesenModus1() const { return Bit(2); }
+  void LsbLesenModus1Setzen(bool an) { BitSetzen(2, an); }
+  bool LsbLesenModus2() const { return Bit(3); }
+  void LsbLesenModus2Setzen(bool an) { BitSetzen(3, an); }
+  bool LsbSchreibenModus1() const { return Bit(4); }
+  void LsbSchreibenModus1Setzen(bool an) { BitSetzen(4, an); }
+  bool LsbSchreibenModus2() const { return Bit(5); }
+  void LsbSchreibenModus2Setzen(bool an) { BitSetzen(5, an); }
+
+  // Keeps the texture coordinates (bit 0: pair 1, bit 1: pair 2) of moved
+  // vertices consistent with their neighbours; moved vertices get fresh
+  // normals. `altePosition` stands in for a moved corner when `mitSich`.
+  static void UVAnpassen(TRovu3DVertexArray& vertices, const TRovu3DIndexArray& indizes, uint8_t saetze,
+                         const platform::gfx::Vector3& altePosition, bool mitSich,
+                         const std::vector<int32_t>& verschoben);
+
+  // A line list of two vertices per vertex: the vertex and its position
+  // moved by 0.4 x its normal.
+  static TRovu3DVertexArray NormalenLinien(const TRovu3DVertexArray& vertices);
+  // Draws those lines in white (emissive only, no textures) through the
+  // scene's device; nothing without vertices.
+  static THResult NormalenZeichnen(const TRovu3DVertexArray* vertices);
+
+  std::vector<bool> SubsetMarkierungen;
+  int32_t VertexGroesse = 40;
+  uint8_t FArt = ArtStandard;
+  uint32_t Optionen = 0;
+  // Darkening 0..1 from the parent's animated link; 0 = none.
+  float Dimmung = 0;
+  TSignal* Signal = nullptr;
+
+ private:
+  bool Bit(int bit) const { return (Optionen >> bit) & 1u; }
+  void BitSetzen(int bit, bool an) { Optionen = an ? (Optionen | (1u << bit)) : (Optionen & ~(1u << bit)); }
+};

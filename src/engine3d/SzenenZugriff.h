@@ -1,0 +1,46 @@
+#pragma once
+// How the scene graph reaches the shared state of the 3D run: the central
+// object (lock, loader-thread flag, sort tree, device, resource lists,
+// clock), its display options and the program's graphics settings. Every
+// accessor copes with a run that is not set up, so frames and objects also
+// work on their own (editing hosts, tests).
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "engine3d/BaumSortiertVk.h"
+#include "platform/gfx/Types.h"
+
+class TGlobaleListen;
+class TRovuD3DEinstellungen;
+class TRovuTimer;
+namespace platform::gfx {
+class Device;
+}
+
+// The graphics settings the walk reads; the defaults of the settings when
+// the program has none.
+struct TSzenenGrafik {
+  uint8_t LOD = 7;
+  float LODSichtweitenFaktor = 1.0f;
+  int32_t Horizont = 1700;
+  int32_t VorladeSichtweite = 4700;
+  bool LadeThread = true;
+};
+TSzenenGrafik SzenenGrafik();
+
+// The central lock (a lock of its own while there is no central object).
+std::recursive_mutex& SzenenSperre();
+// A loader thread needs the central object to mark it running.
+bool SzenenZentraleVorhanden();
+bool SzenenLadeThreadAktiv();
+void SzenenLadeThreadAktivSetzen(bool aktiv);
+TBaumSortiertVk* SzenenSortierBaum();
+platform::gfx::Device* SzenenDevice();
+TGlobaleListen* SzenenListen();
+TRovuTimer* SzenenTimer();
+TRovuD3DEinstellungen* SzenenEinstellungen();
+bool SzeneImEditormodus();
+// A group the display options do not hold counts as switched on.
+bool SzenenGruppeSichtbar(const std::string& name);
+platform::gfx::Matrix SzenenDrehungZ();

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "SzenenTestObjekt.h"
+#include "engine3d/ObjektListe.h"
+#include "engine3d/Rovu3DKamera.h"
+#include "platform/gfx/Math.h"
+#include "platform/thread/MainThreadQueue.h"
+
+namespace {
+
+using platform::gfx::Vector3;
+using szenentest::Link;
+using szenentest::TestObjekt;
+using szenentest::Verknuepfung;
+
+struct ObjektListeTest : ::testing::Test {
+  ObjektListeTest() {
+    platform::MainThreadQueue::instance().setMainThread();
+    fixture.grafik.LadeThread = false;
+    wurzel.ZustandSetzen(TFrameZustand::Rendern);
+    liste.SzeneSetzen(&wurzel, nullptr);
+    kamera.Setzen({0, 0, 0}, {10, 0, 0}, {0, 0, 1}, {}, nullptr);
+    kamera.ViewMatrixBerechnen(platform::gfx::identityMatrix());
+  }
+
+  float Aktualisieren() {
+    float naechster = 0;
+    fixture.Baum().Leeren();
+    return liste.Aktualisieren(kamera, naechster, std::numbers::pi_v<float> / 4);
+  }
+
+  // A loaded child in the given state.
+  TRovu3DFrame* Geladen(const std::string& datei, Vector3 p, int32_t r, uint8_t zustand) {
+    TRovu3DFrame* f = wurzel.KindHinzufuegen(*Link(datei, p, r), false);
+    EXPECT_EQ(f->ObjektErzeugen(), kOK);
+    f->ZustandSetzen(zustand);
+    return f;
+  }
+
+  szenentest::SzenenFixture fixture;
+  TRovu3DFrame wurzel;
+  TObjektListe liste;
+  TRovu3DKamera kamera;
+};
+
+TEST_F(ObjektListeTest, Ladelast) {
+  struct Fall {
+    int nah, fern;
+    float last;
+  };
+  for (Fall f : {Fall{200, 200, 400 * 0.5f / 7000 * 10 + 200.0f / 7000 * 10}, Fall{700, 0, 1.0f}, Fall{0, 0, 0}}) {
+    wurzel.KinderLoeschen();
+    // Waiting frames count; those within sight (1700 m) also count as in range.
+    for (int i = 0; i < f.nah; ++i)
+      wurzel.KindHinzufuegen(*Link("n.ls3", {100, 0, 0}), false)->ZustandSetzen(WartenLaden);
+    for (int i = 0; i < f.fern; ++i)
+      wurzel.KindHinzufuegen(*Link("f.ls3", {5000, 0, 0}), false)->ZustandSetzen(WartenLaden);
+    EXPECT_NEAR(Aktualisieren(), f.last, 1e-5f) << f.nah << "/" << f.fern;
+    EXPECT_EQ(liste.Zaehler, f.nah + f.fern);
+  }
+  EXPECT_NEAR(0.5714286f, 400 * 0.5f / 7000 * 10 + 200.0f / 7000 * 10, 1e-6f);
+}
+
+TEST_F(ObjektListeTest, JenseitsDerVorladeweiteWirdEntladen) {
+  const float p = 4700;  // preload range x factor 1
+  TRovu3DFrame* weit = Geladen("weit.ls3", {p + 150, 0, 0}, 0, Bereit);
+  TRovu3DFrame* nah = Geladen("nah.ls3", {p + 80, 0, 0}, 0, Bereit);
+  TRovu3DFrame* dauer = Geladen("dauer.ls3", {p + 150, 0, 0}, 0, Bereit);
+  dauer->DauerhaftSetzen(true);
+  Aktualisieren();
+  EXPECT_EQ(weit->Zustand(), Loeschen);
+  EXPECT_EQ(nah->Zustand(), Bereit);
+  EXPECT_EQ(dauer->Zustand(), Bereit);
+  Aktualisieren();  // queued and, with no loader thread running, unloaded
+  EXPECT_EQ(weit->Zustand(), Schlummern);
+  EXPECT_EQ(weit->Objekt(), nullptr);
+  EXPECT_NE(nah->Objekt(), nullptr);
+  EXPECT_EQ(TestObjekt::entladen, 1);
+}
+
+TEST_F(ObjektListeTest, ImBlickfeldWirdGezeichnetSonstNicht) {
+  TRovu3DFrame* vorn = Geladen("vorn.ls3", {100, 0, 0}, 5, Bereit);
+  TRovu3DFrame* hinten = Geladen("hinten.ls3", {-100, 0, 0}, 5, Bereit);
+  TRovu3DFrame* fern = Geladen("fern.ls3", {1000, 0, 0}, 5, Bereit);
+  Aktualisieren();
+  EXPECT_EQ(vorn->Zustand(), TFrameZustand::Rendern);
+  EXPECT_EQ(hinten->Zustand(), Bereit);
+  EXPECT_EQ(fern->Zustand(), TFrameZustand::Rendern);
+  std::vector<TRovu3DFrame*> reihe;
+  fixture.Baum().ZeichnenSetzen([&](TRovu3DFrame* f) { reihe.push_back(f); });
+  fixture.Baum().Zeichnen();
+  EXPECT_EQ(reihe, (std::vector<TRovu3DFrame*>{fern, vorn}));  // far to near
+
+  // Turning round: the frames ahead leave the cone and are drawn a last
+  // time; the one behind comes in.
+  kamera.Setzen({0, 0, 0}, {-10, 0, 0}, {0, 0, 1}, {}, nullptr);
+  kamera.ViewMatrixBerechnen(platform::gfx::identityMatrix());
+  Aktualisieren();
+  EXPECT_EQ(vorn->Zustand(), Bereit);
+  EXPECT_EQ(hinten->Zustand(), TFrameZustand::Rendern);
+  EXPECT_EQ(fixture.Baum().AnzahlFern, 3);
+  Aktualisieren();
+  EXPECT_EQ(fixture.Baum().AnzahlFern, 1);
+}
+
+TEST_F(ObjektListeTest, OhneThreadLaedtDerGanzeBaumBisZumNachladen) {
+  TestObjekt::szenario["a.ls3"] = {{"b.ls3"}, {"c.x"}};
+  TestObjekt::szenario["b.ls3"] = {{"d.ls3"}};
+  TestObjekt::szenario["m.ls3"] = {{"e.ls3", {100, 0, 0}, 0}, {"g.ls3", {20000, 0, 0}, 0}};
+  TestObjekt::szenario["e.ls3"] = {{"e1.ls3"}};
+  std::vector<std::string> fortschritt;
+  liste.Fortschritt = [&](const std::string& d) { fortschritt.push_back(d); };
+  TRovu3DFrame* a = wurzel.KindHinzufuegen(*Link("a.ls3"), false);
+  TRovu3DFrame* m = wurzel.KindHinzufuegen(*Link("m.ls3"), false);
+  m->NachladenSetzen(true);
+  Aktualisieren();
+  EXPECT_EQ(fortschritt, (std::vector<std::string>{"a.ls3", "m.ls3", "b.ls3", "c.x", "d.ls3"}));
+  EXPECT_EQ(a->Zustand(), Bereit);
+  EXPECT_EQ(a->Kinder[0]->Kinder[0]->Zustand(), Bereit);
+  ASSERT_EQ(m->Kinder.size(), 2u);
+  EXPECT_EQ(m->Kinder[0]->Zustand(), Schlummern);
+  Aktualisieren();  // m is drawn; the walk finds e in range
+  EXPECT_EQ(m->Kinder[0]->Zustand(), Bereit);
+  EXPECT_EQ(m->Kinder[0]->Kinder[0]->Zustand(), Bereit);
+  EXPECT_EQ(m->Kinder[1]->Zustand(), Schlummern);
+  EXPECT_EQ(TestObjekt::geladen, 7);
+}
+
+TEST_F(ObjektListeTest, LadefehlerUndUnbekannteDateien) {
+  TRovu3DFrame* kaputt = wurzel.KindHinzufuegen(*Link("kaputt.ls3"), false);
+  TRovu3DFrame* fremd = wurzel.KindHinzufuegen(*Link("fremd.txt"), false);
+  Aktualisieren();
+  EXPECT_EQ(kaputt->Zustand(), LadeFehler);
+  EXPECT_EQ(kaputt->Objekt(), nullptr);
+  EXPECT_EQ(fremd->Zustand(), LadeFehler);
+  Aktualisieren();  // stays so and is not queued again
+  EXPECT_EQ(liste.WarteschlangeAnzahl(), 0u);
+  EXPECT_EQ(kaputt->Zustand(), LadeFehler);
+}
+
+TEST_F(ObjektListeTest, LadepauseLaedtSofortBeiAngehaltenerUhr) {
+  fixture.grafik.LadeThread = true;
+  liste.Ladepause();
+  EXPECT_TRUE(fixture.zentral.Timer->Pausiert);
+  TRovu3DFrame* a = wurzel.KindHinzufuegen(*Link("a.ls3"), false);
+  Aktualisieren();
+  EXPECT_FALSE(liste.LadeThreadAktiv());
+  EXPECT_EQ(a->Zustand(), Bereit);  // loaded on the spot, not in the thread
+  for (int i = 0; i < 7; ++i) Aktualisieren();
+  EXPECT_TRUE(fixture.zentral.Timer->Pausiert);
+  Aktualisieren();  // the countdown has run out: the clock runs again
+  EXPECT_FALSE(fixture.zentral.Timer->Pausiert);
+}
+
+TEST_F(ObjektListeTest, EditormodusLaedtAllesUndMisstDenAbstand) {
+  fixture.EditormodusSetzen(true);
+  fixture.grafik.LadeThread = true;  // never used in the editor
+  TRovu3DFrame* fern = wurzel.KindHinzufuegen(*Link("fern.ls3", {50000, 0, 0}, 10), false);
+  TRovu3DFrame* sofort = wurzel.KindHinzufuegen(*Link("sofort.ls3", {30, 0, 0}, 10), false);
+  sofort->ZustandSetzen(SofortLaden);
+  TRovu3DFrame* mitFrame = Geladen("mitframe.ls3", {40, 0, 0}, 0, LoeschenMitFrame);
+  Aktualisieren();
+  EXPECT_FALSE(liste.LadeThreadAktiv());
+  EXPECT_EQ(fern->Zustand(), Bereit);  // queued whatever its distance
+  EXPECT_EQ(sofort->Zustand(), TFrameZustand::Rendern);
+  EXPECT_EQ(mitFrame->Zustand(), LoeschenMitFrame);  // reported, not deleted
+  float naechster = 0;
+  liste.Aktualisieren(kamera, naechster, 0.785f);
+  EXPECT_FLOAT_EQ(naechster, 20);  // 30 m minus its 10 m radius
+}
+
+// The loader thread blocks in Laden of "langsam.ls3" until released.
+struct LadeThreadTest : ObjektListeTest {
+  LadeThreadTest() { fixture.grafik.LadeThread = true; }
+  ~LadeThreadTest() override { freigabe = true; }
+  static inline std::atomic<bool> freigabe{true};
+
+  template <class Bedingung>
+  bool Warten(Bedingung b) {
+    for (int i = 0; i < 20000 && !b(); ++i)
+      platform::MainThreadQueue::instance().waitAndDrain(std::chrono::milliseconds(1));
+    return b();
+  }
+};
+
+class LangsamesObjekt : public TestObjekt {
+ public:
+  using TestObjekt::TestObjekt;
+  THResult Laden(void* z, TVerknuepfungsParameter& p, TVerknuepfungsListe& l) override {
+    while (!LadeThreadTest::freigabe.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return TestObjekt::Laden(z, p, l);
+  }
+};
+
+TEST_F(LadeThreadTest, LaedtDenBaumImHintergrund) {
+  TestObjekt::szenario["a.ls3"] = {{"b.ls3"}, {"c.ls3"}};
+  TestObjekt::szenario["b.ls3"] = {{"d.ls3"}, {"e.ls3"}};
+  TRovu3DFrame* a = wurzel.KindHinzufuegen(*Link("a.ls3"), false);
+  Aktualisieren();
+  EXPECT_EQ(fixture.zentral.Timer->Mittelungsanzahl, 3);
+  ASSERT_TRUE(Warten([&] { return !liste.LadeThreadAktiv(); }));
+  liste.LadeThreadAbwarten();
+  EXPECT_EQ(TestObjekt::geladen, 5);
+  ASSERT_EQ(a->Kinder.size(), 2u);
+  EXPECT_EQ(a->Kinder[0]->Kinder[1]->Zustand(), Bereit);
+  for (int i = 0; i < 4; ++i) Aktualisieren();
+  EXPECT_EQ(a->Kinder[0]->Kinder[1]->Zustand(), TFrameZustand::Rendern);
+}
+
+TEST_F(LadeThreadTest, LoeschungenWartenAufDenThread) {
+  ObjektKlasseRegistrieren(TObjektKlasse::X, [](const TVerknuepfungsParameter& p) {
+    return std::make_unique<LangsamesObjekt>(p.Datei.Dateiname);
+  });
+  freigabe = false;
+  TRovu3DFrame* langsam = wurzel.KindHinzufuegen(*Link("langsam.x"), false);
+  TRovu3DFrame* weg = Geladen("weg.ls3", {5000, 0, 0}, 0, Bereit);
+  Aktualisieren();
+  EXPECT_TRUE(liste.LadeThreadAktiv());
+  EXPECT_EQ(weg->Zustand(), Loeschen);
+  ASSERT_TRUE(Warten([&] { return langsam->Zustand() == Laedt; }));
+  // Queued by the walk while the thread works on the queue: it loads it too.
+  TRovu3DFrame* spaet = wurzel.KindHinzufuegen(*Link("spaet.ls3"), false);
+  for (int i = 0; i < 3; ++i) {
+    Aktualisieren();
+    platform::MainThreadQueue::instance().drain();
+  }
+  EXPECT_EQ(weg->Zustand(), LoeschenLaeuft);
+  EXPECT_NE(weg->Objekt(), nullptr);
+  freigabe = true;
+  liste.LadeThreadAbwarten();
+  EXPECT_EQ(langsam->Zustand(), Bereit);
+  EXPECT_EQ(spaet->Zustand(), Bereit);
+  Aktualisieren();
+  EXPECT_EQ(weg->Zustand(), Schlummern);
+  EXPECT_EQ(weg->Objekt(), nullptr);
+}
+
+TEST_F(LadeThreadTest, EndeDesLaufsLeertDieWarteschlange) {
+  ObjektKlasseRegistrieren(TObjektKlasse::X, [](const TVerknuepfungsParameter& p) {
+    return std::make_unique<LangsamesObjekt>(p.Datei.Dateiname);
+  });
+  freigabe = false;
+  TRovu3DFrame* erster = wurzel.KindHinzufuegen(*Link("erster.x"), false);
+  TRovu3DFrame* zweiter = wurzel.KindHinzufuegen(*Link("zweiter.x"), false);
+  Aktualisieren();
+  ASSERT_TRUE(Warten([&] { return erster->Zustand() == Laedt; }));
+  fixture.zentral.Timer->Ende = true;
+  freigabe = true;
+  liste.LadeThreadAbwarten();
+  EXPECT_EQ(erster->Zustand(), Bereit);  // the frame it had taken
+  EXPECT_EQ(zweiter->Zustand(), WartenLaden);
+  EXPECT_EQ(liste.WarteschlangeAnzahl(), 0u);
+}
+
+}  // namespace
