@@ -80,9 +80,14 @@ float VektorWinkel(const TVektor& a, const TVektor& b) {
 
 TVektor DreiecksNormale(const TRovu3DVertexArray& dreieck) {
   if (dreieck.size() < 3) return {};
-  const TVektor n = cross(dreieck[2].Position - dreieck[0].Position, dreieck[1].Position - dreieck[0].Position);
-  if (length(n) <= 0.00001f) return {};
-  return normalize(n);
+  return DreiecksNormale(dreieck[0].Position, dreieck[1].Position, dreieck[2].Position);
+}
+
+TVektor DreiecksNormale(const TVektor& p0, const TVektor& p1, const TVektor& p2) {
+  const TVektor n = cross(p2 - p0, p1 - p0);
+  const float laenge = length(n);
+  if (!(laenge > 0.00001f)) return {};  // degenerate, or not a number
+  return n * (1.0f / laenge);
 }
 
 float Innenwinkel(const TRovu3DVertexArray& dreieck) {

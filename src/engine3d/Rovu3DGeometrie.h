@@ -39,6 +39,7 @@ float VektorWinkel(const TVektor& a, const TVektor& b);
 // Unit normal (P2 - P0) x (P1 - P0) of the first three vertices; zero for
 // fewer vertices or a degenerate triangle. Up for a clockwise triangle.
 TVektor DreiecksNormale(const TRovu3DVertexArray& dreieck);
+TVektor DreiecksNormale(const TVektor& p0, const TVektor& p1, const TVektor& p2);
 // The angle at the second of the first three vertices.
 float Innenwinkel(const TRovu3DVertexArray& dreieck);
 // Affine coordinates of p in the triangle, x/y plane only.

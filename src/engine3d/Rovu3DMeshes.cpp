@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine3d/Rovu3DGeometrie.h"
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "platform/gfx/Math.h"
@@ -12,14 +13,6 @@
 namespace gfx = platform::gfx;
 
 namespace {
-
-// The unit normal (P2 - P0) x (P1 - P0) of a triangle; zero when degenerate.
-gfx::Vector3 DreiecksNormaleVon(const gfx::Vector3& p0, const gfx::Vector3& p1, const gfx::Vector3& p2) {
-  const gfx::Vector3 n = gfx::cross(p2 - p0, p1 - p0);
-  const float laenge = gfx::length(n);
-  if (!(laenge > 0.00001f)) return {};
-  return n * (1.0f / laenge);
-}
 
 void KuerzungMelden(const char* was, const std::string& name, size_t gegeben, size_t gehalten) {
   MeldungAusgeben(name + ": " + std::to_string(gegeben) + " / " + std::to_string(gehalten),
@@ -143,7 +136,7 @@ void Tg_Rovu3DMeshes::NormalenBerechnen(TRovu3DVertexArray& vertices, const TRov
     const uint16_t ecken[3] = {indizes[t * 3], indizes[t * 3 + 1], indizes[t * 3 + 2]};
     if (ecken[0] >= vertices.size() || ecken[1] >= vertices.size() || ecken[2] >= vertices.size()) continue;
     const gfx::Vector3 n =
-        DreiecksNormaleVon(vertices[ecken[0]].Position, vertices[ecken[1]].Position, vertices[ecken[2]].Position);
+        DreiecksNormale(vertices[ecken[0]].Position, vertices[ecken[1]].Position, vertices[ecken[2]].Position);
     if (n == gfx::Vector3{}) continue;
     for (uint16_t i : ecken) {
       gfx::Vector3& normale = vertices[i].Normale;
