@@ -387,3 +387,30 @@ TEST_F(FontTest, BadOrMissingFontFilesAreReportedAndLeaveNoFont) {
 }
 
 }  // namespace
+
+// A font too big for the device's largest texture is rendered smaller and
+// drawn enlarged by the same factor.
+TEST(FontGrenzenTest, FontBeyondTheLargestTextureIsScaledDown) {
+  std::unique_ptr<gfx::Device> device;
+  ASSERT_EQ(gfx::Device::createNull({}, device), gfx::kOk);
+  ASSERT_EQ(device->caps().maxTextureWidth, 4096u);
+  TZentralObjekt zentral;
+  zentral.D3Device = device.get();
+  ZentralObjekt = &zentral;
+  struct Zuruecksetzen {
+    ~Zuruecksetzen() { ZentralObjekt = nullptr; }
+  } zuruecksetzen;
+  TD3DRovuFont f;
+  EXPECT_EQ(f.SchriftErzeugen("DejaVu Sans", 400, 0), 0u);  // its alphabet needs 8192 x 8192
+  EXPECT_EQ(f.TexturBreite, 4096u);
+  EXPECT_EQ(f.Glyphentextur->width(), 4096u);
+  EXPECT_FLOAT_EQ(f.FontSkalierungsfaktor, 0.5f);
+  f.TextSetzen(0, 0, "H", 0);
+  std::vector<TSchriftVertex> v(6);
+  void* p = nullptr;
+  ASSERT_EQ(f.Textpuffer->lock(0, 0, &p, gfx::LockFlag::ReadOnly), gfx::kOk);
+  std::memcpy(v.data(), p, sizeof(TSchriftVertex) * 6);
+  f.Textpuffer->unlock();
+  const auto& g = f.Glyphen['H' - 32];
+  EXPECT_FLOAT_EQ(v[2].y - v[1].y, (g[3] - g[1]) * 4096 / 0.5f);
+}
