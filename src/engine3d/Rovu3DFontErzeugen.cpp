@@ -154,6 +154,9 @@ uint32_t TD3DRovuFont::SchriftErzeugen(const std::string& name, uint32_t groesse
       if (r != kMehrDaten || hoehe <= 1) break;
     }
   }
+  if (r == kMehrDaten) {
+    MeldungAusgeben("", SchriftMeldungFuellen(Mehrsprachig.Text("Rovu3DFont.CreateTexture"), {FontName}), 1);
+  }
   if (r != gfx::kOk) return r;
 
   MeldungAusgeben("", SchriftMeldungFuellen(Mehrsprachig.Text("Rovu3DFont.InfoCreateTexture"),
