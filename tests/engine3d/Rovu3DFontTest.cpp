@@ -293,6 +293,21 @@ TEST_F(FontTest, DrawnTextShowsTheColourWhereItWasPlaced) {
   font.TextSetzen(0, 0, "HI", SchriftFlag::Waagerecht | SchriftFlag::Senkrecht);
   const auto mitte = Zeichnen(font, 0xFFFF0000);
   ErwarteTextBei(mitte, kBild, 16, 16, 48, 48);
+  // Drawing leaves its states behind: the colour as texture factor, no depth
+  // test, and point filtering unless the font asks for linear.
+  uint32_t wert = 0;
+  device_->getRenderState(gfx::RenderState::TextureFactor, wert);
+  EXPECT_EQ(wert, 0xFFFF0000u);
+  device_->getRenderState(gfx::RenderState::ZEnable, wert);
+  EXPECT_EQ(wert, 0u);
+  device_->getSamplerState(0, gfx::SamplerState::MagFilter, wert);
+  EXPECT_EQ(wert, gfx::TextureFilter::Point);
+  font.FontFlags |= SchriftFlag::Linear;
+  Zeichnen(font, 0xFFFF0000);
+  device_->getSamplerState(0, gfx::SamplerState::MinFilter, wert);
+  EXPECT_EQ(wert, gfx::TextureFilter::Linear);
+  device_->getSamplerState(0, gfx::SamplerState::MagFilter, wert);
+  EXPECT_EQ(wert, gfx::TextureFilter::Linear);
 }
 
 TEST_F(FontTest, ExportedFontLoadsBackAndDrawsTheSame) {
