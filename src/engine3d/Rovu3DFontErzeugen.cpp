@@ -1,6 +1,5 @@
 // Generating a font's glyph texture from an installed face.
 #include <cmath>
-#include <cstring>
 
 #include "engine3d/Rovu3DFont.h"
 #include "engine3d/Rovu3DFontMeldung.h"
@@ -21,8 +20,8 @@ constexpr uint32_t kMehrDaten = 0x88760867u;
 // Texture sizes beyond this are not tried: no device holds them, and the
 // scaling step takes over long before.
 constexpr uint32_t kGroessteProbe = 1u << 20;
-// The logical pixels per inch the point size is converted with.
-constexpr int32_t kPunkteProZoll = 96;
+// Logical pixels per inch of the screen, by which points become pixels.
+constexpr int32_t kPixelProZoll = 96;
 
 // The face name cut to 79 characters, never inside a UTF-8 sequence.
 std::string NameKuerzen(const std::string& name) {
@@ -44,7 +43,7 @@ struct TSchriftZiel {
 // The em height the window system gives a font of `punkte` points at the
 // scaled resolution: MulDiv rounding, as the platform's conversion does.
 uint32_t PixelHoehe(uint32_t punkte, float faktor) {
-  const int64_t dpi = static_cast<int64_t>(std::trunc(double(kPunkteProZoll) * faktor));
+  const int64_t dpi = static_cast<int64_t>(std::trunc(double(kPixelProZoll) * faktor));
   return static_cast<uint32_t>((int64_t(punkte) * dpi + 36) / 72);
 }
 

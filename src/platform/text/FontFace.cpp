@@ -3,16 +3,22 @@
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
-#include <mutex>
 
 namespace platform::text {
 
 namespace {
 
 FontFile match(const std::string& family, bool bold, bool italic) {
-  static std::once_flag init;
-  static bool ok = false;
-  std::call_once(init, [] { ok = FcInit() == FcTrue; });
+  // Fontconfig's configuration lives for the process; it is handed back at
+  // exit so that leak checkers see nothing left over.
+  struct Config {
+    bool ok = FcInit() == FcTrue;
+    ~Config() {
+      if (ok) FcFini();
+    }
+  };
+  static const Config config;
+  const bool ok = config.ok;
   FontFile result;
   if (!ok) return result;
   FcPattern* pattern = FcPatternCreate();
