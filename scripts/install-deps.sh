@@ -16,6 +16,8 @@ PACKAGES=(
   # graphics: OpenGL through Mesa (llvmpipe renders offscreen via EGL), pictures, meshes
   libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev
   libstb-dev libturbojpeg0-dev libsquish-dev libassimp-dev
+  # text for the 3D fonts: faces found by fontconfig, drawn by FreeType; DejaVu Sans stands in for missing faces
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # fuzz drivers: clang with its libFuzzer runtime
   clang-14 libclang-rt-14-dev
 )
