@@ -132,24 +132,21 @@ bool ZahlSchnellLesen(std::string_view t, char trenner, double& ergebnis) {
   size_t i = 0;
   bool negativ = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) negativ = t[i++] == '-';
+  // More than 19 digits may wrap the mantissa; such texts are left to
+  // ZahlGenauLesen before it is used.
   uint64_t mantisse = 0;
-  int signifikant = 0;
-  int exponent = 0;
-  size_t ziffern = 0;
-  const auto ziffer = [&](char c) {
-    ++ziffern;
-    if (mantisse == 0 && c == '0') return;
-    if (++signifikant <= 19) mantisse = mantisse * 10 + static_cast<uint64_t>(c - '0');
-  };
-  while (i < t.size() && IstZiffer(t[i])) ziffer(t[i++]);
+  const size_t ganzAnfang = i;
+  while (i < t.size() && IstZiffer(t[i])) mantisse = mantisse * 10 + static_cast<uint64_t>(t[i++] - '0');
+  size_t ziffern = i - ganzAnfang;
+  size_t nachkomma = 0;
   if (i < t.size() && t[i] == trenner) {
-    ++i;
-    while (i < t.size() && IstZiffer(t[i])) {
-      ziffer(t[i++]);
-      --exponent;
-    }
+    const size_t bruchAnfang = ++i;
+    while (i < t.size() && IstZiffer(t[i])) mantisse = mantisse * 10 + static_cast<uint64_t>(t[i++] - '0');
+    nachkomma = i - bruchAnfang;
+    ziffern += nachkomma;
   }
-  if (ziffern == 0 || signifikant > 19 || mantisse > (uint64_t{1} << 53)) return false;
+  if (ziffern == 0 || ziffern > 19 || mantisse > (uint64_t{1} << 53)) return false;
+  int exponent = -static_cast<int>(nachkomma);
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     ++i;
     bool exponentNegativ = false;

@@ -238,7 +238,8 @@ void TRovuXML::NameSammeln(std::string& name) {
     size_t i = FPosition;
     while (i < FText.size() && !IstTrenner(FText[i])) ++i;
     if (i < FText.size()) {
-      name.assign(FText.data() + FPosition - 1, i - FPosition + 1);
+      name.clear();
+      name.append(FText.data() + FPosition - 1, i - FPosition + 1);
       FZeichen = FText[i];
       FPosition = i + 1;
       return;
@@ -265,7 +266,8 @@ bool TRovuXML::WertInZeileLesen(std::string& wert) {
   const char* ende = FText.data() + FText.size();
   const char* schluss = Suchen(anfang, ende, '"');
   if (schluss == ende) return false;
-  wert.assign(anfang, static_cast<size_t>(schluss - anfang));
+  wert.clear();
+  wert.append(anfang, static_cast<size_t>(schluss - anfang));
   FPosition = static_cast<size_t>(schluss - FText.data()) + 1;
   FZeichen = '"';
   return true;
