@@ -33,7 +33,7 @@ inline bool IstLeerraum(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 int32_t ZeichenZaehlen(const char* von, const char* bis) {
   const auto bytes = static_cast<size_t>(bis - von);
   size_t fortsetzungen = 0;
-  for (uint64_t block; von + 8 <= bis; von += 8) {
+  for (uint64_t block; bis - von >= 8; von += 8) {
     std::memcpy(&block, von, 8);
     const uint64_t marken = (block & ~(block << 1) & 0x8080808080808080ull) >> 7;
     fortsetzungen += static_cast<size_t>((marken * 0x0101010101010101ull) >> 56);
@@ -47,7 +47,7 @@ int32_t ZeichenZaehlen(const char* von, const char* bis) {
 inline const char* Suchen(const char* von, const char* bis, char c) {
   constexpr uint64_t einsen = 0x0101010101010101ull;
   const uint64_t muster = einsen * static_cast<unsigned char>(c);
-  for (uint64_t block; von + 8 <= bis; von += 8) {
+  for (uint64_t block; bis - von >= 8; von += 8) {
     std::memcpy(&block, von, 8);
     const uint64_t x = block ^ muster;
     // The lowest byte of x that is zero sets its bit 7 here.
