@@ -122,6 +122,7 @@ class TRovuXML {
   void LeerraumUeberspringen();
   void BisZeichenUeberspringen(char ziel);
   void NameSammeln(std::string& name);
+  void NameZeilenweiseSammeln(std::string& name);
   bool WertInZeileLesen(std::string& wert);
   void WertSammeln(std::string& wert);
   bool KnotenLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TParse& item,

@@ -230,9 +230,8 @@ void TRovuXML::BisZeichenUeberspringen(char ziel) {
   }
 }
 
-// Collects characters up to a delimiter; whole runs inside the current line
-// are taken at once.
-void TRovuXML::NameSammeln(std::string& name) {
+// Collects characters up to a delimiter.
+inline void TRovuXML::NameSammeln(std::string& name) {
   if (!FEnde && FPosition > 0 && !IstTrenner(FZeichen)) {
     // Mostly the name ends on its own line: taken at once.
     size_t i = FPosition;
@@ -245,6 +244,11 @@ void TRovuXML::NameSammeln(std::string& name) {
       return;
     }
   }
+  NameZeilenweiseSammeln(name);
+}
+
+// A name over line joins: whole runs inside each line are taken at once.
+void TRovuXML::NameZeilenweiseSammeln(std::string& name) {
   name.clear();
   while (!FEnde && !IstTrenner(FZeichen)) {
     const size_t start = FPosition - 1;
@@ -260,7 +264,7 @@ void TRovuXML::NameSammeln(std::string& name) {
 // and the value ends on the same line, takes the value and stops at its
 // closing quote, as the character-wise reading would. False, with nothing
 // read, otherwise.
-bool TRovuXML::WertInZeileLesen(std::string& wert) {
+inline bool TRovuXML::WertInZeileLesen(std::string& wert) {
   if (FZeichen != '=' || FEnde || FPosition >= FText.size() || FText[FPosition] != '"') return false;
   const char* anfang = FText.data() + FPosition + 1;
   const char* ende = FText.data() + FText.size();
