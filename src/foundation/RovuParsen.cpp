@@ -1,5 +1,6 @@
 #include "foundation/RovuParsen.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -13,12 +14,16 @@ namespace {
 
 bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
 
-int HexZiffer(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// The value of every hexadecimal digit, -1 for every other byte.
+constexpr std::array<int8_t, 256> HexZiffern = [] {
+  std::array<int8_t, 256> t{};
+  t.fill(-1);
+  for (int i = 0; i < 10; ++i) t['0' + i] = static_cast<int8_t>(i);
+  for (int i = 0; i < 6; ++i) t['a' + i] = t['A' + i] = static_cast<int8_t>(10 + i);
+  return t;
+}();
+
+int HexZiffer(char c) { return HexZiffern[static_cast<unsigned char>(c)]; }
 
 bool IstLeer(char c) { return c == ' ' || c == '\t'; }
 
