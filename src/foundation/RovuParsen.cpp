@@ -1,5 +1,6 @@
 #include "foundation/RovuParsen.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -13,12 +14,16 @@ namespace {
 
 bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
 
-int HexZiffer(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// The value of every hexadecimal digit, -1 for every other byte.
+constexpr std::array<int8_t, 256> HexZiffern = [] {
+  std::array<int8_t, 256> t{};
+  t.fill(-1);
+  for (int i = 0; i < 10; ++i) t['0' + i] = static_cast<int8_t>(i);
+  for (int i = 0; i < 6; ++i) t['a' + i] = t['A' + i] = static_cast<int8_t>(10 + i);
+  return t;
+}();
+
+int HexZiffer(char c) { return HexZiffern[static_cast<unsigned char>(c)]; }
 
 bool IstLeer(char c) { return c == ' ' || c == '\t'; }
 
@@ -70,8 +75,12 @@ bool GanzzahlLesen(std::string_view t, uint64_t grenzePositiv, uint64_t grenzeNe
   for (char c : t) {
     const int z = basis == 16 ? HexZiffer(c) : (IstZiffer(c) ? c - '0' : -1);
     if (z < 0) return false;
-    if (wert > (grenze - static_cast<uint64_t>(z)) / static_cast<uint64_t>(basis)) return false;
-    wert = wert * static_cast<uint64_t>(basis) + static_cast<uint64_t>(z);
+    uint64_t neu;
+    if (__builtin_mul_overflow(wert, static_cast<uint64_t>(basis), &neu) ||
+        __builtin_add_overflow(neu, static_cast<uint64_t>(z), &neu) || neu > grenze) {
+      return false;
+    }
+    wert = neu;
   }
   ergebnis = static_cast<int64_t>(negativ ? (~wert + 1) : wert);
   return true;
@@ -79,7 +88,7 @@ bool GanzzahlLesen(std::string_view t, uint64_t grenzePositiv, uint64_t grenzeNe
 
 // The decimal grammar of data files: blanks, sign, digits with at most one
 // separator (at least one digit), optional exponent, blanks.
-bool ZahlLesen(std::string_view t, char trenner, double& ergebnis) {
+bool ZahlGenauLesen(std::string_view t, char trenner, double& ergebnis) {
   t = OhneBlanks(t);
   std::string normal;
   normal.reserve(t.size());
@@ -116,6 +125,57 @@ bool ZahlLesen(std::string_view t, char trenner, double& ergebnis) {
   if (fehler != std::errc()) return false;
   ergebnis = wert;
   return true;
+}
+
+// The common short numbers of data files without a library conversion: up
+// to 19 significant digits that fit in 53 bits, scaled by at most 10^22, are
+// both exact doubles, so one multiplication or division rounds correctly and
+// gives what the full conversion gives. False for anything else, which
+// ZahlGenauLesen then decides.
+bool ZahlSchnellLesen(std::string_view t, char trenner, double& ergebnis) {
+  t = OhneBlanks(t);
+  size_t i = 0;
+  bool negativ = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negativ = t[i++] == '-';
+  // More than 19 digits may wrap the mantissa; such texts are left to
+  // ZahlGenauLesen before it is used.
+  uint64_t mantisse = 0;
+  const size_t ganzAnfang = i;
+  while (i < t.size() && IstZiffer(t[i])) mantisse = mantisse * 10 + static_cast<uint64_t>(t[i++] - '0');
+  size_t ziffern = i - ganzAnfang;
+  size_t nachkomma = 0;
+  if (i < t.size() && t[i] == trenner) {
+    const size_t bruchAnfang = ++i;
+    while (i < t.size() && IstZiffer(t[i])) mantisse = mantisse * 10 + static_cast<uint64_t>(t[i++] - '0');
+    nachkomma = i - bruchAnfang;
+    ziffern += nachkomma;
+  }
+  if (ziffern == 0 || ziffern > 19 || mantisse > (uint64_t{1} << 53)) return false;
+  int exponent = -static_cast<int>(nachkomma);
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    bool exponentNegativ = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) exponentNegativ = t[i++] == '-';
+    int angegeben = 0;
+    size_t exponentZiffern = 0;
+    for (; i < t.size() && IstZiffer(t[i]) && exponentZiffern < 4; ++i, ++exponentZiffern) {
+      angegeben = angegeben * 10 + (t[i] - '0');
+    }
+    if (exponentZiffern == 0) return false;
+    exponent += exponentNegativ ? -angegeben : angegeben;
+  }
+  if (i != t.size() || exponent < -22 || exponent > 22) return false;
+  static constexpr double kZehnerpotenzen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  double wert = static_cast<double>(mantisse);
+  wert = exponent < 0 ? wert / kZehnerpotenzen[-exponent] : wert * kZehnerpotenzen[exponent];
+  ergebnis = negativ ? -wert : wert;
+  return true;
+}
+
+bool ZahlLesen(std::string_view t, char trenner, double& ergebnis) {
+  return ZahlSchnellLesen(t, trenner, ergebnis) || ZahlGenauLesen(t, trenner, ergebnis);
 }
 
 constexpr int64_t TageBis1970 = 25569;  // 1899-12-30 .. 1970-01-01

@@ -12,6 +12,7 @@
 // consecutive lines read as if joined, so an element name at the end of one
 // line and an attribute name at the start of the next read as one name.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -72,7 +73,7 @@ class TRovuXML {
   // Lines read so far (empty ones included) and characters delivered (line
   // ends not counted); the unknown-item messages name both.
   int32_t GeleseneZeilen() const { return FZeilen; }
-  int32_t GelieferteZeichen() const { return FZeichenGeliefert; }
+  int32_t GelieferteZeichen() const;
 
   // --- Writing ---
 
@@ -121,12 +122,18 @@ class TRovuXML {
   void LeerraumUeberspringen();
   void BisZeichenUeberspringen(char ziel);
   void NameSammeln(std::string& name);
+  void NameZeilenweiseSammeln(std::string& name);
+  bool WertInZeileLesen(std::string& wert);
+  void WertSammeln(std::string& wert);
   bool KnotenLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TParse& item,
                    bool& ergebnis);
   void AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TParse& item,
                      bool& ergebnis);
   void Ablehnung(const char* schluessel, const char* muster, const std::string& name,
                  const std::string& dateiname);
+  // Folds the characters delivered from the current text into the count of
+  // earlier ones when reading stops.
+  void ZaehlungAbschliessen();
 
   // Reading state.
   std::string FInhalt;        // the whole file, or the embedded contents
@@ -137,9 +144,21 @@ class TRovuXML {
   char FZeichen = ' ';
   bool FEnde = false;
   bool FEingebettet = false;
-  int32_t FZeichenGeliefert = 0;
+  bool FEtwasGeliefert = false;
+  // Characters delivered: those of the lines already left (each line's
+  // count is known from its UTF-8 check), plus those of the current text up
+  // to FPosition, counted only when asked and remembered.
+  int32_t FZeichenFrueher = 0;
+  int32_t FTextZeichen = 0;
+  mutable size_t FGezaehltBis = 0;
+  mutable int32_t FGezaehlt = 0;
   int32_t FZeilen = 0;
   std::string FPfad;
+  // One item per nesting level, kept for the whole read so that values do
+  // not allocate each time; a deque keeps outer items in place while inner
+  // levels are added.
+  std::deque<TParse> FItems;
+  size_t FTiefe = 0;
 
   // Writing state.
   std::string FAusgabe;

@@ -1,5 +1,6 @@
 // The reading half of TRovuXML.
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -27,11 +28,36 @@ inline bool IstTrenner(char c) { return TrennerTabelle[static_cast<unsigned char
 inline bool IstLeerraum(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // Characters are counted as the user sees them: every byte that does not
-// continue a UTF-8 sequence starts one.
-inline int32_t ZeichenZaehlen(const char* von, const char* bis) {
-  int32_t n = 0;
-  for (; von < bis; ++von) n += (static_cast<unsigned char>(*von) & 0xC0) != 0x80;
-  return n;
+// continue a UTF-8 sequence (10xxxxxx) starts one. Eight bytes at a time:
+// a byte continues one when its bit 7 is set and its bit 6 is not.
+int32_t ZeichenZaehlen(const char* von, const char* bis) {
+  const auto bytes = static_cast<size_t>(bis - von);
+  size_t fortsetzungen = 0;
+  for (uint64_t block; bis - von >= 8; von += 8) {
+    std::memcpy(&block, von, 8);
+    const uint64_t marken = (block & ~(block << 1) & 0x8080808080808080ull) >> 7;
+    fortsetzungen += static_cast<size_t>((marken * 0x0101010101010101ull) >> 56);
+  }
+  for (; von < bis; ++von) fortsetzungen += (static_cast<unsigned char>(*von) & 0xC0) == 0x80;
+  return static_cast<int32_t>(bytes - fortsetzungen);
+}
+
+// The first `c` in [von, bis), or bis; eight bytes at a time, since the
+// values and runs searched are mostly short and a library call costs more.
+inline const char* Suchen(const char* von, const char* bis, char c) {
+  constexpr uint64_t einsen = 0x0101010101010101ull;
+  const uint64_t muster = einsen * static_cast<unsigned char>(c);
+  for (uint64_t block; bis - von >= 8; von += 8) {
+    std::memcpy(&block, von, 8);
+    const uint64_t x = block ^ muster;
+    // The lowest byte of x that is zero sets its bit 7 here.
+    const uint64_t treffer = (x - einsen) & ~x & (einsen << 7);
+    if (treffer != 0) return von + (std::countr_zero(treffer) >> 3);
+  }
+  for (; von < bis; ++von) {
+    if (*von == c) return von;
+  }
+  return bis;
 }
 
 // Element nesting of all reads on this thread, nested file loads included.
@@ -44,25 +70,28 @@ struct TiefenZaehler {
   TiefenZaehler& operator=(const TiefenZaehler&) = delete;
 };
 
-// Most lines are plain ASCII; only lines with high bytes need the full check.
-bool NurAscii(std::string_view text) {
-  const char* p = text.data();
-  const char* ende = p + text.size();
-  uint64_t oder = 0;
-  for (; p + 8 <= ende; p += 8) {
-    uint64_t block;
-    std::memcpy(&block, p, 8);
-    oder |= block;
+// Replaces "&lt;", "&gt;" and "&quot;" in place, left to right. The three
+// have no overlap and no replacement forms a new one, so one pass gives
+// what replacing each entity in turn would.
+void Unmaskieren(std::string& wert) {
+  const char* ende = wert.data() + wert.size();
+  size_t lesen = static_cast<size_t>(Suchen(wert.data(), ende, '&') - wert.data());
+  if (lesen == wert.size()) return;
+  size_t schreiben = lesen;
+  const std::string_view text = wert;
+  while (lesen < text.size()) {
+    const std::string_view rest = text.substr(lesen);
+    char c = text[lesen];
+    size_t laenge = 1;
+    if (c == '&') {
+      if (rest.starts_with("&lt;")) c = '<', laenge = 4;
+      else if (rest.starts_with("&gt;")) c = '>', laenge = 4;
+      else if (rest.starts_with("&quot;")) c = '"', laenge = 6;
+    }
+    wert[schreiben++] = c;
+    lesen += laenge;
   }
-  for (; p < ende; ++p) oder |= static_cast<unsigned char>(*p);
-  return (oder & 0x8080808080808080ull) == 0;
-}
-
-std::string Unmaskieren(std::string wert) {
-  if (wert.find('&') == std::string::npos) return wert;
-  wert = AllesErsetzen(wert, "&lt;", "<");
-  wert = AllesErsetzen(wert, "&gt;", ">");
-  return AllesErsetzen(wert, "&quot;", "\"");
+  wert.resize(schreiben);
 }
 
 }  // namespace
@@ -86,7 +115,11 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   FZeichen = ' ';
   FEnde = false;
   FEingebettet = false;
-  FZeichenGeliefert = 0;
+  FEtwasGeliefert = false;
+  FZeichenFrueher = 0;
+  FTextZeichen = 0;
+  FGezaehltBis = 0;
+  FGezaehlt = 0;
   FZeilen = 0;
 
   if (const TDateiEingebunden* eingebunden = DateiEingebunden()) {
@@ -114,8 +147,11 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
 bool TRovuXML::ParsenStarten(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler) {
   Parsen(daten, dateiname, handler);
   // The file is "closed": its contents are no longer needed.
+  ZaehlungAbschliessen();
+  FPosition = 0;
   FRest = {};
   FText = {};
+  if (FTiefe == 0) FItems.clear();
   std::string().swap(FInhalt);
   std::string().swap(FKonvertiert);
   FEnde = true;
@@ -131,11 +167,19 @@ bool TRovuXML::NeueZeileHolen() {
     ++FZeilen;
     if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
     if (zeile.empty()) continue;
-    if (NurAscii(zeile) || IstUtf8(zeile)) {
+    // The line left was delivered whole.
+    FZeichenFrueher += FTextZeichen;
+    FGezaehltBis = 0;
+    FGezaehlt = 0;
+    const int64_t zeichen = Utf8Zeichenzahl(zeile);
+    if (zeichen >= 0) {
       FText = zeile;
+      FTextZeichen = static_cast<int32_t>(zeichen);
     } else {
+      // Every Windows-1252 byte is one character.
       FKonvertiert = Windows1252NachUtf8(zeile);
       FText = FKonvertiert;
+      FTextZeichen = static_cast<int32_t>(zeile.size());
     }
     FZeichen = FText[0];
     FPosition = 1;
@@ -144,36 +188,103 @@ bool TRovuXML::NeueZeileHolen() {
   return false;
 }
 
+void TRovuXML::ZaehlungAbschliessen() {
+  FZeichenFrueher = GelieferteZeichen();
+  FTextZeichen = 0;
+  FGezaehltBis = 0;
+  FGezaehlt = 0;
+}
+
+int32_t TRovuXML::GelieferteZeichen() const {
+  if (FGezaehltBis < FPosition) {
+    FGezaehlt += ZeichenZaehlen(FText.data() + FGezaehltBis, FText.data() + FPosition);
+    FGezaehltBis = FPosition;
+  }
+  return FZeichenFrueher + FGezaehlt;
+}
+
 inline void TRovuXML::ZeichenLesen() {
   if (FPosition < FText.size()) {
     FZeichen = FText[FPosition++];
   } else if (!NeueZeileHolen()) {
     FEnde = true;
     FZeichen = Ende;
-    return;
   }
-  FZeichenGeliefert += (static_cast<unsigned char>(FZeichen) & 0xC0) != 0x80;
 }
 
-void TRovuXML::LeerraumUeberspringen() {
+inline void TRovuXML::LeerraumUeberspringen() {
   while (!FEnde && IstLeerraum(FZeichen)) ZeichenLesen();
 }
 
 void TRovuXML::BisZeichenUeberspringen(char ziel) {
-  while (!FEnde && FZeichen != ziel) ZeichenLesen();
+  while (!FEnde && FZeichen != ziel) {
+    const char* ende = FText.data() + FText.size();
+    const char* fund = Suchen(FText.data() + FPosition, ende, ziel);
+    if (fund != ende) {
+      FPosition = static_cast<size_t>(fund - FText.data()) + 1;
+      FZeichen = ziel;
+      return;
+    }
+    FPosition = FText.size();
+    ZeichenLesen();
+  }
 }
 
-// Collects characters up to a delimiter; whole runs inside the current line
-// are taken at once.
-void TRovuXML::NameSammeln(std::string& name) {
+// Collects characters up to a delimiter.
+inline void TRovuXML::NameSammeln(std::string& name) {
+  if (!FEnde && FPosition > 0 && !IstTrenner(FZeichen)) {
+    // Mostly the name ends on its own line: taken at once.
+    size_t i = FPosition;
+    while (i < FText.size() && !IstTrenner(FText[i])) ++i;
+    if (i < FText.size()) {
+      name.clear();
+      name.append(FText.data() + FPosition - 1, i - FPosition + 1);
+      FZeichen = FText[i];
+      FPosition = i + 1;
+      return;
+    }
+  }
+  NameZeilenweiseSammeln(name);
+}
+
+// A name over line joins: whole runs inside each line are taken at once.
+void TRovuXML::NameZeilenweiseSammeln(std::string& name) {
   name.clear();
   while (!FEnde && !IstTrenner(FZeichen)) {
     const size_t start = FPosition - 1;
     size_t i = FPosition;
     while (i < FText.size() && !IstTrenner(FText[i])) ++i;
     name.append(FText.data() + start, i - start);
-    FZeichenGeliefert += ZeichenZaehlen(FText.data() + FPosition, FText.data() + i);
     FPosition = i;
+    ZeichenLesen();
+  }
+}
+
+// At the '=' after an attribute name: when the opening quote follows at once
+// and the value ends on the same line, takes the value and stops at its
+// closing quote, as the character-wise reading would. False, with nothing
+// read, otherwise.
+inline bool TRovuXML::WertInZeileLesen(std::string& wert) {
+  if (FZeichen != '=' || FEnde || FPosition >= FText.size() || FText[FPosition] != '"') return false;
+  const char* anfang = FText.data() + FPosition + 1;
+  const char* ende = FText.data() + FText.size();
+  const char* schluss = Suchen(anfang, ende, '"');
+  if (schluss == ende) return false;
+  wert.clear();
+  wert.append(anfang, static_cast<size_t>(schluss - anfang));
+  FPosition = static_cast<size_t>(schluss - FText.data()) + 1;
+  FZeichen = '"';
+  return true;
+}
+
+// Collects a value up to its closing double quote, across line joins.
+void TRovuXML::WertSammeln(std::string& wert) {
+  while (!FEnde && FZeichen != '"') {
+    const size_t start = FPosition - 1;
+    const size_t bis =
+        static_cast<size_t>(Suchen(FText.data() + FPosition, FText.data() + FText.size(), '"') - FText.data());
+    wert.append(FText.data() + start, bis - start);
+    FPosition = bis;
     ZeichenLesen();
   }
 }
@@ -184,17 +295,25 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
     MeldungAusgeben("",
                     Formatieren("Zu tief verschachtelte xml-Knoten in Datei \"%s\", Zeile %d (%d. Zeichen); "
                                 "der Rest der Datei wird nicht gelesen",
-                                {dateiname, std::to_string(FZeilen), std::to_string(FZeichenGeliefert)}),
+                                {dateiname, std::to_string(FZeilen), std::to_string(GelieferteZeichen())}),
                     2);
     FEnde = true;
     return false;
   }
+  if (FItems.size() <= FTiefe) FItems.emplace_back();
+  TParse& item = FItems[FTiefe];
+  struct Ebene {
+    size_t& tiefe;
+    explicit Ebene(size_t& t) : tiefe(t) { ++tiefe; }
+    ~Ebene() { --tiefe; }
+    Ebene(const Ebene&) = delete;
+    Ebene& operator=(const Ebene&) = delete;
+  } ebene(FTiefe);
   bool ergebnis = false;
   bool ebeneEnde = false;
-  // One item per level, reused so long values do not allocate each time.
-  TParse item;
   while (!FEnde && !ebeneEnde) {
-    if (FZeichenGeliefert == 0) {
+    if (!FEtwasGeliefert) FEtwasGeliefert = GelieferteZeichen() != 0;
+    if (!FEtwasGeliefert) {
       // Whatever stands before the first '<' (the byte-order mark) is passed over.
       BisZeichenUeberspringen('<');
     } else {
@@ -256,25 +375,18 @@ bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXML
 void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
                              TParse& item, bool& ergebnis) {
   NameSammeln(item.Name);
-  item.Wert.clear();
-  LeerraumUeberspringen();
-  if (FZeichen != '=') return;
-  ZeichenLesen();
-  LeerraumUeberspringen();
-  if (FZeichen != '"') return;
-  // The value runs to the next double quote, across line joins.
-  ZeichenLesen();
-  while (!FEnde && FZeichen != '"') {
-    const size_t start = FPosition - 1;
-    size_t bis = FPosition;
-    while (bis < FText.size() && FText[bis] != '"') ++bis;
-    item.Wert.append(FText.data() + start, bis - start);
-    FZeichenGeliefert += ZeichenZaehlen(FText.data() + FPosition, FText.data() + bis);
-    FPosition = bis;
+  if (!WertInZeileLesen(item.Wert)) {
+    item.Wert.clear();
+    LeerraumUeberspringen();
+    if (FZeichen != '=') return;
     ZeichenLesen();
+    LeerraumUeberspringen();
+    if (FZeichen != '"') return;
+    ZeichenLesen();
+    WertSammeln(item.Wert);
   }
   if (handler) {
-    item.Wert = Unmaskieren(std::move(item.Wert));
+    Unmaskieren(item.Wert);
     const bool angenommen = handler(item, daten);
     if (!angenommen) {
       Ablehnung("RovuXML.XMLUnbekanntAttribut",
@@ -289,6 +401,6 @@ void TRovuXML::Ablehnung(const char* schluessel, const char* muster, const std::
                          const std::string& dateiname) {
   MeldungAusgeben("",
                   Formatieren(Text(schluessel, muster),
-                              {name, dateiname, std::to_string(FZeilen), std::to_string(FZeichenGeliefert)}),
+                              {name, dateiname, std::to_string(FZeilen), std::to_string(GelieferteZeichen())}),
                   2);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -100,11 +101,22 @@ std::string Utf8NachWindows1252(std::string_view text) {
   return out;
 }
 
-bool IstUtf8(std::string_view text) {
+bool IstUtf8(std::string_view text) { return Utf8Zeichenzahl(text) >= 0; }
+
+int64_t Utf8Zeichenzahl(std::string_view text) {
+  const size_t n = text.size();
   size_t pos = 0;
-  while (pos < text.size()) {
+  int64_t zeichen = 0;
+  while (pos < n) {
+    // Runs of ASCII are passed eight bytes at a time: most text is ASCII.
+    for (uint64_t block; pos + 8 <= n; pos += 8, zeichen += 8) {
+      std::memcpy(&block, text.data() + pos, 8);
+      if (block & 0x8080808080808080ull) break;
+    }
+    if (pos == n) break;
     char32_t c;
-    if (!Utf8Lesen(text, pos, c)) return false;
+    if (!Utf8Lesen(text, pos, c)) return -1;
+    ++zeichen;
   }
-  return true;
+  return zeichen;
 }

@@ -2,6 +2,7 @@
 // Conversions between the UTF-8 the program keeps in memory and the
 // Windows-1252 code page of older files and of the files it writes for
 // Windows tools.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,3 +18,7 @@ std::string Utf8NachWindows1252(std::string_view text);
 // True when `text` is well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF).
 bool IstUtf8(std::string_view text);
+
+// The number of characters of well-formed UTF-8 `text`, or -1 when it is not
+// (as IstUtf8 says).
+int64_t Utf8Zeichenzahl(std::string_view text);

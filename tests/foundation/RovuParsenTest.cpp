@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <string>
+
 #include "MeldungsMitschnitt.h"
 
 namespace {
@@ -73,6 +79,34 @@ TEST(RovuParsen, ReadSingleAcceptsPointOrCommaAndNothingElse) {
            {"1e", 0, true},
            {"1e39", 0, true},
            {"-", 0, true}});
+}
+
+TEST(RovuParsen, ReadSingleRoundsAsTheFullDecimalConversion) {
+  // Short texts take a quicker way; at and past its limits (19 digits, 2^53,
+  // 10^22) the value must still be the correctly rounded double made float.
+  for (const char* text :
+       {"0.1", "-0", "0.30000000000000004", "16777217", "9007199254740992", "9007199254740993",
+        "1234567890123456789", "12345678901234567890", "0.000000000000000000001", "4.5e-22", "1e-23", "1e22",
+        "1e23", "3,4028234e38", "123456.7890123", "-2.5E+5", "0000000000000000000000012.5"}) {
+    std::string punkt = text;
+    std::replace(punkt.begin(), punkt.end(), ',', '.');
+    double genau = 0;
+    std::from_chars(punkt.data(), punkt.data() + punkt.size(), genau);
+    testsupport::MeldungsMitschnitt mitschnitt;
+    const float wert = ReadSingle(text);
+    EXPECT_EQ(std::bit_cast<uint32_t>(wert), std::bit_cast<uint32_t>(static_cast<float>(genau))) << text;
+    EXPECT_EQ(mitschnitt.Anzahl(), 0u) << text;
+  }
+}
+
+TEST(RovuParsen, ReadInt64TakesTheWholeRange) {
+  Pruefen("ReadInt64", ReadInt64,
+          {{"9223372036854775807", 9223372036854775807.0, false},
+           {"-9223372036854775808", -9223372036854775808.0, false},
+           {"9223372036854775808", 0, true},
+           {"$FFFFFFFFFFFFFFFF", -1, false},
+           {"0x10000000000000000", 0, true},
+           {"99999999999999999999", 0, true}});
 }
 
 TEST(RovuParsen, ReadDateTimeGivesDaysSince18991230) {

@@ -151,6 +151,42 @@ TEST(RovuXML, UnknownItemsAreReportedWithLineAndCharacterCounts) {
   }
 }
 
+TEST(RovuXML, CountsHoldOverLongConvertedAndJoinedLines) {
+  struct Fall {
+    const char* name;
+    std::string inhalt, ablehnen, meldung;
+  } faelle[] = {
+      {"a line longer than any block the reader takes at once",
+       "<Rovu>\n<A lang=\"" + std::string(70, 'x') + "\" zz=\"1\"/>\n</Rovu>\n", "zz",
+       "Unbekanntes xml-Attribut \"zz\" in Datei \"t.xml\", Zeile 2 (93. Zeichen)"},
+      {"each Windows-1252 byte of a converted line is one character",
+       "<Rovu>\n<A n=\"M\xFC\x80r\"\nzz=\"1\"/>\n</Rovu>\n", "zz",
+       "Unbekanntes xml-Attribut \"zz\" in Datei \"t.xml\", Zeile 3 (23. Zeichen)"},
+      {"a value running over a line end, after multi-byte characters",
+       "<Rovu>\r\n<A n=\"\xE2\x82\xAC\xC3\xBC\" w=\"ein\r\nzwei\" zz=\"1\"/>\r\n</Rovu>\r\n", "zz",
+       "Unbekanntes xml-Attribut \"zz\" in Datei \"t.xml\", Zeile 3 (34. Zeichen)"},
+      {"empty lines inside an element", "<Rovu>\n\n<A n=\"1\"\n\n/><Fremd\n/>\n</Rovu>", "Fremd",
+       "Unbekannter xml-Knoten \"Fremd\" in Datei \"t.xml\", Zeile 6 (23. Zeichen)"},
+  };
+  for (const auto& f : faelle) {
+    TempDir dir;
+    dir.write("t.xml", f.inhalt);
+    MeldungsMitschnitt mitschnitt;
+    XmlMitschrift m;
+    m.ablehnen = {f.ablehnen};
+    Lesen(dir / "t.xml", m);
+    ASSERT_EQ(mitschnitt.Anzahl(), 1u) << f.name;
+    EXPECT_EQ(mitschnitt.Eintraege()[0].text, f.meldung) << f.name;
+  }
+}
+
+TEST(RovuXML, EntitiesAreReplacedOnceLeftToRight) {
+  TempDir dir;
+  dir.write("t.xml", "<R v=\"&&lt;|&lt;gt;|&quo&quot;t;|&gt|&amp;quot;|&quot;&quot;\"/>");
+  XmlMitschrift m;
+  EXPECT_EQ(Lesen(dir / "t.xml", m), "R\n  v=&<|<gt;|&quo\"t;|&gt|&amp;quot;|\"\"\n");
+}
+
 TEST(RovuXML, ReadsWhatTheWriterNeverWritesAsThePartSays) {
   struct Fall {
     const char* name;
