@@ -57,10 +57,13 @@ TKategorieBaum KategorienAusText(std::string_view inhalt, const std::string& dat
     const std::string_view text = zeile.substr(tiefe);
     const size_t erlaubt = baum.empty() ? 0 : tiefeDavor + 1;
     if (tiefe > erlaubt) {
+      const std::string eintrag = "Kategoriedatei: Eintrag \"" + std::string(text) + "\" ";
       MeldungAusgeben(dateiname + ", Zeile " + std::to_string(zeilenNummer),
-                      "Kategoriedatei: Eintrag \"" + std::string(text) + "\" ist " + std::to_string(tiefe) +
-                          " Ebenen eingerückt, erlaubt sind höchstens " + std::to_string(erlaubt) +
-                          "; er wird auf Ebene " + std::to_string(erlaubt) + " eingeordnet",
+                      baum.empty() ? eintrag + "ist eingerückt, obwohl kein Eintrag davor steht; er wird auf oberster "
+                                               "Ebene eingeordnet"
+                                   : eintrag + "ist " + std::to_string(tiefe) + " Tabulatoren eingerückt, höchstens " +
+                                         std::to_string(erlaubt) + " passen unter den Eintrag davor; er wird dort "
+                                                                   "eingeordnet",
                       2);
       tiefe = erlaubt;
     }
