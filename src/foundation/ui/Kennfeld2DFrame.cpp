@@ -269,6 +269,9 @@ TFrameRovuKennfeld2D::TFrameRovuKennfeld2D(TKennfeld2D& kennfeld, QWidget* elter
 }
 
 TFrameRovuKennfeld2D::~TFrameRovuKennfeld2D() {
+  // The children outlive the model during the base class's teardown; an edit
+  // losing focus then must not reach it.
+  for (QObject* kind : findChildren<QObject*>()) QObject::disconnect(kind, nullptr, this, nullptr);
   if (modell_.Kennfeld && modell_.Kennfeld->Editor == static_cast<TKennfeld2DEditor*>(this)) {
     modell_.Kennfeld->Editor = nullptr;
   }
@@ -346,14 +349,15 @@ TFrameRovuKennfeld2D* TFrameRovuKennfeld2D::FrameErzeugen(TKennfeld2D& kennfeld,
   auto* rahmen = dynamic_cast<TFrameRovuKennfeld2D*>(kennfeld.Editor);
   if (!rahmen) {
     rahmen = new TFrameRovuKennfeld2D(kennfeld, eltern);
-    rahmen->LabelTitel->setText(Q(titel));
-    rahmen->ButtonVorschlagen->setEnabled(mitVorschlag);
     if (festeStufen) {
       kennfeld.Stufen = {1.0f};
       // The graph takes the place of the hidden step table.
       rahmen->stufenBereich_->hide();
     }
   }
+  // A panel bound again follows the new callbacks and title.
+  rahmen->LabelTitel->setText(Q(titel));
+  rahmen->ButtonVorschlagen->setEnabled(mitVorschlag);
   rahmen->setParent(eltern);
   if (eltern) {
     if (!eltern->layout()) new QVBoxLayout(eltern);
