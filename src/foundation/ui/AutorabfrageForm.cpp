@@ -36,16 +36,7 @@ TFormAutorabfrage::TFormAutorabfrage(QWidget* eltern) : QDialog(eltern) {
   LabeledEditVkemail = Feld(form, "LabeledEditVkemail", "E-Mail", this);
   LabeledEditVkAufwand = Feld(form, "LabeledEditVkAufwand", "Aufwand (Haus-Einheiten)", this);
   LabeledEditVkBemerkung = Feld(form, "LabeledEditVkBemerkung", "Bemerkung", this);
-  ButtonOK = new QPushButton("OK", this);
-  ButtonOK->setDefault(true);
-  ButtonAbbrechen = new QPushButton("Abbrechen", this);
-  auto* knoepfe = new QHBoxLayout;
-  knoepfe->addStretch(1);
-  knoepfe->addWidget(ButtonOK);
-  knoepfe->addWidget(ButtonAbbrechen);
-  form->addRow(knoepfe);
-  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(ButtonAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+  form->addRow(OkAbbrechenLeiste(this, ButtonOK, ButtonAbbrechen));
   FormularSkalieren(this, 3);
 }
 

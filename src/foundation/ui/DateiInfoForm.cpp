@@ -109,17 +109,8 @@ TFormDateiInfo::TFormDateiInfo(QWidget* eltern) : QDialog(eltern) {
   ListBoxAutoren->addAction(AktionEMail);
   form->addRow("Autoren", ListBoxAutoren);
 
-  ButtonOK = new QPushButton("OK", this);
-  ButtonOK->setDefault(true);
-  ButtonAbbrechen = new QPushButton("Abbrechen", this);
-  auto* knoepfe = new QHBoxLayout;
-  knoepfe->addStretch(1);
-  knoepfe->addWidget(ButtonOK);
-  knoepfe->addWidget(ButtonAbbrechen);
-  form->addRow(knoepfe);
+  form->addRow(OkAbbrechenLeiste(this, ButtonOK, ButtonAbbrechen));
 
-  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(ButtonAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
   connect(CheckBoxEinsatzAbKeineAngabe, &QCheckBox::clicked, this,
           [this] { DatumAnwenden(CheckBoxEinsatzAbKeineAngabe, DateTimePickerEinsatzAb, labelAb_); });
   connect(CheckBoxEinsatzbisKeineAngabe, &QCheckBox::clicked, this,

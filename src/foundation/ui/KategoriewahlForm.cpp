@@ -64,17 +64,8 @@ TFormKategoriewahl::TFormKategoriewahl(QWidget* eltern) : QDialog(eltern) {
     werkzeuge->addWidget(b);
   }
   haupt->addLayout(werkzeuge);
-  ButtonOK = new QPushButton("OK", this);
-  ButtonOK->setDefault(true);
-  ButtonAbbrechen = new QPushButton("Abbrechen", this);
-  auto* knoepfe = new QHBoxLayout;
-  knoepfe->addStretch(1);
-  knoepfe->addWidget(ButtonOK);
-  knoepfe->addWidget(ButtonAbbrechen);
-  haupt->addLayout(knoepfe);
+  haupt->addLayout(OkAbbrechenLeiste(this, ButtonOK, ButtonAbbrechen));
 
-  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(ButtonAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonAufklappen, &QPushButton::clicked, TreeViewFarben, &QTreeWidget::expandAll);
   connect(ButtonZuklappen, &QPushButton::clicked, TreeViewFarben, &QTreeWidget::collapseAll);
   connect(ButtonFeldHinzufuegen, &QPushButton::clicked, this, [this] {

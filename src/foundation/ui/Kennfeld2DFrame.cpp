@@ -376,15 +376,7 @@ TFormAchsenKennlinie::TFormAchsenKennlinie(QWidget* eltern)
   auto* haupt = new QVBoxLayout(this);
   Flaeche = new QWidget(this);
   haupt->addWidget(Flaeche, 1);
-  ButtonOK = new QPushButton("OK", this);
-  ButtonAbbrechen = new QPushButton("Abbrechen", this);
-  auto* knoepfe = new QHBoxLayout;
-  knoepfe->addStretch(1);
-  knoepfe->addWidget(ButtonOK);
-  knoepfe->addWidget(ButtonAbbrechen);
-  haupt->addLayout(knoepfe);
-  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(ButtonAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+  haupt->addLayout(OkAbbrechenLeiste(this, ButtonOK, ButtonAbbrechen));
   FormularSkalieren(this, 3);
 }
 
