@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MeldungsMitschnitt.h"
+#include "foundation/DebugZeile.h"
 
 namespace {
 
@@ -176,4 +177,15 @@ TEST(Kennfeld2DEditorModell, GridSpacingFollowsTheSpanInDisplayUnits) {
   EXPECT_DOUBLE_EQ(kmh[5].Wert * 3.6, 10);
   EXPECT_TRUE(kmh[5].Haupt);
   EXPECT_TRUE(TKennfeld2DEditorModell::Gitter(3, 3, 1).empty());
+}
+
+TEST(DebugZeile, LinesGoToTheRegisteredTargetOnly) {
+  EXPECT_EQ(DebugFenster(), nullptr);
+  DebugZeileAnhaengen(DebugFenster(), "verloren");
+  TDebugFenster fenster;
+  DebugFensterSetzen(&fenster);
+  DebugZeileAnhaengen(DebugFenster(), "Getriebedrehzahl 12.5 %");
+  DebugZeileAnhaengen(DebugFenster(), "zwei");
+  DebugFensterSetzen(nullptr);
+  EXPECT_EQ(fenster.Text, "Getriebedrehzahl 12.5 %\r\nzwei\r\n");
 }
