@@ -188,3 +188,13 @@ TEST_F(DateiInfoForm, WithoutACategoryFileTheTreeDialogDoesNotOpen) {
   EXPECT_TRUE(meldungen.Enthaelt("categories.txt konnte nicht gelesen werden"));
   EXPECT_EQ(objekt_->Info.DateiKategorie, "\\Alt");
 }
+
+TEST_F(DateiInfoForm, ALicenceNumberBeyondTheLabelsShowsNoneAndIsKept) {
+  objekt_->Info.Lizenz = 7;
+  ImDialog<TFormDateiInfo>([](TFormDateiInfo& d) {
+    EXPECT_EQ(d.ComboBoxVkLizenz->currentIndex(), -1);
+    Klick(d.ButtonOK);
+  });
+  ASSERT_TRUE(objekt_->InfoBearbeiten());
+  EXPECT_EQ(objekt_->Info.Lizenz, 7);
+}
