@@ -33,6 +33,10 @@ double Gewicht(const std::vector<TKennfeldPunkt>& p, size_t i) {
 TKennfeld2D::TKennfeld2D(std::string xEinheit, std::string yEinheit, float xF, float yF)
     : xEinheitAnzeige(std::move(xEinheit)), yEinheitAnzeige(std::move(yEinheit)), xFaktor(xF), yFaktor(yF) {}
 
+TKennfeld2D::~TKennfeld2D() {
+  if (Editor) Editor->KennfeldFreigegeben();
+}
+
 float TKennfeld2D::Basiswert(float x, bool EndwerteHalten) const {
   const size_t n = Punkte.size();
   if (!EndwerteHalten && (x < Punkte.front().x || x > Punkte.back().x)) return 0.0f;

@@ -33,12 +33,15 @@ class TKennfeld2DEditor {
   virtual void Auffrischen() = 0;
   // Enable or disable the controls that change the curve.
   virtual void BearbeitbarAnwenden(bool bearbeitbar) = 0;
+  // The curve is being freed: the panel must not touch it any more.
+  virtual void KennfeldFreigegeben() {}
 };
 
 class TKennfeld2D : public TRovuXMLObjekt {
  public:
   TKennfeld2D(std::string xEinheitAnzeige = "", std::string yEinheitAnzeige = "", float xFaktor = 1.0f,
               float yFaktor = 1.0f);
+  ~TKennfeld2D() override;
 
   // The curve at x times the step factor of `stufe`. With `EndwerteHalten`
   // the first and last y hold beyond the ends, without it the curve is 0

@@ -46,13 +46,19 @@ void XMLObjektUmgebungSetzen(TXMLObjektUmgebung umgebung) {
   g_umgebung = std::move(umgebung);
 }
 
-TRovuXMLObjekt::TRovuXMLObjekt() {
+bool AktuellenAutorHolen(TAutor& autor) {
   std::function<TAutor()> autorHolen;
   {
     std::lock_guard lock(g_umgebungMutex);
     autorHolen = g_umgebung.AutorHolen;
   }
-  if (autorHolen) Info.Autoren.push_back(autorHolen());
+  autor = autorHolen ? autorHolen() : TAutor{};
+  return static_cast<bool>(autorHolen);
+}
+
+TRovuXMLObjekt::TRovuXMLObjekt() {
+  TAutor autor;
+  if (AktuellenAutorHolen(autor)) Info.Autoren.push_back(std::move(autor));
 }
 
 TRovuXMLObjekt::~TRovuXMLObjekt() = default;

@@ -41,6 +41,15 @@ struct TXMLObjektUmgebung {
   std::function<std::string()> TempVerzeichnis;
 };
 void XMLObjektUmgebungSetzen(TXMLObjektUmgebung umgebung);
+// The current author identity of the settings; false (and an empty author)
+// while no settings object exists.
+bool AktuellenAutorHolen(TAutor& autor);
+
+// The file-information dialog: edits the fields and returns true on "OK". The
+// window layer installs it at start; without one InfoBearbeiten changes nothing.
+struct TDateiInfoFelder;
+using TInfoDialog = std::function<bool(TDateiInfoFelder& felder)>;
+void InfoDialogSetzen(TInfoDialog dialog);
 
 class TRovuXMLObjekt {
  public:
@@ -90,6 +99,10 @@ class TRovuXMLObjekt {
   bool Versionspruefung();
   void AutorHinzufuegen(const TAutor& autor);
   void InfoSetzen(const TInfo& info);
+  // Runs the file-information dialog on the Info; on "OK" takes over its
+  // authors, description, object id, licence, dates and category, sets the
+  // changed flag and returns true.
+  bool InfoBearbeiten();
   const std::string& Dateiname() const { return Info.Dateiname; }
 
   // Puts `verzeichnis` in front of a name without a backslash.

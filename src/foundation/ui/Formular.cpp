@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -97,4 +100,17 @@ void HandbuchOeffnen() {
   } else {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(pfad)));
   }
+}
+
+QHBoxLayout* OkAbbrechenLeiste(QDialog* dialog, QPushButton*& ok, QPushButton*& abbrechen) {
+  ok = new QPushButton("OK", dialog);
+  ok->setDefault(true);
+  abbrechen = new QPushButton("Abbrechen", dialog);
+  auto* knoepfe = new QHBoxLayout;
+  knoepfe->addStretch(1);
+  knoepfe->addWidget(ok);
+  knoepfe->addWidget(abbrechen);
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  QObject::connect(abbrechen, &QPushButton::clicked, dialog, &QDialog::reject);
+  return knoepfe;
 }

@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 // Sets the border width and lets the window size itself to its contents once.
@@ -16,6 +19,10 @@ void FormularSpeichern(QWidget* fenster, bool ini);
 // Restores what FormularSpeichern stored (size only for resizable windows);
 // changes nothing when the keys are missing. Missing values read as 0, false or "".
 void FormularLaden(QWidget* fenster, bool ini);
+
+// The row of "OK" (the default button, accepts) and "Abbrechen" (rejects) at
+// the right of a dialog's foot; the caller places the returned layout.
+QHBoxLayout* OkAbbrechenLeiste(QDialog* dialog, QPushButton*& ok, QPushButton*& abbrechen);
 
 // Shows "_Docu\RovuDoku_Deutsch.pdf" of the program folder in the help window
 // that the application installs; without one the desktop's viewer opens it.
