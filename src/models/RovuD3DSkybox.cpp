@@ -59,6 +59,7 @@ uint32_t TRovuSkybox::Freigeben() {
 uint32_t TRovuSkybox::Laden(const std::array<std::string, kSeiten>& dateien) {
   uint32_t ergebnis = gfx::kFail;
   bool fehler = false;
+  uint32_t ersterFehler = gfx::kFail;
   Initialisieren();
   Seitendateien = dateien;
   gfx::Device* device = SzenenDevice();
@@ -94,6 +95,7 @@ uint32_t TRovuSkybox::Laden(const std::array<std::string, kSeiten>& dateien) {
             Seitentexturen[size_t(i)]);
         if (gfx::failed(ergebnis)) {
           DirectXFehlerMeldung(ergebnis, TexturFehlerText(Seitendateien[size_t(i)]), 2);
+          if (!fehler) ersterFehler = ergebnis;
           fehler = true;
         }
       }
@@ -101,6 +103,8 @@ uint32_t TRovuSkybox::Laden(const std::array<std::string, kSeiten>& dateien) {
   }
   if (fehler) {
     Freigeben();
+    // A later face that loaded must not turn the set-up into a success.
+    if (gfx::succeeded(ergebnis)) ergebnis = ersterFehler;
   } else {
     ergebnis = 0;
   }
