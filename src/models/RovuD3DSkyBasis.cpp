@@ -83,9 +83,9 @@ void TRovuSkyBasis::Aktualisieren(const TZeitLichtInfo& info) {
       Nebelweite > 250 ? FarbeMischenBegrenzt(Himmelsfarbe, Dunstfarbe,
                                               float(Nebelweite - 250) / float(MaxNebelweite - 250))
                        : Dunstfarbe;
-  Lichtfarbe = FarbeMischenBegrenzt(FarbeMischenBegrenzt(0x00DDDDDD, Sonnenlichtfarbe, H * H), Nachtfarbe, H);
+  FLichtfarbe = FarbeMischenBegrenzt(FarbeMischenBegrenzt(0x00DDDDDD, Sonnenlichtfarbe, H * H), Nachtfarbe, H);
   Nebelfarbe = FarbeMischenBegrenzt(himmel, Nachtfarbe, H);
-  Umgebungsfarbe = Lichtfarbe;
+  FUmgebungsfarbe = FLichtfarbe;
   SaettigungBegrenzen();
 
   // The sun climbs over the day to a noon height that follows the season.
@@ -99,10 +99,10 @@ void TRovuSkyBasis::Aktualisieren(const TZeitLichtInfo& info) {
 
 void TRovuSkyBasis::SaettigungBegrenzen() {
   float m = 0;
-  for (int k = 0; k < 3; ++k) m = std::max(m, Kanal(Lichtfarbe, k) + Kanal(Umgebungsfarbe, k));
+  for (int k = 0; k < 3; ++k) m = std::max(m, Kanal(FLichtfarbe, k) + Kanal(FUmgebungsfarbe, k));
   if (m > 0.9f) {
-    Lichtfarbe = FarbeMischenBegrenzt(Lichtfarbe, 0, 0.9f / m);
-    Umgebungsfarbe = FarbeMischenBegrenzt(Umgebungsfarbe, 0, 0.9f / m);
+    FLichtfarbe = FarbeMischenBegrenzt(FLichtfarbe, 0, 0.9f / m);
+    FUmgebungsfarbe = FarbeMischenBegrenzt(FUmgebungsfarbe, 0, 0.9f / m);
   }
 }
 
@@ -112,8 +112,8 @@ float TRovuSkyBasis::Helligkeit() const {
   return (Kanal(Helligkeitsfarbe, 0) + Kanal(Helligkeitsfarbe, 1) + Kanal(Helligkeitsfarbe, 2)) / 3.0f;
 }
 
-gfx::ColorValue TRovuSkyBasis::LichtfarbeWert() const { return FarbeZuColorValue(Lichtfarbe); }
-gfx::ColorValue TRovuSkyBasis::UmgebungsfarbeWert() const { return FarbeZuColorValue(Umgebungsfarbe); }
+gfx::ColorValue TRovuSkyBasis::Lichtfarbe() const { return FarbeZuColorValue(FLichtfarbe); }
+gfx::ColorValue TRovuSkyBasis::Umgebungsfarbe() const { return FarbeZuColorValue(FUmgebungsfarbe); }
 gfx::Vector3 TRovuSkyBasis::Lichtrichtung() const { return -Sonnenrichtung; }
 
 uint32_t TRovuSkyBasis::Loeschen(const gfx::Rect* rechteck, uint32_t flags, gfx::Color farbe) {

@@ -29,8 +29,9 @@ class TRovuSkyBasis {
   float Nebeldichte() const;
   // Mean of red, green and blue of Helligkeitsfarbe, 0..1.
   float Helligkeit() const;
-  platform::gfx::ColorValue LichtfarbeWert() const;
-  platform::gfx::ColorValue UmgebungsfarbeWert() const;
+  // FLichtfarbe and FUmgebungsfarbe as 0..1 values.
+  platform::gfx::ColorValue Lichtfarbe() const;
+  platform::gfx::ColorValue Umgebungsfarbe() const;
   // The direction in which the sunlight travels.
   platform::gfx::Vector3 Lichtrichtung() const;
 
@@ -41,8 +42,8 @@ class TRovuSkyBasis {
   platform::gfx::Color Dunstfarbe = 0x00C0C0C0;
   int32_t MaxNebelweite = 10000;
   float Helligkeitsfaktor = 1.0f;
-  platform::gfx::Color Lichtfarbe = 0;
-  platform::gfx::Color Umgebungsfarbe = 0;
+  platform::gfx::Color FLichtfarbe = 0;
+  platform::gfx::Color FUmgebungsfarbe = 0;
   platform::gfx::Color Nebelfarbe = 0x00C0C0C0;
   platform::gfx::Vector3 Blickrichtung;
   int32_t Nebelweite = 0;

@@ -186,9 +186,9 @@ void TRovuSkydome::Aktualisieren(const TZeitLichtInfo& info) {
   const int32_t j = i + 1 > 15 ? 0 : i + 1;
   Horizontfarbe = FarbeMischenBegrenzt(Farbtabelle[size_t(j)], Farbtabelle[size_t(i)], 15 * Farbposition - float(i));
 
-  Lichtfarbe = FarbeMischenBegrenzt(0x00DDDDDD, Horizontfarbe, std::fabs(w) / 2 + 0.5f);
-  if (w < 0.1f) Lichtfarbe = FarbeMischenBegrenzt(0, Lichtfarbe, std::min(0.1f - w, 1.0f));
-  Umgebungsfarbe = Lichtfarbe;
+  FLichtfarbe = FarbeMischenBegrenzt(0x00DDDDDD, Horizontfarbe, std::fabs(w) / 2 + 0.5f);
+  if (w < 0.1f) FLichtfarbe = FarbeMischenBegrenzt(0, FLichtfarbe, std::min(0.1f - w, 1.0f));
+  FUmgebungsfarbe = FLichtfarbe;
   const gfx::Color nachtnebel = FarbeMischenBegrenzt(Dunstfarbe, 0, Helligkeitsfaktor);
 
   if (Nebelweite != 0) {
@@ -198,23 +198,23 @@ void TRovuSkydome::Aktualisieren(const TZeitLichtInfo& info) {
     if (Nebelweite > 6000) {
       Nebelfarbe = c;
       Dunstanteil = 0;
-      Umgebungsfarbe = Lichtfarbe;
+      FUmgebungsfarbe = FLichtfarbe;
     } else if (Nebelweite > 250) {
       Dunstanteil = 1 - k;
       Nebelfarbe = FarbeMischenBegrenzt(c, nachtnebel, k);
-      Lichtfarbe = FarbeMischenBegrenzt(Lichtfarbe, Nebelfarbe, k);
-      Umgebungsfarbe = Lichtfarbe;
+      FLichtfarbe = FarbeMischenBegrenzt(FLichtfarbe, Nebelfarbe, k);
+      FUmgebungsfarbe = FLichtfarbe;
     } else {
       Dunstanteil = 1;
-      Nebelfarbe = Lichtfarbe = Umgebungsfarbe = nachtnebel;
+      Nebelfarbe = FLichtfarbe = FUmgebungsfarbe = nachtnebel;
     }
   }
 
   // Looking into the sun the surroundings seem darker.
   const float a = std::fabs(VektorWinkel(Sonnenrichtung, Blickrichtung));
-  Umgebungsfarbe = FarbeMischenBegrenzt(Umgebungsfarbe, 0, a / (3 * kPi) + 0.66f);
+  FUmgebungsfarbe = FarbeMischenBegrenzt(FUmgebungsfarbe, 0, a / (3 * kPi) + 0.66f);
   SaettigungBegrenzen();
-  Helligkeitsfarbe = Lichtfarbe;
+  Helligkeitsfarbe = FLichtfarbe;
 }
 
 void TRovuSkydome::Sprite(const std::shared_ptr<gfx::Texture>& textur, const gfx::Matrix& welt) {

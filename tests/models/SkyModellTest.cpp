@@ -80,16 +80,16 @@ TEST(SkyBasis, HintergrundUndLichtfarben) {
   TRovuSkyEinfarbig sky;
   sky.Aktualisieren(Info(50, k21Juni2010 + 0.5, -2, 0));
   EXPECT_EQ(sky.Helligkeitsfarbe, 0u);
-  EXPECT_EQ(sky.Lichtfarbe, 0x00141414u);  // night: well below the saturation limit
-  EXPECT_EQ(sky.Umgebungsfarbe, sky.Lichtfarbe);
+  EXPECT_EQ(sky.FLichtfarbe, 0x00141414u);  // night: well below the saturation limit
+  EXPECT_EQ(sky.FUmgebungsfarbe, sky.FLichtfarbe);
 
   // Full day: light 0xDDDDDD, twice 221/255 per channel, scaled to 0.9 in sum.
   sky.Aktualisieren(Info(50, k21Juni2010 + 0.5, -2, 1));
   EXPECT_EQ(sky.Helligkeitsfarbe, 0x00FFFFFFu);
-  EXPECT_EQ(sky.Lichtfarbe, 0x00737373u);  // 221 x 0.9 / (2 x 221 / 255) = 114.75
-  EXPECT_EQ(sky.Umgebungsfarbe, 0x00737373u);
-  const platform::gfx::ColorValue licht = sky.LichtfarbeWert();
-  EXPECT_NEAR(licht.r + sky.UmgebungsfarbeWert().r, 0.9f, 0.01f);
+  EXPECT_EQ(sky.FLichtfarbe, 0x00737373u);  // 221 x 0.9 / (2 x 221 / 255) = 114.75
+  EXPECT_EQ(sky.FUmgebungsfarbe, 0x00737373u);
+  const platform::gfx::ColorValue licht = sky.Lichtfarbe();
+  EXPECT_NEAR(licht.r + sky.Umgebungsfarbe().r, 0.9f, 0.01f);
 }
 
 TEST(SkyBasis, SonneSteigtImOstenStehtMittagsImSueden) {
@@ -174,7 +174,7 @@ TEST(Skydome, SonneUndLichtAmMittag) {
   EXPECT_NEAR(dome.Sonnenrichtung.x, 10 * std::cos(el) * std::sin(az), 1e-3);
   EXPECT_NEAR(dome.Sonnenrichtung.y, 10 * std::cos(el) * std::cos(az), 1e-3);
   EXPECT_NEAR(dome.Sonnenrichtung.z, 10 * std::sin(el), 1e-3);
-  EXPECT_EQ(dome.Helligkeitsfarbe, dome.Lichtfarbe);
+  EXPECT_EQ(dome.Helligkeitsfarbe, dome.FLichtfarbe);
   EXPECT_NEAR(dome.Lichtrichtung().z, -10 * std::sin(el), 1e-3);
 }
 
@@ -216,7 +216,7 @@ TEST(Skydome, NebelfarbenNachSichtweite) {
   EXPECT_EQ(dome.Nebelfarbe, 0x00C0C0C0u);  // full daylight: the haze colour itself
   // Light = haze 192; ambient dimmed to 192 x (1/6 + 0.66) = 159 without a view
   // direction (90 degrees from the sun); both scaled by 0.9 / (351 / 255): 126.
-  EXPECT_EQ(dome.Lichtfarbe, 0x007E7E7Eu);
+  EXPECT_EQ(dome.FLichtfarbe, 0x007E7E7Eu);
   // Clear air: no haze pass, fog between haze and horizon colour.
   dome.Aktualisieren(Info(50, k21Juni2010 + 0.5, -2));
   EXPECT_EQ(dome.Dunstanteil, 0.0f);
