@@ -212,6 +212,16 @@ TEST_F(SkydomeTest, KuppelVonInnenDecktDasBildUndZeigtDieSonne) {
   EXPECT_RGB_NEAR(pixel(16, 16), 255, 255, 0, 3);
 }
 
+TEST_F(SkydomeTest, DichterNebelUeberdecktKuppelUndSonne) {
+  TRovuSkydome dome;
+  ASSERT_EQ(dome.Laden(DateienSchreiben()), 0u);
+  dome.Aktualisieren(Tageslicht(1, 200));
+  ASSERT_EQ(dome.Nebelfarbe, 0x00C0C0C0u);
+  Blick({0, 0, 0}, {0, -std::cos(kPi / 4), std::sin(kPi / 4)}, {0, 1, 1});  // into the sun
+  ASSERT_EQ(dome.Render(nullptr), kOk);
+  for (Color p : readBack()) EXPECT_RGB_NEAR(p, 0xC0, 0xC0, 0xC0, 2);
+}
+
 TEST_F(SkydomeTest, FehlenderVerlaufWirdGemeldet) {
   PlattformMeldungenUmleiten();
   testsupport::MeldungsMitschnitt meldungen;
