@@ -10,7 +10,13 @@ using namespace platform::gfx;
 void TMarkierungsListe::BestandEntfernen(size_t index) {
   if (index >= Bestand.size()) return;
   TMarkierungsEintrag& m = *Bestand[index];
-  if (m.Objekt) m.Objekt->SubsetMarkierungSetzen(false, -1);
+  // Unselecting must go through even when the object cannot clear its flags.
+  if (m.Objekt) {
+    try {
+      m.Objekt->SubsetMarkierungSetzen(false, -1);
+    } catch (...) {
+    }
+  }
   Bestand.erase(Bestand.begin() + static_cast<std::ptrdiff_t>(index));
 }
 

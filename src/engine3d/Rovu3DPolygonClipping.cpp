@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine3d/Rovu3DGeometrie.h"
 #include "foundation/RovuMeldungen.h"
@@ -18,13 +17,6 @@ constexpr long double kMikro = 1e6L;
 constexpr float kFangAbstand = 0.05f;
 
 int64_t Mikrometer(float meter) { return RundenGanz64(static_cast<double>(meter) * 1e6); }
-
-// Distance in x/y, rounded to whole micrometres.
-int64_t IntAbstand(const TIntEintrag& u, const TIntEintrag& w) {
-  const auto dx = static_cast<long double>(w.x - u.x);
-  const auto dy = static_cast<long double>(w.y - u.y);
-  return RundenGanz64(static_cast<double>(std::sqrt(dx * dx + dy * dy)));
-}
 
 float Abstand2D(const Vector3& a, const Vector3& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -93,7 +85,7 @@ Vector3 Flaechenvektor(const TRovu3DVertexArray& p, const TRovu3DIndexArray* dre
 
 bool FlaecheFehlt(const TRovu3DVertexArray& stueck, const TRovu3DIndexArray& dreiecke) {
   const Vector3 ganz = Flaechenvektor(stueck, nullptr);
-  return length(ganz - Flaechenvektor(stueck, &dreiecke)) > 1e-4f * std::max(1.0f, length(ganz));
+  return length(ganz - Flaechenvektor(stueck, &dreiecke)) > std::max(1e-5f, 1e-4f * length(ganz));
 }
 
 }  // namespace
@@ -116,17 +108,13 @@ TRovu3DVertex IntVertex(const TIntEintrag& e) {
 }
 
 bool IntLinksVon(const TIntEintrag& a, const TIntEintrag& b, const TIntEintrag& c) {
-  const int64_t ab = IntAbstand(a, b), ac = IntAbstand(a, c), cb = IntAbstand(c, b);
-  if (ab == ac + cb || ab + cb == ac || ab + ac == cb) return false;
-  double alphaB = std::atan2(static_cast<double>(b.y - a.y) / 1e6, static_cast<double>(b.x - a.x) / 1e6);
-  double alphaC = std::atan2(static_cast<double>(c.y - a.y) / 1e6, static_cast<double>(c.x - a.x) / 1e6);
-  constexpr double pi = std::numbers::pi;
-  if (alphaB - alphaC > pi) {
-    alphaC += 2 * pi;
-  } else if (alphaC - alphaB > pi) {
-    alphaB += 2 * pi;
-  }
-  return alphaB < alphaC && alphaC < alphaB + pi;
+  // The exact sign of the cross product. Comparing rounded distances would
+  // take points up to about a millimetre off a long edge as lying on it,
+  // while the cut points are exact: pieces would then reach past their
+  // triangle and fold over.
+  using Gross = __int128;
+  const Gross kreuz = Gross(b.x - a.x) * Gross(c.y - a.y) - Gross(b.y - a.y) * Gross(c.x - a.x);
+  return kreuz > 0;
 }
 
 bool GeradenSchnitt(const TIntEintrag& a, const TIntEintrag& b, const TIntEintrag& p, const TIntEintrag& q,

@@ -25,8 +25,7 @@ using TSchnittErgebnis = std::vector<TRovu3DVertexArray>;
 TIntEintrag IntEintrag(const TRovu3DVertex& v);
 TRovu3DVertex IntVertex(const TIntEintrag& e);
 
-// c strictly left of the directed line a -> b; false for (nearly) collinear
-// points.
+// c strictly left of the directed line a -> b; false for collinear points.
 bool IntLinksVon(const TIntEintrag& a, const TIntEintrag& b, const TIntEintrag& c);
 // Intersection of the lines a-b and p-q: t along a -> b, s along p -> q, not
 // limited to 0..1. False when the lines are (nearly) parallel.

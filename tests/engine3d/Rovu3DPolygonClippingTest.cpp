@@ -63,6 +63,8 @@ TEST(PolygonClipping, SeitenUndSchnittAufGanzenMikrometern) {
       {I(0, 0), I(1, 0), I(0.5f, 0), false},
       {I(0, 0), I(-1, -0.001f), I(-1, -0.5f), true},  // angles across -pi / pi
       {I(0, 0), I(-1, -0.001f), I(-1, 0.5f), false},
+      {I(0, 0), I(3, 0), I(2, 0.0007f), true},  // close to a long line, still beside it
+      {I(0, 0), I(3, 0), I(2, -0.0007f), false},
   };
   for (const Seite& s : seiten) {
     EXPECT_EQ(IntLinksVon(s.a, s.b, s.c), s.links) << s.c.x << "," << s.c.y;
@@ -155,20 +157,27 @@ TEST(PolygonClipping, KonvexKachelnBehaeltDenTeilInDerKachel) {
 struct Kachel {
   const char* name;
   TRovu3DVertexArray ecken;
+  int gitter = 4;
+  double innen = -1;  // area of the tile on the mesh when it reaches past it
+  double toleranz = 1e-4;
 };
 
 TEST(PolygonSchnittNeu, SchneidetEinLochOderBehaeltDieKachelMitStimmenderFlaeche) {
-  TRovu3DVertexArray gitter;
-  TRovu3DIndexArray indizes;
-  Gitter(4, gitter, indizes);
   const Kachel kacheln[] = {
       {"square", Quadrat(1.5f, 1.5f, 2.5f, 2.5f)},
       {"on grid lines", Quadrat(1, 1, 3, 2)},
       {"skewed", {V(1.3f, 1.2f), V(2.7f, 1.4f), V(2.5f, 2.6f), V(1.1f, 2.4f)}},
-      {"over the border", Quadrat(3.5f, -1, 5, 0.5f)},
+      {"over the border", Quadrat(3.5f, -1, 5, 0.5f), 4, 0.25},
+      // The lower edge passes 0.7 mm below the grid vertex (5, 3); corners
+      // closer than 1 mm are merged, which takes a sliver of 0.4 cm2.
+      {"past a vertex", {V(3.4f, 2.8926f), V(6.4f, 3.0926f), V(6.2f, 5.6f), V(3.6f, 5.4f)}, 8, -1, 1e-3},
   };
   testsupport::MeldungsMitschnitt mitschnitt;
   for (const Kachel& k : kacheln) {
+    TRovu3DVertexArray gitter;
+    TRovu3DIndexArray indizes;
+    Gitter(k.gitter, gitter, indizes);
+    const double gesamt = double(k.gitter) * k.gitter;
     const double kachelFlaeche = PolygonFlaeche(k.ecken);
     for (bool innen : {false, true}) {
       const std::string fall = std::string(k.name) + (innen ? " kept" : " hole");
@@ -183,8 +192,8 @@ TEST(PolygonSchnittNeu, SchneidetEinLochOderBehaeltDieKachelMitStimmenderFlaeche
         EXPECT_GE(a, -1e-9) << fall << ": a triangle turned over";
         flaeche += a;
       }
-      const double innenFlaeche = std::string(k.name) == "over the border" ? 0.25 : kachelFlaeche;
-      EXPECT_NEAR(flaeche, innen ? innenFlaeche : 16 - innenFlaeche, 1e-4) << fall;
+      const double innenFlaeche = k.innen >= 0 ? k.innen : kachelFlaeche;
+      EXPECT_NEAR(flaeche, innen ? innenFlaeche : gesamt - innenFlaeche, k.toleranz) << fall;
       for (const TRovu3DVertex& x : v) {
         const Vector3& p = x.Position;
         EXPECT_NEAR(p.z, 0.1f * p.x + 0.2f * p.y, 1e-5f) << fall;
@@ -195,7 +204,7 @@ TEST(PolygonSchnittNeu, SchneidetEinLochOderBehaeltDieKachelMitStimmenderFlaeche
       // The border of the hole runs through every tile corner inside the mesh.
       for (const TRovu3DVertex& ecke : k.ecken) {
         const Vector3& e = ecke.Position;
-        if (e.x < 0 || e.y < 0 || e.x > 4 || e.y > 4) continue;
+        if (e.x < 0 || e.y < 0 || e.x > float(k.gitter) || e.y > float(k.gitter)) continue;
         bool gefunden = false;
         for (const TRovu3DVertex& x : v) {
           gefunden = gefunden || (std::fabs(x.Position.x - e.x) < 1e-5f && std::fabs(x.Position.y - e.y) < 1e-5f);
