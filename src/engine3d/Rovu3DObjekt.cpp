@@ -10,23 +10,6 @@ using namespace platform::gfx;
 TRovu3DObjekt::TRovu3DObjekt() = default;
 TRovu3DObjekt::~TRovu3DObjekt() = default;
 
-// Picking of mesh subsets belongs to the editors' marking support; the base
-// finds nothing until that is in place.
-bool TRovu3DObjekt::DreieckTreffer(TRovu3DMesh*, int32_t, float, float, float, Vector3&, Vector3&) { return false; }
-void TRovu3DObjekt::SubsetTreffer(TRovu3DMesh*, const TStrahl&, const Matrix&, bool, bool& treffer, Vector3& punkt,
-                                  TMarkierungsEintrag*) {
-  treffer = false;
-  punkt = {};
-}
-int32_t TRovu3DObjekt::SubsetMarkieren(TRovu3DMesh*, int32_t, const TStrahl&, int32_t, int32_t, uint32_t,
-                                       TMarkierungsListe&, const Matrix&) {
-  return 0;
-}
-int32_t TRovu3DObjekt::SubsetRechteckMarkieren(TRovu3DMesh*, const TRovu3DVertexArray&, const TRovu3DIndexArray&,
-                                               const Matrix&, const Rect&, uint32_t, TMarkierungsListe&, int32_t) {
-  return 0;
-}
-void TRovu3DObjekt::VerticesProjizieren(std::vector<Vector3>&, const TRovu3DVertexArray&, const Matrix&) {}
 void TRovu3DObjekt::VerticesUebergeben(int32_t, const TRovu3DVertexArray&, int32_t, const std::string&) {}
 THResult TRovu3DObjekt::Entladen(TGlobaleListen* listen) { return RessourcenFreigeben(listen); }
 void TRovu3DObjekt::Aktualisieren(float) {}

@@ -19,6 +19,8 @@ class TSignal;
 class TRovu3DObjekt;
 struct TRovu3DMesh;
 struct TMarkierungsEintrag;
+class TMarkierungsListe;
+class T2DPunktListe;
 struct TAnkerpunkt;
 struct TAnimation;
 struct TLadeSubset;
@@ -47,7 +49,12 @@ struct TStrahl {
   platform::gfx::Vector3 Richtung;
 };
 
-using TMarkierungsListe = std::vector<TMarkierungsEintrag*>;
+// Option bits of the marking operations.
+inline constexpr uint32_t kMarkierenVertices = 1u << 2;
+inline constexpr uint32_t kMarkierenDreiecke = 1u << 3;
+// How close in screen pixels the mouse must come to a vertex or, scaled by
+// the ray distance, a hit to a triangle corner.
+inline constexpr int32_t kFangToleranz = 5;
 using TVerknuepfungsListe = std::vector<std::unique_ptr<TVerknuepfungsParameter>>;
 
 // One animated link of an object: the link it moves, its matrix and dimming.
@@ -66,21 +73,37 @@ class TRovu3DObjekt : public TRovuXMLObjekt {
   TRovu3DObjekt& operator=(const TRovu3DObjekt&) = delete;
 
   // --- picking (every mesh subset) ----------------------------------------
+  // Rays are in the mesh's own coordinates; `welt` puts the mesh in the world.
+  // The hit point of face `dreieck` at (u, v), its nearest corner, and
+  // whether the hit at ray distance `abstand` lies close enough to that corner.
   virtual bool DreieckTreffer(TRovu3DMesh* mesh, int32_t dreieck, float u, float v, float abstand,
                               platform::gfx::Vector3& punkt, platform::gfx::Vector3& ecke);
   // nullptr: the current lists.
   virtual THResult RessourcenFreigeben(TGlobaleListen* listen) = 0;
+  // The ray's hit in world coordinates; with `fangen` moved onto the edge
+  // opposite the smallest barycentric weight. Fills face, edge, object and
+  // matrix of `markierung` (when given).
   virtual void SubsetTreffer(TRovu3DMesh* mesh, const TStrahl& strahl, const platform::gfx::Matrix& welt, bool fangen,
                              bool& treffer, platform::gfx::Vector3& punkt, TMarkierungsEintrag* markierung);
+  // Marks the vertex under the mouse (vertex mode), the triangle under the
+  // ray (triangle mode) and the subset under the ray, in that order. 1 when
+  // the ray hit. `standort`: the subset mark carries the world placement.
   virtual int32_t SubsetMarkieren(TRovu3DMesh* mesh, int32_t subset, const TStrahl& strahl, int32_t mausX,
                                   int32_t mausY, uint32_t optionen, TMarkierungsListe& liste,
-                                  const platform::gfx::Matrix& welt);
+                                  const platform::gfx::Matrix& welt, bool standort);
+  // Marks the subset when one of its vertices lies in the screen rectangle;
+  // landscapes in triangle mode also each triangle lying wholly inside.
+  // Returns the number of marks made.
   virtual int32_t SubsetRechteckMarkieren(TRovu3DMesh* mesh, const TRovu3DVertexArray& vertices,
                                           const TRovu3DIndexArray& indizes, const platform::gfx::Matrix& welt,
                                           const platform::gfx::Rect& rechteck, uint32_t optionen,
                                           TMarkierungsListe& liste, int32_t subset);
-  virtual void VerticesProjizieren(std::vector<platform::gfx::Vector3>& punkte, const TRovu3DVertexArray& vertices,
+  // Appends the screen point of every vertex in front of the eye.
+  virtual void VerticesProjizieren(T2DPunktListe& punkte, const TRovu3DVertexArray& vertices,
                                    const platform::gfx::Matrix& welt);
+  // Marks the whole subset and sets its mark flag, whether or not it was
+  // marked before.
+  void SubsetMarkierungEintragen(TRovu3DMesh* mesh, int32_t subset, TMarkierungsListe& liste);
   virtual void VerticesUebergeben(int32_t a, const TRovu3DVertexArray& vertices, int32_t b, const std::string& text);
   // Calls RessourcenFreigeben with the same lists.
   virtual THResult Entladen(TGlobaleListen* listen);
