@@ -1,0 +1,21 @@
+#pragma once
+// The compass marker: the needle mesh of the program file
+// "_InstSetup\kompass.x", or a teapot when that file is missing or unreadable.
+#include "models/Rovu3DXFile.h"
+
+class TRovu3DMarkerKompass : public TRovu3DXFile {
+ public:
+  TRovu3DMarkerKompass();
+
+  // kOK with the needle; kFehler with the teapot in its place.
+  THResult Laden(void* ziel, TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen) override;
+  THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) override;
+  void Treffer(const TStrahl& strahl, bool& treffer, platform::gfx::Vector3& position) override;
+  int32_t Markieren(const TStrahl& strahl, uint32_t optionen, TMarkierungsListe& liste,
+                    const platform::gfx::Matrix& welt) override;
+  void AlleVerticesProjizieren(std::vector<platform::gfx::Vector3>& punkte, bool nurMarkierte,
+                               const platform::gfx::Matrix& welt) override;
+};
+
+// Lets the scene graph create this kind for links of kind 8.
+void Rovu3DMarkerKompassRegistrieren();
