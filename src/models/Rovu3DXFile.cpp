@@ -53,14 +53,7 @@ THResult TRovu3DXFile::Laden(void*, TVerknuepfungsParameter& parameter, TVerknue
   TGlobaleListen* listen = SzenenListen();
   if (!listen) return kFehler;
   if (TRovu3DX* vorhanden = listen->Xs->Anfordern(name)) {
-    FDatei = vorhanden;
-    ++vorhanden->Mesh->Referenzen;
-    for (TRovu3DTextur* t : vorhanden->Texturen) {
-      if (t) ++t->Referenzen;
-    }
-    for (TRovu3DMaterial* m : vorhanden->Materials) {
-      if (m) ++m->Referenzen;
-    }
+    DatensatzTeilen(vorhanden);
   } else {
     auto datei = std::make_unique<TRovu3DXDaten>();
     datei->Mesh = listen->Meshes->Anfordern(name);
@@ -70,6 +63,17 @@ THResult TRovu3DXFile::Laden(void*, TVerknuepfungsParameter& parameter, TVerknue
   Signal = parameter.Signal;
   SubsetMarkierungen.assign(1, false);
   return kOK;
+}
+
+void TRovu3DXFile::DatensatzTeilen(TRovu3DX* datei) {
+  FDatei = datei;
+  ++datei->Mesh->Referenzen;
+  for (TRovu3DTextur* t : datei->Texturen) {
+    if (t) ++t->Referenzen;
+  }
+  for (TRovu3DMaterial* m : datei->Materials) {
+    if (m) ++m->Referenzen;
+  }
 }
 
 bool TRovu3DXFile::DateiLaden(std::unique_ptr<TRovu3DXDaten> datei) {
@@ -182,7 +186,11 @@ THResult TRovu3DXFile::BoundingBox(gfx::Vector3& minimum, gfx::Vector3& maximum)
 std::unique_ptr<TRovu3DObjekt> TRovu3DXFile::Klonen() {
   auto kopie = std::make_unique<TRovu3DXFile>();
   TGlobaleListen* listen = SzenenListen();
-  if (FDatei && listen) kopie->FDatei = listen->Xs->Finden(FDatei->Name);
+  // The copy holds the record like a second link: it releases it as every
+  // object does, so it must take its share too.
+  if (FDatei && listen) {
+    if (TRovu3DX* datei = listen->Xs->Anfordern(FDatei->Name)) kopie->DatensatzTeilen(datei);
+  }
   kopie->SubsetMarkierungen.assign(SubsetMarkierungen.size(), false);
   return kopie;
 }

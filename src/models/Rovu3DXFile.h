@@ -50,6 +50,10 @@ class TRovu3DXFile : public TRovu3DObjekt {
   // True when the record holds the file.
   bool DateiLaden(std::unique_ptr<TRovu3DXDaten> datei);
 
+  // Uses a record found in the list (which counted this holder) and counts
+  // this holder on its mesh, textures and materials.
+  void DatensatzTeilen(TRovu3DX* datei);
+
   // A record the object builds and owns itself (the markers): one mesh record,
   // one nil texture, one black material, all with one holder.
   void EigenenDatensatzAnlegen(const std::string& name);
