@@ -83,7 +83,7 @@ THResult TRovu3DMarkerStrElement::Laden(void*, TVerknuepfungsParameter& paramete
       quadrat(L - d, a, C);
       v.push_back({{L, 0, 0}, C});
       if (band) {
-        const float w = parameter.sk.x, h = parameter.sk.y;
+        const float h = parameter.sk.x, w = parameter.sk.y;
         for (const auto& [abstand, seite] : {std::pair{0.0f, -w}, {0.0f, w}, {L, -w}, {L, w}}) {
           float winkel = 0;
           TVektor punkt;

@@ -23,6 +23,7 @@
 #include "models/Rovu3DMarkerStrElement.h"
 #include "models/Rovu3DXFile.h"
 #include "platform/gfx/Math.h"
+#include "platform/gfx/Teapot.h"
 
 namespace modelltest {
 
