@@ -55,18 +55,6 @@ THResult TRovu3DMarkerKompass::Render(uint32_t flags, const gfx::Matrix& welt) {
   return TRovu3DXFile::Render(flags, welt);
 }
 
-void TRovu3DMarkerKompass::Treffer(const TStrahl&, bool& treffer, gfx::Vector3& position) {
-  treffer = false;
-  position = {};
-}
-
-int32_t TRovu3DMarkerKompass::Markieren(const TStrahl& strahl, uint32_t optionen, TMarkierungsListe& liste,
-                                        const gfx::Matrix& welt) {
-  return EigenesMesh() ? SubsetMarkieren(EigenesMesh(), 0, strahl, 0, 0, optionen, liste, welt) : 0;
-}
-
-void TRovu3DMarkerKompass::AlleVerticesProjizieren(std::vector<gfx::Vector3>&, bool, const gfx::Matrix&) {}
-
 void Rovu3DMarkerKompassRegistrieren() {
   ObjektKlasseRegistrieren(TObjektKlasse::Kompass,
                            [](const TVerknuepfungsParameter&) { return std::make_unique<TRovu3DMarkerKompass>(); });

@@ -116,18 +116,6 @@ THResult TRovu3DMarkerStrElement::Render(uint32_t flags, const gfx::Matrix& welt
   return kOK;
 }
 
-void TRovu3DMarkerStrElement::Treffer(const TStrahl&, bool& treffer, gfx::Vector3& position) {
-  treffer = false;
-  position = {};
-}
-
-int32_t TRovu3DMarkerStrElement::Markieren(const TStrahl& strahl, uint32_t optionen, TMarkierungsListe& liste,
-                                           const gfx::Matrix& welt) {
-  return EigenesMesh() ? SubsetMarkieren(EigenesMesh(), 0, strahl, 0, 0, optionen, liste, welt) : 0;
-}
-
-void TRovu3DMarkerStrElement::AlleVerticesProjizieren(std::vector<gfx::Vector3>&, bool, const gfx::Matrix&) {}
-
 void Rovu3DMarkerStrElementRegistrieren() {
   ObjektKlasseRegistrieren(TObjektKlasse::Gleismarker,
                            [](const TVerknuepfungsParameter&) { return std::make_unique<TRovu3DMarkerStrElement>(); });

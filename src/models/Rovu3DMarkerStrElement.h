@@ -11,11 +11,6 @@ class TRovu3DMarkerStrElement : public TRovu3DXFile {
 
   THResult Laden(void* ziel, TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen) override;
   THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) override;
-  void Treffer(const TStrahl& strahl, bool& treffer, platform::gfx::Vector3& position) override;
-  int32_t Markieren(const TStrahl& strahl, uint32_t optionen, TMarkierungsListe& liste,
-                    const platform::gfx::Matrix& welt) override;
-  void AlleVerticesProjizieren(std::vector<platform::gfx::Vector3>& punkte, bool nurMarkierte,
-                               const platform::gfx::Matrix& welt) override;
 };
 
 // Lets the scene graph create this kind for links of kind 0.

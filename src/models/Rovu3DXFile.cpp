@@ -145,7 +145,8 @@ THResult TRovu3DXFile::Render(uint32_t, const gfx::Matrix&) {
 void TRovu3DXFile::Treffer(const TStrahl& strahl, bool& treffer, gfx::Vector3& position) {
   treffer = false;
   position = {};
-  if (!FDatei) return;
+  // The markers' own meshes are never hit.
+  if (!FDatei || eigen_) return;
   SubsetTreffer(FDatei->Mesh, strahl, gfx::identityMatrix(), false, treffer, position, nullptr);
 }
 
@@ -168,7 +169,8 @@ TRovu3DMesh* TRovu3DXFile::Subset(int32_t) { return FDatei ? FDatei->Mesh : null
 
 void TRovu3DXFile::AlleVerticesProjizieren(std::vector<gfx::Vector3>& punkte, bool nurMarkierte,
                                            const gfx::Matrix& welt) {
-  if (!FDatei || !FDatei->Mesh) return;
+  // The markers' own meshes give no points to snap to.
+  if (!FDatei || !FDatei->Mesh || eigen_) return;
   TRovu3DVertexArray vertices;
   TRovu3DIndexArray indizes;
   Tg_Rovu3DMeshes::ArraysAusMesh(*FDatei->Mesh, vertices, indizes, uint32_t(VertexGroesse));
