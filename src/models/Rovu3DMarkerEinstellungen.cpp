@@ -1,0 +1,3 @@
+#include "models/Rovu3DMarkerEinstellungen.h"
+
+TMarkerEinstellungen MarkerEinstellungen;
