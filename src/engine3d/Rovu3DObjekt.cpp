@@ -64,7 +64,7 @@ void TRovu3DObjekt::ArtSetzen(uint8_t art, float) {
 }
 uint8_t TRovu3DObjekt::Art() { return FArt; }
 void TRovu3DObjekt::BaumknotenErzeugen(void*, void*, int32_t, int32_t) {}
-void TRovu3DObjekt::AlleVerticesProjizieren(std::vector<Vector3>&, bool, const Matrix&) {}
+void TRovu3DObjekt::AlleVerticesProjizieren(T2DPunktListe&, bool, const Matrix&) {}
 THResult TRovu3DObjekt::BoundingBox(Vector3&, Vector3&) { return kFehler; }
 const TVerknuepfungsListe* TRovu3DObjekt::Verknuepfungen() { return nullptr; }
 int32_t TRovu3DObjekt::EigenschaftenAnzeigen(void*, int32_t, int32_t) { return 2; }

@@ -144,8 +144,8 @@ class TRovu3DObjekt : public TRovuXMLObjekt {
   virtual void ArtSetzen(uint8_t art, float wert);
   virtual uint8_t Art();
   virtual void BaumknotenErzeugen(void* fenster, void* knoten, int32_t a, int32_t b);
-  virtual void AlleVerticesProjizieren(std::vector<platform::gfx::Vector3>& punkte, bool nurMarkierte,
-                                       const platform::gfx::Matrix& welt);
+  // Projects the object's vertices into screen points (only when marked, if asked).
+  virtual void AlleVerticesProjizieren(T2DPunktListe& punkte, bool nurMarkierte, const platform::gfx::Matrix& welt);
   virtual THResult BoundingBox(platform::gfx::Vector3& minimum, platform::gfx::Vector3& maximum);
   virtual const TVerknuepfungsListe* Verknuepfungen();
   virtual int32_t EigenschaftenAnzeigen(void* eigenschaften, int32_t a, int32_t b);

@@ -153,7 +153,7 @@ void TRovu3DXFile::Treffer(const TStrahl& strahl, bool& treffer, gfx::Vector3& p
 int32_t TRovu3DXFile::Markieren(const TStrahl& strahl, uint32_t optionen, TMarkierungsListe& liste,
                                 const gfx::Matrix& welt) {
   if (!FDatei) return 0;
-  return SubsetMarkieren(FDatei->Mesh, 0, strahl, 0, 0, optionen, liste, welt);
+  return SubsetMarkieren(FDatei->Mesh, 0, strahl, 0, 0, optionen, liste, welt, false);
 }
 
 int32_t TRovu3DXFile::RechteckMarkieren(const gfx::Rect& rechteck, uint32_t optionen, TMarkierungsListe& liste,
@@ -167,8 +167,7 @@ int32_t TRovu3DXFile::RechteckMarkieren(const gfx::Rect& rechteck, uint32_t opti
 
 TRovu3DMesh* TRovu3DXFile::Subset(int32_t) { return FDatei ? FDatei->Mesh : nullptr; }
 
-void TRovu3DXFile::AlleVerticesProjizieren(std::vector<gfx::Vector3>& punkte, bool nurMarkierte,
-                                           const gfx::Matrix& welt) {
+void TRovu3DXFile::AlleVerticesProjizieren(T2DPunktListe& punkte, bool nurMarkierte, const gfx::Matrix& welt) {
   // The markers' own meshes give no points to snap to.
   if (!FDatei || !FDatei->Mesh || eigen_) return;
   TRovu3DVertexArray vertices;

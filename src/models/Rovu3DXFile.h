@@ -35,8 +35,7 @@ class TRovu3DXFile : public TRovu3DObjekt {
   int32_t RechteckMarkieren(const platform::gfx::Rect& rechteck, uint32_t optionen, TMarkierungsListe& liste,
                             const platform::gfx::Matrix& welt) override;
   TRovu3DMesh* Subset(int32_t subset) override;
-  void AlleVerticesProjizieren(std::vector<platform::gfx::Vector3>& punkte, bool nurMarkierte,
-                               const platform::gfx::Matrix& welt) override;
+  void AlleVerticesProjizieren(T2DPunktListe& punkte, bool nurMarkierte, const platform::gfx::Matrix& welt) override;
   THResult BoundingBox(platform::gfx::Vector3& minimum, platform::gfx::Vector3& maximum) override;
   std::unique_ptr<TRovu3DObjekt> Klonen() override;
   bool HatInhalt() override;
