@@ -167,6 +167,15 @@ TEST(B3dObjekt, FehlendeDateiUndFehlerhafteZeilen) {
   EXPECT_TRUE(m.Enthaelt("Datei Objekte\\Fehlt.b3d nicht gefunden"));
   EXPECT_EQ(u.Eintraege(), 0u);
 
+  // More vertices than 16-bit indices reach: the load fails and leaves nothing behind.
+  std::string riesig = "[MeshBuilder]\n";
+  for (int i = 0; i <= 65536; ++i) riesig += "Vertex 0, 0, 0\n";
+  u.daten.write("Objekte/Riesig.b3d", riesig);
+  u.Laden(wurzel, "Objekte\\Riesig.b3d", r);
+  EXPECT_EQ(r, kFehler);
+  EXPECT_TRUE(m.Enthaelt("Fehler beim Lesen der B3D-Datei (Objekte\\Riesig.b3d)"));
+  EXPECT_EQ(u.Eintraege(), 0u);
+
   // A bad line is reported and skipped; the rest of the file is kept.
   u.daten.write("Objekte/Schief.b3d",
                 "[MeshBuilder]\nVertex 0,0,0\nVertex 1,0,0\nVertex 1,zwei,0\nVertex 0,1,0\nFace 0,1,2\nFace 0,1,3\n");
