@@ -48,6 +48,13 @@ class TGlobaleEintragsListe : public TGlobalerTyp {
     return eintrag ? eintrag->Referenzen : 0;
   }
 
+  // One more holder of an entry already held (a second user of a shared
+  // model-file record takes a reference to each of its resources).
+  void Belegen(T* eintrag) {
+    std::lock_guard sperre(sperre_);
+    if (eintrag) ++eintrag->Referenzen;
+  }
+
   // The common release: 0 for none; the count drops; at 0 the entry leaves the
   // list and is freed (outside the lock). An entry not in the list gives 0x80004005.
   uint32_t Freigeben(T* eintrag) {
