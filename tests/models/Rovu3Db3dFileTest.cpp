@@ -11,6 +11,7 @@
 #include "../support/MeldungsMitschnitt.h"
 #include "../support/TempDir.h"
 #include "engine3d/Rovu3DFrames.h"
+#include "engine3d/Rovu3DMarkierung.h"
 #include "engine3d/Rovu3DMeshes.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -136,7 +137,8 @@ TEST(B3dObjekt, ZweiFramesTeilenEinenDatensatzBisZurLetztenFreigabe) {
   EXPECT_EQ(d->Materials[0]->Material.diffuse, (ColorValue{255.0f / 256, 0, 0, 1}));
   EXPECT_EQ(d->Materials[0]->Material.power, 100.0f);
   EXPECT_TRUE(a->Objekt()->HatInhalt());
-  EXPECT_EQ(a->Objekt()->Markieren({}, 0, *std::make_unique<TMarkierungsListe>(), Matrix{}), 0);
+  TMarkierungsListe liste;
+  EXPECT_EQ(a->Objekt()->Markieren({}, 0, liste, Matrix{}), 0);
   // The file is read once, by the first link.
   size_t gelesen = 0;
   for (const auto& e : m.Eintraege()) gelesen += e.text.find("Lade b3d-Datei") != std::string::npos;
