@@ -13,6 +13,7 @@
 #include "engine3d/Rovu3DObjekt.h"
 #include "foundation/RovuXMLObjekt.h"
 #include "foundation/VerknuepfungsParameter.h"
+#include "models/Rovu3DAnkerpunkt.h"
 #include "platform/gfx/Types.h"
 
 // Subset kinds ("ls3Typ") the model treats specially.
@@ -72,6 +73,7 @@ struct TRovu3DLS3Landschaft : TRovu3DLS3 {
   std::vector<TRovu3DTextur*> Texturen;   // stage 0 per subset, nullptr when none
   std::vector<TRovu3DTextur*> Texturen2;  // stage 1 per subset
   std::vector<std::unique_ptr<TRovu3DMaterialLS>> Materialien;
+  std::unique_ptr<std::vector<std::unique_ptr<TAnkerpunktKlasse>>> Ankerpunkte;  // none until the first element
   std::unique_ptr<std::vector<std::unique_ptr<TRovuAnimationInfo>>> Animationen;  // none until the first element
   // Texture references of an object in editing mode: plain copies, not shared.
   std::vector<std::unique_ptr<TRovu3DTextur>> EigeneTexturen;

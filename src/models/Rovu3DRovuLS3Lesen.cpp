@@ -105,6 +105,11 @@ bool TRovu3DRovuLS3Datei::Lesen(const TParse& item, void* daten) {
     if (LsbLesenModus2()) LadeSubset->LsbModus = 2;
   } else if (n == "SubSet") {
     SubsetLesen();
+  } else if (n == "Ankerpunkt") {
+    auto anker = std::make_unique<TAnkerpunktKlasse>();
+    anker->LadenEingebettet(this, daten);
+    if (!LS3->Ankerpunkte) LS3->Ankerpunkte = std::make_unique<std::vector<std::unique_ptr<TAnkerpunktKlasse>>>();
+    LS3->Ankerpunkte->push_back(std::move(anker));
   } else if (n == "Animation") {
     AnimationLesen();
   } else if (n == "MeshAnimation") {

@@ -98,6 +98,12 @@ bool TRovu3DRovuLS3Datei::Schreiben(void*) {
     kinder = true;
   }
   if (Speicherart == 5) return kinder;
+  if (LS3->Ankerpunkte) {
+    for (const auto& a : *LS3->Ankerpunkte) {
+      a->SpeichernEingebettet("Ankerpunkt", this, nullptr);
+      kinder = true;
+    }
+  }
   if (LS3->Animationen) {
     for (const auto& a : *LS3->Animationen) {
       KnotenSchreiben("Animation", nullptr, [this, &a](void*) {

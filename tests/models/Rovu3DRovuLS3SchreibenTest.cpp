@@ -100,7 +100,9 @@ TEST_F(LandschaftTest, SaveThenLoadKeepsTheFileInEveryGeometryLayout) {
     kopie.LsbLesenModus1Setzen(layout == 1);
     kopie.LsbLesenModus2Setzen(layout == 2);
     TVerknuepfungsListe l;
+    testsupport::MeldungsMitschnitt m;
     ASSERT_EQ(kopie.Ls3Lesen(Datenverzeichnis, name, &l), kOK);
+    for (const auto& e : m.Eintraege()) ADD_FAILURE() << e.text;  // everything written is read back
     ErwarteGleich(*quelle.LS3, *kopie.LS3);
     // The empty link animation is not written back.
     EXPECT_EQ(kopie.LS3->VerknAnimationen->size(), 1u);
