@@ -1,7 +1,7 @@
 #include "models/Rovu3DLsbDatei.h"
 
+#include <algorithm>
 #include <bit>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 

@@ -1,7 +1,6 @@
 // Reading a landscape file and its companion into the shared record.
+#include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <limits>
 
 #include "engine3d/Rovu3DGlobalerTyp.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -149,10 +148,9 @@ void TRovu3DRovuLS3Datei::VerknuepfteLesen(void* daten) {
       return true;
     }
     if (n == "BoundingR") {
+      // Beyond 32 bits (or not a number) the radius counts as not set.
       const double r = RundenGerade(ReadSingle(a.Wert));
-      p.BoundingR = ImBereich(static_cast<int64_t>(std::clamp(r, -1e18, 1e18)), INT32_MIN, INT32_MAX)
-                        ? static_cast<int32_t>(r)
-                        : -1;
+      p.BoundingR = (r >= INT32_MIN && r <= INT32_MAX) ? static_cast<int32_t>(r) : -1;
     } else if (n == "SichtbarAb") p.SichtbarAb = ReadSingle(a.Wert);
     else if (n == "SichtbarBis") p.SichtbarBis = ReadSingle(a.Wert);
     else if (n == "Vorlade") p.Vorlade = ReadSingle(a.Wert);

@@ -146,9 +146,11 @@ TEST_F(LandschaftTest, OutOfRangeValuesStopTheLoadKeepingWhatWasRead) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.element);
     daten_.write("e.ls3", Ls3Text("A.1", std::string("<SubSet/>\n") + f.element + "\n<SubSet/>"));
+    testsupport::MeldungsMitschnitt m;
     Landschaft o;
     EXPECT_EQ(Lesen(o, "e.ls3"), kFehler);
     EXPECT_TRUE(o.Lesefehler());
+    EXPECT_TRUE(m.Enthaelt("e.ls3"));
     EXPECT_EQ(o.LS3->SubsetAnzahl(), 1);
   }
 }
