@@ -22,7 +22,6 @@ void TLadeSubset::Zuruecksetzen() {
   Zwangshelligkeit = Blink = 0;
   Textur.reset();
   Textur2.reset();
-  LsbVertices = LsbIndizes = 0;
 }
 
 TLs3TypPaar Ls3TypAusAltemTyp(int32_t typ) {

@@ -90,9 +90,6 @@ struct TLadeSubset : TRovu3DMesh {
   std::string GruppenName;
   float Zwangshelligkeit = 0, Blink = 0;
   std::optional<TTexturDateiAngaben> Textur, Textur2;
-  // The counts "MeshV" and "MeshI" asked for; the companion read sizes the
-  // arrays by what it finds.
-  int32_t LsbVertices = 0, LsbIndizes = 0;
 
   // Everything but LsbModus back to the state before a "SubSet" element.
   void Zuruecksetzen();

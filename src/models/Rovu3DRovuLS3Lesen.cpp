@@ -299,7 +299,6 @@ void TRovu3DRovuLS3Datei::AnzahlSetzen(const TParse& item, bool vertices) {
   }
   if (LsbLesenModus1()) s.LsbModus = 1;
   if (LsbLesenModus2()) s.LsbModus = 2;
-  (vertices ? s.LsbVertices : s.LsbIndizes) = anzahl;
   if (vertices) s.Vertices.resize(anzahl);
   else s.Indizes.resize(anzahl);
 }
@@ -460,6 +459,10 @@ void TRovu3DRovuLS3Datei::VertexLesen() {
 void TRovu3DRovuLS3Datei::LsbGeometrieLesen() {
   TLadeSubset& s = *LadeSubset;
   if (s.LsbModus == 0) return;
+  // The arrays' lengths ("MeshV", "MeshI") say how much the block holds; what
+  // the file really has is read in their place.
+  const size_t vertices = s.Vertices.size();
+  const size_t indizes = s.Indizes.size();
   s.Vertices.clear();
   s.Indizes.clear();
   const std::string teil = MitZahl("Subset %d, %s", LS3->SubsetAnzahl(), Dateiname());
@@ -469,11 +472,11 @@ void TRovu3DRovuLS3Datei::LsbGeometrieLesen() {
   }
   bool vollstaendig = true;
   if (s.LsbModus == 1) {
-    vollstaendig = FLsb->VerticesLesen(s.Vertices, s.LsbVertices) && FLsb->IndizesLesen(s.Indizes, s.LsbIndizes);
+    vollstaendig = FLsb->VerticesLesen(s.Vertices, vertices) && FLsb->IndizesLesen(s.Indizes, indizes);
   } else {
     TLsbBlockKopf kopf;
-    vollstaendig = FLsb->KopfLesen(kopf) && FLsb->IndizesLesen(s.Indizes, s.LsbIndizes) &&
-                   FLsb->VerticesLesen(s.Vertices, s.LsbVertices);
+    vollstaendig = FLsb->KopfLesen(kopf) && FLsb->IndizesLesen(s.Indizes, indizes) &&
+                   FLsb->VerticesLesen(s.Vertices, vertices);
   }
   if (vollstaendig) return;
   // What was read stays; layout 1 cannot go on once its blocks are out of step.
