@@ -3,6 +3,7 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuMeldungen.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "models/Rovu3DLsbDatei.h"
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "platform/fs/DataPath.h"
@@ -61,7 +62,9 @@ THResult TRovu3DRovuLS3Datei::Ls3Schreiben(const std::string& basisVerzeichnis, 
   FLsbName.clear();
   if (LsbSchreibLayout() != 0) {
     TLsbSchreiber schreiber;
-    const std::string lsb = LsbDateiname(dateiname);
+    // Named after the landscape file as it will be written (its name cleaned),
+    // so that the reader finds it beside that file.
+    const std::string lsb = LsbDateiname(DateinameBereinigen(dateiname));
     if (!LsbZusammenstellen(schreiber) ||
         !schreiber.Speichern(platform::resolveDataPath(lsb, basisVerzeichnis).string()))
       return kFehler;

@@ -133,6 +133,21 @@ TEST_F(LandschaftTest, WrittenSubsetLeavesOutWhatRepeatsAndMovesALoneSecondTextu
   EXPECT_EQ(z.LS3->Texturen2[1], nullptr);
 }
 
+TEST_F(LandschaftTest, CompanionIsNamedLikeTheCleanedLandscapeFile) {
+  daten_.write("q.ls3", Ls3Text("A.1", kQuelle));
+  Landschaft o;
+  o.EditiermodusSetzen(true);
+  ASSERT_EQ(Lesen(o, "q.ls3"), kOK);
+  o.LsbSchreibenModus1Setzen(true);
+  ASSERT_EQ(o.Ls3Schreiben(Datenverzeichnis, "Brücke.ls3"), kOK);
+  EXPECT_TRUE(std::filesystem::exists(daten_ / "Bruecke.ls3"));
+  EXPECT_TRUE(std::filesystem::exists(daten_ / "Bruecke.lsb"));
+  Landschaft b;
+  b.LsbLesenModus1Setzen(true);
+  ASSERT_EQ(Lesen(b, "Bruecke.ls3"), kOK);
+  EXPECT_EQ(b.LS3->Meshes[0]->Vertices.size(), 3u);
+}
+
 TEST_F(LandschaftTest, FailedCompanionSaveLeavesBothOldFiles) {
   daten_.write("q.ls3", Ls3Text("A.1", kQuelle));
   Landschaft o;
