@@ -69,6 +69,16 @@ void ErwarteGleich(const TRovu3DLS3Landschaft& a, const TRovu3DLS3Landschaft& b)
   EXPECT_EQ(a.Animationen->at(0)->AniNrs, b.Animationen->at(0)->AniNrs);
 }
 
+class SchreibTest : public LandschaftTest {
+ protected:
+  // The source file read in editing mode, so its textures stay plain references.
+  void QuelleLesen(Landschaft& o) {
+    daten_.write("q.ls3", Ls3Text("A.1", kQuelle));
+    o.EditiermodusSetzen(true);
+    ASSERT_EQ(Lesen(o, "q.ls3"), kOK);
+  }
+};
+
 }  // namespace
 
 TEST_F(LandschaftTest, SaveThenLoadKeepsTheFileInEveryGeometryLayout) {
@@ -110,11 +120,9 @@ TEST_F(LandschaftTest, SaveThenLoadKeepsTheFileInEveryGeometryLayout) {
   }
 }
 
-TEST_F(LandschaftTest, WrittenSubsetLeavesOutWhatRepeatsAndMovesALoneSecondTexture) {
-  daten_.write("q.ls3", Ls3Text("A.1", kQuelle));
+TEST_F(SchreibTest, WrittenSubsetLeavesOutWhatRepeatsAndMovesALoneSecondTexture) {
   Landschaft o;
-  o.EditiermodusSetzen(true);
-  ASSERT_EQ(Lesen(o, "q.ls3"), kOK);
+  ASSERT_NO_FATAL_FAILURE(QuelleLesen(o));
   std::swap(o.LS3->Texturen[1], o.LS3->Texturen2[1]);
   ASSERT_EQ(o.Ls3Schreiben(Datenverzeichnis, "z.ls3"), kOK);
   const std::string text = readFile(daten_ / "z.ls3");
@@ -133,11 +141,9 @@ TEST_F(LandschaftTest, WrittenSubsetLeavesOutWhatRepeatsAndMovesALoneSecondTextu
   EXPECT_EQ(z.LS3->Texturen2[1], nullptr);
 }
 
-TEST_F(LandschaftTest, CompanionIsNamedLikeTheCleanedLandscapeFile) {
-  daten_.write("q.ls3", Ls3Text("A.1", kQuelle));
+TEST_F(SchreibTest, CompanionIsNamedLikeTheCleanedLandscapeFile) {
   Landschaft o;
-  o.EditiermodusSetzen(true);
-  ASSERT_EQ(Lesen(o, "q.ls3"), kOK);
+  ASSERT_NO_FATAL_FAILURE(QuelleLesen(o));
   o.LsbSchreibenModus1Setzen(true);
   ASSERT_EQ(o.Ls3Schreiben(Datenverzeichnis, "Brücke.ls3"), kOK);
   EXPECT_TRUE(std::filesystem::exists(daten_ / "Bruecke.ls3"));
@@ -148,11 +154,9 @@ TEST_F(LandschaftTest, CompanionIsNamedLikeTheCleanedLandscapeFile) {
   EXPECT_EQ(b.LS3->Meshes[0]->Vertices.size(), 3u);
 }
 
-TEST_F(LandschaftTest, FailedCompanionSaveLeavesBothOldFiles) {
-  daten_.write("q.ls3", Ls3Text("A.1", kQuelle));
+TEST_F(SchreibTest, FailedCompanionSaveLeavesBothOldFiles) {
   Landschaft o;
-  o.EditiermodusSetzen(true);
-  ASSERT_EQ(Lesen(o, "q.ls3"), kOK);
+  ASSERT_NO_FATAL_FAILURE(QuelleLesen(o));
   o.LsbSchreibenModus2Setzen(true);
   ASSERT_EQ(o.Ls3Schreiben(Datenverzeichnis, "q.ls3"), kOK);
   const std::string altLs3 = readFile(daten_ / "q.ls3");
@@ -168,11 +172,9 @@ TEST_F(LandschaftTest, FailedCompanionSaveLeavesBothOldFiles) {
   EXPECT_EQ(readFile(daten_ / "q.lsb"), altLsb);
 }
 
-TEST_F(LandschaftTest, SaveTypesFilterGroupsAndKinds) {
-  daten_.write("q.ls3", Ls3Text("A.1", kQuelle));
+TEST_F(SchreibTest, SaveTypesFilterGroupsAndKinds) {
   Landschaft o;
-  o.EditiermodusSetzen(true);
-  ASSERT_EQ(Lesen(o, "q.ls3"), kOK);
+  ASSERT_NO_FATAL_FAILURE(QuelleLesen(o));
   einstellungen_.GruppeHinzufuegen("Gleis");
   einstellungen_.GruppeHinzufuegen("Bäume");
   einstellungen_.GruppeSchalten("Gleis", false);
