@@ -33,8 +33,9 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   // before stays in the record).
   THResult Ls3Lesen(const std::string& basisVerzeichnis, const std::string& dateiname,
                          TVerknuepfungsListe* verknuepfungen);
-  // Writes the record as a file, and its companion when the option bits ask
-  // for one; each file is replaced atomically. The companion is written first,
+  // Writes the record as a file, with a companion in layout 1 unless in
+  // editing mode, where the option bits choose (layout 1 before 2, else none);
+  // a record without subsets gets none. Each file is replaced atomically. The companion is written first,
   // so a failure there leaves both old files as they were.
   THResult Ls3Schreiben(const std::string& basisVerzeichnis, const std::string& dateiname);
 

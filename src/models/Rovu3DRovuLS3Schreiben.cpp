@@ -33,8 +33,11 @@ bool TRovu3DRovuLS3Datei::VerknuepfungSpeichern(const TVerknuepfungsParameter& v
 }
 
 uint8_t TRovu3DRovuLS3Datei::LsbSchreibLayout() const {
+  // Only the editors may choose: everything else writes layout 1.
+  if (!Editiermodus()) return 1;
+  if (LsbSchreibenModus1()) return 1;
   if (LsbSchreibenModus2()) return 2;
-  return LsbSchreibenModus1() ? 1 : 0;
+  return 0;
 }
 
 bool TRovu3DRovuLS3Datei::LsbZusammenstellen(TLsbSchreiber& schreiber) const {
@@ -60,7 +63,7 @@ bool TRovu3DRovuLS3Datei::LsbZusammenstellen(TLsbSchreiber& schreiber) const {
 THResult TRovu3DRovuLS3Datei::Ls3Schreiben(const std::string& basisVerzeichnis, const std::string& dateiname) {
   if (!LS3) return kFehler;
   FLsbName.clear();
-  if (LsbSchreibLayout() != 0) {
+  if (LsbSchreibLayout() != 0 && LS3->SubsetAnzahl() > 0) {
     TLsbSchreiber schreiber;
     // Named after the landscape file as it will be written (its name cleaned),
     // so that the reader finds it beside that file.

@@ -22,6 +22,8 @@ TEST_F(LandschaftTest, AnchorPointsTravelWithTheLandscapeFile) {
 
   ASSERT_EQ(o.Ls3Schreiben(Datenverzeichnis, "b.ls3"), kOK);
   const std::string text = readFile(daten_ / "b.ls3");
+  // Without subsets there is no companion, even outside editing mode.
+  EXPECT_FALSE(std::filesystem::exists(daten_ / "b.lsb"));
   EXPECT_THAT(text, testing::HasSubstr("<Datei Dateiname=\"b.ls3\" NurInfo=\"1\""));
   // Kind and category 0 are not written.
   EXPECT_THAT(text, testing::HasSubstr("<Ankerpunkt>"));

@@ -144,7 +144,9 @@ TEST_F(SchreibTest, WrittenSubsetLeavesOutWhatRepeatsAndMovesALoneSecondTexture)
 TEST_F(SchreibTest, CompanionIsNamedLikeTheCleanedLandscapeFile) {
   Landschaft o;
   ASSERT_NO_FATAL_FAILURE(QuelleLesen(o));
-  o.LsbSchreibenModus1Setzen(true);
+  // Outside editing mode the geometry always goes to a companion in layout 1.
+  o.EditiermodusSetzen(false);
+  o.LsbSchreibenModus2Setzen(true);
   ASSERT_EQ(o.Ls3Schreiben(Datenverzeichnis, "Brücke.ls3"), kOK);
   EXPECT_TRUE(std::filesystem::exists(daten_ / "Bruecke.ls3"));
   EXPECT_TRUE(std::filesystem::exists(daten_ / "Bruecke.lsb"));
