@@ -54,6 +54,8 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   bool AlteVersion() const { return Info.Version == "A.0"; }
   // Marks the read as failed; everything after is skipped.
   void Lesefehler(const std::string& was);
+  // Skips an item after a read error, with all an element holds.
+  void Ueberspringen(const TParse& item);
 
   void VerknuepfteLesen(void* daten);
   void AnimationLesen();

@@ -89,8 +89,15 @@ void TRovu3DRovuLS3Datei::NachAlterVersion(TVerknuepfungsListe* verknuepfungen) 
     for (auto& v : *verknuepfungen) v->LODbit = 0;
 }
 
+void TRovu3DRovuLS3Datei::Ueberspringen(const TParse& item) {
+  if (IstKnoten(item)) KnotenLesen(nullptr, TXMLLeseHandler{});
+}
+
 bool TRovu3DRovuLS3Datei::Lesen(const TParse& item, void* daten) {
-  if (FLesefehler) return true;
+  if (FLesefehler) {
+    Ueberspringen(item);
+    return true;
+  }
   if (!IstKnoten(item)) return TRovuXMLObjekt::Lesen(item, daten);
   const std::string& n = item.Name;
   if (n == "zDelta") {
@@ -132,7 +139,10 @@ void TRovu3DRovuLS3Datei::VerknuepfteLesen(void* daten) {
   const bool alt = AlteVersion();
   gfx::Vector3 altP, altPhi;  // old axes, mapped after the element
   KnotenLesen(v.get(), [&](const TParse& a, void* d) {
-    if (FLesefehler) return true;
+    if (FLesefehler) {
+      Ueberspringen(a);
+      return true;
+    }
     auto& p = *static_cast<TVerknuepfungsParameter*>(d);
     const std::string& n = a.Name;
     bool bekannt = true;
@@ -283,7 +293,10 @@ void TRovu3DRovuLS3Datei::ObjektAnimationLesen(std::unique_ptr<TRovuAnimationsLi
 void TRovu3DRovuLS3Datei::SubsetLesen() {
   LadeSubset->Zuruecksetzen();
   KnotenLesen(LadeSubset.get(), [this](const TParse& a, void*) {
-    if (FLesefehler) return true;
+    if (FLesefehler) {
+      Ueberspringen(a);
+      return true;
+    }
     return IstKnoten(a) ? SubsetKnotenLesen(a) : SubsetAttributLesen(a);
   });
   if (FLesefehler) return;

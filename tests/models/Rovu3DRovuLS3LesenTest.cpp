@@ -145,12 +145,15 @@ TEST_F(LandschaftTest, OutOfRangeValuesStopTheLoadKeepingWhatWasRead) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.element);
-    daten_.write("e.ls3", Ls3Text("A.1", std::string("<SubSet/>\n") + f.element + "\n<SubSet/>"));
+    daten_.write("e.ls3", Ls3Text("A.1", std::string("<SubSet/>\n") + f.element +
+                                             "\n<SubSet><Vertex><p X=\"1\"/></Vertex><Face i=\"0;0;0\"/></SubSet>"));
     testsupport::MeldungsMitschnitt m;
     Landschaft o;
     EXPECT_EQ(Lesen(o, "e.ls3"), kFehler);
     EXPECT_TRUE(o.Lesefehler());
     EXPECT_TRUE(m.Enthaelt("e.ls3"));
+    // Nothing after the error is read, nor reported as unknown.
+    EXPECT_EQ(m.Anzahl(), 1u);
     EXPECT_EQ(o.LS3->SubsetAnzahl(), 1);
   }
 }
