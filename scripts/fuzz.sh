@@ -2,7 +2,7 @@
 # Builds one fuzz driver of tools/fuzz with clang's libFuzzer (plus Address and
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
-#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver
+#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb)
 # Only the sources the driver needs are compiled, not the whole tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,8 +25,13 @@ case "$NAME" in
     SOURCES=(src/models/Rovu3Db3dLesen.cpp src/platform/gfx/Math.cpp src/foundation/*.cpp src/platform/*.cpp
              src/platform/fs/*.cpp src/platform/registry/*.cpp src/platform/thread/*.cpp)
     ;;
+  lsb)
+    DRIVER=tools/fuzz/LsbFuzz.cpp
+    SOURCES=(src/models/Rovu3DLsbDatei.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
+             src/platform/registry/*.cpp src/platform/thread/*.cpp)
+    ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb)" >&2
     exit 2
     ;;
 esac
