@@ -19,8 +19,13 @@ case "$NAME" in
     SOURCES=(src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp src/platform/registry/*.cpp
              src/platform/thread/*.cpp)
     ;;
+  ls)
+    DRIVER=tools/fuzz/LsFuzz.cpp
+    SOURCES=(src/models/Rovu3DRovu2lsLesen.cpp src/platform/gfx/Math.cpp src/foundation/*.cpp src/platform/*.cpp
+             src/platform/fs/*.cpp src/platform/registry/*.cpp src/platform/thread/*.cpp)
+    ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, ls)" >&2
     exit 2
     ;;
 esac

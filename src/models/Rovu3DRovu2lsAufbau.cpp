@@ -5,13 +5,14 @@
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuMeldungen.h"
 
-namespace {
-
-std::string MitName(std::string muster, const std::string& name) {
+std::string LsMeldung(const char* schluessel, const std::string& wert) {
+  std::string muster = Mehrsprachig.Text(schluessel);
   const size_t p = muster.find("%s");
-  if (p != std::string::npos) muster.replace(p, 2, name);
+  if (p != std::string::npos) muster.replace(p, 2, wert);
   return muster;
 }
+
+namespace {
 
 class Aufbau {
  public:
@@ -81,7 +82,7 @@ class Aufbau {
   void BlockTeilen(const TRovu2Element& erstes) {
     SubsetAbschliessen(erstes);
     BlockAbschliessen();
-    MeldungAusgeben("", MitName(Mehrsprachig.Text("Rovu3DRovu2lsDatei.VertexLimit"), datei_.Name), 5);
+    MeldungAusgeben("", LsMeldung("Rovu3DRovu2lsDatei.VertexLimit", datei_.Name), 5);
     BlockBeginnen();
   }
 

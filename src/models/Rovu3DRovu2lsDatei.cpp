@@ -30,13 +30,6 @@ const std::string kAltesDatenverzeichnis;
 
 constexpr uint16_t kBitNacht = 1u << 5;
 
-std::string MitText(const char* schluessel, const std::string& wert) {
-  std::string muster = Mehrsprachig.Text(schluessel);
-  const size_t p = muster.find("%s");
-  if (p != std::string::npos) muster.replace(p, 2, wert);
-  return muster;
-}
-
 // Kinds 23 to 26 are shown only when their link flag bit is set.
 bool ArtGezeigt(uint8_t art, uint16_t flags) {
   switch (art) {
@@ -121,7 +114,7 @@ THResult TRovu3DRovu2lsDatei::DateiLaden(TVerknuepfungsParameter& parameter, TVe
   std::error_code fehler;
   std::string text;
   if (!std::filesystem::is_regular_file(pfad, fehler) || !TextLesen(pfad, text)) {
-    MeldungAusgeben("", MitText("Rovu3DRovu2lsDatei.FileNotFound", name), 2);
+    MeldungAusgeben("", LsMeldung("Rovu3DRovu2lsDatei.FileNotFound", name), 2);
     return kFehler;
   }
   Signal = parameter.Signal;
@@ -146,7 +139,7 @@ THResult TRovu3DRovu2lsDatei::DateiLaden(TVerknuepfungsParameter& parameter, TVe
   auto datei = std::make_unique<TRovu3DLSDatei>();
   datei->Name = name;
   for (char& c : datei->Name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  MeldungAusgeben("", MitText("Rovu3DRovu2lsDatei.Load", name), 5);
+  MeldungAusgeben("", LsMeldung("Rovu3DRovu2lsDatei.Load", name), 5);
   TLsLeseErgebnis gelesen = LsDateiLesen(text, kAltesDatenverzeichnis);
   // A damaged file keeps what was read before the fault.
   if (gelesen.FehlerZeile != 0) {

@@ -2,6 +2,9 @@
 // of damage a file can carry.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "LsTestDatei.h"
 #include "foundation/VerknuepfungsParameter.h"
 #include "models/Rovu3DRovu2lsLesen.h"
@@ -124,6 +127,23 @@ TEST(LsLesen, NormaleFolgtDemUmlauf) {
     EXPECT_NEAR(n.y, f.normale.y, 1e-6);
     EXPECT_NEAR(n.z, f.normale.z, 1e-6);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The seed of the fuzz corpus is a whole file of the format.
+TEST(LsLesen, BeispieldateiWirdGanzGelesen) {
+  std::ifstream f(std::string(ROVU_FIXTURES) + "/ls/zwei.ls", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const TLsLeseErgebnis r = LsDateiLesen(text, "");
+  EXPECT_EQ(r.FehlerZeile, 0) << r.Fehler;
+  EXPECT_EQ(r.Verknuepfungen.size(), 1u);
+  ASSERT_EQ(r.Elemente.size(), 2u);
+  EXPECT_EQ(r.Elemente[0].Punkte.size(), 4u);
+  EXPECT_EQ(r.Elemente[1].Art, 24);
+  EXPECT_FLOAT_EQ(r.Elemente[1].Blinkperiode, 2.0f);
 }
 
 }  // namespace
