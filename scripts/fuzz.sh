@@ -2,7 +2,7 @@
 # Builds one fuzz driver of tools/fuzz with clang's libFuzzer (plus Address and
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
-#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb)
+#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls)
 # Only the sources the driver needs are compiled, not the whole tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,8 +30,13 @@ case "$NAME" in
     SOURCES=(src/models/Rovu3DLsbDatei.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     ;;
+  ls)
+    DRIVER=tools/fuzz/LsFuzz.cpp
+    SOURCES=(src/models/Rovu3DRovu2lsLesen.cpp src/platform/gfx/Math.cpp src/foundation/*.cpp src/platform/*.cpp
+             src/platform/fs/*.cpp src/platform/registry/*.cpp src/platform/thread/*.cpp)
+    ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls)" >&2
     exit 2
     ;;
 esac

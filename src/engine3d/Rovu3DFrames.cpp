@@ -361,6 +361,7 @@ THResult TRovu3DFrame::Rendern(const TArtTabelle* arten, bool mitKindern) {
       // a priority frame or of a shown group and level of detail.
       const bool zeichnen = !editor || (o->ArtSichtbar(arten) && (f->Vorrang() || f->Sichtbarkeit == 1));
       if (zeichnen) {
+        o->FlagsSetzen(f->Parameter->Flags);
         if (o->AnimationLaeuft()) {
           f->MatrizenBerechnen({}, {});
         }

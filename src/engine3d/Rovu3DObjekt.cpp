@@ -97,6 +97,7 @@ int32_t TRovu3DObjekt::AnimationsAnzahl() { return 0; }
 bool TRovu3DObjekt::AnimationLaeuft() { return false; }
 int32_t TRovu3DObjekt::SortierVersatz() { return 0; }
 bool TRovu3DObjekt::HatInhalt() { return false; }
+THResult TRovu3DObjekt::FlagsSetzen(uint32_t) { return kOK; }
 void TRovu3DObjekt::SoundsStoppen() {}
 void TRovu3DObjekt::SoundsStarten() {}
 void TRovu3DObjekt::SubsetsUebergeben(std::vector<std::string>&) {}

@@ -184,6 +184,9 @@ class TRovu3DObjekt : public TRovuXMLObjekt {
   // Moves the object in the draw order by 2 m per unit.
   virtual int32_t SortierVersatz();
   virtual bool HatInhalt();
+  // The link's flags, handed over by the frame before every drawing; kinds
+  // that do not read them ignore them.
+  virtual THResult FlagsSetzen(uint32_t flags);
   virtual void SoundsStoppen();
   virtual void SoundsStarten();
   virtual void SubsetsUebergeben(std::vector<std::string>& liste);

@@ -1,0 +1,57 @@
+#pragma once
+// The object of a previous-generation ".ls" landscape: it reads the file once
+// into a shared record (polygons grouped by colour into triangle fans, blocks
+// of at most about 4,000 vertices), links the files the file lists, and draws
+// the groups with their colours, blinking and night light. The file is only read.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine3d/Rovu3DGlobaleListen.h"
+#include "engine3d/Rovu3DObjekt.h"
+#include "models/Rovu3DRovuLS3DateiBasis.h"
+
+struct TRovu3DLSBlock {
+  TRovu3DVertexBuffer* VertexBuffer = nullptr;
+  std::vector<TRovu3DIndexBuffer*> IndexBuffers;
+  // One colour group per index buffer, same order: `Blink` is the blink
+  // period in seconds (0 = steady), `ls3Typ` the element kind.
+  std::vector<TRovu3DMaterialLS> Materials;
+};
+
+// The shared record of one ".ls" file.
+struct TRovu3DLSDatei : TRovu3DLS {
+  TVerknuepfungsListe Verknuepfungen;
+  std::vector<TRovu3DLSBlock> Bloecke;
+  float Vektor[3] = {0, 0, 0};
+};
+
+// Vertices per block before the file is split into another block.
+inline constexpr int32_t kLsBlockVertices = 4000;
+
+class TRovu3DRovu2lsDatei : public TRovu3DObjekt {
+ public:
+  TRovu3DRovu2lsDatei();
+  ~TRovu3DRovu2lsDatei() override;
+
+  THResult RessourcenFreigeben(TGlobaleListen* listen) override;
+  THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) override;
+  void DateiName(std::string& name) override;
+  THResult Laden(void* ziel, TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen) override;
+  THResult SpeichernUnter(const std::string& datei, int32_t art) override;
+  std::unique_ptr<TRovu3DObjekt> Klonen() override;
+  bool HatInhalt() override;
+  THResult FlagsSetzen(uint32_t flags) override;
+
+  uint16_t Verknuepfungsflags = 0;
+  TRovu3DLSDatei* Datei = nullptr;
+
+ private:
+  THResult DateiLaden(TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen);
+  // One more holder of the record's device resources.
+  static void RessourcenBelegen(TRovu3DLSDatei& datei);
+};
+
+// Makes the scene's object factory create this kind for ".ls" links.
+void Rovu2lsDateiRegistrieren();
