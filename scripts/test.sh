@@ -16,8 +16,9 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
 cmake --preset "$PRESET"
 cmake --build --preset "$PRESET" -j "$JOBS"
-# Fuzz drivers run for a bounded time each; the test summary comes last.
-for driver in dds xml; do
-  scripts/fuzz.sh "$driver" 60
+# Fuzz drivers run for a bounded time each (the file readers longest); the
+# test summary comes last.
+for driver in dds:60 xml:60 b3d:20 lsb:20 ls:20; do
+  scripts/fuzz.sh "${driver%%:*}" "${driver##*:}"
 done
 ctest --preset "$PRESET" -j "$JOBS" --timeout 600
