@@ -102,6 +102,16 @@ gfx::ColorValue OhneAlpha(gfx::ColorValue c) {
   return c;
 }
 
+// As the landscape reader does: an object in editing mode keeps plain,
+// unshared texture references, others share them through the list.
+TRovu3DTextur* TexturAnfordern(TRovu3DRovuLS3DateiBasis& objekt, TGlobaleListen& listen, const std::string& name) {
+  if (!objekt.Editiermodus()) return listen.Texturen->Anfordern(name, TRovu3DTextur{});
+  auto referenz = std::make_unique<TRovu3DTextur>();
+  referenz->Dateiname = name;
+  objekt.LS3->EigeneTexturen.push_back(std::move(referenz));
+  return objekt.LS3->EigeneTexturen.back().get();
+}
+
 }  // namespace
 
 TRovu3DVertex VertexUmrechnen(const TAchsenZuordnung& achsen, const TRovu3DVertex& quelle) {
@@ -190,8 +200,8 @@ bool XImportieren(TRovu3DRovuLS3DateiBasis& objekt, const std::string& dateiname
     if (!x.materials[m].textureFile.empty()) {
       const std::string pfad =
           platform::resolveDataPath(basis + x.materials[m].textureFile, Datenverzeichnis).string();
-      const std::string name = h.TexturLaden(pfad, x.materials[m].textureFile);
-      textur = listen->Texturen->Anfordern(basis + name, TRovu3DTextur{});
+      const std::string name = basis + h.TexturLaden(pfad, x.materials[m].textureFile);
+      textur = TexturAnfordern(objekt, *listen, name);
     }
     ls3->Texturen.push_back(textur);
     ls3->Texturen2.push_back(nullptr);

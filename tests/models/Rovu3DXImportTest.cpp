@@ -128,6 +128,24 @@ TEST_F(XImportTest, OneSubsetPerUsedMaterialWithMaterialTextureAndTurnedAxes) {
   }
 }
 
+TEST_F(XImportTest, UnusedMaterialGetsNoSubset) {
+  std::filesystem::copy_file(std::filesystem::path(ROVU_FIXTURES) / "models/drei_materialien.x",
+                             daten_.path() / "Modelle/drei.x");
+  HostMitschnitt host(true, {});
+  ASSERT_TRUE(XImportieren(objekt_, "Modelle\\drei.x", false, &host));
+  ASSERT_EQ(record_.SubsetAnzahl(), 2);
+  EXPECT_THAT(record_.Meshes[0]->Name, testing::EndsWith("%0"));
+  EXPECT_THAT(record_.Meshes[1]->Name, testing::EndsWith("%1"));
+  ASSERT_EQ(record_.Materialien.size(), 2u);
+  EXPECT_EQ(record_.Materialien[0]->Material->Material.power, 1.0f);
+  EXPECT_EQ(record_.Materialien[1]->Material->Material.power, 3.0f);
+  EXPECT_EQ(record_.Meshes[0]->Indizes.size(), 3u);
+  EXPECT_EQ(record_.Meshes[1]->Indizes.size(), 6u);
+  ASSERT_EQ(host.texturen.size(), 1u);
+  EXPECT_EQ(host.texturen[0].second, "drei.png");
+  EXPECT_EQ(record_.Texturen.size(), 2u);
+}
+
 TEST_F(XImportTest, RefusedWhenNotEmptyOrNotConfirmed) {
   HostMitschnitt abgelehnt(false, {});
   EXPECT_FALSE(XImportieren(objekt_, "Modelle\\teil.x", true, &abgelehnt));
