@@ -39,8 +39,47 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   // so a failure there leaves both old files as they were.
   THResult Ls3Schreiben(const std::string& basisVerzeichnis, const std::string& dateiname);
 
-  // Gives up the record read by DateiEinlesen (for the shared list).
+  // Reads the file into the object's current record `LS3` (named already).
+  THResult DateiEinlesen(const std::string& basisVerzeichnis, const std::string& dateiname,
+                         TVerknuepfungsListe* verknuepfungen);
+
+  // Gives up the record read by Ls3Lesen (for the shared list).
   std::unique_ptr<TRovu3DLS3Landschaft> RecordAbgeben();
+
+  // --- The object in a scene: one record per file, shared through the list set.
+
+  // The scene graph's load: layout code 0, not editing.
+  THResult Laden(void* ziel, TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen) override;
+  // Layout codes 0, 1, 4, 5 read companion layout 1; 2, 3, 6 layout 2; others
+  // change neither option. The list receives copies of the record's links.
+  // A missing file is reported and leaves no record. 0 or 0x80004005.
+  THResult LadenMit(TVerknuepfungsParameter& parameter, int32_t layout, bool editieren,
+                    TVerknuepfungsListe& verknuepfungen);
+  // Drops this object's share; the last user releases the record's meshes,
+  // textures and materials. Null `listen`: the scene's list set.
+  THResult RessourcenFreigeben(TGlobaleListen* listen) override;
+  // Layout code 1/3 writes companion layout 1, 2/4 layout 2 (in editing mode);
+  // `speicherart` as Speicherart. Missing folders are created.
+  THResult SpeichernUnter(const std::string& datei, int32_t layout, int32_t speicherart);
+  THResult SpeichernUnter(const std::string& datei, int32_t art) override { return SpeichernUnter(datei, 0, art); }
+  void DateiName(std::string& name) override;
+  THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) override;
+  TRovu3DMesh* Subset(int32_t subset) override;
+  void SubsetUebernehmen(int32_t subset, const TLadeSubset& daten) override;
+  std::unique_ptr<TRovu3DObjekt> Klonen() override { return nullptr; }
+  bool HatInhalt() override;
+
+  // A new record with one holder, named `name` upper-cased, appended to the list set.
+  void LS3Anlegen(const std::string& name, TGlobaleListen& listen);
+  int32_t SubsetAnzahl() const { return LS3 ? LS3->SubsetAnzahl() : 0; }
+  TRovu3DTextur* Textur(bool stufe2, int32_t index) const;
+  TRovu3DMaterialLS* MaterialInfo(int32_t index) const;
+  // Mesh i is named after the record: Name + "%" + i.
+  void SubsetsBenennen();
+  // Removes a subset from the shared record, for every object of the file.
+  void SubsetLoeschen(int32_t index);
+  // Replaces the texture of one stage of subset `index`; a missing file leaves none.
+  void TexturErsetzen(const TTexturDateiAngaben& textur, bool stufe2, int32_t index);
 
   // True when a value out of range or a broken companion stopped the last read.
   bool Lesefehler() const { return FLesefehler; }
@@ -78,8 +117,15 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   void SubsetSchreiben(int32_t i);
   void ObjektAnimationSchreiben(const char* name, const TRovuAnimation& a);
 
+  void TexturLoslassen(TRovu3DTextur* textur, TGlobaleListen* listen) const;
+  void RecordLeeren(TRovu3DLS3Landschaft& record, TGlobaleListen* listen) const;
+
   std::unique_ptr<TRovu3DLS3Landschaft> FEigenesLS3;
+  bool FImListe = false;  // LS3 is a shared record of the scene's list set
   std::unique_ptr<TLsbLeser> FLsb;
   std::string FLsbName;  // the companion's stored name while writing, else empty
   bool FLesefehler = false;
 };
+
+// Lets the scene graph create this kind for links to ".ls3" files.
+void Rovu3DRovuLS3DateiRegistrieren();
