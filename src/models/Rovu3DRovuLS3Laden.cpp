@@ -71,6 +71,8 @@ THResult TRovu3DRovuLS3Datei::LadenMit(TVerknuepfungsParameter& parameter, int32
   auto gefunden = [&](TRovu3DLS3* record) {
     LS3 = static_cast<TRovu3DLS3Landschaft*>(record);
     FImListe = true;
+    // The first loader may still be reading the file into it.
+    std::lock_guard gelesen(LS3->LeseSperre);
     for (const auto& v : LS3->Verknuepfungen) {
       auto kopie = std::make_unique<TVerknuepfungsParameter>();
       kopie->Kopieren(*v);
@@ -87,9 +89,12 @@ THResult TRovu3DRovuLS3Datei::LadenMit(TVerknuepfungsParameter& parameter, int32
   } else {
     std::unique_ptr<TRovu3DLS3> neu = NeuerRecord(name);
     auto* eigener = static_cast<TRovu3DLS3Landschaft*>(neu.get());
+    std::unique_lock lesen(eigener->LeseSperre);
     // Another loader may have registered the file since the lookup above.
     TRovu3DLS3* record = listen->LS3s->AnfordernOderHinzufuegen(neu);
     if (record != eigener) {
+      lesen.unlock();
+      neu.reset();
       gefunden(record);
     } else {
       MeldungAusgeben("", MitName(Mehrsprachig.Text("Rovu3DRovuLS3Datei.Load"), name), 5);

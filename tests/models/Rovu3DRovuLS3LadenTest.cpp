@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "LandschaftTestFixture.h"
 #include "ModellTestSzene.h"
@@ -99,6 +101,32 @@ TEST_F(Ls3LadenTest, TwoFramesShareOneRecordAndTheLastReleaseFreesIt) {
   TVerknuepfungsListe nochmal;
   EXPECT_EQ(Objekt(a).Laden(nullptr, *a->Parameter, nochmal), kOK);
   EXPECT_EQ(Objekt(a).SubsetAnzahl(), 3);
+}
+
+TEST_F(Ls3LadenTest, ConcurrentLoadersOfOneFileMakeOneRecordAndSeeItWhole) {
+  Speichern();
+  constexpr int kLader = 4;
+  std::vector<TRovu3DRovuLS3Datei> objekte(kLader);
+  std::vector<THResult> ergebnisse(kLader, kFehler);
+  std::vector<int32_t> subsets(kLader, 0);
+  {
+    std::vector<std::jthread> lader;
+    for (int i = 0; i < kLader; ++i)
+      lader.emplace_back([&, i] {
+        TVerknuepfungsListe links;
+        ergebnisse[i] = objekte[i].Laden(nullptr, *Link(i % 2 ? "welt/a.ls3" : "WELT/A.LS3"), links);
+        subsets[i] = objekte[i].SubsetAnzahl();
+      });
+  }
+  EXPECT_EQ(szene.listen.LS3s->Anzahl(), 1u);
+  for (int i = 0; i < kLader; ++i) {
+    EXPECT_EQ(ergebnisse[i], kOK);
+    EXPECT_EQ(subsets[i], 3);
+    EXPECT_EQ(objekte[i].LS3, objekte[0].LS3);
+  }
+  EXPECT_EQ(objekte[0].LS3->Referenzen, kLader);
+  for (auto& o : objekte) EXPECT_EQ(o.RessourcenFreigeben(nullptr), kOK);
+  EXPECT_EQ(szene.listen.LS3s->Anzahl(), 0u);
 }
 
 TEST_F(Ls3LadenTest, MissingFileIsReportedAndLeavesNoRecord) {
