@@ -67,6 +67,15 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   TRovu3DMesh* Subset(int32_t subset) override;
   void SubsetUebernehmen(int32_t subset, const TLadeSubset& daten) override;
   std::unique_ptr<TRovu3DObjekt> Klonen() override { return nullptr; }
+  void Treffer(const TStrahl& strahl, bool& treffer, platform::gfx::Vector3& position) override;
+  int32_t Markieren(const TStrahl& strahl, uint32_t optionen, TMarkierungsListe& liste,
+                    const platform::gfx::Matrix& welt) override;
+  int32_t RechteckMarkieren(const platform::gfx::Rect& rechteck, uint32_t optionen, TMarkierungsListe& liste,
+                            const platform::gfx::Matrix& welt) override;
+  void AllesMarkieren(TMarkierungsListe& liste, const TArtTabelle* arten) override;
+  void AlleVerticesProjizieren(T2DPunktListe& punkte, bool nurMarkierte, const platform::gfx::Matrix& welt) override;
+  // The box of all subsets with a drawable mesh; 0x80004005 when none has one.
+  THResult BoundingBox(platform::gfx::Vector3& minimum, platform::gfx::Vector3& maximum) override;
   bool HatInhalt() override;
 
   // A new record with one holder, named `name` upper-cased, appended to the list set.
@@ -117,6 +126,8 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   void SubsetSchreiben(int32_t i);
   void ObjektAnimationSchreiben(const char* name, const TRovuAnimation& a);
 
+  // Subset i shown by the display options (kind, terrain kind and, when asked, group).
+  bool SubsetSichtbar(int32_t i, bool mitGruppe) const;
   void TexturLoslassen(TRovu3DTextur* textur, TGlobaleListen* listen) const;
   void RecordLeeren(TRovu3DLS3Landschaft& record, TGlobaleListen* listen) const;
 

@@ -7,6 +7,7 @@
 
 #include "LandschaftTestFixture.h"
 #include "ModellTestSzene.h"
+#include "engine3d/Rovu3DMarkierung.h"
 #include "models/Rovu3DRovuLS3Datei.h"
 
 using namespace modelltest;
@@ -199,6 +200,51 @@ TEST_F(Ls3LadenTest, SubsetOperations) {
   EXPECT_EQ(o.MaterialInfo(1)->ls3Typ, 6);
   EXPECT_EQ(o.MaterialInfo(1)->GruppenName, "Neu");
   EXPECT_FLOAT_EQ(o.MaterialInfo(1)->Material->Material.diffuse.r, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Ls3LadenTest, PickingTakesOnlySubsetsTheDisplayOptionsShow) {
+  Speichern();
+  THResult r = kFehler;
+  TRovu3DRovuLS3Datei& o = Objekt(szene.Laden(wurzel, *Link("welt/a.ls3"), r));
+  ASSERT_EQ(r, kOK);
+  szene.einstellungen.Ls3TypAn[4] = false;  // the kind of subset 0
+
+  TArtTabelle aus{};
+  TMarkierungsListe keine;
+  o.AllesMarkieren(keine, &aus);
+  EXPECT_TRUE(keine.Neu.empty());
+
+  TMarkierungsListe liste;
+  o.AllesMarkieren(liste, nullptr);
+  EXPECT_EQ(liste.Neu.size(), 2u);
+  EXPECT_FALSE(o.SubsetMarkierung(0));
+  EXPECT_TRUE(o.SubsetMarkierung(1));
+  EXPECT_TRUE(o.SubsetMarkierung(2));
+
+  // Without a device no subset has a drawable mesh, so there is no box.
+  Vector3 mn, mx;
+  EXPECT_EQ(o.BoundingBox(mn, mx), kFehler);
+  EXPECT_EQ(mx, Vector3{});
+}
+
+TEST_F(Ls3LadenTest, BoundingBoxCoversAllDrawableSubsets) {
+  std::unique_ptr<Device> device;
+  ASSERT_EQ(Device::createNull({}, device), kOk);
+  szene.zentral.D3Device = device.get();
+  Speichern();
+  THResult r = kFehler;
+  TRovu3DRovuLS3Datei& o = Objekt(szene.Laden(wurzel, *Link("welt/a.ls3"), r));
+  ASSERT_EQ(r, kOK);
+  Vector3 mn, mx;
+  ASSERT_EQ(o.BoundingBox(mn, mx), kOK);
+  EXPECT_EQ(mn, (Vector3{0, 0, 0}));
+  EXPECT_EQ(mx, (Vector3{3, 3, 3}));
+  wurzel.KinderUndObjektFreigeben(&szene.listen);
+  szene.zentral.D3Device = nullptr;
 }
 
 }  // namespace
