@@ -21,7 +21,8 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   std::string MinDateiVersion() override { return "A.0"; }
   std::string ExeDateiVersion() override { return "A.1"; }
   std::string DateiTyp() override { return "Landschaft"; }
-  // `daten`: the caller's link list (TVerknuepfungsListe*) or none.
+  // `daten`: the caller's link list (TVerknuepfungsListe*) or none; when
+  // writing, those links are written in place of the record's.
   bool Lesen(const TParse& item, void* daten) override;
   bool Schreiben(void* daten) override;
 
@@ -36,8 +37,10 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   // Writes the record as a file, with a companion in layout 1 unless in
   // editing mode, where the option bits choose (layout 1 before 2, else none);
   // a record without subsets gets none. Each file is replaced atomically. The companion is written first,
-  // so a failure there leaves both old files as they were.
-  THResult Ls3Schreiben(const std::string& basisVerzeichnis, const std::string& dateiname);
+  // so a failure there leaves both old files as they were. `verknuepfungen`:
+  // the links to write; none: the record's.
+  THResult Ls3Schreiben(const std::string& basisVerzeichnis, const std::string& dateiname,
+                        const TVerknuepfungsListe* verknuepfungen = nullptr);
 
   // Reads the file into the object's current record `LS3` (named already).
   THResult DateiEinlesen(const std::string& basisVerzeichnis, const std::string& dateiname,
@@ -59,9 +62,13 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   // textures and materials. Null `listen`: the scene's list set.
   THResult RessourcenFreigeben(TGlobaleListen* listen) override;
   // Layout code 1/3 writes companion layout 1, 2/4 layout 2 (in editing mode);
-  // `speicherart` as Speicherart. Missing folders are created.
-  THResult SpeichernUnter(const std::string& datei, int32_t layout, int32_t speicherart);
-  THResult SpeichernUnter(const std::string& datei, int32_t art) override { return SpeichernUnter(datei, 0, art); }
+  // `speicherart` as Speicherart; `verknuepfungen` the links to write (none:
+  // the record's). Missing folders are created.
+  THResult SpeichernUnter(const std::string& datei, const TVerknuepfungsListe* verknuepfungen, int32_t layout,
+                          int32_t speicherart);
+  THResult SpeichernUnter(const std::string& datei, int32_t art) override {
+    return SpeichernUnter(datei, nullptr, 0, art);
+  }
   void DateiName(std::string& name) override;
   THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) override;
   TRovu3DMesh* Subset(int32_t subset) override;

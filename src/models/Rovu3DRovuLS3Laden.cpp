@@ -156,13 +156,14 @@ THResult TRovu3DRovuLS3Datei::RessourcenFreigeben(TGlobaleListen* listen) {
   return ergebnis;
 }
 
-THResult TRovu3DRovuLS3Datei::SpeichernUnter(const std::string& datei, int32_t layout, int32_t speicherart) {
+THResult TRovu3DRovuLS3Datei::SpeichernUnter(const std::string& datei, const TVerknuepfungsListe* verknuepfungen,
+                                             int32_t layout, int32_t speicherart) {
   LsbSchreibenModus1Setzen(layout == 1 || layout == 3);
   LsbSchreibenModus2Setzen(layout == 2 || layout == 4);
   Speicherart = speicherart;
   std::error_code fehler;
   std::filesystem::create_directories(platform::resolveDataPath(datei, Datenverzeichnis).parent_path(), fehler);
-  const THResult r = Ls3Schreiben(Datenverzeichnis, datei);
+  const THResult r = Ls3Schreiben(Datenverzeichnis, datei, verknuepfungen);
   Geaendert = false;
   return r;
 }

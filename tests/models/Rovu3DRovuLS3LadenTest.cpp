@@ -33,7 +33,7 @@ class Ls3LadenTest : public ::testing::Test {
     TRovu3DRovuLS3Datei quelle;
     TVerknuepfungsListe links;
     ASSERT_EQ(quelle.Ls3Lesen(Datenverzeichnis, "q.ls3", &links), kOK);
-    ASSERT_EQ(quelle.SpeichernUnter("welt/a.ls3", 0, 0), kOK);
+    ASSERT_EQ(quelle.SpeichernUnter("welt/a.ls3", nullptr, 0, 0), kOK);
     quelle.RessourcenFreigeben(nullptr);
   }
 
@@ -245,6 +245,26 @@ TEST_F(Ls3LadenTest, BoundingBoxCoversAllDrawableSubsets) {
   EXPECT_EQ(mx, (Vector3{3, 3, 3}));
   wurzel.KinderUndObjektFreigeben(&szene.listen);
   szene.zentral.D3Device = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Ls3LadenTest, SaveAsWritesTheGivenLinksIntoNewFolders) {
+  Speichern();
+  THResult r = kFehler;
+  TRovu3DRovuLS3Datei& o = Objekt(szene.Laden(wurzel, *Link("welt/a.ls3"), r));
+  ASSERT_EQ(r, kOK);
+  TVerknuepfungsListe links;
+  links.push_back(Link("welt/anders.x"));
+  o.Geaendert = true;
+  ASSERT_EQ(o.SpeichernUnter("neu/tief/b.ls3", &links, 0, 0), kOK);
+  EXPECT_FALSE(o.Geaendert);
+  const std::string text = readFile(szene.ordner / "daten" / "neu" / "tief" / "b.ls3");
+  EXPECT_NE(text.find("anders.x"), std::string::npos);
+  EXPECT_EQ(text.find("baum.x"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(szene.ordner / "daten" / "neu" / "tief" / "b.lsb"));
 }
 
 }  // namespace
