@@ -37,6 +37,14 @@ class Ls3LadenTest : public ::testing::Test {
     quelle.RessourcenFreigeben(nullptr);
   }
 
+  // "welt/a.ls3" loaded through a new frame; a failed load leaves no record.
+  TRovu3DRovuLS3Datei& Geladen() {
+    THResult r = kFehler;
+    TRovu3DFrame* f = szene.Laden(wurzel, *Link("welt/a.ls3"), r);
+    EXPECT_EQ(r, kOK);
+    return Objekt(f);
+  }
+
   TRovu3DRovuLS3Datei& Objekt(TRovu3DFrame* f) { return static_cast<TRovu3DRovuLS3Datei&>(*f->FObjekt); }
 
   ModellSzene szene;
@@ -155,9 +163,8 @@ TEST_F(Ls3LadenTest, NewFileGetsAnUnlistedRecordOfItsOwn) {
 
 TEST_F(Ls3LadenTest, SubsetOperations) {
   Speichern();
-  THResult r = kFehler;
-  TRovu3DRovuLS3Datei& o = Objekt(szene.Laden(wurzel, *Link("welt/a.ls3"), r));
-  ASSERT_EQ(r, kOK);
+  TRovu3DRovuLS3Datei& o = Geladen();
+  ASSERT_NE(o.LS3, nullptr);
   ASSERT_EQ(o.SubsetAnzahl(), 3);
   o.SubsetMarkierungSetzen(true, 2);
   TRovu3DMesh* dritter = o.Subset(2);
@@ -208,9 +215,8 @@ namespace {
 
 TEST_F(Ls3LadenTest, PickingTakesOnlySubsetsTheDisplayOptionsShow) {
   Speichern();
-  THResult r = kFehler;
-  TRovu3DRovuLS3Datei& o = Objekt(szene.Laden(wurzel, *Link("welt/a.ls3"), r));
-  ASSERT_EQ(r, kOK);
+  TRovu3DRovuLS3Datei& o = Geladen();
+  ASSERT_NE(o.LS3, nullptr);
   szene.einstellungen.Ls3TypAn[4] = false;  // the kind of subset 0
 
   TArtTabelle aus{};
@@ -236,9 +242,8 @@ TEST_F(Ls3LadenTest, BoundingBoxCoversAllDrawableSubsets) {
   ASSERT_EQ(Device::createNull({}, device), kOk);
   szene.zentral.D3Device = device.get();
   Speichern();
-  THResult r = kFehler;
-  TRovu3DRovuLS3Datei& o = Objekt(szene.Laden(wurzel, *Link("welt/a.ls3"), r));
-  ASSERT_EQ(r, kOK);
+  TRovu3DRovuLS3Datei& o = Geladen();
+  ASSERT_NE(o.LS3, nullptr);
   Vector3 mn, mx;
   ASSERT_EQ(o.BoundingBox(mn, mx), kOK);
   EXPECT_EQ(mn, (Vector3{0, 0, 0}));
@@ -253,9 +258,8 @@ namespace {
 
 TEST_F(Ls3LadenTest, SaveAsWritesTheGivenLinksIntoNewFolders) {
   Speichern();
-  THResult r = kFehler;
-  TRovu3DRovuLS3Datei& o = Objekt(szene.Laden(wurzel, *Link("welt/a.ls3"), r));
-  ASSERT_EQ(r, kOK);
+  TRovu3DRovuLS3Datei& o = Geladen();
+  ASSERT_NE(o.LS3, nullptr);
   TVerknuepfungsListe links;
   links.push_back(Link("welt/anders.x"));
   o.Geaendert = true;
