@@ -187,15 +187,36 @@ T* TModellDateiListe<T>::Finden(const std::string& name) const {
 }
 
 template <class T>
+T* TModellDateiListe<T>::AnfordernOderHinzufuegen(std::unique_ptr<T>& neu) {
+  neu->Name = NameGross(neu->Name);
+  std::lock_guard sperre(this->sperre_);
+  if (T* vorhanden = this->SuchenUndBelegen([&](const T& e) { return e.Name == neu->Name; })) return vorhanden;
+  return this->Anhaengen(std::move(neu));
+}
+
+template <class T>
 uint32_t TModellDateiListe<T>::Freigeben(T* eintrag) {
   if (!eintrag) return gfx::kFail;
+  bool gefehlt = false;
+  std::unique_ptr<T> frei = Abgeben(eintrag, gefehlt);
+  return gefehlt ? gfx::kFail : 0;
+}
+
+template <class T>
+std::unique_ptr<T> TModellDateiListe<T>::Herausgeben(T* eintrag) {
+  bool gefehlt = false;
+  return eintrag ? Abgeben(eintrag, gefehlt) : nullptr;
+}
+
+template <class T>
+std::unique_ptr<T> TModellDateiListe<T>::Abgeben(T* eintrag, bool& gefehlt) {
   std::unique_ptr<T> frei;
   {
     // The drop to zero and the removal are one step: a request on another
     // thread shares the record before, or no longer finds it.
     std::lock_guard sperre(this->sperre_);
     --eintrag->Referenzen;
-    if (nurBeiNull_ ? eintrag->Referenzen != 0 : eintrag->Referenzen > 0) return 0;
+    if (nurBeiNull_ ? eintrag->Referenzen != 0 : eintrag->Referenzen > 0) return nullptr;
     frei = this->Herausnehmen(eintrag);
   }
   const std::string muster = Mehrsprachig.Text(loeschSchluessel_);
@@ -204,9 +225,9 @@ uint32_t TModellDateiListe<T>::Freigeben(T* eintrag) {
   MeldungAusgeben("", text.data(), 5);
   if (!frei) {
     ListenHinweis(entfernHinweis_);
-    return gfx::kFail;
+    gefehlt = true;
   }
-  return 0;
+  return frei;
 }
 
 template class TModellDateiListe<TRovu3DX>;

@@ -121,10 +121,22 @@ class TModellDateiListe : public TGlobaleEintragsListe<T> {
   T* Hinzufuegen(std::unique_ptr<T> eintrag);
   T* Anfordern(const std::string& name);
   T* Finden(const std::string& name) const;
+  // Finding with a reference and appending `neu` are one locked step, so two
+  // loaders of one file never make two records: the record found (with one
+  // more holder, `neu` untouched) or `neu` itself, now in the list.
+  T* AnfordernOderHinzufuegen(std::unique_ptr<T>& neu);
   // 0, or 0x80004005 for none.
   uint32_t Freigeben(T* eintrag);
+  // Drops one holder like Freigeben, but hands a record that reached 0 to the
+  // caller (out of the list) to strip its shared resources before it goes;
+  // null while others still hold it.
+  std::unique_ptr<T> Herausgeben(T* eintrag);
 
  private:
+  // Under the lock: one holder less; a record at 0 leaves the list and is
+  // returned. `gefehlt`: it reached 0 but was not in the list.
+  std::unique_ptr<T> Abgeben(T* eintrag, bool& gefehlt);
+
   const char* loeschSchluessel_;
   const char* entfernHinweis_;
   bool nurBeiNull_;

@@ -21,7 +21,8 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   std::string MinDateiVersion() override { return "A.0"; }
   std::string ExeDateiVersion() override { return "A.1"; }
   std::string DateiTyp() override { return "Landschaft"; }
-  // `daten`: the caller's link list (TVerknuepfungsListe*) or none.
+  // `daten`: the caller's link list (TVerknuepfungsListe*) or none; when
+  // writing, those links are written in place of the record's.
   bool Lesen(const TParse& item, void* daten) override;
   bool Schreiben(void* daten) override;
 
@@ -36,11 +37,65 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   // Writes the record as a file, with a companion in layout 1 unless in
   // editing mode, where the option bits choose (layout 1 before 2, else none);
   // a record without subsets gets none. Each file is replaced atomically. The companion is written first,
-  // so a failure there leaves both old files as they were.
-  THResult Ls3Schreiben(const std::string& basisVerzeichnis, const std::string& dateiname);
+  // so a failure there leaves both old files as they were. `verknuepfungen`:
+  // the links to write; none: the record's.
+  THResult Ls3Schreiben(const std::string& basisVerzeichnis, const std::string& dateiname,
+                        const TVerknuepfungsListe* verknuepfungen = nullptr);
 
-  // Gives up the record read by DateiEinlesen (for the shared list).
+  // Reads the file into the object's current record `LS3` (named already).
+  THResult DateiEinlesen(const std::string& basisVerzeichnis, const std::string& dateiname,
+                         TVerknuepfungsListe* verknuepfungen);
+
+  // Gives up the record read by Ls3Lesen (for the shared list).
   std::unique_ptr<TRovu3DLS3Landschaft> RecordAbgeben();
+
+  // --- The object in a scene: one record per file, shared through the list set.
+
+  // The scene graph's load: layout code 0, not editing.
+  THResult Laden(void* ziel, TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen) override;
+  // Layout codes 0, 1, 4, 5 read companion layout 1; 2, 3, 6 layout 2; others
+  // change neither option. The list receives copies of the record's links.
+  // A missing file is reported and leaves no record. 0 or 0x80004005.
+  THResult LadenMit(TVerknuepfungsParameter& parameter, int32_t layout, bool editieren,
+                    TVerknuepfungsListe& verknuepfungen);
+  // Drops this object's share; the last user releases the record's meshes,
+  // textures and materials. Null `listen`: the scene's list set.
+  THResult RessourcenFreigeben(TGlobaleListen* listen) override;
+  // Layout code 1/3 writes companion layout 1, 2/4 layout 2 (in editing mode);
+  // `speicherart` as Speicherart; `verknuepfungen` the links to write (none:
+  // the record's). Missing folders are created.
+  THResult SpeichernUnter(const std::string& datei, const TVerknuepfungsListe* verknuepfungen, int32_t layout,
+                          int32_t speicherart);
+  THResult SpeichernUnter(const std::string& datei, int32_t art) override {
+    return SpeichernUnter(datei, nullptr, 0, art);
+  }
+  void DateiName(std::string& name) override;
+  THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) override;
+  TRovu3DMesh* Subset(int32_t subset) override;
+  void SubsetUebernehmen(int32_t subset, const TLadeSubset& daten) override;
+  std::unique_ptr<TRovu3DObjekt> Klonen() override { return nullptr; }
+  void Treffer(const TStrahl& strahl, bool& treffer, platform::gfx::Vector3& position) override;
+  int32_t Markieren(const TStrahl& strahl, uint32_t optionen, TMarkierungsListe& liste,
+                    const platform::gfx::Matrix& welt) override;
+  int32_t RechteckMarkieren(const platform::gfx::Rect& rechteck, uint32_t optionen, TMarkierungsListe& liste,
+                            const platform::gfx::Matrix& welt) override;
+  void AllesMarkieren(TMarkierungsListe& liste, const TArtTabelle* arten) override;
+  void AlleVerticesProjizieren(T2DPunktListe& punkte, bool nurMarkierte, const platform::gfx::Matrix& welt) override;
+  // The box of all subsets with a drawable mesh; 0x80004005 when none has one.
+  THResult BoundingBox(platform::gfx::Vector3& minimum, platform::gfx::Vector3& maximum) override;
+  bool HatInhalt() override;
+
+  // A new record with one holder, named `name` upper-cased, appended to the list set.
+  void LS3Anlegen(const std::string& name, TGlobaleListen& listen);
+  int32_t SubsetAnzahl() const { return LS3 ? LS3->SubsetAnzahl() : 0; }
+  TRovu3DTextur* Textur(bool stufe2, int32_t index) const;
+  TRovu3DMaterialLS* MaterialInfo(int32_t index) const;
+  // Mesh i is named after the record: Name + "%" + i.
+  void SubsetsBenennen();
+  // Removes a subset from the shared record, for every object of the file.
+  void SubsetLoeschen(int32_t index);
+  // Replaces the texture of one stage of subset `index`; a missing file leaves none.
+  void TexturErsetzen(const TTexturDateiAngaben& textur, bool stufe2, int32_t index);
 
   // True when a value out of range or a broken companion stopped the last read.
   bool Lesefehler() const { return FLesefehler; }
@@ -78,8 +133,17 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   void SubsetSchreiben(int32_t i);
   void ObjektAnimationSchreiben(const char* name, const TRovuAnimation& a);
 
+  // Subset i shown by the display options (kind, terrain kind and, when asked, group).
+  bool SubsetSichtbar(int32_t i, bool mitGruppe) const;
+  void TexturLoslassen(TRovu3DTextur* textur, TGlobaleListen* listen) const;
+  void RecordLeeren(TRovu3DLS3Landschaft& record, TGlobaleListen* listen) const;
+
   std::unique_ptr<TRovu3DLS3Landschaft> FEigenesLS3;
+  bool FImListe = false;  // LS3 is a shared record of the scene's list set
   std::unique_ptr<TLsbLeser> FLsb;
   std::string FLsbName;  // the companion's stored name while writing, else empty
   bool FLesefehler = false;
 };
+
+// Lets the scene graph create this kind for links to ".ls3" files.
+void Rovu3DRovuLS3DateiRegistrieren();

@@ -5,6 +5,7 @@
 // read or written, and the per-object state of a landscape object.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ struct TRovu3DLS3Landschaft : TRovu3DLS3 {
   std::unique_ptr<std::vector<std::unique_ptr<TRovuAnimationInfo>>> Animationen;  // none until the first element
   // Texture references of an object in editing mode: plain copies, not shared.
   std::vector<std::unique_ptr<TRovu3DTextur>> EigeneTexturen;
+  // Held by the first loader while it reads the file into the record, which
+  // is in the list already; a later holder waits on it before using the record.
+  std::mutex LeseSperre;
 
   int32_t SubsetAnzahl() const { return static_cast<int32_t>(Meshes.size()); }
 };

@@ -42,7 +42,6 @@ bool ImBereich(int64_t wert, int64_t von, int64_t bis) { return wert >= von && w
 }  // namespace
 
 TRovu3DRovuLS3Datei::TRovu3DRovuLS3Datei() = default;
-TRovu3DRovuLS3Datei::~TRovu3DRovuLS3Datei() = default;
 
 std::unique_ptr<TRovu3DLS3Landschaft> TRovu3DRovuLS3Datei::RecordAbgeben() { return std::move(FEigenesLS3); }
 
@@ -60,7 +59,12 @@ THResult TRovu3DRovuLS3Datei::Ls3Lesen(const std::string& basisVerzeichnis, cons
   FEigenesLS3 = std::make_unique<TRovu3DLS3Landschaft>();
   LS3 = FEigenesLS3.get();
   LS3->Name = NameGross(dateiname);
-  LadeSubset = std::make_unique<TLadeSubset>();
+  return DateiEinlesen(basisVerzeichnis, dateiname, verknuepfungen);
+}
+
+THResult TRovu3DRovuLS3Datei::DateiEinlesen(const std::string& basisVerzeichnis, const std::string& dateiname,
+                                            TVerknuepfungsListe* verknuepfungen) {
+  if (!LadeSubset) LadeSubset = std::make_unique<TLadeSubset>();
   FLesefehler = false;
   FLsb.reset();
   if (LsbLesenModus1() || LsbLesenModus2()) {
@@ -71,6 +75,8 @@ THResult TRovu3DRovuLS3Datei::Ls3Lesen(const std::string& basisVerzeichnis, cons
     }
   }
   const THResult r = LadenDatei(basisVerzeichnis, dateiname, verknuepfungen);
+  if (FLsb && (r != kOK || FLesefehler))
+    SystemFehlerMeldung(0, MitText(Mehrsprachig.Text("Rovu3DRovuLS3Datei.FileNotFound"), LS3->Name), 2);
   FLsb.reset();
   LadeSubset.reset();
   if (AlteVersion()) NachAlterVersion(verknuepfungen);

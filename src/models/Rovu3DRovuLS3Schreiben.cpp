@@ -60,7 +60,8 @@ bool TRovu3DRovuLS3Datei::LsbZusammenstellen(TLsbSchreiber& schreiber) const {
   return true;
 }
 
-THResult TRovu3DRovuLS3Datei::Ls3Schreiben(const std::string& basisVerzeichnis, const std::string& dateiname) {
+THResult TRovu3DRovuLS3Datei::Ls3Schreiben(const std::string& basisVerzeichnis, const std::string& dateiname,
+                                           const TVerknuepfungsListe* verknuepfungen) {
   if (!LS3) return kFehler;
   FLsbName.clear();
   if (LsbSchreibLayout() != 0 && LS3->SubsetAnzahl() > 0) {
@@ -73,15 +74,17 @@ THResult TRovu3DRovuLS3Datei::Ls3Schreiben(const std::string& basisVerzeichnis, 
       return kFehler;
     FLsbName = lsb;
   }
-  const uint32_t r = SpeichernDatei(basisVerzeichnis, dateiname, nullptr);
+  const uint32_t r =
+      SpeichernDatei(basisVerzeichnis, dateiname, const_cast<TVerknuepfungsListe*>(verknuepfungen));
   FLsbName.clear();
   return r == XMLErgebnisOK ? kOK : kFehler;
 }
 
-bool TRovu3DRovuLS3Datei::Schreiben(void*) {
+bool TRovu3DRovuLS3Datei::Schreiben(void* daten) {
   if (!LS3) return false;
   bool kinder = false;
-  for (const auto& v : LS3->Verknuepfungen) {
+  const auto* gegeben = static_cast<const TVerknuepfungsListe*>(daten);
+  for (const auto& v : gegeben ? *gegeben : LS3->Verknuepfungen) {
     if (!VerknuepfungSpeichern(*v)) continue;
     KnotenSchreiben("Verknuepfte", nullptr, [this, &v](void*) {
       VerknuepfteSchreiben(*v);

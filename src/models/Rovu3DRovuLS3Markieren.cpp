@@ -1,0 +1,81 @@
+// Editor picking on a landscape object: only subsets of kinds (and, for
+// marking, groups) the display options show take part.
+#include "engine3d/RovuD3DEinstellungen.h"
+#include "engine3d/SzenenZugriff.h"
+#include "foundation/Rovu3D3DStandardoperationen.h"
+#include "models/Rovu3DRovuLS3Datei.h"
+#include "platform/gfx/Math.h"
+#include "platform/gfx/Mesh.h"
+
+namespace gfx = platform::gfx;
+
+bool TRovu3DRovuLS3Datei::SubsetSichtbar(int32_t i, bool mitGruppe) const {
+  const TRovu3DMaterialLS* m = MaterialInfo(i);
+  if (!m || !LS3->Meshes[size_t(i)]) return false;
+  if (const TRovuD3DEinstellungen* e = SzenenEinstellungen()) {
+    if (!e->Ls3TypSichtbar(m->ls3Typ, false) || !e->GFTypSichtbar(m->GFTyp)) return false;
+  }
+  return !mitGruppe || SzenenGruppeSichtbar(m->GruppenName);
+}
+
+void TRovu3DRovuLS3Datei::Treffer(const TStrahl& strahl, bool& treffer, gfx::Vector3& position) {
+  treffer = false;
+  position = {};
+  for (int32_t i = 0; i < SubsetAnzahl() && !treffer; ++i)
+    if (SubsetSichtbar(i, false))
+      SubsetTreffer(LS3->Meshes[size_t(i)], strahl, gfx::identityMatrix(), false, treffer, position, nullptr);
+}
+
+int32_t TRovu3DRovuLS3Datei::Markieren(const TStrahl& strahl, uint32_t optionen, TMarkierungsListe& liste,
+                                       const gfx::Matrix& welt) {
+  int32_t summe = 0;
+  for (int32_t i = 0; i < SubsetAnzahl(); ++i)
+    if (SubsetSichtbar(i, true))
+      summe += SubsetMarkieren(LS3->Meshes[size_t(i)], i, strahl, 0, 0, optionen, liste, welt, false);
+  return summe;
+}
+
+int32_t TRovu3DRovuLS3Datei::RechteckMarkieren(const gfx::Rect& rechteck, uint32_t optionen,
+                                               TMarkierungsListe& liste, const gfx::Matrix& welt) {
+  int32_t summe = 0;
+  for (int32_t i = 0; i < SubsetAnzahl(); ++i) {
+    if (!SubsetSichtbar(i, true)) continue;
+    TRovu3DMesh* mesh = LS3->Meshes[size_t(i)];
+    summe += SubsetRechteckMarkieren(mesh, mesh->Vertices, mesh->Indizes, welt, rechteck, optionen, liste, i);
+  }
+  return summe;
+}
+
+void TRovu3DRovuLS3Datei::AllesMarkieren(TMarkierungsListe& liste, const TArtTabelle* arten) {
+  if (!ArtSichtbar(arten)) return;
+  for (int32_t i = 0; i < SubsetAnzahl(); ++i)
+    if (SubsetSichtbar(i, true)) SubsetMarkierungEintragen(LS3->Meshes[size_t(i)], i, liste);
+}
+
+void TRovu3DRovuLS3Datei::AlleVerticesProjizieren(T2DPunktListe& punkte, bool nurMarkierte, const gfx::Matrix& welt) {
+  for (int32_t i = 0; i < SubsetAnzahl(); ++i) {
+    TRovu3DMesh* mesh = LS3->Meshes[size_t(i)];
+    if (mesh && (!nurMarkierte || SubsetMarkierung(i))) VerticesProjizieren(punkte, mesh->Vertices, welt);
+  }
+}
+
+THResult TRovu3DRovuLS3Datei::BoundingBox(gfx::Vector3& minimum, gfx::Vector3& maximum) {
+  minimum = maximum = {};
+  THResult ergebnis = kFehler;
+  for (int32_t i = 0; i < SubsetAnzahl(); ++i) {
+    const TRovu3DMesh* mesh = LS3->Meshes[size_t(i)];
+    if (!mesh || !mesh->Mesh) continue;
+    const gfx::Mesh& m = *mesh->Mesh;
+    gfx::Vector3 mn, mx;
+    gfx::computeBoundingBox(m.vertexData().data(), m.vertexCount(), m.vertexSize(), mn, mx);
+    if (ergebnis == kFehler) {
+      minimum = mn;
+      maximum = mx;
+    } else {
+      minimum = VektorMinimum(minimum, mn);
+      maximum = VektorMaximum(maximum, mx);
+    }
+    ergebnis = kOK;
+  }
+  return ergebnis;
+}
