@@ -84,6 +84,8 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   // The box of all subsets with a drawable mesh; 0x80004005 when none has one.
   THResult BoundingBox(platform::gfx::Vector3& minimum, platform::gfx::Vector3& maximum) override;
   bool HatInhalt() override;
+  // parameter: start triangle, metres per texture repeat, mode, coordinate set.
+  void TexturKoordinatenBerechnen(int32_t subset, const std::vector<float>& parameter) override;
 
   // A new record with one holder, named `name` upper-cased, appended to the list set.
   void LS3Anlegen(const std::string& name, TGlobaleListen& listen);

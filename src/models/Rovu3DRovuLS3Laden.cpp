@@ -10,9 +10,11 @@
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuMeldungen.h"
+#include "foundation/RovuRunden.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "models/Rovu3DLsbDatei.h"
 #include "models/Rovu3DRovuLS3Datei.h"
+#include "models/Rovu3DTexturKoordinaten.h"
 #include "platform/fs/DataPath.h"
 
 namespace {
@@ -262,4 +264,9 @@ void TRovu3DRovuLS3Datei::SubsetUebernehmen(int32_t subset, const TLadeSubset& d
 void Rovu3DRovuLS3DateiRegistrieren() {
   ObjektKlasseRegistrieren(TObjektKlasse::Landschaft,
                            [](const TVerknuepfungsParameter&) { return std::make_unique<TRovu3DRovuLS3Datei>(); });
+}
+
+void TRovu3DRovuLS3Datei::TexturKoordinatenBerechnen(int32_t subset, const std::vector<float>& parameter) {
+  auto wert = [&](size_t i) { return i < parameter.size() ? parameter[i] : 0.0f; };
+  ::TexturKoordinatenBerechnen(*this, subset, RundenGanz(wert(0)), wert(1), RundenGanz(wert(2)), RundenGanz(wert(3)));
 }

@@ -111,3 +111,17 @@ TEST_F(TexturKoordinatenTest, BadSubsetOrTriangleIsReportedAndChangesNothing) {
 }
 
 }  // namespace
+
+// The object's own operation takes (start triangle, metres, mode, set).
+TEST_F(TexturKoordinatenTest, TheObjectOperationPassesItsParameters) {
+  TRovu3DMesh& mesh = Subset(kKleines, kZweiDreiecke);
+  TRovu3DObjekt& objekt = objekt_;
+  objekt.TexturKoordinatenBerechnen(0, {-1, 2, float(kTexturAusbreiten), 0});
+  const std::vector<UV> erwartet{{0, 0}, {1, 0}, {1, 0.5f}, {0, 0.5f}};
+  ASSERT_EQ(mesh.Vertices.size(), erwartet.size());
+  for (size_t i = 0; i < erwartet.size(); ++i) {
+    EXPECT_NEAR(mesh.Vertices[i].tu, erwartet[i].u, 1e-5f) << i;
+    EXPECT_NEAR(mesh.Vertices[i].tv, erwartet[i].v, 1e-5f) << i;
+    EXPECT_EQ(mesh.Vertices[i].tu2, 9.0f);
+  }
+}
