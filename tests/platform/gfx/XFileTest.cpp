@@ -10,10 +10,6 @@
 
 using namespace platform::gfx;
 
-// Assimp's ".x" parser leaks the part of a mesh it had built when it gives up
-// on a damaged file; that is the library's, not ours, so the leak checker of
-// the sanitizer builds is told to overlook it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libassimp.so\n"; }
 
 namespace {
 
