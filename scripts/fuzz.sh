@@ -46,8 +46,22 @@ OUT=build/fuzz
 mkdir -p "$OUT/corpus-$NAME"
 # Fixtures of the same name seed the corpus.
 if [ -d "tests/fixtures/$NAME" ]; then cp -n "tests/fixtures/$NAME"/* "$OUT/corpus-$NAME/" 2>/dev/null || true; fi
-"$CXX" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -Isrc "$DRIVER" "${SOURCES[@]}" -o "$OUT/fuzz-$NAME"
+# Each source is compiled once into build/fuzz/obj, in parallel and through
+# ccache when present, so the drivers share the objects of the sources they
+# have in common; only the link is per driver.
+compile_one() {
+  local o="$OUT/obj/$1.o"
+  mkdir -p "$(dirname "$o")"
+  $LAUNCHER "$CXX" -std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined \
+    -fno-sanitize-recover=undefined -Isrc -c "$1" -o "$o"
+}
+LAUNCHER="$(command -v ccache || true)"
+export -f compile_one
+export CXX OUT LAUNCHER
+printf '%s\n' "$DRIVER" "${SOURCES[@]}" | xargs -P "$(nproc)" -I{} bash -c 'compile_one "$1"' _ {}
+OBJECTS=()
+for s in "$DRIVER" "${SOURCES[@]}"; do OBJECTS+=("$OUT/obj/$s.o"); done
+"$CXX" -fsanitize=fuzzer,address,undefined "${OBJECTS[@]}" -o "$OUT/fuzz-$NAME"
 
 # The fuzzer's chatter goes to a log; on a finding its tail is shown.
 LOG="$OUT/fuzz-$NAME.log"
