@@ -51,6 +51,7 @@ TEST_F(AntriebTest, ForceComesFromTheMapAtTheContinuousPosition) {
   };
   const Fall faelle[] = {
       {10, 5, false, 300000},     // full notch, flat part
+      {10, 0, false, 300000},     // starting
       {5, 25, false, 93750},      // half of 187.5 kN on the falling part
       {2.5f, 25, false, 46875},   // the position, not the whole notch (2)
       {10, 50, false, 75000},     // beyond the map: last value held
@@ -119,12 +120,21 @@ TEST_F(AntriebTest, NoSpinBelowTheLimitAndSandingRaisesIt) {
   struct Fall {
     float stufe;
     bool sanden;
+    float mu;
     float schlupf;
   };
-  for (const Fall f : {Fall{7, false, 1.0f}, {7.1f, false, 1.01f}, {10, true, 1.0f}}) {
+  const Fall faelle[] = {
+      {7, false, 0.4f, 1.0f},     // 35000 N <= 35316 N
+      {7.1f, false, 0.4f, 1.01f}, // 35500 N
+      {10, true, 0.4f, 1.0f},     // 50000 N <= 70632 N with sand
+      {3.5f, false, 0.2f, 1.0f},  // 17500 N <= 17658 N on a wet rail
+      {3.6f, false, 0.2f, 1.01f},
+  };
+  for (const Fall& f : faelle) {
+    lauf_.Einstellungen().mueHaftreibungSchiene = f.mu;
     a_.Schlupffaktor = 1.0f;
     Position(f.stufe);
-    EXPECT_FLOAT_EQ(Schritt(5, f.sanden), f.schlupf) << f.stufe;
+    EXPECT_FLOAT_EQ(Schritt(5, f.sanden), f.schlupf) << f.stufe << " " << f.mu;
   }
 }
 
@@ -158,6 +168,10 @@ TEST_F(AntriebTest, EnergyCountsEveryStepWithTheEfficiencyOfItsMode) {
   EXPECT_FLOAT_EQ(a_.AktuelleZugkraft(), 93750);
   EXPECT_FLOAT_EQ(a_.Fahrstufe(), 10);
   EXPECT_NEAR(a_.Energiesumme, 300000.0 + 0.1 * 93750 * 25 / 0.8, 0.1);
+  // Standing, the full force does no work.
+  const double vorher = a_.Energiesumme;
+  Schritt(0);
+  EXPECT_EQ(a_.Energiesumme, vorher);
   a_.GespeicherterWirkungsgrad = 0;
   EXPECT_EQ(a_.Energie(1), 0.0f);
 }
