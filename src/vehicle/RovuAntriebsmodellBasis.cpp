@@ -142,8 +142,8 @@ float TAntriebsmodellBasis::Wirkungsgrad() { return 1.0f; }
 
 float TAntriebsmodellBasis::Energie(uint8_t modus) {
   const float eta = modus != 0 ? GespeicherterWirkungsgrad : Wirkungsgrad();
-  if (eta == 0.0f || !SimulationLaeuft()) return 0.0f;
-  return Framezeit() * FAktuelleZugkraft * Geschwindigkeit / eta;
+  if (eta == 0.0f || !TFahrzeugUmgebung::SimulationLaeuft()) return 0.0f;
+  return TFahrzeugUmgebung::Framezeit() * FAktuelleZugkraft * Geschwindigkeit / eta;
 }
 
 float TAntriebsmodellBasis::LeistungKennlinie(float v, float anteil) { return v * Kennfeldkraft(anteil, v); }
@@ -157,7 +157,7 @@ float TAntriebsmodellBasis::MotorspannungKennlinie(float, float) { return 0.0f; 
 float TAntriebsmodellBasis::Berechnen(uint8_t modus, TAntriebsschrittDaten daten) {
   Geschwindigkeit = daten.Geschwindigkeit;
   float ergebnis = 1.0f;
-  if (modus == 0 && SimulationLaeuft()) {
+  if (modus == 0 && TFahrzeugUmgebung::SimulationLaeuft()) {
     Nachlaufsteuerung->Freigabe = FahrschalterNull;
     Nachlaufsteuerung->Schritt();
     FAktuelleZugkraft = ZugkraftBerechnen();
@@ -169,7 +169,7 @@ float TAntriebsmodellBasis::Berechnen(uint8_t modus, TAntriebsschrittDaten daten
 }
 
 void TAntriebsmodellBasis::Haftung(bool sanden) {
-  const float mu = HaftreibungSchiene();
+  const float mu = TFahrzeugUmgebung::HaftreibungSchiene();
   const float sand = sanden ? 2.0f : 1.0f;
   float& F = FAktuelleZugkraft;
   float& s = Schlupffaktor;
@@ -177,7 +177,7 @@ void TAntriebsmodellBasis::Haftung(bool sanden) {
     const float L = Reibmasse * kErdbeschleunigung * kGleitanteil * mu * sand;
     if (F > L) {
       const float verhaeltnis = L > 0.0f ? F / L : kSchlupfVerhaeltnisOhneHaftung;
-      s += Framezeit() * kSchlupfRate * (verhaeltnis - s);
+      s += TFahrzeugUmgebung::Framezeit() * kSchlupfRate * (verhaeltnis - s);
       F *= std::max(1.0f / s, kGleitanteil * mu);
     } else {
       s = 1.0f;

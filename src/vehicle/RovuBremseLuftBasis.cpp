@@ -53,7 +53,7 @@ void TBremseLuftBasis::BremseBerechnen(float&, float&, float DruckHll, float, fl
   SteuerventilAuswerten(DruckHll);
   if (Entlueften) {
     const float T = Bremsstellung == BremsstellungG ? ZeitkonstanteEntlueftenG : ZeitkonstanteEntlueftenPR;
-    Zylinderdruck = PT1Glied(Zylinderdruck, 0.0f, Framezeit(), T, kEntlueftGrenze);
+    Zylinderdruck = PT1Glied(Zylinderdruck, 0.0f, TFahrzeugUmgebung::Framezeit(), T, kEntlueftGrenze);
   }
   // A curve ending below the top speed holds its last factor beyond it.
   Bremskraft = Bremsenkennung->Wert(Geschwindigkeit, true, 1.0f) * Zylinderdruck * FBremsuebersetzung;

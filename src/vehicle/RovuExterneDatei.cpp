@@ -1,9 +1,11 @@
 #include "vehicle/RovuExterneDatei.h"
 
+#include "foundation/RovuVerzeichnisse.h"
+
 TExterneDatei::TExterneDatei() { Bildindex = 0; }
 
 std::string TExterneDatei::BaumBeschriftung() {
-  return "Externe Datei: " + DateinameOhneVerzeichnis(Datei.Dateiname);
+  return "Externe Datei: " + DateinameOhnePfad(Datei.Dateiname);
 }
 
 bool TExterneDatei::Lesen(const TParse& item, void* daten) {

@@ -73,8 +73,3 @@ bool TFahrzeugBasisKomponente::SoundSchreiben(const std::string& name, TRovuXMLO
   daten->SpeichernEingebettet(name, this, kontext);
   return true;
 }
-
-std::string DateinameOhneVerzeichnis(const std::string& name) {
-  const size_t p = name.find_last_of("\\/");
-  return p == std::string::npos ? name : name.substr(p + 1);
-}

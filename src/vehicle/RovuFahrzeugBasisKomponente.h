@@ -88,6 +88,3 @@ class TFahrzeugBasisKomponente : public TRovuXMLObjekt {
   // Writes the data as the child element `name`; false without data.
   bool SoundSchreiben(const std::string& name, TRovuXMLObjekt* daten, void* kontext);
 };
-
-// The file name without its folder (either separator).
-std::string DateinameOhneVerzeichnis(const std::string& name);

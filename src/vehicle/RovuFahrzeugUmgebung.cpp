@@ -3,13 +3,17 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/SimEinstellungen.h"
 
-bool SimulationLaeuft() { return ZentralObjekt != nullptr; }
+bool TFahrzeugUmgebung::SimulationLaeuft() { return ZentralObjekt != nullptr; }
 
-float Framezeit() {
+float TFahrzeugUmgebung::Framezeit() {
   if (!ZentralObjekt || !ZentralObjekt->Timer) return 0.0f;
   return static_cast<float>(ZentralObjekt->Timer->Framezeit());
 }
 
-float HaftreibungSchiene() { return SimEinstellungen ? SimEinstellungen->mueHaftreibungSchiene : 0.4f; }
+float TFahrzeugUmgebung::HaftreibungSchiene() {
+  return SimEinstellungen ? SimEinstellungen->mueHaftreibungSchiene : 0.4f;
+}
 
-bool SchwierigkeitsgradAktiv(int bit) { return SimEinstellungen && SimEinstellungen->SchwierigkeitsgradAktiv(bit); }
+bool TFahrzeugUmgebung::SchwierigkeitsgradAktiv(int bit) {
+  return SimEinstellungen && SimEinstellungen->SchwierigkeitsgradAktiv(bit);
+}

@@ -47,7 +47,7 @@ void TNachlaufSteuerung::Fahren(float rate) {
 
 void TNachlaufSteuerung::Abschalten() {
   Fahren(-GeschwAb);
-  if (!SchwierigkeitsgradAktiv(kKeinNullstellungszwang)) Gesperrt = true;
+  if (!TFahrzeugUmgebung::SchwierigkeitsgradAktiv(kKeinNullstellungszwang)) Gesperrt = true;
 }
 
 // A controller without notches has no fraction to give: 0, as when locked.
@@ -63,7 +63,7 @@ bool TNachlaufSteuerung::AufNull() const { return Stufe == 0 && Freigabe; }
 
 void TNachlaufSteuerung::Schritt() {
   if (Gesperrt) Zielstufe = 0;
-  Position += Framezeit() * Rate;
+  Position += TFahrzeugUmgebung::Framezeit() * Rate;
   const float ziel = static_cast<float>(Zielstufe);
   // Passed the target: stop on it.
   if ((ziel > Position && Rate < 0) || (ziel < Position && Rate > 0)) {
