@@ -1,0 +1,75 @@
+#include "vehicle/RovuFahrzeugBasisKomponente.h"
+
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "vehicle/RovuFahrzeugSoundDienste.h"
+
+TFahrzeugBasisKomponente::TFahrzeugBasisKomponente() { TFahrzeugBasisKomponente::StandardwerteSetzen(); }
+
+TFahrzeugBasisKomponente::~TFahrzeugBasisKomponente() = default;
+
+void TFahrzeugBasisKomponente::SoundsStarten(bool) {}
+void TFahrzeugBasisKomponente::SoundsStoppen(bool) {}
+void TFahrzeugBasisKomponente::SoundPositionSetzen(const std::array<float, 3>&, const std::array<float, 3>&) {}
+void TFahrzeugBasisKomponente::EditorSeiteErzeugen(TKomponentenSeiten&, const TEditorKontext&) {}
+void TFahrzeugBasisKomponente::StandardwerteSetzen() {}
+
+void TFahrzeugBasisKomponente::BaumknotenErzeugen(TKomponentenBaum& baum) {
+  Baum = &baum;
+  Baumknoten = baum.KnotenHinzufuegen(BaumBeschriftung(), Bildindex, this);
+}
+
+void TFahrzeugBasisKomponente::BaumBeschriftungAktualisieren() {
+  if (Baum && Baumknoten) Baum->KnotenTextSetzen(Baumknoten, BaumBeschriftung());
+}
+
+bool TFahrzeugBasisKomponente::KennfeldVorauswahl(float& xVon, float& xBis, int32_t& punkte, int32_t& stufen) {
+  xVon = 0;
+  xBis = 0;
+  punkte = 1;
+  stufen = 1;
+  return false;
+}
+
+float TFahrzeugBasisKomponente::KennfeldFunktion(float) { return 0.0f; }
+
+bool TFahrzeugBasisKomponente::SoundDreiD(const TRovuXMLObjekt* daten) {
+  const auto& d = FahrzeugSoundDienste();
+  return daten && d.DreiD && d.DreiD(*daten);
+}
+
+void TFahrzeugBasisKomponente::SoundAnmelden(TRovuXMLObjekt* daten, int32_t& index, bool nurDreiD) {
+  const auto& d = FahrzeugSoundDienste();
+  if (!daten || index != -1 || !d.SoundErzeugen) return;
+  if (nurDreiD && !SoundDreiD(daten)) return;
+  index = d.SoundErzeugen(*daten);
+}
+
+void TFahrzeugBasisKomponente::SoundAbmelden(int32_t& index) {
+  // Without a run there is no manager whose sound could be freed.
+  if (!ZentralObjekt) return;
+  const auto& d = FahrzeugSoundDienste();
+  if (index != -1 && d.SoundFreigeben) d.SoundFreigeben(index);
+  index = -1;
+}
+
+void TFahrzeugBasisKomponente::SoundAbspielen(int32_t index) {
+  const auto& d = FahrzeugSoundDienste();
+  if (index != -1 && d.Abspielen) d.Abspielen(index);
+}
+
+bool TFahrzeugBasisKomponente::SoundLesen(std::unique_ptr<TRovuXMLObjekt>& daten, void* kontext) {
+  if (!daten) {
+    const auto& d = FahrzeugSoundDienste();
+    if (!d.SounddatenErzeugen) return false;
+    daten = d.SounddatenErzeugen();
+    if (!daten) return false;
+  }
+  daten->LadenEingebettet(this, kontext);
+  return true;
+}
+
+bool TFahrzeugBasisKomponente::SoundSchreiben(const std::string& name, TRovuXMLObjekt* daten, void* kontext) {
+  if (!daten) return false;
+  daten->SpeichernEingebettet(name, this, kontext);
+  return true;
+}

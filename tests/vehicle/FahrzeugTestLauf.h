@@ -1,0 +1,83 @@
+#pragma once
+// What the vehicle tests put around a component: a running simulation (the
+// central object with a clock whose step the test sets), the simulator
+// settings, and a sound subsystem that records what the components ask of it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuParsen.h"
+#include "foundation/SimEinstellungen.h"
+#include "vehicle/RovuFahrzeugSoundDienste.h"
+
+namespace fahrzeugtest {
+
+// Sound data as the sound subsystem keeps them, reduced to a file name and
+// the 3D flag.
+class TTestSounddaten : public TRovuXMLObjekt {
+ public:
+  bool Lesen(const TParse& item, void* daten) override {
+    if (item.Name == "Datei" && !IstKnoten(item)) Datei = item.Wert;
+    else if (item.Name == "dreiD") DreiD = ReadBoolean(item.Wert);
+    else return TRovuXMLObjekt::Lesen(item, daten);
+    return true;
+  }
+  bool Schreiben(void*) override {
+    SchreibeString("Datei", Datei);
+    SchreibeBoolean("dreiD", DreiD);
+    return false;
+  }
+  std::string Datei;
+  bool DreiD = false;
+};
+
+struct TSoundProtokoll {
+  std::vector<std::string> erzeugt;  // file names, in order; index = position
+  std::vector<int32_t> freigegeben;
+  std::vector<int32_t> gespielt;
+};
+
+class TTestLauf {
+ public:
+  explicit TTestLauf(float dt = 0.1f) {
+    einstellungen_.mueHaftreibungSchiene = 0.4f;
+    ::SimEinstellungen = &einstellungen_;
+    ::ZentralObjekt = &zentral_;
+    Schritt(dt);
+    TFahrzeugSoundDienste d;
+    d.SounddatenErzeugen = [] { return std::make_unique<TTestSounddaten>(); };
+    d.DreiD = [](const TRovuXMLObjekt& s) { return static_cast<const TTestSounddaten&>(s).DreiD; };
+    d.SoundErzeugen = [this](TRovuXMLObjekt& s) {
+      Sounds.erzeugt.push_back(static_cast<TTestSounddaten&>(s).Datei);
+      return static_cast<int32_t>(Sounds.erzeugt.size() - 1);
+    };
+    d.SoundFreigeben = [this](int32_t i) { Sounds.freigegeben.push_back(i); };
+    d.Abspielen = [this](int32_t i) {
+      Sounds.gespielt.push_back(i);
+      return true;
+    };
+    FahrzeugSoundDiensteSetzen(std::move(d));
+  }
+  ~TTestLauf() {
+    FahrzeugSoundDiensteSetzen({});
+    ::ZentralObjekt = nullptr;
+    ::SimEinstellungen = nullptr;
+  }
+  TTestLauf(const TTestLauf&) = delete;
+  TTestLauf& operator=(const TTestLauf&) = delete;
+
+  // The clock's averaged step for the following steps.
+  void Schritt(float dt) { zentral_.Timer->FFramezeit = dt; }
+  // Ends the run: no central object, as in the editors.
+  void OhneSimulation() { ::ZentralObjekt = nullptr; }
+  TSimEinstellungen& Einstellungen() { return einstellungen_; }
+
+  TSoundProtokoll Sounds;
+
+ private:
+  TSimEinstellungen einstellungen_;
+  TZentralObjekt zentral_;
+};
+
+}  // namespace fahrzeugtest
