@@ -4,9 +4,9 @@
 
 #include <QPainter>
 #include <QPrinter>
-#include <regex>
 
 #include "../FahrtenschreiberTestUmgebung.h"
+#include "PdfSeiten.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 
@@ -116,12 +116,8 @@ TEST_F(FahrtenschreiberGrafik, PrintsTheWholeRunPageByPageIntoAPdf) {
   FahrtenschreiberDrucken(s, drucker, maler, a);
   maler.end();
 
-  const std::string pdf = testsupport::readFile(pfad.toStdString());
-  ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
-  const std::regex seite(R"(/Type\s*/Page[^s])");
-  const auto n = std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), seite), std::sregex_iterator());
   // 0..20050 m: pages from 0, 7500 and 15000.
-  EXPECT_EQ(n, 3);
+  EXPECT_EQ(PdfSeiten(pfad.toStdString()), 3);
   // The view handed in is not changed.
   EXPECT_EQ(a.XMax, 0.0f);
 }
