@@ -276,6 +276,7 @@ void TFormErgebnis::GrafikNeuAnlegen() {
 }
 
 void TFormErgebnis::GrafikAktualisieren() {
+  if (!Legende_) return;  // a resize while the controls are still being built
   Ansicht.XMin = ReadSingle(XMin_->text().toStdString());
   Ansicht.XMax = ReadSingle(XMax_->text().toStdString());
   Ansicht.YMin = ReadSingle(YMin_->text().toStdString());
