@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "foundation/RovuMeldungen.h"
-#include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DataPath.h"

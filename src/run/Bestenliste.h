@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-struct TFahrtenschreiberGrunddaten;
 class TFahrtenschreiber;
 
 struct TBesteneintrag {

@@ -16,7 +16,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cstdio>
 
 #include "foundation/RovuDateiTypen.h"
 #include "foundation/RovuParsen.h"
