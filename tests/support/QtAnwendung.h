@@ -5,7 +5,7 @@
 
 inline QApplication& QtAnwendung() {
   static int argc = 1;
-  static char name[] = "test_foundation";
+  static char name[] = "rovu_test";
   static char* argv[] = {name, nullptr};
   static QApplication* app = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -1,0 +1,199 @@
+// Recording, emptying, reading and writing of the speed recorder.
+#include "run/Fahrtenschreiber.h"
+
+#include "engine3d/RovuD3DEinstellungen.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuParsen.h"
+
+namespace {
+
+// A kind-0 sample is kept when the train has run more than this since the
+// last entry, or when more than kMessAbstandZeit days have passed.
+constexpr float kMessAbstandWeg = 50.0f;
+constexpr double kMessAbstandZeit = 1.0 / 8640.0;
+
+double Simzeit() {
+  if (ZentralObjekt && ZentralObjekt->Timer) return ZentralObjekt->Timer->Simzeit();
+  return 0.0;
+}
+
+}  // namespace
+
+float FahrtenschreiberGeschwindigkeitsfaktor() {
+  if (ZentralObjekt && ZentralObjekt->Einstellungen) return ZentralObjekt->Einstellungen->Geschwindigkeitsfaktor;
+  return 3.6f;
+}
+
+// ---- one entry --------------------------------------------------------------
+
+void TFahrtenschreiberEintrag::Kopieren(const TFahrtenschreiberEintrag& q) {
+  FahrtTyp = q.FahrtTyp;
+  FahrtWeg = q.FahrtWeg;
+  FahrtZeit = q.FahrtZeit;
+  Fahrtsp = q.Fahrtsp;
+  FahrtspStrecke = q.FahrtspStrecke;
+  FahrtspSignal = q.FahrtspSignal;
+  FahrtspZugsicherung = q.FahrtspZugsicherung;
+  FahrtAutopilot = q.FahrtAutopilot;
+  FahrtText = q.FahrtText;
+}
+
+bool TFahrtenschreiberEintrag::Lesen(const TParse& item, void* daten) {
+  if (IstKnoten(item)) return TRovuXMLObjekt::Lesen(item, daten);
+  const std::string& n = item.Name;
+  if (n == "FahrtTyp") {
+    const int32_t typ = ReadInteger(item.Wert);
+    if (typ < 0 || typ > 255) {
+      MeldungAusgeben(Dateiname(), "Ungültige Eintragsart \"" + item.Wert + "\" im Fahrtenschreiber", 2);
+    } else {
+      FahrtTyp = static_cast<uint8_t>(typ);
+    }
+    return true;
+  }
+  struct Feld {
+    const char* name;
+    float TFahrtenschreiberEintrag::*wert;
+  };
+  static constexpr Feld kFelder[] = {{"FahrtWeg", &TFahrtenschreiberEintrag::FahrtWeg},
+                                     {"Fahrtsp", &TFahrtenschreiberEintrag::Fahrtsp},
+                                     {"FahrtspStrecke", &TFahrtenschreiberEintrag::FahrtspStrecke},
+                                     {"FahrtspSignal", &TFahrtenschreiberEintrag::FahrtspSignal},
+                                     {"FahrtspZugsicherung", &TFahrtenschreiberEintrag::FahrtspZugsicherung}};
+  for (const Feld& f : kFelder) {
+    if (n == f.name) {
+      this->*f.wert = ReadSingle(item.Wert);
+      return true;
+    }
+  }
+  if (n == "FahrtZeit") {
+    FahrtZeit = ReadDateTime(item.Wert);
+    return true;
+  }
+  if (n == "FahrtAutopilot") {
+    FahrtAutopilot = ReadBoolean(item.Wert);
+    return true;
+  }
+  if (n == "FahrtText") {
+    FahrtText = item.Wert;
+    return true;
+  }
+  return TRovuXMLObjekt::Lesen(item, daten);
+}
+
+bool TFahrtenschreiberEintrag::Schreiben(void*) {
+  SchreibeInteger("FahrtTyp", FahrtTyp);
+  SchreibeSingle("FahrtWeg", FahrtWeg);
+  SchreibeDatumZeit("FahrtZeit", FahrtZeit);
+  SchreibeSingle("Fahrtsp", Fahrtsp);
+  SchreibeSingle("FahrtspStrecke", FahrtspStrecke);
+  SchreibeSingle("FahrtspSignal", FahrtspSignal);
+  SchreibeSingle("FahrtspZugsicherung", FahrtspZugsicherung);
+  SchreibeBoolean("FahrtAutopilot", FahrtAutopilot);
+  SchreibeString("FahrtText", FahrtText);
+  return false;
+}
+
+// ---- the recorder -----------------------------------------------------------
+
+TFahrtenschreiber::TFahrtenschreiber() = default;
+TFahrtenschreiber::~TFahrtenschreiber() = default;
+
+void TFahrtenschreiber::EintragHinzufuegen(uint8_t typ, bool spielerFaehrt, float v, float vStrecke, float vSignal,
+                                           float vZugsicherung, float weg, const std::string& text) {
+  const double jetzt = Simzeit();
+  if (typ == FahrtTypMessung && !(weg - LetzterWeg > kMessAbstandWeg) && !(jetzt - LetzteZeit > kMessAbstandZeit)) {
+    return;
+  }
+  LetzterWeg = weg;
+  LetzteZeit = jetzt;
+  auto e = std::make_unique<TFahrtenschreiberEintrag>();
+  e->FahrtTyp = typ;
+  e->FahrtWeg = weg;
+  e->FahrtZeit = jetzt;
+  e->Fahrtsp = v;
+  e->FahrtspStrecke = vStrecke;
+  e->FahrtspSignal = vSignal;
+  e->FahrtspZugsicherung = vZugsicherung;
+  e->FahrtAutopilot = spielerFaehrt;
+  e->FahrtText = text;
+  Eintraege.push_back(std::move(e));
+  Aufbereitet = false;
+}
+
+void TFahrtenschreiber::TextEintragHinzufuegen(uint8_t typ, const std::string& text) {
+  EintragHinzufuegen(typ, false, FahrtKeinWert, FahrtKeinWert, FahrtKeinWert, FahrtKeinWert, FahrtKeinWert, text);
+}
+
+void TFahrtenschreiber::Leeren() {
+  Eintraege.clear();
+  AufbereiteteEintraege.clear();
+  Aufbereitet = false;
+}
+
+bool TFahrtenschreiber::Lesen(const TParse& item, void* daten) {
+  if (IstKnoten(item)) {
+    if (item.Name == "FahrtEintrag") {
+      auto e = std::make_unique<TFahrtenschreiberEintrag>();
+      e->LadenEingebettet(this, daten);
+      Eintraege.push_back(std::move(e));
+      Aufbereitet = false;
+      return true;
+    }
+    return TRovuXMLObjekt::Lesen(item, daten);
+  }
+  if (item.Name == "Zugnummer") {
+    Grunddaten.Zugnummer = item.Wert;
+    return true;
+  }
+  if (item.Name == "TfNummer") {
+    Grunddaten.TfNummer = item.Wert;
+    return true;
+  }
+  if (item.Name == "Datum") {
+    Grunddaten.Datum = ReadDateTime(item.Wert);
+    return true;
+  }
+  return TRovuXMLObjekt::Lesen(item, daten);
+}
+
+bool TFahrtenschreiber::Schreiben(void* daten) {
+  SchreibeString("Zugnummer", Grunddaten.Zugnummer);
+  SchreibeString("TfNummer", Grunddaten.TfNummer);
+  SchreibeDatumZeit("Datum", Grunddaten.Datum);
+  bool kinder = TRovuXMLObjekt::Schreiben(daten);
+  for (const auto& e : Eintraege) {
+    e->SpeichernEingebettet("FahrtEintrag", this, daten);
+    kinder = true;
+  }
+  return kinder;
+}
+
+uint32_t TFahrtenschreiber::LadenDatei(const std::string& basisVerzeichnis, const std::string& dateiname,
+                                       void* daten) {
+  // The recorder shown may hold a run not saved yet: it is emptied only once
+  // the file to replace it has been found (the probe reports a missing one).
+  TRovuXML probe;
+  if (!probe.Oeffnen(basisVerzeichnis, dateiname)) return XMLErgebnisFehler;
+  Leeren();
+  return TRovuXMLObjekt::LadenDatei(basisVerzeichnis, dateiname, daten);
+}
+
+std::vector<TDruckSeite> FahrtenschreiberDruckSeiten(float xMin, float xMax) {
+  constexpr float kSeitenlaenge = 8000.0f;
+  constexpr float kUeberlappung = 500.0f;
+  // A distance read from a damaged file must not start an endless print.
+  constexpr size_t kMaxSeiten = 1000;
+  std::vector<TDruckSeite> seiten;
+  float anfang = xMin;
+  for (;;) {
+    const float ende = anfang + kSeitenlaenge;
+    seiten.push_back({anfang, ende});
+    // Negated so that a NaN range ends after one page.
+    if (!(ende < xMax) || seiten.size() >= kMaxSeiten) break;
+    const float naechster = ende - kUeberlappung;
+    if (!(naechster > anfang)) break;  // beyond float precision
+    anfang = naechster;
+  }
+  return seiten;
+}

@@ -1,0 +1,98 @@
+#include "run/Bestenliste.h"
+
+#include <gtest/gtest.h>
+
+#include "FahrtenschreiberTestUmgebung.h"
+#include "MeldungsMitschnitt.h"
+#include "TempDir.h"
+
+using testsupport::MeldungsMitschnitt;
+using testsupport::readFile;
+using testsupport::TempDir;
+
+namespace {
+
+TEST(Bestenliste, ANewLowestConsumptionBecomesTheFirstLine) {
+  TempDir dir;
+  TBestenliste liste;
+  liste.Dateiname = (dir / "Energiebestenliste" / "Bestenliste.txt").string();
+  BesteneintragHinzufuegen(liste, {120.5f, "Anna", 0.0625, 46000});
+  BesteneintragHinzufuegen(liste, {130.0f, "Bert", 0.5, 46001.25});
+  BesteneintragHinzufuegen(liste, {99.25f, "", 0.125, 46002});
+  EXPECT_EQ(readFile(liste.Dateiname),
+            "99.25\t\t0.125\t46002\r\n"
+            "120.5\tAnna\t0.0625\t46000\r\n"
+            "130\tBert\t0.5\t46001.25\r\n");
+
+  TBestenliste gelesen;
+  BestenlisteLaden(gelesen, liste.Dateiname);
+  ASSERT_EQ(gelesen.Eintraege.size(), 3u);
+  EXPECT_EQ(gelesen.Eintraege[0].Name, "");
+  EXPECT_EQ(gelesen.Eintraege[0].Verbrauch, 99.25f);
+  EXPECT_EQ(gelesen.Eintraege[1].Name, "Anna");
+  EXPECT_DOUBLE_EQ(gelesen.Eintraege[2].Datum, 46001.25);
+  EXPECT_DOUBLE_EQ(gelesen.Eintraege[1].Fahrzeit, 0.0625);
+}
+
+TEST(Bestenliste, LoadingSkipsBadLinesAndSortsTheRest) {
+  TempDir dir;
+  const auto pfad = dir.write("Bestenliste.txt",
+                              "50,5\tCarla\t0,1\t46000\r\n"
+                              "viel\tDora\t0\t0\r\n"
+                              "20\tEmil\t0.2\r\n"
+                              "\r\n"
+                              "10\tFritz\t0.3\t46001\n");
+  MeldungsMitschnitt meldungen;
+  TBestenliste liste;
+  BestenlisteLaden(liste, pfad.string());
+  ASSERT_EQ(liste.Eintraege.size(), 2u);
+  EXPECT_EQ(liste.Eintraege[0].Name, "Fritz");
+  EXPECT_EQ(liste.Eintraege[1].Name, "Carla");
+  EXPECT_FLOAT_EQ(liste.Eintraege[1].Verbrauch, 50.5f);
+  EXPECT_TRUE(meldungen.Enthaelt("Zeile 2"));
+  EXPECT_TRUE(meldungen.Enthaelt("Zeile 3"));
+  EXPECT_FALSE(liste.Schreibgeschuetzt);
+
+  TBestenliste fehlt;
+  BestenlisteLaden(fehlt, (dir / "nichts.txt").string());
+  EXPECT_TRUE(fehlt.Eintraege.empty());
+  EXPECT_FALSE(fehlt.Schreibgeschuetzt);
+}
+
+TEST(Bestenliste, AFailedWriteWarnsAndKeepsTheListInMemory) {
+  TempDir dir;
+  dir.write("Energiebestenliste", "a file where the folder should be");
+  TBestenliste liste;
+  liste.Dateiname = (dir / "Energiebestenliste" / "Bestenliste.txt").string();
+  std::string warnung;
+  liste.Warnung = [&](const std::string& t) { warnung = t; };
+  BesteneintragHinzufuegen(liste, {1.0f, "Anna", 0, 0});
+  EXPECT_EQ(warnung, "Datei " + liste.Dateiname + " konnte nicht geschrieben werden.");
+  EXPECT_EQ(liste.Eintraege.size(), 1u);
+}
+
+TEST(Bestenliste, AReadOnlyListIsNeverWritten) {
+  TempDir dir;
+  TBestenliste liste;
+  liste.Dateiname = (dir / "Bestenliste.txt").string();
+  liste.Schreibgeschuetzt = true;
+  BesteneintragHinzufuegen(liste, {1.0f, "Anna", 0, 0});
+  EXPECT_FALSE(std::filesystem::exists(liste.Dateiname));
+  EXPECT_EQ(liste.Eintraege.size(), 1u);
+}
+
+TEST(Bestenliste, ThePlayersEntryComesFromTheRecorder) {
+  runtest::SimzeitUmgebung u;
+  TFahrtenschreiber s;
+  runtest::Messung(s, u, 0, 0.0f, 0.0f);
+  runtest::Messung(s, u, 600, 9000.0f, 0.0f);
+  s.Grunddaten.Energiebedarf = 98000.0;
+  s.Grunddaten.Datum = 46000.75;
+  const TBesteneintrag e = BesteneintragAusFahrt(s);
+  EXPECT_FLOAT_EQ(e.Verbrauch, 10.0f);
+  EXPECT_NEAR(e.Fahrzeit, 600 * runtest::kSekunde, 1e-9);
+  EXPECT_DOUBLE_EQ(e.Datum, 46000.75);
+  EXPECT_TRUE(e.Name.empty());
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include "run/ui/ErgebnisForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "../FahrtenschreiberTestUmgebung.h"
+#include "PdfSeiten.h"
+#include "QtAnwendung.h"
+#include "TempDir.h"
+#include "foundation/RovuVerzeichnisse.h"
+
+using runtest::Messung;
+using runtest::SimzeitUmgebung;
+using testsupport::TempDir;
+
+namespace {
+
+class ErgebnisForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Messung(s, u, 0, 0.0f, 10.0f, 20.0f);
+    Messung(s, u, 100, 2000.0f, 20.0f, 30.0f);
+    Messung(s, u, 200, 4000.0f, 10.0f, 20.0f);
+    form.Binden(s);
+    form.show();
+    QApplication::processEvents();
+  }
+  QLineEdit* Feld(const char* name) { return form.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+  float Wert(const char* name) { return Feld(name)->text().toFloat(); }
+  QPushButton* Knopf(const QString& text) {
+    for (auto* b : form.findChildren<QPushButton*>())
+      if (b->text() == text || b->objectName() == text) return b;
+    return nullptr;
+  }
+  QWidget* Grafik() { return form.findChild<QWidget*>(QStringLiteral("LabelPaintVkGrafik")); }
+  void Ziehen(int von, int bis) {
+    QTest::mousePress(Grafik(), Qt::LeftButton, {}, QPoint(von, 20));
+    QTest::mouseMove(Grafik(), QPoint(bis, 30));
+    QTest::mouseRelease(Grafik(), Qt::LeftButton, {}, QPoint(bis, 30));
+  }
+
+  QApplication& app = QtAnwendung();  // before the window
+  SimzeitUmgebung u;
+  TFahrtenschreiber s;
+  TFormErgebnis form;
+};
+
+TEST_F(ErgebnisForm, OpensOnTheWholeRunAndZoomsByDraggingEitherWay) {
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Ergebnis"));
+  EXPECT_EQ(Feld("LabeledEditVkxMin")->text(), QStringLiteral("0.0000"));
+  EXPECT_EQ(Feld("LabeledEditVkxMax")->text(), QStringLiteral("4050.0000"));
+  EXPECT_EQ(Feld("LabeledEditVkyMax")->text(), QStringLiteral("120.0000"));
+  EXPECT_EQ(form.Ansicht.Kurven, 15);
+  ASSERT_FALSE(form.Grafik.isNull());
+  EXPECT_EQ(form.Grafik.size(), Grafik()->size());
+
+  const double w = Grafik()->width();
+  Ziehen(100, 300);
+  EXPECT_NEAR(Wert("LabeledEditVkxMin"), 4050 / w * 100, 0.01);
+  EXPECT_NEAR(Wert("LabeledEditVkxMax"), 4050 / w * 300, 0.01);
+  const float links = Wert("LabeledEditVkxMin"), rechts = Wert("LabeledEditVkxMax");
+
+  QTest::mouseClick(Knopf(QStringLiteral("ButtonGesamtansicht")), Qt::LeftButton);
+  EXPECT_EQ(Feld("LabeledEditVkxMax")->text(), QStringLiteral("4050.0000"));
+  Ziehen(300, 100);
+  EXPECT_FLOAT_EQ(Wert("LabeledEditVkxMin"), links);
+  EXPECT_FLOAT_EQ(Wert("LabeledEditVkxMax"), rechts);
+
+  // A click without movement asks for the automatic distance range.
+  Ziehen(150, 150);
+  EXPECT_EQ(Feld("LabeledEditVkxMax")->text(), QStringLiteral("4050.0000"));
+}
+
+TEST_F(ErgebnisForm, RangeEditsArrowsAndLegendRedraw) {
+  Feld("LabeledEditVkxMin")->setText(QStringLiteral("1000"));
+  Feld("LabeledEditVkxMax")->setText(QStringLiteral("2000"));
+  QTest::keyClick(Feld("LabeledEditVkxMax"), Qt::Key_Return);
+  EXPECT_EQ(form.Ansicht.XMin, 1000.0f);
+  EXPECT_EQ(Feld("LabeledEditVkxMin")->text(), QStringLiteral("1000.0000"));
+
+  QTest::mouseClick(form.findChild<QToolButton*>(QStringLiteral("ButtonRechts")), Qt::LeftButton);
+  EXPECT_EQ(form.Ansicht.XMin, 1800.0f);
+  EXPECT_EQ(form.Ansicht.XMax, 2800.0f);
+  QTest::mouseClick(form.findChild<QToolButton*>(QStringLiteral("ButtonLinks")), Qt::LeftButton);
+  EXPECT_EQ(form.Ansicht.XMin, 1000.0f);
+
+  auto* legende = form.findChild<QListWidget*>(QStringLiteral("CheckListBoxLegende"));
+  ASSERT_EQ(legende->count(), 4);
+  EXPECT_EQ(legende->item(3)->text(), QStringLiteral("Zugsicherung"));
+  legende->item(0)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(form.Ansicht.Kurven, 14);
+  EXPECT_EQ(form.Ansicht.Beschriftungen[1], "Streckengeschwindigkeit");
+}
+
+TEST_F(ErgebnisForm, SavesAndOpensResultFiles) {
+  TempDir dir;
+  const std::string pfad = (dir / "fahrt.result.xml").string();
+  form.DateiSpeichern(pfad);
+
+  TFahrtenschreiber leer;
+  TFormErgebnis zweites;
+  zweites.Binden(leer);
+  zweites.show();
+  QApplication::processEvents();
+  EXPECT_EQ(zweites.findChild<QLineEdit*>(QStringLiteral("LabeledEditVkxMax"))->text(), QStringLiteral("50.0000"));
+  zweites.DateiOeffnen(pfad);
+  EXPECT_EQ(leer.Eintraege.size(), 3u);
+  EXPECT_EQ(zweites.findChild<QLineEdit*>(QStringLiteral("LabeledEditVkxMax"))->text(),
+            QStringLiteral("4050.0000"));
+}
+
+TEST_F(ErgebnisForm, ResultGoesIntoTheBestListAndTheButtonsCloseWithTheirResults) {
+  TempDir dir;
+  TBestenliste liste;
+  liste.Dateiname = (dir / "Bestenliste.txt").string();
+  liste.Eintraege = {{50.0f, "Anna", 0.1, 46000}};
+  form.BestenlisteSetzen(&liste);
+  form.ErgebnisSetzen({42.4f, "", 0.05, 46001});
+  form.findChild<QLineEdit*>(QStringLiteral("LabeledEditVkName"))->setText(QStringLiteral("Bert"));
+  QTest::mouseClick(Knopf(QStringLiteral("BitBtnErgebnisSpeichern")), Qt::LeftButton);
+  EXPECT_EQ(form.result(), 1);
+  ASSERT_EQ(liste.Eintraege.size(), 2u);
+  EXPECT_EQ(liste.Eintraege[0].Name, "Bert");
+  EXPECT_EQ(testsupport::readFile(liste.Dateiname).rfind("42.4\tBert\t", 0), 0u);
+
+  form.show();
+  QTest::mouseClick(Knopf(QStringLiteral("BitBtnErgebnisVerwerfen")), Qt::LeftButton);
+  EXPECT_EQ(form.result(), 2);
+  form.show();
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_EQ(form.result(), 1);
+}
+
+TEST_F(ErgebnisForm, PrintsTheRunAndTheCertificate) {
+  TempDir dir;
+  QPrinter drucker(QPrinter::HighResolution);
+  drucker.setOutputFormat(QPrinter::PdfFormat);
+  drucker.setOutputFileName(QString::fromStdString((dir / "fahrt.pdf").string()));
+  drucker.setPageOrientation(QPageLayout::Landscape);
+  form.DruckenAuf(drucker);
+  EXPECT_EQ(drucker.docName(), QStringLiteral("Rovu"));
+  EXPECT_EQ(PdfSeiten((dir / "fahrt.pdf").string()), 1);
+
+  // The certificate's picture comes from the best-list folder of the data folder.
+  const std::string alt = Datenverzeichnis;
+  Datenverzeichnis = dir.path().string() + "/";
+  QImage rot(40, 60, QImage::Format_RGB32);
+  rot.fill(Qt::red);
+  std::filesystem::create_directories(dir / "Energiebestenliste");
+  ASSERT_TRUE(rot.save(QString::fromStdString((dir / "Energiebestenliste" / "Urkunde.bmp").string())));
+  QPrinter urkunde(QPrinter::HighResolution);
+  urkunde.setOutputFormat(QPrinter::PdfFormat);
+  urkunde.setOutputFileName(QString::fromStdString((dir / "urkunde.pdf").string()));
+  UrkundeDruckenAuf(urkunde, {42.4f, "Bert", 0.05, 46001});
+  Datenverzeichnis = alt;
+  EXPECT_EQ(urkunde.docName(), QStringLiteral("Urkunde Bert"));
+  EXPECT_EQ(urkunde.pageLayout().orientation(), QPageLayout::Portrait);
+  EXPECT_EQ(PdfSeiten((dir / "urkunde.pdf").string()), 1);
+}
+
+TEST_F(ErgebnisForm, CertificateStretchesThePictureAndCentresTheLines) {
+  QImage seite(600, 800, QImage::Format_RGB32);
+  seite.fill(Qt::white);
+  QImage rot(30, 40, QImage::Format_RGB32);
+  rot.fill(Qt::red);
+  {
+    QPainter p(&seite);
+    UrkundeZeichnen(p, seite.rect(), {42.6f, "Bert", 0.05, 46001}, rot);
+  }
+  EXPECT_EQ(seite.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(seite.pixel(599, 799), qRgb(255, 0, 0));
+  // Each line lies centred below its fraction of the page height.
+  for (const double anteil : {0.403, 0.588, 0.722, 0.84}) {
+    const int oben = static_cast<int>(800 * anteil);
+    int links = 600, rechts = -1;
+    for (int y = oben; y < oben + 40; ++y)
+      for (int x = 0; x < 600; ++x)
+        if (seite.pixel(x, y) == qRgb(128, 128, 128)) {
+          links = std::min(links, x);
+          rechts = std::max(rechts, x);
+        }
+    ASSERT_LE(links, rechts) << anteil;
+    EXPECT_NEAR((links + rechts) / 2.0, 300, 4) << anteil;
+    EXPECT_GT(rechts - links, 30) << anteil;
+    for (int x = 0; x < 600; ++x) EXPECT_NE(seite.pixel(x, oben - 2), qRgb(128, 128, 128)) << anteil;
+  }
+}
+
+}  // namespace
