@@ -105,7 +105,8 @@ THResult TRovu3DRovuLS3Datei::LadenMit(TVerknuepfungsParameter& parameter, int32
       ergebnis = DateiEinlesen(Datenverzeichnis, LS3->Name, &verknuepfungen);
     }
   }
-  ZustaendeAnlegen();
+  AnimationenInitialisieren();
+  SoundsInitialisieren();
   return ergebnis;
 }
 
@@ -154,7 +155,8 @@ THResult TRovu3DRovuLS3Datei::RessourcenFreigeben(TGlobaleListen* listen) {
   }
   LS3 = nullptr;
   FImListe = false;
-  ZustaendeAnlegen();
+  AnimationenInitialisieren();
+  SoundsFreigeben();
   return ergebnis;
 }
 
@@ -171,8 +173,6 @@ THResult TRovu3DRovuLS3Datei::SpeichernUnter(const std::string& datei, const TVe
 }
 
 void TRovu3DRovuLS3Datei::DateiName(std::string& name) { name = LS3 ? LS3->Name : std::string(); }
-
-THResult TRovu3DRovuLS3Datei::Render(uint32_t, const platform::gfx::Matrix&) { return kOK; }
 
 TRovu3DMesh* TRovu3DRovuLS3Datei::Subset(int32_t subset) {
   if (!LS3 || subset < 0 || subset >= LS3->SubsetAnzahl()) return nullptr;
