@@ -70,7 +70,6 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
     return SpeichernUnter(datei, nullptr, 0, art);
   }
   void DateiName(std::string& name) override;
-  TRovu3DMesh* Subset(int32_t subset) override;
   void SubsetUebernehmen(int32_t subset, const TLadeSubset& daten) override;
   std::unique_ptr<TRovu3DObjekt> Klonen() override { return nullptr; }
   void Treffer(const TStrahl& strahl, bool& treffer, platform::gfx::Vector3& position) override;

@@ -153,6 +153,9 @@ class TRovu3DRovuLS3DateiBasis : public TRovu3DObjekt {
   // for empty animation entries) and no subset marked.
   void ZustaendeAnlegen();
 
+  // The record's subset `subset`, or none.
+  TRovu3DMesh* Subset(int32_t subset) override;
+
   // --- drawing and animation, shared with the terrain -----------------------
   // Draws every subset with its material, textures, render flags and
   // animation; always 0.

@@ -174,7 +174,7 @@ THResult TRovu3DRovuLS3Datei::SpeichernUnter(const std::string& datei, const TVe
 
 void TRovu3DRovuLS3Datei::DateiName(std::string& name) { name = LS3 ? LS3->Name : std::string(); }
 
-TRovu3DMesh* TRovu3DRovuLS3Datei::Subset(int32_t subset) {
+TRovu3DMesh* TRovu3DRovuLS3DateiBasis::Subset(int32_t subset) {
   if (!LS3 || subset < 0 || subset >= LS3->SubsetAnzahl()) return nullptr;
   return LS3->Meshes[size_t(subset)];
 }
