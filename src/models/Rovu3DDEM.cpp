@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
+#include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/VerknuepfungsParameter.h"
@@ -68,7 +71,7 @@ std::shared_ptr<gfx::Texture> TRovu3DDEM::Bild(uint32_t& breite, uint32_t& hoehe
 
 bool TRovu3DDEM::BandBauen(int32_t nummer, int32_t start, int32_t anzahl, const TVerknuepfungsParameter& link,
                            const gfx::Vector3& ursprung) {
-  const int32_t spalten = Spalten();
+  const int32_t spalten = Gitter.Spalten();
   std::shared_ptr<gfx::Texture> bild;
   if (!PngDatei.empty()) {
     uint32_t w = 0, h = 0;
@@ -92,8 +95,8 @@ bool TRovu3DDEM::BandBauen(int32_t nummer, int32_t start, int32_t anzahl, const 
   for (int32_t j = 0; j < anzahl; ++j) {
     for (int32_t i = 0; i < spalten; ++i) {
       TRovu3DVertex& v = vertices[size_t(j) * size_t(spalten) + size_t(i)];
-      const float x = X[size_t(i)], y = Y[size_t(start + j)];
-      v.Position = {x, y, Hoehe(i, start + j)};
+      const float x = Gitter.X[size_t(i)], y = Gitter.Y[size_t(start + j)];
+      v.Position = {x, y, Gitter.Hoehe(i, start + j)};
       v.Normale = {0, 0, 1};
       v.tu = Begrenzt((x + ursprung.x - Punkt0_t.x) / flaeche.x);
       v.tv = Begrenzt(1 - (y + ursprung.y - Punkt0_t.y) / flaeche.y);
@@ -157,8 +160,8 @@ THResult TRovu3DDEM::Laden(void*, TVerknuepfungsParameter& parameter, TVerknuepf
   FRecord->Name = parameter.Datei.Dateiname;
   LS3 = FRecord.get();
 
-  const int32_t zeilen = Zeilen();
-  const int32_t baender = RundenGanz(double(Spalten()) * zeilen / (65536.0 / 3 - 1) + 0.5);
+  const int32_t zeilen = Gitter.Zeilen();
+  const int32_t baender = RundenGanz(double(Gitter.Spalten()) * zeilen / (65536.0 / 3 - 1) + 0.5);
   // At least two rows, so that every band moves on by one row or more.
   const int32_t proBand = std::max(2, RundenGanz(double(zeilen) / std::max(baender, 1)));
   THResult ergebnis = kFehler;
@@ -191,6 +194,48 @@ THResult TRovu3DDEM::Render(uint32_t flags, const gfx::Matrix& welt) {
   device->setSamplerState(0, gfx::SamplerState::AddressU, gfx::TextureAddress::Wrap);
   device->setSamplerState(0, gfx::SamplerState::AddressV, gfx::TextureAddress::Wrap);
   return kOK;
+}
+
+bool TRovu3DDEM::DEMLesen(const std::string& dateiname, const gfx::Vector3& ursprung) {
+  Gitter = {};
+  const std::filesystem::path pfad = platform::resolveDataPath(dateiname, Datenverzeichnis);
+  std::ifstream datei(pfad, std::ios::binary);
+  if (!datei) {
+    char puffer[1024];
+    std::snprintf(puffer, sizeof puffer, Mehrsprachig.Text("Rovu3DDEM.DateiFehlt").c_str(), pfad.string().c_str());
+    MeldungAusgeben("", puffer, 2);
+    return false;
+  }
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
+  return DEMGitterLesen(bytes, ursprung, Gitter);
+}
+
+void TRovu3DDEM::TransformationLesen(const std::string& dateiname) {
+  const std::filesystem::path pfad = platform::resolveDataPath(dateiname, Datenverzeichnis);
+  std::ifstream datei(pfad);
+  if (!datei) return;
+  std::string zeile;
+  while (std::getline(datei, zeile)) {
+    if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+    const size_t gleich = zeile.find('=');
+    if (gleich == std::string::npos) continue;
+    const std::string schluessel = zeile.substr(0, gleich);
+    const std::string wert = zeile.substr(gleich + 1);
+    if (schluessel == "Transformation") Transformation = wert;
+    else if (schluessel == "Punkt0_t.x") Punkt0_t.x = ReadSingle(wert);
+    else if (schluessel == "Punkt0_t.y") Punkt0_t.y = ReadSingle(wert);
+    else if (schluessel == "Skalierung.x") Skalierung.x = ReadSingle(wert);
+    else if (schluessel == "Skalierung.y") Skalierung.y = ReadSingle(wert);
+    else if (schluessel == "UTMZone") UTMZone = wert;
+    else if (schluessel == "Groesse.x") Groesse.x = ReadSingle(wert);
+    else if (schluessel == "Groesse.y") Groesse.y = ReadSingle(wert);
+    else if (schluessel == "png") Png = true;
+    // "Punkt0.x", "Punkt0.y", "Alpha" and "Scherung" take no part in the terrain.
+  }
+  const size_t punkt = dateiname.find_last_of('.');
+  const size_t trenner = dateiname.find_last_of("\\/");
+  const bool mitEndung = punkt != std::string::npos && (trenner == std::string::npos || punkt > trenner);
+  PngDatei = (mitEndung ? dateiname.substr(0, punkt) : dateiname) + ".png";
 }
 
 void Rovu3DDEMRegistrieren() {

@@ -4,12 +4,12 @@
 // picture. The grid becomes a textured triangle mesh cut into bands of at
 // most 65,536 vertices, held in a landscape record of this object alone and
 // drawn like a landscape.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "models/Rovu3DDEMLesen.h"
 #include "models/Rovu3DRovuLS3DateiBasis.h"
 
 class TRovu3DDEM : public TRovu3DRovuLS3DateiBasis {
@@ -32,16 +32,7 @@ class TRovu3DDEM : public TRovu3DRovuLS3DateiBasis {
   // Reads the transformation file when it exists and names the picture.
   void TransformationLesen(const std::string& dateiname);
 
-  int32_t Spalten() const { return static_cast<int32_t>(X.size()); }
-  int32_t Zeilen() const { return static_cast<int32_t>(Y.size()); }
-  // The height of column `spalte`, row `zeile`.
-  float Hoehe(int32_t spalte, int32_t zeile) const { return Hoehen[size_t(spalte) * Y.size() + size_t(zeile)]; }
-
-  bool Version2 = false;
-  std::array<uint8_t, 132> Kopf{};
-  std::vector<float> X;  // per column, relative to the link
-  std::vector<float> Y;  // per row, relative to the link
-  std::vector<float> Hoehen;  // column by column
+  TDEMGitter Gitter;
 
   std::string Transformation;
   platform::gfx::Vector2 Punkt0_t;

@@ -1,15 +1,11 @@
-// Reading an elevation grid of the MICRODEM kind and its transformation file.
+// Reading an elevation grid of the MICRODEM kind.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
-#include "foundation/RovuVerzeichnisse.h"
-#include "models/Rovu3DDEM.h"
-#include "platform/fs/DataPath.h"
+#include "models/Rovu3DDEMLesen.h"
 
 namespace gfx = platform::gfx;
 
@@ -21,7 +17,7 @@ constexpr float kFehlwert = 32767;
 
 void Melden(const std::string& text) { MeldungAusgeben("", text, 2); }
 
-std::string Mit(const char* schluessel, const std::string& wert) {
+std::string MitText(const char* schluessel, const std::string& wert) {
   char puffer[512];
   std::snprintf(puffer, sizeof puffer, Mehrsprachig.Text(schluessel).c_str(), wert.c_str());
   return puffer;
@@ -63,17 +59,8 @@ int32_t ZeilenWert(const std::string& zeile) {
 
 }  // namespace
 
-bool TRovu3DDEM::DEMLesen(const std::string& dateiname, const gfx::Vector3& ursprung) {
-  X.clear();
-  Y.clear();
-  Hoehen.clear();
-  const std::filesystem::path pfad = platform::resolveDataPath(dateiname, Datenverzeichnis);
-  std::ifstream datei(pfad, std::ios::binary);
-  if (!datei) {
-    Melden(Mit("Rovu3DDEM.DateiFehlt", pfad.string()));
-    return false;
-  }
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
+bool DEMGitterLesen(std::span<const uint8_t> bytes, const gfx::Vector3& ursprung, TDEMGitter& gitter) {
+  gitter = {};
   if (bytes.size() < kTextLaenge) {
     char puffer[256];
     std::snprintf(puffer, sizeof puffer, Mehrsprachig.Text("Rovu3DDEM.HeaderFehler").c_str(),
@@ -84,10 +71,10 @@ bool TRovu3DDEM::DEMLesen(const std::string& dateiname, const gfx::Vector3& ursp
   const std::vector<std::string> zeilen = TextZeilen(std::string(bytes.begin(), bytes.begin() + kTextLaenge));
   const std::string version = Getrimmt(zeilen[0]);
   if (version != "*MICRODEM DEM" && version != "*MICRODEM v.2") {
-    Melden(Mit("Rovu3DDEM.UnbekanntesDEM", version));
+    Melden(MitText("Rovu3DDEM.UnbekanntesDEM", version));
     return false;
   }
-  Version2 = version == "*MICRODEM v.2";
+  gitter.Version2 = version == "*MICRODEM v.2";
   const int64_t versatz = zeilen.size() > 1 ? ZeilenWert(zeilen[1]) : 0;
   auto fehler = [] {
     Melden(Mehrsprachig.Text("Rovu3DDEM.Fehler"));
@@ -95,12 +82,12 @@ bool TRovu3DDEM::DEMLesen(const std::string& dateiname, const gfx::Vector3& ursp
   };
   if (versatz < 0 || static_cast<uint64_t>(versatz) + kKopfLaenge > bytes.size()) return fehler();
   const uint8_t* k = bytes.data() + versatz;
-  std::memcpy(Kopf.data(), k, kKopfLaenge);
+  std::memcpy(gitter.Kopf.data(), k, kKopfLaenge);
 
   int32_t spalten, zeilenAnzahl, typ = 0;
   float zeilenAbstand, spaltenAbstand, x0, y0;
   uint8_t einheit;
-  if (Version2) {
+  if (gitter.Version2) {
     typ = k[1];
     spalten = Wert<int16_t>(k + 3);
     zeilenAnzahl = Wert<int16_t>(k + 5);
@@ -126,48 +113,22 @@ bool TRovu3DDEM::DEMLesen(const std::string& dateiname, const gfx::Vector3& ursp
   if (spalten < 0 || zeilenAnzahl < 0) return fehler();
 
   const size_t punkte = size_t(spalten) * size_t(zeilenAnzahl);
-  const size_t groesse = !Version2 || typ == 0 ? 2 : typ == 1 ? 4 : typ == 2 ? 1 : 0;
+  const size_t groesse = !gitter.Version2 || typ == 0 ? 2 : typ == 1 ? 4 : typ == 2 ? 1 : 0;
   const uint8_t* h = k + kKopfLaenge;
   if (static_cast<size_t>(h - bytes.data()) + punkte * groesse > bytes.size()) return fehler();
 
+  auto& X = gitter.X;
+  auto& Y = gitter.Y;
   X.resize(size_t(spalten));
   Y.resize(size_t(zeilenAnzahl));
   for (int32_t c = 0; c < spalten; ++c) X[size_t(c)] = x0 + float(c) * spaltenAbstand - ursprung.x;
   for (int32_t r = 0; r < zeilenAnzahl; ++r) Y[size_t(r)] = y0 + float(r) * zeilenAbstand - ursprung.y;
   // Another height type reads nothing: every height stays 0.
-  Hoehen.assign(punkte, 0.0f);
+  gitter.Hoehen.assign(punkte, 0.0f);
   for (size_t i = 0; i < punkte && groesse != 0; ++i) {
     const uint8_t* p = h + i * groesse;
     const float wert = groesse == 2 ? float(Wert<int16_t>(p)) : groesse == 4 ? Wert<float>(p) : float(*p);
-    Hoehen[i] = wert == kFehlwert ? 0.0f : wert;
+    gitter.Hoehen[i] = wert == kFehlwert ? 0.0f : wert;
   }
   return true;
-}
-
-void TRovu3DDEM::TransformationLesen(const std::string& dateiname) {
-  const std::filesystem::path pfad = platform::resolveDataPath(dateiname, Datenverzeichnis);
-  std::ifstream datei(pfad);
-  if (!datei) return;
-  std::string zeile;
-  while (std::getline(datei, zeile)) {
-    if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
-    const size_t gleich = zeile.find('=');
-    if (gleich == std::string::npos) continue;
-    const std::string schluessel = zeile.substr(0, gleich);
-    const std::string wert = zeile.substr(gleich + 1);
-    if (schluessel == "Transformation") Transformation = wert;
-    else if (schluessel == "Punkt0_t.x") Punkt0_t.x = ReadSingle(wert);
-    else if (schluessel == "Punkt0_t.y") Punkt0_t.y = ReadSingle(wert);
-    else if (schluessel == "Skalierung.x") Skalierung.x = ReadSingle(wert);
-    else if (schluessel == "Skalierung.y") Skalierung.y = ReadSingle(wert);
-    else if (schluessel == "UTMZone") UTMZone = wert;
-    else if (schluessel == "Groesse.x") Groesse.x = ReadSingle(wert);
-    else if (schluessel == "Groesse.y") Groesse.y = ReadSingle(wert);
-    else if (schluessel == "png") Png = true;
-    // "Punkt0.x", "Punkt0.y", "Alpha" and "Scherung" take no part in the terrain.
-  }
-  const size_t punkt = dateiname.find_last_of('.');
-  const size_t trenner = dateiname.find_last_of("\\/");
-  const bool mitEndung = punkt != std::string::npos && (trenner == std::string::npos || punkt > trenner);
-  PngDatei = (mitEndung ? dateiname.substr(0, punkt) : dateiname) + ".png";
 }

@@ -200,6 +200,38 @@ TEST_F(DEMTest, DamagedGridsAreRefusedByName) {
   EXPECT_EQ(dem.LS3, nullptr);
 }
 
+std::vector<uint8_t> Fixture(const std::string& name) {
+  const std::string text = testsupport::readFile(std::filesystem::path(ROVU_FIXTURES) / "dem" / name);
+  return {text.begin(), text.end()};
+}
+
+TEST(DEMGitter, HeightKindsOfBothVersions) {
+  TDEMGitter g;
+  // Whole-metre header, int16 heights, one missing.
+  ASSERT_TRUE(DEMGitterLesen(Fixture("klein_v1.dem"), {100, 200, 0}, g));
+  EXPECT_FALSE(g.Version2);
+  ASSERT_EQ(g.Spalten(), 3);
+  ASSERT_EQ(g.Zeilen(), 4);
+  EXPECT_EQ(g.X[2], 1000 + 2 * 20 - 100);
+  EXPECT_EQ(g.Y[3], 2000 + 3 * 10 - 200);
+  EXPECT_EQ(g.Hoehe(2, 3), 23);
+  EXPECT_EQ(g.Hoehe(1, 1), 0);
+  // Float header and heights.
+  ASSERT_TRUE(DEMGitterLesen(Fixture("klein_v2.dem"), {}, g));
+  EXPECT_TRUE(g.Version2);
+  EXPECT_EQ(g.X[1], -2.5f);
+  EXPECT_EQ(g.Y[1], 9.5f);
+  EXPECT_EQ(g.Hoehe(2, 1), 2.0f);
+  // Byte heights.
+  ASSERT_TRUE(DEMGitterLesen(Fixture("klein_v2_byte.dem"), {}, g));
+  EXPECT_EQ(g.Hoehe(1, 1), 255);
+  // An unknown height kind reads no heights: all 0.
+  std::vector<uint8_t> unbekannt = Fixture("klein_v2_byte.dem");
+  unbekannt[256 + 1] = 7;
+  ASSERT_TRUE(DEMGitterLesen(unbekannt, {}, g));
+  EXPECT_EQ(g.Hoehe(1, 1), 0);
+}
+
 class DEMZeichnenTest : public modelltest::ZeichenTest {};
 
 TEST_F(DEMZeichnenTest, OutsideThePictureTheBorderIsWhite) {
