@@ -16,6 +16,7 @@
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "platform/gfx/Math.h"
 #include "platform/gfx/Mesh.h"
+#include "platform/gfx/MeshDraw.h"
 
 namespace gfx = platform::gfx;
 
@@ -39,6 +40,7 @@ void Vierteldrehung(float& x, float& y) {
 }  // namespace
 
 THResult SubsetMeshErzeugen(TRovu3DMesh& mesh) {
+  mesh.Zeichner.reset();
   mesh.Mesh.reset();
   mesh.Speichergroesse = static_cast<float>(mesh.Indizes.size() * 4 + mesh.Vertices.size() * sizeof(TRovu3DVertex));
   // Trailing indices that make no whole triangle are not drawn: a face made up

@@ -17,6 +17,7 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
 #include "platform/gfx/Mesh.h"
+#include "platform/gfx/MeshDraw.h"
 
 namespace gfx = platform::gfx;
 
@@ -47,11 +48,11 @@ float Tageshelligkeit() {
   return e ? e->ZeitLicht.Helligkeit : 0.0f;
 }
 
-gfx::Result SubsetDrawen(gfx::Device& device, const gfx::Mesh& mesh) {
-  const auto indizes = mesh.indices();
-  return device.drawIndexedPrimitiveUP(gfx::PrimitiveType::TriangleList, 0, mesh.vertexCount(), mesh.faceCount(),
-                                       indizes.data(), gfx::Format::Index16, mesh.vertexData().data(),
-                                       mesh.vertexSize());
+// The subset's device buffers are made once and refilled only when its mesh changed.
+gfx::Result SubsetDrawen(gfx::Device& device, TRovu3DMesh& mesh) {
+  if (!mesh.Zeichner || &mesh.Zeichner->mesh() != mesh.Mesh.get())
+    mesh.Zeichner = std::make_unique<gfx::MeshDraw>(*mesh.Mesh);
+  return mesh.Zeichner->drawSubset(device, 0);
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ THResult TRovu3DRovuLS3DateiBasis::Render(uint32_t, const gfx::Matrix& welt) {
 }
 
 void TRovu3DRovuLS3DateiBasis::SubsetZeichnen(gfx::Device& device, int32_t i, const gfx::Matrix& welt) {
-  const TRovu3DMesh* m = LS3->Meshes[size_t(i)];
+  TRovu3DMesh* m = LS3->Meshes[size_t(i)];
   if (!m || !m->Mesh) return;
   const TRovu3DMaterialLS* info = size_t(i) < LS3->Materialien.size() ? LS3->Materialien[size_t(i)].get() : nullptr;
   const uint8_t preset = m->RenderFlags.TexVoreinstellung;
@@ -131,7 +132,7 @@ void TRovu3DRovuLS3DateiBasis::SubsetZeichnen(gfx::Device& device, int32_t i, co
       licht = e ? e->Szenenlicht : nullptr;
       if (licht) licht->HelligkeitSetzen(info->Zwangshelligkeit);
     }
-    Fehler(SubsetDrawen(device, *m->Mesh), "Rovu3DRovuLS3Datei.DrawSubSet");
+    Fehler(SubsetDrawen(device, *m), "Rovu3DRovuLS3Datei.DrawSubSet");
     if (licht) licht->HelligkeitZuruecksetzen();
   };
   if (m->zZoom != 0) {
@@ -165,6 +166,6 @@ void TRovu3DRovuLS3DateiBasis::SubsetZeichnen(gfx::Device& device, int32_t i, co
     device.setRenderState(gfx::RenderState::ZWriteEnable, 1);
     ZentralObjekt->RenderFlagsSetzen(Voreinstellung(kPresetNurZBuffer));
     device.setRenderState(gfx::RenderState::TextureFactor, 0);
-    SubsetDrawen(device, *m->Mesh);
+    SubsetDrawen(device, *m);
   }
 }

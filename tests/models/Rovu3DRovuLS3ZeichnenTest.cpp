@@ -57,6 +57,13 @@ TEST_F(Ls3ZeichnenTest, SubsetsInTheirColoursAndLightsByTheMask) {
   bild = Zeichnen(objekt, identityMatrix());
   EXPECT_RGB_NEAR(Pixel(bild, kLinks, kMitte), 255, 0, 0, 3);
   EXPECT_RGB_NEAR(Pixel(bild, kRechts, kMitte), 0, 255, 0, 3);
+
+  // A rebuilt subset is drawn as it is now, not from the buffers of before.
+  TRovu3DVertexArray weg = objekt.Subset(1)->Vertices;
+  for (auto& v : weg) v.Position.y -= 100;
+  ASSERT_EQ(objekt.MeshAufbauen(weg, TRovu3DIndexArray(objekt.Subset(1)->Indizes), 1), kOK);
+  bild = Zeichnen(objekt, identityMatrix());
+  EXPECT_RGB_NEAR(Pixel(bild, kRechts, kMitte), 0, 0, 0, 3);
 }
 
 TEST_F(Ls3ZeichnenTest, WindowsFollowTheDaylight) {
