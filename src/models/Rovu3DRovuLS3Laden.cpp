@@ -262,8 +262,12 @@ void TRovu3DRovuLS3Datei::SubsetUebernehmen(int32_t subset, const TLadeSubset& d
 }
 
 void Rovu3DRovuLS3DateiRegistrieren() {
-  ObjektKlasseRegistrieren(TObjektKlasse::Landschaft,
-                           [](const TVerknuepfungsParameter&) { return std::make_unique<TRovu3DRovuLS3Datei>(); });
+  ObjektKlasseRegistrieren(TObjektKlasse::Landschaft, [](const TVerknuepfungsParameter& p) {
+    auto objekt = std::make_unique<TRovu3DRovuLS3Datei>();
+    // A link asking for a new file gets an empty landscape under its name.
+    if (p.NeueDatei) objekt->DateinameSetzen(p.Datei.Dateiname);
+    return objekt;
+  });
 }
 
 void TRovu3DRovuLS3Datei::TexturKoordinatenBerechnen(int32_t subset, const std::vector<float>& parameter) {
