@@ -47,7 +47,13 @@ constexpr uint32_t kLinks = 11, kRechts = 20, kMitte = 16;
 
 TEST_F(Ls3ZeichnenTest, SubsetsInTheirColoursAndLightsByTheMask) {
   Laden(Quadrat(kRot, 0.2f, 2, "ls3Typ=\"22\"") + Quadrat(kGruen, -2, -0.2f));
+  // The light asks for a depth-only second pass; left out, it must not leave
+  // depth writes off for the rest of the scene.
+  objekt.Subset(0)->DoppeltRendern = true;
   auto bild = Zeichnen(objekt, identityMatrix());
+  uint32_t zSchreiben = 0;
+  device_->getRenderState(RenderState::ZWriteEnable, zSchreiben);
+  EXPECT_EQ(zSchreiben, 1u);
   // The switched-off light (bit 1 of the mask clear) is left out, the subset
   // after it is still drawn.
   EXPECT_RGB_NEAR(Pixel(bild, kLinks, kMitte), 0, 0, 0, 3);
