@@ -141,6 +141,17 @@ TEST_F(DEMTest, LargeGridIsCutIntoBandsSharingARow) {
   EXPECT_EQ(dem.Subset(12)->Vertices.back().Position.z, 499);
 }
 
+TEST_F(DEMTest, WideGridOfFewRowsStillMovesOnByARow) {
+  // 30000 x 3 points ask for five bands of 0.6 rows; each band takes two
+  // rows so that the next one starts a row further on.
+  daten_.write("breit.dem", DemV1(30000, 3, 1, 1, 0, 0, [](int, int r) { return float(r); }));
+  ASSERT_EQ(Laden("breit.dem"), kOK);
+  ASSERT_EQ(dem.LS3->SubsetAnzahl(), 2);
+  EXPECT_EQ(dem.Subset(0)->Vertices.size(), 60000u);
+  EXPECT_EQ(dem.Subset(1)->Vertices.front().Position.z, 1);
+  EXPECT_EQ(dem.Subset(1)->Vertices.back().Position.z, 2);
+}
+
 TEST_F(DEMTest, PicturePlacedByTheTransformationFile) {
   // Columns at 0 and 1500 m, rows at 0 and 50 m; the picture is 500 x 10
   // pixels over 1000 x 100 m.
