@@ -2,7 +2,7 @@
 # Builds one fuzz driver of tools/fuzz with clang's libFuzzer (plus Address and
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
-#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls)
+#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem)
 # Only the sources the driver needs are compiled, not the whole tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,8 +35,13 @@ case "$NAME" in
     SOURCES=(src/models/Rovu3DRovu2lsLesen.cpp src/platform/gfx/Math.cpp src/foundation/*.cpp src/platform/*.cpp
              src/platform/fs/*.cpp src/platform/registry/*.cpp src/platform/thread/*.cpp)
     ;;
+  dem)
+    DRIVER=tools/fuzz/DemFuzz.cpp
+    SOURCES=(src/models/Rovu3DDEMLesen.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
+             src/platform/registry/*.cpp src/platform/thread/*.cpp)
+    ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem)" >&2
     exit 2
     ;;
 esac

@@ -565,7 +565,9 @@ void TRovu3DFrame::StatusText(uint8_t filter, const Vector3& kamera, const TKnot
     void* eigener = e.eltern;
     if (passt) {
       eigener = knoten(e.eltern, e.frame->StatusZeile(kamera));
-      if (e.frame->FObjekt) e.frame->FObjekt->BaumknotenErzeugen(nullptr, eigener, 0, 0);
+      // The object may add nodes of its own through the same maker.
+      if (e.frame->FObjekt)
+        e.frame->FObjekt->BaumknotenErzeugen(const_cast<TKnotenErzeugen*>(&knoten), eigener, 0, 0);
     }
     if (!passt && z != TFrameZustand::Rendern) continue;
     for (auto it = e.frame->Kinder.rbegin(); it != e.frame->Kinder.rend(); ++it) {

@@ -9,6 +9,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "platform/gfx/Math.h"
 #include "platform/gfx/Mesh.h"
+#include "platform/gfx/MeshDraw.h"
 
 namespace gfx = platform::gfx;
 

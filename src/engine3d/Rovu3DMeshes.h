@@ -12,6 +12,7 @@
 
 namespace platform::gfx {
 class Mesh;
+class MeshDraw;
 }
 
 struct TBuchstabe {
@@ -42,6 +43,9 @@ struct TRovu3DMesh {
   float MeterProTex = 10.0f;
   float MeterProTex2 = 10.0f;
   std::unique_ptr<platform::gfx::Mesh> Mesh;
+  // The device buffers that draw Mesh: made on its first drawing, dropped
+  // whenever Mesh is built anew.
+  std::unique_ptr<platform::gfx::MeshDraw> Zeichner;
   int32_t zBias = 0;
   float zZoom = 0;
   bool DoppeltRendern = false;

@@ -22,7 +22,6 @@ struct TMarkierungsEintrag;
 class TMarkierungsListe;
 class T2DPunktListe;
 struct TAnkerpunkt;
-struct TAnimation;
 struct TLadeSubset;
 
 using THResult = uint32_t;
@@ -56,6 +55,13 @@ inline constexpr uint32_t kMarkierenDreiecke = 1u << 3;
 // the ray distance, a hit to a triangle corner.
 inline constexpr int32_t kFangToleranz = 5;
 using TVerknuepfungsListe = std::vector<std::unique_ptr<TVerknuepfungsParameter>>;
+
+// What the scene hands down its frames to start an animation: the owners of
+// an object name a definition by its description; each object plays the
+// first of its own definitions that carries the same one.
+struct TAnimation {
+  std::string AniBeschreibung;
+};
 
 // One animated link of an object: the link it moves, its matrix and dimming.
 struct TVerknuepfungsAnimation {

@@ -12,6 +12,7 @@ TSzenenGrafik SzenenGrafik() {
     g.Horizont = SimEinstellungen->Horizont;
     g.VorladeSichtweite = SimEinstellungen->VorladeSichtweite;
     g.LadeThread = SimEinstellungen->LadeThread;
+    g.zZoomFaktor = SimEinstellungen->zZoomFaktor;
   }
   return g;
 }

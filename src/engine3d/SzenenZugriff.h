@@ -26,6 +26,7 @@ struct TSzenenGrafik {
   int32_t Horizont = 1700;
   int32_t VorladeSichtweite = 4700;
   bool LadeThread = true;
+  float zZoomFaktor = 1.0f;  // widening of distant subsets that ask for it
 };
 TSzenenGrafik SzenenGrafik();
 

@@ -70,8 +70,6 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
     return SpeichernUnter(datei, nullptr, 0, art);
   }
   void DateiName(std::string& name) override;
-  THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) override;
-  TRovu3DMesh* Subset(int32_t subset) override;
   void SubsetUebernehmen(int32_t subset, const TLadeSubset& daten) override;
   std::unique_ptr<TRovu3DObjekt> Klonen() override { return nullptr; }
   void Treffer(const TStrahl& strahl, bool& treffer, platform::gfx::Vector3& position) override;
@@ -98,6 +96,25 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   void SubsetLoeschen(int32_t index);
   // Replaces the texture of one stage of subset `index`; a missing file leaves none.
   void TexturErsetzen(const TTexturDateiAngaben& textur, bool stufe2, int32_t index);
+
+  // Replaces subset `subset`'s arrays and rebuilds its drawable mesh (kept
+  // render flags). Without a device only the arrays change (0). kMeshLeer
+  // when an array is empty, else the last drawing-layer result.
+  THResult MeshAufbauen(const TRovu3DVertexArray& vertices, const TRovu3DIndexArray& indizes, int32_t subset);
+  // Cuts a hole of the tile's outline (world coordinates, `welt` the
+  // object's placement) into every subset of a kind switched on for tile
+  // clipping; a subset left empty is deleted.
+  void MeshesNeuAufbauen(const TRovu3DVertexArray& kachel, const TRovu3DIndexArray& kachelIndizes,
+                         const platform::gfx::Matrix& welt) override;
+  // Every subset with individual flags switches to the default preset; their names are listed.
+  void SubsetsUebergeben(std::vector<std::string>& liste) override;
+  // A quarter turn about the vertical axis, (x, y) -> (y, -x), of vertices,
+  // normals and animation key points; links, anchors and sounds stay.
+  void KoordinatenUmrechnen() override;
+  // Appends the "AniBeschreibung" of every "Animation" of a landscape file
+  // without loading it; nothing for a missing file or another kind.
+  static void AnimationsListeLesen(const std::string& dateiname, std::vector<std::string>& liste);
+  void DateinameSetzen(const std::string& name);
 
   // True when a value out of range or a broken companion stopped the last read.
   bool Lesefehler() const { return FLesefehler; }

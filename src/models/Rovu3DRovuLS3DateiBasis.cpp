@@ -49,39 +49,4 @@ TLs3TypPaar Ls3TypAusAltemTyp(int32_t typ) {
 
 TRovu3DRovuLS3DateiBasis::TRovu3DRovuLS3DateiBasis() { FArt = ArtLandschaft; }
 
-TRovu3DRovuLS3DateiBasis::~TRovu3DRovuLS3DateiBasis() = default;
-
-namespace {
-
-void AblaeufeAnlegen(const TRovuAnimationsListe* animationen,
-                     std::vector<std::unique_ptr<TAnimationsAblauf>>& ablaeufe) {
-  ablaeufe.clear();
-  if (!animationen) return;
-  for (const auto& a : *animationen) {
-    if (!a) {
-      ablaeufe.push_back(nullptr);
-      continue;
-    }
-    auto ablauf = std::make_unique<TAnimationsAblauf>();
-    ablauf->AniIndex = a->AniIndex;
-    ablauf->Zweiteilig = !a->Punkte.empty() && a->Punkte.back().AniZeit > 1.5f;
-    ablaeufe.push_back(std::move(ablauf));
-  }
-}
-
-}  // namespace
-
-void TRovu3DRovuLS3DateiBasis::ZustaendeAnlegen() {
-  AnimationsZustaende.clear();
-  LaufendeAnimationen = 0;
-  SubsetMarkierungen.clear();
-  if (!LS3) {
-    VerknAnimationsAblaeufe.clear();
-    MeshAnimationsAblaeufe.clear();
-    return;
-  }
-  if (LS3->Animationen) AnimationsZustaende.resize(LS3->Animationen->size());
-  AblaeufeAnlegen(LS3->VerknAnimationen.get(), VerknAnimationsAblaeufe);
-  AblaeufeAnlegen(LS3->MeshAnimationen.get(), MeshAnimationsAblaeufe);
-  SubsetMarkierungen.assign(LS3->Meshes.size(), false);
-}
+TRovu3DRovuLS3DateiBasis::~TRovu3DRovuLS3DateiBasis() { SoundsFreigeben(); }

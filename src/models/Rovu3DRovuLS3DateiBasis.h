@@ -12,10 +12,15 @@
 
 #include "engine3d/Rovu3DMeshes.h"
 #include "engine3d/Rovu3DObjekt.h"
+#include "engine3d/RovuZentralDienste.h"
 #include "foundation/RovuXMLObjekt.h"
 #include "foundation/VerknuepfungsParameter.h"
 #include "models/Rovu3DAnkerpunkt.h"
 #include "platform/gfx/Types.h"
+
+namespace platform::gfx {
+class Device;
+}
 
 // Subset kinds ("ls3Typ") the model treats specially.
 inline constexpr uint8_t kLs3TypDummy = 15;  // invisible in the simulator; not kept when read
@@ -35,9 +40,8 @@ struct TRovu3DMaterialLS {
 using TAnimationsNrs = std::vector<int32_t>;
 
 // An animation definition: a function drives the mesh and link animations it names.
-struct TRovuAnimationInfo {
+struct TRovuAnimationInfo : TAnimation {
   int32_t AniID = 0;
-  std::string AniBeschreibung;
   bool AniLoopen = false;
   TAnimationsNrs AniNrs;
 };
@@ -76,6 +80,8 @@ struct TRovu3DLS3Landschaft : TRovu3DLS3 {
   std::vector<std::unique_ptr<TRovu3DMaterialLS>> Materialien;
   std::unique_ptr<std::vector<std::unique_ptr<TAnkerpunktKlasse>>> Ankerpunkte;  // none until the first element
   std::unique_ptr<std::vector<std::unique_ptr<TRovuAnimationInfo>>> Animationen;  // none until the first element
+  // The file's scenery sounds; each object plays copies of its own.
+  std::vector<std::unique_ptr<TSzenenSoundBasis>> Sounds;
   // Texture references of an object in editing mode: plain copies, not shared.
   std::vector<std::unique_ptr<TRovu3DTextur>> EigeneTexturen;
   // Held by the first loader while it reads the file into the record, which
@@ -119,6 +125,17 @@ struct TAnimationsAblauf {
   int32_t AnforderungenVorher = 0;
 };
 
+// The result of building a mesh from an empty vertex or index array.
+inline constexpr THResult kMeshLeer = 0xFFFFFFFFu;
+// (Re)builds the drawable mesh of a subset from its arrays (whole triangles
+// only); a failure is reported and leaves no drawable mesh. 0, kMeshLeer, or
+// the drawing layer's error.
+THResult SubsetMeshErzeugen(TRovu3DMesh& mesh);
+
+// The widening of a "zZoom" subset at distance `abstand` from the eye:
+// growing to 750 m, shrinking again to 1500 m, never below 1.
+float ZZoomSkalierung(float zZoom, float faktor, float abstand);
+
 // The legacy "Typ" of old subsets as subset kind and terrain-shaper kind.
 struct TLs3TypPaar {
   uint8_t ls3Typ = 0;
@@ -136,6 +153,50 @@ class TRovu3DRovuLS3DateiBasis : public TRovu3DObjekt {
   // for empty animation entries) and no subset marked.
   void ZustaendeAnlegen();
 
+  // The record's subset `subset`, or none.
+  TRovu3DMesh* Subset(int32_t subset) override;
+
+  // --- drawing and animation, shared with the terrain -----------------------
+  // Draws every subset with its material, textures, render flags and
+  // animation; always 0.
+  THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) override;
+  // One animation step over the frame time; `sofort`: every running
+  // definition's animations jump to its value.
+  void Aktualisieren(float sofort) override;
+  // start value, apply-now flag (not 0), speed, target; the numbers are not read.
+  int32_t AnimationAbspielen(TAnimation* animation, const std::vector<int32_t>& nummern, float start, float sofort,
+                             float geschwindigkeit, float ziel) override;
+  // `lichtmaske` becomes the light mask; the definitions of the given
+  // functions follow `wert` (playing: as speed; else as position).
+  void AnimationSetzen(const std::vector<int32_t>& funktionen, bool endlos, float lichtmaske, float wert,
+                       bool abspielen) override;
+  // The definition and, in `zustand`, the index of its state (-1: none).
+  TAnimation* Animation(int32_t index, int32_t& zustand) override;
+  // The last definition of that function id (as one byte).
+  TAnimation* AnimationZuFunktion(int32_t funktion, int32_t& zustand) override;
+  int32_t AnimationsAnzahl() override;
+  bool AnimationLaeuft() override;
+  // The state of definition `index`, or none.
+  TAnimationsZustand* AnimationsZustand(int32_t index);
+  // Fresh states for the record's definitions and animations.
+  void AnimationenInitialisieren();
+
+  const std::vector<TVerknuepfungsAnimation>* VerknuepfungsAnimationen() override;
+  // The sum of the subsets' depth bias.
+  int32_t SortierVersatz() override;
+  void AnimationsNamen(std::vector<std::string>& namen) override;
+
+  // --- scenery sounds ---------------------------------------------------------
+  // Frees the object's sounds, then copies, registers and starts each of the record's.
+  void SoundsInitialisieren();
+  // Stops and frees the object's sounds, last first.
+  void SoundsFreigeben();
+  // Every drawing: the sounds follow the object and the time of day.
+  void SoundPositionenSetzen(const platform::gfx::Matrix& welt);
+  void SoundsStoppen() override;
+  void SoundsStarten() override;
+  std::vector<std::unique_ptr<TSzenenSoundBasis>> Sounds;
+
   // The shared record; none before loading and after release.
   TRovu3DLS3Landschaft* LS3 = nullptr;
   std::vector<TAnimationsZustand> AnimationsZustaende;
@@ -143,4 +204,16 @@ class TRovu3DRovuLS3DateiBasis : public TRovu3DObjekt {
   std::vector<std::unique_ptr<TAnimationsAblauf>> VerknAnimationsAblaeufe;
   std::vector<std::unique_ptr<TAnimationsAblauf>> MeshAnimationsAblaeufe;
   uint8_t Lichtmaske = 0;  // bit n: subsets of kind 21 + n shown
+
+ private:
+  bool AblaeufeFortschreiben(const TRovuAnimationInfo& definition, TAnimationsZustand& zustand,
+                             const TRovuAnimationsListe* animationen,
+                             std::vector<std::unique_ptr<TAnimationsAblauf>>& ablaeufe, bool sofort);
+  void AblaeufeInterpolieren(const TRovuAnimationInfo& definition, const TAnimationsZustand& zustand,
+                             const TRovuAnimationsListe* animationen,
+                             std::vector<std::unique_ptr<TAnimationsAblauf>>& ablaeufe);
+  void SubsetZeichnen(platform::gfx::Device& device, int32_t i, const platform::gfx::Matrix& welt);
+
+  // The link animations as the scene reads them, refreshed every step.
+  std::vector<TVerknuepfungsAnimation> FVerknuepfungsAnimationen;
 };

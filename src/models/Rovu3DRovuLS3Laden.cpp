@@ -105,7 +105,8 @@ THResult TRovu3DRovuLS3Datei::LadenMit(TVerknuepfungsParameter& parameter, int32
       ergebnis = DateiEinlesen(Datenverzeichnis, LS3->Name, &verknuepfungen);
     }
   }
-  ZustaendeAnlegen();
+  AnimationenInitialisieren();
+  SoundsInitialisieren();
   return ergebnis;
 }
 
@@ -154,7 +155,8 @@ THResult TRovu3DRovuLS3Datei::RessourcenFreigeben(TGlobaleListen* listen) {
   }
   LS3 = nullptr;
   FImListe = false;
-  ZustaendeAnlegen();
+  AnimationenInitialisieren();
+  SoundsFreigeben();
   return ergebnis;
 }
 
@@ -172,9 +174,7 @@ THResult TRovu3DRovuLS3Datei::SpeichernUnter(const std::string& datei, const TVe
 
 void TRovu3DRovuLS3Datei::DateiName(std::string& name) { name = LS3 ? LS3->Name : std::string(); }
 
-THResult TRovu3DRovuLS3Datei::Render(uint32_t, const platform::gfx::Matrix&) { return kOK; }
-
-TRovu3DMesh* TRovu3DRovuLS3Datei::Subset(int32_t subset) {
+TRovu3DMesh* TRovu3DRovuLS3DateiBasis::Subset(int32_t subset) {
   if (!LS3 || subset < 0 || subset >= LS3->SubsetAnzahl()) return nullptr;
   return LS3->Meshes[size_t(subset)];
 }
@@ -262,8 +262,12 @@ void TRovu3DRovuLS3Datei::SubsetUebernehmen(int32_t subset, const TLadeSubset& d
 }
 
 void Rovu3DRovuLS3DateiRegistrieren() {
-  ObjektKlasseRegistrieren(TObjektKlasse::Landschaft,
-                           [](const TVerknuepfungsParameter&) { return std::make_unique<TRovu3DRovuLS3Datei>(); });
+  ObjektKlasseRegistrieren(TObjektKlasse::Landschaft, [](const TVerknuepfungsParameter& p) {
+    auto objekt = std::make_unique<TRovu3DRovuLS3Datei>();
+    // A link asking for a new file gets an empty landscape under its name.
+    if (p.NeueDatei) objekt->DateinameSetzen(p.Datei.Dateiname);
+    return objekt;
+  });
 }
 
 void TRovu3DRovuLS3Datei::TexturKoordinatenBerechnen(int32_t subset, const std::vector<float>& parameter) {

@@ -23,7 +23,6 @@ namespace {
 // More vertices or indices than this in one subset are no landscape but a
 // broken or hostile file; nothing is allocated for them.
 constexpr int32_t kMaxAnzahl = 1 << 20;
-constexpr uint32_t kLsbFVF = 0x212;
 
 std::string MitZahl(const std::string& muster, int64_t zahl, const std::string& text) {
   char puffer[512];
@@ -533,18 +532,7 @@ void TRovu3DRovuLS3Datei::SubsetAbschliessen() {
     Tg_Rovu3DMeshes::SubsetUebernehmen(s, *mesh);
     LS3->Texturen.push_back(TexturAnfordern(s.Textur));
     LS3->Texturen2.push_back(TexturAnfordern(s.Textur2));
-    if (ZentralObjekt->D3Device.load()) {
-      mesh->Mesh.reset();
-      mesh->Speichergroesse = static_cast<float>(s.Indizes.size() * 4 + s.Vertices.size() * 40);
-      // Trailing indices that make no whole triangle are not drawn.
-      const auto dreiecke = static_cast<uint32_t>(s.Indizes.size() / 3);
-      if (dreiecke > 0 && !s.Vertices.empty()) {
-        const gfx::Result r =
-            gfx::Mesh::create(dreiecke, static_cast<uint32_t>(s.Vertices.size()), kLsbFVF, mesh->Mesh);
-        if (r == gfx::kOk) Tg_Rovu3DMeshes::ArraysSchreiben(*mesh, s.Vertices, s.Indizes);
-        else DirectXFehlerMeldung(r, MitText(Mehrsprachig.Text("Rovu3DRovuLS3Datei.CreateMesh"), meshName), 2);
-      }
-    }
+    if (ZentralObjekt->D3Device.load()) SubsetMeshErzeugen(*mesh);
     const uint32_t ca = s.CAGesetzt ? s.CA : s.C;
     auto info = std::make_unique<TRovu3DMaterialLS>();
     info->Material = listen->Materials->Hinzufuegen(FarbeABGRZuColorValue(s.C), FarbeABGRZuColorValue(ca), {},

@@ -71,21 +71,6 @@ bool BereicheStimmen(const std::vector<gfx::AttributeRange>& bereiche, const TRo
   return true;
 }
 
-void SubsetMeshBauen(TRovu3DMesh& mesh) {
-  mesh.Mesh.reset();
-  mesh.Speichergroesse = static_cast<float>(mesh.Indizes.size() * 4 + mesh.Vertices.size() * kLsbVertexGroesse);
-  const auto dreiecke = static_cast<uint32_t>(mesh.Indizes.size() / 3);
-  if (dreiecke == 0 || mesh.Vertices.empty()) return;
-  const gfx::Result r = gfx::Mesh::create(dreiecke, static_cast<uint32_t>(mesh.Vertices.size()), kLsbFVF, mesh.Mesh);
-  if (r != gfx::kOk) {
-    DirectXFehlerMeldung(r, Formatiert(Mehrsprachig.Text("Rovu3DRovuLS3Datei.CreateMesh"), mesh.Name), 2);
-    return;
-  }
-  const TRovu3DVertexArray v = mesh.Vertices;
-  const TRovu3DIndexArray i = mesh.Indizes;
-  Tg_Rovu3DMeshes::ArraysSchreiben(mesh, v, i);
-}
-
 void RenderFlagsVorbelegen(TRovu3DMesh& mesh) {
   mesh.RenderFlags = StandardRenderFlags();
   mesh.MeterProTex = 10.0f;
@@ -184,7 +169,7 @@ bool XImportieren(TRovu3DRovuLS3DateiBasis& objekt, const std::string& dateiname
     if (wahl.Normalen) Tg_Rovu3DMeshes::NormalenBerechnen(mesh->Vertices, mesh->Indizes);
     if (wahl.Optimieren)
       geloescht += VerticesZusammenfassen(mesh->Vertices, mesh->Indizes, true, wahl.Abstand, wahl.UV, wahl.Smooth);
-    if (ZentralObjekt->D3Device.load()) SubsetMeshBauen(*mesh);
+    if (ZentralObjekt->D3Device.load()) SubsetMeshErzeugen(*mesh);
   }
   if (geloescht != 0) h.InfoBox(Formatiert(Mehrsprachig.Text("Rovu3DRovuLS3Datei.GeloeschteVert"), geloescht));
 

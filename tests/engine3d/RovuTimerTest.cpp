@@ -41,6 +41,9 @@ struct ZaehlendeSounds : TSoundVerwaltungBasis {
   int pausiert = 0, fortgesetzt = 0;
   void AllePausieren() override { ++pausiert; }
   void AlleFortsetzen() override { ++fortgesetzt; }
+  bool Abspielen(int32_t) override { return false; }
+  bool Stoppen(int32_t) override { return false; }
+  bool PositionSetzen(int32_t, const platform::gfx::Vector3&) override { return false; }
 };
 
 class UhrTest : public ::testing::Test {

@@ -207,6 +207,9 @@ struct ZaehlendeSounds : TSoundVerwaltungBasis {
   explicit ZaehlendeSounds(int& p) : pausiert(p) {}
   void AllePausieren() override { ++pausiert; }
   void AlleFortsetzen() override {}
+  bool Abspielen(int32_t) override { return false; }
+  bool Stoppen(int32_t) override { return false; }
+  bool PositionSetzen(int32_t, const platform::gfx::Vector3&) override { return false; }
 };
 
 TEST(ZentralObjekt, OwnsTheClockAndTheSoundSlot) {

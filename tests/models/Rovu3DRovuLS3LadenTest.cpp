@@ -147,6 +147,16 @@ TEST_F(Ls3LadenTest, MissingFileIsReportedAndLeavesNoRecord) {
   EXPECT_TRUE(meldungen.Enthaelt("Datei fehlt.ls3 nicht gefunden"));
 }
 
+TEST_F(Ls3LadenTest, LinkAskingForANewFileGetsAnEmptyObjectOfThatName) {
+  auto link = Link("welt\\neu.ls3");
+  link->NeueDatei = true;
+  TRovu3DFrame* f = wurzel.KindHinzufuegen(*link, false);
+  EXPECT_EQ(f->ObjektErzeugen(), kAbbruch);
+  ASSERT_NE(f->FObjekt, nullptr);
+  EXPECT_EQ(Objekt(f).Dateiname(), "welt\\neu.ls3");
+  EXPECT_EQ(Objekt(f).LS3, nullptr);
+}
+
 TEST_F(Ls3LadenTest, NewFileGetsAnUnlistedRecordOfItsOwn) {
   TRovu3DRovuLS3Datei a, b;
   TVerknuepfungsListe links;

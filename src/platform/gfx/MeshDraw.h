@@ -19,6 +19,8 @@ class MeshDraw {
   // The mesh must outlive the MeshDraw.
   explicit MeshDraw(const Mesh& mesh) : mesh_(mesh) {}
 
+  const Mesh& mesh() const { return mesh_; }
+
   // Draws the faces of subset `attribId` with the device's current states:
   // sets the mesh's vertex format, stream 0 and the indices, then draws one
   // indexed triangle list per range of the subset (from the attribute table
