@@ -90,7 +90,15 @@ std::string DateinameUmsetzen(std::string_view pfad) {
     }
     if (c < 0x80) continue;
     // A UTF-8 sequence: umlauts and sharp s are spelt out, the rest dropped.
+    // A stray byte that no valid sequence follows drops alone, so the
+    // characters after it survive.
     size_t laenge = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    for (size_t k = 1; k < laenge; ++k) {
+      if (i + k >= pfad.size() || (static_cast<unsigned char>(pfad[i + k]) & 0xC0) != 0x80) {
+        laenge = k;
+        break;
+      }
+    }
     if (c == 0xC3 && i + 1 < pfad.size()) {
       switch (static_cast<unsigned char>(pfad[i + 1])) {
         case 0x84: ergebnis += "Ae"; break;

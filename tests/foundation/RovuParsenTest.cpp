@@ -152,3 +152,20 @@ TEST(RovuParsen, ColoursBooleansAndBits) {
   EXPECT_EQ(LeerzeichenEntfernen(" \ta b\t ", false), "\ta b\t");
   EXPECT_EQ(LeerzeichenEntfernen(" \ta b\t ", true), "a b");
 }
+
+TEST(RovuParsen, FailuresReportTheLanguageTableTexts) {
+  struct Erwartung {
+    std::string text;
+    void (*lesen)();
+  } faelle[] = {
+      {"Konvertierung von \"12a\" in ganze Zahl fehlgeschlagen", [] { ReadInteger("12a"); }},
+      {"Konvertierung von \"abc\" in Gleitkommazahl fehlgeschlagen", [] { ReadSingle("abc"); }},
+      {"Konvertierung von \"01.01.2000\" in ganze Datum/Zeit fehlgeschlagen", [] { ReadDateTime("01.01.2000"); }},
+  };
+  for (const Erwartung& f : faelle) {
+    testsupport::MeldungsMitschnitt mitschnitt;
+    f.lesen();
+    ASSERT_EQ(mitschnitt.Anzahl(), 1u) << f.text;
+    EXPECT_EQ(mitschnitt.Eintraege()[0].text, f.text);
+  }
+}

@@ -22,6 +22,10 @@ TEST(RovuVerzeichnisse, DateinameUmsetzenCleansOnlyTheFileName) {
       {"é€tab\tline\n.ls3", "tabline.ls3"},
       {"", ""},
       {"C:\\Rovu\\", "C:\\Rovu\\"},
+      // Bytes that are no UTF-8 drop alone and spare what follows them.
+      {"Strecken\\M\xFCller.st3", "Strecken\\Mller.st3"},
+      {"Strecken\\M\xC3ller.st3", "Strecken\\Mller.st3"},
+      {"a\xE2\x82", "a"},
   };
   for (const Fall& f : faelle) {
     EXPECT_EQ(DateinameUmsetzen(f.ein), f.aus) << f.ein;

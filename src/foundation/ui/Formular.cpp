@@ -21,6 +21,9 @@ namespace {
 THandbuchFenster g_handbuchFenster;
 
 bool FormularSchluesselOeffnen(TRovuRegistry& registry, const QWidget* fenster, bool anlegen) {
+  // The window's name is its key: unnamed windows would all share one and
+  // overwrite each other's placement, so they keep none.
+  if (fenster->objectName().isEmpty()) return false;
   registry.RootKey(platform::RegistryRoot::CurrentUser);
   return registry.OpenKey("Software", false) && registry.OpenKey("Rovu3", anlegen) &&
          registry.OpenKey(TRovuRegistry::Editor3D, anlegen) && registry.OpenKey("Formular", anlegen) &&

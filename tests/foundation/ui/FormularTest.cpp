@@ -72,6 +72,19 @@ TEST(Formular, PlacementAndControlsRoundTrip) {
   FormularLaden(&fest.fenster, false);
   EXPECT_EQ(fest.fenster.pos(), QPoint(40, 50));
   EXPECT_EQ(fest.fenster.size(), QSize(200, 100));  // only resizable windows take the size
+
+  // A window without a name has no key of its own: it neither saves over
+  // another's placement nor takes one.
+  Dialog namenlos;
+  namenlos.fenster.setObjectName("");
+  namenlos.fenster.setGeometry(1, 2, 300, 200);
+  FormularSpeichern(&namenlos.fenster, false);
+  EXPECT_TRUE(platform::Registry(platform::RegistryRoot::CurrentUser)
+                  .valueNames("Software\\Rovu3\\3DEditor\\Formular")
+                  .empty());
+  namenlos.fenster.move(3, 4);
+  FormularLaden(&namenlos.fenster, false);
+  EXPECT_EQ(namenlos.fenster.pos(), QPoint(3, 4));
 }
 
 TEST(Formular, MissingKeysChangeNothingAndTheManualGoesToTheHelpWindow) {
