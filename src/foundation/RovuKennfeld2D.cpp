@@ -76,9 +76,9 @@ float TKennfeld2D::StufenFaktor(float s, bool EndwerteHalten) const {
 }
 
 float TKennfeld2D::StufeSuchen(float x, float wunsch) const {
-  if (Punkte.empty()) return 0.0f;
+  if (Punkte.empty() || Stufen.empty()) return 0.0f;
   const float b = Basiswert(x, false);
-  const auto S = StufenOderNull(Stufen);
+  const auto& S = Stufen;
   for (size_t k = 0; k < S.size(); ++k) {
     const float unten = k == 0 ? 0.0f : static_cast<float>(static_cast<double>(b) * S[k - 1]);
     const float oben = static_cast<float>(static_cast<double>(b) * S[k]);

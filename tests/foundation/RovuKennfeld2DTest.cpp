@@ -92,7 +92,7 @@ TEST(Kennfeld2D, StepSearchFindsThePositionOfAWantedValue) {
   EXPECT_FLOAT_EQ(k->StufeSuchen(20, 30), 2.0f);   // outside the x range the curve is 0
   EXPECT_FLOAT_EQ(Kurve({{0, 0}, {10, 0}}, {1.0f})->StufeSuchen(5, 0), 0.0f);  // empty interval
   EXPECT_FLOAT_EQ(TKennfeld2D().StufeSuchen(5, 30), 0.0f);
-  EXPECT_FLOAT_EQ(Kurve({{0, 100}, {10, 100}}, {})->StufeSuchen(5, 30), 1.0f);  // as [0.0]
+  EXPECT_FLOAT_EQ(Kurve({{0, 100}, {10, 100}}, {})->StufeSuchen(5, 30), 0.0f);  // no steps to search
 }
 
 TEST(Kennfeld2D, ThinningKeepsTheEndsAndRemovesTheLeastBentPoints) {

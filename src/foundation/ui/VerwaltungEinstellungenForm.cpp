@@ -200,7 +200,9 @@ void TFormVerwaltungEinstellungen::Fuellen() {
 
 void TFormVerwaltungEinstellungen::Uebernehmen() {
   e_.SystemTempBenutzen = RadioSystemTemp->isChecked();
-  e_.TempVerzeichnisRelativ = EditTempRelativ->text().toStdString();
+  // An emptied folder would put temporary files into the data folder's
+  // root; loading refuses an empty value too, so the one in use stays.
+  if (!EditTempRelativ->text().trimmed().isEmpty()) e_.TempVerzeichnisRelativ = EditTempRelativ->text().toStdString();
   if (!EditDaten->text().trimmed().isEmpty()) Datenverzeichnis = MitTrenner(EditDaten->text().trimmed(), '/').toStdString();
   std::string* alternativen[] = {&e_.ArbeitsverzeichnisA, &e_.ArbeitsverzeichnisB, &e_.ArbeitsverzeichnisC};
   for (size_t i = 0; i < 3; ++i) *alternativen[i] = EditAlternative[i]->text().toStdString();

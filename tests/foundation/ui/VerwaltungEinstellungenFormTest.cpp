@@ -75,6 +75,13 @@ TEST(VerwaltungEinstellungenForm, OkStoresTheSharedSettingsAndCancelAfterDefault
   EXPECT_EQ(e.TempVerzeichnisRelativ, "Tmp\\");
   EXPECT_EQ(Datenverzeichnis, daten.path().string() + "/");
 
+  ImDialog([](TFormVerwaltungEinstellungen& d) {
+    d.EditTempRelativ->clear();
+    Klick(d.ButtonOK);
+  });
+  e.DialogZeigen();
+  EXPECT_EQ(e.TempVerzeichnisRelativ, "Tmp\\");  // an emptied edit keeps the folder in use
+
   Familie gelesen;
   gelesen.Initialisieren();
   EXPECT_EQ(gelesen.AutorName, "Erika");
