@@ -21,4 +21,11 @@ cmake --build --preset "$PRESET" -j "$JOBS"
 for driver in dds:60 xml:60 b3d:20 lsb:20 ls:20 dem:20; do
   scripts/fuzz.sh "${driver%%:*}" "${driver##*:}"
 done
+# The loader thread builds the scene while the drawing thread walks it: the
+# engine's tests run once more under ThreadSanitizer, which fails on any race.
+if [ "$PRESET" = ci ]; then
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan --target test_engine3d -j "$JOBS"
+  LP_NUM_THREADS=0 build/tsan/tests/engine3d/test_engine3d --gtest_brief=1
+fi
 ctest --preset "$PRESET" -j "$JOBS" --timeout 600
