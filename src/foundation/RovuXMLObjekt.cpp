@@ -89,16 +89,21 @@ bool TRovuXMLObjekt::ExterneDateiLaden(const std::string& dateiname, void* daten
   }
   // The nested load uses a reader of its own and leaves the object as a
   // file of its own; the items after "ExterneDatei" still belong to the
-  // element being read, so its reader, parent, file name and version return.
+  // element being read, so its reader and parent return. The object also
+  // stays the file it was loaded from: the external file lends content, not
+  // its information, or the next save would write that file's description
+  // and authors over this file's own.
   std::unique_ptr<TRovuXML> xml = std::move(FXML);
   TRovuXMLObjekt* eltern = FEltern;
-  const std::string name = Info.Dateiname;
-  const std::string version = Info.Version;
+  TInfo info = Info;
+  std::string deklarationVersion = DeklarationVersion;
+  std::string deklarationEncoding = DeklarationEncoding;
   const uint32_t ergebnis = LadenDatei(basis, dateiname, daten);
   FXML = std::move(xml);
   FEltern = eltern;
-  Info.Dateiname = name;
-  Info.Version = version;
+  Info = std::move(info);
+  DeklarationVersion = std::move(deklarationVersion);
+  DeklarationEncoding = std::move(deklarationEncoding);
   return ergebnis == XMLErgebnisOK;
 }
 

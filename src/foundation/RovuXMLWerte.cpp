@@ -32,9 +32,13 @@ std::string FestText(float wert, int dezimalen) {
   }
   // Far more digits than kept: a float's exact expansion never lies so close
   // to a rounding boundary that these extra digits could carry into it.
+  // to_chars, not printf: printf follows LC_NUMERIC, which the GUI toolkit
+  // sets from the user's environment (a comma under many locales).
   char puffer[128];
-  const int laenge = std::snprintf(puffer, sizeof puffer, "%.*f", stellen + 25, betrag);
-  std::string ziffern(puffer, static_cast<size_t>(laenge));
+  const auto [ende, fehler] =
+      std::to_chars(puffer, puffer + sizeof puffer, betrag, std::chars_format::fixed, stellen + 25);
+  (void)fehler;  // The largest float needs 39 integer digits plus the decimals: it always fits.
+  std::string ziffern(puffer, ende);
   const size_t punkt = ziffern.find('.');
   const size_t letzte = stellen > 0 ? punkt + static_cast<size_t>(stellen) : punkt - 1;
   const bool aufrunden = ziffern[punkt + static_cast<size_t>(stellen) + 1] >= '5';

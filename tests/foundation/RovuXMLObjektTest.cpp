@@ -276,13 +276,18 @@ TEST(RovuXMLObjekt, ExternalFilesLoadAndCyclesStopAtTheRepeat) {
   TempDir dir;
   const std::string a = (dir / "a.st3").string();
   const std::string b = (dir / "b.st3").string();
-  const auto datei = [](const std::string& inhalt) {
-    return "<Rovu><Info Version=\"A.1\"/><Strecke " + inhalt + "/></Rovu>";
+  const auto datei = [](const std::string& inhalt, const std::string& wer = "") {
+    const std::string info = wer.empty() ? "<Info Version=\"A.1\"/>"
+                                         : "<Info Version=\"A.1\" ObjektID=\"" + std::to_string(wer.size()) +
+                                               "\" Beschreibung=\"Datei " + wer + "\"><AutorEintrag AutorName=\"" +
+                                               wer + "\"/></Info>";
+    return "<?xml version=\"1.0\" encoding=\"" + (wer.empty() ? "UTF-8" : wer) + "\"?><Rovu>" + info +
+           "<Strecke " + inhalt + "/></Rovu>";
   };
   // a names b, b names a: the second visit of a is refused; what each file
-  // holds around the reference is kept.
-  dir.write("a.st3", datei("ExterneDatei=\"" + b + "\" Name=\"aus a\""));
-  dir.write("b.st3", datei("UTM_Zone=\"32\" ExterneDatei=\"" + a + "\""));
+  // holds around the reference is kept, and so is a's own information.
+  dir.write("a.st3", datei("ExterneDatei=\"" + b + "\" Name=\"aus a\"", "Anna"));
+  dir.write("b.st3", datei("UTM_Zone=\"32\" ExterneDatei=\"" + a + "\"", "Bert-Otto"));
   dir.write("selbst.st3", datei("ExterneDatei=\"" + (dir / "selbst.st3").string() + "\" UTM_NS=\"9\""));
   MeldungsMitschnitt mitschnitt;
   TTestDatei x;
@@ -290,6 +295,11 @@ TEST(RovuXMLObjekt, ExternalFilesLoadAndCyclesStopAtTheRepeat) {
   EXPECT_EQ(x.UTM.UTM_Zone, 32);
   EXPECT_EQ(x.Name, "aus a");
   EXPECT_EQ(x.Dateiname(), a);
+  EXPECT_EQ(x.Info.Beschreibung, "Datei Anna");
+  EXPECT_EQ(x.Info.ObjektID, 4);
+  ASSERT_EQ(x.Info.Autoren.size(), 1u);
+  EXPECT_EQ(x.Info.Autoren[0].AutorName, "Anna");
+  EXPECT_EQ(x.DeklarationEncoding, "Anna");
   EXPECT_TRUE(mitschnitt.Enthaelt("Zirkelbezug"));
 
   TTestDatei y;

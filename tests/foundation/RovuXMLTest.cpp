@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "XmlMitschrift.h"
+#include "foundation/RovuParsen.h"
 
 using testsupport::MeldungsMitschnitt;
 using testsupport::readFile;
@@ -124,6 +128,31 @@ TEST(RovuXML, ValueTexts) {
   EXPECT_EQ(TRovuXML::NullenKuerzen("300"), "300");
 }
 
+// The GUI toolkit sets the process locale from the user's environment; files
+// written under a comma locale must still be the files of the C locale.
+TEST(RovuXML, NumberTextsIgnoreACommaLocale) {
+  struct LocaleZurueck {
+    std::string alt = std::setlocale(LC_ALL, nullptr);
+    ~LocaleZurueck() { std::setlocale(LC_ALL, alt.c_str()); }
+  } zurueck;
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8")) {
+    GTEST_SKIP() << "no German locale installed";
+  }
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+
+  const std::pair<float, std::string> einfach[] = {
+      {1.5f, "1.5"}, {2.0f, "2"}, {-12.25f, "-12.25"}, {0.03125f, "0.0313"}, {9.99996f, "10"}, {1e13f, "9999999827968"}};
+  for (const auto& [wert, text] : einfach) EXPECT_EQ(TRovuXML::SingleText(wert), text) << wert;
+  EXPECT_EQ(TRovuXML::SingleGenauText(1.0f / 3.0f), "0.333333");
+  EXPECT_EQ(TRovuXML::SingleGenauText(1234567.125f), "1234567.125");
+  EXPECT_EQ(ReadSingle("1.5"), 1.5f);
+
+  TempDir dir;
+  TRovuXML x;
+  ASSERT_TRUE(x.Speichern(dir.path().string(), "golden.xml", nullptr, [&x](void*) { return GoldenSchreiben(x); }));
+  EXPECT_EQ(readFile(dir / "golden.xml"), readFile(std::string(ROVU_FIXTURES) + "/xml/golden.xml"));
+}
+
 TEST(RovuXML, UnknownItemsAreReportedWithLineAndCharacterCounts) {
   struct Fall {
     std::string inhalt, ablehnen, meldung;
@@ -187,7 +216,7 @@ TEST(RovuXML, EntitiesAreReplacedOnceLeftToRight) {
   EXPECT_EQ(Lesen(dir / "t.xml", m), "R\n  v=&<|<gt;|&quo\"t;|&gt|&amp;quot;|\"\"\n");
 }
 
-TEST(RovuXML, ReadsWhatTheWriterNeverWritesAsThePartSays) {
+TEST(RovuXML, ReadsInputTheWriterNeverProduces) {
   struct Fall {
     const char* name;
     std::string inhalt, erwartet;
