@@ -1,12 +1,22 @@
 // Draw calls per second of the graphics device: 10,000 small indexed meshes,
 // each with its own buffers and two state changes (world matrix and texture
-// factor), against the same scene drawn with raw GL calls in the same run.
-// The layer's benchmark reports its cost per draw as a ratio to the raw one.
+// factor), against the same scene drawn with raw GL calls.
+//
+// Both scenes are measured in the one benchmark, frame by frame in turn, so
+// the ratio vs_raw_gl needs nothing from any other benchmark and drift of the
+// machine hits both alike. Each draws on its own context (the device keeps
+// its own record of GL state, which raw calls on a shared context would
+// falsify), and both set up the same: a 24-bit depth buffer with the depth
+// test on, the four vertex attributes of the format enabled, the frame
+// cleared first and read back at the end, which waits for it to finish.
+// The benchmark's time is the device's frame; raw_ms is the raw one's.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/Device.h"
@@ -16,6 +26,7 @@
 namespace {
 
 using namespace platform::gfx;
+using Clock = std::chrono::steady_clock;
 
 constexpr int kMeshes = 10000;
 constexpr uint32_t kSize = 64;
@@ -23,6 +34,7 @@ constexpr uint32_t kSize = 64;
 struct Vertex {
   float x, y, z, nx, ny, nz, u, v, u2, v2;
 };
+static_assert(sizeof(Vertex) == 40);
 
 // A small quad at mesh i's place on a grid.
 void meshVertices(int i, Vertex out[4]) {
@@ -34,139 +46,242 @@ void meshVertices(int i, Vertex out[4]) {
 }
 const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
 
-double gRawNsPerDraw = 0;
+float worldOffset(int i) { return float(i & 1) * 0.001f; }
+uint32_t factorGreen(int i) { return uint32_t(i & 255); }
 
-double nsPerDraw(std::chrono::steady_clock::time_point start, benchmark::IterationCount iterations) {
-  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-  return iterations > 0 ? ns / double(iterations * kMeshes) : 0.0;
-}
-
-void BM_RawGl(benchmark::State& state) {
-  std::string error;
-  auto surface = EglSurface::create(kSize, kSize, error);
-  if (!surface) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  GLuint fbo, rb;
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glGenRenderbuffers(1, &rb);
-  glBindRenderbuffer(GL_RENDERBUFFER, rb);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
-  glViewport(0, 0, kSize, kSize);
-  const char* vs =
-      "#version 330 core\nlayout(location=0) in vec3 p;\nuniform mat4 w;\nvoid main(){gl_Position=w*vec4(p,1.0);}\n";
-  const char* fs = "#version 330 core\nuniform vec4 c;\nout vec4 o;\nvoid main(){o=c;}\n";
-  GLuint program = glCreateProgram();
-  for (auto [type, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    glAttachShader(program, s);
-  }
-  glLinkProgram(program);
-  glUseProgram(program);
-  const GLint w = glGetUniformLocation(program, "w"), c = glGetUniformLocation(program, "c");
-  // One vertex array object whose sources change per mesh, as the device does it.
-  GLuint vao;
-  glGenVertexArrays(1, &vao);
-  glBindVertexArray(vao);
-  glEnableVertexAttribArray(0);
-  std::vector<GLuint> buffers(2 * kMeshes);
-  glGenBuffers(2 * kMeshes, buffers.data());
-  for (int i = 0; i < kMeshes; ++i) {
-    Vertex v[4];
-    meshVertices(i, v);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[2 * i]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[2 * i + 1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kIndices, kIndices, GL_STATIC_DRAW);
-  }
-  Matrix world;
-  auto frame = [&] {
+// The scene in plain GL 3.3 on its own context: what the device must do at
+// the least for the same picture.
+class RawScene {
+ public:
+  bool init(std::string& error) {
+    surface_ = EglSurface::create(kSize, kSize, error);
+    if (!surface_) return false;
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glGenRenderbuffers(2, rb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb_[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb_[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      error = "raw GL back buffer incomplete";
+      return false;
+    }
+    glViewport(0, 0, kSize, kSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    const char* vs =
+        "#version 330 core\n"
+        "layout(location=0) in vec3 p;\nlayout(location=1) in vec3 n;\n"
+        "layout(location=4) in vec2 t0;\nlayout(location=5) in vec2 t1;\n"
+        "uniform mat4 w;\nout vec2 v0;\nout vec2 v1;\n"
+        "void main(){gl_Position=w*vec4(p,1.0);v0=t0;v1=t1;}\n";
+    const char* fs =
+        "#version 330 core\nuniform vec4 c;\nin vec2 v0;\nin vec2 v1;\nout vec4 o;\nvoid main(){o=c;}\n";
+    program_ = glCreateProgram();
+    for (auto [type, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+      GLuint s = glCreateShader(type);
+      glShaderSource(s, 1, &src, nullptr);
+      glCompileShader(s);
+      glAttachShader(program_, s);
+      glDeleteShader(s);
+    }
+    glLinkProgram(program_);
+    GLint linked = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+      error = "raw GL program does not link";
+      return false;
+    }
+    glUseProgram(program_);
+    world_ = glGetUniformLocation(program_, "w");
+    color_ = glGetUniformLocation(program_, "c");
+    // One vertex array object whose sources change per mesh, as the device does it.
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    for (GLuint a : {0u, 1u, 4u, 5u}) glEnableVertexAttribArray(a);
+    buffers_.resize(2 * kMeshes);
+    glGenBuffers(2 * kMeshes, buffers_.data());
     for (int i = 0; i < kMeshes; ++i) {
-      world.m[3][0] = float(i & 1) * 0.001f;
-      glUniformMatrix4fv(w, 1, GL_FALSE, &world.m[0][0]);
-      glUniform4f(c, 1.0f, float(i & 255) / 255.0f, 0.5f, 1.0f);
-      glBindBuffer(GL_ARRAY_BUFFER, buffers[2 * i]);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[2 * i + 1]);
+      Vertex v[4];
+      meshVertices(i, v);
+      glBindBuffer(GL_ARRAY_BUFFER, buffers_[2 * i]);
+      glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STATIC_DRAW);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[2 * i + 1]);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kIndices, kIndices, GL_STATIC_DRAW);
+    }
+    return true;
+  }
+
+  ~RawScene() {
+    if (!surface_ || !surface_->makeCurrent()) return;
+    glDeleteBuffers(GLsizei(buffers_.size()), buffers_.data());
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
+    glDeleteRenderbuffers(2, rb_);
+    glDeleteFramebuffers(1, &fbo_);
+  }
+
+  void frame(std::vector<Color>& pixels) {
+    surface_->makeCurrent();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Matrix world;
+    for (int i = 0; i < kMeshes; ++i) {
+      world.m[3][0] = worldOffset(i);
+      // Row-vector matrix stored by rows: GL sees its transpose, as the device's shader does.
+      glUniformMatrix4fv(world_, 1, GL_FALSE, &world.m[0][0]);
+      glUniform4f(color_, 1.0f, float(factorGreen(i)) / 255.0f, 128.0f / 255.0f, 1.0f);
+      glBindBuffer(GL_ARRAY_BUFFER, buffers_[2 * i]);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, nx)));
+      glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+      glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u2)));
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[2 * i + 1]);
       glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     }
-    glFinish();
-  };
-  for (int i = 0; i < 3; ++i) frame();  // first use: uploads and shader variants stay out of the timing
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) frame();
-  state.SetItemsProcessed(state.iterations() * kMeshes);
-  gRawNsPerDraw = nsPerDraw(start, state.iterations());
-  glDeleteBuffers(2 * kMeshes, buffers.data());
-  glDeleteVertexArrays(1, &vao);
-  glDeleteProgram(program);
-  glDeleteRenderbuffers(1, &rb);
-  glDeleteFramebuffers(1, &fbo);
+    pixels.resize(size_t(kSize) * kSize);
+    glReadPixels(0, 0, kSize, kSize, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+  }
+
+ private:
+  std::unique_ptr<EglSurface> surface_;
+  GLuint fbo_ = 0, rb_[2] = {}, program_ = 0, vao_ = 0;
+  GLint world_ = -1, color_ = -1;
+  std::vector<GLuint> buffers_;
+};
+
+// The same scene through the device on a context of its own.
+class DeviceScene {
+ public:
+  bool init(std::string& error) {
+    surface_ = EglSurface::create(kSize, kSize, error);
+    if (!surface_) return false;
+    PresentParameters params;
+    params.backBufferWidth = params.backBufferHeight = kSize;
+    params.enableAutoDepthStencil = true;
+    params.autoDepthStencilFormat = Format::D24X8;
+    if (Device::create(*surface_, params, device_) != kOk) {
+      error = "no device";
+      return false;
+    }
+    vbs_.resize(kMeshes);
+    ibs_.resize(kMeshes);
+    for (int i = 0; i < kMeshes; ++i) {
+      Vertex v[4];
+      meshVertices(i, v);
+      void* data = nullptr;
+      if (device_->createVertexBuffer(sizeof v, Usage::WriteOnly, Fvf::PosNormalTex2, Pool::Managed, vbs_[i]) != kOk ||
+          device_->createIndexBuffer(sizeof kIndices, Usage::WriteOnly, Format::Index16, Pool::Managed, ibs_[i]) !=
+              kOk) {
+        error = "no buffers";
+        return false;
+      }
+      vbs_[i]->lock(0, 0, &data);
+      std::memcpy(data, v, sizeof v);
+      vbs_[i]->unlock();
+      ibs_[i]->lock(0, 0, &data);
+      std::memcpy(data, kIndices, sizeof kIndices);
+      ibs_[i]->unlock();
+    }
+    device_->setRenderState(RenderState::Lighting, 0);
+    device_->setRenderState(RenderState::CullMode, Cull::None);
+    device_->setRenderState(RenderState::ZEnable, 1);
+    device_->setRenderState(RenderState::ZFunc, Cmp::LessEqual);
+    device_->setRenderState(RenderState::ZWriteEnable, 1);
+    device_->setTextureStageState(0, TextureStageState::ColorOp, TextureOp::SelectArg1);
+    device_->setTextureStageState(0, TextureStageState::ColorArg1, TextureArg::TFactor);
+    device_->setFVF(Fvf::PosNormalTex2);
+    return true;
+  }
+
+  ~DeviceScene() {
+    vbs_.clear();
+    ibs_.clear();
+    device_.reset();  // before its surface
+  }
+
+  void frame(std::vector<Color>& pixels) {
+    device_->beginScene();
+    device_->clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
+    Matrix world;
+    for (int i = 0; i < kMeshes; ++i) {
+      world.m[3][0] = worldOffset(i);
+      device_->setTransform(TransformType::World, world);
+      device_->setRenderState(RenderState::TextureFactor, argb(255, 255, factorGreen(i), 128));
+      device_->setStreamSource(0, vbs_[i], 0, sizeof(Vertex));
+      device_->setIndices(ibs_[i]);
+      device_->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2);
+    }
+    device_->endScene();
+    uint32_t w = 0, h = 0;
+    device_->readBackBuffer(w, h, pixels);
+  }
+
+ private:
+  std::unique_ptr<EglSurface> surface_;
+  std::unique_ptr<Device> device_;
+  std::vector<std::shared_ptr<VertexBuffer>> vbs_;
+  std::vector<std::shared_ptr<IndexBuffer>> ibs_;
+};
+
+// The raw picture's rows start at the bottom, the device's at the top. Some
+// meshes must show, or equal pictures would prove nothing.
+bool samePicture(const std::vector<Color>& raw, const std::vector<Color>& device) {
+  if (raw.size() != device.size()) return false;
+  bool drawn = false;
+  for (uint32_t y = 0; y < kSize; ++y)
+    for (uint32_t x = 0; x < kSize; ++x) {
+      const Color d = device[y * kSize + x] | 0xFF000000u;
+      if ((raw[(kSize - 1 - y) * kSize + x] | 0xFF000000u) != d) return false;
+      drawn |= d != 0xFF000000u;
+    }
+  return drawn;
 }
 
-void BM_DeviceDraw(benchmark::State& state) {
+double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void BM_DeviceDrawVsRawGl(benchmark::State& state) {
   std::string error;
-  auto surface = EglSurface::create(kSize, kSize, error);
-  if (!surface) {
+  RawScene raw;
+  DeviceScene device;
+  if (!raw.init(error) || !device.init(error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  PresentParameters params;
-  params.backBufferWidth = params.backBufferHeight = kSize;
-  std::unique_ptr<Device> device;
-  if (Device::create(*surface, params, device) != kOk) {
-    state.SkipWithError("no device");
+  std::vector<Color> rawPixels, devicePixels;
+  // First use: uploads and shader variants stay out of the timing.
+  for (int i = 0; i < 3; ++i) {
+    raw.frame(rawPixels);
+    device.frame(devicePixels);
+  }
+  if (!samePicture(rawPixels, devicePixels)) {
+    state.SkipWithError("the raw GL and device scenes draw different pictures");
     return;
   }
-  std::vector<std::shared_ptr<VertexBuffer>> vbs(kMeshes);
-  std::vector<std::shared_ptr<IndexBuffer>> ibs(kMeshes);
-  for (int i = 0; i < kMeshes; ++i) {
-    Vertex v[4];
-    meshVertices(i, v);
-    void* data = nullptr;
-    device->createVertexBuffer(sizeof v, Usage::WriteOnly, Fvf::PosNormalTex2, Pool::Managed, vbs[i]);
-    vbs[i]->lock(0, 0, &data);
-    std::memcpy(data, v, sizeof v);
-    vbs[i]->unlock();
-    device->createIndexBuffer(sizeof kIndices, Usage::WriteOnly, Format::Index16, Pool::Managed, ibs[i]);
-    ibs[i]->lock(0, 0, &data);
-    std::memcpy(data, kIndices, sizeof kIndices);
-    ibs[i]->unlock();
+  double rawSeconds = 0, deviceSeconds = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    raw.frame(rawPixels);
+    rawSeconds += seconds(start);
+    start = Clock::now();
+    device.frame(devicePixels);
+    const double frame = seconds(start);
+    deviceSeconds += frame;
+    state.SetIterationTime(frame);
   }
-  device->setRenderState(RenderState::Lighting, 0);
-  device->setRenderState(RenderState::CullMode, Cull::None);
-  device->setTextureStageState(0, TextureStageState::ColorOp, TextureOp::SelectArg1);
-  device->setTextureStageState(0, TextureStageState::ColorArg1, TextureArg::TFactor);
-  device->setFVF(Fvf::PosNormalTex2);
-  Matrix world;
-  auto frame = [&] {
-    device->beginScene();
-    for (int i = 0; i < kMeshes; ++i) {
-      world.m[3][0] = float(i & 1) * 0.001f;
-      device->setTransform(TransformType::World, world);
-      device->setRenderState(RenderState::TextureFactor, argb(255, 255, uint32_t(i & 255), 128));
-      device->setStreamSource(0, vbs[i], 0, sizeof(Vertex));
-      device->setIndices(ibs[i]);
-      device->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2);
-    }
-    device->endScene();
-    std::vector<Color> pixels;
-    uint32_t w, h;
-    device->readBackBuffer(w, h, pixels);  // waits for the frame like glFinish
-  };
-  for (int i = 0; i < 3; ++i) frame();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) frame();
+  const auto frames = double(state.iterations());
   state.SetItemsProcessed(state.iterations() * kMeshes);
-  if (gRawNsPerDraw > 0) state.counters["vs_raw_gl"] = nsPerDraw(start, state.iterations()) / gRawNsPerDraw;
+  if (frames > 0 && rawSeconds > 0) {
+    state.counters["raw_ms"] = rawSeconds * 1e3 / frames;
+    state.counters["vs_raw_gl"] = deviceSeconds / rawSeconds;
+  }
 }
 
-BENCHMARK(BM_RawGl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DeviceDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DeviceDrawVsRawGl)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 }  // namespace

@@ -44,8 +44,19 @@ Result Device::reset(const PresentParameters& params) {
 
 Result Device::beginScene() {
   if (inScene_) return kInvalidCall;
-  inScene_ = true;
-  return lost_ ? kOk : backend_->beginScene();
+  if (lost_) {
+    inScene_ = true;
+    return kOk;
+  }
+  const Result r = backend_->beginScene();
+  if (r == kDeviceLost) {
+    // The surface's context is gone: nothing may reach GL until a reset, so
+    // the clears and draws that follow are skipped like on any lost device.
+    lost_ = true;
+    return r;
+  }
+  inScene_ = succeeded(r);
+  return r;
 }
 
 Result Device::endScene() {

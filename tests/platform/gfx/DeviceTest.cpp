@@ -163,6 +163,106 @@ TEST_F(GfxTest, ManagedResourcesSurviveALostDeviceAndReset) {
   EXPECT_EQ(device_->present(), kOk);
 }
 
+// A surface whose context can be taken away, as a window's can be.
+class LosingSurface final : public Surface {
+ public:
+  explicit LosingSurface(Surface& inner) : inner_(inner) {}
+  bool makeCurrent() override { return !gone && inner_.makeCurrent(); }
+  bool swapBuffers() override { return !gone && inner_.swapBuffers(); }
+  uint32_t framebuffer() const override { return inner_.framebuffer(); }
+  uint32_t width() const override { return inner_.width(); }
+  uint32_t height() const override { return inner_.height(); }
+  bool gone = false;
+
+ private:
+  Surface& inner_;
+};
+
+class GfxLossTest : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    const PresentParameters params = device_->presentParameters();
+    device_.reset();
+    losing_ = std::make_unique<LosingSurface>(*surface_);
+    ASSERT_EQ(Device::create(*losing_, params, device_), kOk);
+    device_->setRenderState(RenderState::CullMode, Cull::None);
+    device_->setRenderState(RenderState::Lighting, 0);
+  }
+  void TearDown() override {
+    device_.reset();
+    losing_.reset();
+    GfxTest::TearDown();
+  }
+  std::unique_ptr<LosingSurface> losing_;
+};
+
+TEST_F(GfxLossTest, ContextGoneAtBeginSceneMakesTheDeviceLost) {
+  ASSERT_EQ(device_->beginScene(), kOk);
+  device_->clear(ClearFlag::Target, argb(255, 0, 0, 255), 1.0f, 0);
+  ASSERT_EQ(device_->endScene(), kOk);
+
+  losing_->gone = true;
+  EXPECT_EQ(device_->beginScene(), kDeviceLost);
+  EXPECT_EQ(device_->testCooperativeLevel(), kDeviceNotReset);
+  EXPECT_EQ(device_->endScene(), kInvalidCall) << "no scene was begun";
+  // The context is still current underneath: anything that reached GL would show.
+  EXPECT_EQ(device_->clear(ClearFlag::Target, argb(255, 255, 0, 0), 1.0f, 0), kOk);
+  EXPECT_EQ(drawFullQuad(argb(255, 0, 255, 0)), kOk);
+  EXPECT_EQ(device_->present(), kDeviceLost);
+
+  losing_->gone = false;
+  EXPECT_EQ(pixel(16, 16), argb(255, 0, 0, 255)) << "clear and draw were skipped while lost";
+  ASSERT_EQ(device_->reset(device_->presentParameters()), kOk);
+  EXPECT_EQ(device_->testCooperativeLevel(), kOk);
+  ASSERT_EQ(device_->beginScene(), kOk);
+  device_->clear(ClearFlag::Target, argb(255, 0, 255, 0), 1.0f, 0);
+  EXPECT_EQ(device_->endScene(), kOk);
+  EXPECT_EQ(pixel(16, 16), argb(255, 0, 255, 0));
+}
+
+TEST_F(GfxTest, DepthBufferFormatsTestDepthAndKeepTheBackBufferAcrossPresent) {
+  struct Case {
+    const char* name;
+    Format depth;
+  };
+  for (const Case c : {Case{"D16", Format::D16}, Case{"D24X8", Format::D24X8}, Case{"D24S8", Format::D24S8},
+                       Case{"D32", Format::D32}}) {
+    SCOPED_TRACE(c.name);
+    PresentParameters params = device_->presentParameters();
+    params.autoDepthStencilFormat = c.depth;
+    ASSERT_EQ(device_->reset(params), kOk);
+    device_->setRenderState(RenderState::CullMode, Cull::None);
+    device_->setRenderState(RenderState::Lighting, 0);
+    uint32_t zEnable = 0;
+    device_->getRenderState(RenderState::ZEnable, zEnable);
+    EXPECT_EQ(zEnable, 1u) << "a device with a depth buffer tests depth";
+    ASSERT_EQ(device_->beginScene(), kOk);
+    device_->clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
+    drawFullQuad(argb(255, 255, 0, 0), 0.5f);
+    drawFullQuad(argb(255, 0, 255, 0), 0.501f);  // just behind: hidden
+    EXPECT_EQ(pixel(16, 16), argb(255, 255, 0, 0));
+    drawFullQuad(argb(255, 0, 0, 255), 0.499f);  // just in front: drawn
+    EXPECT_EQ(pixel(16, 16), argb(255, 0, 0, 255));
+    ASSERT_EQ(device_->endScene(), kOk);
+    ASSERT_EQ(device_->present(), kOk);
+
+    // The next frame draws only what changed, over what the last one left:
+    // colour and depth both stay.
+    ASSERT_EQ(device_->beginScene(), kOk);
+    const Rect corner{0, 0, 8, 8};
+    device_->clear(ClearFlag::Target, argb(255, 255, 255, 0), 1.0f, 0, &corner, 1);
+    drawFullQuad(argb(255, 0, 255, 0), 0.6f);  // still behind the kept depth
+    ASSERT_EQ(device_->endScene(), kOk);
+    ASSERT_EQ(device_->present(), kOk);
+    const std::vector<Color> p = readBack();
+    EXPECT_EQ(p[4 * kSize + 4], argb(255, 255, 255, 0));
+    EXPECT_EQ(p[16 * kSize + 16], argb(255, 0, 0, 255));
+    EXPECT_EQ(p[31 * kSize + 31], argb(255, 0, 0, 255));
+  }
+}
+
 TEST_F(GfxTest, ResetChangesTheBackBufferSize) {
   PresentParameters params = device_->presentParameters();
   params.backBufferWidth = 16;

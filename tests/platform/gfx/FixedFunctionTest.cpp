@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "GfxFixture.h"
 
@@ -13,6 +15,24 @@ struct PosNormalTex2 {
   float x, y, z, nx, ny, nz, u, v, u2, v2;
 };
 static_assert(sizeof(PosNormalTex2) == 40);
+
+struct PosDiffuseTex2 {
+  float x, y, z;
+  Color diffuse;
+  float u, v, u2, v2;
+};
+static_assert(sizeof(PosDiffuseTex2) == 32);
+
+struct PosDiffuse {
+  float x, y, z;
+  Color diffuse;
+};
+static_assert(sizeof(PosDiffuse) == 16);
+
+struct PosTex {
+  float x, y, z, u, v;
+};
+static_assert(sizeof(PosTex) == 20);
 
 TEST_F(GfxTest, LitFoggedTexturedQuadFollowsTheFormulas) {
   device_->setRenderState(RenderState::Lighting, 1);
@@ -235,6 +255,127 @@ TEST_F(GfxTest, SamplerAddressingAndFilters) {
   const Rgba mid = rgba(p[16 * kSize + 8]);
   EXPECT_GT(mid.r, 40);
   EXPECT_GT(mid.g, 40);
+}
+
+// What reaches the screen under one state or vertex layout: a few pixels
+// that tell the intended picture from the likely wrong ones.
+struct Probe {
+  uint32_t x, y;
+  Color expected;
+};
+struct PictureCase {
+  const char* name;
+  std::function<void()> draw;
+  std::vector<Probe> probes;
+};
+
+TEST_F(GfxTest, TexCoordIndexFillModeMipLevelAndVertexLayoutsShapeThePicture) {
+  const Color red = argb(255, 255, 0, 0), green = argb(255, 0, 255, 0), blue = argb(255, 0, 0, 255),
+              white = 0xFFFFFFFFu, black = 0xFF000000u;
+  // 2x2: left column red, right column green.
+  std::shared_ptr<Texture> halves;
+  ASSERT_EQ(device_->createTexture(2, 2, 1, 0, Format::A8R8G8B8, Pool::Managed, halves), kOk);
+  // 16x16 with its whole chain, each level in its own colour.
+  const Color levelColors[5] = {red, green, blue, argb(255, 255, 255, 0), argb(255, 255, 0, 255)};
+  std::shared_ptr<Texture> mips;
+  ASSERT_EQ(device_->createTexture(16, 16, 0, 0, Format::A8R8G8B8, Pool::Managed, mips), kOk);
+  ASSERT_EQ(mips->levelCount(), 5u);
+  auto fill = [](Texture& t, uint32_t level, const std::function<Color(uint32_t x)>& color) {
+    SurfaceDesc desc;
+    ASSERT_EQ(t.levelDesc(level, desc), kOk);
+    LockedRect locked;
+    ASSERT_EQ(t.lockRect(level, locked), kOk);
+    for (uint32_t y = 0; y < desc.height; ++y) {
+      auto* row = reinterpret_cast<Color*>(static_cast<uint8_t*>(locked.bits) + y * uint32_t(locked.pitch));
+      for (uint32_t x = 0; x < desc.width; ++x) row[x] = color(x);
+    }
+    ASSERT_EQ(t.unlockRect(level), kOk);
+  };
+  fill(*halves, 0, [&](uint32_t x) { return x == 0 ? red : green; });
+  for (uint32_t level = 0; level < 5; ++level) fill(*mips, level, [&](uint32_t) { return levelColors[level]; });
+
+  // Set 0 samples the left column, set 1 the right one.
+  auto twoSets = [&](uint32_t index) {
+    return [&, index] {
+      const PosDiffuseTex2 quad[4] = {{-1, -1, 0.5f, white, 0.25f, 0.5f, 0.75f, 0.5f},
+                                      {-1, 1, 0.5f, white, 0.25f, 0.5f, 0.75f, 0.5f},
+                                      {1, -1, 0.5f, white, 0.25f, 0.5f, 0.75f, 0.5f},
+                                      {1, 1, 0.5f, white, 0.25f, 0.5f, 0.75f, 0.5f}};
+      device_->setTexture(0, halves);
+      device_->setTextureStageState(0, TextureStageState::ColorOp, TextureOp::SelectArg1);
+      device_->setTextureStageState(0, TextureStageState::TexCoordIndex, index);
+      device_->setFVF(Fvf::Xyz | Fvf::Diffuse | Fvf::tex(2));
+      EXPECT_EQ(device_->drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof quad[0]), kOk);
+    };
+  };
+  // Pixels 8..23 square, corners on pixel centres, drawn as a fan of two
+  // triangles whose shared edge runs from (8, 8) to (23, 23).
+  auto square = [&](uint32_t fillMode) {
+    return [&, fillMode] {
+      const RhwVertex quad[4] = {{8, 8, 0, 1, 0, 0}, {23, 8, 0, 1, 0, 0}, {23, 23, 0, 1, 0, 0}, {8, 23, 0, 1, 0, 0}};
+      device_->setRenderState(RenderState::FillMode, fillMode);
+      device_->setFVF(Fvf::RhwTex1);
+      EXPECT_EQ(device_->drawPrimitiveUP(PrimitiveType::TriangleFan, 2, quad, sizeof quad[0]), kOk);
+    };
+  };
+  // The 16-texel texture repeated `repeats` times over the 32 pixels.
+  auto mipped = [&](uint32_t mipFilter, float repeats) {
+    return [&, mipFilter, repeats] {
+      const float r = repeats;
+      const PosDiffuseTex quad[4] = {{-1, -1, 0.5f, white, 0, r},
+                                     {-1, 1, 0.5f, white, 0, 0},
+                                     {1, -1, 0.5f, white, r, r},
+                                     {1, 1, 0.5f, white, r, 0}};
+      device_->setTexture(0, mips);
+      device_->setSamplerState(0, SamplerState::MipFilter, mipFilter);
+      device_->setFVF(Fvf::PosDiffuseTex1);
+      EXPECT_EQ(device_->drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof quad[0]), kOk);
+    };
+  };
+
+  const PictureCase cases[] = {
+      {"texture coordinates from set 0", twoSets(0), {{4, 16, red}, {28, 16, red}}},
+      {"texture coordinates from set 1", twoSets(1), {{4, 16, green}, {28, 16, green}}},
+      {"solid fill",
+       square(Fill::Solid),
+       {{16, 16, white}, {19, 12, white}, {12, 19, white}, {24, 16, black}, {16, 4, black}}},
+      {"wireframe fill",
+       square(Fill::Wireframe),
+       {{16, 8, white}, {8, 16, white}, {16, 16, white}, {19, 12, black}, {12, 19, black}, {24, 16, black}}},
+      {"point fill", square(Fill::Point), {{8, 8, white}, {23, 23, white}, {16, 8, black}, {19, 12, black}}},
+      {"no mip filter: level 0 though shrunk", mipped(TextureFilter::None, 8), {{5, 5, red}, {26, 20, red}}},
+      {"point mip filter: shrunk 4x picks level 2", mipped(TextureFilter::Point, 8), {{5, 5, blue}, {26, 20, blue}}},
+      {"linear mip filter: shrunk 4x stays on level 2", mipped(TextureFilter::Linear, 8), {{5, 5, blue}}},
+      {"point mip filter: enlarged stays on level 0", mipped(TextureFilter::Point, 1), {{5, 5, red}, {26, 20, red}}},
+      {"position and diffuse, 16 bytes",
+       [&] {
+         const Color c = argb(255, 12, 34, 56);
+         const PosDiffuse quad[4] = {{-1, -1, 0.5f, c}, {-1, 1, 0.5f, c}, {1, -1, 0.5f, c}, {1, 1, 0.5f, c}};
+         device_->setFVF(Fvf::PosDiffuse);
+         EXPECT_EQ(device_->drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof quad[0]), kOk);
+       },
+       {{4, 4, argb(255, 12, 34, 56)}, {28, 28, argb(255, 12, 34, 56)}}},
+      {"position and texture, 20 bytes",
+       [&] {
+         const PosTex quad[4] = {{-1, -1, 0.5f, 0, 1}, {-1, 1, 0.5f, 0, 0}, {1, -1, 0.5f, 1, 1}, {1, 1, 0.5f, 1, 0}};
+         device_->setTexture(0, halves);
+         device_->setFVF(Fvf::PosTex1);
+         EXPECT_EQ(device_->drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof quad[0]), kOk);
+       },
+       {{4, 16, red}, {28, 16, green}}},
+  };
+  for (const PictureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(device_->reset(device_->presentParameters()), kOk);
+    device_->setRenderState(RenderState::CullMode, Cull::None);
+    device_->setRenderState(RenderState::Lighting, 0);
+    device_->setRenderState(RenderState::ZEnable, 0);
+    device_->clear(ClearFlag::Target, black, 1.0f, 0);
+    c.draw();
+    const std::vector<Color> p = readBack();
+    for (const Probe& probe : c.probes)
+      EXPECT_EQ(p[probe.y * kSize + probe.x], probe.expected) << "at " << probe.x << "," << probe.y;
+  }
 }
 
 }  // namespace
