@@ -95,50 +95,60 @@ TEST(RovuAllgKonstanten, SmallNameTables) {
   struct Fall {
     std::string_view tabelle;
     size_t groesse;
-    std::string_view erster, letzter;
+    std::string_view erster, mittlerer, letzter;
   };
+  // The middle row of each table is picked by its index here.
   const Fall faelle[] = {
-      {"AnkerKategorien", AnkerKategorien.size(), AnkerKategorien.front().Name, AnkerKategorien.back().Name},
-      {"LODStufen", LODStufen.size(), LODStufen.front(), LODStufen.back()},
-      {"FahrleitungsTypen", FahrleitungsTypen.size(), FahrleitungsTypen.front(), FahrleitungsTypen.back()},
-      {"BeleuchtungsTypen", BeleuchtungsTypen.size(), BeleuchtungsTypen.front(), BeleuchtungsTypen.back()},
-      {"SignalFlags", SignalFlags.size(), SignalFlags.front(), SignalFlags.back()},
-      {"SignalTypen", SignalTypen.size(), SignalTypen.front(), SignalTypen.back()},
-      {"Ls3Typen", Ls3Typen.size(), Ls3Typen.front(), Ls3Typen.back()},
-      {"GelaendeformerTypen", GelaendeformerTypen.size(), GelaendeformerTypen.front(), GelaendeformerTypen.back()},
+      {"AnkerKategorien", AnkerKategorien.size(), AnkerKategorien.front().Name, AnkerKategorien[1].Name,
+       AnkerKategorien.back().Name},
+      {"LODStufen", LODStufen.size(), LODStufen.front(), LODStufen[2], LODStufen.back()},
+      {"FahrleitungsTypen", FahrleitungsTypen.size(), FahrleitungsTypen.front(), FahrleitungsTypen[3],
+       FahrleitungsTypen.back()},
+      {"BeleuchtungsTypen", BeleuchtungsTypen.size(), BeleuchtungsTypen.front(), BeleuchtungsTypen[1],
+       BeleuchtungsTypen.back()},
+      {"SignalFlags", SignalFlags.size(), SignalFlags.front(), SignalFlags[2], SignalFlags.back()},
+      {"SignalTypen", SignalTypen.size(), SignalTypen.front(), SignalTypen[7], SignalTypen.back()},
+      {"Ls3Typen", Ls3Typen.size(), Ls3Typen.front(), Ls3Typen[12], Ls3Typen.back()},
+      {"GelaendeformerTypen", GelaendeformerTypen.size(), GelaendeformerTypen.front(), GelaendeformerTypen[2],
+       GelaendeformerTypen.back()},
       {"SchwierigkeitsgradOptionen", SchwierigkeitsgradOptionen.size(), SchwierigkeitsgradOptionen.front(),
-       SchwierigkeitsgradOptionen.back()},
-      {"TuerSysteme", TuerSysteme.size(), TuerSysteme.front(), TuerSysteme.back()},
-      {"StreckenFlags", StreckenFlags.size(), StreckenFlags.front(), StreckenFlags.back()},
-      {"AnimationsFunktionen", AnimationsFunktionen.size(), AnimationsFunktionen.front(),
+       SchwierigkeitsgradOptionen[4], SchwierigkeitsgradOptionen.back()},
+      {"TuerSysteme", TuerSysteme.size(), TuerSysteme.front(), TuerSysteme[3], TuerSysteme.back()},
+      {"StreckenFlags", StreckenFlags.size(), StreckenFlags.front(), StreckenFlags[2], StreckenFlags.back()},
+      {"AnimationsFunktionen", AnimationsFunktionen.size(), AnimationsFunktionen.front(), AnimationsFunktionen[7],
        AnimationsFunktionen.back()},
-      {"Programmdaten", Programmdaten.size(), Programmdaten.front().Name, Programmdaten.back().Name},
-      {"Rechenoperationen", Rechenoperationen.size(), Rechenoperationen.front(), Rechenoperationen.back()},
-      {"EditorJoystickAchsen", EditorJoystickAchsen.size(), EditorJoystickAchsen.front(),
+      {"Programmdaten", Programmdaten.size(), Programmdaten.front().Name, Programmdaten[2].Name,
+       Programmdaten.back().Name},
+      {"Rechenoperationen", Rechenoperationen.size(), Rechenoperationen.front(), Rechenoperationen[3],
+       Rechenoperationen.back()},
+      {"EditorJoystickAchsen", EditorJoystickAchsen.size(), EditorJoystickAchsen.front(), EditorJoystickAchsen[5],
        EditorJoystickAchsen.back()},
-      {"AnkerTypen", AnkerTypen.size(), AnkerTypen.front().Name, AnkerTypen.back().Name},
+      {"AnkerTypen", AnkerTypen.size(), AnkerTypen.front().Name, AnkerTypen[9].Name, AnkerTypen.back().Name},
   };
   const Fall erwartet[] = {
-      {"AnkerKategorien", 3, "Allgemein", "Markerfähnchen"},
-      {"LODStufen", 4, "Level 0 (Vitrinenmodus)", "Level 3"},
-      {"FahrleitungsTypen", 7, "ohne", "3 kV, Gleichstrom"},
-      {"BeleuchtungsTypen", 3, "Schattenwurf", "Licht-Empfang"},
-      {"SignalFlags", 4, "Fahrwegsignal wirkt auf beide Fahrtrichtungen", "Signal enthält Bahnübergangssteuerung"},
-      {"SignalTypen", 15, "Unbestimmt", "Sonstiges"},
-      {"Ls3Typen", 25, "Nicht näher spezifiziert", "Schlusslicht hinten"},
-      {"GelaendeformerTypen", 9, "Ignorieren", "Wald"},
-      {"SchwierigkeitsgradOptionen", 9, "Keine Ersatzsignale", "Automatische Indusi-Wachsambedienung"},
-      {"TuerSysteme", 6, "Ohne", "ICE"},
-      {"StreckenFlags", 5, "Tunnel", "Keine Schulter links"},
-      {"AnimationsFunktionen", 15, "undefiniert/signalgesteuert", "Neigetechnik"},
-      {"Programmdaten", 5, "keine Funktion", "Transfer der Buchfahrplandatei"},
-      {"Rechenoperationen", 6, "Addition", "Logisches UND"},
-      {"EditorJoystickAchsen", 11, "Vor/zurück", "Mausklick"},
-      {"AnkerTypen", 19, "Allgemein", "Anbaupunkt Stromleitung"},
+      {"AnkerKategorien", 3, "Allgemein", "Fahrleitung", "Markerfähnchen"},
+      {"LODStufen", 4, "Level 0 (Vitrinenmodus)", "Level 2", "Level 3"},
+      {"FahrleitungsTypen", 7, "ohne", "25 kV, 50 Hz", "3 kV, Gleichstrom"},
+      {"BeleuchtungsTypen", 3, "Schattenwurf", "Schatten-Empfang", "Licht-Empfang"},
+      {"SignalFlags", 4, "Fahrwegsignal wirkt auf beide Fahrtrichtungen", "Rangiersignal bei Zugfahrstraße umstellen",
+       "Signal enthält Bahnübergangssteuerung"},
+      {"SignalTypen", 15, "Unbestimmt", "Einfahrsignal", "Sonstiges"},
+      {"Ls3Typen", 25, "Nicht näher spezifiziert", "Wasser", "Schlusslicht hinten"},
+      {"GelaendeformerTypen", 9, "Ignorieren", "Anschluß oben", "Wald"},
+      {"SchwierigkeitsgradOptionen", 9, "Keine Ersatzsignale", "Kein Türschließverfahren",
+       "Automatische Indusi-Wachsambedienung"},
+      {"TuerSysteme", 6, "Ohne", "TAV", "ICE"},
+      {"StreckenFlags", 5, "Tunnel", "Weichenbausatz", "Keine Schulter links"},
+      {"AnimationsFunktionen", 15, "undefiniert/signalgesteuert", "Gleiskrümmung Fahrzeugende", "Neigetechnik"},
+      {"Programmdaten", 5, "keine Funktion", "Aktuelle Zugnummer", "Transfer der Buchfahrplandatei"},
+      {"Rechenoperationen", 6, "Addition", "Division", "Logisches UND"},
+      {"EditorJoystickAchsen", 11, "Vor/zurück", "Auf Gleis vor/zurück", "Mausklick"},
+      {"AnkerTypen", 19, "Allgemein", "Abspannung Fahrdraht", "Anbaupunkt Stromleitung"},
   };
   for (size_t i = 0; i < std::size(faelle); ++i) {
     EXPECT_EQ(faelle[i].groesse, erwartet[i].groesse) << erwartet[i].tabelle;
     EXPECT_EQ(faelle[i].erster, erwartet[i].erster) << erwartet[i].tabelle;
+    EXPECT_EQ(faelle[i].mittlerer, erwartet[i].mittlerer) << erwartet[i].tabelle;
     EXPECT_EQ(faelle[i].letzter, erwartet[i].letzter) << erwartet[i].tabelle;
   }
 
@@ -173,10 +183,14 @@ TEST(RovuAllgKonstanten, NumericTablesAndConstants) {
   EXPECT_EQ(Fahrleitungsspannungen[0], 0);
   EXPECT_EQ(Fahrleitungsspannungen[2], 15000);
   EXPECT_EQ(Fahrleitungsspannungen[6], 3000);
+  EXPECT_EQ(MaxMotorspannungen[0], 0);
   EXPECT_EQ(MaxMotorspannungen[1], 500);
   EXPECT_EQ(MaxMotorspannungen[5], 1200);
+  EXPECT_EQ(MaxMotorspannungen[6], 3000);
   EXPECT_FLOAT_EQ(Spurweiten[0], 1.435f);
+  EXPECT_FLOAT_EQ(Spurweiten[1], 1.0f);
   EXPECT_EQ(SpurweiteText(Spurweiten[0]), "1435 mm");
+  EXPECT_EQ(SpurweiteText(Spurweiten[1]), "1000 mm");
   EXPECT_EQ(SpurweiteText(Spurweiten[2]), "900 mm");
   EXPECT_FLOAT_EQ(PiSingle, 3.14159265f);
   for (int r = 0; r < 4; ++r) {

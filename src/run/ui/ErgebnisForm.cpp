@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "foundation/RovuDateiTypen.h"
+#include "foundation/DateiFilter.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
 #include "run/ui/DatumZeitAnzeige.h"
@@ -25,13 +25,14 @@
 
 namespace {
 
-constexpr size_t kErgebnisTyp = 48;  // ".result.xml" in the file-type table
+constexpr uint8_t kErgebnisTyp = 48;  // ".result.xml" in the file-type table
 
-QString ErgebnisFilter() {
-  const TDateiTypensDef& t = DateiTypen[kErgebnisTyp];
-  const std::string filter(t.Filter);
-  const std::string muster = filter.substr(filter.find('|') + 1);
-  return QString::fromStdString(std::string(t.Beschreibung) + " (" + muster + ")");
+// Run results, preselected, or any file.
+void ErgebnisFilterSetzen(QFileDialog& dialog) {
+  const TDateiFilter filter = FilterAufbauen(DateiFilterZeile(kErgebnisTyp), kErgebnisTyp);
+  dialog.setNameFilter(QString::fromStdString(filter.Filter));
+  dialog.selectNameFilter(QString::fromStdString(filter.Auswahl));
+  dialog.setDefaultSuffix(QString::fromStdString(filter.Endung));
 }
 
 QString Zahl4(float wert) { return QString::number(static_cast<double>(wert), 'f', 4); }
@@ -350,17 +351,18 @@ void TFormErgebnis::DruckenAuf(QPrinter& drucker) {
 }
 
 void TFormErgebnis::SpeichernUnter() {
-  QFileDialog dialog(this, QStringLiteral("Speichern unter"), QString(), ErgebnisFilter());
+  QFileDialog dialog(this, QStringLiteral("Speichern unter"));
   dialog.setObjectName(QStringLiteral("SaveDialogVkSpeichern"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("result.xml"));
+  ErgebnisFilterSetzen(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   DateiSpeichern(dialog.selectedFiles().front().toStdString());
 }
 
 void TFormErgebnis::Oeffnen() {
-  QFileDialog dialog(this, QString::fromUtf8("Öffnen"), QString(), ErgebnisFilter());
+  QFileDialog dialog(this, QString::fromUtf8("Öffnen"));
   dialog.setObjectName(QStringLiteral("OpenDialogVkOeffnen"));
+  ErgebnisFilterSetzen(dialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   DateiOeffnen(dialog.selectedFiles().front().toStdString());
