@@ -334,8 +334,11 @@ uint32_t TRovu3Enumeration::AuswahlUebernehmen(bool vollbild, int32_t adapter, i
   wahl.Anzeigemodus = Begrenzen(modus, adapter_[static_cast<size_t>(wahl.Adapter)].Anzeigemodi);
   wahl.Kombination = 0;
   PassendeKombination(*d, vollbild, *m, &wahl.Kombination);
-  wahl.Multisample = multisample;
-  wahl.Tiefenpuffer = tiefe;
+  // The multisample and depth indices are limited against the picked
+  // combination's lists, so whoever reads the set back gets valid indices.
+  const TDeviceCombo* combo = Eintrag(d->Kombinationen, wahl.Kombination);
+  wahl.Multisample = combo ? std::max(Begrenzen(multisample, combo->Multisampletypen), 0) : 0;
+  wahl.Tiefenpuffer = combo ? std::max(Begrenzen(tiefe, combo->Tiefenformate), 0) : 0;
   einstellungen_.GeraeteEinstellungSpeichern(vollbild, wahl);
   if (vollbild) einstellungen_.BildgroesseSetzen(static_cast<int32_t>(m->width), static_cast<int32_t>(m->height));
   caps_ = d->Caps;

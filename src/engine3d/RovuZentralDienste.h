@@ -1,7 +1,8 @@
 #pragma once
 // What the central object owns but the 3D engine core does not build itself:
-// the sound manager, the speech output and the render sort tree come from
-// their own units and are handed in through these bases.
+// the sound manager and the speech output come from their own units and are
+// handed in through these bases. The central object builds the render sort
+// tree itself; `TSortierBaumBasis` is only that tree's root class.
 #include <cstdint>
 #include <memory>
 
@@ -47,7 +48,7 @@ class TSprachausgabeBasis {
   virtual ~TSprachausgabeBasis() = default;
 };
 
-// The render sort tree of the frame.
+// The root of the render sort tree of the frame.
 class TSortierBaumBasis {
  public:
   virtual ~TSortierBaumBasis() = default;

@@ -66,8 +66,9 @@ void Aufzeichnen(gfx::Device& device, const std::array<TMeshRenderFlags_Voreinst
 
 }  // namespace
 
-TZentralObjekt::TZentralObjekt()
+TZentralObjekt::TZentralObjekt(TBaumSortiertVk::TZeichnen zeichnen)
     : Timer(std::make_unique<TRovuTimer>()),
+      SortierBaum(std::make_unique<TBaumSortiertVk>(std::move(zeichnen))),
       meshVoreinstellungen_(MeshVoreinstellungenErzeugen()),
       fstVoreinstellungen_(FstVoreinstellungenErzeugen()) {}
 
@@ -88,8 +89,6 @@ void TZentralObjekt::SoundVerwaltungSetzen(std::unique_ptr<TSoundVerwaltungBasis
 void TZentralObjekt::SprachausgabeSetzen(std::unique_ptr<TSprachausgabeBasis> sprache) {
   Sprachausgabe = std::move(sprache);
 }
-
-void TZentralObjekt::SortierBaumSetzen(std::unique_ptr<TSortierBaumBasis> baum) { SortierBaum = std::move(baum); }
 
 const TMeshRenderFlags_Voreinstellung* TZentralObjekt::RenderFlagsVoreinstellung(int32_t nummer) const {
   return Suchen(meshVoreinstellungen_, nummer);

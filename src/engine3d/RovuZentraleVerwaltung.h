@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine3d/BaumSortiertVk.h"
 #include "engine3d/RovuRenderVoreinstellungen.h"
 #include "engine3d/RovuTimer.h"
 #include "engine3d/RovuZentralDienste.h"
@@ -31,7 +32,9 @@ class TZeichenflaeche;
 
 class TZentralObjekt {
  public:
-  TZentralObjekt();
+  // Creates the clock and the render sort tree; `zeichnen` is the 3D run's
+  // routine the sort tree calls for every frame it draws.
+  explicit TZentralObjekt(TBaumSortiertVk::TZeichnen zeichnen = {});
   ~TZentralObjekt();
   TZentralObjekt(const TZentralObjekt&) = delete;
   TZentralObjekt& operator=(const TZentralObjekt&) = delete;
@@ -49,11 +52,10 @@ class TZentralObjekt {
   // Before a reset and before the device goes.
   void StateBlocksFreigeben();
 
-  // The owned services, handed in by the unit that builds them. Setting the
-  // sound manager also lets the clock's pause act on it.
+  // The owned sound services, handed in by the unit that builds them. Setting
+  // the sound manager also lets the clock's pause act on it.
   void SoundVerwaltungSetzen(std::unique_ptr<TSoundVerwaltungBasis> sound);
   void SprachausgabeSetzen(std::unique_ptr<TSprachausgabeBasis> sprache);
-  void SortierBaumSetzen(std::unique_ptr<TSortierBaumBasis> baum);
 
   std::vector<std::unique_ptr<platform::gfx::StateBlock>> MeshStateBlocks;
   std::vector<std::unique_ptr<platform::gfx::StateBlock>> FstStateBlocks;
@@ -75,7 +77,7 @@ class TZentralObjekt {
   std::atomic<bool> LadeThreadAktiv = false;
   // The central lock: the shared landscape records and the state of every scene frame.
   std::recursive_mutex KritischerAbschnitt;
-  std::unique_ptr<TSortierBaumBasis> SortierBaum;
+  std::unique_ptr<TBaumSortiertVk> SortierBaum;
   int32_t MaxTexturen = 0;
   int32_t MaxStufen = 0;
   bool TempArgument = false;

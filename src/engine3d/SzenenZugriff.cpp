@@ -31,7 +31,7 @@ void SzenenLadeThreadAktivSetzen(bool aktiv) {
 }
 
 TBaumSortiertVk* SzenenSortierBaum() {
-  return ZentralObjekt != nullptr ? static_cast<TBaumSortiertVk*>(ZentralObjekt->SortierBaum.get()) : nullptr;
+  return ZentralObjekt != nullptr ? ZentralObjekt->SortierBaum.get() : nullptr;
 }
 
 platform::gfx::Device* SzenenDevice() { return ZentralObjekt != nullptr ? ZentralObjekt->D3Device.load() : nullptr; }

@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <functional>
+#include <numeric>
 #include <thread>
 
 #include "MeldungsMitschnitt.h"
+#include "TempDir.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/TextureFile.h"
 #include "platform/gfx/Math.h"
 #include "platform/gfx/Mesh.h"
 #include "platform/gfx/VertexFormat.h"
@@ -165,15 +174,40 @@ TEST(ModellDateien, FindRequestAndRelease) {
 }
 
 // The loader thread and the main thread request and release one record at
-// once; a release to zero must never free a record the other thread has just found.
+// once; a release to zero must never free a record the other thread has just
+// found, and a texture loaded on both threads at once is shared, not doubled.
 TEST(ModellDateien, RequestAndReleaseFromTwoThreads) {
+  testsupport::TempDir daten;
+  std::filesystem::create_directories(daten / "tex");
+  gfx::Image bild;
+  bild.width = bild.height = 4;
+  bild.format = gfx::Format::X8R8G8B8;
+  bild.levels.assign(1, std::vector<uint8_t>(64, 0xFF));
+  ASSERT_EQ(gfx::saveTextureFile(daten / "tex" / "a.png", gfx::ImageFileFormat::Png, bild), gfx::kOk);
+  std::unique_ptr<gfx::Device> device;
+  ASSERT_EQ(gfx::Device::createNull({}, device), gfx::kOk);
+  const std::string datenAlt = Datenverzeichnis;
+  Datenverzeichnis = daten.path().string() + "/";
+  TZentralObjekt zentral;
+  zentral.D3Device = device.get();
+  ZentralObjekt = &zentral;
+
   Tg_Rovu3DLS3s ls3;
   Tg_Rovu3DMeshes meshes;
   Tg_Rovu3DVertexBuffers puffer;
+  Tg_Rovu3DIndexBuffers indizes;
+  Tg_Rovu3DTexturen texturen;
+  Tg_Rovu3DMaterials materials;
+  Tg_Rovu3DLichter lichter;
   const TRovu3DVertexArray vertices(4);
+  const TRovu3DIndexArray dreieck = {0, 1, 2};
+  TRovu3DTextur referenz;
+  referenz.MipMapStufen = 1;
+  constexpr int kRunden = 2000;
+  constexpr int kLichterJeThread = 50;
   std::atomic<int> erzeugt = 0;
-  auto arbeiten = [&] {
-    for (int i = 0; i < 2000; ++i) {
+  auto arbeiten = [&](std::vector<int32_t>& lichtIndizes) {
+    for (int i = 0; i < kRunden; ++i) {
       TRovu3DLS3* r = ls3.Anfordern("gemeinsam.ls3");
       if (!r) {
         auto neu = std::make_unique<TRovu3DLS3>();
@@ -188,16 +222,43 @@ TEST(ModellDateien, RequestAndReleaseFromTwoThreads) {
       meshes.Freigeben(m);
       TRovu3DVertexBuffer* v = puffer.Anfordern("gleis", vertices);
       EXPECT_EQ(v->Vertexanzahl, 4);
+      EXPECT_LE(puffer.Anzahl(), 1u);  // one shared entry, never one per thread
       puffer.Freigeben(v);
+      TRovu3DIndexBuffer* ib = indizes.Anfordern("gleis", dreieck);
+      EXPECT_EQ(ib->Indexanzahl, 3);
+      EXPECT_TRUE(ib->IndexBuffer);
+      indizes.Freigeben(ib);
+      TRovu3DMaterial* mat = materials.Hinzufuegen({1, 0, 0, 1}, {}, {}, {}, 2);
+      EXPECT_EQ(mat->Material.power, 2.0f);
+      materials.Freigeben(mat);
+      TRovu3DTextur* t = texturen.Anfordern("tex\\a.png", referenz);
+      EXPECT_TRUE(t && t->Textur && t->Schluessel == "TEX\\A.PNG_T0_MM1");
+      EXPECT_LE(texturen.Anzahl(), 1u);
+      texturen.Freigeben(t);
+      if (i < kLichterJeThread) lichtIndizes.push_back(lichter.IndexBelegen());
     }
   };
-  std::thread lader(arbeiten);
-  arbeiten();
+  std::vector<int32_t> lichtLader, lichtHaupt;
+  std::thread lader(arbeiten, std::ref(lichtLader));
+  arbeiten(lichtHaupt);
   lader.join();
+  ZentralObjekt = nullptr;
+  Datenverzeichnis = datenAlt;
+
   EXPECT_GE(erzeugt.load(), 1);
   EXPECT_EQ(ls3.Anzahl(), 0u);
   EXPECT_EQ(meshes.Anzahl(), 0u);
   EXPECT_EQ(puffer.Anzahl(), 0u);
+  EXPECT_EQ(indizes.Anzahl(), 0u);
+  EXPECT_EQ(materials.Anzahl(), 0u);
+  EXPECT_EQ(texturen.Anzahl(), 0u);
+  // Every light index was handed out once: together they are 0 .. 2n-1.
+  std::vector<int32_t> alle = lichtLader;
+  alle.insert(alle.end(), lichtHaupt.begin(), lichtHaupt.end());
+  std::sort(alle.begin(), alle.end());
+  std::vector<int32_t> erwartet(2 * kLichterJeThread);
+  std::iota(erwartet.begin(), erwartet.end(), 0);
+  EXPECT_EQ(alle, erwartet);
 }
 
 }  // namespace

@@ -154,6 +154,10 @@ TEST_F(EnumerationTest, TakeOverLimitsIndicesAndBuildsPresentParameters) {
   ASSERT_EQ(enumeration.AuswahlUebernehmen(true, 7, 0, 99, 1000, 1000), 0u);
   EXPECT_EQ(enumeration.GeraeteEinstellung()[0], 0);
   EXPECT_EQ(enumeration.GeraeteEinstellung()[3], 1);
+  // Multisample and depth are stored as the last index of their lists, not as given.
+  EXPECT_EQ(enumeration.GeraeteEinstellung()[4], int32_t(enumeration.MultisampleListe(0, 0, true, 1).size()) - 1);
+  EXPECT_EQ(enumeration.GeraeteEinstellung()[5], int32_t(enumeration.ZBufferListe(0, 0, true, 1).size()) - 1);
+  EXPECT_EQ(enumeration.GeraeteEinstellung()[4], 3);  // "-", 2x, 3x, 4x
   EXPECT_EQ(einstellungen.Bildbreite, 1024);
   EXPECT_EQ(einstellungen.Bildhoehe, 768);
   const gfx::PresentParameters p = enumeration.PresentParameter(nullptr, 1024, 768);
@@ -171,6 +175,10 @@ TEST_F(EnumerationTest, TakeOverLimitsIndicesAndBuildsPresentParameters) {
   EXPECT_EQ(w.backBufferWidth, 300u);
   EXPECT_EQ(w.fullScreenRefreshRate, 0u);
   EXPECT_EQ(w.multiSampleType, 0u);
+  // A negative index selects the first entry.
+  ASSERT_EQ(enumeration.AuswahlUebernehmen(false, 0, 0, 0, -5, -5), 0u);
+  EXPECT_EQ(enumeration.GeraeteEinstellung()[4], 0);
+  EXPECT_EQ(enumeration.GeraeteEinstellung()[5], 0);
 }
 
 TEST_F(EnumerationTest, FailuresAreReported) {

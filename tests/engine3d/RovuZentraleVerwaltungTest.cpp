@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine3d/Rovu3DFrames.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/EglSurface.h"
@@ -225,6 +228,27 @@ TEST(ZentralObjekt, OwnsTheClockAndTheSoundSlot) {
   EXPECT_EQ(zentral.RenderFlagsSetzen(TMeshRenderFlags{}), 0u);
   zentral.StateBlocksErzeugen();
   EXPECT_TRUE(zentral.MeshStateBlocks.empty());
+}
+
+// The 3D run hands its draw routine to the central object; the sort tree the
+// object builds walks through that routine, the priority frames first.
+TEST(ZentralObjekt, BuildsASortTreeThatDrawsThroughTheGivenRoutine) {
+  std::vector<TRovu3DFrame*> gezeichnet;
+  TZentralObjekt zentral([&](TRovu3DFrame* f) { gezeichnet.push_back(f); });
+  ASSERT_TRUE(zentral.SortierBaum);
+  TRovu3DFrame nah, fern, vorrang;
+  zentral.SortierBaum->Einfuegen(&nah, false, 10);
+  zentral.SortierBaum->Einfuegen(&fern, false, 50);
+  zentral.SortierBaum->Einfuegen(&vorrang, true, 30);
+  zentral.SortierBaum->Zeichnen();
+  EXPECT_EQ(gezeichnet, (std::vector<TRovu3DFrame*>{&vorrang, &fern, &nah}));
+
+  // Without a routine the tree is there but draws nothing.
+  TZentralObjekt ohne;
+  ASSERT_TRUE(ohne.SortierBaum);
+  ohne.SortierBaum->Einfuegen(&nah, false, 10);
+  ohne.SortierBaum->Zeichnen();
+  EXPECT_EQ(gezeichnet.size(), 3u);
 }
 
 }  // namespace

@@ -84,7 +84,6 @@ class SzenenFixture {
   SzenenFixture() {
     zentral.Einstellungen = &einstellungen;
     zentral.GlobaleListen = &listen;
-    zentral.SortierBaum = std::make_unique<TBaumSortiertVk>();
     grafik.LOD = 7;
     grafik.LODSichtweitenFaktor = 1.0f;
     grafik.SetzeHorizont(1700);
@@ -104,7 +103,7 @@ class SzenenFixture {
     ZentralObjekt = nullptr;
     SimEinstellungen = nullptr;
   }
-  TBaumSortiertVk& Baum() { return *static_cast<TBaumSortiertVk*>(zentral.SortierBaum.get()); }
+  TBaumSortiertVk& Baum() { return *zentral.SortierBaum; }
   void EditormodusSetzen(bool an) { zentral.Einstellungen = an ? &editor : &einstellungen; }
   void GruppeSetzen(const std::string& name, bool an) {
     for (auto* e : {&einstellungen, &editor}) {
