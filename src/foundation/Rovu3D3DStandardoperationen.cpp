@@ -108,7 +108,9 @@ float Kanal(uint32_t farbe, int bit) { return static_cast<float>((farbe >> bit) 
 
 // Channel x 255 to the nearest integer (halves to even), low 8 bits kept.
 uint32_t Byte(float kanal) {
-  return static_cast<uint32_t>(RundenGanz64(static_cast<double>(kanal * 255.0f))) & 0xFF;
+  // The product is formed in double: in float a value just above a half can
+  // collapse onto the half and then round to even, one step too low.
+  return static_cast<uint32_t>(RundenGanz64(static_cast<double>(kanal) * 255.0)) & 0xFF;
 }
 
 ColorValue Mischen(Color a, Color b, float x) {

@@ -62,6 +62,9 @@ TEST(Rovu3D3DStandardoperationen, ColourMixing) {
   // With itself and factor 0 the colour comes back with red and blue exchanged.
   EXPECT_EQ(FarbeMischen(0x11223344u, 0x11223344u, 0.0f), 0x11443322u);
   EXPECT_EQ(FarbeMischen(0xFF000000u, 0xFFFFFFFFu, 0.5f), 0xFF808080u);
+  // Half of 1/255 (as a single) times 255 lies just above 0.5, so blue rounds up.
+  EXPECT_EQ(FarbeMischen(0xFF000000u, 0xFF000001u, 0.5f), 0xFF010000u);
+  EXPECT_EQ(FarbeMischenBegrenzt(0xFF000000u, 0xFF000001u, 0.5f), 0xFF000001u);
   EXPECT_EQ(FarbeMischenBegrenzt(0xFF102030u, 0x80405060u, 1.5f), 0xFF102030u);
   EXPECT_EQ(FarbeMischenBegrenzt(0xFF102030u, 0x80405060u, -1.0f), 0x80405060u);
 }

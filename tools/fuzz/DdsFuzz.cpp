@@ -1,6 +1,6 @@
 // libFuzzer driver for the DDS reader: any bytes must give either a picture
-// whose levels match its header or a failure with a reason, never a crash or
-// a read outside the input.
+// whose levels match its header and that survives writing and reading back,
+// or a failure with a reason; never a crash or a read outside the input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,9 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (image.levels[level].size() != levelByteSize(image.format, image.levelWidth(level), image.levelHeight(level)))
         std::abort();
     }
-    // What was read writes back to the same bytes up to the end of its data.
+    // What was read writes back as a file that reads as the same picture (the
+    // bytes may differ: the writer sets its own header flags and pitch).
     const std::string again = writeDds(image);
     if (again.empty()) std::abort();
+    Image back;
+    if (failed(readDds({reinterpret_cast<const uint8_t*>(again.data()), again.size()}, back))) std::abort();
+    if (back.width != image.width || back.height != image.height || back.format != image.format ||
+        back.levels != image.levels)
+      std::abort();
   } else if (error.empty()) {
     std::abort();
   }

@@ -127,14 +127,21 @@ void Mesh::rebuildAttributeTable() {
     if (table_.empty() || table_.back().attribId != attributes_[f]) table_.push_back({attributes_[f], f, 0, 0, 0});
     ++table_.back().faceCount;
   }
+  refreshVertexRanges();
+}
+
+void Mesh::refreshVertexRanges() {
+  // A range whose faces lie past the mesh cannot be drawn; it is dropped
+  // rather than left pointing at vertices that no longer exist.
+  std::erase_if(table_, [&](const AttributeRange& r) { return uint64_t{r.faceStart} + r.faceCount > faceCount_; });
   for (auto& r : table_) {
     uint32_t lo = UINT32_MAX, hi = 0;
-    for (size_t i = size_t{r.faceStart} * 3; i < size_t{r.faceStart + r.faceCount} * 3; ++i) {
+    for (size_t i = size_t{r.faceStart} * 3; i < (size_t{r.faceStart} + r.faceCount) * 3; ++i) {
       lo = std::min<uint32_t>(lo, indices_[i]);
       hi = std::max<uint32_t>(hi, indices_[i]);
     }
-    r.vertexStart = lo;
-    r.vertexCount = hi - lo + 1;
+    r.vertexStart = r.faceCount > 0 ? lo : 0;
+    r.vertexCount = r.faceCount > 0 ? hi - lo + 1 : 0;
   }
 }
 
@@ -174,7 +181,13 @@ Result Mesh::optimize(uint32_t flags, std::vector<uint32_t>* faceRemap, std::vec
     vertices_ = std::move(verts);
     vertexCount_ = static_cast<uint32_t>(order.size());
   }
-  if (flags & kMeshOptimizeAttrSort) rebuildAttributeTable();
+  if (flags & kMeshOptimizeAttrSort) {
+    rebuildAttributeTable();
+  } else if (flags & kMeshOptimizeCompact) {
+    // The faces kept their places, so an earlier table's subsets still hold;
+    // only the vertex numbers under them changed.
+    refreshVertexRanges();
+  }
   if (faceRemap != nullptr) *faceRemap = std::move(faces);
   if (vertexRemap != nullptr) *vertexRemap = std::move(order);
   return kOk;

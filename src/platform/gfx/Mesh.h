@@ -67,9 +67,10 @@ class Mesh {
 
   // kMeshOptimizeAttrSort: faces sorted by attribute id (stable), and the
   // attribute table built. kMeshOptimizeCompact: vertices no face uses are
-  // removed and the rest ordered by first use. `faceRemap` (new face -> old
-  // face) and `vertexRemap` (new vertex -> old vertex) when given. kInvalidData
-  // when an index points past the vertices.
+  // removed and the rest ordered by first use; without the sort, an existing
+  // attribute table keeps its subsets and gets their new vertex spans.
+  // `faceRemap` (new face -> old face) and `vertexRemap` (new vertex -> old
+  // vertex) when given. kInvalidData when an index points past the vertices.
   Result optimize(uint32_t flags, std::vector<uint32_t>* faceRemap = nullptr,
                   std::vector<uint32_t>* vertexRemap = nullptr);
 
@@ -84,6 +85,8 @@ class Mesh {
  private:
   Mesh(uint32_t faceCount, uint32_t vertexCount, uint32_t format);
   void rebuildAttributeTable();
+  // Sets each table range's vertex span from the indices of its faces.
+  void refreshVertexRanges();
 
   uint32_t format_;
   VertexLayout layout_;

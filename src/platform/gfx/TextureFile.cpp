@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "platform/Diagnostics.h"
 #include "platform/fs/AtomicSave.h"
@@ -138,12 +139,27 @@ Result load(std::span<const uint8_t> bytes, const TextureLoadOptions& o, Image& 
   return kOk;
 }
 
+// Sizes, levels and conversions can ask for more memory than there is; that
+// is a failure of this one picture, not of the program.
+Result guardedLoad(std::span<const uint8_t> bytes, const TextureLoadOptions& o, Image& out, ImageInfo* infoOut,
+                   std::string& error) {
+  try {
+    return load(bytes, o, out, infoOut, error);
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory for the picture";
+    return kOutOfMemory;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return kFail;
+  }
+}
+
 }  // namespace
 
 Result loadTextureMemory(std::span<const uint8_t> bytes, const TextureLoadOptions& options, Image& out,
                          ImageInfo* info) {
   std::string error;
-  const Result r = load(bytes, options, out, info, error);
+  const Result r = guardedLoad(bytes, options, out, info, error);
   return failed(r) ? reportFailure("picture in memory", error, r) : kOk;
 }
 
@@ -151,8 +167,12 @@ Result loadTextureFile(const std::filesystem::path& path, const TextureLoadOptio
                        ImageInfo* info) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!readWholeFile(path, bytes, error)) return reportFailure(path.string(), error, kNotAvailable);
-  const Result r = load(bytes, options, out, info, error);
+  try {
+    if (!readWholeFile(path, bytes, error)) return reportFailure(path.string(), error, kNotAvailable);
+  } catch (const std::exception&) {
+    return reportFailure(path.string(), "not enough memory to read the file", kOutOfMemory);
+  }
+  const Result r = guardedLoad(bytes, options, out, info, error);
   return failed(r) ? reportFailure(path.string(), error, r) : kOk;
 }
 

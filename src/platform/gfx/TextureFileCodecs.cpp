@@ -3,9 +3,11 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
@@ -129,41 +131,57 @@ bool pictureInfo(std::span<const uint8_t> bytes, uint32_t& width, uint32_t& heig
 }
 
 bool decodePicture(std::span<const uint8_t> bytes, ArgbPixels& out, bool& alpha, std::string& error) {
+  static_assert(std::endian::native == std::endian::little, "JPEG pixels are decoded as BGRA bytes");
   uint32_t width = 0, height = 0;
   if (!pictureInfo(bytes, width, height, alpha, error)) return false;
   const size_t n = size_t{width} * height;
-  out.width = width;
-  out.height = height;
-  out.pixels.assign(n, 0);
-  if (looksLikeJpeg(bytes)) {
-    // BGRA bytes are ARGB words on a little-endian machine.
-    std::vector<uint8_t> bgra(n * 4);
-    TjHandle tj;
-    if (tj.h == nullptr || tjDecompress2(tj.h, bytes.data(), static_cast<unsigned long>(bytes.size()), bgra.data(),
-                                         static_cast<int>(width), 0, static_cast<int>(height), TJPF_BGRA,
-                                         TJFLAG_ACCURATEDCT) != 0) {
-      // Warnings about stray bytes are common in real files and harmless; a
-      // missing end means the picture is incomplete.
-      const std::string why = tj.h ? tjGetErrorStr2(tj.h) : "decoder not available";
-      if (tj.h == nullptr || tjGetErrorCode(tj.h) == TJERR_FATAL || why.find("Premature end") != std::string::npos) {
-        error = "JPEG: " + why;
-        return false;
+  try {
+    if (looksLikeJpeg(bytes)) {
+      // The decoder needs the whole picture's room up front. BGRA bytes are
+      // ARGB words on a little-endian machine, so it decodes straight into the
+      // pixels, and the alpha byte it writes is 0xFF.
+      ArgbPixels px;
+      px.width = width;
+      px.height = height;
+      px.pixels.resize(n);
+      TjHandle tj;
+      if (tj.h == nullptr ||
+          tjDecompress2(tj.h, bytes.data(), static_cast<unsigned long>(bytes.size()),
+                        reinterpret_cast<unsigned char*>(px.pixels.data()), static_cast<int>(width), 0,
+                        static_cast<int>(height), TJPF_BGRA, TJFLAG_ACCURATEDCT) != 0) {
+        // Warnings about stray bytes are common in real files and harmless; a
+        // missing end means the picture is incomplete.
+        const std::string why = tj.h ? tjGetErrorStr2(tj.h) : "decoder not available";
+        if (tj.h == nullptr || tjGetErrorCode(tj.h) == TJERR_FATAL || why.find("Premature end") != std::string::npos) {
+          error = "JPEG: " + why;
+          return false;
+        }
       }
+      out = std::move(px);
+      return true;
     }
-    for (size_t i = 0; i < n; ++i)
-      out.pixels[i] = argb(0xFF, bgra[4 * i + 2], bgra[4 * i + 1], bgra[4 * i]);
+    // stb checks the data as it decodes and returns null, never throws, when
+    // it is short or memory runs out; the pixels are allocated only once the
+    // picture has been decoded.
+    int w = 0, h = 0, comp = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4), stbi_image_free);
+    if (!rgba || static_cast<uint32_t>(w) != width || static_cast<uint32_t>(h) != height) {
+      error = std::string("unreadable picture: ") + (rgba ? "size changed while decoding" : stbi_failure_reason());
+      return false;
+    }
+    ArgbPixels px;
+    px.width = width;
+    px.height = height;
+    px.pixels.resize(n);
+    const stbi_uc* p = rgba.get();
+    for (size_t i = 0; i < n; ++i) px.pixels[i] = argb(p[4 * i + 3], p[4 * i], p[4 * i + 1], p[4 * i + 2]);
+    out = std::move(px);
     return true;
-  }
-  int w = 0, h = 0, comp = 0;
-  std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
-      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4), stbi_image_free);
-  if (!rgba || static_cast<uint32_t>(w) != width || static_cast<uint32_t>(h) != height) {
-    error = std::string("unreadable picture: ") + (rgba ? "size changed while decoding" : stbi_failure_reason());
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height);
     return false;
   }
-  const stbi_uc* p = rgba.get();
-  for (size_t i = 0; i < n; ++i) out.pixels[i] = argb(p[4 * i + 3], p[4 * i], p[4 * i + 1], p[4 * i + 2]);
-  return true;
 }
 
 bool encodePicture(Encoding encoding, const ArgbPixels& pixels, bool alpha, std::string& out) {

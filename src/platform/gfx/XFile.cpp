@@ -1,14 +1,11 @@
 #include "platform/gfx/XFile.h"
 
-#include <assimp/Importer.hpp>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "platform/Diagnostics.h"
+#include "platform/gfx/XFileImport.h"
 
 namespace platform::gfx {
 
@@ -21,37 +18,16 @@ Result fail(const std::string& name, const std::string& why, Result r = kInvalid
   return r;
 }
 
-ColorValue colourOf(const aiMaterial& m, const char* key, unsigned type, unsigned index) {
-  aiColor4D c(0, 0, 0, 0);
-  if (m.Get(key, type, index, c) != AI_SUCCESS) return {};
-  return {c.r, c.g, c.b, c.a};
-}
-
-XMaterial materialOf(const aiMaterial& m) {
-  XMaterial x;
-  x.material.diffuse = colourOf(m, AI_MATKEY_COLOR_DIFFUSE);
-  x.material.specular = colourOf(m, AI_MATKEY_COLOR_SPECULAR);
-  x.material.emissive = colourOf(m, AI_MATKEY_COLOR_EMISSIVE);
-  x.material.ambient = x.material.diffuse;
-  float power = 0;
-  if (m.Get(AI_MATKEY_SHININESS, power) == AI_SUCCESS) x.material.power = power;
-  aiString texture;
-  if (m.GetTextureCount(aiTextureType_DIFFUSE) > 0 && m.GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS)
-    x.textureFile = texture.C_Str();
-  return x;
-}
-
-// Copies every triangle of the scene's meshes into one mesh; attribute = the
+// Copies every triangle of the imported meshes into one mesh; attribute = the
 // mesh's material.
-Result buildMesh(const aiScene& scene, const std::string& name, std::unique_ptr<Mesh>& out) {
+Result buildMesh(const xfile::ImportedScene& scene, const std::string& name, std::unique_ptr<Mesh>& out) {
   uint64_t vertices = 0, faces = 0;
   bool normals = false, uvs = false;
-  for (unsigned i = 0; i < scene.mNumMeshes; ++i) {
-    const aiMesh& m = *scene.mMeshes[i];
-    vertices += m.mNumVertices;
-    for (unsigned f = 0; f < m.mNumFaces; ++f) faces += m.mFaces[f].mNumIndices == 3;
-    normals = normals || m.HasNormals();
-    uvs = uvs || m.HasTextureCoords(0);
+  for (const auto& m : scene.meshes) {
+    vertices += m.vertexCount;
+    faces += m.triangles.size() / 3;
+    normals = normals || !m.normals.empty();
+    uvs = uvs || !m.uvs.empty();
   }
   if (faces == 0) return fail(name, "the file holds no triangles");
   if (vertices > 65536) return fail(name, "more than 65,536 vertices", kInvalidCall);
@@ -64,31 +40,21 @@ Result buildMesh(const aiScene& scene, const std::string& name, std::unique_ptr<
   auto indices = mesh->indices();
   auto attributes = mesh->attributes();
   uint32_t base = 0, face = 0;
-  for (unsigned i = 0; i < scene.mNumMeshes; ++i) {
-    const aiMesh& m = *scene.mMeshes[i];
-    for (unsigned v = 0; v < m.mNumVertices; ++v) {
+  for (const auto& m : scene.meshes) {
+    for (uint32_t v = 0; v < m.vertexCount; ++v) {
       uint8_t* at = bytes.data() + size_t{base + v} * l.stride;
-      const float p[3] = {m.mVertices[v].x, m.mVertices[v].y, m.mVertices[v].z};
-      std::memcpy(at + l.position, p, sizeof p);
-      if (m.HasNormals()) {
-        const float n[3] = {m.mNormals[v].x, m.mNormals[v].y, m.mNormals[v].z};
-        std::memcpy(at + l.normal, n, sizeof n);
-      }
-      if (m.HasTextureCoords(0)) {
-        const float t[2] = {m.mTextureCoords[0][v].x, m.mTextureCoords[0][v].y};
-        std::memcpy(at + l.texOffset[0], t, sizeof t);
-      }
+      std::memcpy(at + l.position, &m.positions[size_t{v} * 3], 3 * sizeof(float));
+      if (!m.normals.empty()) std::memcpy(at + l.normal, &m.normals[size_t{v} * 3], 3 * sizeof(float));
+      if (!m.uvs.empty()) std::memcpy(at + l.texOffset[0], &m.uvs[size_t{v} * 2], 2 * sizeof(float));
     }
-    for (unsigned f = 0; f < m.mNumFaces; ++f) {
-      const aiFace& af = m.mFaces[f];
-      if (af.mNumIndices != 3) continue;  // points and lines are not drawn
-      for (int k = 0; k < 3; ++k) {
-        if (af.mIndices[k] >= m.mNumVertices) return fail(name, "a face refers to a missing vertex");
-        indices[size_t{face} * 3 + k] = static_cast<uint16_t>(base + af.mIndices[k]);
+    for (size_t t = 0; t < m.triangles.size(); t += 3) {
+      for (size_t k = 0; k < 3; ++k) {
+        if (m.triangles[t + k] >= m.vertexCount) return fail(name, "a face refers to a missing vertex");
+        indices[size_t{face} * 3 + k] = static_cast<uint16_t>(base + m.triangles[t + k]);
       }
-      attributes[face++] = m.mMaterialIndex;
+      attributes[face++] = m.material;
     }
-    base += m.mNumVertices;
+    base += m.vertexCount;
   }
   if (Result r = mesh->optimize(kMeshOptimizeAttrSort); failed(r)) return fail(name, "faces out of range", r);
   out = std::move(mesh);
@@ -101,18 +67,23 @@ Result loadXFileMemory(std::span<const uint8_t> bytes, const std::string& name, 
   if (bytes.size() < 16 || std::memcmp(bytes.data(), "xof ", 4) != 0)
     return fail(name, "not an .x file (no \"xof \" header)");
   try {
-    Assimp::Importer importer;
-    // The importer turns the file's left-handed data into its own right-handed
-    // frame; converting back leaves positions, texture coordinates and the
-    // winding as the file has them.
-    const unsigned flags = aiProcess_ConvertToLeftHanded | aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
-                           aiProcess_PreTransformVertices;
-    const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), flags, "x");
-    if (scene == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0)
-      return fail(name, std::string("unreadable: ") + importer.GetErrorString());
+    xfile::ImportedScene scene;
+    std::string error;
+    switch (xfile::importScene(bytes, scene, error)) {
+      case xfile::ImportStatus::Ok:
+        break;
+      case xfile::ImportStatus::Unreadable:
+        return fail(name, "unreadable: " + error);
+      case xfile::ImportStatus::TooManyVertices:
+        return fail(name, "more than 65,536 vertices", kInvalidCall);
+      case xfile::ImportStatus::Damaged:
+        return fail(name, error);
+      case xfile::ImportStatus::NoProcess:
+        return fail(name, error, kFail);
+    }
     XMeshData data;
-    if (Result r = buildMesh(*scene, name, data.mesh); failed(r)) return r;
-    for (unsigned i = 0; i < scene->mNumMaterials; ++i) data.materials.push_back(materialOf(*scene->mMaterials[i]));
+    if (Result r = buildMesh(scene, name, data.mesh); failed(r)) return r;
+    data.materials = std::move(scene.materials);
     for (uint32_t a : data.mesh->attributes())
       if (a >= data.materials.size()) return fail(name, "a face refers to a missing material");
     out = std::move(data);
@@ -123,10 +94,14 @@ Result loadXFileMemory(std::span<const uint8_t> bytes, const std::string& name, 
 }
 
 Result loadXFile(const std::filesystem::path& path, XMeshData& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(path.string(), "cannot open file", kNotAvailable);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return loadXFileMemory(bytes, path.string(), out);
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail(path.string(), "cannot open file", kNotAvailable);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return loadXFileMemory(bytes, path.string(), out);
+  } catch (const std::exception& e) {
+    return fail(path.string(), std::string("cannot read file: ") + e.what(), kNotAvailable);
+  }
 }
 
 }  // namespace platform::gfx

@@ -106,6 +106,25 @@ TEST(Mesh, CompactDropsUnusedVerticesAndBadIndicesFail) {
   EXPECT_EQ(bad->optimize(kMeshOptimizeAttrSort), kInvalidData);
 }
 
+TEST(Mesh, CompactAfterAnEarlierSortMovesTheTablesVertexSpans) {
+  // Vertex 0 is unused; subset 1 (vertices 4..6) comes first in the file.
+  auto m = meshOf({{9, 9, 9}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}}, {4, 5, 6, 1, 2, 3},
+                  {1, 0});
+  ASSERT_EQ(m->optimize(kMeshOptimizeAttrSort), kOk);
+  EXPECT_EQ(m->attributeTable(), (std::vector<AttributeRange>{{0, 0, 1, 1, 3}, {1, 1, 1, 4, 3}}));
+  ASSERT_EQ(m->optimize(kMeshOptimizeCompact), kOk);
+  ASSERT_EQ(m->vertexCount(), 6u);
+  EXPECT_EQ(m->attributeTable(), (std::vector<AttributeRange>{{0, 0, 1, 0, 3}, {1, 1, 1, 3, 3}}));
+  for (const AttributeRange& r : m->attributeTable()) {
+    EXPECT_LE(r.vertexStart + r.vertexCount, m->vertexCount());
+    for (uint32_t i = r.faceStart * 3; i < (r.faceStart + r.faceCount) * 3; ++i) {
+      EXPECT_GE(m->indices()[i], r.vertexStart);
+      EXPECT_LT(m->indices()[i], r.vertexStart + r.vertexCount);
+    }
+  }
+  expectNear(m->position(m->indices()[3]), {4, 0, 0});  // subset 1 still draws the old vertices 4..6
+}
+
 TEST(Mesh, SubsetRangesWithoutTableFollowTheAttributes) {
   auto m = meshOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2}, {1, 1, 0, 1});
   const auto runs = m->subsetRanges(1);

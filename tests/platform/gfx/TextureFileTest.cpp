@@ -129,6 +129,27 @@ TEST(TextureFile, TruncatedFilesFailCleanlyAndAreReported) {
   EXPECT_EQ(reports.lines.size(), 1u);
 }
 
+TEST(TextureFile, TinyFileClaimingAHugePictureFailsCleanly) {
+  // A 40 x 30 PNG whose header claims 16384 x 16384: its few hundred bytes
+  // cannot hold the picture, and nothing may be sized from the claim alone.
+  TempDir dir;
+  ASSERT_EQ(saveTextureFile(dir / "klein.png", ImageFileFormat::Png, imageOf(picture(40, 30, true), Format::A8R8G8B8)),
+            kOk);
+  std::string bytes = testsupport::readFile(dir / "klein.png");
+  ASSERT_EQ(bytes.substr(12, 4), "IHDR");
+  for (size_t at : {16u, 20u}) bytes.replace(at, 4, std::string("\0\0\x40\0", 4));  // 16384, big-endian
+  const std::vector<uint8_t> file(bytes.begin(), bytes.end());
+  ImageInfo info;
+  ASSERT_EQ(readImageInfoMemory(file, info), kOk);
+  ASSERT_EQ(info.width, 16384u);
+  Reports reports;
+  Image out{1, 1, Format::A8, {{9}}};
+  EXPECT_EQ(loadTextureMemory(file, single(), out), kInvalidData);
+  EXPECT_EQ(out.width, 1u);
+  ASSERT_EQ(reports.lines.size(), 1u);
+  EXPECT_NE(reports.lines[0].find("picture in memory"), std::string::npos) << reports.lines[0];
+}
+
 TEST(TextureFile, ColourKeyMakesExactlyTheKeyedPixelsTransparent) {
   ArgbPixels src = picture(6, 4, false);
   src.pixels[5] = src.pixels[9] = 0xFFFF00FFu;

@@ -162,6 +162,25 @@ TEST(XFile, DamagedFilesFailCleanly) {
     ASSERT_EQ(reports.lines.size(), 1u);
     EXPECT_NE(reports.lines[0].find("kaputt.x"), std::string::npos);
   }
+  // Files on which the reader itself crashes or aborts: the program goes on,
+  // and the report says the file is damaged.
+  for (const char* name : {"beschaedigt_segv.x", "beschaedigt_assert.x"}) {
+    SCOPED_TRACE(name);
+    const auto path = kTextFile.parent_path() / name;
+    Reports reports;
+    XMeshData x;
+    EXPECT_EQ(loadXFile(path, x), kInvalidData);
+    EXPECT_EQ(x.mesh, nullptr);
+    EXPECT_TRUE(x.materials.empty());
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_NE(reports.lines[0].find(path.string()), std::string::npos) << reports.lines[0];
+    EXPECT_NE(reports.lines[0].find("damaged file"), std::string::npos) << reports.lines[0];
+  }
+  // A failed load leaves what the caller held, and the next file still loads.
+  XMeshData kept;
+  ASSERT_EQ(loadXFile(kTextFile, kept), kOk);
+  EXPECT_TRUE(failed(loadXFile(kTextFile.parent_path() / "beschaedigt_segv.x", kept)));
+  expectTwoMaterialFixture(kept);
   Reports reports;
   XMeshData x;
   EXPECT_EQ(loadXFile("/no/such/file.x", x), kNotAvailable);
