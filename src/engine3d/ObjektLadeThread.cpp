@@ -6,6 +6,7 @@
 
 #include "engine3d/ObjektListe.h"
 #include "engine3d/Rovu3DFrames.h"
+#include "engine3d/Rovu3DObjekt.h"
 #include "engine3d/RovuTimer.h"
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/VerknuepfungsParameter.h"
@@ -43,31 +44,32 @@ void TObjektLadeThread::Ausfuehren() {
     hauptThread.synchronize([this] { AbbruchPruefen(); });
     // Once the run ends, nothing more is loaded beyond the frame in hand.
     if (Abbruch.load()) continue;
-    TRovu3DFrame* frame = liste_.WarteschlangeErster();
-    hauptThread.synchronize([this] { ErstenEntfernen(); });
-    if (frame == nullptr || frame->Zustand() != WartenLaden) continue;
-    std::vector<TRovu3DFrame*> kinder;
+    TRovu3DFrame* frame = nullptr;
     std::unique_ptr<TVerknuepfungsParameter> parameter;
-    const bool geladen = liste_.FrameLaden(frame, TObjektListe::TLadeArt::Thread, kinder, &parameter);
-    for (TRovu3DFrame* kind : kinder) {
-      Aktuell = kind;
-      if (frame->Nachladen()) continue;
-      kind->ZustandSetzen(WartenLaden);
-      hauptThread.synchronize([this] { Einreihen(); });
+    hauptThread.synchronize([&] { frame = liste_.ThreadLadenBeginnen(parameter); });
+    if (frame == nullptr) continue;
+    // The thread's own part: the frame is in `Laedt`, so its object is ours,
+    // and the link parameters are our copy.
+    THResult erzeugt = kFehler;
+    bool geladen = false;
+    TVerknuepfungsListe verknuepfungen;
+    try {
+      erzeugt = frame->ObjektErzeugen(parameter.get());
+      if (erzeugt == kOK) geladen = frame->Objekt()->Laden(nullptr, *parameter, verknuepfungen) == kOK;
+    } catch (...) {
+      geladen = false;
     }
-    if (geladen) {
-      hauptThread.synchronize([frame, &parameter] {
-        if (parameter) {
-          // The parent's mask may have hidden or shown the frame meanwhile.
-          const bool ausgeblendet = frame->Ausgeblendet();
-          frame->Parameter->WerteKopieren(*parameter);
-          frame->AusgeblendetSetzen(ausgeblendet);
-        }
-        frame->LadenAbschliessen();
-      });
-      // Only now may the walk enter the frame: its children are complete.
-      frame->ZustandSetzen(Bereit);
-    }
+    hauptThread.synchronize([&] {
+      std::vector<TRovu3DFrame*> kinder;
+      liste_.ThreadLadenBeenden(frame, erzeugt, geladen, *parameter, verknuepfungen, kinder);
+      // The frame's flags are final now: the copy has been written back.
+      for (TRovu3DFrame* kind : kinder) {
+        Aktuell = kind;
+        if (frame->Nachladen()) continue;
+        kind->ZustandSetzen(WartenLaden);
+        Einreihen();
+      }
+    });
   }
   SzenenLadeThreadAktivSetzen(false);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The one background loader of the scene. It takes frames from the object
-// list's queue, loads them and queues the files they link; every change of
-// the queue and the closing step of each load run on the main thread
-// (synchronised), so the walk never meets a half-loaded subtree.
+// list's queue, loads them and queues the files they link. Only creating and
+// loading the object runs on the thread; every change of the queue, taking a
+// frame into `Laedt` and the closing step of each load (its children, its
+// final state) run on the main thread (synchronised), so the walk never meets
+// a half-loaded subtree nor a field the thread writes.
 #include <atomic>
 #include <thread>
 

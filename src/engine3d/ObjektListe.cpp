@@ -78,12 +78,12 @@ TObjektListe::TObjektListe() : Loeschlisten([this](TRovu3DFrame* f) { FrameLoesc
   AktuellerEintrag = Stapel.front();
 }
 
-TObjektListe::~TObjektListe() {
-  if (ladeThread_) {
-    ladeThread_->Abbrechen();
-    LadeThreadAbwarten();
-  }
-  AllesFreigeben();
+TObjektListe::~TObjektListe() { AllesFreigeben(); }
+
+void TObjektListe::LadeThreadBeenden() {
+  if (!ladeThread_) return;
+  ladeThread_->Abbrechen();
+  LadeThreadAbwarten();
 }
 
 bool TObjektListe::LadeThreadAktiv() const { return SzenenLadeThreadAktiv(); }
@@ -113,6 +113,7 @@ void TObjektListe::Zuruecksetzen() {
 }
 
 void TObjektListe::AllesFreigeben() {
+  LadeThreadBeenden();
   for (auto& e : Stapel) {
     if (e.Frame == nullptr) continue;
     if (e.Frame->Elternframe != nullptr) {
@@ -237,6 +238,9 @@ void TObjektListe::BaumDurchlaufen(TWalk& walk) {
     }
     const int32_t r = f->Parameter->BoundingR;
     bool absteigen = false;
+    // A frame that starts to be drawn goes into the sort tree before its
+    // children, one already drawn after them.
+    bool einfuegenVorKindern = false;
     bool danachEinfuegen = false;
     std::vector<TRovu3DFrame*> neu;
     auto ds = [&] { return Raumabstand(*f, walk.kamera); };
@@ -267,7 +271,7 @@ void TObjektListe::BaumDurchlaufen(TWalk& walk) {
           if (r == -1) {
             f->ZustandSetzen(TFrameZustand::Rendern);
             f->LadenAbschliessen();
-            absteigen = danachEinfuegen = true;
+            absteigen = einfuegenVorKindern = true;
             break;
           }
           const TAbstaende a = AbstaendeBerechnen(*f, walk.kamera, walk.grafik);
@@ -276,7 +280,7 @@ void TObjektListe::BaumDurchlaufen(TWalk& walk) {
           } else if (InReichweite(*f, a) && f->Sichtbarkeit == 1 && ImSichtkegel(walk, *f, a.dh)) {
             f->ZustandSetzen(TFrameZustand::Rendern);
             f->LadenAbschliessen();
-            absteigen = danachEinfuegen = true;
+            absteigen = einfuegenVorKindern = true;
           }
           break;
         }
@@ -327,21 +331,22 @@ void TObjektListe::BaumDurchlaufen(TWalk& walk) {
             f->ZustandSetzen(TFrameZustand::Rendern);
           } else if (f->Vorrang()) {
             f->ZustandSetzen(TFrameZustand::Rendern);
-            absteigen = danachEinfuegen = true;
+            absteigen = einfuegenVorKindern = true;
           } else if (InReichweite(*f, a) && f->Sichtbarkeit != 0 && ImSichtkegel(walk, *f, a.dh)) {
             f->ZustandSetzen(TFrameZustand::Rendern);
             f->LadenAbschliessen();
-            danachEinfuegen = f->Sichtbarkeit == 1;
+            einfuegenVorKindern = f->Sichtbarkeit == 1;
             absteigen = true;
           }
           break;
         }
         case TFrameZustand::Rendern: {
           const TAbstaende a = AbstaendeBerechnen(*f, walk.kamera, walk.grafik);
+          // The editor inserts a drawn frame before its children as well.
           if (r == -1 || f->Vorrang()) {
-            absteigen = danachEinfuegen = true;
+            absteigen = einfuegenVorKindern = true;
           } else if (InReichweite(*f, a) && f->Sichtbarkeit != 0 && ImSichtkegel(walk, *f, a.dh)) {
-            danachEinfuegen = f->Sichtbarkeit == 1;
+            einfuegenVorKindern = f->Sichtbarkeit == 1;
             absteigen = true;
           } else {
             f->ZustandSetzen(Bereit);
@@ -360,6 +365,7 @@ void TObjektListe::BaumDurchlaufen(TWalk& walk) {
       }
     }
 
+    if (einfuegenVorKindern) einfuegen(f, ds());
     if (danachEinfuegen) stapel.push_back({f, e.tiefe, true, ds()});
     if (!absteigen) continue;
     const bool hell = f->Zustand() == TFrameZustand::Rendern && f->Parameter->Helligkeit != 0;
@@ -374,9 +380,7 @@ void TObjektListe::BaumDurchlaufen(TWalk& walk) {
   }
 }
 
-bool TObjektListe::FrameLaden(TRovu3DFrame* frame, TLadeArt art, std::vector<TRovu3DFrame*>& neueKinder,
-                              std::unique_ptr<TVerknuepfungsParameter>* geladen) {
-  const bool editor = SzeneImEditormodus();
+bool TObjektListe::FrameLaden(TRovu3DFrame* frame, TLadeArt art, std::vector<TRovu3DFrame*>& neueKinder) {
   try {
     const THResult r = frame->ObjektErzeugen();
     if (r == kAbbruch) {
@@ -388,44 +392,79 @@ bool TObjektListe::FrameLaden(TRovu3DFrame* frame, TLadeArt art, std::vector<TRo
       return false;
     }
     frame->ZustandSetzen(Laedt);
-    std::unique_ptr<TVerknuepfungsParameter> kopie;
-    if (art == TLadeArt::Thread) {
-      kopie = std::make_unique<TVerknuepfungsParameter>();
-      kopie->Kopieren(*frame->Parameter);
-    }
-    TVerknuepfungsParameter& p = kopie ? *kopie : *frame->Parameter;
+    TVerknuepfungsParameter& p = *frame->Parameter;
     if (art == TLadeArt::Synchron && Fortschritt) Fortschritt(p.Datei.Dateiname);
-    TRovu3DObjekt* o = frame->FObjekt.get();
     TVerknuepfungsListe verknuepfungen;
-    if (o->Laden(nullptr, p, verknuepfungen) != kOK) {
-      frame->ZustandSetzen(LadeFehler);
-      if (!editor) frame->ObjektFreigeben(o, AktuellerEintrag.Listen.get());
-      return false;
-    }
-    if (p.BoundingR == -2) p.BoundingR = 40000;
-    if (o->VerknuepfungsAnimationen() != nullptr) frame->AnimationOberhalb = true;
-    if (art == TLadeArt::Sofort && p.Objektart != ArtStandard) o->ArtSetzen(p.Objektart, float(p.BoundingR));
-    for (auto& v : verknuepfungen) {
-      if (v) neueKinder.push_back(frame->KindHinzufuegen(*v, false));
-    }
-    if (art == TLadeArt::Thread) {
-      if (geladen != nullptr) *geladen = std::move(kopie);
-      return true;
-    }
-    for (TRovu3DFrame* kind : neueKinder) {
-      if (art == TLadeArt::Sofort) {
-        WarteschlangeAnhaengen(kind);
-      } else if (!(frame->Nachladen() && !editor)) {
-        kind->ZustandSetzen(WartenLaden);
-        WarteschlangeAnhaengen(kind);
-      }
-    }
-    frame->LadenAbschliessen();
-    frame->ZustandSetzen(art == TLadeArt::Sofort && editor ? TFrameZustand::Rendern : Bereit);
-    return true;
+    const bool geladen = frame->FObjekt->Laden(nullptr, p, verknuepfungen) == kOK;
+    return LadenBeenden(frame, geladen, verknuepfungen, art, neueKinder);
   } catch (...) {
     frame->ZustandSetzen(LadeFehler);
     return false;
+  }
+}
+
+bool TObjektListe::LadenBeenden(TRovu3DFrame* frame, bool geladen, TVerknuepfungsListe& verknuepfungen, TLadeArt art,
+                                std::vector<TRovu3DFrame*>& neueKinder) {
+  const bool editor = SzeneImEditormodus();
+  TRovu3DObjekt* o = frame->FObjekt.get();
+  if (!geladen || o == nullptr) {
+    frame->ZustandSetzen(LadeFehler);
+    if (!editor && o != nullptr) frame->ObjektFreigeben(o, AktuellerEintrag.Listen.get());
+    return false;
+  }
+  TVerknuepfungsParameter& p = *frame->Parameter;
+  if (p.BoundingR == -2) p.BoundingR = 40000;
+  if (o->VerknuepfungsAnimationen() != nullptr) frame->AnimationOberhalb = true;
+  if (art == TLadeArt::Sofort && p.Objektart != ArtStandard) o->ArtSetzen(p.Objektart, float(p.BoundingR));
+  for (auto& v : verknuepfungen) {
+    if (v) neueKinder.push_back(frame->KindHinzufuegen(*v, false));
+  }
+  for (TRovu3DFrame* kind : neueKinder) {
+    if (art == TLadeArt::Sofort) {
+      WarteschlangeAnhaengen(kind);
+    } else if (art == TLadeArt::Synchron && !(frame->Nachladen() && !editor)) {
+      kind->ZustandSetzen(WartenLaden);
+      WarteschlangeAnhaengen(kind);
+    }
+  }
+  frame->LadenAbschliessen();
+  frame->ZustandSetzen(art == TLadeArt::Sofort && editor ? TFrameZustand::Rendern : Bereit);
+  return true;
+}
+
+TRovu3DFrame* TObjektListe::ThreadLadenBeginnen(std::unique_ptr<TVerknuepfungsParameter>& kopie) {
+  TRovu3DFrame* frame = WarteschlangeErster();
+  WarteschlangeErstenEntfernen();
+  if (frame == nullptr || frame->Zustand() != WartenLaden) return nullptr;
+  // From here on the object is the thread's; the walk keeps off it and may
+  // still change the frame's own link parameters (hidden bit, brightness).
+  frame->ZustandSetzen(Laedt);
+  kopie = std::make_unique<TVerknuepfungsParameter>();
+  kopie->Kopieren(*frame->Parameter);
+  return frame;
+}
+
+void TObjektListe::ThreadLadenBeenden(TRovu3DFrame* frame, THResult erzeugt, bool geladen,
+                                      const TVerknuepfungsParameter& kopie, TVerknuepfungsListe& verknuepfungen,
+                                      std::vector<TRovu3DFrame*>& neueKinder) {
+  try {
+    if (erzeugt == kAbbruch) {
+      frame->ZustandSetzen(Bereit);
+      return;
+    }
+    if (erzeugt != kOK) {
+      frame->ZustandSetzen(LadeFehler);
+      return;
+    }
+    if (geladen) {
+      // The parent's mask may have hidden or shown the frame meanwhile.
+      const bool ausgeblendet = frame->Ausgeblendet();
+      frame->Parameter->WerteKopieren(kopie);
+      frame->AusgeblendetSetzen(ausgeblendet);
+    }
+    LadenBeenden(frame, geladen, verknuepfungen, TLadeArt::Thread, neueKinder);
+  } catch (...) {
+    frame->ZustandSetzen(LadeFehler);
   }
 }
 

@@ -9,7 +9,10 @@
 // thread runs. The result is a load measure 0..1.
 //
 // The queue is guarded by its own lock: the loader thread reads it while the
-// main thread appends.
+// main thread appends. The loader thread only creates and loads a frame's
+// object, into its own copy of the link parameters; taking a frame (into
+// `Laedt`) and closing its load (children, write-back, `Bereit`) run on the
+// main thread, so the walk never shares a field with the thread.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "engine3d/BaumSortiertVk.h"
+#include "engine3d/Rovu3DObjekt.h"
 
 class TRovu3DFrame;
 class TRovu3DKamera;
@@ -38,14 +42,15 @@ class TObjektListe {
  public:
   // One scene part with a new set of resource lists.
   TObjektListe();
-  // Waits for a running loader thread (after telling it to stop), then frees
-  // the scene parts.
+  // Frees the scene parts (see AllesFreigeben).
   ~TObjektListe();
   TObjektListe(const TObjektListe&) = delete;
   TObjektListe& operator=(const TObjektListe&) = delete;
 
   void SzeneSetzen(TRovu3DFrame* wurzel, TRovu3DFrame* inhalt);
   void Zuruecksetzen();
+  // Tells a running loader thread to stop and waits for it first: it must
+  // not load into frames that are being freed.
   void AllesFreigeben();
   // `naechster`: distance of the nearest drawn object (editor mode).
   float Aktualisieren(const TRovu3DKamera& kamera, float& naechster, float sichtwinkel);
@@ -82,14 +87,24 @@ class TObjektListe {
   struct TWalk;
   void BaumDurchlaufen(TWalk& walk);
   bool ImSichtkegel(const TWalk& walk, const TRovu3DFrame& frame, float dh) const;
-  // Loads one frame; the new children are handed to `neueKinder`.
-  // true when loaded; the loader thread then closes the load itself and
-  // takes over `geladen`: the thread loads into a copy of the link
-  // parameters, since the walk reads them meanwhile.
-  bool FrameLaden(TRovu3DFrame* frame, TLadeArt art, std::vector<TRovu3DFrame*>& neueKinder,
-                  std::unique_ptr<TVerknuepfungsParameter>* geladen = nullptr);
+  // Loads one frame on the main thread; the new children are handed to
+  // `neueKinder`. true when loaded.
+  bool FrameLaden(TRovu3DFrame* frame, TLadeArt art, std::vector<TRovu3DFrame*>& neueKinder);
+  // Main thread, once `Laden` has run on the frame's object (`geladen`: it
+  // succeeded): the frame's children from `verknuepfungen`, queued as `art`
+  // asks (not for the thread, which queues them itself), and the final state.
+  bool LadenBeenden(TRovu3DFrame* frame, bool geladen, TVerknuepfungsListe& verknuepfungen, TLadeArt art,
+                    std::vector<TRovu3DFrame*>& neueKinder);
+  // Main thread: removes queue entry 0 and, when it waits for loading, marks
+  // it `Laedt` and copies its link parameters into `kopie`; nullptr otherwise.
+  TRovu3DFrame* ThreadLadenBeginnen(std::unique_ptr<TVerknuepfungsParameter>& kopie);
+  // Main thread: closes a load the thread did into `kopie`; `erzeugt` is the
+  // factory's result.
+  void ThreadLadenBeenden(TRovu3DFrame* frame, THResult erzeugt, bool geladen, const TVerknuepfungsParameter& kopie,
+                          TVerknuepfungsListe& verknuepfungen, std::vector<TRovu3DFrame*>& neueKinder);
   void SynchronLaden();
   void ThreadStarten();
+  void LadeThreadBeenden();
 
   mutable std::mutex warteschlangeSperre_;
   std::deque<TRovu3DFrame*> warteschlange_;

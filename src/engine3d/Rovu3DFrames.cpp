@@ -13,6 +13,7 @@
 #include "engine3d/Rovu3DLichtquelle.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/SzenenZugriff.h"
+#include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/VerknuepfungsParameter.h"
 #include "platform/gfx/Device.h"
@@ -84,6 +85,15 @@ void TeilbaumFreigeben(std::unique_ptr<TRovu3DFrame> wurzel, TGlobaleListen* lis
   }
 }
 
+std::string Formatiert(const std::string& muster, const std::string& wert) {
+  std::vector<char> text(muster.size() + wert.size() + 1);
+  std::snprintf(text.data(), text.size(), muster.c_str(), wert.c_str());
+  return text.data();
+}
+
+// The object of a frame being loaded is the loader's (see the header).
+bool WirdGeladen(const TRovu3DFrame* f) { return f->Zustand() == Laedt; }
+
 int HoechstesLODBit(uint32_t wert) {
   for (int b = 3; b > 0; --b) {
     if (wert & (1u << b)) return b;
@@ -121,16 +131,20 @@ uint8_t TRovu3DFrame::Zustand() const { return Parameter->Zustand.load(std::memo
 
 void TRovu3DFrame::ZustandSetzen(uint8_t zustand) {
   const uint8_t alt = Zustand();
-  if (FObjekt) {
-    if (alt == TFrameZustand::Rendern && zustand != TFrameZustand::Rendern) FObjekt->SoundsStoppen();
-    if (alt != TFrameZustand::Rendern && zustand == TFrameZustand::Rendern) FObjekt->SoundsStarten();
+  // Only a change into or out of `Rendern` looks at the object: a frame being
+  // loaded is in neither.
+  const bool ausRendern = alt == TFrameZustand::Rendern && zustand != TFrameZustand::Rendern;
+  const bool inRendern = alt != TFrameZustand::Rendern && zustand == TFrameZustand::Rendern;
+  if ((ausRendern || inRendern) && FObjekt) {
+    if (ausRendern) FObjekt->SoundsStoppen();
+    if (inRendern) FObjekt->SoundsStarten();
   }
   std::lock_guard lock(SzenenSperre());
   Parameter->Zustand.store(zustand, std::memory_order_release);
 }
 
-THResult TRovu3DFrame::ObjektErzeugen() {
-  const TVerknuepfungsParameter& p = *Parameter;
+THResult TRovu3DFrame::ObjektErzeugen(const TVerknuepfungsParameter* parameter) {
+  const TVerknuepfungsParameter& p = parameter != nullptr ? *parameter : *Parameter;
   if (p.NeueDatei) {
     if (!FObjekt) FObjekt = Erzeugen(TObjektKlasse::Landschaft, p);
     return kAbbruch;
@@ -170,9 +184,7 @@ THResult TRovu3DFrame::ObjektErzeugen() {
     }
   }
   if (!objekt) {
-    char text[512];
-    std::snprintf(text, sizeof text, "Unbekannter Objekttyp (%s)", p.Datei.Dateiname.c_str());
-    MeldungAusgeben("", text, 2);
+    MeldungAusgeben("", Formatiert(Mehrsprachig.Text("RovuObjektBaum.Unknow"), p.Datei.Dateiname), 2);
     FObjekt.reset();
     return kFehler;
   }
@@ -318,10 +330,11 @@ void TRovu3DFrame::MatrizenBerechnen(const Vector3& dP, const Vector3& dPhi) {
     Position = Position + dP;
     Winkel = Winkel + dPhi;
   }
-  Durchlaufen(this, [this](TRovu3DFrame* f) {
-    // A frame being loaded belongs to the loader thread until it is done.
-    if (f != this && f->Zustand() == Laedt) return false;
+  Durchlaufen(this, [](TRovu3DFrame* f) {
+    // A frame being loaded still follows its parent, so its children are
+    // placed right when loading ends; its object is not looked at yet.
     f->EigeneMatrizen();
+    if (WirdGeladen(f)) return false;
     const std::vector<TVerknuepfungsAnimation>* a = f->FObjekt ? f->FObjekt->VerknuepfungsAnimationen() : nullptr;
     for (size_t i = 0; i < f->Kinder.size(); ++i) {
       TRovu3DFrame* k = f->Kinder[i].get();
@@ -332,7 +345,7 @@ void TRovu3DFrame::MatrizenBerechnen(const Vector3& dP, const Vector3& dPhi) {
         if (e.Verknuepfung != int32_t(i)) continue;
         k->AnimationsMatrix = e.Matrix;
         k->AnimationAktiv = true;
-        if (k->FObjekt) k->FObjekt->Dimmung = e.Dimmung;
+        if (!WirdGeladen(k) && k->FObjekt) k->FObjekt->Dimmung = e.Dimmung;
         break;
       }
     }
@@ -375,6 +388,7 @@ THResult TRovu3DFrame::Rendern(const TArtTabelle* arten, bool mitKindern) {
     return kOK;
   }
   Durchlaufen(this, [&](TRovu3DFrame* f) {
+    if (WirdGeladen(f)) return false;
     einen(f);
     return true;
   });
@@ -448,7 +462,9 @@ void TRovu3DFrame::UnsichtbarkeitAnwenden(bool alle, float wert) {
 }
 
 void TRovu3DFrame::AnimationNrAbspielen(int32_t index, float wert, float a, float b, float c) {
-  if (!FObjekt) return;
+  // A frame being reloaded may still carry the animation count of its last
+  // object.
+  if (WirdGeladen(this) || !FObjekt) return;
   int32_t zustand = 0;
   TAnimation* animation = FObjekt->Animation(index, zustand);
   if (animation != nullptr) AnimationAbspielen(animation, {index}, a, wert, b, c);
@@ -457,6 +473,7 @@ void TRovu3DFrame::AnimationNrAbspielen(int32_t index, float wert, float a, floa
 void TRovu3DFrame::AnimationAbspielen(TAnimation* animation, const std::vector<int32_t>& nummern, float a, float wert,
                                       float b, float c) {
   Durchlaufen(this, [&](TRovu3DFrame* f) {
+    if (WirdGeladen(f)) return false;
     if (f->FObjekt) f->FObjekt->AnimationAbspielen(animation, nummern, a, wert, b, c);
     return true;
   });
@@ -484,7 +501,9 @@ int32_t TRovu3DFrame::SortierVersatz() const { return FObjekt ? FObjekt->Sortier
 
 void TRovu3DFrame::LadenAbschliessen() {
   AnzahlAnimationen = FObjekt ? FObjekt->AnimationsAnzahl() : 0;
-  auto art = [](const TRovu3DFrame* f) { return f != nullptr && f->FObjekt ? int(f->FObjekt->Art()) : -1; };
+  auto art = [](const TRovu3DFrame* f) {
+    return f != nullptr && !WirdGeladen(f) && f->FObjekt ? int(f->FObjekt->Art()) : -1;
+  };
   TRovu3DFrame* besitzer = nullptr;
   for (TRovu3DFrame* f = this; f != nullptr; f = f->Elternframe) {
     if (art(f) == ArtSignalgrafik && art(f->Elternframe) != ArtSignalgrafik) {
@@ -514,7 +533,7 @@ std::string TRovu3DFrame::StatusZeile(const Vector3& kamera) const {
       " [LadeFehler]"};
   std::string zeile;
   char puffer[256];
-  const int32_t animationen = FObjekt ? FObjekt->AnimationsAnzahl() : 0;
+  const int32_t animationen = !WirdGeladen(this) && FObjekt ? FObjekt->AnimationsAnzahl() : 0;
   if (animationen > 0) {
     std::snprintf(puffer, sizeof puffer, "(Anis: %d) ", animationen);
     zeile += puffer;
@@ -566,7 +585,7 @@ void TRovu3DFrame::StatusText(uint8_t filter, const Vector3& kamera, const TKnot
     if (passt) {
       eigener = knoten(e.eltern, e.frame->StatusZeile(kamera));
       // The object may add nodes of its own through the same maker.
-      if (e.frame->FObjekt)
+      if (z != Laedt && e.frame->FObjekt)
         e.frame->FObjekt->BaumknotenErzeugen(const_cast<TKnotenErzeugen*>(&knoten), eigener, 0, 0);
     }
     if (!passt && z != TFrameZustand::Rendern) continue;

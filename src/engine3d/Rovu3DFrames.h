@@ -7,6 +7,11 @@
 // The state byte lives in the link parameters. It is written only inside the
 // central lock and read without it (atomically), so the walk on the main
 // thread and the loader thread agree on it.
+//
+// While a frame is in `Laedt` its object belongs to whoever loads it: the
+// main thread neither reads nor replaces it. The loader thread's frames enter
+// and leave `Laedt` on the main thread, so a state check there stays valid
+// for as long as the main thread works with the frame.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,8 +65,9 @@ class TRovu3DFrame {
   // entering it, then writes the state inside the central lock.
   void ZustandSetzen(uint8_t zustand);
 
-  // The object factory: kAbbruch for a new file, kOK or kFehler.
-  THResult ObjektErzeugen();
+  // The object factory: kAbbruch for a new file, kOK or kFehler. Works from
+  // `parameter` when given (the loader thread's copy), else from the frame's.
+  THResult ObjektErzeugen(const TVerknuepfungsParameter* parameter = nullptr);
 
   TRovu3DFrame* KindEinfuegen(size_t index, bool aendern, const TVerknuepfungsParameter& parameter);
   TRovu3DFrame* KindHinzufuegen(const TVerknuepfungsParameter& parameter, bool aendern);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "MeldungsMitschnitt.h"
 #include "SzenenTestObjekt.h"
 #include "engine3d/ObjektListe.h"
 #include "engine3d/Rovu3DKamera.h"
@@ -104,6 +105,72 @@ TEST_F(ObjektListeTest, ImBlickfeldWirdGezeichnetSonstNicht) {
   EXPECT_EQ(fixture.Baum().AnzahlFern, 3);
   Aktualisieren();
   EXPECT_EQ(fixture.Baum().AnzahlFern, 1);
+}
+
+// Parent and child at one spot have equal keys, so the one inserted later is
+// drawn first: a frame that starts to be drawn goes in before its children,
+// one that was drawn already after them.
+TEST_F(ObjektListeTest, ReihenfolgeGleicherSchluesselBeimErstenZeichnen) {
+  TRovu3DFrame* eltern = Geladen("eltern.ls3", {100, 0, 0}, 5, Bereit);
+  TRovu3DFrame* kind = eltern->KindHinzufuegen(*Link("kind.ls3"), false);
+  ASSERT_EQ(kind->ObjektErzeugen(), kOK);
+  kind->ZustandSetzen(Bereit);
+  std::vector<TRovu3DFrame*> reihe;
+  fixture.Baum().ZeichnenSetzen([&](TRovu3DFrame* f) { reihe.push_back(f); });
+  Aktualisieren();
+  fixture.Baum().Zeichnen();
+  EXPECT_EQ(reihe, (std::vector<TRovu3DFrame*>{kind, eltern}));
+  reihe.clear();
+  Aktualisieren();
+  fixture.Baum().Zeichnen();
+  EXPECT_EQ(reihe, (std::vector<TRovu3DFrame*>{eltern, kind}));
+}
+
+// Frame trees are as deep as the data makes them: nothing that walks them may
+// use the call stack.
+TEST_F(ObjektListeTest, TiefeKetteOhneRekursion) {
+  struct OhneInhalt : TestObjekt {
+    using TestObjekt::TestObjekt;
+    bool HatInhalt() override { return false; }  // keeps the unbalanced sort tree out of it
+  };
+  constexpr int kTiefe = 100000;
+  const auto link = Link("k.ls3", {1, 0, 0});
+  std::vector<TRovu3DFrame*> kette;
+  TRovu3DFrame* f = &wurzel;
+  for (int i = 0; i < kTiefe; ++i) {
+    f = f->KindHinzufuegen(*link, false);
+    f->ObjektSetzen(std::make_unique<OhneInhalt>("k.ls3"));
+    f->ZustandSetzen(TFrameZustand::Rendern);
+    kette.push_back(f);
+  }
+  TRovu3DFrame* blatt = kette.back();
+  blatt->ZustandSetzen(Bereit);
+  Aktualisieren();
+  EXPECT_EQ(blatt->Zustand(), TFrameZustand::Rendern);  // the walk got down to it
+
+  kette.front()->PositionSetzen({5, 0, 0}, {}, false);
+  EXPECT_FLOAT_EQ(blatt->WeltPosition().x, float(5 + kTiefe - 1));
+
+  blatt->Parameter->LODbit = 8;  // not among the setting's levels
+  wurzel.SichtbarkeitBerechnen(true);
+  EXPECT_EQ(blatt->Sichtbarkeit, 0);
+
+  wurzel.Rendern(nullptr, true);
+  EXPECT_EQ(static_cast<TestObjekt*>(blatt->Objekt())->renders, 1);
+
+  size_t knoten = 0;
+  wurzel.StatusText(
+      4, {},
+      [&](void* e, const std::string&) {
+        ++knoten;
+        return e;
+      },
+      nullptr);
+  EXPECT_EQ(knoten, size_t(kTiefe) + 1);
+
+  // The lower half goes now, the rest with the root.
+  kette[kTiefe / 2 - 1]->KinderLoeschen();
+  EXPECT_EQ(TestObjekt::entladen, kTiefe / 2);
 }
 
 TEST_F(ObjektListeTest, OhneThreadLaedtDerGanzeBaumBisZumNachladen) {
@@ -253,6 +320,121 @@ TEST_F(LadeThreadTest, EndeDesLaufsLeertDieWarteschlange) {
   EXPECT_EQ(erster->Zustand(), Bereit);  // the frame it had taken
   EXPECT_EQ(zweiter->Zustand(), WartenLaden);
   EXPECT_EQ(liste.WarteschlangeAnzahl(), 0u);
+}
+
+// Laden of an ".x" file waits while its gate is shut: "eltern.x" has a gate
+// of its own, every other file the second one.
+class TorObjekt : public TestObjekt {
+ public:
+  static inline std::atomic<bool> torEltern{true};
+  static inline std::atomic<bool> torKinder{true};
+  explicit TorObjekt(const std::string& datei) : TestObjekt(datei), eltern_(datei == "eltern.x") {}
+  THResult Laden(void* z, TVerknuepfungsParameter& p, TVerknuepfungsListe& l) override {
+    const std::atomic<bool>& tor = eltern_ ? torEltern : torKinder;
+    while (!tor.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return TestObjekt::Laden(z, p, l);
+  }
+
+ private:
+  bool eltern_;
+};
+
+// A moving vehicle whose object animates its link 0 with a dimming.
+class Fahrzeug : public TestObjekt {
+ public:
+  using TestObjekt::TestObjekt;
+  const std::vector<TVerknuepfungsAnimation>* VerknuepfungsAnimationen() override { return &animationen_; }
+
+ private:
+  std::vector<TVerknuepfungsAnimation> animationen_{{0, platform::gfx::identityMatrix(), 0.5f}};
+};
+
+// The main thread keeps walking, moving, drawing and listing the tree while
+// the thread loads a frame below a moving vehicle, and then that frame's
+// children while the frame itself starts to be drawn (which applies its mask
+// to the children being loaded).
+TEST_F(LadeThreadTest, HauptthreadArbeitetWaehrendDerThreadLaedt) {
+  ObjektKlasseRegistrieren(TObjektKlasse::X,
+                           [](const TVerknuepfungsParameter& p) { return std::make_unique<TorObjekt>(p.Datei.Dateiname); });
+  TestObjekt::szenario["eltern.x"] = {{"k0.x"}, {"k1.x"}};
+  TestObjekt::szenario["k0.x"] = {{"k00.x"}};
+  TorObjekt::torEltern = false;
+  TorObjekt::torKinder = false;
+  TRovu3DFrame* fahrzeug = wurzel.KindHinzufuegen(*Link("fahrzeug"), false);
+  fahrzeug->ObjektSetzen(std::make_unique<Fahrzeug>("fahrzeug"));
+  fahrzeug->ZustandSetzen(Bereit);
+  TRovu3DFrame* eltern = fahrzeug->KindHinzufuegen(*Link("eltern.x"), false);
+  eltern->DauerhaftSetzen(true);
+  eltern->Unsichtbarkeit = 0b10;  // the second child hidden
+
+  int schritte = 0;
+  auto schritt = [&] {
+    ++schritte;
+    fahrzeug->PositionSetzen({float(schritte), 0, 0}, {}, false);
+    Aktualisieren();
+    wurzel.Rendern(nullptr, true);
+    wurzel.StatusText(7, {}, [](void* e, const std::string&) { return e; }, nullptr);
+    platform::MainThreadQueue::instance().waitAndDrain(std::chrono::milliseconds(1));
+  };
+  schritt();
+  ASSERT_TRUE(Warten([&] { return eltern->Zustand() == Laedt; }));
+  for (int i = 0; i < 20; ++i) schritt();
+  TorObjekt::torEltern = true;
+  ASSERT_TRUE(Warten([&] { return eltern->Kinder.size() == 2 && eltern->Kinder[0]->Zustand() == Laedt; }));
+  EXPECT_EQ(eltern->Zustand(), Bereit);
+  for (int i = 0; i < 20; ++i) schritt();
+  EXPECT_EQ(eltern->Zustand(), TFrameZustand::Rendern);
+  TorObjekt::torKinder = true;
+  for (int i = 0; i < 20000 && liste.LadeThreadAktiv(); ++i) schritt();
+  liste.LadeThreadAbwarten();
+
+  EXPECT_EQ(TestObjekt::geladen, 4);
+  TRovu3DFrame* k0 = eltern->Kinder[0].get();
+  TRovu3DFrame* k1 = eltern->Kinder[1].get();
+  EXPECT_FALSE(k0->Ausgeblendet());
+  EXPECT_TRUE(k1->Ausgeblendet());
+  ASSERT_EQ(k0->Kinder.size(), 1u);
+  TRovu3DFrame* k00 = k0->Kinder[0].get();
+  // Loaded; a walk may have run before the thread marked itself ended.
+  EXPECT_TRUE(k00->Zustand() == Bereit || k00->Zustand() == TFrameZustand::Rendern) << int(k00->Zustand());
+  EXPECT_TRUE(k00->Dauerhaft());  // handed down from "eltern.x"
+  // Frames loaded while the vehicle moved are where it is now.
+  EXPECT_FLOAT_EQ(k00->WeltPosition().x, fahrzeug->Position.x);
+  EXPECT_FLOAT_EQ(k1->WeltPosition().x, fahrzeug->Position.x);
+  EXPECT_FLOAT_EQ(eltern->Objekt()->Dimmung, 0.5f);
+}
+
+// Resetting or freeing the scene stops the loader thread and waits for it:
+// the frame it is loading is freed only afterwards.
+TEST_F(LadeThreadTest, FreigebenWartetAufDenThread) {
+  ObjektKlasseRegistrieren(TObjektKlasse::X, [](const TVerknuepfungsParameter& p) {
+    return std::make_unique<LangsamesObjekt>(p.Datei.Dateiname);
+  });
+  TestObjekt::szenario["langsam.x"] = {{"kind.ls3"}};
+  for (bool zuruecksetzen : {true, false}) {
+    TestObjekt::geladen = 0;
+    TestObjekt::entladen = 0;
+    freigabe = false;
+    TRovu3DFrame* inhalt = wurzel.KindHinzufuegen(*Link("inhalt"), false);
+    inhalt->ZustandSetzen(TFrameZustand::Rendern);
+    liste.SzeneSetzen(&wurzel, inhalt);
+    TRovu3DFrame* langsam = inhalt->KindHinzufuegen(*Link("langsam.x"), false);
+    Aktualisieren();
+    ASSERT_TRUE(Warten([&] { return langsam->Zustand() == Laedt; }));
+    // Released only once the main thread pumps, which it does while it waits.
+    std::thread([] { platform::MainThreadQueue::instance().post([] { freigabe = true; }); }).join();
+    testsupport::MeldungsMitschnitt meldungen;
+    if (zuruecksetzen)
+      liste.Zuruecksetzen();
+    else
+      liste.AllesFreigeben();
+    EXPECT_FALSE(liste.LadeThreadAktiv()) << zuruecksetzen;
+    EXPECT_FALSE(meldungen.Enthaelt("Frame löschen während Thread läuft!")) << zuruecksetzen;
+    EXPECT_TRUE(wurzel.Kinder.empty()) << zuruecksetzen;
+    EXPECT_EQ(TestObjekt::geladen, 1) << zuruecksetzen;  // its child was queued, then dropped
+    EXPECT_EQ(TestObjekt::entladen, 1) << zuruecksetzen;
+    EXPECT_EQ(liste.WarteschlangeAnzahl(), 0u) << zuruecksetzen;
+  }
 }
 
 }  // namespace
