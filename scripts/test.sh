@@ -14,6 +14,15 @@ JOBS="${JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
+# A German locale (comma as decimal mark) built into the build folder, so the
+# tests that check files are written the same under any user's locale run
+# without touching the machine's locales.
+mkdir -p build/locale
+if [ ! -d build/locale/de_DE.UTF-8 ]; then
+  localedef -i de_DE -f UTF-8 build/locale/de_DE.UTF-8 || echo "test.sh: no German locale; its tests are skipped" >&2
+fi
+export LOCPATH="$PWD/build/locale"
+
 cmake --preset "$PRESET"
 cmake --build --preset "$PRESET" -j "$JOBS"
 # Fuzz drivers run for a bounded time each (the file readers longest); the
