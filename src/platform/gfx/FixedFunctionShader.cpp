@@ -191,19 +191,26 @@ std::string vertexShaderSource(const FixedFunctionKey& k) {
   s += flat + "out vec4 v_diffuse;\n" + flat + "out vec4 v_specular;\nout float v_fog;\n";
   for (uint32_t i = 0; i < k.texSets; ++i) s += "out vec4 v_tex" + n(i) + ";\n";
   s += "void main() {\n";
+  // The program's pictures run top-down, GL's bottom-up, so where an edge
+  // runs exactly through a row of pixel centres GL fills the bottom row the
+  // program expects left empty, and leaves the top one. Moving everything up
+  // by one step of the rasteriser's 1/256-pixel grid turns such ties into
+  // clear cases decided the program's way; other edges move by less than
+  // any pixel can show.
   if (k.pretransformed) {
     // Screen pixels with their centres on whole numbers, as the program
     // places them; GL puts pixel centres on halves.
     s +=
         "  float w = a_pos.w != 0.0 ? 1.0 / a_pos.w : 1.0;\n"
         "  vec2 ndc = vec2((a_pos.x + 0.5 - u_viewport.x) / u_viewport.z * 2.0 - 1.0,\n"
-        "                  1.0 - (a_pos.y + 0.5 - u_viewport.y) / u_viewport.w * 2.0);\n"
+        "                  1.0 - (a_pos.y + 0.5 - 0.00390625 - u_viewport.y) / u_viewport.w * 2.0);\n"
         "  gl_Position = vec4(ndc * w, (a_pos.z * 2.0 - 1.0 + u_depthBias * 2.0) * w, w);\n"
         "  vec4 eye = vec4(0.0, 0.0, 0.0, 1.0);\n";
   } else {
     s +=
         "  vec4 eye = u_worldView * vec4(a_pos.xyz, 1.0);\n"
         "  gl_Position = u_projection * eye;\n"
+        "  gl_Position.xy += vec2(1.0 / u_viewport.z, (0.0078125 - 1.0) / u_viewport.w) * gl_Position.w;\n"
         "  gl_Position.z = gl_Position.z * 2.0 - gl_Position.w + u_depthBias * 2.0 * gl_Position.w;\n";
   }
   if (k.lighting) {

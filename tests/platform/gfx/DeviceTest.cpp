@@ -23,19 +23,50 @@ TEST_F(GfxTest, ClearFillsViewportAndRectanglesOnly) {
   EXPECT_EQ(p[5 * kSize + 4], argb(255, 10, 20, 30));
 }
 
+TEST_F(GfxTest, TransformedEdgesFollowTheWholeNumberPixelCentres) {
+  // Clip space maps onto screen coordinates whose pixel centres lie on whole
+  // numbers (x = -1 is the centre of column 0). A quad from screen x 10.3 and
+  // y 5.3 to the far corner leaves column 10 and row 5, whose centres lie
+  // before its edges; with the quad's edges on centres 10 and 5 instead,
+  // the top-left rule takes them.
+  device_->setTextureStageState(0, TextureStageState::ColorOp, TextureOp::SelectArg1);
+  device_->setTextureStageState(0, TextureStageState::ColorArg1, TextureArg::Diffuse);
+  for (const float rand : {10.3f, 10.0f}) {
+    device_->clear(ClearFlag::Target, argb(255, 0, 0, 0), 1.0f, 0);
+    const float l = (rand / 16.0f) - 1.0f, t = 1.0f - (rand - 5.0f) / 16.0f, r = 3.0f, b = -3.0f;
+    const Color weiss = argb(255, 255, 255, 255);
+    const PosDiffuseTex quad[4] = {{l, b, 0.5f, weiss, 0, 0}, {l, t, 0.5f, weiss, 0, 0},
+                                   {r, b, 0.5f, weiss, 0, 0}, {r, t, 0.5f, weiss, 0, 0}};
+    device_->setFVF(Fvf::PosDiffuseTex1);
+    ASSERT_EQ(device_->drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(PosDiffuseTex)), kOk);
+    const std::vector<Color> p = readBack();
+    const uint32_t erste = rand == 10.0f ? 10 : 11, ersteZeile = erste - 5;
+    for (uint32_t y = 0; y < kSize; ++y)
+      for (uint32_t x = 0; x < kSize; ++x) {
+        const bool inside = x >= erste && y >= ersteZeile;
+        EXPECT_EQ(p[y * kSize + x], inside ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y << " edge " << rand;
+      }
+  }
+}
+
 TEST_F(GfxTest, PretransformedQuadCoversExactlyTheNamedPixels) {
-  device_->clear(ClearFlag::Target, argb(255, 0, 0, 0), 1.0f, 0);
-  // Pixels 10..19 x 5..14: corners half a pixel before the first and after the last centre.
-  const float l = 10 - 0.5f, t = 5 - 0.5f, r = 20 - 0.5f, b = 15 - 0.5f;
-  const RhwVertex quad[4] = {{l, t, 0, 1, 0, 0}, {r, t, 0, 1, 1, 0}, {r, b, 0, 1, 1, 1}, {l, b, 0, 1, 0, 1}};
-  device_->setFVF(Fvf::RhwTex1);
-  ASSERT_EQ(device_->drawPrimitiveUP(PrimitiveType::TriangleFan, 2, quad, sizeof(RhwVertex)), kOk);
-  const std::vector<Color> p = readBack();
-  for (uint32_t y = 0; y < kSize; ++y)
-    for (uint32_t x = 0; x < kSize; ++x) {
-      const bool inside = x >= 10 && x < 20 && y >= 5 && y < 15;
-      EXPECT_EQ(p[y * kSize + x], inside ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
-    }
+  // Pixels 10..19 x 5..14. Corners half a pixel before the first and after
+  // the last centre; or corners on the centres themselves, where the edge
+  // through a row or column of centres takes the top and left ones and
+  // leaves the bottom and right ones.
+  for (const float versatz : {0.5f, 0.0f}) {
+    device_->clear(ClearFlag::Target, argb(255, 0, 0, 0), 1.0f, 0);
+    const float l = 10 - versatz, t = 5 - versatz, r = 20 - versatz, b = 15 - versatz;
+    const RhwVertex quad[4] = {{l, t, 0, 1, 0, 0}, {r, t, 0, 1, 1, 0}, {r, b, 0, 1, 1, 1}, {l, b, 0, 1, 0, 1}};
+    device_->setFVF(Fvf::RhwTex1);
+    ASSERT_EQ(device_->drawPrimitiveUP(PrimitiveType::TriangleFan, 2, quad, sizeof(RhwVertex)), kOk);
+    const std::vector<Color> p = readBack();
+    for (uint32_t y = 0; y < kSize; ++y)
+      for (uint32_t x = 0; x < kSize; ++x) {
+        const bool inside = x >= 10 && x < 20 && y >= 5 && y < 15;
+        EXPECT_EQ(p[y * kSize + x], inside ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y << " offset " << versatz;
+      }
+  }
 }
 
 TEST_F(GfxTest, CullModesRemoveTheNamedWindingOnScreen) {
