@@ -58,7 +58,7 @@ void FensterZeilen(const QWidget* fenster, std::vector<std::string>& zeilen) {
   std::vector<const QObject*> alle;
   Sammeln(fenster, alle);
 
-  // Parts shown as the whole they belong to: the label of a labelled edit,
+  // Components shown as the whole they belong to: the label of a labelled edit,
   // the buttons and the box of a radio group.
   QHash<const QObject*, const QLabel*> beschriftung;
   QSet<const QObject*> teile;
