@@ -209,5 +209,10 @@ static void BM_Verhaeltnis(benchmark::State& state) {
     pugi += p;
   }
   state.counters["Verhaeltnis"] = benchmark::Counter(rovu / pugi);
+  // Each side's own share, to tell which one the interleaving moves.
+  const auto bytes = static_cast<double>(std::filesystem::file_size(pfad));
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["Rovu MB/s"] = benchmark::Counter(bytes / 1e6 / (rovu / n));
+  state.counters["Pugi MB/s"] = benchmark::Counter(bytes / 1e6 / (pugi / n));
 }
 BENCHMARK(BM_Verhaeltnis)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);

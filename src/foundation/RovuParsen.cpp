@@ -133,38 +133,49 @@ bool ZahlGenauLesen(std::string_view t, char trenner, double& ergebnis) {
 // gives what the full conversion gives. False for anything else, which
 // ZahlGenauLesen then decides.
 bool ZahlSchnellLesen(std::string_view t, char trenner, double& ergebnis) {
-  t = OhneBlanks(t);
-  size_t i = 0;
+  // Walked with pointers and one comparison per digit: this runs for every
+  // number attribute of every file.
+  const char* p = t.data();
+  const char* e = p + t.size();
+  while (p < e && IstLeer(*p)) ++p;
+  while (e > p && IstLeer(e[-1])) --e;
   bool negativ = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negativ = t[i++] == '-';
+  if (p < e && (*p == '+' || *p == '-')) negativ = *p++ == '-';
   // More than 19 digits may wrap the mantissa; such texts are left to
   // ZahlGenauLesen before it is used.
   uint64_t mantisse = 0;
-  const size_t ganzAnfang = i;
-  while (i < t.size() && IstZiffer(t[i])) mantisse = mantisse * 10 + static_cast<uint64_t>(t[i++] - '0');
-  size_t ziffern = i - ganzAnfang;
+  unsigned z = 0;
+  const auto ziffernLesen = [&] {
+    while (p < e && (z = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10) {
+      mantisse = mantisse * 10 + z;
+      ++p;
+    }
+  };
+  const char* ganzAnfang = p;
+  ziffernLesen();
+  size_t ziffern = static_cast<size_t>(p - ganzAnfang);
   size_t nachkomma = 0;
-  if (i < t.size() && t[i] == trenner) {
-    const size_t bruchAnfang = ++i;
-    while (i < t.size() && IstZiffer(t[i])) mantisse = mantisse * 10 + static_cast<uint64_t>(t[i++] - '0');
-    nachkomma = i - bruchAnfang;
+  if (p < e && *p == trenner) {
+    const char* bruchAnfang = ++p;
+    ziffernLesen();
+    nachkomma = static_cast<size_t>(p - bruchAnfang);
     ziffern += nachkomma;
   }
   if (ziffern == 0 || ziffern > 19 || mantisse > (uint64_t{1} << 53)) return false;
   int exponent = -static_cast<int>(nachkomma);
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
+  if (p < e && (*p == 'e' || *p == 'E')) {
+    ++p;
     bool exponentNegativ = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) exponentNegativ = t[i++] == '-';
+    if (p < e && (*p == '+' || *p == '-')) exponentNegativ = *p++ == '-';
     int angegeben = 0;
     size_t exponentZiffern = 0;
-    for (; i < t.size() && IstZiffer(t[i]) && exponentZiffern < 4; ++i, ++exponentZiffern) {
-      angegeben = angegeben * 10 + (t[i] - '0');
+    for (; p < e && IstZiffer(*p) && exponentZiffern < 4; ++p, ++exponentZiffern) {
+      angegeben = angegeben * 10 + (*p - '0');
     }
     if (exponentZiffern == 0) return false;
     exponent += exponentNegativ ? -angegeben : angegeben;
   }
-  if (i != t.size() || exponent < -22 || exponent > 22) return false;
+  if (p != e || exponent < -22 || exponent > 22) return false;
   static constexpr double kZehnerpotenzen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};

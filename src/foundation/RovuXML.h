@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,7 +124,8 @@ class TRovuXML {
   void BisZeichenUeberspringen(char ziel);
   void NameSammeln(std::string& name);
   void NameZeilenweiseSammeln(std::string& name);
-  bool WertInZeileLesen(std::string& wert);
+  // `entitaeten` tells whether the value may hold an entity.
+  bool WertInZeileLesen(std::string& wert, bool& entitaeten);
   void WertSammeln(std::string& wert);
   bool KnotenLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TParse& item,
                    bool& ergebnis);
@@ -136,7 +138,8 @@ class TRovuXML {
   void ZaehlungAbschliessen();
 
   // Reading state.
-  std::string FInhalt;        // the whole file, or the embedded contents
+  std::string FInhalt;        // the embedded contents
+  std::unique_ptr<char[]> FDatei;  // or the whole file (FRest starts as all of it)
   std::string_view FRest;     // what has not been split into lines yet
   std::string_view FText;     // the current text (a line, or all embedded contents)
   std::string FKonvertiert;   // a line converted from Windows-1252

@@ -1,5 +1,6 @@
 #include "foundation/RovuXMLIntern.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -95,51 +96,59 @@ std::string ZeilenVerbinden(std::string_view inhalt) {
   return text;
 }
 
-bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler) {
-  inhalt.clear();
+bool DateiLesen(const std::string& pfad, std::unique_ptr<char[]>& daten, size_t& groesse, std::string& fehler) {
+  daten.reset();
+  groesse = 0;
   const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     fehler = std::strerror(errno);
     return false;
   }
-  // Read straight into the string: data files reach tens of megabytes. A
-  // file beyond any data file's size (a device image a file names) is
+  // A file beyond any data file's size (a device image a file names) is
   // refused instead of exhausting memory.
   constexpr size_t grenze = size_t{1} << 30;
+  const auto scheitern = [&](std::string grund) {
+    fehler = std::move(grund);
+    ::close(fd);
+    daten.reset();
+    groesse = 0;
+    return false;
+  };
   struct stat st {};
-  size_t gelesen = 0;
+  size_t kapazitaet = 0;
   if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-    if (static_cast<uint64_t>(st.st_size) > grenze) {
-      fehler = "größer als 1 GiB";
-      ::close(fd);
-      return false;
-    }
-    inhalt.resize(static_cast<size_t>(st.st_size));
+    if (static_cast<uint64_t>(st.st_size) > grenze) return scheitern("größer als 1 GiB");
+    // One byte more, so the read that finds the end needs no more room.
+    kapazitaet = static_cast<size_t>(st.st_size) + 1;
+    daten.reset(new char[kapazitaet]);
   }
   for (;;) {
-    if (gelesen == inhalt.size()) {
-      if (inhalt.size() >= grenze) {
-        fehler = "größer als 1 GiB";
-        ::close(fd);
-        inhalt.clear();
-        return false;
-      }
-      inhalt.resize(inhalt.size() + 65536);
+    if (groesse == kapazitaet) {
+      // Size unknown or the file grew: more room, keeping what was read.
+      if (kapazitaet >= grenze) return scheitern("größer als 1 GiB");
+      kapazitaet = std::min(grenze, std::max(kapazitaet * 2, size_t{65536}));
+      std::unique_ptr<char[]> groesser(new char[kapazitaet]);
+      if (groesse > 0) std::memcpy(groesser.get(), daten.get(), groesse);
+      daten = std::move(groesser);
     }
-    const ssize_t n = ::read(fd, inhalt.data() + gelesen, inhalt.size() - gelesen);
+    const ssize_t n = ::read(fd, daten.get() + groesse, kapazitaet - groesse);
     if (n < 0) {
       if (errno == EINTR) continue;
-      fehler = std::strerror(errno);
-      ::close(fd);
-      inhalt.clear();
-      return false;
+      return scheitern(std::strerror(errno));
     }
     if (n == 0) break;
-    gelesen += static_cast<size_t>(n);
+    groesse += static_cast<size_t>(n);
   }
-  inhalt.resize(gelesen);
   ::close(fd);
   return true;
+}
+
+bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler) {
+  std::unique_ptr<char[]> daten;
+  size_t groesse = 0;
+  const bool ok = DateiLesen(pfad, daten, groesse, fehler);
+  inhalt.assign(daten.get(), groesse);
+  return ok;
 }
 
 }  // namespace RovuXMLIntern

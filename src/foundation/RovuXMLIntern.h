@@ -3,6 +3,7 @@
 // not for use outside them.
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,7 +33,10 @@ std::string ZeileAlsUtf8(std::string_view zeile);
 // converted as ZeileAlsUtf8 says.
 std::string ZeilenVerbinden(std::string_view inhalt);
 
-// Reads a whole file; false (with the reason) when it cannot be read.
+// Reads a whole file; false (with the reason) when it cannot be read. This
+// form leaves the buffer uncleared before the file is read into it: data
+// files reach tens of megabytes.
+bool DateiLesen(const std::string& pfad, std::unique_ptr<char[]>& daten, size_t& groesse, std::string& fehler);
 bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler);
 
 // The temporary folder of the settings object; empty while there is none.

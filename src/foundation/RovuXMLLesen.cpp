@@ -60,6 +60,50 @@ inline const char* Suchen(const char* von, const char* bis, char c) {
   return bis;
 }
 
+// The first '"' or '&' in [von, bis), or bis; eight bytes at a time as Suchen.
+inline const char* QuoteOderEntitaetSuchen(const char* von, const char* bis) {
+  constexpr uint64_t einsen = 0x0101010101010101ull;
+  constexpr uint64_t quote = einsen * '"';
+  constexpr uint64_t und = einsen * '&';
+  for (uint64_t block; bis - von >= 8; von += 8) {
+    std::memcpy(&block, von, 8);
+    const uint64_t x = block ^ quote;
+    const uint64_t y = block ^ und;
+    const uint64_t treffer = (((x - einsen) & ~x) | ((y - einsen) & ~y)) & (einsen << 7);
+    if (treffer != 0) return von + (std::countr_zero(treffer) >> 3);
+  }
+  for (; von < bis; ++von) {
+    if (*von == '"' || *von == '&') return von;
+  }
+  return bis;
+}
+
+// The end of the line starting at `von` (its '\n', or bis) in one pass;
+// `ascii` tells whether the line holds only 7-bit characters, which the
+// UTF-8 check then need not look at again.
+inline const char* ZeilenendeSuchen(const char* von, const char* bis, bool& ascii) {
+  constexpr uint64_t einsen = 0x0101010101010101ull;
+  constexpr uint64_t lf = einsen * '\n';
+  constexpr uint64_t hoch = einsen << 7;
+  uint64_t oder = 0;
+  for (uint64_t block; bis - von >= 8; von += 8) {
+    std::memcpy(&block, von, 8);
+    const uint64_t x = block ^ lf;
+    const uint64_t treffer = (x - einsen) & ~x & hoch;
+    if (treffer != 0) {
+      // Only the bytes before the '\n' belong to the line.
+      const int vorher = std::countr_zero(treffer) >> 3;
+      if (vorher > 0) oder |= block << (8 * (8 - vorher));
+      ascii = (oder & hoch) == 0;
+      return von + vorher;
+    }
+    oder |= block;
+  }
+  for (; von < bis && *von != '\n'; ++von) oder |= static_cast<unsigned char>(*von);
+  ascii = (oder & hoch) == 0;
+  return von;
+}
+
 // Element nesting of all reads on this thread, nested file loads included.
 thread_local int t_tiefe = 0;
 
@@ -108,6 +152,7 @@ bool TRovuXML::Laden(const std::string& basisVerzeichnis, const std::string& dat
 bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& dateiname) {
   FPfad = platform::resolveDataPath(dateiname, basisVerzeichnis).string();
   FInhalt.clear();
+  FDatei.reset();
   FKonvertiert.clear();
   FRest = {};
   FText = {};
@@ -136,11 +181,12 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
     return false;
   }
   std::string fehler;
-  if (!DateiLesen(FPfad, FInhalt, fehler)) {
+  size_t groesse = 0;
+  if (!DateiLesen(FPfad, FDatei, groesse, fehler)) {
     MeldungAusgeben(fehler, Formatieren("Datei \"%s\" konnte nicht gelesen werden", {FPfad}), 2);
     return false;
   }
-  FRest = FInhalt;
+  FRest = std::string_view(FDatei.get(), groesse);
   return true;
 }
 
@@ -153,6 +199,7 @@ bool TRovuXML::ParsenStarten(void* daten, const std::string& dateiname, const TX
   FText = {};
   if (FTiefe == 0) FItems.clear();
   std::string().swap(FInhalt);
+  FDatei.reset();
   std::string().swap(FKonvertiert);
   FEnde = true;
   return true;
@@ -161,9 +208,11 @@ bool TRovuXML::ParsenStarten(void* daten, const std::string& dateiname, const TX
 bool TRovuXML::NeueZeileHolen() {
   if (FEingebettet) return false;
   while (!FRest.empty()) {
-    const size_t lf = FRest.find('\n');
-    std::string_view zeile = FRest.substr(0, lf);
-    FRest = lf == std::string_view::npos ? std::string_view() : FRest.substr(lf + 1);
+    bool ascii = false;
+    const char* ende = FRest.data() + FRest.size();
+    const char* lf = ZeilenendeSuchen(FRest.data(), ende, ascii);
+    std::string_view zeile(FRest.data(), static_cast<size_t>(lf - FRest.data()));
+    FRest = lf == ende ? std::string_view() : std::string_view(lf + 1, static_cast<size_t>(ende - lf - 1));
     ++FZeilen;
     if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
     if (zeile.empty()) continue;
@@ -171,7 +220,7 @@ bool TRovuXML::NeueZeileHolen() {
     FZeichenFrueher += FTextZeichen;
     FGezaehltBis = 0;
     FGezaehlt = 0;
-    const int64_t zeichen = Utf8Zeichenzahl(zeile);
+    const int64_t zeichen = ascii ? static_cast<int64_t>(zeile.size()) : Utf8Zeichenzahl(zeile);
     if (zeichen >= 0) {
       FText = zeile;
       FTextZeichen = static_cast<int32_t>(zeichen);
@@ -264,11 +313,15 @@ void TRovuXML::NameZeilenweiseSammeln(std::string& name) {
 // and the value ends on the same line, takes the value and stops at its
 // closing quote, as the character-wise reading would. False, with nothing
 // read, otherwise.
-inline bool TRovuXML::WertInZeileLesen(std::string& wert) {
+inline bool TRovuXML::WertInZeileLesen(std::string& wert, bool& entitaeten) {
   if (FZeichen != '=' || FEnde || FPosition >= FText.size() || FText[FPosition] != '"') return false;
   const char* anfang = FText.data() + FPosition + 1;
   const char* ende = FText.data() + FText.size();
-  const char* schluss = Suchen(anfang, ende, '"');
+  // Looked for here in the line rather than in the value just copied: most
+  // values hold no entity and then need no second pass.
+  const char* schluss = QuoteOderEntitaetSuchen(anfang, ende);
+  entitaeten = schluss != ende && *schluss == '&';
+  if (entitaeten) schluss = Suchen(schluss, ende, '"');
   if (schluss == ende) return false;
   wert.clear();
   wert.append(anfang, static_cast<size_t>(schluss - anfang));
@@ -375,7 +428,9 @@ bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXML
 void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
                              TParse& item, bool& ergebnis) {
   NameSammeln(item.Name);
-  if (!WertInZeileLesen(item.Wert)) {
+  bool entitaeten = true;
+  if (!WertInZeileLesen(item.Wert, entitaeten)) {
+    entitaeten = true;
     item.Wert.clear();
     LeerraumUeberspringen();
     if (FZeichen != '=') return;
@@ -386,7 +441,7 @@ void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, const TX
     WertSammeln(item.Wert);
   }
   if (handler) {
-    Unmaskieren(item.Wert);
+    if (entitaeten) Unmaskieren(item.Wert);
     const bool angenommen = handler(item, daten);
     if (!angenommen) {
       Ablehnung("RovuXML.XMLUnbekanntAttribut",
