@@ -22,7 +22,12 @@ bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
     error = "cannot open file";
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory to read the file";
+    return false;
+  }
   if (in.bad()) {
     error = "read error";
     return false;
@@ -167,11 +172,7 @@ Result loadTextureFile(const std::filesystem::path& path, const TextureLoadOptio
                        ImageInfo* info) {
   std::vector<uint8_t> bytes;
   std::string error;
-  try {
-    if (!readWholeFile(path, bytes, error)) return reportFailure(path.string(), error, kNotAvailable);
-  } catch (const std::exception&) {
-    return reportFailure(path.string(), "not enough memory to read the file", kOutOfMemory);
-  }
+  if (!readWholeFile(path, bytes, error)) return reportFailure(path.string(), error, kNotAvailable);
   const Result r = guardedLoad(bytes, options, out, info, error);
   return failed(r) ? reportFailure(path.string(), error, r) : kOk;
 }
