@@ -234,6 +234,38 @@ void TStrecke::ElementeEintragen() {
   FGelesen.clear();
 }
 
+void TStrecke::ElementHinzufuegen(std::unique_ptr<TStreckenelement> element) {
+  element->Strecke = this;
+  FGelesen.push_back(std::move(element));
+  ElementeEintragen();
+}
+
+void TStrecke::ElementVerknuepfen(TStreckenelement& e) {
+  if (!e.LadeInfo) return;
+  for (bool richtung : {true, false}) {
+    const TNachfolgerLadeArray& nummern = richtung ? e.LadeInfo->NachNorm : e.LadeInfo->NachGegen;
+    e.Nachfolger(richtung).assign(nummern.size(), nullptr);
+    for (size_t i = 0; i < nummern.size(); ++i) {
+      TStreckenelement* ziel = Element(nummern[i]);
+      if (!ziel) {
+        StreckenMeldung("", "", "Verknüpfung von Element %d auf Element %d konnte nicht hergestellt werden (Modul %s)",
+                        {std::to_string(e.Nr), std::to_string(nummern[i]), e.Dateiname()}, 2);
+        continue;
+      }
+      e.VerknuepfungSetzen(richtung, static_cast<int32_t>(i) + 1, ziel);
+    }
+  }
+}
+
+void TStrecke::NachfolgerVerknuepfen() {
+  for (const auto& e : FElemente) {
+    if (e) ElementVerknuepfen(*e);
+  }
+  for (const auto& e : FElemente) {
+    if (e) e->LadeInfo.reset();
+  }
+}
+
 bool TStrecke::Schreiben(void* daten) {
   const uint8_t auswahl = daten ? *static_cast<const uint8_t*>(daten) : 0;
   SchreibeInteger("RekTiefe", RekTiefe);

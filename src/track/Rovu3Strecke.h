@@ -57,6 +57,16 @@ class TStrecke : public TRovuXMLObjekt {
   // Element n; none for negative numbers, numbers beyond the table and gaps.
   TStreckenelement* Element(int32_t n) const;
   int32_t ElementAnzahl() const { return static_cast<int32_t>(FElemente.size()); }
+  // Enters an element built in code at its number, as the reader does
+  // (a number taken or out of range is reported and the element dropped).
+  void ElementHinzufuegen(std::unique_ptr<TStreckenelement> element);
+  // Turns the element's successor numbers (both directions, in list order)
+  // into references; a number without element is reported and leaves its
+  // slot empty.
+  void ElementVerknuepfen(TStreckenelement& element);
+  // Links every element of a single module with ElementVerknuepfen and
+  // releases the load infos. Merged routes link through the merge.
+  void NachfolgerVerknuepfen();
   // Frees everything the file filled; the element table is left without slots.
   void Leeren();
   // Loads one module (relative to the data folder). With `mitUTM` its

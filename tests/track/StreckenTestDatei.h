@@ -21,10 +21,12 @@ inline uint32_t Laden(const testsupport::TempDir& dir, TStrecke& strecke, const 
   return strecke.LadenDatei(dir.path().string() + "/", name, nullptr);
 }
 
-// A straight element `nr` from g to b.
-inline std::string Element(int nr, float gx, float gy, float bx, float by, const std::string& mehr = "") {
+// A straight element `nr` from g to b with children `mehr` and further
+// attributes `attribute`.
+inline std::string Element(int nr, float gx, float gy, float bx, float by, const std::string& mehr = "",
+                           const std::string& attribute = "") {
   auto f = [](float v) { return std::to_string(v); };
-  return "<StrElement Nr=\"" + std::to_string(nr) + "\">\n<g X=\"" + f(gx) + "\" Y=\"" + f(gy) + "\"/>\n<b X=\"" +
+  return "<StrElement Nr=\"" + std::to_string(nr) + "\" " + attribute + ">\n<g X=\"" + f(gx) + "\" Y=\"" + f(gy) + "\"/>\n<b X=\"" +
          f(bx) + "\" Y=\"" + f(by) + "\"/>\n" + mehr + "</StrElement>\n";
 }
 
