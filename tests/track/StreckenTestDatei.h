@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "track/Rovu3Strecke.h"
 
 namespace streckentest {
@@ -20,6 +21,16 @@ inline uint32_t Laden(const testsupport::TempDir& dir, TStrecke& strecke, const 
   dir.write(name, Streckendatei(inhalt, version));
   return strecke.LadenDatei(dir.path().string() + "/", name, nullptr);
 }
+
+// Points the data folder at `ordner` (with a trailing "/") while it lives.
+class DatenOrdner {
+ public:
+  explicit DatenOrdner(const std::string& ordner) : alt_(Datenverzeichnis) { Datenverzeichnis = ordner; }
+  ~DatenOrdner() { Datenverzeichnis = alt_; }
+
+ private:
+  std::string alt_;
+};
 
 // A straight element `nr` from g to b with children `mehr` and further
 // attributes `attribute`.
