@@ -3,7 +3,6 @@
 #include "track/Rovu3Strecke.h"
 
 #include "engine3d/Rovu3DGeometrie.h"
-#include "engine3d/Rovu3DKamera.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/gfx/Math.h"
@@ -28,7 +27,6 @@ constexpr int64_t ElementNummernSpielraum = 10000;
 
 TStrecke::TStrecke(TRovu3DFrame* frame)
     : ReferenzVerwaltung(std::make_unique<TReferenzPunktVerwaltung>(Referenzpunkte)),
-      FKamera(std::make_unique<TRovu3DKamera>()),
       FFrame(frame) {
   FElemente.resize(1);
 }
@@ -364,20 +362,6 @@ void TStrecke::Verschieben(const platform::gfx::Vector3& verschiebung, const pla
   }
   for (const auto& e : FElemente) {
     if (e) e->Transformieren(verschiebung, winkel);
-  }
-}
-
-void TStrecke::KameraInitialisieren() { FKamera->Setzen({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {}, FFrame); }
-
-TRovu3DKamera* TStrecke::KameraSetzen(const TStandort& standort) {
-  FKamera->Setzen(standort.p, standort.lookat, standort.up, {}, FFrame);
-  return FKamera.get();
-}
-
-void TStrecke::FrameSetzen(TRovu3DFrame* frame) {
-  FFrame = frame;
-  for (const auto& e : FElemente) {
-    if (e) e->Einbinden(frame, this);
   }
 }
 

@@ -78,6 +78,8 @@ class TStrecke : public TRovuXMLObjekt {
   void UTMSetzen(const TUTMInfo& utm);
   void Verschieben(const platform::gfx::Vector3& verschiebung, const platform::gfx::Vector3& winkel);
   TUTMInfo UTM() const { return FUTM; }
+  // The route camera (created by the first of these two) at eye (0, 0, 0),
+  // target (1, 0, 0), up point (0, 0, 1), or at a viewpoint, in the scene frame.
   void KameraInitialisieren();
   TRovu3DKamera* KameraSetzen(const TStandort& standort);
   TRovu3DKamera* Kamera() const { return FKamera.get(); }
@@ -114,7 +116,9 @@ class TStrecke : public TRovuXMLObjekt {
   void ElementeEintragen();
 
   TUTMInfo FUTM;
-  std::unique_ptr<TRovu3DKamera> FKamera;
+  // Freed through the function its creator stored, so that reading and
+  // walking a route need nothing of the scene's object classes.
+  std::unique_ptr<TRovu3DKamera, void (*)(TRovu3DKamera*)> FKamera{nullptr, nullptr};
   TRovu3DFrame* FFrame = nullptr;
   std::vector<std::unique_ptr<TStreckenelement>> FElemente;
   // Elements read from the file, entered into the table once the whole
