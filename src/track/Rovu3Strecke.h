@@ -91,6 +91,17 @@ class TStrecke : public TRovuXMLObjekt {
   // exactly; a point without module also matches this route's own file.
   const TReferenzPkt* ReferenzPunkt(int32_t nummer, const std::string& modul) const;
   float Speicherbedarf() const;
+  // The signal of that operating point and name: a main signal for shunting,
+  // train or cab-signalling routes, or a distant signal. Elements from 1 on,
+  // the opposite direction first; the first element with a match decides
+  // (its normal direction when both match). False when there is none.
+  bool SignalSuchen(const std::string& betriebsstelle, const std::string& signalname, TSignal*& signal,
+                    TStreckenelement*& element, bool& richtung) const;
+  // Sorted, each name once (letter case ignored): the platform names of the
+  // platform-middle events and every signal's operating point.
+  void BetriebsstellenAuflisten(std::vector<std::string>& liste) const;
+  // Likewise every signal's signal box.
+  void StellwerkeAuflisten(std::vector<std::string>& liste) const;
 
   std::vector<std::string> Beschreibung;
   uint8_t Himmelsmodell = 0;  // 1 sky box, 2 sky dome, else one colour

@@ -3,6 +3,7 @@
 #include "MeldungsMitschnitt.h"
 #include "StreckenTestDatei.h"
 #include "track/Rovu3Strecke.h"
+#include "track/Signal.h"
 
 using namespace streckentest;
 using platform::gfx::Vector3;
@@ -152,6 +153,52 @@ TEST(Strecke, WrittenAndReadBack) {
   EXPECT_EQ(w.RekTiefe, 3);
   EXPECT_NE(w.Element(1), nullptr);
   EXPECT_EQ(w.Element(2), nullptr) << "selector 2 leaves kit elements out";
+}
+
+}  // namespace
+
+namespace {
+
+// Element n gets in `richtung` a signal of operating point `ort`, name `name`
+// and box `stellwerk` with one row of `typen`.
+void SignalSetzen(TStrecke& s, int n, bool richtung, const std::string& ort, const std::string& name,
+                  const std::string& stellwerk, uint32_t typen) {
+  auto signal = std::make_unique<TSignal>();
+  signal->NameBetriebsstelle = ort;
+  signal->Signalname = name;
+  signal->Stellwerk = stellwerk;
+  signal->Zeilen = {{typen, 0}};
+  s.Element(n)->InfoRichtung(richtung, true)->Signal = std::move(signal);
+}
+
+TEST(Strecke, SignalsAndOperatingPointsByName) {
+  TempDir dir;
+  TStrecke s;
+  Laden(dir, s,
+        Element(1, 0, 0, 10, 0, "<InfoNormRichtung><Ereignis Er=\"1000008\" Beschr=\"suedtal\"/></InfoNormRichtung>") +
+            Element(2, 10, 0, 20, 0, "<InfoGegenRichtung><Ereignis Er=\"1000011\"/></InfoGegenRichtung>") +
+            Element(3, 20, 0, 30, 0));
+  SignalSetzen(s, 1, true, "Nordheim", "A", "Nf", TypFahrwegBit);
+  SignalSetzen(s, 2, true, "Nordheim", "A", "Nf", TypZugBit);
+  SignalSetzen(s, 2, false, "Nordheim", "A", "Nf", TypRangierBit);
+  SignalSetzen(s, 3, false, "Suedtal", "F", "-/-", TypZugBit);
+  SignalSetzen(s, 3, true, "-/-", "G", "Sf", TypZugBit);
+
+  TSignal* signal = nullptr;
+  TStreckenelement* element = nullptr;
+  bool richtung = false;
+  ASSERT_TRUE(s.SignalSuchen("Nordheim", "A", signal, element, richtung));
+  EXPECT_EQ(element, s.Element(2)) << "a signal only for switch positions does not count";
+  EXPECT_TRUE(richtung) << "both directions match: the normal one";
+  EXPECT_EQ(signal, s.Element(2)->InfoRichtung(true)->Signal.get());
+  EXPECT_FALSE(s.SignalSuchen("nordheim", "A", signal, element, richtung));
+  EXPECT_EQ(signal, nullptr);
+
+  std::vector<std::string> liste;
+  s.BetriebsstellenAuflisten(liste);
+  EXPECT_EQ(liste, (std::vector<std::string>{"Nordheim", "suedtal"}));
+  s.StellwerkeAuflisten(liste);
+  EXPECT_EQ(liste, (std::vector<std::string>{"Nf", "Sf"}));
 }
 
 }  // namespace
