@@ -42,7 +42,7 @@ case "$NAME" in
     ;;
   st3)
     DRIVER=tools/fuzz/StreckeFuzz.cpp
-    SOURCES=($(ls src/track/*.cpp | grep -v Rovu3StreckeSzene.cpp) src/engine3d/Rovu3DGeometrie.cpp
+    SOURCES=($(ls src/track/*.cpp | grep -v Szene.cpp) tools/fuzz/StreckeOhneSzene.cpp src/engine3d/Rovu3DGeometrie.cpp
              src/platform/gfx/Math.cpp src/platform/gfx/Mesh.cpp src/platform/gfx/VertexFormat.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     ;;

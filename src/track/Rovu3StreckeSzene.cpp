@@ -47,7 +47,9 @@ void TStreckenelement::Einbinden(TRovu3DFrame* frame, TStrecke* strecke) {
   LaengeBerechnen();
   for (bool richtung : {true, false}) {
     TInfoEineRichtung* info = InfoRichtung(richtung);
-    if (info && info->Signal) info->Signal->FrameSetzen(frame);
+    if (!info || !info->Signal) continue;
+    info->Signal->Strecke = strecke;
+    info->Signal->FrameSetzen(frame);
   }
 }
 
