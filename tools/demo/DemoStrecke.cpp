@@ -14,13 +14,20 @@
 
 #include "DemoArten.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "platform/gfx/Math.h"
 #include "track/Rovu3Strecke.h"
+#include "track/Signal.h"
 
 namespace {
 
 using platform::gfx::Vector3;
 
 constexpr float kmh = 1.0f / 3.6f;
+
+// Coordinates on a grid of 1/16 m: such values print exactly with the
+// writer's decimals, so a module read and written again keeps its bytes.
+float Raster(float v) { return std::nearbyint(v * 16.0f) / 16.0f; }
+Vector3 Raster(Vector3 p) { return {Raster(p.x), Raster(p.y), Raster(p.z)}; }
 
 // Lays elements one after another along a path of straights and arcs. Each
 // element continues the previous one (its normal successor, and the
@@ -45,6 +52,13 @@ class TGleisleger {
   // The next element laid starts a branch from `weiche` (its next normal slot).
   void AbzweigVon(TStreckenelement* weiche) { FVorgaenger = weiche; }
   TStreckenelement* Letztes() const { return FVorgaenger; }
+  // The element that starts `weg` metres along this leger's path.
+  TStreckenelement* Bei(float weg) const {
+    for (auto [w, e] : FVerlauf) {
+      if (std::fabs(w - weg) < 0.5f) return e;
+    }
+    return nullptr;
+  }
   Vector3 Punkt() const { return FPunkt; }
   float Richtung() const { return FRichtung; }
 
@@ -61,7 +75,7 @@ class TGleisleger {
       e->kr = 1.0f / radius;
     }
     const float kurs = FRichtung + dreh / 2;
-    e->b = {FPunkt.x + sehne * std::cos(kurs), FPunkt.y + sehne * std::sin(kurs), FPunkt.z + s * Steigung};
+    e->b = Raster({FPunkt.x + sehne * std::cos(kurs), FPunkt.y + sehne * std::sin(kurs), FPunkt.z + s * Steigung});
     e->spTrass = vMax;
     e->Volt = 1;
     e->Drahthoehe = 5.5f;
@@ -82,6 +96,8 @@ class TGleisleger {
       // Back along the chain is against each element's normal direction.
       e->AnschlussBitSetzen(false, 1, true);
     }
+    FVerlauf.emplace_back(FWeg, e.get());
+    FWeg += s;
     FKm += s / 1000;
     FPunkt = e->b;
     FRichtung += dreh;
@@ -95,7 +111,31 @@ class TGleisleger {
   float FRichtung;
   float FKm;
   TStreckenelement* FVorgaenger = nullptr;
+  float FWeg = 0;
+  std::vector<std::pair<float, TStreckenelement*>> FVerlauf;
 };
+
+// A signal built from templates, standing 3 m right of the track where
+// travel in `richtung` enters `e`. The coupled-signal reference names the
+// module itself, as the reader sets it.
+void Signal(TStreckenelement* e, bool richtung, std::initializer_list<const char*> vorlagen, const std::string& ort,
+            const std::string& name, const std::string& stellwerk, const std::string& modul) {
+  auto s = std::make_unique<TSignal>();
+  for (const char* v : vorlagen) {
+    s->AusDateiLaden(std::string("Signale\\Demo\\") + v + ".signal.xml", platform::gfx::Matrix{},
+                     platform::gfx::Matrix{}, false);
+  }
+  s->NameBetriebsstelle = ort;
+  s->Signalname = name;
+  s->Stellwerk = stellwerk;
+  s->KoppelSignal = {modul, true};
+  const Vector3 a = e->AnfangsPunkt(richtung);
+  const Vector3 richtungsvektor = platform::gfx::normalize(e->EndPunkt(richtung) - a);
+  const Vector3 rechts{richtungsvektor.y, -richtungsvektor.x, 0};
+  s->Position = Raster(a + rechts * 3.0f);
+  s->Winkel = {0, 0, std::atan2(richtungsvektor.y, richtungsvektor.x)};
+  e->InfoRichtung(richtung, true)->Signal = std::move(s);
+}
 
 // Platform events over `elemente` (in normal order): start, middle and end
 // on the right in the normal direction, the same on the left against it.
@@ -211,6 +251,13 @@ bool Nordheim(const std::string& ordner, TGrenze& grenze) {
   abstell2.Legen(30, 190, 15);
   Gleis(abstell2, 2, 50);
 
+  // Exit A with the distant signal of block signal 12, entry F with its
+  // distant signal f 1000 m out, block signal 12 with a speed plate.
+  Signal(leger.Bei(305), true, {"Hauptsignal_Zs1", "Vorsignal"}, "Nordheim", "A", "Nf", NordheimDatei);
+  Signal(leger.Bei(455), false, {"Hauptsignal"}, "Nordheim", "F", "Nf", NordheimDatei);
+  Signal(leger.Bei(1480), false, {"Vorsignal"}, "Nordheim", "f", "Nf", NordheimDatei);
+  Signal(leger.Bei(1205), true, {"Hauptsignal", "Geschwindigkeitstafel"}, "Nordheim", "12", "Bk", NordheimDatei);
+
   Referenz(s, 2, anfang.front(), true, 0, "Nordheim Gleis 1");
   Referenz(s, 3, gleis3, false, 0, "Nordheim Abstellgleis 3");
   Referenz(s, 4, abstell2.Letztes(), false, 0, "Nordheim Abstellgleis 4");
@@ -249,6 +296,10 @@ bool Suedtal(const std::string& ordner, const TGrenze& grenze) {
   leger.vMax = 30 * kmh;
   leger.Legen(50);
   Referenz(s, 2, leger.Letztes(), false, 0, "Suedtal Gleis 1");
+  // Entry A with its distant signal a, exit N towards Nordheim.
+  Signal(leger.Bei(1250), true, {"Hauptsignal", "Geschwindigkeitstafel"}, "Suedtal", "A", "Sf", SuedtalDatei);
+  Signal(leger.Bei(250), true, {"Vorsignal"}, "Suedtal", "a", "Sf", SuedtalDatei);
+  Signal(leger.Bei(1575), false, {"Hauptsignal"}, "Suedtal", "N", "Sf", SuedtalDatei);
   const Vector3 p = bahnsteig.front()->g;
   Standort(s, {p.x + 60, p.y + 30, p.z + 6}, bahnsteig.back()->b, "Bahnhof Suedtal");
   return s.SpeichernDatei(ordner, SuedtalDatei, nullptr) == XMLErgebnisOK;
