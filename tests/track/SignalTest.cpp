@@ -151,15 +151,33 @@ TEST_F(SignalBau, FirstTemplateIsCopiedAndAPlateIsAddedAboveTheUsedBits) {
 TEST_F(SignalBau, DistantTemplateAddsItsColumns) {
   TSignal s;
   Hinzu(s, {"haupt.signal.xml", Frames(2) + Zeilen({{4, 0}, {4, -1}}) + Spalten({-1}) + Zellen({1, 2})});
-  ASSERT_EQ(Hinzu(s, {"vor.signal.xml", Frames(2) + Zeilen({{0, -1}}) + Spalten({0, -1}) + Zellen({1, 2})}), 0u);
-  ASSERT_EQ(s.Spalten, (TSigSpalten{-1, 0}));
-  ASSERT_EQ(s.Matrix.size(), 2u);
-  // The new column starts as a copy of the main signal's column; every cell
+  ASSERT_EQ(Hinzu(s, {"vor.signal.xml", Frames(3) + Zeilen({{4, -1}}) + Spalten({0, -1, 11.11f}) + Zellen({1, 2, 3})}),
+            0u);
+  ASSERT_EQ(s.Spalten, (TSigSpalten{-1, 0, 11.11f}));
+  ASSERT_EQ(s.Matrix.size(), 3u);
+  EXPECT_EQ(s.Zeilen.size(), 2u);
+  // The new columns start as copies of the main signal's column; every cell
   // gains the bits of its distant aspect above the main signal's two.
   EXPECT_EQ(s.Matrix[1][0].Signalbild, 1u | 4u);
   EXPECT_EQ(s.Matrix[1][1].Signalbild, 2u | 4u);
+  EXPECT_EQ(s.Matrix[2][1].Signalbild, 2u | 12u);
   EXPECT_EQ(s.Matrix[0][0].Signalbild, 1u | 8u);
-  EXPECT_EQ(s.Zeilen[0].FahrstrTyp, 4u);
+}
+
+TEST_F(SignalBau, AssistantSubstituteStartsEmptyWithoutAMatrix) {
+  TSignal s;
+  ASSERT_EQ(Hinzu(s, {"zs1.signal.xml", Frames(1) + "<Ersatzsignal ErsatzsigID=\"7\"><MatrixEintrag Signalbild=\"1\" "
+                                        "MatrixGeschw=\"11.11\"/></Ersatzsignal>"},
+                  true),
+            0u);
+  ASSERT_EQ(s.Ersatzsignale.size(), 1u);
+  EXPECT_EQ(s.Ersatzsignale[0].MatrixEintrag.Signalbild, 1u);
+  EXPECT_FLOAT_EQ(s.Ersatzsignale[0].MatrixEintrag.MatrixGeschw, 11.11f);
+  // The same id again only adds its bits.
+  Hinzu(s, {"zs1b.signal.xml", Frames(1) + "<Ersatzsignal ErsatzsigID=\"7\"><MatrixEintrag Signalbild=\"1\"/></Ersatzsignal>"},
+        true);
+  ASSERT_EQ(s.Ersatzsignale.size(), 1u);
+  EXPECT_EQ(s.Ersatzsignale[0].MatrixEintrag.Signalbild, 3u);
 }
 
 TEST_F(SignalBau, ComplementingTemplateAddsNoRows) {
