@@ -20,6 +20,8 @@
 class TRovu3DFrame;
 class TRovu3DKamera;
 class TStwFahrstrasse;
+class TPlanZeichenflaeche;
+struct TStreckenplanAnsicht;
 
 // One viewpoint of the viewpoint selection.
 struct TStandort {
@@ -122,6 +124,11 @@ class TStrecke : public TRovuXMLObjekt {
   // or a later one whose start signal has that name.
   TStwFahrstrasse* FahrstrasseSuchen(const std::string& signalname, const std::string& betriebsstelle, uint8_t typ,
                                      uint8_t rglGgl, const std::string& strecke) const;
+
+  // Draws the plan of the route onto `flaeche` (nothing without one); an
+  // empty box in `ansicht` shows the whole route. The box shown is handed
+  // back in `ansicht`.
+  void PlanZeichnen(TPlanZeichenflaeche* flaeche, TStreckenplanAnsicht& ansicht) const;
 
   // The signal of that operating point and name: a main signal for shunting,
   // train or cab-signalling routes, or a distant signal. Elements from 1 on,
