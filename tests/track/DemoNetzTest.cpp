@@ -78,6 +78,11 @@ TEST_F(DemoNetz, StationRoutesReserveTheirSections) {
   EXPECT_EQ(einfahrt->Register.size(), 2u);
   EXPECT_EQ(ausfahrt->Register.size(), 2u);
   EXPECT_EQ(block->Register.size(), 1u);
+  // Both directions of the platform track hold one register record.
+  const TStreckenelement* gleis = einfahrt->FahrstrAufloesung.at(0).Element;
+  ASSERT_NE(gleis, nullptr);
+  EXPECT_NE(gleis->InfoNorm->Register, nullptr);
+  EXPECT_EQ(gleis->InfoNorm->Register, gleis->InfoGegen->Register);
   EXPECT_EQ(s.FahrstrasseSuchen("F", "Nordheim", 2, 0, "Suedtal - Nordheim"), einfahrt);
 
   TSignal* f = Signal("Nordheim", "F");

@@ -57,6 +57,20 @@ TEST_F(Vorschau, FirstStepHasNoRestrictionAndScansToTheRange) {
   EXPECT_LT(vs.Abtastweite, vs.Reichweite + 100);
 }
 
+TEST_F(Vorschau, TimePointLastsTwoSecondsPastItsTime) {
+  Start(0);
+  vs.PunktHinzufuegen(VorschauPZB, false, "", "", nullptr, true, 0, false, 3);
+  const auto zeitpunkte = [this] {
+    int n = 0;
+    for (const auto& p : vs.Punkte) n += !p.Wegpunkt;
+    return n;
+  };
+  for (int t = 0; t < 5; ++t) Fahren(0);  // 3 - 5 = -2: not yet below
+  EXPECT_EQ(zeitpunkte(), 1);
+  Fahren(0);
+  EXPECT_EQ(zeitpunkte(), 0);
+}
+
 TEST_F(Vorschau, LineSpeedHoldsUntilTheWholeTrainPassed) {
   for (int i = 6; i <= 30; ++i) s.Element(i)->InfoRichtung(true, true)->vMax = 30;
   for (int i = 1; i <= 5; ++i) s.Element(i)->InfoRichtung(true, true)->vMax = 20;
