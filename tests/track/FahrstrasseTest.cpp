@@ -129,6 +129,16 @@ TEST_F(Fahrstrasse, SetsWhenEveryRegisterIsFreeOrReleased) {
   EXPECT_EQ(s.Element(3)->Weichenlage(true), 2);
 }
 
+TEST_F(Fahrstrasse, MissingRegisterIsSkipped) {
+  route->Register.insert(route->Register.begin() + 1, nullptr);
+  EXPECT_EQ(route->BelegtPruefen(), 0u);
+  EXPECT_EQ(route->FahrstrasseStellen(false, 0, 0), 0u);
+  EXPECT_EQ(Zustaende(), (std::vector<int>{1, -1, 1, 1, 1}));
+  route->FreigebenBis(nullptr, true, 0);
+  EXPECT_EQ(route->Aufloesen(), 0u);
+  EXPECT_EQ(Zustaende(), (std::vector<int>{0, -1, 0, 0, 0}));
+}
+
 TEST_F(Fahrstrasse, KeepLastLeavesLastMainSignalAndDistantSignals) {
   route->AufloesungBegonnen = true;
   EXPECT_EQ(route->FahrstrasseStellen(true, 0, 0), 0u);

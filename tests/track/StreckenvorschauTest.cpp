@@ -136,6 +136,16 @@ TEST_F(Vorschau, HeldRequestWaitsForEveryHoldAndTheLongestDelay) {
   EXPECT_TRUE(sig->Angefordert());
   EXPECT_EQ(vs.GehaltenesSignal, nullptr);
 
+  // A delay that ran out below zero holds nothing back.
+  sig->ZeileStellen(-1);
+  sig->ZeileStellen(1);
+  ASSERT_FALSE(sig->Angefordert());
+  vs.Verzoegerung = -0.5f;
+  vs.Abtastende = s.Element(6);
+  vs.Abtastweite = 600;
+  vs.Erweitern(0);
+  EXPECT_TRUE(sig->Angefordert());
+
   // A restart forgets the holds of the old scan.
   vs.AnforderungFreigeben(30);
   vs.Zuruecksetzen({{0, 0, 0}, s.Element(1), true}, 2, &zug, -1);
