@@ -4,6 +4,8 @@
 
 #include "MeldungsMitschnitt.h"
 #include "SoundTestGeraet.h"
+#include "engine3d/Rovu3DFrames.h"
+#include "foundation/VerknuepfungsParameter.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 
@@ -122,6 +124,36 @@ TEST_F(SoundVerwaltung, ThreeDSoundsAreHeardFromWhereTheyAreAroundTheCamera) {
   verwaltung->ListenerSetzen(kamera);
   Aufnehmen(0.3);
   EXPECT_LT(aufnahme.Pegel(0.7, 0.9), 1e-4);
+
+  // A camera in a frame turned half round looks along -y: -x is its right.
+  TRovu3DFrame wurzel;
+  TVerknuepfungsParameter link;
+  link.Datei.Dateiname = "fahrzeug";
+  TRovu3DFrame* fahrzeug = wurzel.KindHinzufuegen(link, false);
+  fahrzeug->PositionSetzen({0, 0, 0}, {0, 0, static_cast<float>(M_PI)}, true);
+  TRovu3DKamera gedreht;
+  gedreht.Setzen({0, 0, 2}, {0, 1, 2}, {0, 0, 3}, {0, 0, 0}, fahrzeug);
+  gedreht.WeltAuge = {0, 0, 2};
+  verwaltung->PositionSetzen(i, {-5, 0, 2});
+  verwaltung->ListenerSetzen(gedreht);
+  Aufnehmen(0.3);
+  EXPECT_GT(aufnahme.Pegel(1.0, 1.2, 1), 2 * aufnahme.Pegel(1.0, 1.2, 0));
+}
+
+TEST_F(SoundVerwaltung, AResetSoundIsHeardAgainAtFullVolume) {
+  const auto f = PcmFormat(kRate, 16, 1);
+  Datei("a.wav", f, Ton(f, {{0.5, 0.5}}));
+  TSounddaten d = Daten("a.wav");
+  d.Loop = true;
+  const int32_t i = verwaltung->SoundErzeugen(d);
+  verwaltung->Abspielen(i);
+  Aufnehmen(0.2);
+  const double voll = aufnahme.Pegel(0.05, 0.2);
+  verwaltung->LautstaerkeSetzen(i, 0.0f);
+  verwaltung->AlleZuruecksetzen();
+  verwaltung->LautstaerkeSetzen(i, 1.0f);
+  Aufnehmen(0.2);
+  EXPECT_NEAR(aufnahme.Pegel(0.25, 0.4) / voll, 1.0, 0.05);
 }
 
 TEST_F(SoundVerwaltung, GeneralSoundsDriveTheirSoundByIndex) {

@@ -177,6 +177,12 @@ void TRovuSound2D::Zuruecksetzen() {
   FSchreibPosition = 0;
   FAktLautstaerke = 0;
   FAktFrequenz = FSamplerate;
+  // The buffer takes the values just remembered, else a sound made silent
+  // before the reset would stay silent at full volume afterwards.
+  if (FPuffer) {
+    FPuffer->setVolume(FAktLautstaerke);
+    if (FSounddaten.PufferFlags & DSBCAPS_CTRLFREQUENCY) FPuffer->setFrequency(static_cast<uint32_t>(FAktFrequenz));
+  }
 }
 
 // ---- streaming ------------------------------------------------------------------------

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine3d/Rovu3DFrames.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuMeldungen.h"
+#include "platform/gfx/Math.h"
 
 TSoundVerwaltung::TSoundVerwaltung() = default;
 
@@ -161,6 +163,13 @@ void TSoundVerwaltung::ListenerSetzen(const TRovu3DKamera& kamera) {
   if (!FVerfuegbar || !FGeraet) return;
   platform::gfx::Vector3 auge, blick, oben;
   kamera.Ausrichtung(auge, blick, oben);
+  // The directions are the camera frame's; the listener needs them in the
+  // world, turned as the view is (else a turned vehicle swaps the sides).
+  if (const TRovu3DFrame* frame = kamera.Frame()) {
+    const platform::gfx::Matrix w = platform::gfx::rotationX(kamera.Kippwinkel) * frame->WeltMatrix();
+    blick = platform::gfx::transformNormal(blick, w);
+    oben = platform::gfx::transformNormal(oben, w);
+  }
   const platform::gfx::Vector3& v = kamera.Zusatzvektor;
   FGeraet->setListenerPosition({auge.x, auge.y, auge.z});
   FGeraet->setListenerVelocity({v.x, v.y, v.z});
