@@ -1,4 +1,5 @@
 // Reading a landscape file and its companion into the shared record.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -518,11 +519,32 @@ TRovu3DTextur* TRovu3DRovuLS3Datei::TexturAnfordern(const std::optional<TTexturD
   return listen->Texturen->Anfordern(textur->Dateiname, *referenz);
 }
 
+// Drops every triangle with a corner at or past the vertex count, so that no
+// such index ever reaches the device; the first offending index is reported.
+static void UngueltigeDreieckeEntfernen(TRovu3DIndexArray& indizes, size_t vertexAnzahl,
+                                        const std::string& meshName) {
+  size_t ziel = 0;
+  bool gemeldet = false;
+  for (size_t i = 0; i < indizes.size(); i += 3) {
+    const size_t ende = std::min(indizes.size(), i + 3);
+    const auto schlecht = std::find_if(indizes.begin() + i, indizes.begin() + ende,
+                                       [&](uint16_t index) { return index >= vertexAnzahl; });
+    if (schlecht == indizes.begin() + ende) {
+      for (size_t k = i; k < ende; ++k) indizes[ziel++] = indizes[k];
+    } else if (!gemeldet) {
+      MeldungAusgeben("", MitZahl(Mehrsprachig.Text("Rovu3DRovuLS3Datei.IndexVertex"), *schlecht, meshName), 2);
+      gemeldet = true;
+    }
+  }
+  indizes.resize(ziel);
+}
+
 void TRovu3DRovuLS3Datei::SubsetAbschliessen() {
   LsbGeometrieLesen();
   TLadeSubset& s = *LadeSubset;
   TGlobaleListen* listen = ZentralObjekt ? ZentralObjekt->GlobaleListen.load() : nullptr;
   std::string meshName = LS3->Name + "%" + std::to_string(LS3->SubsetAnzahl());
+  UngueltigeDreieckeEntfernen(s.Indizes, s.Vertices.size(), meshName);
   if (s.ls3Typ != kLs3TypDummy) {
     if (!listen) {
       Lesefehler("keine Ressourcenlisten");
@@ -545,10 +567,5 @@ void TRovu3DRovuLS3Datei::SubsetAbschliessen() {
     info->BeleuchtungTyp = s.BeleuchtungTyp;
     LS3->Materialien.push_back(std::move(info));
     LS3->Meshes.push_back(mesh);
-    meshName = mesh->Name;
   }
-  const size_t anzahl = s.Vertices.size();
-  for (uint16_t i : s.Indizes)
-    if (i >= anzahl)
-      MeldungAusgeben("", MitZahl(Mehrsprachig.Text("Rovu3DRovuLS3Datei.IndexVertex"), i, meshName), 2);
 }

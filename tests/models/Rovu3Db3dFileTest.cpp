@@ -138,7 +138,7 @@ TEST(B3dObjekt, ZweiFramesTeilenEinenDatensatzBisZurLetztenFreigabe) {
   EXPECT_EQ(d->Materials[0]->Material.power, 100.0f);
   EXPECT_TRUE(a->Objekt()->HatInhalt());
   TMarkierungsListe liste;
-  EXPECT_EQ(a->Objekt()->Markieren({}, 0, liste, Matrix{}), 0);
+  EXPECT_EQ(a->Objekt()->Markieren(TMarkierAuftrag{}, liste, Matrix{}), 0);
   // The file is read once, by the first link.
   size_t gelesen = 0;
   for (const auto& e : m.Eintraege()) gelesen += e.text.find("Lade b3d-Datei") != std::string::npos;
