@@ -218,6 +218,8 @@ void TRovu3DXFile::EigenenDatensatzAnlegen(const std::string& name) {
   eigen_->datei->Texturen.push_back(nullptr);
   eigen_->datei->Materials.push_back(eigen_->material.get());
   FDatei = eigen_->datei.get();
+  // One mesh, one mark flag (releasing an earlier record cleared them).
+  SubsetMarkierungen.assign(1, false);
 }
 
 THResult TRovu3DXFile::EigenenDatensatzFreigeben() {

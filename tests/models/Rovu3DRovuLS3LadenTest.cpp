@@ -9,6 +9,7 @@
 #include "ModellTestSzene.h"
 #include "engine3d/Rovu3DMarkierung.h"
 #include "models/Rovu3DRovuLS3Datei.h"
+#include "models/RovuModellArten.h"
 
 using namespace modelltest;
 using landschafttest::Ls3Text;
@@ -24,8 +25,8 @@ const char* const kQuelle = R"(<Verknuepfte><Datei Dateiname="welt\baum.x"/><p X
 
 class Ls3LadenTest : public ::testing::Test {
  protected:
-  void SetUp() override { Rovu3DRovuLS3DateiRegistrieren(); }
-  void TearDown() override { ObjektKlasseRegistrieren(TObjektKlasse::Landschaft, {}); }
+  void SetUp() override { ModellArtenRegistrieren(); }
+  void TearDown() override { ModellArtenAbmelden(); }
 
   // Writes the source as "welt/a.ls3" with its companion through save-as.
   void Speichern() {

@@ -17,6 +17,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/VerknuepfungsParameter.h"
 #include "models/Rovu3Db3dFile.h"
+#include "models/RovuModellArten.h"
 
 namespace {
 
@@ -73,10 +74,10 @@ class B3dUmgebung {
     daten.write("Texturen/blau.bmp", Bitmap(0, 0, 255));
     zentral.GlobaleListen = &listen;
     ZentralObjekt = &zentral;
-    Rovu3Db3dFileRegistrieren();
+    ModellArtenRegistrieren();
   }
   ~B3dUmgebung() {
-    ObjektKlasseRegistrieren(TObjektKlasse::B3d, {});
+    ModellArtenAbmelden();
     ZentralObjekt = nullptr;
     Datenverzeichnis = altesVerzeichnis_;
   }
