@@ -11,6 +11,7 @@
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "input_sound/sound/RovuAllgSound.h"
 #include "models/Rovu3DLsbDatei.h"
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "platform/fs/DataPath.h"
@@ -122,6 +123,10 @@ bool TRovu3DRovuLS3Datei::Lesen(const TParse& item, void* daten) {
     anker->LadenEingebettet(this, daten);
     if (!LS3->Ankerpunkte) LS3->Ankerpunkte = std::make_unique<std::vector<std::unique_ptr<TAnkerpunktKlasse>>>();
     LS3->Ankerpunkte->push_back(std::move(anker));
+  } else if (n == "Sound") {
+    auto sound = std::make_unique<TRovuAllgSound>();
+    sound->LadenEingebettet(this, daten);
+    LS3->Sounds.push_back(std::move(sound));
   } else if (n == "Animation") {
     AnimationLesen();
   } else if (n == "MeshAnimation") {
