@@ -517,11 +517,13 @@ TRovu3DTextur* TRovu3DRovuLS3Datei::TexturAnfordern(const std::optional<TTexturD
   referenz->Transparenzfarbe = textur->TransparentFarbe;
   referenz->MipMapStufen = textur->AnzahlMipMapLevel;
   TGlobaleListen* listen = ZentralObjekt ? ZentralObjekt->GlobaleListen.load() : nullptr;
-  if (Editiermodus() || !listen) {
-    LS3->EigeneTexturen.push_back(std::move(referenz));
-    return LS3->EigeneTexturen.back().get();
+  if (!Editiermodus() && listen) {
+    if (TRovu3DTextur* geteilt = listen->Texturen->Anfordern(textur->Dateiname, *referenz)) return geteilt;
   }
-  return listen->Texturen->Anfordern(textur->Dateiname, *referenz);
+  // A texture that cannot be loaded (reported by the list) keeps its name, so
+  // that saving the file does not drop it; it draws as no texture.
+  LS3->EigeneTexturen.push_back(std::move(referenz));
+  return LS3->EigeneTexturen.back().get();
 }
 
 // Drops every triangle with a corner at or past the vertex count, so that no

@@ -143,6 +143,13 @@ TEST_F(LandschaftSzeneTest, LoadedInTheBackgroundDrawnHeardAndSavedUnchanged) {
   EXPECT_EQ(objekt.Sounds[0]->Index, 0);
   EXPECT_NE(std::find(sound_->aufrufe.begin(), sound_->aufrufe.end(), "play 0"), sound_->aufrufe.end());
   EXPECT_EQ(objekt.Sounds[0]->Dateiname(), "wind.wav");
+  // The sound's range (40 m) widens the box of the two walls.
+  Vector3 mn, mx;
+  ASSERT_EQ(objekt.BoundingBox(mn, mx), kOK);
+  EXPECT_NEAR(mx.y, 0.707f * 40, 1e-3);
+  EXPECT_NEAR(mn.x, -0.707f * 40, 1e-3);
+  EXPECT_EQ(mn.z, -1.0f);
+  EXPECT_EQ(mx.z, 1.0f);
 
   // Saved again under its own name, the pair is what was read.
   ASSERT_EQ(objekt.SpeichernUnter("Szene\\haus.ls3", nullptr, 0, 0), kOK);

@@ -209,6 +209,19 @@ TEST_F(SchreibTest, FailedCompanionSaveLeavesBothOldFiles) {
   EXPECT_EQ(readFile(daten_ / "q.lsb"), altLsb);
 }
 
+TEST_F(LandschaftTest, AMissingTextureKeepsItsNameThroughASave) {
+  daten_.write("m.ls3", Ls3Text("A.1", R"(<SubSet><Textur TransparentModus="1"><Datei Dateiname="fehlt.png"/></Textur></SubSet>)"));
+  Landschaft o;  // loaded for the simulator: textures are shared entries
+  ASSERT_EQ(Lesen(o, "m.ls3"), kOK);
+  EXPECT_TRUE(meldungen.Enthaelt("fehlt.png"));
+  ASSERT_NE(o.LS3->Texturen[0], nullptr);
+  EXPECT_EQ(o.LS3->Texturen[0]->Textur, nullptr);
+  ASSERT_EQ(o.Ls3Schreiben(Datenverzeichnis, "m2.ls3"), kOK);
+  const std::string text = readFile(daten_ / "m2.ls3");
+  EXPECT_THAT(text, testing::HasSubstr("fehlt.png"));
+  EXPECT_THAT(text, testing::HasSubstr("TransparentModus=\"1\""));
+}
+
 TEST_F(SchreibTest, SaveTypesFilterGroupsAndKinds) {
   Landschaft o;
   ASSERT_NO_FATAL_FAILURE(QuelleLesen(o));
