@@ -16,6 +16,7 @@
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "models/Rovu3DTexturKoordinaten.h"
 #include "platform/fs/DataPath.h"
+#include "platform/thread/MainThreadQueue.h"
 
 namespace {
 
@@ -106,7 +107,10 @@ THResult TRovu3DRovuLS3Datei::LadenMit(TVerknuepfungsParameter& parameter, int32
     }
   }
   AnimationenInitialisieren();
-  SoundsInitialisieren();
+  // The sound manager belongs to the main thread: a loader thread hands the
+  // registration of the sounds over and waits for it.
+  if ((LS3 && !LS3->Sounds.empty()) || !Sounds.empty())
+    platform::MainThreadQueue::instance().synchronize([this] { SoundsInitialisieren(); });
   return ergebnis;
 }
 

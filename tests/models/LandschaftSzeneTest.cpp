@@ -30,12 +30,26 @@ namespace {
 using namespace platform::gfx;
 namespace fs = std::filesystem;
 
+// The recording manager, also noting whether every call came on the main thread.
+struct HauptthreadVerwaltung : testsupport::AufzeichnendeVerwaltung {
+  int32_t SoundErzeugen(TSounddaten daten) override {
+    Pruefen();
+    return AufzeichnendeVerwaltung::SoundErzeugen(daten);
+  }
+  bool Abspielen(int32_t index) override {
+    Pruefen();
+    return AufzeichnendeVerwaltung::Abspielen(index);
+  }
+  void Pruefen() { aufHauptthread = aufHauptthread && platform::MainThreadQueue::instance().isMainThread(); }
+  bool aufHauptthread = true;
+};
+
 class LandschaftSzeneTest : public gfxtest::GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
     platform::MainThreadQueue::instance().setMainThread();
-    auto verwaltung = std::make_unique<testsupport::AufzeichnendeVerwaltung>();
+    auto verwaltung = std::make_unique<HauptthreadVerwaltung>();
     sound_ = verwaltung.get();
     zentral_.SoundVerwaltungSetzen(std::move(verwaltung));
     zentral_.Einstellungen = &einstellungen_;
@@ -89,7 +103,7 @@ class LandschaftSzeneTest : public gfxtest::GfxTest {
   TZentralObjekt zentral_;
   TRovuD3DEinstellungen einstellungen_{false};
   TSimEinstellungen grafik_;
-  testsupport::AufzeichnendeVerwaltung* sound_ = nullptr;
+  HauptthreadVerwaltung* sound_ = nullptr;
   TRovu3DFrame wurzel_;
   TObjektListe liste_;
   TRovu3DKamera kamera_;
@@ -142,6 +156,7 @@ TEST_F(LandschaftSzeneTest, LoadedInTheBackgroundDrawnHeardAndSavedUnchanged) {
   ASSERT_EQ(objekt.Sounds.size(), 1u);
   EXPECT_EQ(objekt.Sounds[0]->Index, 0);
   EXPECT_NE(std::find(sound_->aufrufe.begin(), sound_->aufrufe.end(), "play 0"), sound_->aufrufe.end());
+  EXPECT_TRUE(sound_->aufHauptthread) << "the manager is used on the main thread only";
   EXPECT_EQ(objekt.Sounds[0]->Dateiname(), "wind.wav");
   // The sound's range (40 m) widens the box of the two walls.
   Vector3 mn, mx;
