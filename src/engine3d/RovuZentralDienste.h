@@ -5,7 +5,6 @@
 // tree itself; `TSortierBaumBasis` is only that tree's root class.
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "platform/gfx/Types.h"
 
@@ -39,10 +38,6 @@ class TSzenenSoundBasis {
   virtual void SoundFreigeben() = 0;
   // Sets its frequency and volume from its dependencies on the time of day.
   virtual void UhrzeitBerechnen() = 0;
-  // The wave file's name without folder, for the object tree.
-  virtual std::string Dateiname() const { return {}; }
-  // The audible range in metres; it widens the object's bounding box.
-  virtual float MaxRadius() const { return 0; }
   // The index under which the manager holds it; -1 for none.
   int32_t Index = -1;
 };

@@ -12,6 +12,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "input_sound/sound/RovuAllgSound.h"
 #include "models/Rovu3DLsbDatei.h"
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "models/Rovu3DTexturKoordinaten.h"
@@ -205,7 +206,8 @@ void TRovu3DRovuLS3Datei::BaumknotenErzeugen(TObjektBaum& baum, void* knoten, in
     dreiecke += n;
   }
   for (const auto& sound : Sounds)
-    if (sound) baum.KnotenHinzufuegen(knoten, sound->Dateiname(), 8);
+    if (const auto* allg = dynamic_cast<const TRovuAllgSound*>(sound.get()))
+      baum.KnotenHinzufuegen(knoten, allg->Dateiname(), 8);
 }
 
 void TRovu3DRovuLS3Datei::DateiName(std::string& name) { name = LS3 ? LS3->Name : std::string(); }

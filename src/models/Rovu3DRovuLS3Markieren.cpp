@@ -3,6 +3,7 @@
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
+#include "input_sound/sound/RovuAllgSound.h"
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "platform/gfx/Math.h"
 #include "platform/gfx/Mesh.h"
@@ -84,7 +85,8 @@ THResult TRovu3DRovuLS3Datei::BoundingBox(gfx::Vector3& minimum, gfx::Vector3& m
   // Sounds widen the box by their audible range but do not make it valid.
   bool genommen = ergebnis == kOK;
   if (!LS3) return ergebnis;
-  for (const auto& sound : LS3->Sounds) {
+  for (const auto& s : LS3->Sounds) {
+    const auto* sound = dynamic_cast<const TRovuAllgSound*>(s.get());
     if (!sound) continue;
     const float r = 0.707f * sound->MaxRadius();
     const gfx::Vector3 mn{-r, -r, 0}, mx{r, r, 0};

@@ -20,6 +20,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/VerknuepfungsParameter.h"
+#include "input_sound/sound/RovuAllgSound.h"
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "models/RovuModellArten.h"
 #include "platform/gfx/Math.h"
@@ -157,7 +158,7 @@ TEST_F(LandschaftSzeneTest, LoadedInTheBackgroundDrawnHeardAndSavedUnchanged) {
   EXPECT_EQ(objekt.Sounds[0]->Index, 0);
   EXPECT_NE(std::find(sound_->aufrufe.begin(), sound_->aufrufe.end(), "play 0"), sound_->aufrufe.end());
   EXPECT_TRUE(sound_->aufHauptthread) << "the manager is used on the main thread only";
-  EXPECT_EQ(objekt.Sounds[0]->Dateiname(), "wind.wav");
+  EXPECT_EQ(dynamic_cast<const TRovuAllgSound&>(*objekt.Sounds[0]).Dateiname(), "wind.wav");
   // The sound's range (40 m) widens the box of the two walls.
   Vector3 mn, mx;
   ASSERT_EQ(objekt.BoundingBox(mn, mx), kOK);
