@@ -109,6 +109,9 @@ class TRovu3DFrame {
   // One object-tree node per frame that passes the window's filter (4: in
   // `Rendern`, 2: `Bereit`, 1: all others); `knoten` makes a node below a
   // parent node and returns it.
+  // Each frame's object adds its own nodes below its frame's node.
+  void StatusText(uint8_t filter, const platform::gfx::Vector3& kamera, TObjektBaum& baum, void* elternknoten);
+  // The same through a node maker that takes no images.
   using TKnotenErzeugen = std::function<void*(void* eltern, const std::string& text)>;
   void StatusText(uint8_t filter, const platform::gfx::Vector3& kamera, const TKnotenErzeugen& knoten,
                   void* elternknoten);
