@@ -146,10 +146,8 @@ class TRovu3DFrame {
   std::unique_ptr<TRovu3DObjekt> FObjekt;
   std::unique_ptr<TVerknuepfungsParameter> Parameter;
   std::vector<std::unique_ptr<TRovu3DFrame>> Kinder;
-  // Node of the render sort tree.
+  // Key of the frame in the render sort tree, set as it is inserted.
   float Sortierwert = 0;
-  TRovu3DFrame* SortLinks = nullptr;
-  TRovu3DFrame* SortRechts = nullptr;
   // 0 wrong level of detail, 1 shown, 2 group switched off in the editor.
   uint8_t Sichtbarkeit = 1;
   bool HoechsteStufe = false;
