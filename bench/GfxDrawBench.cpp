@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGroessen.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/EglSurface.h"
 #include "platform/gfx/VertexFormat.h"
@@ -80,7 +81,11 @@ class RawScene {
         "layout(location=0) in vec3 p;\nlayout(location=1) in vec3 n;\n"
         "layout(location=4) in vec2 t0;\nlayout(location=5) in vec2 t1;\n"
         "uniform mat4 w;\nout vec2 v0;\nout vec2 v1;\n"
-        "void main(){gl_Position=w*vec4(p,1.0);v0=t0;v1=t1;}\n";
+        // The device puts pixel centres on whole screen coordinates and
+        // decides edges through a row of centres the program's way: the
+        // same shift of the 64-pixel viewport here.
+        "void main(){gl_Position=w*vec4(p,1.0);\n"
+        "  gl_Position.xy+=vec2(1.0/64.0,(0.0078125-1.0)/64.0)*gl_Position.w;v0=t0;v1=t1;}\n";
     const char* fs =
         "#version 330 core\nuniform vec4 c;\nin vec2 v0;\nin vec2 v1;\nout vec4 o;\nvoid main(){o=c;}\n";
     program_ = glCreateProgram();
@@ -282,6 +287,6 @@ void BM_DeviceDrawVsRawGl(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_DeviceDrawVsRawGl)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_DeviceDrawVsRawGl)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(BenchMindestzeit(2.0));
 
 }  // namespace

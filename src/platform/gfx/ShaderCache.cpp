@@ -59,7 +59,7 @@ GLuint link(const FixedFunctionKey& key, std::string& log) {
 
 ShaderCache::~ShaderCache() = default;  // the owner clears while its context is current
 
-const ShaderProgram* ShaderCache::get(const FixedFunctionKey& key) {
+ShaderProgram* ShaderCache::get(const FixedFunctionKey& key) {
   auto it = programs_.find(key);
   if (it != programs_.end()) return it->second.get();
   std::string log;
@@ -100,7 +100,7 @@ const ShaderProgram* ShaderCache::get(const FixedFunctionKey& key) {
     const GLint l = glGetUniformLocation(program, name.c_str());
     if (l >= 0) glUniform1i(l, i);
   }
-  const ShaderProgram* result = p.get();
+  ShaderProgram* result = p.get();
   programs_.emplace(key, std::move(p));
   return result;
 }
