@@ -22,6 +22,7 @@
 
 #include "TempDir.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuXML.h"
 #include "foundation/RovuXMLObjekt.h"
 
 namespace {
@@ -188,22 +189,37 @@ double PugiParsen(const std::filesystem::path& pfad, size_t& elemente) {
   return sekunden;
 }
 
-}  // namespace
+// The reader alone, with a handler that takes every item and reads every
+// element's content: what the reading objects add is left out.
+double NurLesen(const std::filesystem::path& pfad, size_t& elemente) {
+  const auto start = std::chrono::steady_clock::now();
+  TRovuXML xml;
+  elemente = 0;
+  const std::string name = pfad.string();
+  TXMLLeseHandler alles;
+  alles = [&](const TParse& item, void*) {
+    if (IstKnoten(item)) {
+      if (item.Name == "Element") ++elemente;
+      xml.Parsen(nullptr, name, alles);
+    }
+    return true;
+  };
+  xml.Laden("", name, nullptr, alles);
+  return Sekunden(std::chrono::steady_clock::now() - start);
+}
 
-// Our full load against pugixml's bare parse of the same file, in turn in one
-// run; "Verhaeltnis" is our time over pugixml's (goal: at most 2 at 3 MiB,
-// 1.6 at 30 and 100 MiB). Both must have read every element.
-static void BM_Verhaeltnis(benchmark::State& state) {
-  const auto& pfad = Datei(state.range(0));
+// Runs both sides in turn, each first every other time so neither always
+// finds the other's leftovers in the caches, and checks they read the same
+// elements. False, with the benchmark stopped, when they did not.
+template <class Rovu>
+bool Messen(benchmark::State& state, const std::filesystem::path& pfad, Rovu rovuLaden) {
   double rovu = 0, pugi = 0;
   size_t rovuElemente = 0, pugiElemente = 0;
   bool pugiZuerst = false;
   for (auto _ : state) {
-    // Each side goes first every other time, so neither always finds the
-    // other's leftovers in the caches.
     double p = 0;
     if (pugiZuerst) p = PugiParsen(pfad, pugiElemente);
-    const double r = RovuLaden(pfad, rovuElemente);
+    const double r = rovuLaden(pfad, rovuElemente);
     if (!pugiZuerst) p = PugiParsen(pfad, pugiElemente);
     pugiZuerst = !pugiZuerst;
     state.SetIterationTime(r + p);
@@ -213,7 +229,7 @@ static void BM_Verhaeltnis(benchmark::State& state) {
       state.SkipWithError(("the two sides read different files: " + std::to_string(rovuElemente) + " and " +
                            std::to_string(pugiElemente) + " elements")
                               .c_str());
-      return;
+      return false;
     }
   }
   state.counters["Verhaeltnis"] = benchmark::Counter(rovu / pugi);
@@ -223,11 +239,29 @@ static void BM_Verhaeltnis(benchmark::State& state) {
   state.counters["MB"] = benchmark::Counter(bytes / 1e6);
   state.counters["Rovu MB/s"] = benchmark::Counter(bytes / 1e6 / (rovu / n));
   state.counters["Pugi MB/s"] = benchmark::Counter(bytes / 1e6 / (pugi / n));
+  return true;
 }
+
+}  // namespace
+
+// Our full load against pugixml's bare parse of the same file, in turn in one
+// run; "Verhaeltnis" is our time over pugixml's (goal: at most 2 at 3 MiB,
+// 1.6 at 30 and 100 MiB). Both must have read every element.
+static void BM_Verhaeltnis(benchmark::State& state) { Messen(state, Datei(state.range(0)), RovuLaden); }
 BENCHMARK(BM_Verhaeltnis)
     ->Arg(BenchGroesse(3 * 1024, 16))
     ->Arg(BenchGroesse(30 * 1024, 32))
     ->Arg(BenchGroesse(100 * 1024, 64))
+    ->ArgName("KiB")
+    ->UseManualTime()
+    ->MinTime(BenchMindestzeit(2.0))
+    ->Unit(benchmark::kMillisecond);
+
+// The reader alone against pugixml, to tell the reader's share of the full
+// load from the reading objects'.
+static void BM_LeserVerhaeltnis(benchmark::State& state) { Messen(state, Datei(state.range(0)), NurLesen); }
+BENCHMARK(BM_LeserVerhaeltnis)
+    ->Arg(BenchGroesse(3 * 1024, 16))
     ->ArgName("KiB")
     ->UseManualTime()
     ->MinTime(BenchMindestzeit(2.0))
