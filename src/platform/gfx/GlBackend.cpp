@@ -571,8 +571,13 @@ void GlBackend::uploadUniforms(const DeviceState& s, uint32_t dirty, bool all) {
   ShaderProgram& p = *program_;
   if (all || (dirty & Dirty::Transforms)) {
     const Matrix worldView = multiply(s.world, s.view);
-    glUniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
-    if (all || (dirty & Dirty::ViewProjection)) glUniformMatrix4fv(p.projection, 1, GL_FALSE, &s.projection.m[0][0]);
+    if (p.worldView >= 0) glUniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
+    if (p.projection >= 0 && (all || (dirty & Dirty::ViewProjection)))
+      glUniformMatrix4fv(p.projection, 1, GL_FALSE, &s.projection.m[0][0]);
+    if (p.worldViewProjection >= 0) {
+      const Matrix placed = multiply(worldView, s.projection);
+      glUniformMatrix4fv(p.worldViewProjection, 1, GL_FALSE, &placed.m[0][0]);
+    }
     if (p.normalMatrix >= 0) {
       float n[9];
       normalMatrix(worldView, n);

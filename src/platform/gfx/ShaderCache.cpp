@@ -74,6 +74,7 @@ ShaderProgram* ShaderCache::get(const FixedFunctionKey& key) {
   auto loc = [program](const char* name) { return glGetUniformLocation(program, name); };
   p->worldView = loc("u_worldView");
   p->projection = loc("u_projection");
+  p->worldViewProjection = loc("u_worldViewProjection");
   p->normalMatrix = loc("u_normalMatrix");
   p->viewport = loc("u_viewport");
   p->depthBias = loc("u_depthBias");

@@ -11,7 +11,7 @@ namespace platform::gfx {
 
 struct ShaderProgram {
   uint32_t program = 0;
-  int32_t worldView = -1, projection = -1, normalMatrix = -1, viewport = -1, depthBias = -1;
+  int32_t worldView = -1, projection = -1, worldViewProjection = -1, normalMatrix = -1, viewport = -1, depthBias = -1;
   int32_t matDiffuse = -1, matAmbient = -1, matSpecular = -1, matEmissive = -1, matPower = -1;
   int32_t globalAmbient = -1, fogParams = -1, fogColor = -1, tfactor = -1, alphaRef = -1;
   int32_t lightDiffuse = -1, lightSpecular = -1, lightAmbient = -1, lightAtten = -1, lightSpot = -1;
