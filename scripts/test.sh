@@ -37,4 +37,6 @@ if [ "$PRESET" = ci ]; then
   cmake --build --preset tsan --target test_engine3d -j "$JOBS"
   LP_NUM_THREADS=0 build/tsan/tests/engine3d/test_engine3d --gtest_brief=1
 fi
+# Every benchmark once, on small data: none may error.
+scripts/bench-smoke.sh "build/$PRESET"
 ctest --preset "$PRESET" -j "$JOBS" --timeout 600

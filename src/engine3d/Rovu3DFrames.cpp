@@ -107,7 +107,10 @@ void ObjektKlasseRegistrieren(TObjektKlasse klasse, TObjektErzeuger erzeuger) {
   Erzeuger()[size_t(klasse)] = std::move(erzeuger);
 }
 
-TRovu3DFrame::TRovu3DFrame() : Parameter(std::make_unique<TVerknuepfungsParameter>()) { ZurKameraGedrehtSetzen(false); }
+TRovu3DFrame::TRovu3DFrame()
+    : Parameter(std::make_unique<TVerknuepfungsParameter>()), zustand_(&Parameter->Zustand) {
+  ZurKameraGedrehtSetzen(false);
+}
 
 TRovu3DFrame::~TRovu3DFrame() {
   if (SzenenLadeThreadAktiv()) {
@@ -126,8 +129,6 @@ bool TRovu3DFrame::Flag(uint32_t bit) const { return (Parameter->Flags & bit) !=
 void TRovu3DFrame::FlagSetzen(uint32_t bit, bool an) {
   Parameter->Flags = an ? (Parameter->Flags | bit) : (Parameter->Flags & ~bit);
 }
-
-uint8_t TRovu3DFrame::Zustand() const { return Parameter->Zustand.load(std::memory_order_acquire); }
 
 void TRovu3DFrame::ZustandSetzen(uint8_t zustand) {
   const uint8_t alt = Zustand();
