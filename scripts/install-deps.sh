@@ -18,6 +18,8 @@ PACKAGES=(
   libstb-dev libturbojpeg0-dev libsquish-dev libassimp-dev
   # text for the 3D fonts: faces found by fontconfig, drawn by FreeType; DejaVu Sans stands in for missing faces
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  # 3D sound: OpenAL Soft (its loopback device renders to memory in the tests)
+  libopenal-dev
   # the locale sources, so the tests can build a comma-decimal locale of their own
   locales
   # fuzz drivers: clang with its libFuzzer runtime
