@@ -117,14 +117,14 @@ uint32_t TStrecke::ModulHinzufuegen(const std::string& datei, bool mitUTM, const
   for (auto& f : modul.Fahrstrassen) {
     // An empty module name means the module that holds the route; merged,
     // reference points carry their module's name.
-    for (TVektorElementReferenzExtern* r : std::initializer_list<TVektorElementReferenzExtern*>{&f->FahrstrStart, &f->FahrstrZiel}) {
-      if (r->Modul.empty()) r->Modul = datei;
-    }
-    const auto fuellen = [&datei](auto& liste) {
-      for (auto& r : liste) {
-        if (r.Modul.empty()) r.Modul = datei;
-      }
+    const auto eins = [&datei](TVektorElementReferenzExtern& r) {
+      if (r.Modul.empty()) r.Modul = datei;
     };
+    const auto fuellen = [&eins](auto& liste) {
+      for (auto& r : liste) eins(r);
+    };
+    eins(f->FahrstrStart);
+    eins(f->FahrstrZiel);
     fuellen(f->FahrstrRegister);
     fuellen(f->FahrstrWeiche);
     fuellen(f->FahrstrSignal);

@@ -1,6 +1,8 @@
 // Merging modules into one network and linking it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "MeldungsMitschnitt.h"
 #include "StreckenTestDatei.h"
 #include "track/Register.h"
@@ -150,6 +152,27 @@ TEST_F(Module, LinkingJoinsModulesAndTheirRoutes) {
   EXPECT_EQ(f->Register, (std::vector<TRegister*>{Registerliste[6].get(), Registerliste[5004].get()}));
   ASSERT_EQ(f->FahrstrSignal.size(), 1u);  // the unresolvable one is dropped
   EXPECT_TRUE(m.Enthaelt("Fahrstraße \"B1\" enthält ungültige Signalelement-Nr. 9 (Modul b.st3)"));
+}
+
+TEST_F(Module, PlacementMovesElementsAndViewpoints) {
+  dir_.write("v.st3", Streckendatei("<StreckenStandort StrInfo=\"Blick\"><p X=\"1\"/><lookat X=\"2\"/><up X=\"1\" Z=\"1\"/>"
+                                    "</StreckenStandort>" + Element(1, 0, 0, 10, 0)));
+  TStrecke s;
+  platform::gfx::Vector3 versatz;
+  std::string landschaft;
+  float radius = 0;
+  std::vector<std::string> baum;
+  ASSERT_EQ(s.ModulHinzufuegen("v.st3", false, {0, 100, 0}, {}, versatz, landschaft, radius,
+                               [&baum](const std::string& modul, const std::vector<const TStandort*>& liste) {
+                                 for (const TStandort* st : liste) baum.push_back(modul + ": " + st->StrInfo);
+                               }),
+            0u);
+  EXPECT_EQ(baum, std::vector<std::string>{"v.st3: Blick"});
+  EXPECT_FLOAT_EQ(s.Element(2)->g.y, 100);
+  EXPECT_NEAR(radius, std::hypot(10.0f, 100.0f), 1e-3);
+  ASSERT_EQ(s.Standorte.size(), 1u);
+  EXPECT_FLOAT_EQ(s.Standorte[0]->p.y, 100);
+  EXPECT_FLOAT_EQ(s.Standorte[0]->up.z, 1);
 }
 
 TEST_F(Module, BadNumbersAreReportedNotLinked) {
