@@ -1,4 +1,5 @@
 // Reading an elevation grid of the MICRODEM kind.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -115,7 +116,10 @@ bool DEMGitterLesen(std::span<const uint8_t> bytes, const gfx::Vector3& ursprung
   const size_t punkte = size_t(spalten) * size_t(zeilenAnzahl);
   const size_t groesse = !gitter.Version2 || typ == 0 ? 2 : typ == 1 ? 4 : typ == 2 ? 1 : 0;
   const uint8_t* h = k + kKopfLaenge;
-  if (static_cast<size_t>(h - bytes.data()) + punkte * groesse > bytes.size()) return fehler();
+  // A height kind of its own reads no heights, but the file must still hold
+  // at least a byte per point: a few hundred bytes must not claim a grid of
+  // gigabytes.
+  if (static_cast<size_t>(h - bytes.data()) + punkte * std::max<size_t>(groesse, 1) > bytes.size()) return fehler();
 
   auto& X = gitter.X;
   auto& Y = gitter.Y;
