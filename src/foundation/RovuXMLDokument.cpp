@@ -60,6 +60,7 @@ TRovuXMLKnoten* TRovuXMLDatei::LadenDatei(const std::string& basisVerzeichnis, c
   FInhalt = nullptr;
   FXML = std::make_unique<TRovuXML>();
   FDokument = std::make_unique<TRovuXMLKnoten>();
+  FDateiname = dateiname;
   FXML->Laden(basisVerzeichnis, dateiname, FDokument.get(), [this](const TParse& item, void* daten) {
     return Lesen(item, static_cast<TRovuXMLKnoten*>(daten));
   });
@@ -91,7 +92,7 @@ uint32_t TRovuXMLDatei::KnotenLesen(TRovuXMLKnoten* knoten, const TXMLLeseHandle
     MeldungAusgeben("", "Keine XML-Datei definiert", 0);
     return 0;
   }
-  FXML->Parsen(knoten, "", handler);
+  FXML->Parsen(knoten, FDateiname, handler);
   return 0;
 }
 
