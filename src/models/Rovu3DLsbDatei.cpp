@@ -130,9 +130,9 @@ bool TLsbSchreiber::KopfSchreiben(size_t indexAnzahl) {
   return true;
 }
 
-bool TLsbSchreiber::Speichern(const std::string& pfad) const {
+bool TLsbSchreiber::Bereitstellen(const std::string& pfad) const {
   std::string fehler;
-  if (platform::atomicSave(pfad, FInhalt, &fehler)) return true;
+  if (platform::stageSave(pfad, FInhalt, &fehler)) return true;
   MeldungAusgeben(fehler, "Geometriedatei " + pfad + " nicht gespeichert", 1);
   return false;
 }
