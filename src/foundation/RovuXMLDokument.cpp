@@ -1,6 +1,7 @@
 #include "foundation/RovuXMLDokument.h"
 
 #include <filesystem>
+#include <new>
 
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -61,9 +62,15 @@ TRovuXMLKnoten* TRovuXMLDatei::LadenDatei(const std::string& basisVerzeichnis, c
   FXML = std::make_unique<TRovuXML>();
   FDokument = std::make_unique<TRovuXMLKnoten>();
   FDateiname = dateiname;
-  FXML->Laden(basisVerzeichnis, dateiname, FDokument.get(), [this](const TParse& item, void* daten) {
-    return Lesen(item, static_cast<TRovuXMLKnoten*>(daten));
-  });
+  try {
+    FXML->Laden(basisVerzeichnis, dateiname, FDokument.get(), [this](const TParse& item, void* daten) {
+      return Lesen(item, static_cast<TRovuXMLKnoten*>(daten));
+    });
+  } catch (const std::bad_alloc&) {
+    // What was read before stays in the tree; there is no content node.
+    FInhalt = nullptr;
+    SpeichermangelMelden(dateiname);
+  }
   FXML.reset();
   return FInhalt;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -206,8 +207,14 @@ bool TRovu3DDEM::DEMLesen(const std::string& dateiname, const gfx::Vector3& ursp
     MeldungAusgeben("", puffer, 2);
     return false;
   }
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
-  return DEMGitterLesen(bytes, ursprung, Gitter);
+  try {
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
+    return DEMGitterLesen(bytes, ursprung, Gitter);
+  } catch (const std::bad_alloc&) {
+    Gitter = {};
+    SpeichermangelMelden(pfad.string());
+    return false;
+  }
 }
 
 void TRovu3DDEM::TransformationLesen(const std::string& dateiname) {
