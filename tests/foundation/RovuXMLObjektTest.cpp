@@ -377,8 +377,7 @@ TEST(RovuXMLObjekt, RunningOutOfMemoryWhileReadingIsAFailedLoad) {
   TempDir dir;
   dir.write("gross.st3", "<?xml version=\"1.0\"?>\r\n<Rovu>\r\n<Info DateiTyp=\"Strecke\" Version=\"A.1\"/>\r\n"
                          "<Strecke Name=\"" + std::string(16 << 20, 'x') + "\"/>\r\n</Rovu>\r\n");
-  if (!testsupport::SpeichergrenzeMoeglich()) GTEST_SKIP() << "no memory limit under the sanitizers";
-  const std::string ergebnis = testsupport::MitSpeichergrenze(size_t{24} << 20, [&] {
+  testsupport::MitSpeichergrenzeErwarten(size_t{24} << 20, [&] {
     MeldungsMitschnitt mitschnitt;
     TTestDatei a;
     TRovuXMLDatei baum;
@@ -386,5 +385,4 @@ TEST(RovuXMLObjekt, RunningOutOfMemoryWhileReadingIsAFailedLoad) {
            baum.LadenDatei(dir.path().string(), "gross.st3") == nullptr && mitschnitt.Anzahl() == 2 &&
            mitschnitt.Enthaelt("Nicht genug Speicher zum Lesen der Datei gross.st3");
   });
-  EXPECT_EQ(ergebnis, "ok");
 }

@@ -273,8 +273,7 @@ TEST_F(LandschaftTest, CountsBeyondTheCompanionAreNotAllocated) {
     return gelesen;
   };
   EXPECT_TRUE(laden());
-  if (!testsupport::SpeichergrenzeMoeglich()) GTEST_SKIP() << "no memory limit under the sanitizers";
-  EXPECT_EQ(testsupport::MitSpeichergrenze(size_t{24} << 20, laden), "ok");
+  testsupport::MitSpeichergrenzeErwarten(size_t{24} << 20, laden);
 }
 
 TEST_F(LandschaftTest, MissingFileFailsWithNothingRead) {
