@@ -136,3 +136,26 @@ bool DEMGitterLesen(std::span<const uint8_t> bytes, const gfx::Vector3& ursprung
   }
   return true;
 }
+
+void DEMTransformationLesen(std::string_view text, TDEMTransformation& t) {
+  while (!text.empty()) {
+    const size_t ende = std::min(text.find('\n'), text.size());
+    std::string_view zeile = text.substr(0, ende);
+    text.remove_prefix(std::min(ende + 1, text.size()));
+    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+    const size_t gleich = zeile.find('=');
+    if (gleich == std::string_view::npos) continue;
+    const std::string_view schluessel = zeile.substr(0, gleich);
+    const std::string wert(zeile.substr(gleich + 1));
+    if (schluessel == "Transformation") t.Transformation = wert;
+    else if (schluessel == "Punkt0_t.x") t.Punkt0_t.x = ReadSingle(wert);
+    else if (schluessel == "Punkt0_t.y") t.Punkt0_t.y = ReadSingle(wert);
+    else if (schluessel == "Skalierung.x") t.Skalierung.x = ReadSingle(wert);
+    else if (schluessel == "Skalierung.y") t.Skalierung.y = ReadSingle(wert);
+    else if (schluessel == "UTMZone") t.UTMZone = wert;
+    else if (schluessel == "Groesse.x") t.Groesse.x = ReadSingle(wert);
+    else if (schluessel == "Groesse.y") t.Groesse.y = ReadSingle(wert);
+    else if (schluessel == "png") t.Png = true;
+    // "Punkt0.x", "Punkt0.y", "Alpha" and "Scherung" take no part in the terrain.
+  }
+}
