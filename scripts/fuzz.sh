@@ -65,7 +65,20 @@ case "$NAME" in
     ;;
   ls3)
     DRIVER=tools/fuzz/Ls3Fuzz.cpp
-    SOURCES=(src/models/*.cpp src/engine3d/*.cpp src/platform/gfx/*.cpp src/platform/text/*.cpp "${BASE[@]}")
+    # The landscape object with the scene's lists, resources and settings it
+    # reads into; no drawing device.
+    SOURCES=(src/models/Rovu3DRovuLS3*.cpp src/models/Rovu3DLsbDatei.cpp src/models/Rovu3DAnkerpunkt.cpp
+             src/models/Rovu3DTexturKoordinaten.cpp src/engine3d/Rovu3D[!F]*.cpp src/engine3d/Rovu3DFrames.cpp
+             src/engine3d/RovuD3DEinstellungen.cpp
+             src/engine3d/RovuRenderVoreinstellungen.cpp src/engine3d/RovuTimer.cpp
+             src/engine3d/RovuZentraleVerwaltung.cpp src/engine3d/SzenenZugriff.cpp
+             src/platform/gfx/Dds.cpp src/platform/gfx/Device*.cpp src/platform/gfx/FormatInfo.cpp
+             src/platform/gfx/GpuLink.cpp src/platform/gfx/Image*.cpp src/platform/gfx/*Buffer.cpp
+             src/platform/gfx/Math.cpp src/platform/gfx/Mesh*.cpp src/platform/gfx/PngDecode.cpp
+             src/platform/gfx/StateBlock.cpp src/platform/gfx/Texture*.cpp src/platform/gfx/VertexFormat.cpp
+             "${BASE[@]}")
+    EXTRA_CFLAGS="-I/usr/include/stb"
+    LIBS=(-lturbojpeg -lpng -lsquish)
     SEEDS=(tests/fixtures/ls3)
     ;;
   reg)
