@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -48,6 +49,18 @@ bool fitsInt(std::span<const uint8_t> bytes, std::string& error) {
   return true;
 }
 
+// Whether the picture is coded arithmetically (frame markers C9 to CF but
+// CC), found by walking the segments up to the first scan.
+bool jpegArithmetic(std::span<const uint8_t> b) {
+  for (size_t at = 2; at + 4 <= b.size() && b[at] == 0xFF;) {
+    const uint8_t marker = b[at + 1];
+    if (marker == 0xDA) break;
+    if (marker >= 0xC9 && marker <= 0xCF && marker != 0xCC) return true;
+    at += 2 + (size_t{b[at + 2]} << 8 | b[at + 3]);
+  }
+  return false;
+}
+
 bool jpegInfo(TjHandle& tj, std::span<const uint8_t> bytes, int& w, int& h, std::string& error) {
   int subsamp = 0, colorspace = 0;
   if (tj.h == nullptr ||
@@ -55,6 +68,18 @@ bool jpegInfo(TjHandle& tj, std::span<const uint8_t> bytes, int& w, int& h, std:
           0) {
     error = std::string("JPEG: ") + (tj.h ? tjGetErrorStr2(tj.h) : "decoder not available");
     return false;
+  }
+  // Huffman coding spends at least one bit on every block of 8 x 8 pixels
+  // (its DC value): a file with fewer bits than the picture has blocks cannot
+  // hold it, and is refused before the picture's room is taken.
+  if (w > 0 && h > 0 && subsamp >= 0 && subsamp < TJ_NUMSAMP && !jpegArithmetic(bytes)) {
+    const uint64_t mcus = uint64_t((w + tjMCUWidth[subsamp] - 1) / tjMCUWidth[subsamp]) *
+                          uint64_t((h + tjMCUHeight[subsamp] - 1) / tjMCUHeight[subsamp]);
+    if (mcus > uint64_t{bytes.size()} * 8) {
+      error = "picture data truncated (" + std::to_string(bytes.size()) + " bytes cannot hold a JPEG picture of " +
+              std::to_string(w) + " x " + std::to_string(h) + ")";
+      return false;
+    }
   }
   return true;
 }
@@ -182,7 +207,9 @@ bool decodePicture(std::span<const uint8_t> bytes, ArgbPixels& out, bool& alpha,
         // Warnings about stray bytes are common in real files and harmless; a
         // missing end means the picture is incomplete.
         const std::string why = tj.h ? tjGetErrorStr2(tj.h) : "decoder not available";
-        if (tj.h == nullptr || tjGetErrorCode(tj.h) == TJERR_FATAL || why.find("Premature end") != std::string::npos) {
+        std::string lower = why;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (tj.h == nullptr || tjGetErrorCode(tj.h) == TJERR_FATAL || lower.find("premature end") != std::string::npos) {
           error = "JPEG: " + why;
           return false;
         }

@@ -309,3 +309,15 @@ TEST(TextureFile, PngKindsDecodeToTheirColours) {
     EXPECT_TRUE(reports.lines.empty());
   }
 }
+
+TEST(TextureFile, TinyJpegClaimingAHugePictureIsRefusedBeforeDecoding) {
+  // 666 bytes whose frame header says 16384 x 16384: no picture of that
+  // size fits in so few bits, so nothing is sized from the claim.
+  Reports reports;
+  Image out{1, 1, Format::A8, {{9}}};
+  EXPECT_EQ(loadTextureFile(kBilder / "jpeg_riesig.jpg", single(), out), kInvalidData);
+  EXPECT_EQ(out.width, 1u);
+  ASSERT_EQ(reports.lines.size(), 1u);
+  EXPECT_NE(reports.lines[0].find("cannot hold a JPEG picture of 16384 x 16384"), std::string::npos)
+      << reports.lines[0];
+}
