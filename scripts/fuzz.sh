@@ -3,7 +3,7 @@
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
 #   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem,
-#                              bild, x, ls3, reg, demtrans)
+#                              st3, bild, x, ls3, reg, demtrans)
 # Only the sources the driver needs are compiled, not the whole tree; they
 # are linked from an archive, so only what the driver reaches is linked.
 # Seeds come from tests/fixtures/<name> unless the driver names others.
@@ -48,6 +48,12 @@ case "$NAME" in
     SOURCES=(src/models/Rovu3DDEMLesen.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     ;;
+  st3)
+    DRIVER=tools/fuzz/StreckeFuzz.cpp
+    SOURCES=($(ls src/track/*.cpp | grep -v Szene.cpp) tools/fuzz/StreckeOhneSzene.cpp src/engine3d/Rovu3DGeometrie.cpp
+             src/platform/gfx/Math.cpp src/platform/gfx/Mesh.cpp src/platform/gfx/VertexFormat.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
+             src/platform/registry/*.cpp src/platform/thread/*.cpp)
+    ;;
   bild)
     DRIVER=tools/fuzz/BildFuzz.cpp
     SOURCES=(src/platform/gfx/TextureFile*.cpp src/platform/gfx/PngDecode.cpp src/platform/gfx/Dds.cpp
@@ -90,7 +96,7 @@ case "$NAME" in
     SOURCES=(src/models/Rovu3DDEMLesen.cpp "${BASE[@]}")
     ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, bild, x, ls3, reg, demtrans)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans)" >&2
     exit 2
     ;;
 esac

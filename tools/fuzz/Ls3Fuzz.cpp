@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzArbeitsordner.h"
 #include "engine3d/Rovu3DGlobaleListen.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -42,8 +42,7 @@ void write(const fs::path& p, const char* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   WarnungsFensterSetzen([](const std::string&) {});
-  g_folder = fs::temp_directory_path() / ("rovu-fuzz-ls3-" + std::to_string(::getpid()));
-  fs::create_directories(g_folder);
+  g_folder = FuzzArbeitsordner("ls3fuzz");
   Datenverzeichnis = g_folder.string() + "/";
   g_zentral = new TZentralObjekt;
   g_zentral->Einstellungen = new TRovuD3DEinstellungen(false);

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzArbeitsordner.h"
 #include "platform/Diagnostics.h"
 #include "platform/registry/Registry.h"
 
@@ -52,8 +52,7 @@ bool same(const Contents& a, const Contents& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_folder = fs::temp_directory_path() / ("rovu-fuzz-reg-" + std::to_string(::getpid()));
-  fs::create_directories(g_folder);
+  g_folder = FuzzArbeitsordner("regfuzz");
   platform::setRegistryFolder(g_folder);
   platform::setDiagnosticSink([](platform::Severity, const std::string&, const std::string&) { g_reported = true; });
   return 0;

@@ -1,0 +1,138 @@
+#pragma once
+// A route: one module file ".st3" (element "Strecke") or several modules
+// merged into one network. It owns the track elements in a table indexed by
+// element number (gaps are empty slots), the reference points, the
+// viewpoints, the envelope curves, the sky settings and the UTM origin.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/RovuAllgKonstanten.h"
+#include "foundation/RovuXMLObjekt.h"
+#include "models/RovuD3DSkydome.h"
+#include "platform/gfx/Types.h"
+#include "track/Rovu3Referenzpunkte.h"
+#include "track/Rovu3StreckenElement.h"
+
+class TRovu3DFrame;
+class TRovu3DKamera;
+
+// One viewpoint of the viewpoint selection.
+struct TStandort {
+  platform::gfx::Vector3 p;       // eye
+  platform::gfx::Vector3 lookat;  // target
+  platform::gfx::Vector3 up;      // a point: the up direction is up - p
+  std::string StrInfo;
+};
+
+// One module merged into the route.
+struct TModulInfo {
+  std::string Modul;
+  int32_t Versatz = 0;
+  int32_t Letztes = 0;
+  int32_t RegisterVersatzGlobal = 0;
+  int32_t RegisterVersatzLokal = 0;
+};
+
+class TStrecke : public TRovuXMLObjekt {
+ public:
+  // `frame`: the scene frame the route's objects hang on; may be none for a
+  // route opened only for its data.
+  explicit TStrecke(TRovu3DFrame* frame = nullptr);
+  ~TStrecke() override;
+
+  std::string DateiVersion() override { return "A.1"; }
+  std::string MinDateiVersion() override { return "A.0"; }
+  std::string ExeDateiVersion() override { return "A.1"; }
+  std::string DateiTyp() override { return "Strecke"; }
+  bool Lesen(const TParse& item, void* daten) override;
+  // `daten` may point to a uint8_t selector: 0 (or none) all elements, 2
+  // those without function bit 1, 3 those with it, 1 the selected ones.
+  bool Schreiben(void* daten) override;
+  // Loads the file and then enters its elements into the table.
+  uint32_t LadenDatei(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten) override;
+
+  // Element n; none for negative numbers, numbers beyond the table and gaps.
+  TStreckenelement* Element(int32_t n) const;
+  int32_t ElementAnzahl() const { return static_cast<int32_t>(FElemente.size()); }
+  // Enters an element built in code at its number, as the reader does
+  // (a number taken or out of range is reported and the element dropped).
+  void ElementHinzufuegen(std::unique_ptr<TStreckenelement> element);
+  // Turns the element's successor numbers (both directions, in list order)
+  // into references; a number without element is reported and leaves its
+  // slot empty.
+  void ElementVerknuepfen(TStreckenelement& element);
+  // Links every element of a single module with ElementVerknuepfen and
+  // releases the load infos. Merged routes link through the merge.
+  void NachfolgerVerknuepfen();
+  // Frees everything the file filled; the element table is left without slots.
+  void Leeren();
+  // Loads one module (relative to the data folder). With `mitUTM` its
+  // coordinates are moved to be relative to `referenz`; `versatz` receives
+  // that move in metres.
+  uint32_t Laden(const std::string& dateiname, const TUTMInfo& referenz, bool mitUTM,
+                 platform::gfx::Vector3& versatz);
+  // Moves everything by the difference of the old and the new origin.
+  void UTMSetzen(const TUTMInfo& utm);
+  void Verschieben(const platform::gfx::Vector3& verschiebung, const platform::gfx::Vector3& winkel);
+  TUTMInfo UTM() const { return FUTM; }
+  // The route camera (created by the first of these two) at eye (0, 0, 0),
+  // target (1, 0, 0), up point (0, 0, 1), or at a viewpoint, in the scene frame.
+  void KameraInitialisieren();
+  TRovu3DKamera* KameraSetzen(const TStandort& standort);
+  TRovu3DKamera* Kamera() const { return FKamera.get(); }
+  TRovu3DFrame* Frame() const { return FFrame; }
+  void FrameSetzen(TRovu3DFrame* frame);
+  std::string SkyboxTextur(int32_t i) const;
+  const std::string& EigeneDatei() const { return Dateiname(); }
+  // The first reference point with that number whose module is `modul`
+  // exactly; a point without module also matches this route's own file.
+  const TReferenzPkt* ReferenzPunkt(int32_t nummer, const std::string& modul) const;
+  float Speicherbedarf() const;
+  // The signal of that operating point and name: a main signal for shunting,
+  // train or cab-signalling routes, or a distant signal. Elements from 1 on,
+  // the opposite direction first; the first element with a match decides
+  // (its normal direction when both match). False when there is none.
+  bool SignalSuchen(const std::string& betriebsstelle, const std::string& signalname, TSignal*& signal,
+                    TStreckenelement*& element, bool& richtung) const;
+  // Sorted, each name once (letter case ignored): the platform names of the
+  // platform-middle events and every signal's operating point.
+  void BetriebsstellenAuflisten(std::vector<std::string>& liste) const;
+  // Likewise every signal's signal box.
+  void StellwerkeAuflisten(std::vector<std::string>& liste) const;
+
+  std::vector<std::string> Beschreibung;
+  uint8_t Himmelsmodell = 0;  // 1 sky box, 2 sky dome, else one colour
+  std::array<std::string, 6> Skybox;
+  TSkydomeInitInfo SkyDome;
+  std::vector<TModulInfo> Module;
+  std::vector<std::unique_ptr<TStandort>> Standorte;
+  std::vector<std::unique_ptr<THuellkurve>> Huellkurven;
+  int32_t RekTiefe = 0;
+  TDatei Verzeichnis{"", true};
+  TDatei Landschaft;
+  TDatei Hintergrund;
+  TDatei BefehlsKonfiguration;
+  TDatei Kachelpfad{"", true};
+  std::vector<std::unique_ptr<TReferenzPkt>> Referenzpunkte;
+  std::vector<std::string> ModulDateien;
+  std::unique_ptr<TReferenzPunktVerwaltung> ReferenzVerwaltung;
+
+ private:
+  bool StandortLesen(TStandort& s, const TParse& item, void* daten);
+  bool ReferenzLesen(TReferenzPkt& r, const TParse& item);
+  bool SkyLesen(const TParse& item, void* daten, bool dome);
+  void ElementeEintragen();
+
+  TUTMInfo FUTM;
+  // Freed through the function its creator stored, so that reading and
+  // walking a route need nothing of the scene's object classes.
+  std::unique_ptr<TRovu3DKamera, void (*)(TRovu3DKamera*)> FKamera{nullptr, nullptr};
+  TRovu3DFrame* FFrame = nullptr;
+  std::vector<std::unique_ptr<TStreckenelement>> FElemente;
+  // Elements read from the file, entered into the table once the whole
+  // file is read (their numbers are checked against the file's count).
+  std::vector<std::unique_ptr<TStreckenelement>> FGelesen;
+};
