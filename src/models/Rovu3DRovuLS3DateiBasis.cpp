@@ -3,6 +3,7 @@
 void TLadeSubset::Zuruecksetzen() {
   Vertices.clear();
   Indizes.clear();
+  MeshV = MeshI = 0;
   Schluessel.clear();
   Buchstaben.clear();
   Schriftfelder.clear();

@@ -323,7 +323,10 @@ void TRovu3DRovuLS3Datei::AnzahlSetzen(const TParse& item, bool vertices) {
   }
   if (LsbLesenModus1()) s.LsbModus = 1;
   if (LsbLesenModus2()) s.LsbModus = 2;
-  if (vertices) s.Vertices.resize(anzahl);
+  // A count for the companion is only a claim: the block read takes what
+  // the companion really holds.
+  if (s.LsbModus != 0) (vertices ? s.MeshV : s.MeshI) = size_t(anzahl);
+  else if (vertices) s.Vertices.resize(anzahl);
   else s.Indizes.resize(anzahl);
 }
 
@@ -483,10 +486,10 @@ void TRovu3DRovuLS3Datei::VertexLesen() {
 void TRovu3DRovuLS3Datei::LsbGeometrieLesen() {
   TLadeSubset& s = *LadeSubset;
   if (s.LsbModus == 0) return;
-  // The arrays' lengths ("MeshV", "MeshI") say how much the block holds; what
-  // the file really has is read in their place.
-  const size_t vertices = s.Vertices.size();
-  const size_t indizes = s.Indizes.size();
+  // "MeshV" and "MeshI" say how much the block holds; what the file really
+  // has is read in their place.
+  const size_t vertices = s.MeshV;
+  const size_t indizes = s.MeshI;
   s.Vertices.clear();
   s.Indizes.clear();
   const std::string teil = MitZahl("Subset %d, %s", LS3->SubsetAnzahl(), Dateiname());

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "engine3d/Rovu3DFrames.h"
@@ -34,10 +35,15 @@ std::string Ordner(const std::string& name) {
 bool TextLesen(const std::filesystem::path& pfad, std::string& text) {
   std::ifstream datei(pfad, std::ios::binary);
   if (!datei) return false;
-  std::ostringstream inhalt;
-  inhalt << datei.rdbuf();
-  if (datei.bad()) return false;
-  text = std::move(inhalt).str();
+  try {
+    std::ostringstream inhalt;
+    inhalt << datei.rdbuf();
+    if (datei.bad()) return false;
+    text = std::move(inhalt).str();
+  } catch (const std::bad_alloc&) {
+    SpeichermangelMelden(pfad.string());
+    return false;
+  }
   return true;
 }
 

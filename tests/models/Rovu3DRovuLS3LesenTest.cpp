@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "LandschaftTestFixture.h"
+#include "Speichergrenze.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "models/Rovu3DLsbDatei.h"
 #include "platform/gfx/Mesh.h"
@@ -256,6 +257,26 @@ TEST_F(LandschaftTest, ShortCompanionIsReportedWithItsNameAndKeepsWhatWasRead) {
     EXPECT_EQ(mesh.Indizes.size(), 0u);
     EXPECT_EQ(o.LS3->SubsetAnzahl(), layout == 1 ? 1 : 2);
   }
+}
+
+TEST_F(LandschaftTest, CountsBeyondTheCompanionAreNotAllocated) {
+  // 100 subsets each claiming 2^20 vertices and indices over an empty
+  // companion: every block is reported short, and no array is sized from
+  // the claims (here with far less memory than one claim would take).
+  const std::filesystem::path fixtures = std::filesystem::path(ROVU_FIXTURES) / "ls3";
+  for (const char* name : {"anspruch.ls3", "anspruch.lsb"})
+    daten_.write(name, testsupport::readFile(fixtures / name));
+  const auto laden = [this] {
+    testsupport::MeldungsMitschnitt m;
+    Landschaft o;
+    o.EditiermodusSetzen(true);
+    o.LsbLesenModus2Setzen(true);
+    const bool gelesen = Lesen(o, "anspruch.ls3") == kOK && o.LS3->SubsetAnzahl() == 100 &&
+                         o.LS3->Meshes[99]->Vertices.empty() && m.Enthaelt("anspruch.lsb zu kurz");
+    return gelesen;
+  };
+  EXPECT_TRUE(laden());
+  testsupport::MitSpeichergrenzeErwarten(size_t{24} << 20, laden);
 }
 
 TEST_F(LandschaftTest, MissingFileFailsWithNothingRead) {

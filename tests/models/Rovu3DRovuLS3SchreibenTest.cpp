@@ -222,6 +222,40 @@ TEST_F(LandschaftTest, AMissingTextureKeepsItsNameThroughASave) {
   EXPECT_THAT(text, testing::HasSubstr("TransparentModus=\"1\""));
 }
 
+TEST_F(SchreibTest, FailedLandscapeSaveLeavesTheOldPairLoadable) {
+  Landschaft o;
+  ASSERT_NO_FATAL_FAILURE(QuelleLesen(o));
+  o.LsbSchreibenModus1Setzen(true);
+  ASSERT_EQ(o.Ls3Schreiben(Datenverzeichnis, "p.ls3"), kOK);
+  const std::string altLs3 = readFile(daten_ / "p.ls3");
+  const std::string altLsb = readFile(daten_ / "p.lsb");
+  o.LS3->Meshes[0]->Vertices.push_back(o.LS3->Meshes[0]->Vertices[0]);
+
+  // The landscape file cannot be written (a folder stands where its "~" file
+  // goes, as a full disk would stop it): the companion must not change either.
+  std::filesystem::create_directories(daten_ / "p.ls3~" / "x");
+  EXPECT_EQ(o.Ls3Schreiben(Datenverzeichnis, "p.ls3"), kFehler);
+  EXPECT_EQ(readFile(daten_ / "p.ls3"), altLs3);
+  EXPECT_EQ(readFile(daten_ / "p.lsb"), altLsb);
+  EXPECT_FALSE(std::filesystem::exists(daten_ / "p.lsb~"));
+  std::filesystem::remove_all(daten_ / "p.ls3~");
+
+  // The companion cannot take its place (a folder stands there): the old
+  // landscape file is put back.
+  std::filesystem::rename(daten_ / "p.lsb", daten_ / "p.lsb.alt");
+  std::filesystem::create_directories(daten_ / "p.lsb" / "x");
+  EXPECT_EQ(o.Ls3Schreiben(Datenverzeichnis, "p.ls3"), kFehler);
+  EXPECT_EQ(readFile(daten_ / "p.ls3"), altLs3);
+  std::filesystem::remove_all(daten_ / "p.lsb");
+  std::filesystem::rename(daten_ / "p.lsb.alt", daten_ / "p.lsb");
+  for (const char* rest : {"p.ls3~", "p.lsb~", "p.ls3.alt~"}) EXPECT_FALSE(std::filesystem::exists(daten_ / rest)) << rest;
+
+  Landschaft wieder;
+  wieder.LsbLesenModus1Setzen(true);
+  ASSERT_EQ(Lesen(wieder, "p.ls3"), kOK);
+  EXPECT_EQ(wieder.LS3->Meshes[0]->Vertices.size(), 3u);
+}
+
 TEST_F(SchreibTest, SaveTypesFilterGroupsAndKinds) {
   Landschaft o;
   ASSERT_NO_FATAL_FAILURE(QuelleLesen(o));

@@ -150,6 +150,8 @@ std::string findIgnoringCase(const fs::path& folder, const std::string& componen
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) { return fold(a) == fold(b); }
 
+std::string foldedName(std::string_view name) { return fold(name); }
+
 bool isAbsoluteStoredName(std::string_view storedName) {
   if (!storedName.empty() && isSeparator(storedName[0])) return true;
   return storedName.size() >= 2 && storedName[1] == ':' &&

@@ -24,5 +24,8 @@ std::filesystem::path resolveDataPath(std::string_view storedName, const std::fi
 // Case-insensitive comparison of file-name components: ASCII letters and the
 // Latin-1 letters of UTF-8 (umlauts and accented letters) fold to lower case.
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+// The name as sameNameIgnoringCase compares it (same length in bytes, so a
+// prefix of the result is the folded prefix of the name).
+std::string foldedName(std::string_view name);
 
 }  // namespace platform
