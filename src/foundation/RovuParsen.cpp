@@ -185,6 +185,55 @@ bool ZahlSchnellLesen(std::string_view t, char trenner, double& ergebnis) {
   return true;
 }
 
+// The plainest texts of data files, as the writer produces them: an
+// optional '-', decimal digits and at most one '.' with digits around it,
+// nothing else. Up to 19 digits whose mantissa fits in 53 bits: the value is
+// exact and one division by an exact power of ten rounds it correctly, as
+// ZahlSchnellLesen would. False for anything else, before anything is set.
+inline bool ZahlKurzLesen(std::string_view t, double& ergebnis) {
+  const char* p = t.data();
+  const char* const e = p + t.size();
+  const bool negativ = p < e && *p == '-';
+  p += negativ;
+  const char* const anfang = p;
+  uint64_t mantisse = 0;
+  unsigned z = 0;
+  while (p < e && (z = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10) mantisse = mantisse * 10 + z, ++p;
+  size_t ziffern = static_cast<size_t>(p - anfang);
+  size_t nachkomma = 0;
+  if (p < e && *p == '.') {
+    const char* const bruch = ++p;
+    while (p < e && (z = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10) mantisse = mantisse * 10 + z, ++p;
+    nachkomma = static_cast<size_t>(p - bruch);
+    ziffern += nachkomma;
+  }
+  if (p != e || ziffern == 0 || ziffern > 19 || mantisse > (uint64_t{1} << 53)) return false;
+  static constexpr double kZehnerpotenzen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                               1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+  const double wert = static_cast<double>(mantisse) / kZehnerpotenzen[nachkomma];
+  ergebnis = negativ ? -wert : wert;
+  return true;
+}
+
+// An optional '-' and 1..maxZiffern decimal digits, nothing else, so the
+// value cannot overflow: the common integer texts without GanzzahlLesen's
+// general checks. False for anything else.
+inline bool GanzzahlKurzLesen(std::string_view t, size_t maxZiffern, int64_t& ergebnis) {
+  const char* p = t.data();
+  const char* const e = p + t.size();
+  const bool negativ = p < e && *p == '-';
+  p += negativ;
+  if (p == e || static_cast<size_t>(e - p) > maxZiffern) return false;
+  int64_t wert = 0;
+  for (; p < e; ++p) {
+    const unsigned z = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (z >= 10) return false;
+    wert = wert * 10 + static_cast<int64_t>(z);
+  }
+  ergebnis = negativ ? -wert : wert;
+  return true;
+}
+
 bool ZahlLesen(std::string_view t, char trenner, double& ergebnis) {
   return ZahlSchnellLesen(t, trenner, ergebnis) || ZahlGenauLesen(t, trenner, ergebnis);
 }
@@ -250,6 +299,7 @@ bool DatumZeitLesen(std::string_view t, double& ergebnis) {
 int32_t ReadInteger(std::string_view text) {
   if (text.empty()) return 0;
   int64_t wert = 0;
+  if (GanzzahlKurzLesen(text, 9, wert)) return static_cast<int32_t>(wert);
   if (!GanzzahlLesen(text, 0x7FFFFFFFull, 0x80000000ull, 0xFFFFFFFFull, wert)) {
     Fehlschlag("RovuAllgStandardoperationen.ReadInteger", text, 0);
     return 0;
@@ -259,6 +309,7 @@ int32_t ReadInteger(std::string_view text) {
 
 int64_t ReadInt64(std::string_view text) {
   int64_t wert = 0;
+  if (GanzzahlKurzLesen(text, 18, wert)) return wert;
   if (!GanzzahlLesen(text, 0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull, 0xFFFFFFFFFFFFFFFFull, wert)) {
     Fehlschlag("RovuAllgStandardoperationen.ReadInteger", text, 0);
     return 0;
@@ -268,8 +319,10 @@ int64_t ReadInt64(std::string_view text) {
 
 float ReadSingle(std::string_view text) {
   if (text.empty()) return 0.0f;
-  errno = 0;
   double wert = 0;
+  // At most 19 digits stay far below the largest float.
+  if (ZahlKurzLesen(text, wert)) return static_cast<float>(wert);
+  errno = 0;
   if ((ZahlLesen(text, '.', wert) || ZahlLesen(text, ',', wert)) &&
       std::fabs(wert) <= static_cast<double>(std::numeric_limits<float>::max())) {
     return static_cast<float>(wert);
@@ -297,6 +350,15 @@ uint32_t ReadFarbe(std::string_view text) {
 
 uint32_t HexWert(std::string_view text) {
   uint32_t wert = 0;
+  // Up to eight digits (a ninth, leading one that counts as 0 adds nothing
+  // to the lowest digit it wraps onto): read left to right at once.
+  if (text.size() <= 8 || (text.size() == 9 && HexZiffer(text[0]) <= 0)) {
+    for (const char c : text.substr(text.size() == 9 ? 1 : 0)) {
+      const int z = HexZiffer(c);
+      wert = wert << 4 | static_cast<uint32_t>(z > 0 ? z : 0);
+    }
+    return wert;
+  }
   unsigned schiebung = 0;
   for (auto it = text.rbegin(); it != text.rend(); ++it) {
     const int z = HexZiffer(*it);
