@@ -11,6 +11,10 @@
 #include "foundation/Zeichensatz.h"
 #include "platform/fs/DataPath.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace RovuXMLIntern;
 
 namespace {
@@ -86,6 +90,24 @@ inline const char* ZeilenendeSuchen(const char* von, const char* bis, bool& asci
   constexpr uint64_t lf = einsen * '\n';
   constexpr uint64_t hoch = einsen << 7;
   uint64_t oder = 0;
+#if defined(__SSE2__)
+  // Every line of every file passes here: sixteen bytes at a time where the
+  // processor can, the rest as below.
+  const __m128i lf16 = _mm_set1_epi8('\n');
+  unsigned hoch16 = 0;
+  for (; bis - von >= 16; von += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von));
+    const auto treffer = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf16)));
+    const auto oben = static_cast<unsigned>(_mm_movemask_epi8(block));
+    if (treffer != 0) {
+      const int vorher = std::countr_zero(treffer);
+      ascii = (hoch16 | (oben & ((1u << vorher) - 1))) == 0;
+      return von + vorher;
+    }
+    hoch16 |= oben;
+  }
+  if (hoch16 != 0) oder = hoch;
+#endif
   for (uint64_t block; bis - von >= 8; von += 8) {
     std::memcpy(&block, von, 8);
     const uint64_t x = block ^ lf;

@@ -209,6 +209,19 @@ TEST(RovuXML, CountsHoldOverLongConvertedAndJoinedLines) {
   }
 }
 
+TEST(RovuXML, ALineIsWindows1252WhereverItsByteStands) {
+  // Lines are split many bytes at a time: a byte that is not UTF-8 must turn
+  // its own line to Windows-1252 at every place in a block, and never the
+  // next line's.
+  for (size_t vorne = 0; vorne < 40; ++vorne) {
+    TempDir dir;
+    const std::string x(vorne, 'x');
+    dir.write("t.xml", "<R n=\"" + x + "\xFC\"/>\n<S n=\"" + x + "\xC3\xA4\"/>\n<T n=\"" + x + "\"/>");
+    XmlMitschrift m;
+    EXPECT_EQ(Lesen(dir / "t.xml", m), "R\n  n=" + x + "ü\nS\n  n=" + x + "ä\nT\n  n=" + x + "\n") << vorne;
+  }
+}
+
 TEST(RovuXML, EntitiesAreReplacedOnceLeftToRight) {
   TempDir dir;
   dir.write("t.xml", "<R v=\"&&lt;|&lt;gt;|&quo&quot;t;|&gt|&amp;quot;|&quot;&quot;\"/>");
