@@ -260,20 +260,50 @@ bool ZiffernLesen(std::string_view t, size_t& i, size_t maxZiffern, int& wert) {
   return n > 0;
 }
 
+// The checked date and time of day as days since 1899-12-30.
+bool DatumZeitWert(int jahr, int monat, int tag, int h, int n, int s, int ms, double& ergebnis) {
+  static constexpr int kTage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (jahr < 1 || monat < 1 || monat > 12 || tag < 1) return false;
+  if (tag > kTage[monat - 1] + (monat == 2 && Schaltjahr(jahr) ? 1 : 0)) return false;
+  if (h > 23 || n > 59 || s > 59) return false;
+  const double zeit = ((h * 3600.0 + n * 60.0 + s) * 1000.0 + ms) / 86400000.0;
+  const double tage = static_cast<double>(TageAusDatum(jahr, static_cast<unsigned>(monat),
+                                                       static_cast<unsigned>(tag)) + TageBis1970);
+  // Before 1899-12-30 the day counts down while the time of day still counts up.
+  ergebnis = tage < 0 ? tage - zeit : tage + zeit;
+  return true;
+}
+
+// The two forms the writer writes, "yyyy-mm-dd" and "yyyy-mm-dd hh:nn:ss",
+// read at their fixed places. False, with nothing read, for any other text.
+bool DatumZeitFestLesen(std::string_view t, double& ergebnis) {
+  if (t.size() != 10 && t.size() != 19) return false;
+  static constexpr char kMuster[] = "0000-00-00 00:00:00";
+  int felder[6] = {};
+  int feld = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (kMuster[i] == '0') {
+      const unsigned z = static_cast<unsigned char>(t[i]) - unsigned{'0'};
+      if (z >= 10) return false;
+      felder[feld] = felder[feld] * 10 + static_cast<int>(z);
+    } else {
+      if (t[i] != kMuster[i]) return false;
+      ++feld;
+    }
+  }
+  return DatumZeitWert(felder[0], felder[1], felder[2], felder[3], felder[4], felder[5], 0, ergebnis);
+}
+
 bool DatumZeitLesen(std::string_view t, double& ergebnis) {
   size_t i = 0;
   int jahr = 0, monat = 0, tag = 0;
   if (!ZiffernLesen(t, i, 4, jahr) || i >= t.size() || t[i++] != '-') return false;
   if (!ZiffernLesen(t, i, 2, monat) || i >= t.size() || t[i++] != '-') return false;
   if (!ZiffernLesen(t, i, 2, tag)) return false;
-  static constexpr int kTage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (jahr < 1 || monat < 1 || monat > 12 || tag < 1) return false;
-  if (tag > kTage[monat - 1] + (monat == 2 && Schaltjahr(jahr) ? 1 : 0)) return false;
-  double zeit = 0;
+  int h = 0, n = 0, s = 0, ms = 0;
   if (i < t.size()) {
     if (!IstLeer(t[i])) return false;
     while (i < t.size() && IstLeer(t[i])) ++i;
-    int h = 0, n = 0, s = 0, ms = 0;
     if (!ZiffernLesen(t, i, 2, h) || i >= t.size() || t[i++] != ':') return false;
     if (!ZiffernLesen(t, i, 2, n)) return false;
     if (i < t.size() && t[i] == ':') {
@@ -284,14 +314,9 @@ bool DatumZeitLesen(std::string_view t, double& ergebnis) {
         if (!ZiffernLesen(t, i, 3, ms)) return false;
       }
     }
-    if (i != t.size() || h > 23 || n > 59 || s > 59) return false;
-    zeit = ((h * 3600.0 + n * 60.0 + s) * 1000.0 + ms) / 86400000.0;
+    if (i != t.size()) return false;
   }
-  const double tage = static_cast<double>(TageAusDatum(jahr, static_cast<unsigned>(monat),
-                                                       static_cast<unsigned>(tag)) + TageBis1970);
-  // Before 1899-12-30 the day counts down while the time of day still counts up.
-  ergebnis = tage < 0 ? tage - zeit : tage + zeit;
-  return true;
+  return DatumZeitWert(jahr, monat, tag, h, n, s, ms, ergebnis);
 }
 
 }  // namespace
@@ -333,7 +358,7 @@ float ReadSingle(std::string_view text) {
 
 double ReadDateTime(std::string_view text) {
   double wert = 0;
-  if (DatumZeitLesen(OhneBlanks(text), wert)) return wert;
+  if (DatumZeitFestLesen(text, wert) || DatumZeitLesen(OhneBlanks(text), wert)) return wert;
   Fehlschlag("RovuAllgStandardoperationen.ReadDateTime", text, 0);
   return 0.0;
 }
