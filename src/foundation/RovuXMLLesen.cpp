@@ -364,6 +364,34 @@ void TRovuXML::WertSammeln(std::string& wert) {
   }
 }
 
+// Taken into Parsen, its one caller: it runs for every attribute of a file.
+inline void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
+                             TParse& item, bool& ergebnis) {
+  NameSammeln(item.Name);
+  bool entitaeten = true;
+  if (!WertInZeileLesen(item.Wert, entitaeten)) {
+    entitaeten = true;
+    item.Wert.clear();
+    LeerraumUeberspringen();
+    if (FZeichen != '=') return;
+    ZeichenLesen();
+    LeerraumUeberspringen();
+    if (FZeichen != '"') return;
+    ZeichenLesen();
+    WertSammeln(item.Wert);
+  }
+  if (handler) {
+    if (entitaeten) Unmaskieren(item.Wert);
+    const bool angenommen = handler(item, daten);
+    if (!angenommen) {
+      Ablehnung("RovuXML.XMLUnbekanntAttribut",
+                "Unbekanntes xml-Attribut \"%s\" in Datei \"%s\", Zeile %d (%d. Zeichen)", item.Name, dateiname);
+    }
+    ergebnis = angenommen;
+  }
+  ZeichenLesen();
+}
+
 bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler) {
   TiefenZaehler tiefe;
   if (t_tiefe > XMLMaxTiefe) {
@@ -445,33 +473,6 @@ bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXML
     Parsen(daten, dateiname, TXMLLeseHandler());
   }
   return false;
-}
-
-void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
-                             TParse& item, bool& ergebnis) {
-  NameSammeln(item.Name);
-  bool entitaeten = true;
-  if (!WertInZeileLesen(item.Wert, entitaeten)) {
-    entitaeten = true;
-    item.Wert.clear();
-    LeerraumUeberspringen();
-    if (FZeichen != '=') return;
-    ZeichenLesen();
-    LeerraumUeberspringen();
-    if (FZeichen != '"') return;
-    ZeichenLesen();
-    WertSammeln(item.Wert);
-  }
-  if (handler) {
-    if (entitaeten) Unmaskieren(item.Wert);
-    const bool angenommen = handler(item, daten);
-    if (!angenommen) {
-      Ablehnung("RovuXML.XMLUnbekanntAttribut",
-                "Unbekanntes xml-Attribut \"%s\" in Datei \"%s\", Zeile %d (%d. Zeichen)", item.Name, dateiname);
-    }
-    ergebnis = angenommen;
-  }
-  ZeichenLesen();
 }
 
 void TRovuXML::Ablehnung(const char* schluessel, const char* muster, const std::string& name,
