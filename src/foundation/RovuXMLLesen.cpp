@@ -126,6 +126,36 @@ inline const char* ZeilenendeSuchen(const char* von, const char* bis, bool& asci
   return von;
 }
 
+// Puts the n bytes at `von` into `ziel`. The reader reuses one name and one
+// value per level, so mostly the text held is at least as long: then the
+// bytes are copied over it and the rest cut off, without a library call for
+// the short texts names and values mostly are. Otherwise the string grows.
+inline void Uebernehmen(std::string& ziel, const char* von, size_t n) {
+  if (n > ziel.size() || n > 16) {
+    ziel.assign(von, n);
+    return;
+  }
+  char* z = ziel.data();
+  if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, von, 8);
+    std::memcpy(&b, von + n - 8, 8);
+    std::memcpy(z, &a, 8);
+    std::memcpy(z + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, von, 4);
+    std::memcpy(&b, von + n - 4, 4);
+    std::memcpy(z, &a, 4);
+    std::memcpy(z + n - 4, &b, 4);
+  } else if (n > 0) {
+    z[0] = von[0];
+    z[n / 2] = von[n / 2];
+    z[n - 1] = von[n - 1];
+  }
+  ziel.erase(n);
+}
+
 // Element nesting of all reads on this thread, nested file loads included.
 thread_local int t_tiefe = 0;
 
@@ -308,8 +338,7 @@ inline void TRovuXML::NameSammeln(std::string& name) {
     size_t i = FPosition;
     while (i < FText.size() && !IstTrenner(FText[i])) ++i;
     if (i < FText.size()) {
-      name.clear();
-      name.append(FText.data() + FPosition - 1, i - FPosition + 1);
+      Uebernehmen(name, FText.data() + FPosition - 1, i - FPosition + 1);
       FZeichen = FText[i];
       FPosition = i + 1;
       return;
@@ -345,8 +374,7 @@ inline bool TRovuXML::WertInZeileLesen(std::string& wert, bool& entitaeten) {
   entitaeten = schluss != ende && *schluss == '&';
   if (entitaeten) schluss = Suchen(schluss, ende, '"');
   if (schluss == ende) return false;
-  wert.clear();
-  wert.append(anfang, static_cast<size_t>(schluss - anfang));
+  Uebernehmen(wert, anfang, static_cast<size_t>(schluss - anfang));
   FPosition = static_cast<size_t>(schluss - FText.data()) + 1;
   FZeichen = '"';
   return true;
@@ -456,7 +484,7 @@ bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXML
     ergebnis = Parsen(daten, dateiname, handler);
     return false;
   }
-  item.Wert = XMLKnotenMarke;
+  Uebernehmen(item.Wert, XMLKnotenMarke.data(), XMLKnotenMarke.size());
   const bool angenommen = handler(item, daten);
   if (!angenommen) {
     Ablehnung("RovuXML.XMLUnbekanntKnoten", "Unbekannter xml-Knoten \"%s\" in Datei \"%s\", Zeile %d (%d. Zeichen)",

@@ -222,6 +222,23 @@ TEST(RovuXML, ALineIsWindows1252WhereverItsByteStands) {
   }
 }
 
+TEST(RovuXML, NamesAndValuesOfEveryLengthFollowEachOther) {
+  // One name and one value are reused per level: each item must come out
+  // whole after longer and shorter ones.
+  std::string inhalt = "<R";
+  std::string erwartet = "R\n";
+  for (const size_t laenge : {1, 3, 2, 8, 5, 16, 7, 17, 4, 0, 12, 9, 24, 1, 15, 11}) {
+    const std::string name = "n" + std::string(laenge, static_cast<char>('a' + laenge % 26));
+    const std::string wert(laenge, static_cast<char>('A' + laenge % 26));
+    inhalt += " " + name + "=\"" + wert + "\"";
+    erwartet += "  " + name + "=" + wert + "\n";
+  }
+  TempDir dir;
+  dir.write("t.xml", inhalt + "/>");
+  XmlMitschrift m;
+  EXPECT_EQ(Lesen(dir / "t.xml", m), erwartet);
+}
+
 TEST(RovuXML, EntitiesAreReplacedOnceLeftToRight) {
   TempDir dir;
   dir.write("t.xml", "<R v=\"&&lt;|&lt;gt;|&quo&quot;t;|&gt|&amp;quot;|&quot;&quot;\"/>");
