@@ -51,7 +51,7 @@ class TBenchStrecke : public TRovuXMLObjekt {
   std::deque<TElement> Elemente;
 
   bool Lesen(const TParse& item, void* daten) override {
-    if (IstKnoten(item) && item.Name == "Element") {
+    if (IstKnoten(item) && std::string_view(item.Name) == "Element") {
       Elemente.emplace_back();
       KnotenLesen(&Elemente.back(), [this](const TParse& p, void* d) {
         return ElementLesen(p, *static_cast<TElement*>(d));
@@ -62,7 +62,7 @@ class TBenchStrecke : public TRovuXMLObjekt {
   }
 
   bool ElementLesen(const TParse& item, TElement& e) {
-    const std::string& n = item.Name;
+    const std::string_view n = item.Name;
     if (IstKnoten(item)) {
       if (n == "p" || n == "phi") {
         KnotenLesen(n == "p" ? &e.p : &e.phi, [this](const TParse& i, void* d) {

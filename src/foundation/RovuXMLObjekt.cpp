@@ -73,7 +73,7 @@ std::string TRovuXMLObjekt::DateiTyp() {
 }
 
 bool TRovuXMLObjekt::Lesen(const TParse& item, void* daten) {
-  if (IstKnoten(item) || item.Name != "ExterneDatei") return false;
+  if (IstKnoten(item) || std::string_view(item.Name) != "ExterneDatei") return false;
   ExterneDateiLaden(item.Wert, daten);
   return true;
 }
@@ -148,7 +148,7 @@ bool TRovuXMLObjekt::WurzelLesen(const TParse& item, void* daten) {
 }
 
 bool TRovuXMLObjekt::InfoLesen(const TParse& item, void*) {
-  const std::string& n = item.Name;
+  const std::string_view n = item.Name;
   if (IstKnoten(item)) {
     if (n != "AutorEintrag") return false;
     TAutor autor;
@@ -194,7 +194,7 @@ bool TRovuXMLObjekt::InfoSchreiben() {
 }
 
 bool TRovuXMLObjekt::AutorLesen(const TParse& item, TAutor& autor) {
-  const std::string& n = item.Name;
+  const std::string_view n = item.Name;
   if (n == "AutorID") autor.AutorID = ReadInteger(item.Wert);
   else if (n == "AutorName") autor.AutorName = item.Wert;
   else if (n == "AutorEmail") autor.AutorEmail = item.Wert;
