@@ -1,0 +1,31 @@
+#pragma once
+// Route files for the track tests: a "Strecke" element around the given
+// content, loaded from a temporary folder, and small networks built in code.
+#include <memory>
+#include <string>
+
+#include "TempDir.h"
+#include "track/Rovu3Strecke.h"
+
+namespace streckentest {
+
+inline std::string Streckendatei(const std::string& inhalt, const std::string& version = "A.1") {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Rovu>\n<Info DateiTyp=\"Strecke\" Version=\"" + version +
+         "\" MinVersion=\"" + version + "\"/>\n<Strecke>\n" + inhalt + "\n</Strecke>\n</Rovu>\n";
+}
+
+// Loads `inhalt` as "name" from `dir` into `strecke`; returns the result code.
+inline uint32_t Laden(const testsupport::TempDir& dir, TStrecke& strecke, const std::string& inhalt,
+                      const std::string& version = "A.1", const std::string& name = "t.st3") {
+  dir.write(name, Streckendatei(inhalt, version));
+  return strecke.LadenDatei(dir.path().string() + "/", name, nullptr);
+}
+
+// A straight element `nr` from g to b.
+inline std::string Element(int nr, float gx, float gy, float bx, float by, const std::string& mehr = "") {
+  auto f = [](float v) { return std::to_string(v); };
+  return "<StrElement Nr=\"" + std::to_string(nr) + "\">\n<g X=\"" + f(gx) + "\" Y=\"" + f(gy) + "\"/>\n<b X=\"" +
+         f(bx) + "\" Y=\"" + f(by) + "\"/>\n" + mehr + "</StrElement>\n";
+}
+
+}  // namespace streckentest

@@ -1,0 +1,20 @@
+#pragma once
+// The file kinds of the demo data folder. Each kind is one source file of
+// this folder with one function that writes its files below the given data
+// folder (with a trailing "/") through the project's own writers and
+// returns false, after reporting, when a write failed.
+//
+// Adding a kind: write Demo<Kind>.cpp with `bool Demo<Kind>Schreiben(const
+// std::string& ordner)`, declare it below and add a row to DemoArten in
+// RovuDemoGen.cpp (kinds are written in table order). Files of a kind refer
+// to files of earlier kinds by the stored names those kinds write.
+//
+// Regenerating after a format or content change:
+//   cmake --build --preset ci --target rovu_demo_gen
+//   build/ci/tools/demo/rovu_demo_gen data/demo
+// and commit data/demo. The test "demo_daten_aktuell" fails while the
+// checked-in folder differs from what the generator writes.
+#include <string>
+
+// Two route modules: a station with a switch and sidings, and the line on.
+bool DemoStreckeSchreiben(const std::string& ordner);
