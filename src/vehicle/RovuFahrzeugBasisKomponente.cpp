@@ -1,6 +1,7 @@
 #include "vehicle/RovuFahrzeugBasisKomponente.h"
 
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "input_sound/sound/RovuAllgSound.h"
 #include "vehicle/RovuFahrzeugSoundDienste.h"
 
 TFahrzeugBasisKomponente::TFahrzeugBasisKomponente() { TFahrzeugBasisKomponente::StandardwerteSetzen(); }
@@ -31,6 +32,28 @@ bool TFahrzeugBasisKomponente::KennfeldVorauswahl(float& xVon, float& xBis, int3
 }
 
 float TFahrzeugBasisKomponente::KennfeldFunktion(float) { return 0.0f; }
+
+namespace {
+bool AllgSoundDreiD(const TRovuAllgSound& sound) {
+  TSounddaten d;
+  sound.SounddatenHolen(d);
+  return d.dreiD;
+}
+}  // namespace
+
+void TFahrzeugBasisKomponente::SoundStarten(bool nurAussen, TRovuAllgSound& sound) {
+  if (nurAussen && !AllgSoundDreiD(sound)) return;
+  if (sound.Index != -1) return;
+  sound.SoundErzeugen();
+  if (sound.AnzahlAbhaengigkeiten() == 0 && sound.Index != -1) {
+    if (TSoundVerwaltungDienste* v = SoundVerwaltungDienste()) v->Abspielen(sound.Index);
+  }
+}
+
+void TFahrzeugBasisKomponente::SoundStoppen(bool nurInnen, TRovuAllgSound& sound) {
+  if (nurInnen && AllgSoundDreiD(sound)) return;
+  sound.SoundFreigeben();
+}
 
 bool TFahrzeugBasisKomponente::SoundDreiD(const TRovuXMLObjekt* daten) {
   const auto& d = FahrzeugSoundDienste();

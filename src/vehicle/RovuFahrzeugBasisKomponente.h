@@ -12,6 +12,7 @@
 
 #include "foundation/RovuXMLObjekt.h"
 
+class TRovuAllgSound;
 class TBaumknoten;
 class TKomponentenSeiten;
 class TFahrzeugBasisKomponente;
@@ -72,6 +73,13 @@ class TFahrzeugBasisKomponente : public TRovuXMLObjekt {
   TKomponentenBaum* Baum = nullptr;
 
  protected:
+  // A general sound of the component. Starting: when the sound is heard
+  // outside or `nurAussen` is false, its manager sound is made when it has
+  // none, and a sound without dependencies is played at once (one with
+  // dependencies starts through its triggers). Stopping: when the sound is
+  // not heard outside or `nurInnen` is false, its manager sound is freed.
+  void SoundStarten(bool nurAussen, TRovuAllgSound& sound);
+  void SoundStoppen(bool nurInnen, TRovuAllgSound& sound);
   // Sound data of the component, through the sound subsystem's services.
   // Registers a manager sound from `daten` when there are data, `index` is
   // still -1 and the data are 3D or `nurDreiD` is false.

@@ -6,6 +6,7 @@
 // data. The sound subsystem installs them when it starts; until then a
 // component cannot hold sound data, so a sound element in a vehicle file is
 // reported as unknown and skipped, and no sound is registered or played.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,9 @@ struct TFahrzeugSoundDienste {
   std::function<void(int32_t index)> SoundFreigeben;
   // Plays the sound of an index once from its start; false without such a sound.
   std::function<bool(int32_t index)> Abspielen;
+  // The 3D position and velocity of the sound of an index (no effect on 2D sounds).
+  std::function<bool(int32_t index, const std::array<float, 3>& position)> PositionSetzen;
+  std::function<bool(int32_t index, const std::array<float, 3>& geschwindigkeit)> GeschwindigkeitSetzen;
 };
 
 // Installs the services (an empty record removes them).
