@@ -51,7 +51,7 @@ void TFahrzeugBasisKomponente::SoundStarten(bool nurAussen, TRovuAllgSound& soun
 }
 
 void TFahrzeugBasisKomponente::SoundStoppen(bool nurInnen, TRovuAllgSound& sound) {
-  if (nurInnen && AllgSoundDreiD(sound)) return;
+  if (sound.Index == -1 || (nurInnen && AllgSoundDreiD(sound))) return;
   sound.SoundFreigeben();
 }
 

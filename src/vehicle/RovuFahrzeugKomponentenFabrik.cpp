@@ -87,6 +87,13 @@ bool FahrzeugKomponenteRegistrieren(const std::string& elementname, TKomponenten
   return true;
 }
 
+TKomponentenArt FahrzeugKomponenteArt(const std::string& elementname) {
+  StandardSicherstellen();
+  std::lock_guard lock(g_sperre);
+  auto it = g_arten.find(elementname);
+  return it == g_arten.end() ? TKomponentenArt{} : it->second;
+}
+
 std::unique_ptr<TFahrzeugBasisKomponente> FahrzeugKomponenteErzeugen(const std::string& elementname,
                                                                      TKomponentenListe& liste) {
   StandardSicherstellen();

@@ -29,6 +29,9 @@ bool FahrzeugKomponenteRegistrieren(const std::string& elementname) {
                     [](const TFahrzeugBasisKomponente& k) { return dynamic_cast<const T*>(&k) != nullptr; }});
 }
 
+// The kind registered under a current element name; empty when none.
+TKomponentenArt FahrzeugKomponenteArt(const std::string& elementname);
+
 // The brake and drive kinds this program has: each kind's unit adds its
 // registration here. Runs once, before the factory first answers.
 void FahrzeugKomponentenArtenRegistrieren();

@@ -1,5 +1,6 @@
 #include "vehicle/RovuFahrzeugSound.h"
 
+#include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
@@ -40,10 +41,10 @@ void TFahrzeugSound::SoundsStoppen(bool nurInnen) {
 
 void TFahrzeugSound::SoundPositionSetzen(const std::array<float, 3>& position,
                                          const std::array<float, 3>& geschwindigkeit) {
-  const auto& d = FahrzeugSoundDienste();
   const int32_t index = Sound->Index;
-  if (index == -1) return;
-  if (d.PositionSetzen) d.PositionSetzen(index, position);
+  if (index == -1 || !ZentralObjekt || !ZentralObjekt->SoundVerwaltung) return;
+  ZentralObjekt->SoundVerwaltung->PositionSetzen(index, {position[0], position[1], position[2]});
+  const auto& d = FahrzeugSoundDienste();
   if (d.GeschwindigkeitSetzen) d.GeschwindigkeitSetzen(index, geschwindigkeit);
 }
 

@@ -25,8 +25,8 @@ struct TFahrzeugSoundDienste {
   std::function<void(int32_t index)> SoundFreigeben;
   // Plays the sound of an index once from its start; false without such a sound.
   std::function<bool(int32_t index)> Abspielen;
-  // The 3D position and velocity of the sound of an index (no effect on 2D sounds).
-  std::function<bool(int32_t index, const std::array<float, 3>& position)> PositionSetzen;
+  // The 3D velocity of the sound of an index (no effect on 2D sounds); its
+  // position goes through the central object's sound manager.
   std::function<bool(int32_t index, const std::array<float, 3>& geschwindigkeit)> GeschwindigkeitSetzen;
 };
 

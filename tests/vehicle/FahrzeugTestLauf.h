@@ -9,6 +9,7 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/SimEinstellungen.h"
+#include "input_sound/sound/RovuAllgSound.h"
 #include "vehicle/RovuFahrzeugSoundDienste.h"
 
 namespace fahrzeugtest {
@@ -38,12 +39,45 @@ struct TSoundProtokoll {
   std::vector<int32_t> gespielt;
 };
 
+// The central object's sound manager as the general sounds use it: records
+// what it was asked.
+class TSoundVerwaltungAttrappe : public TSoundVerwaltungBasis, public TSoundVerwaltungDienste {
+ public:
+  void AllePausieren() override {}
+  void AlleFortsetzen() override {}
+  bool PositionSetzen(int32_t index, const platform::gfx::Vector3& p) override {
+    Positionen.push_back({index, p});
+    return true;
+  }
+  int32_t SoundErzeugen(TSounddaten daten) override {
+    Erzeugt.push_back(daten.Datei.Dateiname);
+    return static_cast<int32_t>(Erzeugt.size()) - 1;
+  }
+  void SoundFreigeben(int32_t index) override { Aufrufe.push_back("frei " + std::to_string(index)); }
+  bool Abspielen(int32_t index) override { return Merken("play", index); }
+  bool AbspielenOhneAnlauf(int32_t index) override { return Merken("loop", index); }
+  bool Stoppen(int32_t index) override { return Merken("stop", index); }
+  bool LoopAbbrechen(int32_t index) override { return Merken("ende", index); }
+  bool FrequenzSetzen(int32_t, float) override { return true; }
+  bool LautstaerkeSetzen(int32_t, float) override { return true; }
+  bool Merken(const std::string& was, int32_t index) {
+    Aufrufe.push_back(was + " " + std::to_string(index));
+    return true;
+  }
+  std::vector<std::string> Erzeugt;
+  std::vector<std::string> Aufrufe;
+  std::vector<std::pair<int32_t, platform::gfx::Vector3>> Positionen;
+};
+
 class TTestLauf {
  public:
   explicit TTestLauf(float dt = 0.1f) {
     einstellungen_.mueHaftreibungSchiene = 0.4f;
     ::SimEinstellungen = &einstellungen_;
     ::ZentralObjekt = &zentral_;
+    auto verwaltung = std::make_unique<TSoundVerwaltungAttrappe>();
+    Verwaltung = verwaltung.get();
+    zentral_.SoundVerwaltungSetzen(std::move(verwaltung));
     Schritt(dt);
     TFahrzeugSoundDienste d;
     d.SounddatenErzeugen = [] { return std::make_unique<TTestSounddaten>(); };
@@ -74,6 +108,7 @@ class TTestLauf {
   TSimEinstellungen& Einstellungen() { return einstellungen_; }
 
   TSoundProtokoll Sounds;
+  TSoundVerwaltungAttrappe* Verwaltung = nullptr;
 
  private:
   TSimEinstellungen einstellungen_;
