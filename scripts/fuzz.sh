@@ -2,13 +2,16 @@
 # Builds one fuzz driver of tools/fuzz with clang's libFuzzer (plus Address and
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
-#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem)
+#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem, fzg)
 # Only the sources the driver needs are compiled, not the whole tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 NAME="${1:?usage: scripts/fuzz.sh <name> <seconds>}"
 SECONDS_TO_RUN="${2:-60}"
+EXTRA_FLAGS=""
+ARCHIVE=""
+LIBS=()
 
 case "$NAME" in
   dds)
@@ -40,8 +43,30 @@ case "$NAME" in
     SOURCES=(src/models/Rovu3DDEMLesen.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     ;;
+  fzg)
+    # The vehicle reaches down through the track and the sound core into the
+    # 3D engine's scene graph; of the engine and the graphics layer only what
+    # the vehicle uses is compiled (a missing file shows as an undefined
+    # symbol at the link), and the linker takes from the archive only what is
+    # used.
+    DRIVER=tools/fuzz/FahrzeugFuzz.cpp
+    SOURCES=(src/vehicle/*.cpp src/track/*.cpp src/input_sound/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp
+             src/platform/fs/*.cpp src/platform/registry/*.cpp src/platform/thread/*.cpp)
+    for f in Rovu3DFrames Rovu3DGeometrie Rovu3DGlobaleListen Rovu3DGlobalerTyp Rovu3DKamera Rovu3DLichtquelle \
+             Rovu3DMarkierung Rovu3DMeshes Rovu3DObjekt Rovu3DObjektMarkierung RovuD3DEinstellungen \
+             RovuRenderVoreinstellungen RovuTimer RovuZentraleVerwaltung SzenenZugriff; do
+      SOURCES+=("src/engine3d/$f.cpp")
+    done
+    for f in Buffer Dds Device DeviceState FormatInfo GpuLink Image ImageConvert ImageFilter IndexBuffer Math Mesh \
+             MeshIntersect StateBlock Texture TextureFile TextureFileCodecs TextureLoad VertexBuffer VertexFormat; do
+      SOURCES+=("src/platform/gfx/$f.cpp")
+    done
+    EXTRA_FLAGS="-I/usr/include/stb"
+    ARCHIVE=1
+    LIBS=($(pkg-config --libs epoxy egl assimp libturbojpeg) -lsquish)
+    ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, fzg)" >&2
     exit 2
     ;;
 esac
@@ -58,15 +83,21 @@ compile_one() {
   local o="$OUT/obj/$1.o"
   mkdir -p "$(dirname "$o")"
   $LAUNCHER "$CXX" -std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined \
-    -fno-sanitize-recover=undefined -Isrc -c "$1" -o "$o"
+    -fno-sanitize-recover=undefined -Isrc $EXTRA_FLAGS -c "$1" -o "$o"
 }
 LAUNCHER="$(command -v ccache || true)"
 export -f compile_one
-export CXX OUT LAUNCHER
-printf '%s\n' "$DRIVER" "${SOURCES[@]}" | xargs -P "$(nproc)" -I{} bash -c 'compile_one "$1"' _ {}
+export CXX OUT LAUNCHER EXTRA_FLAGS
+printf '%s\n' "$DRIVER" "${SOURCES[@]}" | xargs -P "${FUZZ_JOBS:-$(nproc)}" -I{} bash -c 'compile_one "$1"' _ {}
 OBJECTS=()
-for s in "$DRIVER" "${SOURCES[@]}"; do OBJECTS+=("$OUT/obj/$s.o"); done
-"$CXX" -fsanitize=fuzzer,address,undefined "${OBJECTS[@]}" -o "$OUT/fuzz-$NAME"
+for s in "${SOURCES[@]}"; do OBJECTS+=("$OUT/obj/$s.o"); done
+if [ -n "$ARCHIVE" ]; then
+  # Many sources, few of them needed: the linker takes only what is used.
+  rm -f "$OUT/lib-$NAME.a"
+  ar qc "$OUT/lib-$NAME.a" "${OBJECTS[@]}"
+  OBJECTS=("$OUT/lib-$NAME.a")
+fi
+"$CXX" -fsanitize=fuzzer,address,undefined "$OUT/obj/$DRIVER.o" "${OBJECTS[@]}" "${LIBS[@]}" -o "$OUT/fuzz-$NAME"
 
 # The fuzzer's chatter goes to a log; on a finding its tail is shown.
 LOG="$OUT/fuzz-$NAME.log"

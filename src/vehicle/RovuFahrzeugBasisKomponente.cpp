@@ -2,7 +2,6 @@
 
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "input_sound/sound/RovuAllgSound.h"
-#include "vehicle/RovuFahrzeugSoundDienste.h"
 
 TFahrzeugBasisKomponente::TFahrzeugBasisKomponente() { TFahrzeugBasisKomponente::StandardwerteSetzen(); }
 
@@ -45,9 +44,7 @@ void TFahrzeugBasisKomponente::SoundStarten(bool nurAussen, TRovuAllgSound& soun
   if (nurAussen && !AllgSoundDreiD(sound)) return;
   if (sound.Index != -1) return;
   sound.SoundErzeugen();
-  if (sound.AnzahlAbhaengigkeiten() == 0 && sound.Index != -1) {
-    if (TSoundVerwaltungDienste* v = SoundVerwaltungDienste()) v->Abspielen(sound.Index);
-  }
+  if (sound.AnzahlAbhaengigkeiten() == 0) SoundAbspielen(sound.Index);
 }
 
 void TFahrzeugBasisKomponente::SoundStoppen(bool nurInnen, TRovuAllgSound& sound) {
@@ -55,43 +52,40 @@ void TFahrzeugBasisKomponente::SoundStoppen(bool nurInnen, TRovuAllgSound& sound
   sound.SoundFreigeben();
 }
 
-bool TFahrzeugBasisKomponente::SoundDreiD(const TRovuXMLObjekt* daten) {
-  const auto& d = FahrzeugSoundDienste();
-  return daten && d.DreiD && d.DreiD(*daten);
+bool TFahrzeugBasisKomponente::SoundDreiD(const TSoundDatenKlasse* daten) {
+  return daten && daten->Sounddaten.dreiD;
 }
 
-void TFahrzeugBasisKomponente::SoundAnmelden(TRovuXMLObjekt* daten, int32_t& index, bool nurDreiD) {
-  const auto& d = FahrzeugSoundDienste();
-  if (!daten || index != -1 || !d.SoundErzeugen) return;
+void TFahrzeugBasisKomponente::SoundAnmelden(TSoundDatenKlasse* daten, int32_t& index, bool nurDreiD) {
+  if (!daten || index != -1) return;
   if (nurDreiD && !SoundDreiD(daten)) return;
-  index = d.SoundErzeugen(*daten);
+  TSoundVerwaltungDienste* v = SoundVerwaltungDienste();
+  if (!v) return;
+  daten->Sounddaten.StreamenErlaubt = false;
+  index = v->SoundErzeugen(daten->Sounddaten);
 }
 
 void TFahrzeugBasisKomponente::SoundAbmelden(int32_t& index) {
   // Without a run there is no manager whose sound could be freed.
   if (!ZentralObjekt) return;
-  const auto& d = FahrzeugSoundDienste();
-  if (index != -1 && d.SoundFreigeben) d.SoundFreigeben(index);
+  if (index != -1) {
+    if (TSoundVerwaltungDienste* v = SoundVerwaltungDienste()) v->SoundFreigeben(index);
+  }
   index = -1;
 }
 
 void TFahrzeugBasisKomponente::SoundAbspielen(int32_t index) {
-  const auto& d = FahrzeugSoundDienste();
-  if (index != -1 && d.Abspielen) d.Abspielen(index);
+  if (index == -1) return;
+  if (TSoundVerwaltungDienste* v = SoundVerwaltungDienste()) v->Abspielen(index);
 }
 
-bool TFahrzeugBasisKomponente::SoundLesen(std::unique_ptr<TRovuXMLObjekt>& daten, void* kontext) {
-  if (!daten) {
-    const auto& d = FahrzeugSoundDienste();
-    if (!d.SounddatenErzeugen) return false;
-    daten = d.SounddatenErzeugen();
-    if (!daten) return false;
-  }
+bool TFahrzeugBasisKomponente::SoundLesen(std::unique_ptr<TSoundDatenKlasse>& daten, void* kontext) {
+  if (!daten) daten = std::make_unique<TSoundDatenKlasse>();
   daten->LadenEingebettet(this, kontext);
   return true;
 }
 
-bool TFahrzeugBasisKomponente::SoundSchreiben(const std::string& name, TRovuXMLObjekt* daten, void* kontext) {
+bool TFahrzeugBasisKomponente::SoundSchreiben(const std::string& name, TSoundDatenKlasse* daten, void* kontext) {
   if (!daten) return false;
   daten->SpeichernEingebettet(name, this, kontext);
   return true;
