@@ -2,7 +2,7 @@
 # Builds one fuzz driver of tools/fuzz with clang's libFuzzer (plus Address and
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
-#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem, fzg)
+#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem, wav, fzg)
 # Only the sources the driver needs are compiled, not the whole tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,8 +65,12 @@ case "$NAME" in
     ARCHIVE=1
     LIBS=($(pkg-config --libs epoxy egl assimp libturbojpeg) -lsquish)
     ;;
+  wav)
+    DRIVER=tools/fuzz/WavFuzz.cpp
+    SOURCES=(src/platform/sound/Wave.cpp)
+    ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, fzg)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, wav, fzg)" >&2
     exit 2
     ;;
 esac

@@ -31,7 +31,7 @@ std::string Formatieren(std::string_view muster, std::initializer_list<std::stri
         ++i;
         continue;
       }
-      if ((art == 's' || art == 'd') && arg != argumente.end()) {
+      if ((art == 's' || art == 'd' || art == 'f') && arg != argumente.end()) {
         ergebnis += *arg++;
         ++i;
         continue;

@@ -13,8 +13,9 @@ namespace RovuXMLIntern {
 // a message is never reported empty.
 std::string Text(std::string_view schluessel, std::string_view ersatz);
 
-// Fills "%s" and "%d" of a message text, in order, with the given texts;
-// "%%" gives "%". Missing arguments leave the rest of the text unfilled.
+// Fills "%s", "%d" and "%f" of a message text, in order, with the given texts;
+// "%%" gives "%". Missing arguments leave the rest of the text unfilled. (The
+// sound unit fills its messages with it too.)
 std::string Formatieren(std::string_view muster, std::initializer_list<std::string_view> argumente);
 
 // Replaces every occurrence of `alt` by `neu`, left to right; occurrences

@@ -45,6 +45,13 @@ class TSoundDatenKlasse : public TRovuXMLObjekt {
 
   // Copies the other object's whole record.
   void Kopieren(const TSoundDatenKlasse& quelle) { Sounddaten = quelle.Sounddaten; }
+  // Examines the wave file without a sound device: the lines that say which
+  // loop position is not a whole sample; empty when both are (and when the
+  // file cannot be read, which loading reports).
+  std::string Pruefen() const;
+  // The description of the file's format, sizes and positions, as the
+  // properties box shows it.
+  std::string Eigenschaften() const;
 
   TSounddaten Sounddaten;
 };

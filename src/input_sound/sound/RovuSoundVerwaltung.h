@@ -1,0 +1,93 @@
+#pragma once
+// The program's one sound device and the register of every sound. Clients
+// hand it sound data and receive an index; every later operation goes through
+// the manager with that index. A sound's index is its place in the list: new
+// sounds are appended, a freed sound leaves its slot empty, and only freeing
+// all sounds at once starts the count from 0 again. The manager also moves
+// the 3D listener with the camera once per frame and pauses and resumes all
+// sounds together.
+//
+// Every operation runs on the main thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine3d/RovuZentralDienste.h"
+#include "input_sound/sound/RovuAllgSound.h"
+#include "input_sound/sound/RovuSound2D.h"
+#include "platform/sound/Device.h"
+
+class TRovu3DKamera;
+class TZentralObjekt;
+
+class TSoundVerwaltung : public TSoundVerwaltungBasis, public TSoundVerwaltungDienste {
+ public:
+  TSoundVerwaltung();
+  ~TSoundVerwaltung() override;
+
+  // Opens the default output; without one it reports and the program runs
+  // silent (sounds are still registered and answer every call).
+  void DirectSoundErstellen();
+  // Uses the given device instead (tests hand in a loopback device).
+  void GeraetSetzen(std::unique_ptr<platform::sound::Device> geraet);
+  // Frees every sound from the last to the first, then the device.
+  void Beenden();
+
+  int32_t SoundErzeugen(TSounddaten daten) override;
+  // The sound of an index; none for a negative index, one past the list or an empty slot.
+  TRovuSound2D* SoundHolen(int32_t index) const;
+  void SoundFreigeben(int32_t index) override;
+  // Frees every sound; the next one gets index 0. The device stays open.
+  void AlleSoundsFreigeben();
+  // The callback of free-after-stop sounds: frees the sound and empties its slot.
+  void SoundEntfernen(TRovuSound2D* sound);
+
+  // Each false when no sound has the index. A sound started while output is
+  // paused is paused at once and starts with the others on resume.
+  bool Abspielen(int32_t index) override;
+  bool AbspielenOhneAnlauf(int32_t index) override;
+  bool Stoppen(int32_t index) override;
+  bool LoopAbbrechen(int32_t index) override;
+  bool FrequenzSetzen(int32_t index, float faktor) override;
+  bool LautstaerkeSetzen(int32_t index, float faktor) override;
+  bool PositionSetzen(int32_t index, const platform::gfx::Vector3& position) override;
+  bool GeschwindigkeitSetzen(int32_t index, const platform::gfx::Vector3& geschwindigkeit);
+
+  // Neither nests: a second pause is ignored, one resume ends any number of pauses.
+  void AllePausieren() override;
+  void AlleFortsetzen() override;
+  void GesamtlautstaerkeSetzen(float faktor);
+  void AlleZuruecksetzen();
+  // Moves the listener to the camera and commits every deferred 3D value.
+  void ListenerSetzen(const TRovu3DKamera& kamera);
+  // One status line per slot, "-" for an empty one.
+  void SoundListe(std::vector<std::string>& liste) const;
+
+  bool Verfuegbar() const { return FVerfuegbar; }
+  bool Pausiert() const { return FPausiert; }
+  platform::sound::Device* Geraet() const { return FGeraet.get(); }
+  int32_t Anzahl() const { return static_cast<int32_t>(FSounds.size()); }
+
+ private:
+  std::vector<std::unique_ptr<TRovuSound2D>> FSounds;
+  std::unique_ptr<platform::sound::Device> FGeraet;
+  bool FVerfuegbar = false;
+  bool FPausiert = false;
+};
+
+// The speech output: a second door to the same manager.
+class TSprachausgabe : public TSprachausgabeBasis {
+ public:
+  explicit TSprachausgabe(TSoundVerwaltung* verwaltung) : FVerwaltung(verwaltung) {}
+  // Plays the announcement of the index; the byte is accepted and not used.
+  bool Sprechen(int32_t index, uint8_t art);
+  bool SprechenBeenden(int32_t index);
+
+ private:
+  TSoundVerwaltung* FVerwaltung;
+};
+
+// Creates the sound manager on the default output and the speech output on
+// it, and hands both to the central object.
+void SoundDiensteEinrichten(TZentralObjekt& zentrale);

@@ -1,0 +1,34 @@
+#pragma once
+// The thread that serves a streamed sound (and a looping sound held whole,
+// which it watches for the end of its loop): it waits for the buffer's two
+// notifications and hands each to the sound on the main thread, waiting
+// until that call has run. Internal to the sound unit.
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class TRovuSound2D;
+
+class TStreamThread {
+ public:
+  // Installs the notifications on the sound's buffer and starts.
+  explicit TStreamThread(TRovuSound2D* sound);
+  // Detaches the sound (nothing posted to the main thread reaches it any
+  // more), ends the thread at once and waits for it. Never waits for the
+  // main thread, so it may run there.
+  ~TStreamThread();
+
+  // Asks the thread to end at its next wake-up; with `sofort` it is woken now.
+  void Beenden(bool sofort);
+  bool EndeAngefordert() const;
+
+  struct TZustand;
+
+ private:
+  void Ausfuehren();
+
+  std::shared_ptr<TZustand> FZustand;
+  std::thread FThread;
+};
