@@ -3,7 +3,6 @@
 #include "track/Rovu3Strecke.h"
 
 #include "engine3d/Rovu3DGeometrie.h"
-#include "engine3d/Rovu3DKamera.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/gfx/Math.h"
@@ -28,7 +27,6 @@ constexpr int64_t ElementNummernSpielraum = 10000;
 
 TStrecke::TStrecke(TRovu3DFrame* frame)
     : ReferenzVerwaltung(std::make_unique<TReferenzPunktVerwaltung>(Referenzpunkte)),
-      FKamera(std::make_unique<TRovu3DKamera>()),
       FFrame(frame) {
   FElemente.resize(1);
 }
@@ -234,6 +232,38 @@ void TStrecke::ElementeEintragen() {
   FGelesen.clear();
 }
 
+void TStrecke::ElementHinzufuegen(std::unique_ptr<TStreckenelement> element) {
+  element->Strecke = this;
+  FGelesen.push_back(std::move(element));
+  ElementeEintragen();
+}
+
+void TStrecke::ElementVerknuepfen(TStreckenelement& e) {
+  if (!e.LadeInfo) return;
+  for (bool richtung : {true, false}) {
+    const TNachfolgerLadeArray& nummern = richtung ? e.LadeInfo->NachNorm : e.LadeInfo->NachGegen;
+    e.Nachfolger(richtung).assign(nummern.size(), nullptr);
+    for (size_t i = 0; i < nummern.size(); ++i) {
+      TStreckenelement* ziel = Element(nummern[i]);
+      if (!ziel) {
+        StreckenMeldung("", "", "Verknüpfung von Element %d auf Element %d konnte nicht hergestellt werden (Modul %s)",
+                        {std::to_string(e.Nr), std::to_string(nummern[i]), e.Dateiname()}, 2);
+        continue;
+      }
+      e.VerknuepfungSetzen(richtung, static_cast<int32_t>(i) + 1, ziel);
+    }
+  }
+}
+
+void TStrecke::NachfolgerVerknuepfen() {
+  for (const auto& e : FElemente) {
+    if (e) ElementVerknuepfen(*e);
+  }
+  for (const auto& e : FElemente) {
+    if (e) e->LadeInfo.reset();
+  }
+}
+
 bool TStrecke::Schreiben(void* daten) {
   const uint8_t auswahl = daten ? *static_cast<const uint8_t*>(daten) : 0;
   SchreibeInteger("RekTiefe", RekTiefe);
@@ -332,20 +362,6 @@ void TStrecke::Verschieben(const platform::gfx::Vector3& verschiebung, const pla
   }
   for (const auto& e : FElemente) {
     if (e) e->Transformieren(verschiebung, winkel);
-  }
-}
-
-void TStrecke::KameraInitialisieren() { FKamera->Setzen({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {}, FFrame); }
-
-TRovu3DKamera* TStrecke::KameraSetzen(const TStandort& standort) {
-  FKamera->Setzen(standort.p, standort.lookat, standort.up, {}, FFrame);
-  return FKamera.get();
-}
-
-void TStrecke::FrameSetzen(TRovu3DFrame* frame) {
-  FFrame = frame;
-  for (const auto& e : FElemente) {
-    if (e) e->Einbinden(frame, this);
   }
 }
 

@@ -57,6 +57,16 @@ class TStrecke : public TRovuXMLObjekt {
   // Element n; none for negative numbers, numbers beyond the table and gaps.
   TStreckenelement* Element(int32_t n) const;
   int32_t ElementAnzahl() const { return static_cast<int32_t>(FElemente.size()); }
+  // Enters an element built in code at its number, as the reader does
+  // (a number taken or out of range is reported and the element dropped).
+  void ElementHinzufuegen(std::unique_ptr<TStreckenelement> element);
+  // Turns the element's successor numbers (both directions, in list order)
+  // into references; a number without element is reported and leaves its
+  // slot empty.
+  void ElementVerknuepfen(TStreckenelement& element);
+  // Links every element of a single module with ElementVerknuepfen and
+  // releases the load infos. Merged routes link through the merge.
+  void NachfolgerVerknuepfen();
   // Frees everything the file filled; the element table is left without slots.
   void Leeren();
   // Loads one module (relative to the data folder). With `mitUTM` its
@@ -68,6 +78,8 @@ class TStrecke : public TRovuXMLObjekt {
   void UTMSetzen(const TUTMInfo& utm);
   void Verschieben(const platform::gfx::Vector3& verschiebung, const platform::gfx::Vector3& winkel);
   TUTMInfo UTM() const { return FUTM; }
+  // The route camera (created by the first of these two) at eye (0, 0, 0),
+  // target (1, 0, 0), up point (0, 0, 1), or at a viewpoint, in the scene frame.
   void KameraInitialisieren();
   TRovu3DKamera* KameraSetzen(const TStandort& standort);
   TRovu3DKamera* Kamera() const { return FKamera.get(); }
@@ -79,6 +91,17 @@ class TStrecke : public TRovuXMLObjekt {
   // exactly; a point without module also matches this route's own file.
   const TReferenzPkt* ReferenzPunkt(int32_t nummer, const std::string& modul) const;
   float Speicherbedarf() const;
+  // The signal of that operating point and name: a main signal for shunting,
+  // train or cab-signalling routes, or a distant signal. Elements from 1 on,
+  // the opposite direction first; the first element with a match decides
+  // (its normal direction when both match). False when there is none.
+  bool SignalSuchen(const std::string& betriebsstelle, const std::string& signalname, TSignal*& signal,
+                    TStreckenelement*& element, bool& richtung) const;
+  // Sorted, each name once (letter case ignored): the platform names of the
+  // platform-middle events and every signal's operating point.
+  void BetriebsstellenAuflisten(std::vector<std::string>& liste) const;
+  // Likewise every signal's signal box.
+  void StellwerkeAuflisten(std::vector<std::string>& liste) const;
 
   std::vector<std::string> Beschreibung;
   uint8_t Himmelsmodell = 0;  // 1 sky box, 2 sky dome, else one colour
@@ -104,7 +127,9 @@ class TStrecke : public TRovuXMLObjekt {
   void ElementeEintragen();
 
   TUTMInfo FUTM;
-  std::unique_ptr<TRovu3DKamera> FKamera;
+  // Freed through the function its creator stored, so that reading and
+  // walking a route need nothing of the scene's object classes.
+  std::unique_ptr<TRovu3DKamera, void (*)(TRovu3DKamera*)> FKamera{nullptr, nullptr};
   TRovu3DFrame* FFrame = nullptr;
   std::vector<std::unique_ptr<TStreckenelement>> FElemente;
   // Elements read from the file, entered into the table once the whole

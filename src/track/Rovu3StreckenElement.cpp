@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine3d/Rovu3DGeometrie.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "platform/gfx/Math.h"
@@ -150,10 +151,14 @@ void TStreckenelement::ReferenzLesen(TVektorElementReferenzExternArray& liste, v
   }
 }
 
-void TStreckenelement::SignalLaden(bool richtung, void* daten) {
+void TStreckenelement::SignalLaden(bool richtung, void*) {
   TInfoEineRichtung& info = *InfoRichtung(richtung, true);
-  if (!info.Signal) info.Signal = std::make_unique<TSignal>();
-  if (!info.Signal->AusElementLaden(this, daten)) {
+  // A second "Signal" of the same direction is built into the signal there.
+  platform::gfx::Matrix platzierung;
+  if (info.Signal) platzierung = MatrixAusStandort(info.Signal->Position, info.Signal->Winkel);
+  else info.Signal = std::make_unique<TSignal>();
+  info.Signal->Strecke = Strecke;
+  if (info.Signal->AusElementLaden(this, platform::gfx::Matrix{}, platzierung, false) != XMLErgebnisOK) {
     StreckenMeldung("", "", "Signal an Streckenelement %d war fehlerhaft und wird entfernt.", {std::to_string(Nr)},
                     2);
     info.Signal.reset();

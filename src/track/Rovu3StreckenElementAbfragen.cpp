@@ -1,21 +1,11 @@
 // What the run asks of a track element: brightness, signals and events of a
 // direction, the platform name, and the element's place in the scene.
 #include "engine3d/Rovu3DGeometrie.h"
-#include "engine3d/RovuD3DEinstellungen.h"
-#include "engine3d/RovuZentraleVerwaltung.h"
 #include "platform/gfx/Math.h"
 #include "track/Rovu3StreckenElement.h"
 #include "track/Signal.h"
 
 float TStreckenelement::Zwangshelligkeit() const { return HelligkeitErzwungen() ? 0.002f : FZwangshelligkeit; }
-
-float TStreckenelement::Helligkeit() const {
-  const float h = Zwangshelligkeit();
-  if (h != 0) return h;
-  // Without a run the scene's full brightness.
-  if (ZentralObjekt && ZentralObjekt->Einstellungen) return ZentralObjekt->Einstellungen->ZeitLicht.Helligkeit;
-  return 1.0f;
-}
 
 bool TStreckenelement::HatHsig(bool richtung, uint32_t typen) const {
   const TInfoEineRichtung* info = InfoRichtung(richtung);
@@ -80,15 +70,6 @@ std::string TStreckenelement::Bahnsteigname(bool richtung) const {
     return si && si->Signal ? si->Signal->NameBetriebsstelle : std::string();
   }
   return {};
-}
-
-void TStreckenelement::Einbinden(TRovu3DFrame* frame, TStrecke* strecke) {
-  Strecke = strecke;
-  LaengeBerechnen();
-  for (bool richtung : {true, false}) {
-    TInfoEineRichtung* info = InfoRichtung(richtung);
-    if (info && info->Signal) info->Signal->FrameSetzen(frame);
-  }
 }
 
 void TStreckenelement::Transformieren(const platform::gfx::Vector3& verschiebung,

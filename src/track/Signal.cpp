@@ -1,51 +1,45 @@
-// The signal queries the track needs, and the signal's names and placement
-// in the element's file. The aspect operations, the matrix and its builder
-// come with the signal's own code.
+// The signal's queries, names and placement.
 #include "track/Signal.h"
 
 #include <cmath>
 
 #include "engine3d/Rovu3DGeometrie.h"
-#include "foundation/RovuParsen.h"
 #include "platform/gfx/Math.h"
+#include "track/StreckenMeldungen.h"
+
+namespace {
+
+constexpr const char* TypNamen[4] = {"TypFahrweg", "TypRangier", "TypZug", "TypLZB"};
+
+}  // namespace
+
+void KombiSigEintragKopieren(const TKombiSigEintrag& quelle, TKombiSigEintrag& ziel) { ziel = quelle; }
+
+void FahrstrTypText(int32_t typ, std::string& text) {
+  static constexpr const char* texte[4][2] = {{"Signal.TypFahrweg", "Fahrweg"},
+                                              {"Signal.TypRangier", "Rangierfahrt"},
+                                              {"Signal.TypZug", "Zugfahrt"},
+                                              {"Signal.TypLZB", "LZB"}};
+  if (typ >= 0 && typ < 4) text = StreckenText(texte[typ][0], texte[typ][1]);
+}
+
+void FahrstrTypName(int32_t typ, std::string& text) {
+  if (typ >= 0 && typ < 4) text = TypNamen[typ];
+}
+
+int32_t FahrstrTypWert(const std::string& text) {
+  for (int32_t i = 0; i < 4; ++i) {
+    if (text == TypNamen[i]) return i;
+  }
+  return -1;
+}
+
+std::string SignalBezeichnung(const std::string& betriebsstelle, const std::string& name) {
+  return betriebsstelle + " " + name;
+}
 
 TSignal::TSignal() = default;
-TSignal::~TSignal() = default;
-
-bool TSignal::Lesen(const TParse& item, void* daten) {
-  const std::string& n = item.Name;
-  if (IstKnoten(item)) {
-    platform::gfx::Vector3* v = n == "p" ? &Position : n == "phi" ? &Winkel : nullptr;
-    if (!v) return TRovuXMLObjekt::Lesen(item, daten);
-    KnotenLesen(daten, [this, v](const TParse& p, void*) { return VektorLesen(p, *v); });
-    return true;
-  }
-  const std::string& w = item.Wert;
-  if (n == "NameBetriebsstelle") NameBetriebsstelle = w;
-  else if (n == "Stellwerk") Stellwerk = w;
-  else if (n == "Signalname") Signalname = w;
-  else if (n == "SignalTyp") SignalTyp = static_cast<uint8_t>(ReadInteger(w));
-  else if (n == "BoundingR") BoundingR = ReadInteger(w);
-  else if (n == "SignalFlags") SignalFlags = static_cast<uint8_t>(ReadInteger(w));
-  else return TRovuXMLObjekt::Lesen(item, daten);
-  return true;
-}
-
-bool TSignal::Schreiben(void*) {
-  SchreibeString("NameBetriebsstelle", NameBetriebsstelle);
-  SchreibeString("Stellwerk", Stellwerk);
-  SchreibeString("Signalname", Signalname);
-  SchreibeInteger("SignalTyp", SignalTyp);
-  SchreibeInteger("BoundingR", BoundingR);
-  SchreibeInteger("SignalFlags", SignalFlags);
-  KnotenSchreiben("p", nullptr, [this](void*) { return VektorSchreiben(Position); });
-  KnotenSchreiben("phi", nullptr, [this](void*) { return VektorSchreiben(Winkel); });
-  return true;
-}
-
-bool TSignal::AusElementLaden(TRovuXMLObjekt* eltern, void* daten) {
-  return LadenEingebettet(eltern, daten) == XMLErgebnisOK;
-}
+TSignal::~TSignal() { FrameFreigeben(); }
 
 bool TSignal::IstHsig(uint32_t typen) const {
   for (const TSigZeile& z : Zeilen) {
@@ -95,30 +89,32 @@ bool TSignal::AktuellesEreignis(int32_t nr, float& wert, int32_t& id, std::strin
     }
     return false;
   };
+  bool gefunden = false;
   if (ErsatzsignalAktiv) {
-    if (AktZeile < 0 || static_cast<size_t>(AktZeile) >= Ersatzsignale.size()) return false;
-    const TErsatzsignal& s = Ersatzsignale[static_cast<size_t>(AktZeile)];
-    if (!suchen(s.MatrixEintrag.Ereignisse)) return false;
-    id = s.ErsatzsigID;
-    return true;
+    if (AktZeile >= 0 && static_cast<size_t>(AktZeile) < Ersatzsignale.size()) {
+      const TErsatzsignal& s = Ersatzsignale[static_cast<size_t>(AktZeile)];
+      gefunden = suchen(s.MatrixEintrag.Ereignisse);
+      if (gefunden) id = s.ErsatzsigID;
+    }
+  } else if (AktSpalte >= 0 && AktZeile >= 0 && static_cast<size_t>(AktSpalte) < Matrix.size() &&
+             static_cast<size_t>(AktZeile) < Matrix[static_cast<size_t>(AktSpalte)].size()) {
+    gefunden = suchen(Matrix[static_cast<size_t>(AktSpalte)][static_cast<size_t>(AktZeile)].Ereignisse);
   }
-  if (AktSpalte < 0 || AktZeile < 0 || static_cast<size_t>(AktSpalte) >= Matrix.size()) return false;
-  const auto& spalte = Matrix[static_cast<size_t>(AktSpalte)];
-  if (static_cast<size_t>(AktZeile) >= spalte.size()) return false;
-  return suchen(spalte[static_cast<size_t>(AktZeile)].Ereignisse);
+  if (!gefunden && FahrplanEintrag) gefunden = suchen(FahrplanEintrag->Ereignisse());
+  return gefunden;
 }
 
-void TSignal::ZeileStellen(int32_t zeile) { AktZeile = zeile; }
-
-void TSignal::Verschieben(const platform::gfx::Vector3& verschiebung, const platform::gfx::Vector3& winkel) {
-  const platform::gfx::Matrix m = MatrixAusStandort(verschiebung, winkel);
-  Position = platform::gfx::transformCoord(Position, m);
-  Winkel = StandortTransformieren(Winkel, m);
+void TSignal::AktuelleEreignisse(TEreignisArray& ereignisse) const {
+  ereignisse = AktEreignisse;
+  if (FahrplanEintrag) {
+    const TEreignisArray& weitere = FahrplanEintrag->Ereignisse();
+    ereignisse.insert(ereignisse.end(), weitere.begin(), weitere.end());
+  }
 }
 
-void TSignal::FrameSetzen(TRovu3DFrame* eltern) { FrameErzeugen(eltern); }
-
-void TSignal::FrameErzeugen(TRovu3DFrame*) {}
+void TSignal::DateienAuflisten(std::vector<std::string>& liste) const {
+  for (const TSigDateiEintrag& d : Dateien) liste.push_back(d.Datei.Dateiname);
+}
 
 float TSignal::Speicherbedarf() const {
   return static_cast<float>(NameBetriebsstelle.size() + Stellwerk.size() + Signalname.size() +
@@ -126,4 +122,23 @@ float TSignal::Speicherbedarf() const {
                             40 * Ersatzsignale.size() + 93);
 }
 
-std::string TSignal::Bezeichnung() const { return NameBetriebsstelle + " " + Signalname; }
+int32_t TSignal::Bitversatz() const {
+  int32_t bits = 0;
+  for (const TSigDateiEintrag& d : Dateien) bits += d.Animationen.empty() ? 1 : static_cast<int32_t>(d.Animationen.size());
+  return bits;
+}
+
+bool TSignal::DateiStandortSetzen(int32_t index, const platform::gfx::Vector3& p, const platform::gfx::Vector3& phi) {
+  if (index == -1) index = static_cast<int32_t>(Dateien.size()) - 1;
+  if (index < 0 || static_cast<size_t>(index) >= Dateien.size()) return false;
+  Dateien[static_cast<size_t>(index)].p = p;
+  Dateien[static_cast<size_t>(index)].phi = phi;
+  return true;
+}
+
+void TSignal::Verschieben(const platform::gfx::Vector3& verschiebung, const platform::gfx::Vector3& winkel) {
+  const platform::gfx::Matrix m = MatrixAusStandort(verschiebung, winkel);
+  Position = platform::gfx::transformCoord(Position, m);
+  Winkel = StandortTransformieren(Winkel, m);
+}
+

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "track/Rovu3Strecke.h"
 
 namespace streckentest {
@@ -21,10 +22,22 @@ inline uint32_t Laden(const testsupport::TempDir& dir, TStrecke& strecke, const 
   return strecke.LadenDatei(dir.path().string() + "/", name, nullptr);
 }
 
-// A straight element `nr` from g to b.
-inline std::string Element(int nr, float gx, float gy, float bx, float by, const std::string& mehr = "") {
+// Points the data folder at `ordner` (with a trailing "/") while it lives.
+class DatenOrdner {
+ public:
+  explicit DatenOrdner(const std::string& ordner) : alt_(Datenverzeichnis) { Datenverzeichnis = ordner; }
+  ~DatenOrdner() { Datenverzeichnis = alt_; }
+
+ private:
+  std::string alt_;
+};
+
+// A straight element `nr` from g to b with children `mehr` and further
+// attributes `attribute`.
+inline std::string Element(int nr, float gx, float gy, float bx, float by, const std::string& mehr = "",
+                           const std::string& attribute = "") {
   auto f = [](float v) { return std::to_string(v); };
-  return "<StrElement Nr=\"" + std::to_string(nr) + "\">\n<g X=\"" + f(gx) + "\" Y=\"" + f(gy) + "\"/>\n<b X=\"" +
+  return "<StrElement Nr=\"" + std::to_string(nr) + "\" " + attribute + ">\n<g X=\"" + f(gx) + "\" Y=\"" + f(gy) + "\"/>\n<b X=\"" +
          f(bx) + "\" Y=\"" + f(by) + "\"/>\n" + mehr + "</StrElement>\n";
 }
 

@@ -16,5 +16,8 @@
 // checked-in folder differs from what the generator writes.
 #include <string>
 
-// Two route modules: a station with a switch and sidings, and the line on.
+// Signal templates: main, distant, with a substitute signal, a speed plate.
+bool DemoSignaleSchreiben(const std::string& ordner);
+// Two route modules: a station with a switch and sidings, and the line on,
+// with signals built from the templates.
 bool DemoStreckeSchreiben(const std::string& ordner);

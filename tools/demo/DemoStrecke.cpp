@@ -1,4 +1,314 @@
-// The demo route: two modules written through the route's own writer.
-#include "DemoArten.h"
+// The demo route: two modules of a few kilometres, written through the
+// route's own writer.
+//   "Strecken\Demo\Nordheim.st3": the station Nordheim at the western end
+//   (platform track, a switch into a siding that splits again into two
+//   sidings with buffer stops), then the line east with curves, gradients,
+//   line speeds and a kilometre change, to the module boundary.
+//   "Strecken\Demo\Suedtal.st3": the line on (its origin lies 2 km east of
+//   Nordheim's) into the terminus Suedtal.
+// Each module's boundary carries a reference point (kind "Modul-Schnittstelle")
+// that the other module's boundary element names as its cross-module successor.
+#include <cmath>
+#include <memory>
+#include <vector>
 
-bool DemoStreckeSchreiben(const std::string& /*ordner*/) { return true; }
+#include "DemoArten.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "platform/gfx/Math.h"
+#include "track/Rovu3Strecke.h"
+#include "track/Signal.h"
+
+namespace {
+
+using platform::gfx::Vector3;
+
+constexpr float kmh = 1.0f / 3.6f;
+
+// Coordinates on a grid of 1/16 m: such values print exactly with the
+// writer's decimals, so a module read and written again keeps its bytes.
+float Raster(float v) { return std::nearbyint(v * 16.0f) / 16.0f; }
+Vector3 Raster(Vector3 p) { return {Raster(p.x), Raster(p.y), Raster(p.z)}; }
+
+// Lays elements one after another along a path of straights and arcs. Each
+// element continues the previous one (its normal successor, and the
+// previous element is its successor against the normal direction).
+class TGleisleger {
+ public:
+  TGleisleger(TStrecke& strecke, int32_t& naechsteNr, Vector3 start, float richtung, float km)
+      : FStrecke(strecke), FNr(naechsteNr), FPunkt(start), FRichtung(richtung), FKm(km) {}
+
+  // Values for the elements laid next.
+  float vMax = 100 * kmh;
+  float Steigung = 0;  // rise per metre
+  float KmSprungAuf = -1;  // when set: the kilometre jumps to this value at the next element
+
+  // `radius` > 0 turns left, < 0 right, 0 is straight; pieces of at most `stueck` metres.
+  void Legen(float laenge, float radius = 0, float stueck = 50) {
+    const int teile = std::max(1, static_cast<int>(std::ceil(laenge / stueck)));
+    const float s = laenge / static_cast<float>(teile);
+    for (int i = 0; i < teile; ++i) Stueck(s, radius);
+  }
+
+  // The next element laid starts a branch from `weiche` (its next normal slot).
+  void AbzweigVon(TStreckenelement* weiche) { FVorgaenger = weiche; }
+  TStreckenelement* Letztes() const { return FVorgaenger; }
+  // The element that starts `weg` metres along this leger's path.
+  TStreckenelement* Bei(float weg) const {
+    for (auto [w, e] : FVerlauf) {
+      if (std::fabs(w - weg) < 0.5f) return e;
+    }
+    return nullptr;
+  }
+  Vector3 Punkt() const { return FPunkt; }
+  float Richtung() const { return FRichtung; }
+
+ private:
+  void Stueck(float s, float radius) {
+    auto e = std::make_unique<TStreckenelement>();
+    e->Nr = FNr++;
+    e->g = FPunkt;
+    float dreh = 0;
+    float sehne = s;
+    if (radius != 0) {
+      dreh = s / radius;
+      sehne = 2 * std::fabs(radius) * std::sin(std::fabs(dreh) / 2);
+      e->kr = 1.0f / radius;
+    }
+    const float kurs = FRichtung + dreh / 2;
+    e->b = Raster({FPunkt.x + sehne * std::cos(kurs), FPunkt.y + sehne * std::sin(kurs), FPunkt.z + s * Steigung});
+    e->spTrass = vMax;
+    e->Volt = 1;
+    e->Drahthoehe = 5.5f;
+    e->Oberbau = "Schotter";
+    if (KmSprungAuf >= 0) {
+      FKm = KmSprungAuf;
+      KmSprungAuf = -1;
+    }
+    for (bool norm : {true, false}) {
+      TInfoEineRichtung& info = *e->InfoRichtung(norm, true);
+      info.vMax = vMax;
+      info.km = norm ? FKm : FKm + s / 1000;
+      info.pos = norm;
+    }
+    if (FVorgaenger) {
+      FVorgaenger->LadeInfo->NachNorm.push_back(e->Nr);
+      e->LadeInfo->NachGegen.push_back(FVorgaenger->Nr);
+      // Back along the chain is against each element's normal direction.
+      e->AnschlussBitSetzen(false, 1, true);
+    }
+    FVerlauf.emplace_back(FWeg, e.get());
+    FWeg += s;
+    FKm += s / 1000;
+    FPunkt = e->b;
+    FRichtung += dreh;
+    FVorgaenger = e.get();
+    FStrecke.ElementHinzufuegen(std::move(e));
+  }
+
+  TStrecke& FStrecke;
+  int32_t& FNr;
+  Vector3 FPunkt;
+  float FRichtung;
+  float FKm;
+  TStreckenelement* FVorgaenger = nullptr;
+  float FWeg = 0;
+  std::vector<std::pair<float, TStreckenelement*>> FVerlauf;
+};
+
+// A signal built from templates, standing 3 m right of the track where
+// travel in `richtung` enters `e`. The coupled-signal reference names the
+// module itself, as the reader sets it.
+void Signal(TStreckenelement* e, bool richtung, std::initializer_list<const char*> vorlagen, const std::string& ort,
+            const std::string& name, const std::string& stellwerk, const std::string& modul) {
+  auto s = std::make_unique<TSignal>();
+  for (const char* v : vorlagen) {
+    s->AusDateiLaden(std::string("Signale\\Demo\\") + v + ".signal.xml", platform::gfx::Matrix{},
+                     platform::gfx::Matrix{}, false);
+  }
+  s->NameBetriebsstelle = ort;
+  s->Signalname = name;
+  s->Stellwerk = stellwerk;
+  s->KoppelSignal = {modul, true};
+  const Vector3 a = e->AnfangsPunkt(richtung);
+  const Vector3 richtungsvektor = platform::gfx::normalize(e->EndPunkt(richtung) - a);
+  const Vector3 rechts{richtungsvektor.y, -richtungsvektor.x, 0};
+  s->Position = Raster(a + rechts * 3.0f);
+  s->Winkel = {0, 0, std::atan2(richtungsvektor.y, richtungsvektor.x)};
+  e->InfoRichtung(richtung, true)->Signal = std::move(s);
+}
+
+// Platform events over `elemente` (in normal order): start, middle and end
+// on the right in the normal direction, the same on the left against it.
+void Bahnsteig(const std::vector<TStreckenelement*>& elemente, const std::string& name) {
+  const size_t n = elemente.size();
+  elemente.front()->InfoRichtung(true, true)->Ereignisse.push_back({1000007, 0, name});
+  elemente[n / 2]->InfoRichtung(true, true)->Ereignisse.push_back({1000008, 0, name});
+  elemente.back()->InfoRichtung(true, true)->Ereignisse.push_back({1000009, 0, name});
+  elemente.back()->InfoRichtung(false, true)->Ereignisse.push_back({1000010, 0, name});
+  elemente[n / 2]->InfoRichtung(false, true)->Ereignisse.push_back({1000011, 0, name});
+  elemente.front()->InfoRichtung(false, true)->Ereignisse.push_back({1000012, 0, name});
+}
+
+// Lays `anzahl` elements of `laenge` each and returns them.
+std::vector<TStreckenelement*> Gleis(TGleisleger& leger, int anzahl, float laenge) {
+  std::vector<TStreckenelement*> elemente;
+  for (int i = 0; i < anzahl; ++i) {
+    leger.Legen(laenge, 0, laenge);
+    elemente.push_back(leger.Letztes());
+  }
+  return elemente;
+}
+
+void Referenz(TStrecke& s, int32_t nr, const TStreckenelement* e, bool norm, uint8_t typ, const std::string& info) {
+  auto r = std::make_unique<TReferenzPkt>();
+  r->ReferenzNr = nr;
+  r->StrElement = e->Nr;
+  r->StrNorm = norm;
+  r->RefTyp = typ;
+  r->Info = info;
+  s.Referenzpunkte.push_back(std::move(r));
+}
+
+void Standort(TStrecke& s, Vector3 p, Vector3 ziel, const std::string& text) {
+  auto st = std::make_unique<TStandort>();
+  st->p = p;
+  st->lookat = ziel;
+  st->up = {p.x, p.y, p.z + 1};
+  st->StrInfo = text;
+  s.Standorte.push_back(std::move(st));
+}
+
+void Grunddaten(TStrecke& s, int32_t utmWE, const std::string& beschreibung) {
+  s.Leeren();
+  s.UTMSetzen({5500, utmWE, 32, "U"});
+  s.Beschreibung = {beschreibung};
+  s.Info.Beschreibung = beschreibung;
+  s.AutorHinzufuegen({0, "Rovu-Demo", "", 0, "Demodaten, erzeugt von tools/demo"});
+}
+
+constexpr const char* NordheimDatei = "Strecken\\Demo\\Nordheim.st3";
+constexpr const char* SuedtalDatei = "Strecken\\Demo\\Suedtal.st3";
+
+// Where Nordheim's line ends, in Nordheim's coordinates, and its heading.
+struct TGrenze {
+  Vector3 Punkt;
+  float Richtung = 0;
+  float Km = 0;
+};
+
+bool Nordheim(const std::string& ordner, TGrenze& grenze) {
+  TStrecke s;
+  Grunddaten(s, 500, "Demo-Strecke, Modul Nordheim: Bahnhof mit Abstellgleisen und Strecke nach Osten");
+  int32_t nr = 1;
+  TGleisleger leger(s, nr, {0, 0, 120}, 0, 9.8f);
+  leger.vMax = 40 * kmh;
+  const std::vector<TStreckenelement*> anfang = Gleis(leger, 2, 50);
+  leger.Legen(25, 0, 25);
+  TStreckenelement* weiche1 = leger.Letztes();
+  weiche1->Oberbau = "Weiche";
+  const Vector3 abzweig = leger.Punkt();
+  const float km = anfang.front()->InfoNorm->km + 0.125f;
+
+  // Main track through the platform, then the line.
+  leger.vMax = 60 * kmh;
+  const std::vector<TStreckenelement*> bahnsteig = Gleis(leger, 3, 60);
+  Bahnsteig(bahnsteig, "Nordheim");
+  leger.vMax = 100 * kmh;
+  leger.Legen(200);
+  leger.Steigung = 0.005f;
+  leger.Legen(400, 800, 25);
+  leger.Steigung = 0;
+  leger.vMax = 120 * kmh;
+  leger.Legen(300);
+  leger.KmSprungAuf = 20.0f;
+  leger.Steigung = -0.008f;
+  leger.Legen(300, -1200, 25);
+  leger.Steigung = 0;
+  leger.Legen(550);
+  TStreckenelement* ende = leger.Letztes();
+  grenze = {leger.Punkt(), leger.Richtung(), ende->InfoNorm->km + ende->Laenge() / 1000};
+  ende->LadeInfo->NachNormModul.push_back({1, SuedtalDatei});
+  Referenz(s, 1, ende, true, 1, "Modulgrenze nach Suedtal");
+
+  // The siding: off the switch to the right, then parallel; a second
+  // switch splits it into two sidings that end at buffer stops.
+  TGleisleger abstell(s, nr, abzweig, 0, km);
+  abstell.vMax = 30 * kmh;
+  abstell.AbzweigVon(weiche1);
+  abstell.Legen(30, -190, 15);
+  abstell.Legen(30, 190, 15);
+  abstell.Legen(25, 0, 25);
+  TStreckenelement* weiche2 = abstell.Letztes();
+  weiche2->Oberbau = "Weiche";
+  const Vector3 abzweig2 = abstell.Punkt();
+  const float km2 = weiche2->InfoNorm->km + 0.025f;
+  Gleis(abstell, 3, 50);
+  TStreckenelement* gleis3 = abstell.Letztes();
+  TGleisleger abstell2(s, nr, abzweig2, 0, km2);
+  abstell2.vMax = 30 * kmh;
+  abstell2.AbzweigVon(weiche2);
+  abstell2.Legen(30, -190, 15);
+  abstell2.Legen(30, 190, 15);
+  Gleis(abstell2, 2, 50);
+
+  // Exit A with the distant signal of block signal 12, entry F with its
+  // distant signal f 1000 m out, block signal 12 with a speed plate.
+  Signal(leger.Bei(305), true, {"Hauptsignal_Zs1", "Vorsignal"}, "Nordheim", "A", "Nf", NordheimDatei);
+  Signal(leger.Bei(455), false, {"Hauptsignal"}, "Nordheim", "F", "Nf", NordheimDatei);
+  Signal(leger.Bei(1480), false, {"Vorsignal"}, "Nordheim", "f", "Nf", NordheimDatei);
+  Signal(leger.Bei(1205), true, {"Hauptsignal", "Geschwindigkeitstafel"}, "Nordheim", "12", "Bk", NordheimDatei);
+
+  Referenz(s, 2, anfang.front(), true, 0, "Nordheim Gleis 1");
+  Referenz(s, 3, gleis3, false, 0, "Nordheim Abstellgleis 3");
+  Referenz(s, 4, abstell2.Letztes(), false, 0, "Nordheim Abstellgleis 4");
+  Referenz(s, 5, weiche1, true, 3, "Nordheim Weiche 1");
+  Referenz(s, 6, weiche2, true, 3, "Nordheim Weiche 2");
+  Standort(s, {150, -25, 125}, {250, 0, 120}, "Bahnhof Nordheim");
+  Standort(s, {grenze.Punkt.x - 300, grenze.Punkt.y + 40, grenze.Punkt.z + 8}, grenze.Punkt, "Strecke vor Suedtal");
+  return s.SpeichernDatei(ordner, NordheimDatei, nullptr) == XMLErgebnisOK;
+}
+
+bool Suedtal(const std::string& ordner, const TGrenze& grenze) {
+  TStrecke s;
+  Grunddaten(s, 502, "Demo-Strecke, Modul Suedtal: Strecke von Nordheim in den Endbahnhof Suedtal");
+  int32_t nr = 1;
+  // This module's origin lies 2 km east of Nordheim's.
+  const Vector3 start{grenze.Punkt.x - 2000, grenze.Punkt.y, grenze.Punkt.z};
+  TGleisleger leger(s, nr, start, grenze.Richtung, grenze.Km);
+  leger.vMax = 120 * kmh;
+  leger.Legen(300);
+  TStreckenelement* anfang = s.Element(1);
+  anfang->LadeInfo->NachGegenModul.push_back({1, NordheimDatei});
+  // Back into Nordheim runs against its boundary element's normal direction.
+  anfang->AnschlussBitSetzen(false, 1, true);
+  Referenz(s, 1, anfang, false, 1, "Modulgrenze nach Nordheim");
+  leger.Steigung = 0.004f;
+  leger.Legen(500, 1000, 25);
+  leger.Steigung = 0;
+  leger.Legen(500);
+  leger.vMax = 80 * kmh;
+  leger.Steigung = -0.006f;
+  leger.Legen(300, -600, 25);
+  leger.Steigung = 0;
+  leger.vMax = 60 * kmh;
+  const std::vector<TStreckenelement*> bahnsteig = Gleis(leger, 3, 60);
+  Bahnsteig(bahnsteig, "Suedtal");
+  leger.vMax = 30 * kmh;
+  leger.Legen(50);
+  Referenz(s, 2, leger.Letztes(), false, 0, "Suedtal Gleis 1");
+  // Entry A with its distant signal a, exit N towards Nordheim.
+  Signal(leger.Bei(1250), true, {"Hauptsignal", "Geschwindigkeitstafel"}, "Suedtal", "A", "Sf", SuedtalDatei);
+  Signal(leger.Bei(250), true, {"Vorsignal"}, "Suedtal", "a", "Sf", SuedtalDatei);
+  Signal(leger.Bei(1575), false, {"Hauptsignal"}, "Suedtal", "N", "Sf", SuedtalDatei);
+  const Vector3 p = bahnsteig.front()->g;
+  Standort(s, {p.x + 60, p.y + 30, p.z + 6}, bahnsteig.back()->b, "Bahnhof Suedtal");
+  return s.SpeichernDatei(ordner, SuedtalDatei, nullptr) == XMLErgebnisOK;
+}
+
+}  // namespace
+
+bool DemoStreckeSchreiben(const std::string& ordner) {
+  VerzeichnisseAnlegen(ordner + "Strecken/Demo/");
+  TGrenze grenze;
+  return Nordheim(ordner, grenze) && Suedtal(ordner, grenze);
+}

@@ -13,6 +13,7 @@
 
 #include "DemoArten.h"
 #include "foundation/RovuMeldungen.h"
+#include "foundation/RovuVerzeichnisse.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +26,7 @@ struct TDemoArt {
 
 // In writing order.
 const TDemoArt DemoArten[] = {
+    {"Signale", DemoSignaleSchreiben},
     {"Strecke", DemoStreckeSchreiben},
 };
 
@@ -32,6 +34,8 @@ bool AllesSchreiben(const fs::path& ordner) {
   bool ok = true;
   std::string basis = ordner.string();
   if (basis.empty() || basis.back() != '/') basis += '/';
+  // Later kinds read what earlier ones wrote (signals their templates).
+  Datenverzeichnis = basis;
   for (const TDemoArt& art : DemoArten) {
     if (!art.Schreiben(basis)) {
       std::fprintf(stderr, "rovu_demo_gen: %s nicht geschrieben\n", art.Name);

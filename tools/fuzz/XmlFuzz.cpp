@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzArbeitsordner.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuXMLDokument.h"
 #include "foundation/RovuXMLObjekt.h"
@@ -54,21 +55,7 @@ class TFuzzDatei : public TRovuXMLObjekt {
   TTexturDateiAngaben textur;
 };
 
-// The folder of this run's files, removed at exit. Held on the heap so it
-// outlives the exit handlers.
-const std::filesystem::path& Arbeitsordner() {
-  static const auto* ordner = [] {
-    auto* p = new std::filesystem::path(std::filesystem::temp_directory_path() /
-                                        ("rovu-xmlfuzz-" + std::to_string(::getpid())));
-    std::filesystem::create_directories(*p);
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(Arbeitsordner(), ec);
-    });
-    return p;
-  }();
-  return *ordner;
-}
+const std::filesystem::path& Arbeitsordner() { return FuzzArbeitsordner("xmlfuzz"); }
 
 }  // namespace
 

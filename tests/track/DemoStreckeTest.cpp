@@ -1,0 +1,188 @@
+// The demo route of data/demo: its modules load without a message and its
+// network can be walked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MeldungsMitschnitt.h"
+#include "StreckenTestDatei.h"
+#include "engine3d/Rovu3DFrames.h"
+#include "track/Rovu3GleisPosition.h"
+#include "track/Signal.h"
+
+using streckentest::DatenOrdner;
+using testsupport::MeldungsMitschnitt;
+using testsupport::TempDir;
+
+namespace {
+
+const char* const Module[] = {"Strecken\\Demo\\Nordheim.st3", "Strecken\\Demo\\Suedtal.st3"};
+const char* const Vorlagen[] = {"Signale\\Demo\\Hauptsignal.signal.xml", "Signale\\Demo\\Hauptsignal_Zs1.signal.xml",
+                                "Signale\\Demo\\Vorsignal.signal.xml", "Signale\\Demo\\Geschwindigkeitstafel.signal.xml"};
+
+// The signals of a route with their element and direction, in table order.
+std::vector<TSignal*> Signale(const TStrecke& s) {
+  std::vector<TSignal*> liste;
+  for (int32_t n = 0; n < s.ElementAnzahl(); ++n) {
+    for (bool r : {true, false}) {
+      const TInfoEineRichtung* info = s.Element(n) ? s.Element(n)->InfoRichtung(r) : nullptr;
+      if (info && info->Signal) liste.push_back(info->Signal.get());
+    }
+  }
+  return liste;
+}
+
+class DemoStrecke : public ::testing::Test {
+ protected:
+  DemoStrecke() : ordner_(std::string(ROVU_DEMO) + "/") {}
+  // Loads and links one module; every message fails the test.
+  void Laden(TStrecke& s, const std::string& datei) {
+    MeldungsMitschnitt m;
+    platform::gfx::Vector3 versatz;
+    EXPECT_EQ(s.Laden(datei, {5500, 500, 32, "U"}, true, versatz), 0u);
+    s.NachfolgerVerknuepfen();
+    for (const auto& e : m.Eintraege()) ADD_FAILURE() << datei << ": " << e.text;
+  }
+  // Walks from `start` in 25 m steps until the track ends; returns the last
+  // position and counts the elements passed.
+  TGleisPosition BisZumEnde(TGleisPosition p, int& elemente) {
+    elemente = 1;
+    for (int i = 0; i < 1000; ++i) {
+      bool ende = false;
+      const TGleisPosition q = GleisPositionVerschieben(p, p.Richtung, 25, &ende);
+      if (ende) return p;
+      if (q.Element != p.Element) ++elemente;
+      p = q;
+    }
+    ADD_FAILURE() << "no end after 25 km";
+    return p;
+  }
+  DatenOrdner ordner_;
+};
+
+TEST_F(DemoStrecke, ModulesLoadWithoutMessage) {
+  TStrecke nord, sued;
+  Laden(nord, "Strecken\\Demo\\Nordheim.st3");
+  Laden(sued, "Strecken\\Demo\\Suedtal.st3");
+  EXPECT_GT(nord.ElementAnzahl(), 50);
+  EXPECT_GT(sued.ElementAnzahl(), 30);
+  // The second module's origin lies 2 km east: in the first module's
+  // coordinates it starts where the first one's line ends.
+  const TReferenzPkt* grenzeNord = nord.ReferenzPunkt(1, nord.EigeneDatei());
+  const TReferenzPkt* grenzeSued = sued.ReferenzPunkt(1, sued.EigeneDatei());
+  ASSERT_NE(grenzeNord, nullptr);
+  ASSERT_NE(grenzeSued, nullptr);
+  const auto a = nord.Element(grenzeNord->StrElement)->b;
+  const auto b = sued.Element(grenzeSued->StrElement)->g;
+  EXPECT_NEAR(a.x, b.x, 0.01);
+  EXPECT_NEAR(a.y, b.y, 0.01);
+  EXPECT_NEAR(a.z, b.z, 0.01);
+}
+
+TEST_F(DemoStrecke, TemplatesBuildWithoutMessage) {
+  for (const char* v : Vorlagen) {
+    MeldungsMitschnitt m;
+    TSignal s;
+    EXPECT_EQ(s.AusDateiLaden(v, platform::gfx::Matrix{}, platform::gfx::Matrix{}, false), 0u) << v;
+    EXPECT_FALSE(s.Zeilen.empty()) << v;
+    for (const auto& e : m.Eintraege()) ADD_FAILURE() << v << ": " << e.text;
+  }
+}
+
+// A module and a template read and written again give the same bytes.
+TEST_F(DemoStrecke, FilesWriteBackByteForByte) {
+  TempDir aus;
+  std::filesystem::create_directories(aus / "Strecken/Demo");
+  std::filesystem::create_directories(aus / "Signale/Demo");
+  for (const char* modul : Module) {
+    TStrecke s;
+    platform::gfx::Vector3 versatz;
+    ASSERT_EQ(s.Laden(modul, {}, false, versatz), 0u);
+    ASSERT_EQ(s.SpeichernDatei(aus.path().string() + "/", modul, nullptr), 0u);
+    EXPECT_EQ(testsupport::readFile(aus / "Strecken/Demo" / (std::string(modul).substr(14))),
+              testsupport::readFile(std::string(ROVU_DEMO) + "/Strecken/Demo/" + std::string(modul).substr(14)))
+        << modul;
+  }
+  for (const char* vorlage : Vorlagen) {
+    TSignal s;
+    ASSERT_EQ(s.LadenDatei(Datenverzeichnis, vorlage, nullptr), 0u);
+    ASSERT_EQ(s.SpeichernDatei(aus.path().string() + "/", vorlage, nullptr), 0u);
+    const std::string name = std::string(vorlage).substr(14);
+    EXPECT_EQ(testsupport::readFile(aus / "Signale/Demo" / name),
+              testsupport::readFile(std::string(ROVU_DEMO) + "/Signale/Demo/" + name))
+        << vorlage;
+  }
+}
+
+// Every signal shows every cell of its matrix and every substitute on its
+// scene node.
+TEST_F(DemoStrecke, EverySignalShowsEachAspect) {
+  TRovu3DFrame wurzel;
+  size_t anzahl = 0;
+  for (const char* modul : Module) {
+    TStrecke s;
+    Laden(s, modul);
+    s.FrameSetzen(&wurzel);
+    for (TSignal* sig : Signale(s)) {
+      SCOPED_TRACE(sig->Bezeichnung());
+      ++anzahl;
+      ASSERT_NE(sig->Frame, nullptr);
+      EXPECT_TRUE(sig->IstHsig(TypZugBit) || sig->IstVsig(0));
+      MeldungsMitschnitt m;
+      for (size_t z = 0; z < sig->Zeilen.size(); ++z) {
+        for (size_t sp = 0; sp < sig->Spalten.size(); ++sp) {
+          sig->HsigStellen(static_cast<int32_t>(z), false);
+          sig->VsigStellen(static_cast<int32_t>(sp), sig->Spalten[sp]);
+          sig->SignalbildAnzeigen();
+          EXPECT_EQ(sig->AktSignalbild, sig->Matrix[sp][z].Signalbild) << z << "/" << sp;
+          EXPECT_EQ(sig->Frame->Unsichtbarkeit, sig->AktSignalbild ^ uint64_t(INT64_MAX));
+        }
+      }
+      for (size_t e = 0; e < sig->Ersatzsignale.size(); ++e) {
+        EXPECT_TRUE(sig->HsigStellen(static_cast<int32_t>(e), true));
+        EXPECT_EQ(sig->AktSignalbild, sig->Ersatzsignale[e].MatrixEintrag.Signalbild);
+      }
+      for (const auto& e : m.Eintraege()) {
+        if (e.schwere <= 2) ADD_FAILURE() << e.text;
+      }
+    }
+  }
+  EXPECT_EQ(anzahl, 7u);
+}
+
+TEST_F(DemoStrecke, WalkThroughTheStationSwitch) {
+  TStrecke s;
+  Laden(s, "Strecken\\Demo\\Nordheim.st3");
+  const TReferenzPkt* start = s.ReferenzVerwaltung->Suchen("", 2);
+  const TReferenzPkt* grenze = s.ReferenzVerwaltung->Suchen("", 1);
+  const TReferenzPkt* weiche = s.ReferenzVerwaltung->Suchen("", 5);
+  ASSERT_TRUE(start && grenze && weiche);
+  TStreckenelement* w = s.Element(weiche->StrElement);
+  ASSERT_EQ(AnzahlNachfolger(w, true), 2);
+  TStreckenelement* anfang = s.Element(start->StrElement);
+  const TGleisPosition p{anfang->AnfangsPunkt(true), anfang, true};
+
+  int elemente = 0;
+  TGleisPosition ende = BisZumEnde(p, elemente);
+  EXPECT_EQ(ende.Element, s.Element(grenze->StrElement)) << "the main track leads to the module boundary";
+  bool gefunden = false, positiv = false;
+  EXPECT_GT(ende.Element->KilometrierungSuchen(true, 0, gefunden, positiv), 20.0f) << "after the kilometre change";
+
+  // The siding: switch 1 to position 2, then switch 2 either way, each to a
+  // buffer stop; and back from there to the start.
+  ASSERT_EQ(w->WeicheStellen(2, 0, true, true, false), 0u);
+  const TReferenzPkt* gleis3 = s.ReferenzVerwaltung->Suchen("", 3);
+  const TReferenzPkt* gleis4 = s.ReferenzVerwaltung->Suchen("", 4);
+  ASSERT_TRUE(gleis3 && gleis4);
+  ende = BisZumEnde(p, elemente);
+  EXPECT_EQ(ende.Element, s.Element(gleis3->StrElement));
+  s.Element(s.ReferenzVerwaltung->Suchen("", 6)->StrElement)->WeicheStellen(2, 0, true, true, false);
+  ende = BisZumEnde(p, elemente);
+  EXPECT_EQ(ende.Element, s.Element(gleis4->StrElement));
+  ende.Richtung = !ende.Richtung;
+  ende = BisZumEnde(ende, elemente);
+  EXPECT_EQ(ende.Element, anfang);
+  EXPECT_FALSE(ende.Richtung);
+}
+
+}  // namespace

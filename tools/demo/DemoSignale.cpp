@@ -1,0 +1,84 @@
+// The demo signal templates ("Signale\Demo\*.signal.xml"), written through
+// the signal's own writer. Display bits follow the order of the 3D files.
+//   Hauptsignal: stop (red), proceed (green), proceed at 40 km/h (green and
+//     yellow); Hauptsignal_Zs1 adds the substitute signal Zs1 (40 km/h past
+//     the stop aspect).
+//   Vorsignal: expect stop, expect proceed, expect 40 km/h.
+//   Geschwindigkeitstafel: a plate shown with every aspect.
+#include <vector>
+
+#include "DemoArten.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "track/Signal.h"
+
+namespace {
+
+constexpr float kmh = 1.0f / 3.6f;
+
+void Dateien(TSignal& s, std::initializer_list<const char*> namen) {
+  for (const char* n : namen) {
+    TSigDateiEintrag e;
+    e.Datei.Dateiname = std::string("Signale\\Demo\\") + n;
+    s.Dateien.push_back(std::move(e));
+  }
+}
+
+// One column of cells: masks and speeds per row.
+void Spalte(TSignal& s, std::vector<std::pair<uint64_t, float>> zellen) {
+  s.Matrix.emplace_back();
+  for (auto [maske, geschw] : zellen) s.Matrix.back().push_back({maske, geschw, 0, {}});
+}
+
+bool Speichern(TSignal& s, const std::string& ordner, const std::string& name, const std::string& beschreibung) {
+  s.Info.Beschreibung = beschreibung;
+  s.AutorHinzufuegen({0, "Rovu-Demo", "", 0, "Demodaten, erzeugt von tools/demo"});
+  return s.SpeichernDatei(ordner, "Signale\\Demo\\" + name, nullptr) == XMLErgebnisOK;
+}
+
+void Hauptsignal(TSignal& s) {
+  Dateien(s, {"Hs_Schirm.x", "Hs_rot.x", "Hs_gruen.x", "Hs_gelb.x"});
+  s.Zeilen = {{TypRangierBit | TypZugBit, 0}, {TypZugBit, -1}, {TypZugBit, 40 * kmh}};
+  s.Spalten = {-1};
+  Spalte(s, {{0b0011, 0}, {0b0101, -1}, {0b1101, 40 * kmh}});
+}
+
+}  // namespace
+
+bool DemoSignaleSchreiben(const std::string& ordner) {
+  VerzeichnisseAnlegen(ordner + "Signale/Demo/");
+  bool ok = true;
+  {
+    TSignal s;
+    Hauptsignal(s);
+    ok = Speichern(s, ordner, "Hauptsignal.signal.xml", "Hauptsignal: Halt, Fahrt, Langsamfahrt 40 km/h") && ok;
+  }
+  {
+    TSignal s;
+    Hauptsignal(s);
+    Dateien(s, {"Hs_Zs1.x"});
+    s.Ersatzsignale = {{"Zs1", 1, false, {0b10011, 40 * kmh, 0, {}}}};
+    ok = Speichern(s, ordner, "Hauptsignal_Zs1.signal.xml", "Hauptsignal mit Ersatzsignal Zs1") && ok;
+  }
+  {
+    TSignal s;
+    Dateien(s, {"Vs_Tafel.x", "Vs_gelb.x", "Vs_gruen.x"});
+    // One train row without a main aspect of its own: merged into a main
+    // signal it falls onto that signal's train rows.
+    s.Zeilen = {{TypZugBit, -1}};
+    s.Spalten = {0, -1, 40 * kmh};
+    Spalte(s, {{0b011, -1}});
+    Spalte(s, {{0b101, -1}});
+    Spalte(s, {{0b111, -1}});
+    ok = Speichern(s, ordner, "Vorsignal.signal.xml", "Vorsignal: Halt erwarten, Fahrt erwarten, 40 km/h erwarten") &&
+         ok;
+  }
+  {
+    TSignal s;
+    Dateien(s, {"Tafel_Geschwindigkeit.x"});
+    s.Zeilen = {{0, -1}};
+    s.Spalten = {-1};
+    Spalte(s, {{1, -1}});
+    ok = Speichern(s, ordner, "Geschwindigkeitstafel.signal.xml", "Geschwindigkeitstafel, zu jedem Signalbild") && ok;
+  }
+  return ok;
+}
