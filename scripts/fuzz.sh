@@ -44,14 +44,15 @@ case "$NAME" in
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     ;;
   fzg)
-    # The vehicle reaches down through the track and the sound core into the
-    # 3D engine's scene graph; of the engine and the graphics layer only what
-    # the vehicle uses is compiled (a missing file shows as an undefined
-    # symbol at the link), and the linker takes from the archive only what is
-    # used.
+    # The vehicle reaches down through the track (whose signals read no model
+    # file here) and the sound core into the 3D engine's scene graph; of the
+    # engine and the graphics layer only what the vehicle uses is compiled (a
+    # missing file shows as an undefined symbol at the link), and the linker
+    # takes from the archive only what is used.
     DRIVER=tools/fuzz/FahrzeugFuzz.cpp
-    SOURCES=(src/vehicle/*.cpp src/track/*.cpp src/input_sound/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp
-             src/platform/fs/*.cpp src/platform/registry/*.cpp src/platform/thread/*.cpp)
+    SOURCES=(src/vehicle/*.cpp src/track/*.cpp tools/fuzz/FahrzeugOhneModelle.cpp
+             src/input_sound/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
+             src/platform/registry/*.cpp src/platform/thread/*.cpp)
     for f in Rovu3DFrames Rovu3DGeometrie Rovu3DGlobaleListen Rovu3DGlobalerTyp Rovu3DKamera Rovu3DLichtquelle \
              Rovu3DMarkierung Rovu3DMeshes Rovu3DObjekt Rovu3DObjektMarkierung RovuD3DEinstellungen \
              RovuRenderVoreinstellungen RovuTimer RovuZentraleVerwaltung SzenenZugriff; do

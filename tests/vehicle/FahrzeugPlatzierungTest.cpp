@@ -4,11 +4,16 @@
 #include <numbers>
 
 #include "FahrzeugTestLauf.h"
+#include "engine3d/Rovu3DFrames.h"
+#include "engine3d/Rovu3DKamera.h"
+#include "foundation/VerknuepfungsParameter.h"
 #include "platform/gfx/Math.h"
 #include "track/Rovu3GleisPosition.h"
 #include "track/Rovu3StreckenElement.h"
 #include "vehicle/RovuFahrzeug.h"
 #include "vehicle/RovuFahrzeugGrunddaten.h"
+#include "vehicle/RovuFahrzeugVariante.h"
+#include "vehicle/RovuFuehrerstandDienste.h"
 
 using namespace fahrzeugtest;
 using namespace platform::gfx;
@@ -195,6 +200,81 @@ TEST_F(PlatzierungTest, HeadingStepIsTakenTheShortWayRound) {
   EXPECT_LT(fz_.Lage.z, -3.0f);
   EXPECT_NEAR(fz_.Lageschritt.z, (2 * kPi - 2 * std::atan2(2.0f, 50.0f) - 2 * kPi) * 0.025f, 1e-5f);
   EXPECT_LT(std::fabs(fz_.Lageschritt.z), 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+class TBlickFuehrerstand : public TFuehrerstandBasis {
+ public:
+  void DateiLaden(const std::string&) override {}
+  uint8_t TempomatTyp() override { return 0; }
+  std::array<Vector3, 3> Blickpunkt() override { return {Vector3{-2, 0.5f, 3}, Vector3{10, 0.5f, 3}, Vector3{-2, 0.5f, 4}}; }
+  void ZugartenAuflisten(TTextListe&) override {}
+  void Deaktivieren() override { ++deaktiviert; }
+  int deaktiviert = 0;
+};
+
+TEST_F(PlatzierungTest, FrameCarriesModelTailLampsAndCamera) {
+  gleis_.Gerade();
+  gd_->SchlussHinten = {{{-19.8f, 0.9f, 1.2f}, {0, 0, 3.1f}}, {{-19.8f, -0.9f, 1.2f}, {0, 0, 3.1f}}};
+  gd_->SchlussVorne = {{{-0.2f, 0.9f, 1.2f}, {}}};
+  TRovu3DFrame szene;
+  fz_.StreckenFrame = &szene;
+  fz_.GewaehlteVariante->DateiAussenansicht.Dateiname = "Fahrzeuge\\Demo\\Elektrolok.ls3";
+  fz_.LichterSetzen(false, false, true, false);  // tail lamps at the rear: bit 3
+  fz_.FrameErzeugen(gleis_.Position(1, 90), gleis_.Position(1, 70), "Schluss.ls3");
+  ASSERT_NE(fz_.Frame, nullptr);
+  EXPECT_EQ(fz_.Frame->Name, "Fahrzeuge\\Demo\\Elektrolok.ls3");
+  EXPECT_EQ(fz_.Frame->Parameter->BoundingR, 21);  // 20 m between the positions, plus 1
+  EXPECT_TRUE(fz_.Frame->Dauerhaft());
+  // Two tail lamps of the rear, then the camera.
+  ASSERT_EQ(fz_.Frame->Kinder.size(), 3u);
+  EXPECT_EQ(fz_.Frame->Kinder[0]->Parameter->p, (Vector3{-19.8f, 0.9f, 1.2f}));
+  EXPECT_EQ(fz_.Frame->Kinder[0]->Parameter->BoundingR, -2);
+  EXPECT_EQ(fz_.Frame->Kinder[0]->Name, "Schluss.ls3");
+  EXPECT_EQ(fz_.KameraFrame, fz_.Frame->Kinder[2].get());
+  ASSERT_NE(fz_.KameraHolen(), nullptr);
+  // Without a cab the camera looks along the vehicle from its origin.
+  TRovu3DKamera& k = **fz_.Kamerahalter;
+  EXPECT_EQ(k.Auge, (Vector3{0, 0, 0}));
+  EXPECT_EQ(k.Ziel, (Vector3{0, 0, 10}));
+  EXPECT_EQ(k.Oben, (Vector3{10, 0, 0}));
+  // The model is placed at the vehicle's beginning.
+  EXPECT_FLOAT_EQ(fz_.Frame->Position.x, 90);
+  // A turned vehicle mirrors the cab's view onto its other end.
+  auto f = std::make_unique<TBlickFuehrerstand>();
+  TBlickFuehrerstand* fs = f.get();
+  fz_.Fuehrerstand = std::move(f);
+  fz_.GedrehtSetzen(1);
+  fz_.KameraSetzen();
+  EXPECT_EQ(k.Auge, (Vector3{-18, -0.5f, 3}));
+  EXPECT_EQ(k.Ziel, (Vector3{-30, -0.5f, 3}));
+  fz_.FrameLoesen();
+  EXPECT_EQ(fz_.Frame, nullptr);
+  EXPECT_EQ(fs->deaktiviert, 1);
+}
+
+TEST_F(PlatzierungTest, ReleasingTheFrameHandsItBackToTheScene) {
+  gleis_.Gerade();
+  TRovu3DFrame szene;
+  fz_.StreckenFrame = &szene;
+  fz_.FrameErzeugen(gleis_.Position(1, 90), gleis_.Position(1, 70), "");
+  TRovu3DFrame* frame = fz_.Frame;
+  fz_.FrameFreigeben();
+  EXPECT_EQ(frame->Zustand(), LoeschenMitFrame);
+  EXPECT_EQ(fz_.Frame, nullptr);
+  EXPECT_EQ(fz_.PositionVorne, nullptr);
+}
+
+TEST_F(PlatzierungTest, DownhillForceFromTheHeightOfTheTwoEnds) {
+  // Rising 1 in 10.
+  for (int i = 0; i < 3; ++i) gleis_.Element({50.0f * i, 0, 5.0f * i}, {50.0f * (i + 1), 0, 5.0f * (i + 1)});
+  gd_->Masse = 10000;
+  auto auf = [&](float x) { return TGleisPosition{{x, 0, x / 10}, gleis_.Elemente()[1].get(), true}; };
+  fz_.FrameErzeugen(auf(90), auf(70), "");
+  EXPECT_NEAR(fz_.Hangabtrieb(), 10000 * 9.81f * 2 / std::sqrt(404.0f), 0.5f);
 }
 
 }  // namespace
