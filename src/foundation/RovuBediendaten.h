@@ -10,6 +10,7 @@
 // read it without depending on the cab.
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 // One function group: a code of the shared 80-row function table
 // (KombischalterFunktionen) and its value.
@@ -49,6 +50,8 @@ struct TBediendaten {
   uint8_t LokbremseEntlueften = 0;   // loco brake release
   std::array<float, 20> Individuell{};  // "Individuell 01" .. "Individuell 20"
 };
+// A plain value: copied and cleared as a whole.
+static_assert(std::is_trivially_copyable_v<TBediendaten>);
 
 // Codes of the function table that the vehicle and the cab act on by number.
 namespace Bedienfunktion {

@@ -213,6 +213,9 @@ TEST(Koordinator, SortsBrakesAndDrivesAndHandsOnTheBrakePosition) {
   EXPECT_EQ(luft.Bremsstellung, 3);
   EXPECT_EQ(dyn.Stellung, 3);
   EXPECT_FLOAT_EQ(ab.VolumenHllEigen, 0.1267f * 20);
+  ab.GrunddatenSetzen(3, -5.0f);  // a damaged length gives no negative pipe
+  EXPECT_EQ(ab.VolumenHllEigen, 0.0f);
+  ab.GrunddatenSetzen(3, 20.0f);
   EXPECT_EQ(ab.LuftpresserLaeuft(), 0x81);
   EXPECT_FLOAT_EQ(ab.DruckHilfsluftbehaelter(0), 4.5f);
   EXPECT_EQ(ab.DruckHilfsluftbehaelter(1), 0.0f);
