@@ -5,7 +5,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "input_sound/sound/RovuAllgSound.h"
-#include "vehicle/RovuFahrzeugSoundDienste.h"
+#include "input_sound/sound/RovuSoundVerwaltung.h"
 
 namespace {
 constexpr uint8_t kErsteIndividuelle = 55;
@@ -44,8 +44,9 @@ void TFahrzeugSound::SoundPositionSetzen(const std::array<float, 3>& position,
   const int32_t index = Sound->Index;
   if (index == -1 || !ZentralObjekt || !ZentralObjekt->SoundVerwaltung) return;
   ZentralObjekt->SoundVerwaltung->PositionSetzen(index, {position[0], position[1], position[2]});
-  const auto& d = FahrzeugSoundDienste();
-  if (d.GeschwindigkeitSetzen) d.GeschwindigkeitSetzen(index, geschwindigkeit);
+  if (auto* v = dynamic_cast<TSoundVerwaltung*>(ZentralObjekt->SoundVerwaltung.get())) {
+    v->GeschwindigkeitSetzen(index, {geschwindigkeit[0], geschwindigkeit[1], geschwindigkeit[2]});
+  }
 }
 
 std::string TFahrzeugSound::BaumBeschriftung() {

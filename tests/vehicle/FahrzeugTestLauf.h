@@ -10,7 +10,6 @@
 #include "foundation/RovuParsen.h"
 #include "foundation/SimEinstellungen.h"
 #include "input_sound/sound/RovuAllgSound.h"
-#include "vehicle/RovuFahrzeugSoundDienste.h"
 
 namespace fahrzeugtest {
 
