@@ -51,7 +51,7 @@ case "$NAME" in
     # takes from the archive only what is used.
     DRIVER=tools/fuzz/FahrzeugFuzz.cpp
     SOURCES=(src/vehicle/*.cpp src/track/*.cpp tools/fuzz/FahrzeugOhneModelle.cpp
-             src/input_sound/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
+             src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     for f in Rovu3DFrames Rovu3DGeometrie Rovu3DGlobaleListen Rovu3DGlobalerTyp Rovu3DKamera Rovu3DLichtquelle \
              Rovu3DMarkierung Rovu3DMeshes Rovu3DObjekt Rovu3DObjektMarkierung RovuD3DEinstellungen \
@@ -64,7 +64,7 @@ case "$NAME" in
     done
     EXTRA_FLAGS="-I/usr/include/stb"
     ARCHIVE=1
-    LIBS=($(pkg-config --libs epoxy egl assimp libturbojpeg) -lsquish)
+    LIBS=($(pkg-config --libs epoxy egl assimp libturbojpeg openal) -lsquish)
     ;;
   wav)
     DRIVER=tools/fuzz/WavFuzz.cpp
