@@ -3,7 +3,7 @@
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
 #   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem,
-#                              st3, bild, x, ls3, reg, demtrans, wav)
+#                              st3, bild, x, ls3, reg, demtrans, wav, fzg)
 # Only the sources the driver needs are compiled, not the whole tree; they
 # are linked from an archive, so only what the driver reaches is linked.
 # Seeds come from tests/fixtures/<name> unless the driver names others.
@@ -47,6 +47,28 @@ case "$NAME" in
     DRIVER=tools/fuzz/DemFuzz.cpp
     SOURCES=(src/models/Rovu3DDEMLesen.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
+    ;;
+  fzg)
+    # The vehicle reaches down through the track (whose signals read no model
+    # file here) and the sound core into the 3D engine's scene graph; of the
+    # engine and the graphics layer only what the vehicle uses is compiled (a
+    # missing file shows as an undefined symbol at the link), and the linker
+    # takes from the archive only what is used.
+    DRIVER=tools/fuzz/FahrzeugFuzz.cpp
+    SOURCES=(src/vehicle/*.cpp src/track/*.cpp tools/fuzz/FahrzeugOhneModelle.cpp
+             src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
+             src/platform/registry/*.cpp src/platform/thread/*.cpp)
+    for f in Rovu3DFrames Rovu3DGeometrie Rovu3DGlobaleListen Rovu3DGlobalerTyp Rovu3DKamera Rovu3DLichtquelle \
+             Rovu3DMarkierung Rovu3DMeshes Rovu3DObjekt Rovu3DObjektMarkierung RovuD3DEinstellungen \
+             RovuRenderVoreinstellungen RovuTimer RovuZentraleVerwaltung SzenenZugriff; do
+      SOURCES+=("src/engine3d/$f.cpp")
+    done
+    for f in Buffer Dds Device DeviceState FormatInfo GpuLink Image ImageConvert ImageFilter IndexBuffer Math Mesh \
+             MeshIntersect PngDecode StateBlock Texture TextureFile TextureFileCodecs TextureLoad VertexBuffer VertexFormat; do
+      SOURCES+=("src/platform/gfx/$f.cpp")
+    done
+    EXTRA_CFLAGS="-I/usr/include/stb"
+    LIBS=($(pkg-config --libs epoxy egl assimp libturbojpeg openal) -lsquish -lpng)
     ;;
   st3)
     DRIVER=tools/fuzz/StreckeFuzz.cpp
@@ -101,7 +123,7 @@ case "$NAME" in
     SOURCES=(src/platform/sound/Wave.cpp)
     ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg)" >&2
     exit 2
     ;;
 esac
@@ -124,7 +146,7 @@ compile_one() {
 LAUNCHER="$(command -v ccache || true)"
 export -f compile_one
 export CXX OUT LAUNCHER EXTRA_CFLAGS
-printf '%s\n' "$DRIVER" "${SOURCES[@]}" | xargs -P "$(nproc)" -I{} bash -c 'compile_one "$1"' _ {}
+printf '%s\n' "$DRIVER" "${SOURCES[@]}" | xargs -P "${FUZZ_JOBS:-$(nproc)}" -I{} bash -c 'compile_one "$1"' _ {}
 OBJECTS=()
 for s in "${SOURCES[@]}"; do OBJECTS+=("$OUT/obj/$s.o"); done
 rm -f "$OUT/lib-$NAME.a"

@@ -116,3 +116,6 @@ inline constexpr std::array<TPhysikGroessenDef, 103> PhysikGroessenDefinitionen{
     {"Status Zugsicherung", "", ""},  // 101
     {"Status Türen", "", ""},  // 102
 }};
+
+// One value per quantity, indexed by its number; number 0 carries no value.
+using TPhysikGroessen = std::array<float, 103>;

@@ -22,8 +22,10 @@ constexpr float kSchlupfRate = 0.1f;
 // spinning wheels are driven as if the force exceeded the limit this often,
 // which keeps the factor finite.
 constexpr float kSchlupfVerhaeltnisOhneHaftung = 1000.0f;
-// The power summary samples the map every 0.3 m/s.
-constexpr float kLeistungSchritt = 0.3f;
+// The power summary samples the map every 0.3 m/s, at most this many times
+// (a map reaching beyond 300 km/s is sampled more coarsely).
+constexpr double kLeistungSchritt = 0.3;
+constexpr double kMaxLeistungsStichproben = 1.0e6;
 
 // A number with two decimals and the user's decimal separator.
 std::string Zahl2(double wert) {
@@ -105,10 +107,12 @@ void TAntriebsmodellBasis::LeistungBerechnen() {
   float pMax = 0, vBeiMax = 0;
   double summe = 0;
   int32_t anzahl = 0;
-  // Counted, not summed, so the samples do not drift.
-  for (int32_t i = 0;; ++i) {
-    const float v = static_cast<float>(i) * kLeistungSchritt;
-    if (v > vmax) break;
+  // Counted in a floating type (an integer count overflows on a map with a
+  // huge x), and multiplied rather than summed so the samples do not drift.
+  const double schritt = std::max(kLeistungSchritt, static_cast<double>(vmax) / kMaxLeistungsStichproben);
+  for (double i = 0;; ++i) {
+    const float v = static_cast<float>(i * schritt);
+    if (!(v <= vmax)) break;
     const float p = Kennfeld->Wert(v, false, 1.0f) * v;
     if (p > pMax) {
       pMax = p;
@@ -133,7 +137,17 @@ float TAntriebsmodellBasis::ZugkraftBerechnen() {
 }
 
 void TAntriebsmodellBasis::StufeFuerSollkraft() {
-  const float anteil = Kennfeld->StufeSuchen(Geschwindigkeit, FSollZugkraft);
+  float anteil;
+  const auto& stufen = Kennfeld->Stufen;
+  if (stufen.empty() || (stufen.size() == 1 && stufen.front() == 0.0f)) {
+    // A map without step values scales its curve by the fraction itself, so
+    // the notch is searched over the whole range (the step search would
+    // answer the full notch for any positive force).
+    const float voll = Kennfeldkraft(1.0f, Geschwindigkeit);
+    anteil = voll > 0 ? std::clamp(FSollZugkraft / voll, 0.0f, 1.0f) : 0.0f;
+  } else {
+    anteil = Kennfeld->StufeSuchen(Geschwindigkeit, FSollZugkraft);
+  }
   Nachlaufsteuerung->ZielstufeSetzen(
       RundenGanz(static_cast<double>(Nachlaufsteuerung->AnzahlSchaltstufen) * anteil));
 }
@@ -143,7 +157,8 @@ float TAntriebsmodellBasis::Wirkungsgrad() { return 1.0f; }
 float TAntriebsmodellBasis::Energie(uint8_t modus) {
   const float eta = modus != 0 ? GespeicherterWirkungsgrad : Wirkungsgrad();
   if (eta == 0.0f || !TFahrzeugUmgebung::SimulationLaeuft()) return 0.0f;
-  return TFahrzeugUmgebung::Framezeit() * FAktuelleZugkraft * Geschwindigkeit / eta;
+  // Energy is spent pulling in either direction: the speed counts by its magnitude.
+  return TFahrzeugUmgebung::Framezeit() * FAktuelleZugkraft * std::fabs(Geschwindigkeit) / eta;
 }
 
 float TAntriebsmodellBasis::LeistungKennlinie(float v, float anteil) { return v * Kennfeldkraft(anteil, v); }

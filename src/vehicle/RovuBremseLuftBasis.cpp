@@ -1,5 +1,8 @@
 #include "vehicle/RovuBremseLuftBasis.h"
 
+#include <cmath>
+
+#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuZahlen.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
@@ -25,7 +28,13 @@ void TBremseLuftBasis::StandardwerteSetzen() {
 
 bool TBremseLuftBasis::Lesen(const TParse& item, void* daten) {
   if (!IstKnoten(item)) {
-    if (item.Name == "VolumenZylinder") VolumenZylinder = ReadSingle(item.Wert);
+    if (item.Name == "VolumenZylinder") {
+      // The cylinder's air is divided by its volume: none or a negative one
+      // is refused and the default kept.
+      const float v = ReadSingle(item.Wert);
+      if (v > 0 && std::isfinite(v)) VolumenZylinder = v;
+      else MeldungAusgeben(Info.Dateiname, "VolumenZylinder " + item.Wert + " ist kein gültiges Volumen", 2);
+    }
     else if (item.Name == "FBremsuebersetzung") FBremsuebersetzung = ReadSingle(item.Wert);
     else if (item.Name == "HBLAnschluss") HBLAnschluss = ReadBoolean(item.Wert);
     else return TBremseBasis::Lesen(item, daten);

@@ -1,7 +1,7 @@
 #include "vehicle/RovuFahrzeugBasisKomponente.h"
 
 #include "engine3d/RovuZentraleVerwaltung.h"
-#include "vehicle/RovuFahrzeugSoundDienste.h"
+#include "input_sound/sound/RovuAllgSound.h"
 
 TFahrzeugBasisKomponente::TFahrzeugBasisKomponente() { TFahrzeugBasisKomponente::StandardwerteSetzen(); }
 
@@ -32,43 +32,60 @@ bool TFahrzeugBasisKomponente::KennfeldVorauswahl(float& xVon, float& xBis, int3
 
 float TFahrzeugBasisKomponente::KennfeldFunktion(float) { return 0.0f; }
 
-bool TFahrzeugBasisKomponente::SoundDreiD(const TRovuXMLObjekt* daten) {
-  const auto& d = FahrzeugSoundDienste();
-  return daten && d.DreiD && d.DreiD(*daten);
+namespace {
+bool AllgSoundDreiD(const TRovuAllgSound& sound) {
+  TSounddaten d;
+  sound.SounddatenHolen(d);
+  return d.dreiD;
+}
+}  // namespace
+
+void TFahrzeugBasisKomponente::SoundStarten(bool nurAussen, TRovuAllgSound& sound) {
+  if (nurAussen && !AllgSoundDreiD(sound)) return;
+  if (sound.Index != -1) return;
+  sound.SoundErzeugen();
+  if (sound.AnzahlAbhaengigkeiten() == 0) SoundAbspielen(sound.Index);
 }
 
-void TFahrzeugBasisKomponente::SoundAnmelden(TRovuXMLObjekt* daten, int32_t& index, bool nurDreiD) {
-  const auto& d = FahrzeugSoundDienste();
-  if (!daten || index != -1 || !d.SoundErzeugen) return;
+void TFahrzeugBasisKomponente::SoundStoppen(bool nurInnen, TRovuAllgSound& sound) {
+  if (sound.Index == -1 || (nurInnen && AllgSoundDreiD(sound))) return;
+  sound.SoundFreigeben();
+}
+
+bool TFahrzeugBasisKomponente::SoundDreiD(const TSoundDatenKlasse* daten) {
+  return daten && daten->Sounddaten.dreiD;
+}
+
+void TFahrzeugBasisKomponente::SoundAnmelden(TSoundDatenKlasse* daten, int32_t& index, bool nurDreiD) {
+  if (!daten || index != -1) return;
   if (nurDreiD && !SoundDreiD(daten)) return;
-  index = d.SoundErzeugen(*daten);
+  TSoundVerwaltungDienste* v = SoundVerwaltungDienste();
+  if (!v) return;
+  daten->Sounddaten.StreamenErlaubt = false;
+  index = v->SoundErzeugen(daten->Sounddaten);
 }
 
 void TFahrzeugBasisKomponente::SoundAbmelden(int32_t& index) {
   // Without a run there is no manager whose sound could be freed.
   if (!ZentralObjekt) return;
-  const auto& d = FahrzeugSoundDienste();
-  if (index != -1 && d.SoundFreigeben) d.SoundFreigeben(index);
+  if (index != -1) {
+    if (TSoundVerwaltungDienste* v = SoundVerwaltungDienste()) v->SoundFreigeben(index);
+  }
   index = -1;
 }
 
 void TFahrzeugBasisKomponente::SoundAbspielen(int32_t index) {
-  const auto& d = FahrzeugSoundDienste();
-  if (index != -1 && d.Abspielen) d.Abspielen(index);
+  if (index == -1) return;
+  if (TSoundVerwaltungDienste* v = SoundVerwaltungDienste()) v->Abspielen(index);
 }
 
-bool TFahrzeugBasisKomponente::SoundLesen(std::unique_ptr<TRovuXMLObjekt>& daten, void* kontext) {
-  if (!daten) {
-    const auto& d = FahrzeugSoundDienste();
-    if (!d.SounddatenErzeugen) return false;
-    daten = d.SounddatenErzeugen();
-    if (!daten) return false;
-  }
+bool TFahrzeugBasisKomponente::SoundLesen(std::unique_ptr<TSoundDatenKlasse>& daten, void* kontext) {
+  if (!daten) daten = std::make_unique<TSoundDatenKlasse>();
   daten->LadenEingebettet(this, kontext);
   return true;
 }
 
-bool TFahrzeugBasisKomponente::SoundSchreiben(const std::string& name, TRovuXMLObjekt* daten, void* kontext) {
+bool TFahrzeugBasisKomponente::SoundSchreiben(const std::string& name, TSoundDatenKlasse* daten, void* kontext) {
   if (!daten) return false;
   daten->SpeichernEingebettet(name, this, kontext);
   return true;

@@ -12,6 +12,8 @@
 
 #include "foundation/RovuXMLObjekt.h"
 
+class TRovuAllgSound;
+class TSoundDatenKlasse;
 class TBaumknoten;
 class TKomponentenSeiten;
 class TFahrzeugBasisKomponente;
@@ -72,19 +74,26 @@ class TFahrzeugBasisKomponente : public TRovuXMLObjekt {
   TKomponentenBaum* Baum = nullptr;
 
  protected:
-  // Sound data of the component, through the sound subsystem's services.
-  // Registers a manager sound from `daten` when there are data, `index` is
-  // still -1 and the data are 3D or `nurDreiD` is false.
-  void SoundAnmelden(TRovuXMLObjekt* daten, int32_t& index, bool nurDreiD);
+  // A general sound of the component. Starting: when the sound is heard
+  // outside or `nurAussen` is false, its manager sound is made when it has
+  // none, and a sound without dependencies is played at once (one with
+  // dependencies starts through its triggers). Stopping: when the sound is
+  // not heard outside or `nurInnen` is false, its manager sound is freed.
+  void SoundStarten(bool nurAussen, TRovuAllgSound& sound);
+  void SoundStoppen(bool nurInnen, TRovuAllgSound& sound);
+  // Sound data of the component, registered with the central object's sound
+  // manager. Registers a manager sound from `daten` (with streaming switched
+  // off) when there are data, `index` is still -1 and the data are 3D or
+  // `nurDreiD` is false.
+  void SoundAnmelden(TSoundDatenKlasse* daten, int32_t& index, bool nurDreiD);
   // With a central object: frees the manager sound and sets `index` to -1.
   void SoundAbmelden(int32_t& index);
   // Plays the sound of `index` once; nothing for -1.
   static void SoundAbspielen(int32_t index);
   // True when the data describe a 3D sound.
-  static bool SoundDreiD(const TRovuXMLObjekt* daten);
-  // Reads the current child element into `daten`, creating them when
-  // missing; false (nothing read) without the sound subsystem.
-  bool SoundLesen(std::unique_ptr<TRovuXMLObjekt>& daten, void* kontext);
+  static bool SoundDreiD(const TSoundDatenKlasse* daten);
+  // Reads the current child element into `daten`, creating them when missing.
+  bool SoundLesen(std::unique_ptr<TSoundDatenKlasse>& daten, void* kontext);
   // Writes the data as the child element `name`; false without data.
-  bool SoundSchreiben(const std::string& name, TRovuXMLObjekt* daten, void* kontext);
+  bool SoundSchreiben(const std::string& name, TSoundDatenKlasse* daten, void* kontext);
 };

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "input_sound/sound/RovuSoundDaten.h"
 #include "vehicle/RovuFahrzeugBasisKomponente.h"
 
 class TNachlaufSteuerung : public TFahrzeugBasisKomponente {
@@ -49,8 +50,8 @@ class TNachlaufSteuerung : public TFahrzeugBasisKomponente {
   int32_t AnzahlSchaltstufen = 10;
   float GeschwAuf = 2.0f;  // notches/s
   float GeschwAb = 2.0f;   // notches/s
-  std::unique_ptr<TRovuXMLObjekt> SoundAufschalten;
-  std::unique_ptr<TRovuXMLObjekt> SoundAbschalten;
+  std::unique_ptr<TSoundDatenKlasse> SoundAufschalten;
+  std::unique_ptr<TSoundDatenKlasse> SoundAbschalten;
   int32_t SoundAufschaltenIndex = -1;
   int32_t SoundAbschaltenIndex = -1;
 

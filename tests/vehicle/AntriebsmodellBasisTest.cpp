@@ -176,6 +176,14 @@ TEST_F(AntriebTest, EnergyCountsEveryStepWithTheEfficiencyOfItsMode) {
   EXPECT_EQ(a_.Energie(1), 0.0f);
 }
 
+TEST_F(AntriebTest, EnergyGrowsWhilePullingBackwards) {
+  Position(10);
+  Schritt(-10);  // 300 kN while rolling backwards at 10 m/s: the same work as forwards
+  EXPECT_DOUBLE_EQ(a_.Energiesumme, 300000.0);
+  Schritt(-10);
+  EXPECT_DOUBLE_EQ(a_.Energiesumme, 600000.0);
+}
+
 TEST_F(AntriebTest, WithoutASimulationTheStepComputesNothing) {
   Position(10);
   lauf_.OhneSimulation();
@@ -218,6 +226,22 @@ TEST_F(AntriebTest, SetForceFindsItsNotchInTheMap) {
   for (const Fall f : {Fall{56250, 2}, {168750, 8}, {112500, 5}, {400000, 10}, {0, 0}}) {
     a_.SollZugkraftSetzen(f.soll);
     EXPECT_EQ(a_.SollZugkraft(), f.soll);
+    a_.StufeFuerSollkraft();
+    EXPECT_EQ(a_.Nachlaufsteuerung->Zielstufe, f.ziel) << f.soll;
+  }
+}
+
+TEST_F(AntriebTest, SetForceWithoutStepValuesSearchesTheWholeRange) {
+  // A map read without step values has the list [0.0]: its curve scales with
+  // the fraction itself, so the notch follows the share of the full force.
+  ASSERT_EQ(a_.Kennfeld->Stufen, std::vector<float>{0.0f});
+  Schritt(20);  // 225 kN at full notch
+  struct Fall {
+    float soll;
+    int32_t ziel;
+  };
+  for (const Fall f : {Fall{56250, 2}, {112500, 5}, {168750, 8}, {400000, 10}, {0, 0}, {-5000, 0}}) {
+    a_.SollZugkraftSetzen(f.soll);
     a_.StufeFuerSollkraft();
     EXPECT_EQ(a_.Nachlaufsteuerung->Zielstufe, f.ziel) << f.soll;
   }
@@ -289,6 +313,16 @@ TEST(AntriebLeistung, SummaryOfAnEmptyMapIsZero) {
   EXPECT_EQ(a.Leistung, 0.0f);
   EXPECT_EQ(a.Leistungsinfo, (std::vector<std::string>{Komma("Max. Leistung 0.00 kW bei 0 km/h"),
                                                         Komma("Mittlere Leistung 0.00 kW"), "Anfahrzugkraft 0 kN"}));
+}
+
+TEST(AntriebLeistung, SummaryOfAMapReachingFarEnds) {
+  // Beyond 2^31 samples an integer count would overflow and never end.
+  TTestAntrieb a;
+  a.Kennfeld->Punkte = {{0, 100000}, {1.0e12f, 100000}};
+  a.Kennfeld->Stufen = {1.0f};
+  a.LeistungBerechnen();
+  EXPECT_GT(a.Leistung, 0.0f);
+  EXPECT_TRUE(std::isfinite(a.Leistung));
 }
 
 TEST(AntriebLeistung, SummarySamplesEveryPointThreeMetresPerSecond) {

@@ -4,6 +4,7 @@
 
 #include "FahrzeugTestDatei.h"
 #include "FahrzeugTestLauf.h"
+#include "MeldungsMitschnitt.h"
 
 using namespace fahrzeugtest;
 
@@ -205,6 +206,16 @@ TEST_F(LuftbremseDateiTest, ReadsAndWritesItsValuesAndCharacteristic) {
   const std::string text = Speichern(dir_, datei_);
   EXPECT_EQ(Zeile(text, "<Bremse"), "<Bremse VolumenZylinder=\"10\" FBremsuebersetzung=\"12000\" HBLAnschluss=\"1\">");
   EXPECT_EQ(Zeile(text, "<Pkt PktX"), "<Pkt PktX=\"40\" PktY=\"0.7\"/>");
+}
+
+TEST_F(LuftbremseDateiTest, ACylinderWithoutVolumeIsRefused) {
+  testsupport::MeldungsMitschnitt meldungen;
+  Laden(dir_, datei_, "<Bremse VolumenZylinder=\"0\"/><Bremse VolumenZylinder=\"-3\"/><Bremse VolumenZylinder=\"0.5\"/>");
+  EXPECT_EQ(datei_.Komponente<TTestLuftbremse>(0)->VolumenZylinder, 6.0f);
+  EXPECT_EQ(datei_.Komponente<TTestLuftbremse>(1)->VolumenZylinder, 6.0f);
+  EXPECT_EQ(datei_.Komponente<TTestLuftbremse>(2)->VolumenZylinder, 0.5f);
+  EXPECT_TRUE(meldungen.Enthaelt("VolumenZylinder 0 ist kein gültiges Volumen"));
+  EXPECT_TRUE(meldungen.Enthaelt("VolumenZylinder -3 ist kein gültiges Volumen"));
 }
 
 // The connection to the main-reservoir pipe is data only: the step is the same.

@@ -1,7 +1,7 @@
 #pragma once
 // What the vehicle tests put around a component: a running simulation (the
 // central object with a clock whose step the test sets), the simulator
-// settings, and a sound subsystem that records what the components ask of it.
+// settings, and a sound manager that records what the components ask of it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,33 +9,55 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/SimEinstellungen.h"
-#include "vehicle/RovuFahrzeugSoundDienste.h"
+#include "input_sound/sound/RovuAllgSound.h"
 
 namespace fahrzeugtest {
-
-// Sound data as the sound subsystem keeps them, reduced to a file name and
-// the 3D flag.
-class TTestSounddaten : public TRovuXMLObjekt {
- public:
-  bool Lesen(const TParse& item, void* daten) override {
-    if (item.Name == "Datei" && !IstKnoten(item)) Datei = item.Wert;
-    else if (item.Name == "dreiD") DreiD = ReadBoolean(item.Wert);
-    else return TRovuXMLObjekt::Lesen(item, daten);
-    return true;
-  }
-  bool Schreiben(void*) override {
-    SchreibeString("Datei", Datei);
-    SchreibeBoolean("dreiD", DreiD);
-    return false;
-  }
-  std::string Datei;
-  bool DreiD = false;
-};
 
 struct TSoundProtokoll {
   std::vector<std::string> erzeugt;  // file names, in order; index = position
   std::vector<int32_t> freigegeben;
   std::vector<int32_t> gespielt;
+};
+
+// The central object's sound manager as the general sounds use it: records
+// what it was asked.
+class TSoundVerwaltungAttrappe : public TSoundVerwaltungBasis, public TSoundVerwaltungDienste {
+ public:
+  explicit TSoundVerwaltungAttrappe(TSoundProtokoll& protokoll) : protokoll_(protokoll) {}
+  void AllePausieren() override {}
+  void AlleFortsetzen() override {}
+  bool PositionSetzen(int32_t index, const platform::gfx::Vector3& p) override {
+    Positionen.push_back({index, p});
+    return true;
+  }
+  int32_t SoundErzeugen(TSounddaten daten) override {
+    Erzeugt.push_back(daten.Datei.Dateiname);
+    protokoll_.erzeugt.push_back(daten.Datei.Dateiname);
+    return static_cast<int32_t>(Erzeugt.size()) - 1;
+  }
+  void SoundFreigeben(int32_t index) override {
+    Aufrufe.push_back("frei " + std::to_string(index));
+    protokoll_.freigegeben.push_back(index);
+  }
+  bool Abspielen(int32_t index) override {
+    protokoll_.gespielt.push_back(index);
+    return Merken("play", index);
+  }
+  bool AbspielenOhneAnlauf(int32_t index) override { return Merken("loop", index); }
+  bool Stoppen(int32_t index) override { return Merken("stop", index); }
+  bool LoopAbbrechen(int32_t index) override { return Merken("ende", index); }
+  bool FrequenzSetzen(int32_t, float) override { return true; }
+  bool LautstaerkeSetzen(int32_t, float) override { return true; }
+  bool Merken(const std::string& was, int32_t index) {
+    Aufrufe.push_back(was + " " + std::to_string(index));
+    return true;
+  }
+  std::vector<std::string> Erzeugt;
+  std::vector<std::string> Aufrufe;
+  std::vector<std::pair<int32_t, platform::gfx::Vector3>> Positionen;
+
+ private:
+  TSoundProtokoll& protokoll_;
 };
 
 class TTestLauf {
@@ -44,23 +66,12 @@ class TTestLauf {
     einstellungen_.mueHaftreibungSchiene = 0.4f;
     ::SimEinstellungen = &einstellungen_;
     ::ZentralObjekt = &zentral_;
+    auto verwaltung = std::make_unique<TSoundVerwaltungAttrappe>(Sounds);
+    Verwaltung = verwaltung.get();
+    zentral_.SoundVerwaltungSetzen(std::move(verwaltung));
     Schritt(dt);
-    TFahrzeugSoundDienste d;
-    d.SounddatenErzeugen = [] { return std::make_unique<TTestSounddaten>(); };
-    d.DreiD = [](const TRovuXMLObjekt& s) { return static_cast<const TTestSounddaten&>(s).DreiD; };
-    d.SoundErzeugen = [this](TRovuXMLObjekt& s) {
-      Sounds.erzeugt.push_back(static_cast<TTestSounddaten&>(s).Datei);
-      return static_cast<int32_t>(Sounds.erzeugt.size() - 1);
-    };
-    d.SoundFreigeben = [this](int32_t i) { Sounds.freigegeben.push_back(i); };
-    d.Abspielen = [this](int32_t i) {
-      Sounds.gespielt.push_back(i);
-      return true;
-    };
-    FahrzeugSoundDiensteSetzen(std::move(d));
   }
   ~TTestLauf() {
-    FahrzeugSoundDiensteSetzen({});
     ::ZentralObjekt = nullptr;
     ::SimEinstellungen = nullptr;
   }
@@ -74,6 +85,7 @@ class TTestLauf {
   TSimEinstellungen& Einstellungen() { return einstellungen_; }
 
   TSoundProtokoll Sounds;
+  TSoundVerwaltungAttrappe* Verwaltung = nullptr;
 
  private:
   TSimEinstellungen einstellungen_;

@@ -200,8 +200,8 @@ TEST_F(NachlaufDateiTest, ReadsAndWritesItsValuesAndSounds) {
   TTestLauf lauf;
   Laden(dir_, datei_,
         "<Nachlaufsteuerung GeschwAb=\"4\" AnzahlSchaltstufen=\"28\" GeschwAuf=\"1.5\">\n"
-        "<SoundAbschalten Datei=\"ab.wav\"/>\n"
-        "<SoundAufschalten Datei=\"auf.wav\" dreiD=\"1\"/>\n"
+        "<SoundAbschalten><Datei Dateiname=\"ab.wav\"/></SoundAbschalten>\n"
+        "<SoundAufschalten dreiD=\"1\"><Datei Dateiname=\"auf.wav\"/></SoundAufschalten>\n"
         "</Nachlaufsteuerung>");
   auto* s = datei_.Komponente<TNachlaufSteuerung>();
   ASSERT_NE(s, nullptr);
@@ -213,8 +213,12 @@ TEST_F(NachlaufDateiTest, ReadsAndWritesItsValuesAndSounds) {
   const std::string text = Speichern(dir_, datei_);
   EXPECT_EQ(Zeile(text, "<Nachlaufsteuerung"),
             "<Nachlaufsteuerung AnzahlSchaltstufen=\"28\" GeschwAuf=\"1.5\" GeschwAb=\"4\">");
-  EXPECT_LT(text.find("<SoundAufschalten Datei=\"auf.wav\" dreiD=\"1\"/>"),
-            text.find("<SoundAbschalten Datei=\"ab.wav\"/>"));
+  EXPECT_EQ(s->SoundAufschalten->Sounddaten.Datei.Dateiname, "auf.wav");
+  EXPECT_TRUE(s->SoundAufschalten->Sounddaten.dreiD);
+  EXPECT_EQ(s->SoundAbschalten->Sounddaten.Datei.Dateiname, "ab.wav");
+  // The notch-up sound is written first, whatever the file's order.
+  EXPECT_LT(text.find("<SoundAufschalten dreiD=\"1\""), text.find("<SoundAbschalten"));
+  EXPECT_LT(text.find("auf.wav"), text.find("ab.wav"));
 }
 
 TEST_F(NachlaufDateiTest, EmptyElementKeepsTheDefaultsAndHasNoSounds) {
@@ -232,8 +236,8 @@ TEST_F(NachlaufDateiTest, EmptyElementKeepsTheDefaultsAndHasNoSounds) {
 TEST_F(NachlaufDateiTest, SoundsAreRegisteredByRoleAndFreedAgain) {
   TTestLauf lauf;
   Laden(dir_, datei_,
-        "<Nachlaufsteuerung><SoundAufschalten Datei=\"auf.wav\" dreiD=\"1\"/>"
-        "<SoundAbschalten Datei=\"ab.wav\"/></Nachlaufsteuerung>");
+        "<Nachlaufsteuerung><SoundAufschalten dreiD=\"1\"><Datei Dateiname=\"auf.wav\"/></SoundAufschalten>"
+        "<SoundAbschalten><Datei Dateiname=\"ab.wav\"/></SoundAbschalten></Nachlaufsteuerung>");
   auto* s = datei_.Komponente<TNachlaufSteuerung>();
   ASSERT_NE(s, nullptr);
   // Heard from outside: only the 3D sound.
@@ -241,6 +245,7 @@ TEST_F(NachlaufDateiTest, SoundsAreRegisteredByRoleAndFreedAgain) {
   EXPECT_EQ(lauf.Sounds.erzeugt, (std::vector<std::string>{"auf.wav"}));
   EXPECT_EQ(s->SoundAufschaltenIndex, 0);
   EXPECT_EQ(s->SoundAbschaltenIndex, -1);
+  EXPECT_FALSE(s->SoundAufschalten->Sounddaten.StreamenErlaubt);  // notch sounds are short
   // In the cab: the other one too; the registered one is kept.
   s->SoundsStarten(false);
   EXPECT_EQ(lauf.Sounds.erzeugt, (std::vector<std::string>{"auf.wav", "ab.wav"}));
@@ -253,16 +258,6 @@ TEST_F(NachlaufDateiTest, SoundsAreRegisteredByRoleAndFreedAgain) {
   s->SoundsStoppen(false);
   EXPECT_EQ(lauf.Sounds.freigegeben, (std::vector<int32_t>{1, 0}));
   EXPECT_EQ(s->SoundAufschaltenIndex, -1);
-}
-
-TEST_F(NachlaufDateiTest, WithoutTheSoundSubsystemSoundElementsAreReported) {
-  testsupport::MeldungsMitschnitt meldungen;
-  Laden(dir_, datei_, "<Nachlaufsteuerung GeschwAuf=\"3\"><SoundAufschalten Datei=\"auf.wav\"/></Nachlaufsteuerung>");
-  auto* s = datei_.Komponente<TNachlaufSteuerung>();
-  ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->SoundAufschalten, nullptr);
-  EXPECT_EQ(s->GeschwAuf, 3.0f);
-  EXPECT_TRUE(meldungen.Enthaelt("SoundAufschalten"));
 }
 
 }  // namespace

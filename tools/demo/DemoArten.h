@@ -24,3 +24,6 @@ bool DemoStreckeSchreiben(const std::string& ordner);
 // The interlocking routes of the station Nordheim, with their registers and
 // reference points, added to its module.
 bool DemoFahrstrassenSchreiben(const std::string& ordner);
+// Vehicles: an electric locomotive, a diesel multiple unit, a passenger coach
+// and a freight wagon, with the sounds they use.
+bool DemoFahrzeugeSchreiben(const std::string& ordner);

@@ -29,6 +29,7 @@ const TDemoArt DemoArten[] = {
     {"Signale", DemoSignaleSchreiben},
     {"Strecke", DemoStreckeSchreiben},
     {"Fahrstrassen", DemoFahrstrassenSchreiben},
+    {"Fahrzeuge", DemoFahrzeugeSchreiben},
 };
 
 bool AllesSchreiben(const fs::path& ordner) {

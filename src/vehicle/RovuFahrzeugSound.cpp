@@ -1,0 +1,97 @@
+#include "vehicle/RovuFahrzeugSound.h"
+
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/Mehrsprachigkeit.h"
+#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuParsen.h"
+#include "input_sound/sound/RovuAllgSound.h"
+#include "input_sound/sound/RovuSoundVerwaltung.h"
+
+namespace {
+constexpr uint8_t kErsteIndividuelle = 55;
+constexpr uint8_t kLetzteIndividuelle = 74;
+}  // namespace
+
+TFahrzeugSound::TFahrzeugSound() {
+  Bildindex = 12;
+  Sound = std::make_unique<TRovuAllgSound>();
+}
+
+TFahrzeugSound::~TFahrzeugSound() = default;
+
+uint32_t TFahrzeugSound::LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) {
+  const uint32_t r = Sound->LadenEingebettet(eltern, daten);
+  Geaendert = false;
+  return r;
+}
+
+uint32_t TFahrzeugSound::SpeichernEingebettet(const std::string& name, TRovuXMLObjekt* eltern, void* daten) {
+  const uint32_t r = Sound->SpeichernEingebettet(name, eltern, daten);
+  Geaendert = false;
+  return r;
+}
+
+void TFahrzeugSound::SoundsStarten(bool nurAussen) {
+  SoundStarten(nurAussen, *Sound);
+}
+
+void TFahrzeugSound::SoundsStoppen(bool nurInnen) {
+  SoundStoppen(nurInnen, *Sound);
+}
+
+void TFahrzeugSound::SoundPositionSetzen(const std::array<float, 3>& position,
+                                         const std::array<float, 3>& geschwindigkeit) {
+  const int32_t index = Sound->Index;
+  if (index == -1 || !ZentralObjekt || !ZentralObjekt->SoundVerwaltung) return;
+  ZentralObjekt->SoundVerwaltung->PositionSetzen(index, {position[0], position[1], position[2]});
+  if (auto* v = dynamic_cast<TSoundVerwaltung*>(ZentralObjekt->SoundVerwaltung.get())) {
+    v->GeschwindigkeitSetzen(index, {geschwindigkeit[0], geschwindigkeit[1], geschwindigkeit[2]});
+  }
+}
+
+std::string TFahrzeugSound::BaumBeschriftung() {
+  return "Sound (" + Sound->Dateiname() + ")";
+}
+
+void TFahrzeugSound::GroessenAuswerten(const TPhysikGroessen& groessen) {
+  Sound->Berechnen(groessen);
+}
+
+void TFahrzeugSound::Initialisieren(const TPhysikGroessen& groessen) {
+  Sound->Aktualisieren(groessen);
+}
+
+// ---- individual value ----
+
+TFahrzeugIndividuell::TFahrzeugIndividuell() { Bildindex = 14; }
+
+bool TFahrzeugIndividuell::Lesen(const TParse& item, void* daten) {
+  if (IstKnoten(item) || item.Name != "PhysikGroesse") return TFahrzeugBasisKomponente::Lesen(item, daten);
+  const int32_t n = ReadInteger(item.Wert);
+  if (n < 0 || n > 255) {
+    MeldungAusgeben(Info.Dateiname, "PhysikGroesse " + std::to_string(n) + " ist keine physikalische Größe", 2);
+    PhysikGroesse = 0;
+  } else {
+    PhysikGroesse = static_cast<uint8_t>(n);
+  }
+  return true;
+}
+
+bool TFahrzeugIndividuell::Schreiben(void* daten) {
+  SchreibeInteger("PhysikGroesse", PhysikGroesse);
+  return TFahrzeugBasisKomponente::Schreiben(daten);
+}
+
+std::string TFahrzeugIndividuell::BaumBeschriftung() {
+  return "Individuell (" + Mehrsprachig.Text("phys_", PhysikGroesse) + ")";
+}
+
+void TFahrzeugIndividuell::BediendatenLesen(const TBediendaten& bd) {
+  if (PhysikGroesse >= kErsteIndividuelle && PhysikGroesse <= kLetzteIndividuelle) {
+    Wert = bd.Individuell[PhysikGroesse - kErsteIndividuelle];
+  }
+}
+
+void TFahrzeugIndividuell::GroesseEintragen(TPhysikGroessen& groessen) {
+  if (PhysikGroesse < groessen.size()) groessen[PhysikGroesse] = Wert;
+}

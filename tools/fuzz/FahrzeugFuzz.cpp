@@ -1,0 +1,94 @@
+// libFuzzer driver for the vehicle file. The input is a vehicle file in a
+// data folder of its own; it is loaded through the vehicle's component
+// factory, its variant chosen (external files followed), the vehicle reset
+// with one step of its physics, and saved. What is saved must load again,
+// and once rewritten save to the same bytes.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "vehicle/RovuFahrzeug.h"
+
+namespace {
+
+// The data folder of this run's files, removed at exit. Held on the heap so
+// it outlives the exit handlers.
+const std::string& Ordner() {
+  static const auto* ordner = [] {
+    const auto p = std::filesystem::temp_directory_path() / ("rovu-fzgfuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(Ordner(), ec);
+    });
+    return new std::string(p.string() + "/");
+  }();
+  return *ordner;
+}
+
+std::string Lesen(const std::string& pfad) {
+  std::ifstream f(pfad, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::string Speichern(TFahrzeug& f, const std::string& name) {
+  f.SpeichernDatei(Ordner(), name, nullptr);
+  return Lesen(Ordner() + name);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Reports are expected by the thousand; only crashes and unstable saves matter.
+  WarnungsFensterSetzen([](const std::string&) {});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& ordner = Ordner();
+  Datenverzeichnis = ordner;
+  {
+    std::ofstream f(ordner + "fuzz.fzg", std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  std::string erste;
+  {
+    TFahrzeug f;
+    f.LadenDatei(ordner, "fuzz.fzg", nullptr);
+    erste = Speichern(f, "a.fzg");
+    f.VarianteWaehlen(0, 1);
+    f.Zuruecksetzen();
+    TPhysikGroessen g{};
+    f.GroessenBerechnen(g, 0, 0, 0);
+  }
+  if (erste.empty()) return 0;
+  // A zero is not written, so it reads back as the start value where that is
+  // not zero (spMax, cwA, pantograph height): the first rewrite may still
+  // change a file, the second must not.
+  std::string zweite, dritte;
+  {
+    TFahrzeug f;
+    f.LadenDatei(ordner, "a.fzg", nullptr);
+    zweite = Speichern(f, "b.fzg");
+  }
+  {
+    TFahrzeug f;
+    f.LadenDatei(ordner, "b.fzg", nullptr);
+    dritte = Speichern(f, "c.fzg");
+  }
+  if (dritte != zweite) {
+    std::fwrite(zweite.data(), 1, zweite.size(), stderr);
+    std::fwrite(dritte.data(), 1, dritte.size(), stderr);
+    std::abort();
+  }
+  return 0;
+}
