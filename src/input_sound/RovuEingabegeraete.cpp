@@ -1,7 +1,11 @@
 #include "input_sound/RovuEingabegeraete.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "foundation/RovuRegistry.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "platform/fs/DataPath.h"
 #include "platform/input/GameController.h"
 
 namespace {
@@ -88,6 +92,9 @@ void TEingabegeraeteVerwaltung::VorauswahlWaehlen(int32_t n) {
 }
 
 void TEingabegeraeteVerwaltung::LayoutsSpeichern() {
+  // On a first start the folder of the layouts does not exist yet.
+  std::error_code fehler;
+  std::filesystem::create_directories(platform::resolveDataPath("_setup\\input", Datenverzeichnis), fehler);
   if (Vorauswahl == VorauswahlIndividuell && Tastatur) Tastatur->SpeichernDatei(Datenverzeichnis, TastaturLayoutName, nullptr);
   if (JoysticksBenutzen)
     for (size_t n = 0; n < Joysticks.size(); ++n)

@@ -9,7 +9,12 @@
 
 namespace {
 
-std::unique_ptr<TKennfeld2D> NeueKennlinie() { return std::make_unique<TKennfeld2D>("1", "1", 1.0f, 1.0f); }
+// x raw value, y controller step; a proposal places one point per step.
+std::unique_ptr<TKennfeld2D> NeueKennlinie() {
+  auto k = std::make_unique<TKennfeld2D>("1", "1", 1.0f, 1.0f);
+  k->Abtastfaktor = 1;
+  return k;
+}
 
 int32_t Begrenzt(int32_t w) { return std::clamp(w, -1000, 1000); }
 
@@ -137,6 +142,7 @@ float TKalibrierung::VorschlagWert(float x) const {
 }
 
 void TKalibrierung::VorschlagBinden(TKennfeld2D& kurve, std::function<bool(TKalibrierung&)> stufenAbfragen) {
+  kurve.Abtastfaktor = 1;
   kurve.Vorauswahl = [this, stufenAbfragen](float& xStart, float& xEnde, int32_t& punkte, int32_t& stufen) {
     if (!stufenAbfragen || !stufenAbfragen(*this)) return false;
     stufen = 1;
