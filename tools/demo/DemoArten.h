@@ -21,3 +21,5 @@ bool DemoSignaleSchreiben(const std::string& ordner);
 // Two route modules: a station with a switch and sidings, and the line on,
 // with signals built from the templates.
 bool DemoStreckeSchreiben(const std::string& ordner);
+// A keyboard layout and a game-controller layout for the demo cabs.
+bool DemoEingabeSchreiben(const std::string& ordner);

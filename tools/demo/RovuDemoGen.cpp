@@ -28,6 +28,7 @@ struct TDemoArt {
 const TDemoArt DemoArten[] = {
     {"Signale", DemoSignaleSchreiben},
     {"Strecke", DemoStreckeSchreiben},
+    {"Eingabe", DemoEingabeSchreiben},
 };
 
 bool AllesSchreiben(const fs::path& ordner) {
