@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include "QtAnwendung.h"
@@ -145,11 +147,21 @@ TEST_F(SteuerelementeVkTest, BaumMitKontrollkaestchen) {
   EXPECT_EQ(baum.Angekreuzt(ohne), 0);
   EXPECT_EQ(baum.Angekreuzt(fest), 1);
   baum.show();
-  // A click on the box toggles it.
-  const QRect r = baum.visualItemRect(frei);
-  QTest::mouseClick(baum.viewport(), Qt::LeftButton, {}, QPoint(r.left() + baum.indentation() / 2 + 4, r.center().y()));
-  frei->setCheckState(0, Qt::Checked);  // what the box click does
+  // A click on the box toggles it; a fixed box stays.
+  auto klicken = [&baum](QTreeWidgetItem* k) {
+    QStyleOptionViewItem opt;
+    opt.initFrom(baum.viewport());
+    opt.rect = baum.visualItemRect(k);
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = baum.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &baum);
+    QTest::mouseClick(baum.viewport(), Qt::LeftButton, {}, box.center());
+  };
+  klicken(frei);
   EXPECT_EQ(TTreeViewCheckBox::Zustand(frei), 2);
+  klicken(frei);
+  EXPECT_EQ(TTreeViewCheckBox::Zustand(frei), 1);
+  klicken(fest);
+  EXPECT_EQ(TTreeViewCheckBox::Zustand(fest), 3);
   baum.AnkreuzenSetzen(fest, false);
   EXPECT_EQ(TTreeViewCheckBox::Zustand(fest), 3);
   baum.AnkreuzenSetzen(ohne, true);
