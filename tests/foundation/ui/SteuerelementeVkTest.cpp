@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QEnterEvent>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QStyle>
@@ -15,6 +16,7 @@
 #include "foundation/ui/EditVk.h"
 #include "foundation/ui/FileLabel.h"
 #include "foundation/ui/LabeledEditVk.h"
+#include "foundation/ui/SteuerelementeVk.h"
 #include "foundation/ui/StringGridVk.h"
 #include "foundation/ui/TreeViewCheckBox.h"
 
@@ -192,6 +194,31 @@ TEST_F(SteuerelementeVkTest, LinkdateiOeffnetDenDialogImGenanntenOrdner) {
   EXPECT_TRUE(ordner[1].endsWith("Strecken/Demo"));
   EXPECT_TRUE(d.FileName.endsWith("a.st3"));
   EXPECT_EQ(d.FilterIndex, 1);
+}
+
+TEST_F(SteuerelementeVkTest, FreigabefarbeUndLinkaussehen) {
+  TComboBoxVk c;
+  const QColor fenster = QApplication::palette(&c).color(QPalette::Active, QPalette::Base);
+  const QColor knopf = QApplication::palette(&c).color(QPalette::Active, QPalette::Button);
+  EXPECT_EQ(c.palette().color(QPalette::Base), fenster);
+  c.setEnabled(false);
+  EXPECT_EQ(c.palette().color(QPalette::Disabled, QPalette::Base), knopf);
+  c.setEnabled(true);
+  EXPECT_EQ(c.palette().color(QPalette::Active, QPalette::Base), fenster);
+  EXPECT_EQ(c.maxVisibleItems(), 20);
+
+  TLabelVkLink link("Hilfe");
+  link.setStyleSheet({});
+  const QColor vorher = link.palette().color(QPalette::WindowText);
+  QEvent raus(QEvent::Leave);
+  QApplication::sendEvent(&link, &raus);  // no entry first: nothing changes
+  EXPECT_EQ(link.palette().color(QPalette::WindowText), vorher);
+  QEnterEvent rein(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(&link, &rein);
+  EXPECT_EQ(link.palette().color(QPalette::WindowText), QColor(Qt::red));
+  QApplication::sendEvent(&link, &raus);
+  EXPECT_EQ(link.palette().color(QPalette::WindowText), vorher);
+  EXPECT_EQ(link.cursor().shape(), Qt::PointingHandCursor);
 }
 
 }  // namespace
