@@ -69,6 +69,7 @@ void TFrameJoystick::Laden() {
   if (!joystick_) return;
   TOpenDialogVk d;
   DialogEinrichten(d, *joystick_);
+  d.Zeigen = DialogZeigen;
   if (d.Execute(this)) joystick_->LadenDatei("", d.FileName.toStdString(), nullptr);
 }
 
@@ -76,6 +77,7 @@ void TFrameJoystick::Speichern() {
   if (!joystick_) return;
   TSaveDialogVk d;
   DialogEinrichten(d, *joystick_);
+  d.Zeigen = DialogZeigen;
   if (d.Execute(this)) joystick_->SpeichernDatei("", d.FileName.toStdString(), nullptr);
 }
 

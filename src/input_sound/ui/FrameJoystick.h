@@ -7,6 +7,7 @@
 
 #include "input_sound/ui/ZuordnungsGitter.h"
 
+class QFileDialog;
 class QLabel;
 class QPushButton;
 class TJoystick;
@@ -27,6 +28,8 @@ class TFrameJoystick : public QWidget {
   QPushButton *ButtonOeffnen, *ButtonSpeichern, *ButtonEigenschaften, *ButtonLoeschen;
   // Asked before every assignment is cleared (tests answer it themselves).
   std::function<bool()> LoeschenBestaetigen;
+  // How the load and save dialogs are shown; empty: modally.
+  std::function<bool(QFileDialog&)> DialogZeigen;
 
  protected:
   bool eventFilter(QObject* ziel, QEvent* e) override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPdfWriter>
@@ -126,6 +127,24 @@ TEST_F(EingabeFensterTest, ControllerSeiteKalibrierenUndLoeschen) {
   }
   EXPECT_EQ(j.Achsen[0]->Oben, 900);
   EXPECT_EQ(j.Achsen[0]->KalibrierFrame, nullptr);
+
+  // Saved and loaded through the page's dialogs, proposed under the
+  // device's name in the layout folder.
+  std::filesystem::create_directories(daten.path() / "_setup/input");
+  QString vorgeschlagen;
+  frame->DialogZeigen = [&](QFileDialog& d) {
+    vorgeschlagen = d.selectedFiles().value(0);
+    d.selectFile(QString::fromStdString((daten.path() / "_setup/input/mein.joystick.xml").string()));
+    return true;
+  };
+  j.TasteSetzen(15, 1, 5);
+  frame->ButtonSpeichern->click();
+  EXPECT_TRUE(vorgeschlagen.endsWith(".joystick.xml"));
+  EXPECT_NE(vorgeschlagen.indexOf("_setup/input/"), -1);
+  j.TasteSetzen(15, 1, -1);
+  frame->ButtonOeffnen->click();
+  EXPECT_EQ(j.Zuordnungen[15][1].Taste, 5);
+  EXPECT_EQ(frame->Gitter->Cell(2, 15), "Frei: Button 3");
 
   frame->LoeschenBestaetigen = [] { return true; };
   j.TasteSetzen(1, 0, 0);
