@@ -154,10 +154,11 @@ TTastenSteuerelement* TFormEingabegeraete::TastenSteuerelementSuchen(int32_t sca
 }
 
 void TFormEingabegeraete::Freigeben() {
-  Verwaltung.GeraeteFreigeben();
+  // The pages first: each unbinds its grid from its device.
   JoystickFrames.clear();
   while (JoystickSeiten->count() > 0) delete JoystickSeiten->widget(0);
   FahrpultSeiten->clear();
+  Verwaltung.GeraeteFreigeben();
 }
 
 void TFormEingabegeraete::Einrichten() { Verwaltung.GeraeteEinrichten(); }
