@@ -44,15 +44,15 @@ TEST(Befehlstabelle, EreignisseBeimDrueckenUndLoslassen) {
     const TEingabeEreignis aus = EreignisLosgelassen(f.gruppe, fkt);
     EXPECT_EQ(an.Aktion, f.aktionAn);
     EXPECT_EQ(an.TstKommando, f.wertAn);
-    EXPECT_EQ(an.Wert, 1);
+    EXPECT_EQ(int32_t{an.Wert}, 1);
     EXPECT_EQ(aus.Aktion, f.aktionAus);
     EXPECT_EQ(aus.TstKommando, f.wertAus);
-    EXPECT_EQ(aus.Wert, 0);
+    EXPECT_EQ(int32_t{aus.Wert}, 0);
   }
   const TEingabeEreignis achse = EreignisAchse(1, t[1][0], -734);
   EXPECT_EQ(achse.Aktion, 8);
   EXPECT_EQ(achse.TstKommando, 1);
-  EXPECT_EQ(achse.Wert, -734);
+  EXPECT_EQ(int32_t{achse.Wert}, -734);
 }
 
 }  // namespace

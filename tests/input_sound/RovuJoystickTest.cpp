@@ -52,19 +52,19 @@ TEST_F(JoystickTest, AchseUndTasteGebenEreignisse) {
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].Aktion, 8);
   EXPECT_EQ(e[0].TstKommando, 1);
-  EXPECT_EQ(e[0].Wert, 1000);  // the initial calibration inverts
+  EXPECT_EQ(int32_t{e[0].Wert}, 1000);  // the initial calibration inverts
   EXPECT_TRUE(Abfrage().empty());
   pad.Taste(0, true);
   e = Abfrage();
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].Aktion, 5);
   EXPECT_EQ(e[0].TstKommando, 3);
-  EXPECT_EQ(e[0].Wert, 1);
+  EXPECT_EQ(int32_t{e[0].Wert}, 1);
   pad.Taste(0, false);
   e = Abfrage();
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].Aktion, 6);
-  EXPECT_EQ(e[0].Wert, 0);
+  EXPECT_EQ(int32_t{e[0].Wert}, 0);
 }
 
 TEST_F(JoystickTest, GrundzustandSendetDieHebelstellungErneut) {
@@ -75,7 +75,7 @@ TEST_F(JoystickTest, GrundzustandSendetDieHebelstellungErneut) {
   j->Grundzustand();
   const TZustandEingabe e = Abfrage();
   ASSERT_EQ(e.size(), 1u);
-  EXPECT_EQ(e[0].Wert, 350);
+  EXPECT_EQ(int32_t{e[0].Wert}, 350);
 }
 
 TEST_F(JoystickTest, ErkennungMitSchwelleUndBezugswert) {

@@ -30,8 +30,8 @@ void ErwarteEreignis(const TEingabeEreignis& e, uint8_t gruppe, uint8_t aktion, 
   EXPECT_EQ(e.Tastaturzuordnung, gruppe);
   EXPECT_EQ(e.Aktion, aktion);
   EXPECT_EQ(e.TstKommando, kommando);
-  EXPECT_EQ(e.Wert, wert);
-  EXPECT_EQ(e.Param, 0.0f);
+  EXPECT_EQ(int32_t{e.Wert}, wert);
+  EXPECT_EQ(float{e.Param}, 0.0f);
 }
 
 TEST_F(TastaturTest, GehalteneTasteGibtEinEreignisUndLoslassenEins) {

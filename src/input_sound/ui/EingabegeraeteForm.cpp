@@ -114,7 +114,7 @@ TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern) : QDialog(eltern) {
     frame->Binden(j);
     JoystickFrames.push_back(frame);
   };
-  for (TTastenLabel* t : Tastenfeld->findChildren<TTastenLabel*>())
+  for (TTastenLabel* t : Tastenlabels(Tastenfeld))
     t->Geklickt = [this](uint32_t farbe) {
       if (Verwaltung.Tastatur) Verwaltung.Tastatur->GruppeAnzeigen(farbe);
     };
@@ -150,7 +150,7 @@ TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern) : QDialog(eltern) {
 TFormEingabegeraete::~TFormEingabegeraete() { Freigeben(); }
 
 TTastenSteuerelement* TFormEingabegeraete::TastenSteuerelementSuchen(int32_t scancode) {
-  return Tastenfeld->findChild<TTastenLabel*>(QStringLiteral("StaticText_Tast_%1").arg(scancode, 3, 10, QLatin1Char('0')));
+  return TastenlabelSuchen(Tastenfeld, scancode);
 }
 
 void TFormEingabegeraete::Freigeben() {

@@ -14,7 +14,7 @@ namespace {
 QColor Farbe(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 void Tastenbild(QPainter& p, QWidget* fenster, double seitenBreite) {
-  const QList<TTastenLabel*> tasten = fenster->findChildren<TTastenLabel*>();
+  const QList<TTastenLabel*> tasten = Tastenlabels(fenster);
   if (tasten.isEmpty()) return;
   QRect box;
   for (TTastenLabel* t : tasten) box |= QRect(t->mapTo(fenster, QPoint(0, 0)), t->size());

@@ -76,3 +76,15 @@ void TastenfeldErzeugen(QWidget* flaeche) {
   }
   flaeche->setFixedSize(breite, hoehe);
 }
+
+QList<TTastenLabel*> Tastenlabels(QWidget* fenster) {
+  QList<TTastenLabel*> liste;
+  for (QLabel* l : fenster->findChildren<QLabel*>())
+    if (auto* t = dynamic_cast<TTastenLabel*>(l)) liste.push_back(t);
+  return liste;
+}
+
+TTastenLabel* TastenlabelSuchen(QWidget* fenster, int32_t scancode) {
+  const QString name = QStringLiteral("StaticText_Tast_%1").arg(scancode, 3, 10, QLatin1Char('0'));
+  return dynamic_cast<TTastenLabel*>(fenster->findChild<QLabel*>(name));
+}

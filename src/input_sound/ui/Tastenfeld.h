@@ -28,3 +28,8 @@ class TTastenLabel : public QLabel, public TTastenSteuerelement {
 
 // Creates the keys on `flaeche` and sizes it to them.
 void TastenfeldErzeugen(QWidget* flaeche);
+// The key labels below `fenster`, and the one of a scan code (nullptr when
+// there is none). The labels carry no meta-object of their own, so Qt's
+// typed child search cannot tell them from other labels.
+QList<TTastenLabel*> Tastenlabels(QWidget* fenster);
+TTastenLabel* TastenlabelSuchen(QWidget* fenster, int32_t scancode);

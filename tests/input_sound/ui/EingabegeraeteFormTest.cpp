@@ -41,7 +41,7 @@ class EingabeFensterTest : public ::testing::Test {
     Datenverzeichnis = alt_;
   }
   TTastenLabel* Taste(TFormEingabegeraete& f, int sc) {
-    return f.findChild<TTastenLabel*>(QStringLiteral("StaticText_Tast_%1").arg(sc, 3, 10, QLatin1Char('0')));
+    return TastenlabelSuchen(&f, sc);
   }
   testsupport::TempDir daten;
   testsupport::ScopedRegistryFolder registry;
@@ -50,7 +50,7 @@ class EingabeFensterTest : public ::testing::Test {
 
 TEST_F(EingabeFensterTest, TastaturlayoutWaehlenUndTastenErfassen) {
   TFormEingabegeraete f;
-  EXPECT_EQ(f.Tastenfeld->findChildren<TTastenLabel*>().size(), 105);
+  EXPECT_EQ(Tastenlabels(&f).size(), 105);  // and no other label counts as a key
   ASSERT_NE(Taste(f, 2), nullptr);
   EXPECT_EQ(Taste(f, 84), nullptr);
   // Layout 0 is shown: numeric keypad 8 is in the controller's colour.
