@@ -2,13 +2,21 @@
 # Builds one fuzz driver of tools/fuzz with clang's libFuzzer (plus Address and
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
-#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem, st3, wav)
-# Only the sources the driver needs are compiled, not the whole tree.
+#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem,
+#                              st3, bild, x, ls3, reg, demtrans, wav)
+# Only the sources the driver needs are compiled, not the whole tree; they
+# are linked from an archive, so only what the driver reaches is linked.
+# Seeds come from tests/fixtures/<name> unless the driver names others.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 NAME="${1:?usage: scripts/fuzz.sh <name> <seconds>}"
 SECONDS_TO_RUN="${2:-60}"
+LIBS=()
+EXTRA_CFLAGS=""
+SEEDS=("tests/fixtures/$NAME")
+BASE=(src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp src/platform/registry/*.cpp
+      src/platform/thread/*.cpp)
 
 case "$NAME" in
   dds)
@@ -46,12 +54,54 @@ case "$NAME" in
              src/platform/gfx/Math.cpp src/platform/gfx/Mesh.cpp src/platform/gfx/VertexFormat.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     ;;
+  bild)
+    DRIVER=tools/fuzz/BildFuzz.cpp
+    SOURCES=(src/platform/gfx/TextureFile*.cpp src/platform/gfx/PngDecode.cpp src/platform/gfx/Dds.cpp
+             src/platform/gfx/Image*.cpp src/platform/Diagnostics.cpp src/platform/fs/AtomicSave.cpp)
+    LIBS=(-lturbojpeg -lpng -lsquish)
+    EXTRA_CFLAGS="-I/usr/include/stb"
+    SEEDS=(tests/fixtures/bild tests/fixtures/dds)
+    ;;
+  x)
+    DRIVER=tools/fuzz/XFuzz.cpp
+    SOURCES=(src/platform/gfx/XFile*.cpp src/platform/gfx/Mesh*.cpp src/platform/gfx/VertexFormat.cpp
+             src/platform/gfx/Math.cpp src/platform/Diagnostics.cpp)
+    LIBS=(-lassimp)
+    SEEDS=(tests/fixtures/gfx tests/fixtures/models tests/fixtures/x)
+    ;;
+  ls3)
+    DRIVER=tools/fuzz/Ls3Fuzz.cpp
+    # The landscape object with the scene's lists, resources and settings it
+    # reads into; no drawing device.
+    SOURCES=(src/models/Rovu3DRovuLS3*.cpp src/models/Rovu3DLsbDatei.cpp src/models/Rovu3DAnkerpunkt.cpp
+             src/models/Rovu3DTexturKoordinaten.cpp src/engine3d/Rovu3D[!F]*.cpp src/engine3d/Rovu3DFrames.cpp
+             src/engine3d/RovuD3DEinstellungen.cpp
+             src/engine3d/RovuRenderVoreinstellungen.cpp src/engine3d/RovuTimer.cpp
+             src/engine3d/RovuZentraleVerwaltung.cpp src/engine3d/SzenenZugriff.cpp
+             src/platform/gfx/Dds.cpp src/platform/gfx/Device*.cpp src/platform/gfx/FormatInfo.cpp
+             src/platform/gfx/GpuLink.cpp src/platform/gfx/Image*.cpp src/platform/gfx/*Buffer.cpp
+             src/platform/gfx/Math.cpp src/platform/gfx/Mesh*.cpp src/platform/gfx/PngDecode.cpp
+             src/platform/gfx/StateBlock.cpp src/platform/gfx/Texture*.cpp src/platform/gfx/VertexFormat.cpp
+             src/input_sound/sound/RovuAllgSound*.cpp src/input_sound/sound/RovuSoundDaten*.cpp src/input_sound/sound/SoundTexte.cpp
+             "${BASE[@]}")
+    EXTRA_CFLAGS="-I/usr/include/stb"
+    LIBS=(-lturbojpeg -lpng -lsquish)
+    SEEDS=(tests/fixtures/ls3)
+    ;;
+  reg)
+    DRIVER=tools/fuzz/RegFuzz.cpp
+    SOURCES=(src/platform/registry/Registry.cpp src/platform/fs/*.cpp src/platform/Diagnostics.cpp)
+    ;;
+  demtrans)
+    DRIVER=tools/fuzz/DemTransFuzz.cpp
+    SOURCES=(src/models/Rovu3DDEMLesen.cpp "${BASE[@]}")
+    ;;
   wav)
     DRIVER=tools/fuzz/WavFuzz.cpp
     SOURCES=(src/platform/sound/Wave.cpp)
     ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, wav)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav)" >&2
     exit 2
     ;;
 esac
@@ -59,8 +109,9 @@ esac
 CXX="${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}"
 OUT=build/fuzz
 mkdir -p "$OUT/corpus-$NAME"
-# Fixtures of the same name seed the corpus.
-if [ -d "tests/fixtures/$NAME" ]; then cp -n "tests/fixtures/$NAME"/* "$OUT/corpus-$NAME/" 2>/dev/null || true; fi
+for seeds in "${SEEDS[@]}"; do
+  if [ -d "$seeds" ]; then cp -n "$seeds"/* "$OUT/corpus-$NAME/" 2>/dev/null || true; fi
+done
 # Each source is compiled once into build/fuzz/obj, in parallel and through
 # ccache when present, so the drivers share the objects of the sources they
 # have in common; only the link is per driver.
@@ -68,15 +119,17 @@ compile_one() {
   local o="$OUT/obj/$1.o"
   mkdir -p "$(dirname "$o")"
   $LAUNCHER "$CXX" -std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined \
-    -fno-sanitize-recover=undefined -Isrc -c "$1" -o "$o"
+    -fno-sanitize-recover=undefined -Isrc $EXTRA_CFLAGS -c "$1" -o "$o"
 }
 LAUNCHER="$(command -v ccache || true)"
 export -f compile_one
-export CXX OUT LAUNCHER
+export CXX OUT LAUNCHER EXTRA_CFLAGS
 printf '%s\n' "$DRIVER" "${SOURCES[@]}" | xargs -P "$(nproc)" -I{} bash -c 'compile_one "$1"' _ {}
 OBJECTS=()
-for s in "$DRIVER" "${SOURCES[@]}"; do OBJECTS+=("$OUT/obj/$s.o"); done
-"$CXX" -fsanitize=fuzzer,address,undefined "${OBJECTS[@]}" -o "$OUT/fuzz-$NAME"
+for s in "${SOURCES[@]}"; do OBJECTS+=("$OUT/obj/$s.o"); done
+rm -f "$OUT/lib-$NAME.a"
+ar qc "$OUT/lib-$NAME.a" "${OBJECTS[@]}"
+"$CXX" -fsanitize=fuzzer,address,undefined "$OUT/obj/$DRIVER.o" "$OUT/lib-$NAME.a" "${LIBS[@]}" -o "$OUT/fuzz-$NAME"
 
 # The fuzzer's chatter goes to a log; on a finding its tail is shown.
 LOG="$OUT/fuzz-$NAME.log"

@@ -3,6 +3,7 @@
 # failure. Needs no display: Qt runs offscreen, rendering uses Mesa via EGL.
 #   scripts/test.sh            the CI configuration (optimised, assertions on, -Werror)
 #   PRESET=asan scripts/test.sh   the same under Address/UB sanitizers
+#   PRESET=tsan scripts/test.sh   the same under ThreadSanitizer
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +28,7 @@ cmake --preset "$PRESET"
 cmake --build --preset "$PRESET" -j "$JOBS"
 # Fuzz drivers run for a bounded time each (the file readers longest); the
 # test summary comes last.
-for driver in dds:60 xml:60 b3d:20 lsb:20 ls:20 dem:20 st3:20 wav:20; do
+for driver in dds:60 xml:60 b3d:20 lsb:20 ls:20 dem:20 st3:20 bild:40 x:30 ls3:40 reg:20 demtrans:15 wav:20; do
   scripts/fuzz.sh "${driver%%:*}" "${driver##*:}"
 done
 # The loader thread builds the scene while the drawing thread walks it: the
@@ -35,6 +36,8 @@ done
 if [ "$PRESET" = ci ]; then
   cmake --preset tsan >/dev/null
   cmake --build --preset tsan --target test_engine3d -j "$JOBS"
-  LP_NUM_THREADS=0 build/tsan/tests/engine3d/test_engine3d --gtest_brief=1
+  LP_NUM_THREADS=0 TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" build/tsan/tests/engine3d/test_engine3d --gtest_brief=1
 fi
+# Every benchmark once, on small data: none may error.
+scripts/bench-smoke.sh "build/$PRESET"
 ctest --preset "$PRESET" -j "$JOBS" --timeout 600

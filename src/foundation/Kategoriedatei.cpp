@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -84,7 +85,13 @@ bool KategorieDateiLaden(const std::string& dateiname, TKategorieBaum& baum) {
   std::error_code fehler;
   std::ifstream datei;
   if (std::filesystem::is_regular_file(pfad, fehler)) datei.open(pfad, std::ios::binary);
-  const std::string inhalt((std::istreambuf_iterator<char>(datei)), std::istreambuf_iterator<char>());
+  std::string inhalt;
+  try {
+    inhalt.assign(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
+  } catch (const std::bad_alloc&) {
+    SpeichermangelMelden(pfad.string());
+    return false;
+  }
   if (!datei.is_open() || datei.bad()) {
     MeldungAusgeben(pfad.string(), "Kategoriedatei " + dateiname + " konnte nicht gelesen werden", 2);
     return false;

@@ -1,9 +1,11 @@
 #include "foundation/RovuIniDatei.h"
 
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <vector>
 
+#include "foundation/RovuMeldungen.h"
 #include "platform/fs/AtomicSave.h"
 
 namespace {
@@ -27,9 +29,15 @@ std::vector<std::string> Zeilen(const std::filesystem::path& pfad) {
   std::vector<std::string> zeilen;
   std::ifstream datei(pfad, std::ios::binary);
   std::string zeile;
-  while (std::getline(datei, zeile)) {
-    if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
-    zeilen.push_back(std::move(zeile));
+  try {
+    while (std::getline(datei, zeile)) {
+      if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+      zeilen.push_back(std::move(zeile));
+    }
+  } catch (const std::bad_alloc&) {
+    // Reads never fail: a file too big to hold reads as empty.
+    std::vector<std::string>().swap(zeilen);
+    SpeichermangelMelden(pfad.string());
   }
   return zeilen;
 }

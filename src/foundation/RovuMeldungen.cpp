@@ -142,6 +142,10 @@ void SystemFehlerMeldung(uint32_t code, const std::string& meldung, uint8_t schw
   MeldungAusgeben(detail, meldung, schwere);
 }
 
+void SpeichermangelMelden(const std::string& datei) {
+  MeldungAusgeben("", "Nicht genug Speicher zum Lesen der Datei " + datei, 2);
+}
+
 void DirectXFehlerMeldung(uint32_t code, const std::string& meldung, uint8_t schwere) {
   std::string detail;
   if (code != 0) {

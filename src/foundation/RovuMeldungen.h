@@ -23,6 +23,10 @@ void SystemFehlerMeldung(uint32_t code, const std::string& meldung, uint8_t schw
 // Reports with the text of a device result code as detail; 0 = no detail.
 void DirectXFehlerMeldung(uint32_t code, const std::string& meldung, uint8_t schwere);
 
+// Reports (severity 2) that reading a file ran out of memory: every file
+// reader turns std::bad_alloc into this report and a failed load.
+void SpeichermangelMelden(const std::string& datei);
+
 // The list every later report goes to. The main window sets it when it is
 // first shown; a list being destroyed takes itself out again.
 void MeldungslisteSetzen(TMeldungsListe* liste);

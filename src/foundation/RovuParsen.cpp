@@ -185,6 +185,55 @@ bool ZahlSchnellLesen(std::string_view t, char trenner, double& ergebnis) {
   return true;
 }
 
+// The plainest texts of data files, as the writer produces them: an
+// optional '-', decimal digits and at most one '.' with digits around it,
+// nothing else. Up to 19 digits whose mantissa fits in 53 bits: the value is
+// exact and one division by an exact power of ten rounds it correctly, as
+// ZahlSchnellLesen would. False for anything else, before anything is set.
+inline bool ZahlKurzLesen(std::string_view t, double& ergebnis) {
+  const char* p = t.data();
+  const char* const e = p + t.size();
+  const bool negativ = p < e && *p == '-';
+  p += negativ;
+  const char* const anfang = p;
+  uint64_t mantisse = 0;
+  unsigned z = 0;
+  while (p < e && (z = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10) mantisse = mantisse * 10 + z, ++p;
+  size_t ziffern = static_cast<size_t>(p - anfang);
+  size_t nachkomma = 0;
+  if (p < e && *p == '.') {
+    const char* const bruch = ++p;
+    while (p < e && (z = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10) mantisse = mantisse * 10 + z, ++p;
+    nachkomma = static_cast<size_t>(p - bruch);
+    ziffern += nachkomma;
+  }
+  if (p != e || ziffern == 0 || ziffern > 19 || mantisse > (uint64_t{1} << 53)) return false;
+  static constexpr double kZehnerpotenzen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                               1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+  const double wert = static_cast<double>(mantisse) / kZehnerpotenzen[nachkomma];
+  ergebnis = negativ ? -wert : wert;
+  return true;
+}
+
+// An optional '-' and 1..maxZiffern decimal digits, nothing else, so the
+// value cannot overflow: the common integer texts without GanzzahlLesen's
+// general checks. False for anything else.
+inline bool GanzzahlKurzLesen(std::string_view t, size_t maxZiffern, int64_t& ergebnis) {
+  const char* p = t.data();
+  const char* const e = p + t.size();
+  const bool negativ = p < e && *p == '-';
+  p += negativ;
+  if (p == e || static_cast<size_t>(e - p) > maxZiffern) return false;
+  int64_t wert = 0;
+  for (; p < e; ++p) {
+    const unsigned z = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (z >= 10) return false;
+    wert = wert * 10 + static_cast<int64_t>(z);
+  }
+  ergebnis = negativ ? -wert : wert;
+  return true;
+}
+
 bool ZahlLesen(std::string_view t, char trenner, double& ergebnis) {
   return ZahlSchnellLesen(t, trenner, ergebnis) || ZahlGenauLesen(t, trenner, ergebnis);
 }
@@ -211,20 +260,50 @@ bool ZiffernLesen(std::string_view t, size_t& i, size_t maxZiffern, int& wert) {
   return n > 0;
 }
 
+// The checked date and time of day as days since 1899-12-30.
+bool DatumZeitWert(int jahr, int monat, int tag, int h, int n, int s, int ms, double& ergebnis) {
+  static constexpr int kTage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (jahr < 1 || monat < 1 || monat > 12 || tag < 1) return false;
+  if (tag > kTage[monat - 1] + (monat == 2 && Schaltjahr(jahr) ? 1 : 0)) return false;
+  if (h > 23 || n > 59 || s > 59) return false;
+  const double zeit = ((h * 3600.0 + n * 60.0 + s) * 1000.0 + ms) / 86400000.0;
+  const double tage = static_cast<double>(TageAusDatum(jahr, static_cast<unsigned>(monat),
+                                                       static_cast<unsigned>(tag)) + TageBis1970);
+  // Before 1899-12-30 the day counts down while the time of day still counts up.
+  ergebnis = tage < 0 ? tage - zeit : tage + zeit;
+  return true;
+}
+
+// The two forms the writer writes, "yyyy-mm-dd" and "yyyy-mm-dd hh:nn:ss",
+// read at their fixed places. False, with nothing read, for any other text.
+bool DatumZeitFestLesen(std::string_view t, double& ergebnis) {
+  if (t.size() != 10 && t.size() != 19) return false;
+  static constexpr char kMuster[] = "0000-00-00 00:00:00";
+  int felder[6] = {};
+  int feld = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (kMuster[i] == '0') {
+      const unsigned z = static_cast<unsigned char>(t[i]) - unsigned{'0'};
+      if (z >= 10) return false;
+      felder[feld] = felder[feld] * 10 + static_cast<int>(z);
+    } else {
+      if (t[i] != kMuster[i]) return false;
+      ++feld;
+    }
+  }
+  return DatumZeitWert(felder[0], felder[1], felder[2], felder[3], felder[4], felder[5], 0, ergebnis);
+}
+
 bool DatumZeitLesen(std::string_view t, double& ergebnis) {
   size_t i = 0;
   int jahr = 0, monat = 0, tag = 0;
   if (!ZiffernLesen(t, i, 4, jahr) || i >= t.size() || t[i++] != '-') return false;
   if (!ZiffernLesen(t, i, 2, monat) || i >= t.size() || t[i++] != '-') return false;
   if (!ZiffernLesen(t, i, 2, tag)) return false;
-  static constexpr int kTage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (jahr < 1 || monat < 1 || monat > 12 || tag < 1) return false;
-  if (tag > kTage[monat - 1] + (monat == 2 && Schaltjahr(jahr) ? 1 : 0)) return false;
-  double zeit = 0;
+  int h = 0, n = 0, s = 0, ms = 0;
   if (i < t.size()) {
     if (!IstLeer(t[i])) return false;
     while (i < t.size() && IstLeer(t[i])) ++i;
-    int h = 0, n = 0, s = 0, ms = 0;
     if (!ZiffernLesen(t, i, 2, h) || i >= t.size() || t[i++] != ':') return false;
     if (!ZiffernLesen(t, i, 2, n)) return false;
     if (i < t.size() && t[i] == ':') {
@@ -235,14 +314,9 @@ bool DatumZeitLesen(std::string_view t, double& ergebnis) {
         if (!ZiffernLesen(t, i, 3, ms)) return false;
       }
     }
-    if (i != t.size() || h > 23 || n > 59 || s > 59) return false;
-    zeit = ((h * 3600.0 + n * 60.0 + s) * 1000.0 + ms) / 86400000.0;
+    if (i != t.size()) return false;
   }
-  const double tage = static_cast<double>(TageAusDatum(jahr, static_cast<unsigned>(monat),
-                                                       static_cast<unsigned>(tag)) + TageBis1970);
-  // Before 1899-12-30 the day counts down while the time of day still counts up.
-  ergebnis = tage < 0 ? tage - zeit : tage + zeit;
-  return true;
+  return DatumZeitWert(jahr, monat, tag, h, n, s, ms, ergebnis);
 }
 
 }  // namespace
@@ -250,6 +324,7 @@ bool DatumZeitLesen(std::string_view t, double& ergebnis) {
 int32_t ReadInteger(std::string_view text) {
   if (text.empty()) return 0;
   int64_t wert = 0;
+  if (GanzzahlKurzLesen(text, 9, wert)) return static_cast<int32_t>(wert);
   if (!GanzzahlLesen(text, 0x7FFFFFFFull, 0x80000000ull, 0xFFFFFFFFull, wert)) {
     Fehlschlag("RovuAllgStandardoperationen.ReadInteger", text, 0);
     return 0;
@@ -259,6 +334,7 @@ int32_t ReadInteger(std::string_view text) {
 
 int64_t ReadInt64(std::string_view text) {
   int64_t wert = 0;
+  if (GanzzahlKurzLesen(text, 18, wert)) return wert;
   if (!GanzzahlLesen(text, 0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull, 0xFFFFFFFFFFFFFFFFull, wert)) {
     Fehlschlag("RovuAllgStandardoperationen.ReadInteger", text, 0);
     return 0;
@@ -268,8 +344,10 @@ int64_t ReadInt64(std::string_view text) {
 
 float ReadSingle(std::string_view text) {
   if (text.empty()) return 0.0f;
-  errno = 0;
   double wert = 0;
+  // At most 19 digits stay far below the largest float.
+  if (ZahlKurzLesen(text, wert)) return static_cast<float>(wert);
+  errno = 0;
   if ((ZahlLesen(text, '.', wert) || ZahlLesen(text, ',', wert)) &&
       std::fabs(wert) <= static_cast<double>(std::numeric_limits<float>::max())) {
     return static_cast<float>(wert);
@@ -280,7 +358,7 @@ float ReadSingle(std::string_view text) {
 
 double ReadDateTime(std::string_view text) {
   double wert = 0;
-  if (DatumZeitLesen(OhneBlanks(text), wert)) return wert;
+  if (DatumZeitFestLesen(text, wert) || DatumZeitLesen(OhneBlanks(text), wert)) return wert;
   Fehlschlag("RovuAllgStandardoperationen.ReadDateTime", text, 0);
   return 0.0;
 }
@@ -297,6 +375,15 @@ uint32_t ReadFarbe(std::string_view text) {
 
 uint32_t HexWert(std::string_view text) {
   uint32_t wert = 0;
+  // Up to eight digits (a ninth, leading one that counts as 0 adds nothing
+  // to the lowest digit it wraps onto): read left to right at once.
+  if (text.size() <= 8 || (text.size() == 9 && HexZiffer(text[0]) <= 0)) {
+    for (const char c : text.substr(text.size() == 9 ? 1 : 0)) {
+      const int z = HexZiffer(c);
+      wert = wert << 4 | static_cast<uint32_t>(z > 0 ? z : 0);
+    }
+    return wert;
+  }
   unsigned schiebung = 0;
   for (auto it = text.rbegin(); it != text.rend(); ++it) {
     const int z = HexZiffer(*it);

@@ -1,6 +1,7 @@
 #include "foundation/RovuXMLDokument.h"
 
 #include <filesystem>
+#include <new>
 
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -60,9 +61,16 @@ TRovuXMLKnoten* TRovuXMLDatei::LadenDatei(const std::string& basisVerzeichnis, c
   FInhalt = nullptr;
   FXML = std::make_unique<TRovuXML>();
   FDokument = std::make_unique<TRovuXMLKnoten>();
-  FXML->Laden(basisVerzeichnis, dateiname, FDokument.get(), [this](const TParse& item, void* daten) {
-    return Lesen(item, static_cast<TRovuXMLKnoten*>(daten));
-  });
+  FDateiname = dateiname;
+  try {
+    FXML->Laden(basisVerzeichnis, dateiname, FDokument.get(), [this](const TParse& item, void* daten) {
+      return Lesen(item, static_cast<TRovuXMLKnoten*>(daten));
+    });
+  } catch (const std::bad_alloc&) {
+    // What was read before stays in the tree; there is no content node.
+    FInhalt = nullptr;
+    SpeichermangelMelden(dateiname);
+  }
   FXML.reset();
   return FInhalt;
 }
@@ -91,7 +99,7 @@ uint32_t TRovuXMLDatei::KnotenLesen(TRovuXMLKnoten* knoten, const TXMLLeseHandle
     MeldungAusgeben("", "Keine XML-Datei definiert", 0);
     return 0;
   }
-  FXML->Parsen(knoten, "", handler);
+  FXML->Parsen(knoten, FDateiname, handler);
   return 0;
 }
 

@@ -55,4 +55,5 @@ class TRovuXMLDatei {
   std::unique_ptr<TRovuXMLKnoten> FDokument;
   TRovuXMLKnoten* FInhalt = nullptr;
   std::unique_ptr<TRovuXML> FXML;
+  std::string FDateiname;  // of the file being read, for the reader's messages
 };

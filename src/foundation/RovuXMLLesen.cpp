@@ -11,6 +11,10 @@
 #include "foundation/Zeichensatz.h"
 #include "platform/fs/DataPath.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace RovuXMLIntern;
 
 namespace {
@@ -86,6 +90,24 @@ inline const char* ZeilenendeSuchen(const char* von, const char* bis, bool& asci
   constexpr uint64_t lf = einsen * '\n';
   constexpr uint64_t hoch = einsen << 7;
   uint64_t oder = 0;
+#if defined(__SSE2__)
+  // Every line of every file passes here: sixteen bytes at a time where the
+  // processor can, the rest as below.
+  const __m128i lf16 = _mm_set1_epi8('\n');
+  unsigned hoch16 = 0;
+  for (; bis - von >= 16; von += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von));
+    const auto treffer = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf16)));
+    const auto oben = static_cast<unsigned>(_mm_movemask_epi8(block));
+    if (treffer != 0) {
+      const int vorher = std::countr_zero(treffer);
+      ascii = (hoch16 | (oben & ((1u << vorher) - 1))) == 0;
+      return von + vorher;
+    }
+    hoch16 |= oben;
+  }
+  if (hoch16 != 0) oder = hoch;
+#endif
   for (uint64_t block; bis - von >= 8; von += 8) {
     std::memcpy(&block, von, 8);
     const uint64_t x = block ^ lf;
@@ -102,6 +124,36 @@ inline const char* ZeilenendeSuchen(const char* von, const char* bis, bool& asci
   for (; von < bis && *von != '\n'; ++von) oder |= static_cast<unsigned char>(*von);
   ascii = (oder & hoch) == 0;
   return von;
+}
+
+// Puts the n bytes at `von` into `ziel`. The reader reuses one name and one
+// value per level, so mostly the text held is at least as long: then the
+// bytes are copied over it and the rest cut off, without a library call for
+// the short texts names and values mostly are. Otherwise the string grows.
+inline void Uebernehmen(std::string& ziel, const char* von, size_t n) {
+  if (n > ziel.size() || n > 16) {
+    ziel.assign(von, n);
+    return;
+  }
+  char* z = ziel.data();
+  if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, von, 8);
+    std::memcpy(&b, von + n - 8, 8);
+    std::memcpy(z, &a, 8);
+    std::memcpy(z + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, von, 4);
+    std::memcpy(&b, von + n - 4, 4);
+    std::memcpy(z, &a, 4);
+    std::memcpy(z + n - 4, &b, 4);
+  } else if (n > 0) {
+    z[0] = von[0];
+    z[n / 2] = von[n / 2];
+    z[n - 1] = von[n - 1];
+  }
+  ziel.erase(n);
 }
 
 // Element nesting of all reads on this thread, nested file loads included.
@@ -286,8 +338,7 @@ inline void TRovuXML::NameSammeln(std::string& name) {
     size_t i = FPosition;
     while (i < FText.size() && !IstTrenner(FText[i])) ++i;
     if (i < FText.size()) {
-      name.clear();
-      name.append(FText.data() + FPosition - 1, i - FPosition + 1);
+      Uebernehmen(name, FText.data() + FPosition - 1, i - FPosition + 1);
       FZeichen = FText[i];
       FPosition = i + 1;
       return;
@@ -323,8 +374,7 @@ inline bool TRovuXML::WertInZeileLesen(std::string& wert, bool& entitaeten) {
   entitaeten = schluss != ende && *schluss == '&';
   if (entitaeten) schluss = Suchen(schluss, ende, '"');
   if (schluss == ende) return false;
-  wert.clear();
-  wert.append(anfang, static_cast<size_t>(schluss - anfang));
+  Uebernehmen(wert, anfang, static_cast<size_t>(schluss - anfang));
   FPosition = static_cast<size_t>(schluss - FText.data()) + 1;
   FZeichen = '"';
   return true;
@@ -340,6 +390,34 @@ void TRovuXML::WertSammeln(std::string& wert) {
     FPosition = bis;
     ZeichenLesen();
   }
+}
+
+// Taken into Parsen, its one caller: it runs for every attribute of a file.
+inline void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
+                             TParse& item, bool& ergebnis) {
+  NameSammeln(item.Name);
+  bool entitaeten = true;
+  if (!WertInZeileLesen(item.Wert, entitaeten)) {
+    entitaeten = true;
+    item.Wert.clear();
+    LeerraumUeberspringen();
+    if (FZeichen != '=') return;
+    ZeichenLesen();
+    LeerraumUeberspringen();
+    if (FZeichen != '"') return;
+    ZeichenLesen();
+    WertSammeln(item.Wert);
+  }
+  if (handler) {
+    if (entitaeten) Unmaskieren(item.Wert);
+    const bool angenommen = handler(item, daten);
+    if (!angenommen) {
+      Ablehnung("RovuXML.XMLUnbekanntAttribut",
+                "Unbekanntes xml-Attribut \"%s\" in Datei \"%s\", Zeile %d (%d. Zeichen)", item.Name, dateiname);
+    }
+    ergebnis = angenommen;
+  }
+  ZeichenLesen();
 }
 
 bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler) {
@@ -406,7 +484,7 @@ bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXML
     ergebnis = Parsen(daten, dateiname, handler);
     return false;
   }
-  item.Wert = XMLKnotenMarke;
+  Uebernehmen(item.Wert, XMLKnotenMarke.data(), XMLKnotenMarke.size());
   const bool angenommen = handler(item, daten);
   if (!angenommen) {
     Ablehnung("RovuXML.XMLUnbekanntKnoten", "Unbekannter xml-Knoten \"%s\" in Datei \"%s\", Zeile %d (%d. Zeichen)",
@@ -423,33 +501,6 @@ bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXML
     Parsen(daten, dateiname, TXMLLeseHandler());
   }
   return false;
-}
-
-void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
-                             TParse& item, bool& ergebnis) {
-  NameSammeln(item.Name);
-  bool entitaeten = true;
-  if (!WertInZeileLesen(item.Wert, entitaeten)) {
-    entitaeten = true;
-    item.Wert.clear();
-    LeerraumUeberspringen();
-    if (FZeichen != '=') return;
-    ZeichenLesen();
-    LeerraumUeberspringen();
-    if (FZeichen != '"') return;
-    ZeichenLesen();
-    WertSammeln(item.Wert);
-  }
-  if (handler) {
-    if (entitaeten) Unmaskieren(item.Wert);
-    const bool angenommen = handler(item, daten);
-    if (!angenommen) {
-      Ablehnung("RovuXML.XMLUnbekanntAttribut",
-                "Unbekanntes xml-Attribut \"%s\" in Datei \"%s\", Zeile %d (%d. Zeichen)", item.Name, dateiname);
-    }
-    ergebnis = angenommen;
-  }
-  ZeichenLesen();
 }
 
 void TRovuXML::Ablehnung(const char* schluessel, const char* muster, const std::string& name,

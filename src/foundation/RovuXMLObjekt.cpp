@@ -3,6 +3,7 @@
 #include "foundation/RovuXMLObjekt.h"
 
 #include <algorithm>
+#include <new>
 #include <mutex>
 #include <vector>
 
@@ -72,7 +73,7 @@ std::string TRovuXMLObjekt::DateiTyp() {
 }
 
 bool TRovuXMLObjekt::Lesen(const TParse& item, void* daten) {
-  if (IstKnoten(item) || item.Name != "ExterneDatei") return false;
+  if (IstKnoten(item) || std::string_view(item.Name) != "ExterneDatei") return false;
   ExterneDateiLaden(item.Wert, daten);
   return true;
 }
@@ -147,7 +148,7 @@ bool TRovuXMLObjekt::WurzelLesen(const TParse& item, void* daten) {
 }
 
 bool TRovuXMLObjekt::InfoLesen(const TParse& item, void*) {
-  const std::string& n = item.Name;
+  const std::string_view n = item.Name;
   if (IstKnoten(item)) {
     if (n != "AutorEintrag") return false;
     TAutor autor;
@@ -193,7 +194,7 @@ bool TRovuXMLObjekt::InfoSchreiben() {
 }
 
 bool TRovuXMLObjekt::AutorLesen(const TParse& item, TAutor& autor) {
-  const std::string& n = item.Name;
+  const std::string_view n = item.Name;
   if (n == "AutorID") autor.AutorID = ReadInteger(item.Wert);
   else if (n == "AutorName") autor.AutorName = item.Wert;
   else if (n == "AutorEmail") autor.AutorEmail = item.Wert;
@@ -258,16 +259,25 @@ uint32_t TRovuXMLObjekt::KnotenSchreiben(const std::string& name, void* daten, c
 }
 
 uint32_t TRovuXMLObjekt::LadenDatei(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten) {
-  auto xml = std::make_unique<TRovuXML>();
-  if (!xml->Oeffnen(basisVerzeichnis, dateiname)) return XMLErgebnisFehler;
-  // Found: from here on the file's own frame replaces the object's.
-  Info.Autoren.clear();
-  FEltern = nullptr;
-  Info.Dateiname = dateiname;
-  FXML = std::move(xml);
-  t_ladendeDateien.push_back(FXML->Pfad());
-  FXML->ParsenStarten(daten, dateiname, [this](const TParse& p, void* d) { return DokumentLesen(p, d); });
-  t_ladendeDateien.pop_back();
+  const size_t ladend = t_ladendeDateien.size();
+  try {
+    auto xml = std::make_unique<TRovuXML>();
+    if (!xml->Oeffnen(basisVerzeichnis, dateiname)) return XMLErgebnisFehler;
+    // Found: from here on the file's own frame replaces the object's.
+    Info.Autoren.clear();
+    FEltern = nullptr;
+    Info.Dateiname = dateiname;
+    FXML = std::move(xml);
+    t_ladendeDateien.push_back(FXML->Pfad());
+    FXML->ParsenStarten(daten, dateiname, [this](const TParse& p, void* d) { return DokumentLesen(p, d); });
+  } catch (const std::bad_alloc&) {
+    // What was read before stays; the load counts as failed.
+    t_ladendeDateien.resize(ladend);
+    FXML.reset();
+    SpeichermangelMelden(dateiname);
+    return XMLErgebnisFehler;
+  }
+  t_ladendeDateien.resize(ladend);
   FXML.reset();
   Geaendert = false;
   return XMLErgebnisOK;

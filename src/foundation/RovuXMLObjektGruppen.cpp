@@ -37,9 +37,10 @@ bool KomponenteLesen(const TParse& item, V& v, bool mitW) {
 
 bool TRovuXMLObjekt::EreignisAttributeLesen(const TParse& item, TEreignis& ereignis) {
   if (IstKnoten(item)) return false;
-  if (item.Name == "Er") ereignis.Er = ReadInteger(item.Wert);
-  else if (item.Name == "Beschr") ereignis.Beschr = item.Wert;
-  else if (item.Name == "Wert") ereignis.Wert = ReadSingle(item.Wert);
+  const std::string_view n = item.Name;
+  if (n == "Er") ereignis.Er = ReadInteger(item.Wert);
+  else if (n == "Beschr") ereignis.Beschr = item.Wert;
+  else if (n == "Wert") ereignis.Wert = ReadSingle(item.Wert);
   else return false;
   return true;
 }
@@ -75,10 +76,11 @@ bool TRovuXMLObjekt::EreignisseSchreiben(const TEreignisArray& liste) {
 
 bool TRovuXMLObjekt::UTMLesen(const TParse& item, TUTMInfo& utm) {
   if (IstKnoten(item)) return false;
-  if (item.Name == "UTM_WE") utm.UTM_WE = ReadInteger(item.Wert);
-  else if (item.Name == "UTM_NS") utm.UTM_NS = ReadInteger(item.Wert);
-  else if (item.Name == "UTM_Zone") utm.UTM_Zone = ReadInteger(item.Wert);
-  else if (item.Name == "UTM_Zone2") utm.UTM_Zone2 = item.Wert;
+  const std::string_view n = item.Name;
+  if (n == "UTM_WE") utm.UTM_WE = ReadInteger(item.Wert);
+  else if (n == "UTM_NS") utm.UTM_NS = ReadInteger(item.Wert);
+  else if (n == "UTM_Zone") utm.UTM_Zone = ReadInteger(item.Wert);
+  else if (n == "UTM_Zone2") utm.UTM_Zone2 = item.Wert;
   else return false;
   return true;
 }
@@ -94,7 +96,7 @@ bool TRovuXMLObjekt::UTMSchreiben(const TUTMInfo& utm) {
 bool TRovuXMLObjekt::TexturStufeLesen(const TParse& item, TTexturStufe& s) {
   if (IstKnoten(item)) return false;
   uint32_t* feld = nullptr;
-  const std::string& n = item.Name;
+  const std::string_view n = item.Name;
   if (n == "MINFILTER") feld = &s.MINFILTER;
   else if (n == "MAGFILTER") feld = &s.MAGFILTER;
   else if (n == "COLOROP") feld = &s.COLOROP;
@@ -127,7 +129,7 @@ bool TRovuXMLObjekt::TexturStufeSchreiben(const TTexturStufe& s) {
 }
 
 bool TRovuXMLObjekt::RenderFlagsLesen(const TParse& item, TMeshRenderFlags& f) {
-  const std::string& n = item.Name;
+  const std::string_view n = item.Name;
   if (IstKnoten(item)) {
     size_t stufe = 0;
     if (n == "SubSetTexFlags") stufe = 0;
@@ -170,7 +172,7 @@ bool TRovuXMLObjekt::RenderFlagsSchreiben(const TMeshRenderFlags& f) {
 }
 
 bool TRovuXMLObjekt::TexturLesen(const TParse& item, TTexturDateiAngaben& t) {
-  const std::string& n = item.Name;
+  const std::string_view n = item.Name;
   const bool alteVersion = Info.Version == "A.0";
   if (IstKnoten(item)) {
     if (alteVersion || n != "Datei") return false;
@@ -230,8 +232,9 @@ bool TRovuXMLObjekt::Vektor4Schreiben(const platform::gfx::Vector4& v) {
 
 bool TRovuXMLObjekt::DateiLesen(const TParse& item, TDatei& datei) {
   if (IstKnoten(item)) return false;
-  if (item.Name == "Dateiname") datei.Dateiname = item.Wert;
-  else if (item.Name == "NurInfo") datei.NurInfo = ReadBoolean(item.Wert);
+  const std::string_view n = item.Name;
+  if (n == "Dateiname") datei.Dateiname = item.Wert;
+  else if (n == "NurInfo") datei.NurInfo = ReadBoolean(item.Wert);
   else return false;
   return true;
 }

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Code points of the bytes 0x80..0x9F; the rest of Windows-1252 equals Latin-1.
@@ -108,12 +112,22 @@ int64_t Utf8Zeichenzahl(std::string_view text) {
   size_t pos = 0;
   int64_t zeichen = 0;
   while (pos < n) {
-    // Runs of ASCII are passed eight bytes at a time: most text is ASCII.
+    // Runs of ASCII are passed many bytes at a time: most text is ASCII.
+#if defined(__SSE2__)
+    for (; pos + 16 <= n; pos += 16, zeichen += 16) {
+      if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos))) != 0) break;
+    }
+#endif
     for (uint64_t block; pos + 8 <= n; pos += 8, zeichen += 8) {
       std::memcpy(&block, text.data() + pos, 8);
       if (block & 0x8080808080808080ull) break;
     }
     if (pos == n) break;
+    if (static_cast<uint8_t>(text[pos]) < 0x80) {
+      ++pos;
+      ++zeichen;
+      continue;
+    }
     char32_t c;
     if (!Utf8Lesen(text, pos, c)) return -1;
     ++zeichen;

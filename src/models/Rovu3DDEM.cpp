@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -206,32 +207,33 @@ bool TRovu3DDEM::DEMLesen(const std::string& dateiname, const gfx::Vector3& ursp
     MeldungAusgeben("", puffer, 2);
     return false;
   }
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
-  return DEMGitterLesen(bytes, ursprung, Gitter);
+  try {
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
+    return DEMGitterLesen(bytes, ursprung, Gitter);
+  } catch (const std::bad_alloc&) {
+    Gitter = {};
+    SpeichermangelMelden(pfad.string());
+    return false;
+  }
 }
 
 void TRovu3DDEM::TransformationLesen(const std::string& dateiname) {
   const std::filesystem::path pfad = platform::resolveDataPath(dateiname, Datenverzeichnis);
-  std::ifstream datei(pfad);
+  std::ifstream datei(pfad, std::ios::binary);
   if (!datei) return;
-  std::string zeile;
-  while (std::getline(datei, zeile)) {
-    if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
-    const size_t gleich = zeile.find('=');
-    if (gleich == std::string::npos) continue;
-    const std::string schluessel = zeile.substr(0, gleich);
-    const std::string wert = zeile.substr(gleich + 1);
-    if (schluessel == "Transformation") Transformation = wert;
-    else if (schluessel == "Punkt0_t.x") Punkt0_t.x = ReadSingle(wert);
-    else if (schluessel == "Punkt0_t.y") Punkt0_t.y = ReadSingle(wert);
-    else if (schluessel == "Skalierung.x") Skalierung.x = ReadSingle(wert);
-    else if (schluessel == "Skalierung.y") Skalierung.y = ReadSingle(wert);
-    else if (schluessel == "UTMZone") UTMZone = wert;
-    else if (schluessel == "Groesse.x") Groesse.x = ReadSingle(wert);
-    else if (schluessel == "Groesse.y") Groesse.y = ReadSingle(wert);
-    else if (schluessel == "png") Png = true;
-    // "Punkt0.x", "Punkt0.y", "Alpha" and "Scherung" take no part in the terrain.
+  TDEMTransformation t{Transformation, Punkt0_t, Skalierung, UTMZone, Groesse, Png};
+  try {
+    DEMTransformationLesen(std::string(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()), t);
+  } catch (const std::bad_alloc&) {
+    SpeichermangelMelden(pfad.string());
+    return;
   }
+  Transformation = std::move(t.Transformation);
+  Punkt0_t = t.Punkt0_t;
+  Skalierung = t.Skalierung;
+  UTMZone = std::move(t.UTMZone);
+  Groesse = t.Groesse;
+  Png = t.Png;
   const size_t punkt = dateiname.find_last_of('.');
   const size_t trenner = dateiname.find_last_of("\\/");
   const bool mitEndung = punkt != std::string::npos && (trenner == std::string::npos || punkt > trenner);

@@ -1,4 +1,5 @@
 // Reading an elevation grid of the MICRODEM kind.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -115,7 +116,10 @@ bool DEMGitterLesen(std::span<const uint8_t> bytes, const gfx::Vector3& ursprung
   const size_t punkte = size_t(spalten) * size_t(zeilenAnzahl);
   const size_t groesse = !gitter.Version2 || typ == 0 ? 2 : typ == 1 ? 4 : typ == 2 ? 1 : 0;
   const uint8_t* h = k + kKopfLaenge;
-  if (static_cast<size_t>(h - bytes.data()) + punkte * groesse > bytes.size()) return fehler();
+  // A height kind of its own reads no heights, but the file must still hold
+  // at least a byte per point: a few hundred bytes must not claim a grid of
+  // gigabytes.
+  if (static_cast<size_t>(h - bytes.data()) + punkte * std::max<size_t>(groesse, 1) > bytes.size()) return fehler();
 
   auto& X = gitter.X;
   auto& Y = gitter.Y;
@@ -131,4 +135,27 @@ bool DEMGitterLesen(std::span<const uint8_t> bytes, const gfx::Vector3& ursprung
     gitter.Hoehen[i] = wert == kFehlwert ? 0.0f : wert;
   }
   return true;
+}
+
+void DEMTransformationLesen(std::string_view text, TDEMTransformation& t) {
+  while (!text.empty()) {
+    const size_t ende = std::min(text.find('\n'), text.size());
+    std::string_view zeile = text.substr(0, ende);
+    text.remove_prefix(std::min(ende + 1, text.size()));
+    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+    const size_t gleich = zeile.find('=');
+    if (gleich == std::string_view::npos) continue;
+    const std::string_view schluessel = zeile.substr(0, gleich);
+    const std::string wert(zeile.substr(gleich + 1));
+    if (schluessel == "Transformation") t.Transformation = wert;
+    else if (schluessel == "Punkt0_t.x") t.Punkt0_t.x = ReadSingle(wert);
+    else if (schluessel == "Punkt0_t.y") t.Punkt0_t.y = ReadSingle(wert);
+    else if (schluessel == "Skalierung.x") t.Skalierung.x = ReadSingle(wert);
+    else if (schluessel == "Skalierung.y") t.Skalierung.y = ReadSingle(wert);
+    else if (schluessel == "UTMZone") t.UTMZone = wert;
+    else if (schluessel == "Groesse.x") t.Groesse.x = ReadSingle(wert);
+    else if (schluessel == "Groesse.y") t.Groesse.y = ReadSingle(wert);
+    else if (schluessel == "png") t.Png = true;
+    // "Punkt0.x", "Punkt0.y", "Alpha" and "Scherung" take no part in the terrain.
+  }
 }

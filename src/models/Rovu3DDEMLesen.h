@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/Types.h"
@@ -25,3 +26,18 @@ struct TDEMGitter {
 // False, reported (severity 2), when the bytes hold no complete grid; the
 // grid is then empty.
 bool DEMGitterLesen(std::span<const uint8_t> bytes, const platform::gfx::Vector3& ursprung, TDEMGitter& gitter);
+
+// What a grid's transformation file says about the picture laid over it.
+struct TDEMTransformation {
+  std::string Transformation;
+  platform::gfx::Vector2 Punkt0_t;
+  platform::gfx::Vector2 Skalierung;
+  std::string UTMZone;
+  platform::gfx::Vector2 Groesse;
+  bool Png = false;
+};
+
+// Reads the key=value lines of a transformation file over `t`: a key the
+// text does not give keeps its value; other keys and lines without "=" are
+// passed over.
+void DEMTransformationLesen(std::string_view text, TDEMTransformation& t);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "foundation/RovuMeldungen.h"
 #include "platform/fs/AtomicSave.h"
@@ -67,7 +68,13 @@ bool TLsbLeser::Oeffnen(const std::string& pfad) {
     MeldungAusgeben(pfad, "Geometriedatei nicht lesbar", 2);
     return false;
   }
-  Setzen(std::string(std::istreambuf_iterator<char>(datei), {}), pfad);
+  try {
+    Setzen(std::string(std::istreambuf_iterator<char>(datei), {}), pfad);
+  } catch (const std::bad_alloc&) {
+    Setzen({}, pfad);
+    SpeichermangelMelden(pfad);
+    return false;
+  }
   return true;
 }
 
@@ -130,9 +137,9 @@ bool TLsbSchreiber::KopfSchreiben(size_t indexAnzahl) {
   return true;
 }
 
-bool TLsbSchreiber::Speichern(const std::string& pfad) const {
+bool TLsbSchreiber::Bereitstellen(const std::string& pfad) const {
   std::string fehler;
-  if (platform::atomicSave(pfad, FInhalt, &fehler)) return true;
+  if (platform::stageSave(pfad, FInhalt, &fehler)) return true;
   MeldungAusgeben(fehler, "Geometriedatei " + pfad + " nicht gespeichert", 1);
   return false;
 }

@@ -55,7 +55,8 @@ class TLsbLeser {
   size_t FPosition = 0;
 };
 
-// Collects the blocks of a companion and saves them in one atomic replace.
+// Collects the blocks of a companion and saves them beside their place,
+// to be put there together with the landscape file.
 class TLsbSchreiber {
  public:
   void VerticesSchreiben(const TRovu3DVertexArray& vertices);
@@ -63,8 +64,9 @@ class TLsbSchreiber {
   // False when the count does not fit the head's 16 bits.
   bool KopfSchreiben(size_t indexAnzahl);
 
-  // Through "name~" and a rename; false, reported, when that fails.
-  bool Speichern(const std::string& pfad) const;
+  // Writes and flushes "name~", leaving the file of that name as it is;
+  // false, reported, when that fails.
+  bool Bereitstellen(const std::string& pfad) const;
   const std::string& Inhalt() const { return FInhalt; }
 
  private:

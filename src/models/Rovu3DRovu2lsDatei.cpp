@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <mutex>
 
 #include "engine3d/Rovu3DFrames.h"
@@ -63,7 +64,12 @@ gfx::Material NachtMaterial(const gfx::Material& eigenes) {
 bool TextLesen(const std::filesystem::path& pfad, std::string& text) {
   std::ifstream f(pfad, std::ios::binary);
   if (!f) return false;
-  text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  try {
+    text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  } catch (const std::bad_alloc&) {
+    SpeichermangelMelden(pfad.string());
+    return false;
+  }
   return !f.bad();
 }
 

@@ -3,6 +3,7 @@
 void TLadeSubset::Zuruecksetzen() {
   Vertices.clear();
   Indizes.clear();
+  MeshV = MeshI = 0;
   Schluessel.clear();
   Buchstaben.clear();
   Schriftfelder.clear();
@@ -15,7 +16,8 @@ void TLadeSubset::Zuruecksetzen() {
   Nachtumschaltung = 0;
   NachtEinstellung = 0;
   Speichergroesse = 0;
-  C = CA = E = 0;
+  C = CA = E = S = 0;
+  Glanz = 100.0f;
   CAGesetzt = false;
   ls3Typ = GFTyp = BeleuchtungTyp = 0;
   GruppenName.clear();

@@ -1,4 +1,7 @@
 // Writing the shared record of a landscape object as a landscape file and its companion.
+#include <cstdio>
+#include <filesystem>
+
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
@@ -6,7 +9,10 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "models/Rovu3DLsbDatei.h"
 #include "models/Rovu3DRovuLS3Datei.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/DataPath.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -15,6 +21,17 @@ TTexturDateiAngaben TexturAngaben(const TRovu3DTextur& t) {
 }
 
 const TRovuD3DEinstellungen* Einstellungen() { return ZentralObjekt ? ZentralObjekt->Einstellungen : nullptr; }
+
+// Keeps the file reachable under a second name (a second link, or a copy
+// where the file system has none); false when there is no file or neither
+// can be made.
+bool ZweitenNamenGeben(const fs::path& datei, const fs::path& zweit) {
+  std::error_code ec;
+  fs::remove(zweit, ec);
+  if (!fs::exists(datei, ec)) return false;
+  fs::create_hard_link(datei, zweit, ec);
+  return !ec || (fs::copy_file(datei, zweit, ec) && !ec);
+}
 
 }  // namespace
 
@@ -64,20 +81,42 @@ THResult TRovu3DRovuLS3Datei::Ls3Schreiben(const std::string& basisVerzeichnis, 
                                            const TVerknuepfungsListe* verknuepfungen) {
   if (!LS3) return kFehler;
   FLsbName.clear();
+  // The landscape file and its companion only load as a pair. The new
+  // companion waits beside its place until the landscape file is saved; a
+  // failed save leaves the old pair as it was.
+  fs::path lsbPfad;
   if (LsbSchreibLayout() != 0 && LS3->SubsetAnzahl() > 0) {
     TLsbSchreiber schreiber;
     // Named after the landscape file as it will be written (its name cleaned),
     // so that the reader finds it beside that file.
     const std::string lsb = LsbDateiname(DateinameBereinigen(dateiname));
-    if (!LsbZusammenstellen(schreiber) ||
-        !schreiber.Speichern(platform::resolveDataPath(lsb, basisVerzeichnis).string()))
-      return kFehler;
+    lsbPfad = platform::resolveDataPath(lsb, basisVerzeichnis);
+    if (!LsbZusammenstellen(schreiber) || !schreiber.Bereitstellen(lsbPfad.string())) return kFehler;
     FLsbName = lsb;
   }
+  // The old landscape file stays reachable under a second name until the
+  // companion has taken its place, so that the old pair can be put back.
+  const fs::path ls3Pfad = platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis);
+  fs::path altLs3 = ls3Pfad;
+  altLs3 += ".alt~";
+  const bool altBehalten = !lsbPfad.empty() && ZweitenNamenGeben(ls3Pfad, altLs3);
   const uint32_t r =
       SpeichernDatei(basisVerzeichnis, dateiname, const_cast<TVerknuepfungsListe*>(verknuepfungen));
   FLsbName.clear();
-  return r == XMLErgebnisOK ? kOK : kFehler;
+  bool ok = r == XMLErgebnisOK;
+  if (!lsbPfad.empty()) {
+    std::string fehler;
+    if (!ok) {
+      platform::discardStaged(lsbPfad);
+    } else if (!platform::commitStaged(lsbPfad, &fehler)) {
+      MeldungAusgeben(fehler, "Geometriedatei " + lsbPfad.string() + " nicht gespeichert", 1);
+      if (altBehalten) std::rename(altLs3.c_str(), ls3Pfad.c_str());
+      ok = false;
+    }
+  }
+  std::error_code ec;
+  fs::remove(altLs3, ec);
+  return ok ? kOK : kFehler;
 }
 
 bool TRovu3DRovuLS3Datei::Schreiben(void* daten) {
@@ -126,6 +165,12 @@ bool TRovu3DRovuLS3Datei::Schreiben(void* daten) {
           });
         return !a->AniNrs.empty();
       });
+      kinder = true;
+    }
+  }
+  for (const auto& s : LS3->Sounds) {
+    if (auto* sound = dynamic_cast<TRovuXMLObjekt*>(s.get())) {
+      sound->SpeichernEingebettet("Sound", this, nullptr);
       kinder = true;
     }
   }

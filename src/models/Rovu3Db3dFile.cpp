@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "engine3d/Rovu3DFrames.h"
@@ -34,10 +35,15 @@ std::string Ordner(const std::string& name) {
 bool TextLesen(const std::filesystem::path& pfad, std::string& text) {
   std::ifstream datei(pfad, std::ios::binary);
   if (!datei) return false;
-  std::ostringstream inhalt;
-  inhalt << datei.rdbuf();
-  if (datei.bad()) return false;
-  text = std::move(inhalt).str();
+  try {
+    std::ostringstream inhalt;
+    inhalt << datei.rdbuf();
+    if (datei.bad()) return false;
+    text = std::move(inhalt).str();
+  } catch (const std::bad_alloc&) {
+    SpeichermangelMelden(pfad.string());
+    return false;
+  }
   return true;
 }
 
@@ -151,7 +157,11 @@ THResult TRovu3Db3dFile::Render(uint32_t, const gfx::Matrix&) {
   return kOK;
 }
 
-int32_t TRovu3Db3dFile::Markieren(const TStrahl&, uint32_t, TMarkierungsListe&, const gfx::Matrix&) { return 0; }
+int32_t TRovu3Db3dFile::Markieren(const TMarkierAuftrag&, TMarkierungsListe&, const gfx::Matrix&) { return 0; }
+
+void TRovu3Db3dFile::BaumknotenErzeugen(TObjektBaum& baum, void* knoten, int32_t&, int32_t&) {
+  baum.KnotenHinzufuegen(knoten, datensatz_ ? datensatz_->Name : std::string(), 4);
+}
 
 std::unique_ptr<TRovu3DObjekt> TRovu3Db3dFile::Klonen() {
   auto klon = std::make_unique<TRovu3Db3dFile>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <system_error>
 
@@ -75,26 +76,32 @@ void BestenlisteLaden(TBestenliste& liste, const std::string& dateiname) {
     MeldungAusgeben(dateiname, "Bestenliste kann nicht gelesen werden", 2);
     return;
   }
-  std::string zeile;
-  int32_t nummer = 0;
-  while (std::getline(datei, zeile)) {
-    ++nummer;
-    if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
-    if (zeile.empty()) continue;
-    std::vector<std::string> felder;
-    std::stringstream teile(zeile);
-    for (std::string feld; std::getline(teile, feld, '\t');) felder.push_back(feld);
-    if (zeile.back() == '\t') felder.emplace_back();
-    TBesteneintrag e;
-    double verbrauch = 0;
-    if (felder.size() != 4 || !ZahlLesen(felder[0], verbrauch) || !ZahlLesen(felder[2], e.Fahrzeit) ||
-        !ZahlLesen(felder[3], e.Datum)) {
-      MeldungAusgeben(dateiname + ", Zeile " + std::to_string(nummer), "Ungültiger Eintrag der Bestenliste", 2);
-      continue;
+  try {
+    std::string zeile;
+    int32_t nummer = 0;
+    while (std::getline(datei, zeile)) {
+      ++nummer;
+      if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+      if (zeile.empty()) continue;
+      std::vector<std::string> felder;
+      std::stringstream teile(zeile);
+      for (std::string feld; std::getline(teile, feld, '\t');) felder.push_back(feld);
+      if (zeile.back() == '\t') felder.emplace_back();
+      TBesteneintrag e;
+      double verbrauch = 0;
+      if (felder.size() != 4 || !ZahlLesen(felder[0], verbrauch) || !ZahlLesen(felder[2], e.Fahrzeit) ||
+          !ZahlLesen(felder[3], e.Datum)) {
+        MeldungAusgeben(dateiname + ", Zeile " + std::to_string(nummer), "Ungültiger Eintrag der Bestenliste", 2);
+        continue;
+      }
+      e.Verbrauch = static_cast<float>(verbrauch);
+      e.Name = felder[1];
+      liste.Eintraege.push_back(std::move(e));
     }
-    e.Verbrauch = static_cast<float>(verbrauch);
-    e.Name = felder[1];
-    liste.Eintraege.push_back(std::move(e));
+  } catch (const std::bad_alloc&) {
+    // What was read stays; the file, not read whole, is not written over.
+    liste.Schreibgeschuetzt = true;
+    SpeichermangelMelden(dateiname);
   }
   Sortieren(liste);
 }

@@ -1,6 +1,8 @@
 // Recording, emptying, reading and writing of the speed recorder.
 #include "run/Fahrtenschreiber.h"
 
+#include <new>
+
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuMeldungen.h"
@@ -173,8 +175,13 @@ uint32_t TFahrtenschreiber::LadenDatei(const std::string& basisVerzeichnis, cons
                                        void* daten) {
   // The recorder shown may hold a run not saved yet: it is emptied only once
   // the file to replace it has been found (the probe reports a missing one).
-  TRovuXML probe;
-  if (!probe.Oeffnen(basisVerzeichnis, dateiname)) return XMLErgebnisFehler;
+  try {
+    TRovuXML probe;
+    if (!probe.Oeffnen(basisVerzeichnis, dateiname)) return XMLErgebnisFehler;
+  } catch (const std::bad_alloc&) {
+    SpeichermangelMelden(dateiname);
+    return XMLErgebnisFehler;
+  }
   Leeren();
   return TRovuXMLObjekt::LadenDatei(basisVerzeichnis, dateiname, daten);
 }

@@ -43,6 +43,8 @@ TEST(RovuParsen, ReadIntegerTakesTheWholeText) {
            {"$1F", 31, false},
            {"0x1f", 31, false},
            {"$FFFFFFFF", -1, false},
+           {"999999999", 999999999, false},
+           {"-0", 0, false},
            {"2147483647", 2147483647, false},
            {"-2147483648", -2147483648.0, false},
            {"2147483648", 0, true},
@@ -68,6 +70,8 @@ TEST(RovuParsen, ReadSingleAcceptsPointOrCommaAndNothingElse) {
            {"1e3", 1000, false},
            {"2,5E-1", 0.25, false},
            {".5", 0.5, false},
+           {"5.", 5, false},
+           {"-.5", -0.5, false},
            {"7", 7, false},
            {"abc", 0, true},
            {"12a", 0, true},
@@ -78,7 +82,10 @@ TEST(RovuParsen, ReadSingleAcceptsPointOrCommaAndNothingElse) {
            {"0x1p3", 0, true},
            {"1e", 0, true},
            {"1e39", 0, true},
-           {"-", 0, true}});
+           {"-", 0, true},
+           {".", 0, true},
+           {"-.", 0, true},
+           {"1.5-", 0, true}});
 }
 
 TEST(RovuParsen, ReadSingleRoundsAsTheFullDecimalConversion) {
@@ -122,6 +129,8 @@ TEST(RovuParsen, ReadDateTimeGivesDaysSince18991230) {
            {"2023-02-29", 0, true},
            {"2000-13-01", 0, true},
            {"2000-01-01 25:00:00", 0, true},
+           {"2000-01-01 23:60:00", 0, true},
+           {"0000-01-01", 0, true},
            {"01.01.2000", 0, true},
            {"2000-01-01x", 0, true}});
 }
@@ -136,6 +145,9 @@ TEST(RovuParsen, ColoursBooleansAndBits) {
            {"-1", 0xFFFFFFFFu, false}});
   EXPECT_EQ(HexWert("1FFFFFFFF"), 0xFFFFFFFFu);  // the ninth digit wraps onto the lowest
   EXPECT_EQ(HexWert("aBc"), 0xABCu);
+  EXPECT_EQ(HexWert("G1234567F"), 0x1234567Fu);  // other characters count as 0
+  EXPECT_EQ(HexWert("1x"), 0x10u);
+  EXPECT_EQ(HexWert("0000000012"), 0x12u);
 
   EXPECT_TRUE(ReadBoolean("1"));
   for (const char* nein : {"0", "", "true", " 1", "2"}) EXPECT_FALSE(ReadBoolean(nein)) << nein;

@@ -78,3 +78,16 @@ TEST(RovuXMLDokument, AFailedSaveIsReportedAndKeepsTheOldFile) {
   EXPECT_TRUE(mitschnitt.Enthaelt("konnte nicht gespeichert werden"));
   EXPECT_EQ(readFile(dir / "alt.xml"), "alt");
 }
+
+TEST(RovuXMLDokument, ProblemsAtNestedLevelsNameTheFile) {
+  // Nesting beyond the reader's limit is found many levels down; the report
+  // names the file all the same.
+  TempDir dir;
+  std::string text = "<Rovu>";
+  for (int i = 0; i < XMLMaxTiefe + 10; ++i) text += "<K>";
+  dir.write("tief.xml", text);
+  TRovuXMLDatei datei;
+  MeldungsMitschnitt mitschnitt;
+  datei.LadenDatei(dir.path().string(), "tief.xml");
+  EXPECT_TRUE(mitschnitt.Enthaelt("Zu tief verschachtelte xml-Knoten in Datei \"tief.xml\""));
+}

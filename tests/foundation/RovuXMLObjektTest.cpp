@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "MeldungsMitschnitt.h"
+#include "Speichergrenze.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/RovuXMLDokument.h"
 
 using testsupport::MeldungsMitschnitt;
 using testsupport::readFile;
@@ -366,4 +368,21 @@ TEST(RovuXMLObjekt, TheInformationPageFillsTheTemplateAndCopiesItsPictures) {
             "<html><body><img src=\"bilder/logo.png\">Strecke<p>Strecken\\a.st3<p>A.1<p>"
             "&lt;b&gt;fett&lt;/b&gt; &amp; mehr<p><p></body></html>");
   EXPECT_EQ(readFile(temp / "logo.png"), "PNG");
+}
+
+TEST(RovuXMLObjekt, RunningOutOfMemoryWhileReadingIsAFailedLoad) {
+  // A 16 MB attribute with room for the file but not for a copy of the
+  // value: the load fails with a report naming the file, the program goes on.
+  // The document tree reads the same file with the same result.
+  TempDir dir;
+  dir.write("gross.st3", "<?xml version=\"1.0\"?>\r\n<Rovu>\r\n<Info DateiTyp=\"Strecke\" Version=\"A.1\"/>\r\n"
+                         "<Strecke Name=\"" + std::string(16 << 20, 'x') + "\"/>\r\n</Rovu>\r\n");
+  testsupport::MitSpeichergrenzeErwarten(size_t{24} << 20, [&] {
+    MeldungsMitschnitt mitschnitt;
+    TTestDatei a;
+    TRovuXMLDatei baum;
+    return a.LadenDatei(dir.path().string(), "gross.st3", nullptr) == XMLErgebnisFehler &&
+           baum.LadenDatei(dir.path().string(), "gross.st3") == nullptr && mitschnitt.Anzahl() == 2 &&
+           mitschnitt.Enthaelt("Nicht genug Speicher zum Lesen der Datei gross.st3");
+  });
 }

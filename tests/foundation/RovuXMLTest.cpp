@@ -209,6 +209,36 @@ TEST(RovuXML, CountsHoldOverLongConvertedAndJoinedLines) {
   }
 }
 
+TEST(RovuXML, ALineIsWindows1252WhereverItsByteStands) {
+  // Lines are split many bytes at a time: a byte that is not UTF-8 must turn
+  // its own line to Windows-1252 at every place in a block, and never the
+  // next line's.
+  for (size_t vorne = 0; vorne < 40; ++vorne) {
+    TempDir dir;
+    const std::string x(vorne, 'x');
+    dir.write("t.xml", "<R n=\"" + x + "\xFC\"/>\n<S n=\"" + x + "\xC3\xA4\"/>\n<T n=\"" + x + "\"/>");
+    XmlMitschrift m;
+    EXPECT_EQ(Lesen(dir / "t.xml", m), "R\n  n=" + x + "ü\nS\n  n=" + x + "ä\nT\n  n=" + x + "\n") << vorne;
+  }
+}
+
+TEST(RovuXML, NamesAndValuesOfEveryLengthFollowEachOther) {
+  // One name and one value are reused per level: each item must come out
+  // whole after longer and shorter ones.
+  std::string inhalt = "<R";
+  std::string erwartet = "R\n";
+  for (const size_t laenge : {1, 3, 2, 8, 5, 16, 7, 17, 4, 0, 12, 9, 24, 1, 15, 11}) {
+    const std::string name = "n" + std::string(laenge, static_cast<char>('a' + laenge % 26));
+    const std::string wert(laenge, static_cast<char>('A' + laenge % 26));
+    inhalt += " " + name + "=\"" + wert + "\"";
+    erwartet += "  " + name + "=" + wert + "\n";
+  }
+  TempDir dir;
+  dir.write("t.xml", inhalt + "/>");
+  XmlMitschrift m;
+  EXPECT_EQ(Lesen(dir / "t.xml", m), erwartet);
+}
+
 TEST(RovuXML, EntitiesAreReplacedOnceLeftToRight) {
   TempDir dir;
   dir.write("t.xml", "<R v=\"&&lt;|&lt;gt;|&quo&quot;t;|&gt|&amp;quot;|&quot;&quot;\"/>");

@@ -46,3 +46,13 @@ TEST(Zeichensatz, IstUtf8RejectsWhatIsNotWellFormed) {
   };
   for (const auto& f : faelle) EXPECT_EQ(IstUtf8(f.text), f.gueltig) << f.text;
 }
+
+TEST(Zeichensatz, CharactersAreCountedWhereverTheyStandInLongRuns) {
+  // ASCII runs are passed in blocks: a character of several bytes, or a byte
+  // that is not UTF-8, must be found at every place inside and after one.
+  for (size_t vorne = 0; vorne < 40; ++vorne) {
+    const std::string a(vorne, 'a');
+    EXPECT_EQ(Utf8Zeichenzahl(a + "\xE2\x82\xAC" + a + "b"), static_cast<int64_t>(2 * vorne + 2)) << vorne;
+    EXPECT_EQ(Utf8Zeichenzahl(a + "\xFC" + a), -1) << vorne;
+  }
+}

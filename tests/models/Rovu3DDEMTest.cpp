@@ -9,6 +9,7 @@
 
 #include "LandschaftTestFixture.h"
 #include "ModellTestSzene.h"
+#include "foundation/Mehrsprachigkeit.h"
 #include "models/Rovu3DDEM.h"
 #include "platform/gfx/Mesh.h"
 #include "platform/gfx/TextureFile.h"
@@ -241,6 +242,13 @@ TEST(DEMGitter, HeightKindsOfBothVersions) {
   unbekannt[256 + 1] = 7;
   ASSERT_TRUE(DEMGitterLesen(unbekannt, {}, g));
   EXPECT_EQ(g.Hoehe(1, 1), 0);
+  // ... but its file must still hold a byte per point: 388 bytes claiming
+  // 32767 x 32767 points of an unknown kind are refused, nothing sized.
+  testsupport::MeldungsMitschnitt meldungen;
+  EXPECT_FALSE(DEMGitterLesen(Fixture("riesig_typ3.dem"), {}, g));
+  EXPECT_TRUE(g.Hoehen.empty());
+  ASSERT_EQ(meldungen.Anzahl(), 1u);
+  EXPECT_EQ(meldungen.Eintraege()[0].text, Mehrsprachig.Text("Rovu3DDEM.Fehler"));
 }
 
 class DEMZeichnenTest : public modelltest::ZeichenTest {};

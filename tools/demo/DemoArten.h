@@ -21,5 +21,8 @@ bool DemoSignaleSchreiben(const std::string& ordner);
 // Two route modules: a station with a switch and sidings, and the line on,
 // with signals built from the templates.
 bool DemoStreckeSchreiben(const std::string& ordner);
+// The interlocking routes of the station Nordheim, with their registers and
+// reference points, added to its module.
+bool DemoFahrstrassenSchreiben(const std::string& ordner);
 // A keyboard layout and a game-controller layout for the demo cabs.
 bool DemoEingabeSchreiben(const std::string& ordner);

@@ -40,7 +40,7 @@ fs::path tildeName(const fs::path& target) {
   return p;
 }
 
-bool atomicSave(const fs::path& target, std::string_view contents, std::string* error) {
+bool stageSave(const fs::path& target, std::string_view contents, std::string* error) {
   const fs::path temp = tildeName(target);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -58,16 +58,27 @@ bool atomicSave(const fs::path& target, std::string_view contents, std::string* 
     failure = errnoText("cannot close", temp);
     ok = false;
   }
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-    failure = errnoText("cannot rename over", target);
-    ok = false;
-  }
   if (!ok) {
-    std::error_code ec;
-    fs::remove(temp, ec);
+    discardStaged(target);
     setError(error, failure);
   }
   return ok;
+}
+
+bool commitStaged(const fs::path& target, std::string* error) {
+  if (std::rename(tildeName(target).c_str(), target.c_str()) == 0) return true;
+  setError(error, errnoText("cannot rename over", target));
+  discardStaged(target);
+  return false;
+}
+
+void discardStaged(const fs::path& target) {
+  std::error_code ec;
+  fs::remove(tildeName(target), ec);
+}
+
+bool atomicSave(const fs::path& target, std::string_view contents, std::string* error) {
+  return stageSave(target, contents, error) && commitStaged(target, error);
 }
 
 bool atomicSave(const fs::path& target, const std::function<bool(std::ostream&)>& writer, std::string* error) {

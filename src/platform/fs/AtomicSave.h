@@ -18,6 +18,14 @@ std::filesystem::path tildeName(const std::filesystem::path& target);
 // `error` (when given).
 bool atomicSave(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
 
+// The two halves of atomicSave, for a save that must replace two files
+// together: stageSave writes and flushes "target~" and leaves `target` as it
+// is (false, with the partial file removed, when that fails); commitStaged
+// puts "target~" in the place of `target`; discardStaged removes "target~".
+bool stageSave(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
+bool commitStaged(const std::filesystem::path& target, std::string* error = nullptr);
+void discardStaged(const std::filesystem::path& target);
+
 // As above, with the contents produced by `writer` into a stream; a writer
 // returning false (or leaving the stream failed) aborts the save.
 bool atomicSave(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& writer,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -11,7 +12,6 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
-#define STBI_ONLY_PNG
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
 #define STBI_FAILURE_USERMSG
@@ -23,6 +23,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
+
+#include "platform/gfx/PngDecode.h"
 
 namespace platform::gfx::codecs {
 
@@ -47,6 +49,18 @@ bool fitsInt(std::span<const uint8_t> bytes, std::string& error) {
   return true;
 }
 
+// Whether the picture is coded arithmetically (frame markers C9 to CF but
+// CC), found by walking the segments up to the first scan.
+bool jpegArithmetic(std::span<const uint8_t> b) {
+  for (size_t at = 2; at + 4 <= b.size() && b[at] == 0xFF;) {
+    const uint8_t marker = b[at + 1];
+    if (marker == 0xDA) break;
+    if (marker >= 0xC9 && marker <= 0xCF && marker != 0xCC) return true;
+    at += 2 + (size_t{b[at + 2]} << 8 | b[at + 3]);
+  }
+  return false;
+}
+
 bool jpegInfo(TjHandle& tj, std::span<const uint8_t> bytes, int& w, int& h, std::string& error) {
   int subsamp = 0, colorspace = 0;
   if (tj.h == nullptr ||
@@ -55,24 +69,58 @@ bool jpegInfo(TjHandle& tj, std::span<const uint8_t> bytes, int& w, int& h, std:
     error = std::string("JPEG: ") + (tj.h ? tjGetErrorStr2(tj.h) : "decoder not available");
     return false;
   }
+  // Huffman coding spends at least one bit on every block of 8 x 8 pixels
+  // (its DC value): a file with fewer bits than the picture has blocks cannot
+  // hold it, and is refused before the picture's room is taken.
+  if (w > 0 && h > 0 && subsamp >= 0 && subsamp < TJ_NUMSAMP && !jpegArithmetic(bytes)) {
+    const uint64_t mcus = uint64_t((w + tjMCUWidth[subsamp] - 1) / tjMCUWidth[subsamp]) *
+                          uint64_t((h + tjMCUHeight[subsamp] - 1) / tjMCUHeight[subsamp]);
+    if (mcus > uint64_t{bytes.size()} * 8) {
+      error = "picture data truncated (" + std::to_string(bytes.size()) + " bytes cannot hold a JPEG picture of " +
+              std::to_string(w) + " x " + std::to_string(h) + ")";
+      return false;
+    }
+  }
   return true;
 }
 
 uint32_t le16(std::span<const uint8_t> b, size_t at) { return b[at] | (b[at + 1] << 8); }
 uint32_t le32(std::span<const uint8_t> b, size_t at) { return le16(b, at) | (le16(b, at + 2) << 16); }
 
+bool truncatedHeader(const char* kind, size_t have, size_t need, std::string& error) {
+  error = std::string(kind) + " header truncated (" + std::to_string(have) + " of " + std::to_string(need) + " bytes)";
+  return false;
+}
+
 // stb fills missing pixel rows of uncompressed BMP and TGA files with zeros;
-// a file shorter than its header promises is refused instead.
+// a file shorter than its header promises is refused instead. The header
+// fields are only read where the file holds them.
 bool pixelDataComplete(std::span<const uint8_t> bytes, std::string& error) {
+  if (looksLikePng(bytes) || looksLikeJpeg(bytes)) return true;
   uint64_t need = 0;
-  if (looksLikeBmp(bytes) && bytes.size() >= 32) {
-    const uint32_t compression = le32(bytes, 30);
-    if (compression != 0 && compression != 3) return true;
-    const uint64_t width = le32(bytes, 18);
-    const auto height = static_cast<int32_t>(le32(bytes, 22));
-    const uint64_t rows = height < 0 ? 0 - static_cast<int64_t>(height) : height;
-    need = le32(bytes, 10) + (width * le16(bytes, 28) + 31) / 32 * 4 * rows;
-  } else if (bytes.size() >= 18 && (bytes[2] & 7) >= 1 && (bytes[2] & 7) <= 3) {
+  if (looksLikeBmp(bytes)) {
+    if (bytes.size() < 18) return truncatedHeader("BMP", bytes.size(), 18, error);
+    uint64_t width = 0, rows = 0, bits = 0;
+    if (le32(bytes, 14) == 12) {
+      // The old header of 12 bytes: 16-bit sizes, never compressed.
+      if (bytes.size() < 26) return truncatedHeader("BMP", bytes.size(), 26, error);
+      width = le16(bytes, 18);
+      rows = le16(bytes, 20);
+      bits = le16(bytes, 24);
+    } else {
+      if (bytes.size() < 34) return truncatedHeader("BMP", bytes.size(), 34, error);
+      const uint32_t compression = le32(bytes, 30);
+      if (compression != 0 && compression != 3) return true;
+      width = le32(bytes, 18);
+      const auto height = static_cast<int32_t>(le32(bytes, 22));
+      rows = height < 0 ? 0 - static_cast<int64_t>(height) : height;
+      bits = le16(bytes, 28);
+    }
+    need = le32(bytes, 10) + (width * bits + 31) / 32 * 4 * rows;
+  } else if (bytes.size() < 18) {
+    // Neither BMP nor PNG nor JPEG: the file is read as TGA, whose header alone is 18 bytes.
+    return truncatedHeader("TGA", bytes.size(), 18, error);
+  } else if ((bytes[2] & 7) >= 1 && (bytes[2] & 7) <= 3) {
     const uint64_t start = 18 + uint64_t{bytes[0]} + le16(bytes, 5) * ((uint64_t{bytes[7]} + 7) / 8);
     const uint64_t pixelBytes = (uint64_t{bytes[16]} + 7) / 8;
     const uint64_t pixels = uint64_t{le16(bytes, 12)} * le16(bytes, 14);
@@ -119,6 +167,13 @@ bool pictureInfo(std::span<const uint8_t> bytes, uint32_t& width, uint32_t& heig
     TjHandle tj;
     if (!jpegInfo(tj, bytes, w, h, error)) return false;
     comp = 3;
+  } else if (looksLikePng(bytes)) {
+    uint32_t pw = 0, ph = 0;
+    bool pngAlpha = false;
+    if (!png::info(bytes, pw, ph, pngAlpha, error)) return false;
+    w = static_cast<int>(std::min<uint32_t>(pw, INT_MAX));
+    h = static_cast<int>(std::min<uint32_t>(ph, INT_MAX));
+    comp = pngAlpha ? 4 : 3;
   } else if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp)) {
     error = std::string("unreadable picture: ") + stbi_failure_reason();
     return false;
@@ -152,7 +207,9 @@ bool decodePicture(std::span<const uint8_t> bytes, ArgbPixels& out, bool& alpha,
         // Warnings about stray bytes are common in real files and harmless; a
         // missing end means the picture is incomplete.
         const std::string why = tj.h ? tjGetErrorStr2(tj.h) : "decoder not available";
-        if (tj.h == nullptr || tjGetErrorCode(tj.h) == TJERR_FATAL || why.find("Premature end") != std::string::npos) {
+        std::string lower = why;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (tj.h == nullptr || tjGetErrorCode(tj.h) == TJERR_FATAL || lower.find("premature end") != std::string::npos) {
           error = "JPEG: " + why;
           return false;
         }
@@ -160,6 +217,7 @@ bool decodePicture(std::span<const uint8_t> bytes, ArgbPixels& out, bool& alpha,
       out = std::move(px);
       return true;
     }
+    if (looksLikePng(bytes)) return png::decode(bytes, out, alpha, error);
     // stb checks the data as it decodes and returns null, never throws, when
     // it is short or memory runs out; the pixels are allocated only once the
     // picture has been decoded.

@@ -1,6 +1,7 @@
 #pragma once
-// The decoders and encoders behind the texture files: stb for BMP, PNG and
-// TGA, libjpeg-turbo for JPEG. Internal to the texture-file code.
+// The decoders and encoders behind the texture files: libpng decodes PNG,
+// stb decodes BMP and TGA and writes PNG, BMP and TGA, libjpeg-turbo decodes
+// JPEG. Internal to the texture-file code.
 #include <span>
 #include <string>
 

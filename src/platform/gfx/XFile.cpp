@@ -83,6 +83,12 @@ Result loadXFileMemory(std::span<const uint8_t> bytes, const std::string& name, 
     }
     XMeshData data;
     if (Result r = buildMesh(scene, name, data.mesh); failed(r)) return r;
+    uint64_t leftOut = 0;
+    for (const auto& m : scene.meshes) leftOut += m.facesLeftOut;
+    if (leftOut > 0)
+      report(Severity::Warning, kWhere,
+             name + ": " + std::to_string(leftOut) +
+                 " face(s) left out: fewer than three corners, or a corner refers to a missing vertex");
     data.materials = std::move(scene.materials);
     for (uint32_t a : data.mesh->attributes())
       if (a >= data.materials.size()) return fail(name, "a face refers to a missing material");

@@ -22,7 +22,7 @@ namespace {
 // The child's message, in the machine's own byte order (both ends are the same
 // program): kMagic, a kind, the kind's data, kEnd. A scene is its meshes
 // (material, vertex count, flags, positions, normals, texture pairs, triangle
-// count, indices) and its materials (diffuse, specular, emissive, power,
+// count, indices, faces left out) and its materials (diffuse, specular, emissive, power,
 // texture name).
 constexpr uint32_t kMagic = 0x58494D50;  // "XIMP"
 constexpr uint32_t kEnd = 0x58454E44;    // "XEND"
@@ -125,10 +125,12 @@ bool putMesh(PipeWriter& w, const aiMesh& m) {
   if (!w.u32(triangles)) return false;
   for (unsigned f = 0; f < m.mNumFaces; ++f) {
     const aiFace& face = m.mFaces[f];
-    // Points and lines are not drawn.
+    // Points and lines are not drawn. The reader also makes them of faces
+    // whose corners name missing vertices: they are counted, so the file can
+    // be reported.
     if (face.mNumIndices == 3 && !w.put(face.mIndices, 3 * sizeof(uint32_t))) return false;
   }
-  return true;
+  return w.u32(m.mNumFaces - triangles);
 }
 
 bool writeImport(std::span<const uint8_t> bytes, PipeWriter& w) {
@@ -277,7 +279,8 @@ bool readScene(MessageReader& r, ImportedScene& scene) {
     if (!r.floats(m.positions, v * 3)) return false;
     if ((flags & kHasNormals) != 0 && !r.floats(m.normals, v * 3)) return false;
     if ((flags & kHasUvs) != 0 && !r.floats(m.uvs, v * 2)) return false;
-    if (!r.u32(triangles) || !r.indices(m.triangles, uint64_t{triangles} * 3)) return false;
+    if (!r.u32(triangles) || !r.indices(m.triangles, uint64_t{triangles} * 3) || !r.u32(m.facesLeftOut))
+      return false;
     scene.meshes.push_back(std::move(m));
   }
   uint32_t materials = 0;
@@ -294,7 +297,9 @@ bool readScene(MessageReader& r, ImportedScene& scene) {
   return true;
 }
 
-ImportStatus readMessage(std::span<const uint8_t> message, ImportedScene& out, std::string& error) {
+}  // namespace
+
+ImportStatus readImportMessage(std::span<const uint8_t> message, ImportedScene& out, std::string& error) {
   MessageReader r(message);
   uint32_t magic = 0, kind = 0, end = 0;
   ImportStatus status = ImportStatus::Ok;
@@ -317,6 +322,8 @@ ImportStatus readMessage(std::span<const uint8_t> message, ImportedScene& out, s
   if (status == ImportStatus::Ok) out = std::move(scene);
   return status;
 }
+
+namespace {
 
 std::string describeEnd(int status) {
   if (WIFSIGNALED(status))
@@ -374,7 +381,7 @@ ImportStatus importScene(std::span<const uint8_t> bytes, ImportedScene& out, std
     error = describeEnd(status);
     return ImportStatus::Damaged;
   }
-  return readMessage(message, out, error);
+  return readImportMessage(message, out, error);
 }
 
 }  // namespace platform::gfx::xfile

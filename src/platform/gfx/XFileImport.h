@@ -20,6 +20,7 @@ struct ImportedMesh {
   std::vector<float> normals;    // three per vertex, or none
   std::vector<float> uvs;        // the first texture pair, two per vertex, or none
   std::vector<uint32_t> triangles;  // three indices per triangle, into this mesh's vertices; not yet checked
+  uint32_t facesLeftOut = 0;        // faces of fewer than three usable corners
 };
 
 struct ImportedScene {
@@ -36,5 +37,9 @@ enum class ImportStatus {
 };
 
 ImportStatus importScene(std::span<const uint8_t> bytes, ImportedScene& out, std::string& error);
+
+// The parent's half: the child's message read back into a scene. Ok, or the
+// kind of failure the message tells (Damaged when it is not whole).
+ImportStatus readImportMessage(std::span<const uint8_t> message, ImportedScene& out, std::string& error);
 
 }  // namespace platform::gfx::xfile

@@ -1,15 +1,20 @@
 #include "platform/registry/Registry.h"
 
-#include <charconv>
-#include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <map>
-#include <mutex>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <new>
+#include <sstream>
+#include <unordered_map>
 
 #include "platform/Diagnostics.h"
 #include "platform/fs/AtomicSave.h"
@@ -21,14 +26,45 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kHeader = "; rovu registry file, version 1";
+// The registry's own limits on key paths. A damaged file must not make a key
+// of tens of thousands of levels, each level holding its own copy of the path.
+constexpr size_t kMaxKeyDepth = 512;
+constexpr size_t kMaxKeyComponent = 255;
+// Damaged lines reported one by one; the rest are counted.
+constexpr int kReportedLines = 10;
 
 struct Section {
   std::string path;  // as created, components joined by '\'
   std::vector<std::pair<std::string, RegistryValue>> values;
+  std::unordered_map<std::string, size_t> valueIndex;  // folded name -> position in values
+
+  const RegistryValue* find(std::string_view name) const {
+    const auto it = valueIndex.find(foldedName(name));
+    return it == valueIndex.end() ? nullptr : &values[it->second].second;
+  }
+  // A value of the same name (ignoring case) is replaced and keeps its place.
+  void set(std::string_view name, RegistryValue value) {
+    const auto [it, fresh] = valueIndex.try_emplace(foldedName(name), values.size());
+    if (fresh) {
+      values.emplace_back(std::string(name), std::move(value));
+    } else {
+      values[it->second].second = std::move(value);
+    }
+  }
+  bool erase(std::string_view name) {
+    const auto it = valueIndex.find(foldedName(name));
+    if (it == valueIndex.end()) return false;
+    const size_t at = it->second;
+    values.erase(values.begin() + static_cast<std::ptrdiff_t>(at));
+    valueIndex.erase(it);
+    for (auto& entry : valueIndex) entry.second -= entry.second > at;
+    return true;
+  }
 };
 
 struct Store {
   std::vector<Section> sections;
+  std::unordered_map<std::string, size_t> index;  // folded path -> position in sections
 };
 
 struct FileStamp {
@@ -43,6 +79,9 @@ struct CachedStore {
   bool loaded = false;
   FileStamp stamp;
   Store store;
+  // The file could not be read whole and no copy of it could be kept:
+  // replacing it would lose what it holds.
+  bool mustNotReplace = false;
 };
 
 // Guards everything below and every registry access; recursive because a
@@ -84,6 +123,17 @@ std::string normalizeKey(std::string_view key) {
   return out;
 }
 
+// A normalised key within the limits on depth and component length.
+bool keyWithinLimits(std::string_view key) {
+  size_t depth = 0;
+  while (!key.empty()) {
+    const size_t end = std::min(key.find('\\'), key.size());
+    if (end > kMaxKeyComponent || ++depth > kMaxKeyDepth) return false;
+    key.remove_prefix(std::min(end + 1, key.size()));
+  }
+  return true;
+}
+
 std::string parentOf(const std::string& key) {
   const auto pos = key.rfind('\\');
   return pos == std::string::npos ? std::string() : key.substr(0, pos);
@@ -95,22 +145,44 @@ std::string lastComponent(const std::string& key) {
 }
 
 Section* findSection(Store& s, std::string_view key) {
-  for (auto& sec : s.sections) {
-    if (sameNameIgnoringCase(sec.path, key)) return &sec;
-  }
-  return nullptr;
+  const auto it = s.index.find(foldedName(key));
+  return it == s.index.end() ? nullptr : &s.sections[it->second];
 }
 
+void reindex(Store& s) {
+  s.index.clear();
+  for (size_t i = 0; i < s.sections.size(); ++i) s.index.emplace(foldedName(s.sections[i].path), i);
+}
+
+// The key's section, created with any missing parents. Each new level keeps
+// its parent's stored spelling so the key reads back consistently.
 Section& ensureSection(Store& s, const std::string& key) {
-  if (Section* found = findSection(s, key)) return *found;
-  const std::string parent = parentOf(key);
-  std::string path = key;
-  if (!parent.empty()) {
-    // Keep the parent's stored spelling so the key reads back consistently.
-    path = ensureSection(s, parent).path + "\\" + lastComponent(key);
+  const std::string folded = foldedName(key);
+  if (const auto it = s.index.find(folded); it != s.index.end()) return s.sections[it->second];
+  std::vector<size_t> ends;
+  for (size_t i = 0; i < key.size(); ++i)
+    if (key[i] == '\\') ends.push_back(i);
+  ends.push_back(key.size());
+  // The deepest level that exists, then every level below it in turn.
+  size_t level = 0;
+  size_t parent = std::string::npos;
+  for (size_t l = ends.size() - 1; l-- > 0;) {
+    if (const auto it = s.index.find(folded.substr(0, ends[l])); it != s.index.end()) {
+      parent = it->second;
+      level = l + 1;
+      break;
+    }
   }
-  s.sections.push_back(Section{path, {}});
-  return s.sections.back();
+  for (; level < ends.size(); ++level) {
+    const size_t from = level == 0 ? 0 : ends[level - 1] + 1;
+    std::string path = parent == std::string::npos
+                           ? key.substr(0, ends[level])
+                           : s.sections[parent].path + "\\" + key.substr(from, ends[level] - from);
+    s.index.emplace(folded.substr(0, ends[level]), s.sections.size());
+    s.sections.push_back(Section{std::move(path), {}, {}});
+    parent = s.sections.size() - 1;
+  }
+  return s.sections[parent];
 }
 
 // ---- text form -------------------------------------------------------------
@@ -247,33 +319,34 @@ std::string serialize(const Store& s) {
 }
 
 // Parses the file; lines that cannot be read are reported and skipped, so what
-// surrounds a damaged line is kept. A file that is not a registry file at all
-// reads as empty.
-Store parse(const std::string& text, const fs::path& file) {
-  Store s;
+// surrounds a damaged line is kept. A first line that is not the header is
+// reported too and the rest read as far as it can be. Returns the number of
+// lines that could not be read.
+size_t parse(const std::string& text, const fs::path& file, Store& s) {
   std::istringstream in(text);
   std::string line;
-  int lineNo = 0;
+  size_t lineNo = 0;
   Section* current = nullptr;
   bool headerSeen = false;
-  int damaged = 0;
+  size_t damaged = 0;
+  const auto damagedLine = [&](const std::string& why) {
+    if (++damaged <= kReportedLines)
+      report(Severity::Warning, "Registry", "\"" + file.string() + "\" line " + std::to_string(lineNo) + " " + why);
+  };
   while (std::getline(in, line)) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!headerSeen) {
       if (line.empty()) continue;
-      if (line != kHeader) {
-        report(Severity::Warning, "Registry",
-               "\"" + file.string() + "\" is not a registry file; its contents are ignored");
-        return {};
-      }
       headerSeen = true;
-      continue;
+      if (line == kHeader) continue;
+      damagedLine("is not the registry file's header; what can be read is kept");
+      if (line[0] == ';') continue;
     }
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']') {
       const std::string key = normalizeKey(std::string_view(line).substr(1, line.size() - 2));
-      current = key.empty() ? nullptr : &ensureSection(s, key);
+      current = key.empty() || !keyWithinLimits(key) ? nullptr : &ensureSection(s, key);
       if (current) continue;
     } else if (current) {
       std::string name;
@@ -286,29 +359,39 @@ Store parse(const std::string& text, const fs::path& file) {
       }
       RegistryValue value;
       if (ok && pos < line.size() && line[pos] == '=' && parseValue(std::string_view(line).substr(pos + 1), value)) {
-        bool replaced = false;
-        for (auto& [n, v] : current->values) {
-          if (sameNameIgnoringCase(n, name)) {
-            v = value;
-            replaced = true;
-          }
-        }
-        if (!replaced) current->values.emplace_back(std::move(name), std::move(value));
+        current->set(name, std::move(value));
         continue;
       }
     }
-    ++damaged;
+    damagedLine("cannot be read and is skipped");
+  }
+  if (damaged > kReportedLines)
     report(Severity::Warning, "Registry",
-           "\"" + file.string() + "\" line " + std::to_string(lineNo) + " cannot be read and is skipped");
-  }
-  if (damaged > 0) {
-    // Keep the damaged original beside it, since the next save rewrites it.
+           "\"" + file.string() + "\": " + std::to_string(damaged) + " lines in all cannot be read");
+  return damaged;
+}
+
+// Keeps the file as it is beside it before it is rewritten from what could be
+// read: under the first of "name.damaged", "name.damaged.2", ... that is free,
+// unless one of them already holds the same bytes.
+bool keepDamagedCopy(const fs::path& file, const std::string& contents) {
+  for (int n = 1; n <= 100; ++n) {
+    fs::path copy = file;
+    copy += n == 1 ? std::string(".damaged") : ".damaged." + std::to_string(n);
     std::error_code ec;
-    fs::path backup = file;
-    backup += ".damaged";
-    fs::copy_file(file, backup, fs::copy_options::overwrite_existing, ec);
+    if (fs::exists(copy, ec)) {
+      std::ifstream in(copy, std::ios::binary);
+      std::ostringstream held;
+      held << in.rdbuf();
+      if (in && held.str() == contents) return true;
+      continue;
+    }
+    if (ec) return false;
+    if (!fs::copy_file(file, copy, ec) || ec) return false;
+    report(Severity::Warning, "Registry", "\"" + file.string() + "\" is kept as \"" + copy.string() + "\"");
+    return true;
   }
-  return s;
+  return false;
 }
 
 FileStamp stampOf(const fs::path& p) {
@@ -327,15 +410,26 @@ Store& load(const fs::path& file) {
   cached.loaded = true;
   cached.stamp = stamp;
   cached.store = {};
+  cached.mustNotReplace = false;
   if (stamp.exists) {
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-      std::ostringstream text;
-      text << in.rdbuf();
-      cached.store = parse(text.str(), file);
-    } else {
-      report(Severity::Warning, "Registry", "cannot open \"" + file.string() + "\"");
+    bool whole = false;
+    std::string text;
+    try {
+      std::error_code ec;
+      std::ifstream in(file, std::ios::binary);
+      if (in && fs::is_regular_file(file, ec)) {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        whole = !in.bad();
+      }
+      if (whole && parse(text, file, cached.store) == 0) text.clear();
+    } catch (const std::bad_alloc&) {
+      whole = false;
+      cached.store = {};
     }
+    if (!whole) report(Severity::Warning, "Registry", "cannot read \"" + file.string() + "\"");
+    // The next save rewrites the file from what was understood: the file as
+    // it is must be kept first, or it must not be replaced at all.
+    if (!whole || !text.empty()) cached.mustNotReplace = !whole || !keepDamagedCopy(file, text);
   }
   // Both roots always have "Software", as every installed system does: the
   // program opens it without creating it and would otherwise store nothing.
@@ -378,6 +472,11 @@ bool modify(const fs::path& file, Change change) {
   }
   FileLock lock(file);
   Store store = load(file);
+  if (g_cache[file.string()].mustNotReplace) {
+    report(Severity::Error, "Registry",
+           "\"" + file.string() + "\" is not changed: it could not be read whole and no copy of it could be kept");
+    return false;
+  }
   if (!change(store)) return false;
   std::string error;
   if (!atomicSave(file, serialize(store), &error)) {
@@ -389,6 +488,13 @@ bool modify(const fs::path& file, Change change) {
   cached.loaded = true;
   cached.stamp = stampOf(file);
   return true;
+}
+
+bool keyTooLong() {
+  report(Severity::Error, "Registry",
+         "a key has at most " + std::to_string(kMaxKeyDepth) + " levels of at most " + std::to_string(kMaxKeyComponent) +
+             " characters each");
+  return false;
 }
 
 }  // namespace
@@ -426,6 +532,7 @@ bool Registry::createKey(std::string_view key) {
   std::lock_guard lock(g_mutex);
   const std::string k = normalizeKey(key);
   if (k.empty()) return true;
+  if (!keyWithinLimits(k)) return keyTooLong();
   if (findSection(load(rootFile(root_)), k)) return true;
   return modify(rootFile(root_), [&](Store& s) {
     ensureSection(s, k);
@@ -444,6 +551,7 @@ bool Registry::deleteKey(std::string_view key) {
              (sec.path.size() > k.size() && sec.path[k.size()] == '\\' &&
               sameNameIgnoringCase(std::string_view(sec.path).substr(0, k.size()), k));
     });
+    reindex(s);
     return s.sections.size() != before;
   });
 }
@@ -470,9 +578,7 @@ std::vector<std::string> Registry::valueNames(std::string_view key) const {
 std::optional<RegistryValue> Registry::value(std::string_view key, std::string_view name) const {
   std::lock_guard lock(g_mutex);
   if (const Section* sec = findSection(load(rootFile(root_)), normalizeKey(key))) {
-    for (const auto& [n, v] : sec->values) {
-      if (sameNameIgnoringCase(n, name)) return v;
-    }
+    if (const RegistryValue* v = sec->find(name)) return *v;
   }
   return std::nullopt;
 }
@@ -488,15 +594,9 @@ bool Registry::setValue(std::string_view key, std::string_view name, RegistryVal
     report(Severity::Error, "Registry", "a value needs a key below the root");
     return false;
   }
+  if (!keyWithinLimits(k)) return keyTooLong();
   return modify(rootFile(root_), [&](Store& s) {
-    Section& sec = ensureSection(s, k);
-    for (auto& [n, v] : sec.values) {
-      if (sameNameIgnoringCase(n, name)) {
-        v = value;
-        return true;
-      }
-    }
-    sec.values.emplace_back(std::string(name), value);
+    ensureSection(s, k).set(name, value);
     return true;
   });
 }
@@ -506,8 +606,7 @@ bool Registry::deleteValue(std::string_view key, std::string_view name) {
   const std::string k = normalizeKey(key);
   return modify(rootFile(root_), [&](Store& s) {
     Section* sec = findSection(s, k);
-    if (!sec) return false;
-    return std::erase_if(sec->values, [&](const auto& p) { return sameNameIgnoringCase(p.first, name); }) > 0;
+    return sec != nullptr && sec->erase(name);
   });
 }
 

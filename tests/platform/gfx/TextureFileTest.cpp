@@ -47,6 +47,19 @@ TextureLoadOptions single() {
   return o;
 }
 
+const std::filesystem::path kBilder = std::filesystem::path(ROVU_FIXTURES) / "bild";
+
+// The checksum PNG chunks end with (a chunk changed by a test must carry the
+// right one, or the decoder refuses it before the test's point is reached).
+uint32_t crc32(std::string_view bytes) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
 }  // namespace
 
 TEST(TextureFile, EachWrittenKindRoundTripsPixelForPixel) {
@@ -138,6 +151,8 @@ TEST(TextureFile, TinyFileClaimingAHugePictureFailsCleanly) {
   std::string bytes = testsupport::readFile(dir / "klein.png");
   ASSERT_EQ(bytes.substr(12, 4), "IHDR");
   for (size_t at : {16u, 20u}) bytes.replace(at, 4, std::string("\0\0\x40\0", 4));  // 16384, big-endian
+  const uint32_t crc = crc32(std::string_view(bytes).substr(12, 17));
+  for (int k = 0; k < 4; ++k) bytes[29 + k] = static_cast<char>(crc >> (24 - 8 * k));
   const std::vector<uint8_t> file(bytes.begin(), bytes.end());
   ImageInfo info;
   ASSERT_EQ(readImageInfoMemory(file, info), kOk);
@@ -241,4 +256,68 @@ TEST(TextureFile, SavingRefusesWhatItCannotWrite) {
   EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
   EXPECT_EQ(saveTextureFile(dir / "no" / "such" / "x.dds", ImageFileFormat::Dds, img), kFail);
   EXPECT_EQ(reports.lines.size(), 3u);
+}
+
+TEST(TextureFile, HeadersCutShortAreRefusedWithoutReadingPastTheEnd) {
+  // A BMP of 32 or 33 bytes ends inside the field saying whether it is
+  // compressed; a 17-byte TGA inside its 18-byte header, though its size
+  // fields (11520 x 13736) are there.
+  const std::string bmp = testsupport::readFile(kBilder / "bmp_kopf_32.bmp");
+  const std::string tga = testsupport::readFile(kBilder / "tga_kopf_17.tga");
+  ASSERT_EQ(bmp.size(), 32u);
+  ASSERT_EQ(tga.size(), 17u);
+  for (const std::string& file : {bmp, bmp + std::string(1, '\0'), tga}) {
+    SCOPED_TRACE(file.size());
+    // Copied to a buffer of exactly the file's size, so that a read past its
+    // end is caught by the address sanitizer.
+    const std::vector<uint8_t> bytes(file.begin(), file.end());
+    Reports reports;
+    Image out{1, 1, Format::A8, {{9}}};
+    EXPECT_EQ(loadTextureMemory(bytes, single(), out), kInvalidData);
+    EXPECT_EQ(out.width, 1u);
+    ImageInfo info;
+    EXPECT_EQ(readImageInfoMemory(bytes, info), kInvalidData);
+    ASSERT_EQ(reports.lines.size(), 2u);
+    EXPECT_NE(reports.lines[0].find("header truncated"), std::string::npos) << reports.lines[0];
+  }
+}
+
+TEST(TextureFile, PngKindsDecodeToTheirColours) {
+  struct Case {
+    const char* file;
+    Format format;
+    std::vector<uint32_t> pixels;
+  } cases[] = {
+      // An empty data chunk before the real one is no fault.
+      {"png_leere_idat.png", Format::X8R8G8B8, {0xFF0A6432, 0xFFC86432, 0xFFC86432, 0xFF0A6432}},
+      {"png_rgb16.png", Format::X8R8G8B8, {0xFF123456, 0xFFABCDEF}},
+      {"png_grau4.png", Format::X8R8G8B8, {0xFF333333, 0xFFCCCCCC}},
+      // A transparent palette entry gives the picture alpha.
+      {"png_palette_trns.png", Format::A8R8G8B8, {0xFF0A141E, 0x0028323C}},
+      {"png_grau_alpha.png", Format::A8R8G8B8, {0x40808080, 0xFFFFFFFF}},
+      {"png_zeilensprung.png", Format::X8R8G8B8, {0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Reports reports;
+    Image img;
+    ImageInfo info;
+    ASSERT_EQ(loadTextureFile(kBilder / c.file, single(), img, &info), kOk);
+    EXPECT_EQ(info.fileFormat, ImageFileFormat::Png);
+    EXPECT_EQ(img.format, c.format);
+    EXPECT_EQ(pixelsOf(img).pixels, c.pixels);
+    EXPECT_TRUE(reports.lines.empty());
+  }
+}
+
+TEST(TextureFile, TinyJpegClaimingAHugePictureIsRefusedBeforeDecoding) {
+  // 666 bytes whose frame header says 16384 x 16384: no picture of that
+  // size fits in so few bits, so nothing is sized from the claim.
+  Reports reports;
+  Image out{1, 1, Format::A8, {{9}}};
+  EXPECT_EQ(loadTextureFile(kBilder / "jpeg_riesig.jpg", single(), out), kInvalidData);
+  EXPECT_EQ(out.width, 1u);
+  ASSERT_EQ(reports.lines.size(), 1u);
+  EXPECT_NE(reports.lines[0].find("cannot hold a JPEG picture of 16384 x 16384"), std::string::npos)
+      << reports.lines[0];
 }

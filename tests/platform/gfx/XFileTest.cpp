@@ -185,3 +185,17 @@ TEST(XFile, DamagedFilesFailCleanly) {
   XMeshData x;
   EXPECT_EQ(loadXFile("/no/such/file.x", x), kNotAvailable);
 }
+
+TEST(XFile, FaceNamingAMissingVertexIsLeftOutAndReported) {
+  // The third face names vertex 0xFFFFFFFF: the good faces load, and the
+  // one left out is reported with the file's name.
+  const auto path = kTextFile.parent_path() / "index_ausserhalb.x";
+  Reports reports;
+  XMeshData x;
+  ASSERT_EQ(loadXFile(path, x), kOk);
+  ASSERT_EQ(x.mesh->attributeTable().size(), 2u);
+  EXPECT_EQ(x.mesh->attributeTable()[0].faceCount, 1u);
+  EXPECT_EQ(x.mesh->attributeTable()[1].faceCount, 1u);
+  ASSERT_EQ(reports.lines.size(), 1u);
+  EXPECT_NE(reports.lines[0].find(path.string() + ": 1 face(s) left out"), std::string::npos) << reports.lines[0];
+}

@@ -115,32 +115,127 @@ TEST(Registry, DamagedFilesAreReportedNeverFatal) {
   CapturedReports reports;
   const fs::path file = folder.path() / "HKEY_CURRENT_USER.reg";
 
-  // Not a registry file at all: reads as empty.
+  // Not a registry file at all: nothing in it reads, and it is kept aside.
+  const std::string garbage("\x00\xff\x13garbage[[[\n\"x\"=", 16);
   {
     std::ofstream out(file, std::ios::binary);
-    out << std::string("\x00\xff\x13garbage[[[\n\"x\"=", 16);
+    out << garbage;
   }
   Registry reg(RegistryRoot::CurrentUser);
   EXPECT_FALSE(reg.keyExists("x"));
   EXPECT_EQ(reg.subKeys(""), (std::vector<std::string>{"Software"}));
   ASSERT_FALSE(reports.lines().empty());
-  EXPECT_NE(reports.lines()[0].find("not a registry file"), std::string::npos);
+  EXPECT_NE(reports.lines()[0].find("is not the registry file's header"), std::string::npos);
+  EXPECT_EQ(testsupport::readFile(folder.path() / "HKEY_CURRENT_USER.reg.damaged"), garbage);
 
   // One bad line among good ones: the bad line is reported and skipped, the
   // rest is kept, and the original is kept beside it before it is rewritten.
+  const std::string oneBadLine =
+      "; rovu registry file, version 1\n[A]\n\"Gut\"=dword:00000001\n\"Kaputt\"=dword:xyz\n"
+      "\"AuchGut\"=\"ja\"\n\"Offen\"=\"nicht geschlossen\n";
   {
     std::ofstream out(file, std::ios::binary);
-    out << "; rovu registry file, version 1\n[A]\n\"Gut\"=dword:00000001\n\"Kaputt\"=dword:xyz\n"
-           "\"AuchGut\"=\"ja\"\n\"Offen\"=\"nicht geschlossen\n";
+    out << oneBadLine;
   }
   EXPECT_EQ(reg.value("A", "Gut"), RegistryValue{1});
   EXPECT_EQ(reg.value("A", "AuchGut"), RegistryValue{std::string("ja")});
   EXPECT_FALSE(reg.value("A", "Kaputt").has_value());
   EXPECT_FALSE(reg.value("A", "Offen").has_value());
-  EXPECT_TRUE(fs::exists(folder.path() / "HKEY_CURRENT_USER.reg.damaged"));
+  // The earlier damaged file is not overwritten by this one.
+  EXPECT_EQ(testsupport::readFile(folder.path() / "HKEY_CURRENT_USER.reg.damaged"), garbage);
+  EXPECT_EQ(testsupport::readFile(folder.path() / "HKEY_CURRENT_USER.reg.damaged.2"), oneBadLine);
   const auto lines = reports.lines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.find("line 4") != std::string::npos; }));
+}
+
+TEST(Registry, FileWithADamagedHeaderKeepsEverySetting) {
+  // One wrong byte in the header line: every setting below it still reads,
+  // the file is kept as it was, and the next write keeps the other settings.
+  ScopedRegistryFolder folder;
+  CapturedReports reports;
+  const fs::path file = folder.path() / "HKEY_CURRENT_USER.reg";
+  const std::string damaged =
+      "; rovu registry file, versioN 1\n\n[Software\\Rovu3]\n\"Sprache\"=\"de\"\n\"Fenster\"=dword:00000003\n";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << damaged;
+  }
+  Registry reg(RegistryRoot::CurrentUser);
+  EXPECT_EQ(reg.value("Software\\Rovu3", "Sprache"), RegistryValue{std::string("de")});
+  ASSERT_TRUE(reg.setInteger("Software\\Rovu3", "Neu", 7));
+  Registry again(RegistryRoot::CurrentUser);
+  EXPECT_EQ(again.value("Software\\Rovu3", "Sprache"), RegistryValue{std::string("de")});
+  EXPECT_EQ(again.value("Software\\Rovu3", "Fenster"), RegistryValue{3});
+  EXPECT_EQ(again.value("Software\\Rovu3", "Neu"), RegistryValue{7});
+  EXPECT_EQ(testsupport::readFile(folder.path() / "HKEY_CURRENT_USER.reg.damaged"), damaged);
+  EXPECT_EQ(testsupport::readFile(file).rfind("; rovu registry file, version 1\n", 0), 0u);
+
+  // A file that cannot be read at all (here a folder in its place) is not
+  // replaced by a write.
+  fs::remove(file);
+  fs::create_directory(file);
+  Registry blocked(RegistryRoot::CurrentUser);
+  EXPECT_FALSE(blocked.setInteger("Software", "X", 1));
+  const auto lines = reports.lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("is not changed") != std::string::npos; }));
+  EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST(Registry, KeysDeeperThanTheLimitAreRefusedNotFatal) {
+  // A key line of 50,000 levels: reported and skipped; the program starts
+  // with the rest of the file.
+  ScopedRegistryFolder folder;
+  CapturedReports reports;
+  std::string deep = "[Tief";
+  for (int i = 0; i < 50000; ++i) deep += "\\a";
+  {
+    std::ofstream out(folder.path() / "HKEY_CURRENT_USER.reg", std::ios::binary);
+    out << "; rovu registry file, version 1\n" << deep << "]\n\"V\"=dword:00000001\n[Gut]\n\"W\"=dword:00000002\n";
+  }
+  Registry reg(RegistryRoot::CurrentUser);
+  EXPECT_EQ(reg.value("Gut", "W"), RegistryValue{2});
+  EXPECT_FALSE(reg.keyExists("Tief"));
+  EXPECT_FALSE(reports.lines().empty());
+
+  std::string key = "K";
+  for (int i = 1; i < 512; ++i) key += "\\k";
+  EXPECT_TRUE(reg.setInteger(key, "V", 1));
+  EXPECT_EQ(Registry(RegistryRoot::CurrentUser).value(key, "V"), RegistryValue{1});
+  EXPECT_FALSE(reg.setInteger(key + "\\k", "V", 1));
+  EXPECT_FALSE(reg.createKey("A\\" + std::string(256, 'x')));
+  EXPECT_TRUE(reg.createKey("A\\" + std::string(255, 'x')));
+}
+
+TEST(Registry, ManyValuesAndKeysReadBackWithTheirOrderAndCase) {
+  // Tens of thousands of values and keys (a store grown over years): each
+  // found by name in any case, in the order written; a name given twice
+  // keeps its first place and its last value.
+  ScopedRegistryFolder folder;
+  std::string text = "; rovu registry file, version 1\n[Viele]\n";
+  for (int i = 0; i < 40000; ++i) text += "\"Wert" + std::to_string(i) + "\"=dword:" + std::string(7, '0') + "1\n";
+  text += "\"WERT5\"=dword:00000002\n";
+  for (int i = 0; i < 40000; ++i) text += "[Schluessel\\S" + std::to_string(i) + "]\n";
+  {
+    std::ofstream out(folder.path() / "HKEY_CURRENT_USER.reg", std::ios::binary);
+    out << text;
+  }
+  Registry reg(RegistryRoot::CurrentUser);
+  const auto names = reg.valueNames("viele");
+  ASSERT_EQ(names.size(), 40000u);
+  EXPECT_EQ(names[5], "Wert5");
+  EXPECT_EQ(names.back(), "Wert39999");
+  EXPECT_EQ(reg.value("VIELE", "wert5"), RegistryValue{2});
+  EXPECT_EQ(reg.value("Viele", "Wert39999"), RegistryValue{1});
+  const auto keys = reg.subKeys("schluessel");
+  ASSERT_EQ(keys.size(), 40000u);
+  EXPECT_EQ(keys[12345], "S12345");
+  EXPECT_TRUE(reg.keyExists("SCHLUESSEL\\s39999"));
+  // Deleting a value keeps the others' lookups right.
+  ASSERT_TRUE(reg.deleteValue("Viele", "Wert0"));
+  EXPECT_EQ(reg.value("Viele", "Wert39999"), RegistryValue{1});
+  EXPECT_FALSE(reg.valueExists("Viele", "Wert0"));
 }
 
 TEST(Registry, MissingFolderIsCreatedAndUnwritableFolderFailsCleanly) {
