@@ -7,6 +7,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/gfx/Math.h"
 #include "track/StreckenMeldungen.h"
+#include "track/StwFahrstrasse.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void TStrecke::Leeren() {
   ModulDateien.clear();
   ReferenzVerwaltung = std::make_unique<TReferenzPunktVerwaltung>(Referenzpunkte);
   Referenzpunkte.clear();
+  Fahrstrassen.clear();
   for (std::string& s : Skybox) s.clear();
   for (const TSkyDomeName& n : SkyDomeNamen) SkyDome.Dateien[n.Index].clear();
   FElemente.clear();
@@ -127,6 +129,12 @@ bool TStrecke::Lesen(const TParse& item, void* daten) {
     TReferenzPkt& punkt = *r;
     KnotenLesen(daten, [this, &punkt](const TParse& p, void*) { return ReferenzLesen(punkt, p); });
     Referenzpunkte.push_back(std::move(r));
+    return true;
+  }
+  if (n == "Fahrstrasse") {
+    auto f = std::make_unique<TStwFahrstrasse>();
+    f->LadenEingebettet(this, daten);
+    Fahrstrassen.push_back(std::move(f));
     return true;
   }
   if (n == "StrElement") {
@@ -327,6 +335,9 @@ bool TStrecke::Schreiben(void* daten) {
     if (auswahl == 1 || (auswahl == 2 && e->FktBit1()) || (auswahl == 3 && !e->FktBit1())) continue;
     e->SpeichernEingebettet("StrElement", this, daten);
   }
+  if (auswahl == 0) {
+    for (const auto& f : Fahrstrassen) f->SpeichernEingebettet("Fahrstrasse", this, nullptr);
+  }
   return true;
 }
 
@@ -374,5 +385,6 @@ float TStrecke::Speicherbedarf() const {
   for (const auto& e : FElemente) {
     if (e) bytes += e->Speicherbedarf();
   }
+  for (const auto& f : Fahrstrassen) bytes += f->Speicherbedarf();
   return bytes;
 }

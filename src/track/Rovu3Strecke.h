@@ -5,6 +5,7 @@
 // viewpoints, the envelope curves, the sky settings and the UTM origin.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 
 class TRovu3DFrame;
 class TRovu3DKamera;
+class TStwFahrstrasse;
+class TPlanZeichenflaeche;
+struct TStreckenplanAnsicht;
 
 // One viewpoint of the viewpoint selection.
 struct TStandort {
@@ -26,6 +30,10 @@ struct TStandort {
   platform::gfx::Vector3 up;      // a point: the up direction is up - p
   std::string StrInfo;
 };
+
+// Receives, while a module is merged, the module's name (without folder)
+// and its viewpoints, for the viewpoint selection.
+using TStandortBaum = std::function<void(const std::string& modul, const std::vector<const TStandort*>& standorte)>;
 
 // One module merged into the route.
 struct TModulInfo {
@@ -91,6 +99,37 @@ class TStrecke : public TRovuXMLObjekt {
   // exactly; a point without module also matches this route's own file.
   const TReferenzPkt* ReferenzPunkt(int32_t nummer, const std::string& modul) const;
   float Speicherbedarf() const;
+
+  // --- Merging modules into one network and linking it ---
+  // Appends the module file `datei` (relative to the data folder) behind
+  // the elements present, renumbering its elements and registers, placed at
+  // `position` / `winkel`; with `mitUTM` relative to this route's UTM
+  // origin. 0, or 0x80004005 when the module could not be loaded (nothing
+  // is merged then). `radius`: the largest distance of an element end from
+  // the origin, -1 without elements.
+  uint32_t ModulHinzufuegen(const std::string& datei, bool mitUTM, const platform::gfx::Vector3& position,
+                            const platform::gfx::Vector3& winkel, platform::gfx::Vector3& versatz,
+                            std::string& landschaft, float& radius, const TStandortBaum& baum = {});
+  // The largest local register number (1..4999; 0 when none), or the
+  // largest global one (5000 and above; 5000 when none).
+  int32_t MaxRegister(bool lokal) const;
+  // Links the merged network: links between modules, successors, register
+  // records of the global register list, the interlocking routes' references
+  // and the signals' reference points. Runs once, after the last merge.
+  void Init();
+  // The interlocking route of that name (exact comparison); none.
+  TStwFahrstrasse* Fahrstrasse(const std::string& name) const;
+  // Among the routes whose start carries a main signal of `typ` at the
+  // operating point and whose line, track kind and type match: the first,
+  // or a later one whose start signal has that name.
+  TStwFahrstrasse* FahrstrasseSuchen(const std::string& signalname, const std::string& betriebsstelle, uint8_t typ,
+                                     uint8_t rglGgl, const std::string& strecke) const;
+
+  // Draws the plan of the route onto `flaeche` (nothing without one); an
+  // empty box in `ansicht` shows the whole route. The box shown is handed
+  // back in `ansicht`.
+  void PlanZeichnen(TPlanZeichenflaeche* flaeche, TStreckenplanAnsicht& ansicht) const;
+
   // The signal of that operating point and name: a main signal for shunting,
   // train or cab-signalling routes, or a distant signal. Elements from 1 on,
   // the opposite direction first; the first element with a match decides
@@ -119,12 +158,16 @@ class TStrecke : public TRovuXMLObjekt {
   std::vector<std::unique_ptr<TReferenzPkt>> Referenzpunkte;
   std::vector<std::string> ModulDateien;
   std::unique_ptr<TReferenzPunktVerwaltung> ReferenzVerwaltung;
+  std::vector<std::unique_ptr<TStwFahrstrasse>> Fahrstrassen;
 
  private:
   bool StandortLesen(TStandort& s, const TParse& item, void* daten);
   bool ReferenzLesen(TReferenzPkt& r, const TParse& item);
   bool SkyLesen(const TParse& item, void* daten, bool dome);
   void ElementeEintragen();
+  // Shifts a merged module's register numbers and coupled-switch numbers.
+  void RegisterUmnummerieren(TStreckenelement& e, int32_t versatz, int32_t lokal, int32_t global);
+  void FahrstrassenVerknuepfen();
 
   TUTMInfo FUTM;
   // Freed through the function its creator stored, so that reading and

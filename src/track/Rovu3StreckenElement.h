@@ -21,6 +21,7 @@ class TSignal;
 class TStrecke;
 class TRovu3DFrame;
 struct TRegister;
+class TStreckenelement;
 
 // One direction of one element.
 struct TInfoEineRichtung {
@@ -40,10 +41,15 @@ struct TInfoEineRichtung {
   bool KoppelWeicheNorm = false;
 };
 
-// A successor in another module: a reference point of that module.
+// A reference point named by its number and its module file (empty: the
+// module that holds the reference). Links between modules and the
+// interlocking routes refer into modules this way; linking fills in the
+// element and direction the point names.
 struct TVektorElementReferenzExtern {
   uint32_t Nr = 0;
   std::string Modul;
+  TStreckenelement* Element = nullptr;
+  bool Richtung = true;
 };
 using TNachfolgerLadeArray = std::vector<int32_t>;
 using TVektorElementReferenzExternArray = std::vector<TVektorElementReferenzExtern>;

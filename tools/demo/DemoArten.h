@@ -21,6 +21,9 @@ bool DemoSignaleSchreiben(const std::string& ordner);
 // Two route modules: a station with a switch and sidings, and the line on,
 // with signals built from the templates.
 bool DemoStreckeSchreiben(const std::string& ordner);
+// The interlocking routes of the station Nordheim, with their registers and
+// reference points, added to its module.
+bool DemoFahrstrassenSchreiben(const std::string& ordner);
 // Vehicles: an electric locomotive, a diesel multiple unit, a passenger coach
 // and a freight wagon, with the sounds they use.
 bool DemoFahrzeugeSchreiben(const std::string& ordner);

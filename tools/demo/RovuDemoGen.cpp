@@ -28,6 +28,7 @@ struct TDemoArt {
 const TDemoArt DemoArten[] = {
     {"Signale", DemoSignaleSchreiben},
     {"Strecke", DemoStreckeSchreiben},
+    {"Fahrstrassen", DemoFahrstrassenSchreiben},
     {"Fahrzeuge", DemoFahrzeugeSchreiben},
 };
 

@@ -5,4 +5,5 @@
 
 void TSignal::DateiAnimationenLesen(TSigDateiEintrag&) {}
 void TSignal::FrameFreigeben() { Frame = nullptr; }
+void TSignal::FrameErzeugen(TRovu3DFrame*) {}
 void TSignal::SignalbildAnzeigen() {}
