@@ -2,7 +2,7 @@
 # Builds one fuzz driver of tools/fuzz with clang's libFuzzer (plus Address and
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
-#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem, st3, wav, fzg)
+#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem, st3, wav, fzg, trn)
 # Only the sources the driver needs are compiled, not the whole tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +12,7 @@ SECONDS_TO_RUN="${2:-60}"
 EXTRA_FLAGS=""
 ARCHIVE=""
 LIBS=()
+MIT_FAHRZEUG=""
 
 case "$NAME" in
   dds)
@@ -53,18 +54,17 @@ case "$NAME" in
     SOURCES=(src/vehicle/*.cpp src/track/*.cpp tools/fuzz/FahrzeugOhneModelle.cpp
              src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
-    for f in Rovu3DFrames Rovu3DGeometrie Rovu3DGlobaleListen Rovu3DGlobalerTyp Rovu3DKamera Rovu3DLichtquelle \
-             Rovu3DMarkierung Rovu3DMeshes Rovu3DObjekt Rovu3DObjektMarkierung RovuD3DEinstellungen \
-             RovuRenderVoreinstellungen RovuTimer RovuZentraleVerwaltung SzenenZugriff; do
-      SOURCES+=("src/engine3d/$f.cpp")
-    done
-    for f in Buffer Dds Device DeviceState FormatInfo GpuLink Image ImageConvert ImageFilter IndexBuffer Math Mesh \
-             MeshIntersect StateBlock Texture TextureFile TextureFileCodecs TextureLoad VertexBuffer VertexFormat; do
-      SOURCES+=("src/platform/gfx/$f.cpp")
-    done
-    EXTRA_FLAGS="-I/usr/include/stb"
-    ARCHIVE=1
-    LIBS=($(pkg-config --libs epoxy egl assimp libturbojpeg openal) -lsquish)
+    MIT_FAHRZEUG=1
+    ;;
+  trn)
+    # The train builds its vehicles: what fzg needs, and of the run only the
+    # train, its timetable entries and the recorder it writes into.
+    DRIVER=tools/fuzz/ZugFuzz.cpp
+    SOURCES=(src/run/Zug*.cpp src/run/StwFahrplanEintrag.cpp src/run/Fahrtenschreiber*.cpp
+             src/vehicle/*.cpp src/track/*.cpp tools/fuzz/FahrzeugOhneModelle.cpp
+             src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
+             src/platform/registry/*.cpp src/platform/thread/*.cpp)
+    MIT_FAHRZEUG=1
     ;;
   st3)
     DRIVER=tools/fuzz/StreckeFuzz.cpp
@@ -77,10 +77,24 @@ case "$NAME" in
     SOURCES=(src/platform/sound/Wave.cpp)
     ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, wav, fzg)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, wav, fzg, trn)" >&2
     exit 2
     ;;
 esac
+if [ -n "${MIT_FAHRZEUG:-}" ]; then
+  for f in Rovu3DFrames Rovu3DGeometrie Rovu3DGlobaleListen Rovu3DGlobalerTyp Rovu3DKamera Rovu3DLichtquelle \
+           Rovu3DMarkierung Rovu3DMeshes Rovu3DObjekt Rovu3DObjektMarkierung RovuD3DEinstellungen \
+           RovuRenderVoreinstellungen RovuTimer RovuZentraleVerwaltung SzenenZugriff; do
+    SOURCES+=("src/engine3d/$f.cpp")
+  done
+  for f in Buffer Dds Device DeviceState FormatInfo GpuLink Image ImageConvert ImageFilter IndexBuffer Math Mesh \
+           MeshIntersect StateBlock Texture TextureFile TextureFileCodecs TextureLoad VertexBuffer VertexFormat; do
+    SOURCES+=("src/platform/gfx/$f.cpp")
+  done
+  EXTRA_FLAGS="-I/usr/include/stb"
+  ARCHIVE=1
+  LIBS=($(pkg-config --libs epoxy egl assimp libturbojpeg openal) -lsquish)
+fi
 
 CXX="${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}"
 OUT=build/fuzz
