@@ -149,6 +149,10 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
 
   // ---- step ----
   uint32_t Render();
+  // Parts of the step: the computer's forces (states 2 and 3) and the
+  // forces turned into acceleration and speed.
+  void Computerfahrt(float dt);
+  void Integrieren(float dt);
   void DreiDErzeugen();
   void DreiDFreigeben();
   void ZustandSetzen(uint8_t zustand);
@@ -271,7 +275,5 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
   TZugFuehrerstand* Fuehrerstand() const;
   void FahrzeugePlatzieren(float s);
   void AusfahrtPruefen(float dt);
-  void Computerfahrt(float dt);
-  void Integrieren(float dt);
   void Rechenschritt(float dt);
 };

@@ -75,7 +75,7 @@ TStwFahrplanEintrag* TZug::NaechsterFahrstrEintrag() const {
 }
 
 TStwFahrplanEintrag* TZug::VorigerFahrstrEintrag() const {
-  if (FahrstrIndex <= 0 || static_cast<size_t>(FahrstrIndex) > Fahrplan.size()) return nullptr;
+  if (FahrstrIndex <= 0 || static_cast<size_t>(FahrstrIndex) >= Fahrplan.size()) return nullptr;
   for (int32_t i = FahrstrIndex - 1; i >= 0; --i) {
     if (Fahrplan[static_cast<size_t>(i)]->HatFahrstrassen()) return Fahrplan[static_cast<size_t>(i)].get();
   }
