@@ -22,6 +22,8 @@
 #include "vehicle/RovuAntriebBremse.h"
 
 class TFahrzeug;
+class TFuehrerstandBasis;
+class TRovu3DKamera;
 class TFahrtenschreiber;
 class TSignal;
 class TStrecke;
@@ -160,6 +162,16 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
   void FahrtBeenden();
   uint32_t Entfernen();
   bool FahrtMoeglich() const;
+  // The player takes the train: its controlling vehicle's cab, none when the
+  // train is not placed or has no vehicles.
+  TFuehrerstandBasis* SpielerUebernahme();
+  void SpielerAbgabe();
+  void GrafikFreigeben();
+  void PhysikGroessenBerechnen(TPhysikGroessen& groessen);
+  void FahrzeugeZuruecksetzen();
+  // Kind 0 the cab camera; 1 and 2 the train's own camera outside the first
+  // or last vehicle, `winkel` (rad) and `hoehe` (m) in ten-thousandths.
+  TRovu3DKamera* KameraBerechnen(uint8_t art, int32_t winkel, float abstand, int32_t hoehe);
   bool AbfahrbereitAnzeigen() const;
 
   // ---- movement ----
@@ -187,6 +199,7 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
   void BefehlErteilen(int32_t nummer, const std::string& text) override;
 
   // ---- data ----
+  std::unique_ptr<TRovu3DKamera> Kamera;
   std::unique_ptr<TFahrtenschreiber> Fahrtenschreiber;
   TDatei Datei{"", true};
   std::string FahrplanGruppe, Gattung, Nummer = "000", Zuglauf;
@@ -256,7 +269,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
   std::function<TBediendaten()> Bediendaten;        // the cab's control record
   std::function<void()> BefehlsfensterSchliessen;   // closes the order window
   bool BefehlsfensterSichtbar = false;
-  std::function<void(TZug&)> FahrtEndeMelden;        // results of the player's run
+  std::function<void(TZug&)> FahrtEndeMelden;
+  // The train-data window: booklet picture, train length (m), brake percentage.
+  std::function<void(const std::string&, int32_t, int32_t)> ZugdatenfensterZeigen;        // results of the player's run
   std::string Schlusslichtdatei;                     // tail-lamp setting of the order configuration
 
  private:

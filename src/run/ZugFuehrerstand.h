@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/RovuAllgKonstanten.h"
+#include "foundation/RovuPhysikGroessen.h"
 
 class TFahrtenschreiber;
 class TStreckenvorschau;
@@ -40,6 +41,8 @@ class TZugFuehrerstand {
   virtual void ZugdatenSetzen(const std::string& zugart, const TIndusiLZBParameter& daten,
                               TFahrtenschreiber* schreiber, float laenge, TStreckenvorschau* vorschau,
                               float spAnfang, bool spieler) = 0;
+  // The computer drives (true) or the player (false; the cab resets its functions).
+  virtual void AktivSetzen(bool computer, const TPhysikGroessen& groessen) = 0;
   // The step's supervision.
   virtual TFuehrerstandSchritt Berechnen(float v, float radgeschwindigkeit, float hll, float afbSoll,
                                          TStreckenvorschau* vorschau) = 0;

@@ -86,10 +86,14 @@ bool TZug::AutopilotSetzen(uint8_t modus) {
     return Zustand != ZugSpieler;
   }
   if (modus == 2) modus = Zustand == ZugSpieler ? 1 : 0;
-  if (modus == 1 && Zustand == ZugSpieler) {
-    Zustand = ZugNah;
-  } else if (modus == 0 && Zustand != ZugSpieler) {
+  TFahrzeug* fz = SteuerndesFahrzeug();
+  if (modus == 1) {
+    if (Zustand == ZugSpieler) Zustand = ZugNah;
+    if (TZugFuehrerstand* fs = Fuehrerstand()) fs->AktivSetzen(true, fz->Groessen);
+  } else if (modus == 0) {
     Zustand = ZugSpieler;
+    if (TZugFuehrerstand* fs = Fuehrerstand()) fs->AktivSetzen(false, fz->Groessen);
+    FahrzeugeZuruecksetzen();
   }
   return Zustand != ZugSpieler;
 }

@@ -38,6 +38,8 @@ class FakeFuehrerstand : public TFuehrerstandBasis, public TZugFuehrerstand {
     Daten = d;
   }
   TFuehrerstandSchritt Berechnen(float, float, float, float, TStreckenvorschau*) override { return {}; }
+  void AktivSetzen(bool computer, const TPhysikGroessen&) override { Computer = computer; }
+  static inline bool Computer = false;
 };
 
 // A line of `anzahl` elements of `laenge` m and a train of one vehicle with a cab.
@@ -261,6 +263,27 @@ TEST_F(ZugFahrt, UnplacedTrainCannotDriveOn) {
   Fahrzeug(20);
   Platzieren("");
   EXPECT_TRUE(z.FahrtMoeglich());
+}
+
+TEST_F(ZugFahrt, PlayerTakesThePlacedTrainOnly) {
+  Linie(3, 100);
+  Fahrzeug(20);
+  MeldungsMitschnitt m;
+  EXPECT_EQ(z.SpielerUebernahme(), nullptr);
+  EXPECT_TRUE(m.Enthaelt("noch nicht aufgegleist"));
+  Platzieren("");
+  int32_t laenge = 0;
+  z.ZugdatenfensterZeigen = [&](const std::string&, int32_t l, int32_t) { laenge = l; };
+  EXPECT_NE(z.SpielerUebernahme(), nullptr);
+  EXPECT_EQ(z.Zustand, ZugSpieler);
+  EXPECT_FALSE(FakeFuehrerstand::Computer);
+  EXPECT_EQ(laenge, 20);  // 20.5 rounded half to even
+  EXPECT_FALSE(z.AutopilotSetzen(3));
+  EXPECT_TRUE(z.AutopilotSetzen(2));
+  EXPECT_EQ(z.Zustand, ZugNah);
+  EXPECT_TRUE(FakeFuehrerstand::Computer);
+  z.SpielerAbgabe();
+  EXPECT_FALSE(z.Spielerzug);
 }
 
 TEST_F(ZugFahrt, NearTrainWaitsBeforeStartingAndFarOneStartsAtOnce) {
