@@ -21,6 +21,7 @@
 #include "track/Streckenvorschau.h"
 #include "vehicle/RovuAntriebBremse.h"
 
+class TBefehlsanzeige;
 class TFahrzeug;
 class TFuehrerstandBasis;
 class TRovu3DKamera;
@@ -263,7 +264,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
   // The composition's random choice; a clock-seeded one when none.
   TZufallsquelle* Zufall = nullptr;
   // The written-order window; none while no window is set up.
-  std::function<void(int32_t nummer, const std::string& datei)> BefehlAnzeigen;
+  TBefehlsanzeige* Befehlsfenster = nullptr;
+  // The user's name the orders carry (setting "AutorName").
+  std::string Fahrdienstleiter;
 
   // Hooks the run and the cab fill in; each may stay empty.
   std::function<TBediendaten()> Bediendaten;        // the cab's control record

@@ -1,9 +1,14 @@
 // Stops at timetable points with the dwell time and the doors, the train's
 // two positions in its timetable, the destination check and written orders.
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "run/Befehl.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
@@ -120,8 +125,61 @@ bool TZug::AmZiel() const {
   return !info || !info->Signal || letzter.SignalGehoertDazu(info->Signal->Signalname);
 }
 
+namespace {
+std::string Km1(float km) {
+  char t[32];
+  std::snprintf(t, sizeof t, "%.1f", km);
+  return t;
+}
+}  // namespace
+
 void TZug::BefehlErteilen(int32_t nummer, const std::string& text) {
   // Only the player's train shows orders.
-  if (!Spielerzug || !BefehlAnzeigen) return;
-  BefehlAnzeigen(nummer, text);
+  if (!Spielerzug || !Befehlsfenster) return;
+  uint32_t n = static_cast<uint32_t>(nummer);
+  if (!text.empty() && DateiVorhanden(Datenverzeichnis, text)) n = 0;
+  else if (n == 0 && !text.empty()) n = HexWert(text);
+  TVorschaupunktEintrag* p = Vorschau ? Vorschau->NaechstesSignal() : nullptr;
+  const TInfoEineRichtung* info = p && p->Element ? p->Element->InfoRichtung(p->Richtung) : nullptr;
+  const TSignal* sig = info ? info->Signal.get() : nullptr;
+  if (!sig) return;
+  std::string folgendOrt, folgendName, folgendKm;
+  bool r = true, durchgehend = false;
+  if (TStreckenelement* f = p->Element->FolgendesSignal(p->Richtung, 2, r, durchgehend)) {
+    const TInfoEineRichtung* fi = f->InfoRichtung(r);
+    if (fi && fi->Signal) {
+      folgendOrt = fi->Signal->NameBetriebsstelle;
+      folgendName = fi->Signal->Signalname;
+      bool vorhanden = false, positiv = false;
+      folgendKm = Km1(f->Kilometrierung(r, f->Laenge(), vorhanden, positiv));
+    }
+  }
+  TBefehlskonfiguration konfiguration;
+  if (!Befehlskonfiguration.Dateiname.empty()) {
+    konfiguration.LadenDatei(Datenverzeichnis, Befehlskonfiguration.Dateiname, nullptr);
+  }
+  if (n != 0) {
+    Befehlsfenster->VorlageLaden(konfiguration.VorlageSuchen(n));
+    TBefehl b;
+    b.Nummer = n;
+    const double t = Simzeit();
+    const double tag = std::floor(t);
+    const int minuten = static_cast<int>(std::lround((t - tag) * 1440.0));
+    char datum[16];
+    // Days since 1899-12-30 as a short date.
+    const auto tage = std::chrono::sys_days{std::chrono::year{1899} / 12 / 30} + std::chrono::days{static_cast<int>(tag)};
+    const std::chrono::year_month_day ymd{tage};
+    std::snprintf(datum, sizeof datum, "%02u.%02u.%04d", static_cast<unsigned>(ymd.day()),
+                  static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()));
+    b.Teile[BefehlFormular] = {Nummer, Km1(Km), sig->Signalname, LetztesHsigBetrst + " - " + sig->NameBetriebsstelle,
+                               sig->NameBetriebsstelle, "Rovu-Fdl", Fahrdienstleiter, datum,
+                               std::to_string(minuten / 60 % 24), std::to_string(minuten % 60)};
+    b.Teile[BefehlStart] = {konfiguration.Signalbezeichnung(sig->SignalTyp), sig->Signalname, sig->NameBetriebsstelle};
+    b.Teile[BefehlWeg] = {sig->NameBetriebsstelle, folgendOrt};
+    b.Teile[BefehlZiel] = {folgendName, folgendKm, folgendOrt};
+    Befehlsfenster->BefehlAnzeigen(b);
+  } else {
+    Befehlsfenster->DateiAnzeigen(text);
+  }
+  Befehlsfenster->Zeigen();
 }

@@ -26,7 +26,7 @@ constexpr float Abfahrzeitgeber = 5.0f;   // s
 constexpr float Anfahrverzug = 8.0f;      // s, near computer trains
 constexpr float Computerbremsung = -0.5f;  // m/s²
 constexpr float Beschleunigungsgrenze = 0.5f;
-constexpr float Befehlsfenster = 0.1f;    // m/s
+constexpr float BefehlsfensterSchliessgeschw = 0.1f;    // m/s
 constexpr float g = 9.81f;
 constexpr float Rollbeiwert = 0.001f;
 constexpr float Luftbeiwert = 0.625f;
@@ -250,7 +250,7 @@ uint8_t TZug::Spielerschritt(float dt, const TFuehrerstandSchritt& schritt) {
   (void)dt;
   TFahrzeug& fs = *SteuerndesFahrzeug();
   if (BefehlsfensterSichtbar && BefehlsfensterSchliessen &&
-      (Geschwindigkeit > Befehlsfenster || Geschwindigkeit < 0)) {
+      (Geschwindigkeit > BefehlsfensterSchliessgeschw || Geschwindigkeit < 0)) {
     BefehlsfensterSchliessen();
   }
   // Without a cab the vehicle gets an empty control record.

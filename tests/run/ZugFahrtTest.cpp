@@ -5,6 +5,7 @@
 #include "../track/StreckenNetz.h"
 #include "MeldungsMitschnitt.h"
 #include "ZugTestUmgebung.h"
+#include "run/Befehl.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/StwFahrplanEintrag.h"
 #include "track/Register.h"
@@ -284,6 +285,46 @@ TEST_F(ZugFahrt, PlayerTakesThePlacedTrainOnly) {
   EXPECT_TRUE(FakeFuehrerstand::Computer);
   z.SpielerAbgabe();
   EXPECT_FALSE(z.Spielerzug);
+}
+
+class FakeBefehlsfenster : public TBefehlsanzeige {
+ public:
+  void VorlageLaden(const std::string& datei) override { Vorlage = datei; }
+  void BefehlAnzeigen(const TBefehl& b) override { Befehl = b; }
+  void DateiAnzeigen(const std::string& datei) override { Seite = datei; }
+  void Zeigen() override { ++Gezeigt; }
+  std::string Vorlage, Seite;
+  TBefehl Befehl;
+  int Gezeigt = 0;
+};
+
+TEST_F(ZugFahrt, WrittenOrderNamesTheNextSignalAndTheOneAfter) {
+  Linie(4, 100);
+  Fahrzeug(20);
+  Hauptsignal(s.Element(2), true, "N1", "Ort")->ZeileStellen(-1);
+  Hauptsignal(s.Element(4), true, "P2", "Feld")->ZeileStellen(-1);
+  d.dir().write("b.authority.xml", Datei("authority", "<authority><Zuordnung IDStart=\"1\"><Datei "
+                                                      "Dateiname=\"v.htm\"/></Zuordnung></authority>"));
+  d.dir().write("seite.htm", "<html/>");
+  z.Befehlskonfiguration.Dateiname = "b.authority.xml";
+  FakeBefehlsfenster f;
+  z.Befehlsfenster = &f;
+  z.Vorschau->PunktHinzufuegen(VorschauSignal, true, "", "N1", s.Element(2), true, 0, false, 150);
+  z.Nummer = "4711";
+  z.BefehlErteilen(0, "102");
+  EXPECT_EQ(f.Gezeigt, 0);  // not the player's train
+  z.Spielerzug = true;
+  z.BefehlErteilen(0, "102");
+  EXPECT_EQ(f.Vorlage, "v.htm");
+  EXPECT_EQ(f.Befehl.Nummer, 0x102u);
+  EXPECT_EQ(f.Befehl.Teile[BefehlFormular][0], "4711");
+  EXPECT_EQ(f.Befehl.Teile[BefehlStart][1], "N1");
+  EXPECT_EQ(f.Befehl.Teile[BefehlWeg], (std::vector<std::string>{"Ort", "Feld"}));
+  EXPECT_EQ(f.Befehl.Teile[BefehlZiel][0], "P2");
+  // A text naming a file shows the file as it is.
+  z.BefehlErteilen(5, "seite.htm");
+  EXPECT_EQ(f.Seite, "seite.htm");
+  EXPECT_EQ(f.Gezeigt, 2);
 }
 
 TEST_F(ZugFahrt, NearTrainWaitsBeforeStartingAndFarOneStartsAtOnce) {
