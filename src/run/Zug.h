@@ -275,7 +275,7 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
   std::function<void(TZug&)> FahrtEndeMelden;
   // The train-data window: booklet picture, train length (m), brake percentage.
   std::function<void(const std::string&, int32_t, int32_t)> ZugdatenfensterZeigen;        // results of the player's run
-  std::string Schlusslichtdatei;                     // tail-lamp setting of the order configuration
+  std::string Schlusslichtdatei;  // the tail lamp of the order configuration, read when the frames are built
 
  private:
   void ZugdatenUebergeben(const TIndusiLZBParameter& daten);

@@ -10,6 +10,7 @@
 #include "foundation/RovuGeschwindigkeit.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuZahlen.h"
+#include "run/Befehl.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
@@ -181,6 +182,12 @@ void TZug::Sichtbarkeit() {
 
 void TZug::DreiDErzeugen() {
   if (!Spitze) return;
+  // The tail lamp comes from the timetable's order configuration.
+  if (!Befehlskonfiguration.Dateiname.empty()) {
+    TBefehlskonfiguration k;
+    k.LadenDatei(Datenverzeichnis, Befehlskonfiguration.Dateiname, nullptr);
+    Schlusslichtdatei = k.ZugSchlussLaterne.Dateiname;
+  }
   TGleisPosition vorne = *Spitze;
   for (TFahrzeugInfo* f : Zusammenstellung) {
     if (!f->Fahrzeug) continue;

@@ -27,3 +27,6 @@ bool DemoFahrstrassenSchreiben(const std::string& ordner);
 // Vehicles: an electric locomotive, a diesel multiple unit, a passenger coach
 // and a freight wagon, with the sounds they use.
 bool DemoFahrzeugeSchreiben(const std::string& ordner);
+// Trains of the demo timetable (a passenger train, a multiple unit, a
+// freight train) and the written-order configuration with its template.
+bool DemoZuegeSchreiben(const std::string& ordner);

@@ -30,6 +30,7 @@ const TDemoArt DemoArten[] = {
     {"Strecke", DemoStreckeSchreiben},
     {"Fahrstrassen", DemoFahrstrassenSchreiben},
     {"Fahrzeuge", DemoFahrzeugeSchreiben},
+    {"Zuege", DemoZuegeSchreiben},
 };
 
 bool AllesSchreiben(const fs::path& ordner) {
