@@ -31,9 +31,6 @@ class TStrecke;
 class TStwFahrplanEintrag;
 class TZugFuehrerstand;
 
-// Brake positions, index = stored value.
-inline constexpr const char* TBremsstellungDef[5] = {"G", "P", "P+Mg", "R", "R+Mg"};
-
 // Uniform numbers in [0, 1) for the composition's random choice. Tests and
 // the fuzz driver hand in a seeded one; without, each choice seeds one from
 // the clock.

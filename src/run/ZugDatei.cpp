@@ -13,6 +13,7 @@
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
 #include "track/Rovu3Referenzpunkte.h"
+#include "vehicle/RovuBremseBasis.h"
 #include "vehicle/RovuFahrzeug.h"
 
 namespace {
@@ -87,7 +88,7 @@ std::string TFahrzeugInfo::Anzeigetext(bool einstellungen) const {
   std::string t;
   if (Gedreht) t += "<- ";
   if (EigeneZugart) t += "(" + Zugart + ") ";
-  if (EigeneBremsstellung) t += std::string("(") + TBremsstellungDef[std::min<uint8_t>(Bremsstellung, 4)] + ") ";
+  if (EigeneBremsstellung) t += "(" + std::string(TBremsstellungDef[std::min<uint8_t>(Bremsstellung, 4)].Name) + ") ";
   return t + Datei.Dateiname + " [" + std::to_string(VariantenIndex) + "]";
 }
 

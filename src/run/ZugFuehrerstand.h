@@ -50,3 +50,13 @@ class TZugFuehrerstand {
 
 // The cab of a vehicle as the train sees it; none without.
 TZugFuehrerstand* ZugFuehrerstand(TFuehrerstandBasis* fuehrerstand);
+
+// What the train reads of the controlling vehicle's driver's brake valve to
+// feed the brake pipe; the compressor component with the valve offers it.
+class TZugBremsventil {
+ public:
+  virtual ~TZugBremsventil() = default;
+  // The pressure the valve delivers into the brake pipe, bar.
+  virtual float FbvDruck() = 0;
+  virtual bool Schnellbremsung() = 0;
+};

@@ -16,6 +16,7 @@
 #include "run/Zug.h"
 #include "track/StreckenMeldungen.h"
 #include "vehicle/RovuAntriebsmodellBasis.h"
+#include "vehicle/RovuBremseBasis.h"
 #include "vehicle/RovuFahrzeug.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
 
@@ -254,7 +255,6 @@ void TZug::Rechenschritt(float dt) {
 }
 
 uint8_t TZug::Spielerschritt(float dt, const TFuehrerstandSchritt& schritt) {
-  (void)dt;
   TFahrzeug& fs = *SteuerndesFahrzeug();
   if (BefehlsfensterSichtbar && BefehlsfensterSchliessen &&
       (Geschwindigkeit > BefehlsfensterSchliessgeschw || Geschwindigkeit < 0)) {
@@ -276,14 +276,27 @@ uint8_t TZug::Spielerschritt(float dt, const TFuehrerstandSchritt& schritt) {
   summen.Antriebsachsen = Antriebsachsen;
   fs.BediendatenSetzen(0, bd, Mehrfachtraktion, SteuerndesFzg()->Leistungsanteil,
                        schritt.Fuehrung ? ZugsicherungsGrenzgeschwindigkeit : -1, Geschwindigkeit, summen);
-  // The brake pipe: the train's mean pressure (the driver's brake valve
-  // feeds it through the controlling vehicle).
-  float mengeHll = 0, volHll = 0;
-  for (TFahrzeugInfo* f : Zusammenstellung) {
-    mengeHll += f->Fahrzeug->AntriebBremse.LuftmengeHll();
-    volHll += f->Fahrzeug->AntriebBremse.VolumenHll();
+  // The brake pipe. In the lap position (and without a valve to feed it)
+  // the vehicles get the train's mean pressure; otherwise the valve fills or
+  // vents it through the controlling vehicle, the faster the shorter the train.
+  TZugBremsventil* ventil = dynamic_cast<TZugBremsventil*>(fs.AntriebBremse.Luftpresser);
+  const bool notbremsung = bd.Bremsanforderung != 0 || bd.Zwangsbremsung != 0;
+  const bool mittel = !ventil || (bd.Fbv.Funktion == Bedienfunktion::HllMittel && !notbremsung);
+  float p = 0;
+  if (mittel) {
+    float mengeHll = 0, volHll = 0;
+    for (TFahrzeugInfo* f : Zusammenstellung) {
+      mengeHll += f->Fahrzeug->AntriebBremse.LuftmengeHll();
+      volHll += f->Fahrzeug->AntriebBremse.VolumenHll();
+    }
+    p = volHll > 0 ? mengeHll / volHll : fs.AntriebBremse.DruckHll();
+  } else {
+    const float faktor = ventil->Schnellbremsung() || notbremsung ? 1.0f : 0.2f;
+    const float p0 = fs.AntriebBremse.DruckHll();
+    const float t = ventil->FbvDruck();
+    p = Laenge > 0 ? p0 + dt * (t - p0) * HllFuellfaktor / Laenge * faktor : t;
+    fs.AntriebBremse.LuftstromFbv = std::min(std::fabs(t - p0) * 0.5f, 1.0f);
   }
-  float p = volHll > 0 ? mengeHll / volHll : fs.AntriebBremse.DruckHll();
   p = std::min(p, fs.AntriebBremse.DruckHBL());
   float q = std::max(PT1Glied(fs.AntriebBremse.DruckHBL(), HBLDruck, dt, 0.01f, 2.0f), 0.0f);
   float strom = 0, mengeHBL = 0, volHBL = 0;
@@ -294,6 +307,8 @@ uint8_t TZug::Spielerschritt(float dt, const TFuehrerstandSchritt& schritt) {
     mengeHBL += fz.AntriebBremse.LuftmengeHBL();
     volHBL += fz.AntriebBremse.VolumenHBL();
     q = fz.AntriebBremse.DruckHBL();
+    // Outside the lap position each vehicle feeds the next.
+    if (!mittel) p = fz.AntriebBremse.DruckHll();
   }
   HllLuftstrom = strom;
   HBLDruck = volHBL > 0 ? mengeHBL / volHBL : HBLDruck;
