@@ -283,6 +283,7 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
   TMehrfachtraktionsdaten Mehrfachtraktion;
   void ElementVerlassen(TStreckenelement& el, bool richtung, bool alsSpitze, bool alsSchluss);
   void BahnuebergangStellen(const TEreignis& er);
+  void StreckensoundAbspielen(const std::string& datei);
   float SignalGrenze() const;
   float StreckenGrenze() const;
   void KeinSteuerndesFzgMelden() const;

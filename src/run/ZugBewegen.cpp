@@ -6,6 +6,7 @@
 
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuMeldungen.h"
+#include "input_sound/sound/RovuAllgSound.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
@@ -217,6 +218,10 @@ void TZug::EreignisVerarbeiten(const TEreignis& er) {
     }
     return;
   }
+  if (Spielerzug && er.Er == 31 && er.Wert == 0) {
+    StreckensoundAbspielen(er.Beschr);
+    return;
+  }
   if (Spielerzug && er.Er == 33 && Programmfunktion) {
     const int w = static_cast<int>(std::lround(er.Wert));
     if (w == 1 || w == 2) Programmfunktion(w);
@@ -227,6 +232,18 @@ void TZug::EreignisVerarbeiten(const TEreignis& er) {
   } else if (er.Er == 1000002) {
     if (Vorschau) Vorschau->SignalgeschwindigkeitAufheben();
   }
+}
+
+void TZug::StreckensoundAbspielen(const std::string& datei) {
+  TSoundVerwaltungDienste* v = SoundVerwaltungDienste();
+  if (!v || datei.empty()) return;
+  TSounddaten d;
+  d.Datei.Dateiname = datei;
+  d.Lautstaerke = 1.0f;
+  // Played once in 2D, and freed by the manager when it has stopped.
+  d.FreigabeNachStopp = true;
+  const int32_t index = v->SoundErzeugen(d);
+  if (index >= 0) v->Abspielen(index);
 }
 
 void TZug::BahnuebergangStellen(const TEreignis& er) {

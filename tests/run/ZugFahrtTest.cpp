@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../track/StreckenNetz.h"
+#include "../vehicle/FahrzeugTestLauf.h"
 #include "MeldungsMitschnitt.h"
 #include "ZugTestUmgebung.h"
 #include "run/Befehl.h"
@@ -412,6 +413,53 @@ TEST_F(ZugFahrt, RouteEntryIndexRunsPastTheEnd) {
   EXPECT_EQ(z.FahrstrIndex, 3);
   EXPECT_EQ(z.AktuellerFplEintrag(), nullptr);
   EXPECT_EQ(z.VorigerFahrstrEintrag(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZugFahrt, StepDrivesAFarTrainAlongAndStopsItWhenTheSpeedTurns) {
+  fahrzeugtest::TTestLauf lauf(0.1f);
+  Linie(20, 100);
+  Fahrzeug(20);
+  Platzieren("");
+  ASSERT_EQ(z.Zustand, ZugFern);
+  // The test vehicle has no drive: the totals stand in for one.
+  z.MaxZugkraft = 200000;
+  z.Leistung = 2.0e6f;
+  const float start = z.Spitze->Punkt.x;
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(z.Render(), 0u);
+  EXPECT_GT(z.Geschwindigkeit, 0);
+  EXPECT_NEAR(z.Spitze->Punkt.x - start, z.Weg, 1e-2);
+  EXPECT_NEAR(z.Spitze->Punkt.x - z.Schluss->Punkt.x, 20, 1e-2);
+  // Braking past standstill stops the train and handles a halt.
+  z.Geschwindigkeit = 0.01f;
+  z.FZugkraft = 0;
+  z.FDruckluftbremse = 1.0e6f;
+  const size_t halte = Aufzeichnung(1).size();
+  z.Integrieren(0.1f);
+  EXPECT_LT(z.Geschwindigkeit, 0);  // the integration alone turns the sign
+  z.Geschwindigkeit = 0.01f;
+  z.Haltezeit = 100;  // dwelling: the computer brakes
+  z.Render();
+  EXPECT_EQ(z.Geschwindigkeit, 0);
+  EXPECT_EQ(Aufzeichnung(1).size(), halte + 1);
+}
+
+TEST_F(ZugFahrt, TrackSoundPlaysOnThePlayersTrainOnly) {
+  fahrzeugtest::TTestLauf lauf;
+  Linie(3, 100);
+  Fahrzeug(20);
+  Ereignisse(1) = {{31, 0, "Sound\\Glocke.wav"}};
+  Stellen(90, 20);
+  z.ZugBewegen(20);
+  EXPECT_TRUE(lauf.Sounds.erzeugt.empty());
+  z.Spielerzug = true;
+  Stellen(90, 20);
+  z.ZugBewegen(20);
+  EXPECT_EQ(lauf.Sounds.erzeugt, (std::vector<std::string>{"Sound\\Glocke.wav"}));
+  EXPECT_EQ(lauf.Sounds.gespielt.size(), 1u);
 }
 
 }  // namespace
