@@ -6,6 +6,8 @@
 #include "../vehicle/FahrzeugTestLauf.h"
 #include "MeldungsMitschnitt.h"
 #include "ZugTestUmgebung.h"
+#include "engine3d/Rovu3DKamera.h"
+#include "engine3d/SzenenZugriff.h"
 #include "run/Befehl.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/StwFahrplanEintrag.h"
@@ -460,6 +462,32 @@ TEST_F(ZugFahrt, TrackSoundPlaysOnThePlayersTrainOnly) {
   z.ZugBewegen(20);
   EXPECT_EQ(lauf.Sounds.erzeugt, (std::vector<std::string>{"Sound\\Glocke.wav"}));
   EXPECT_EQ(lauf.Sounds.gespielt.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZugFahrt, TrainGetsItsFramesWhenOneEndComesWithinRange) {
+  fahrzeugtest::TTestLauf lauf(0);
+  lauf.Einstellungen().VorladeSichtweite = 1000;
+  Linie(3, 100);
+  Fahrzeug(20);
+  Platzieren("");  // head at 21 m, tail at 1 m
+  ASSERT_EQ(z.Zustand, ZugFern);
+  const float r = static_cast<float>(SzenenGrafik().VorladeSichtweite);
+  TRovu3DKamera kamera;
+  ZentralObjekt->Kamera = &kamera;
+  kamera.WeltAuge = {1 - r + 0.5f, 0, 0};  // the tail within range, the head not
+  z.Render();
+  EXPECT_EQ(z.Zustand, ZugNah);
+  kamera.WeltAuge = {21 + r, 0, 0};  // the head exactly at the range: nothing changes
+  z.Render();
+  EXPECT_EQ(z.Zustand, ZugNah);
+  kamera.WeltAuge = {22 + r, 0, 0};
+  z.Render();
+  EXPECT_EQ(z.Zustand, ZugFern);
+  ZentralObjekt->Kamera = nullptr;
 }
 
 }  // namespace
