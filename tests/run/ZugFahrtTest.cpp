@@ -491,3 +491,38 @@ TEST_F(ZugFahrt, TrainGetsItsFramesWhenOneEndComesWithinRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZugFahrt, DestinationReachedShortOfTheLastStopsSignal) {
+  Linie(3, 100);
+  TSignal* sig = Hauptsignal(s.Element(3), true, "A", "Suedtal");
+  sig->ZeileStellen(0);  // stop
+  auto e = std::make_unique<TStwFahrplanEintrag>();
+  e->Betrst = "Suedtal";
+  e->Signale = {"A"};
+  z.Fahrplan.push_back(std::move(e));
+  z.Vorschau->Abtastende = s.Element(3);
+  z.Vorschau->AbtastendeRichtung = true;
+  struct Fall {
+    uint8_t zugtyp;
+    float abstand;
+    bool bahnsteig;
+    bool amZiel;
+  };
+  for (const Fall& f : {Fall{0, 200, false, true}, {0, 300, false, false}, {1, 300, true, true}, {1, 300, false, false}}) {
+    SCOPED_TRACE(f.abstand);
+    z.Zugtyp = f.zugtyp;
+    z.Vorschau->Abtastweite = f.abstand;
+    z.Vorschau->Punkte.clear();
+    if (f.bahnsteig) {
+      z.Vorschau->PunktHinzufuegen(VorschauBahnsteigRechts, true, "", "Suedtal", nullptr, true, BahnsteigAnfang, false,
+                                   -10);
+    }
+    EXPECT_EQ(z.AmZiel(), f.amZiel);
+  }
+  z.Geschwindigkeit = 1;
+  EXPECT_FALSE(z.AmZiel());
+}
+
+}  // namespace
