@@ -60,7 +60,7 @@ case "$NAME" in
     # The train builds its vehicles: what fzg needs, and of the run only the
     # train, its timetable entries and the recorder it writes into.
     DRIVER=tools/fuzz/ZugFuzz.cpp
-    SOURCES=(src/run/Zug*.cpp src/run/StwFahrplanEintrag.cpp src/run/Fahrtenschreiber*.cpp
+    SOURCES=(src/run/Zug*.cpp src/run/StwFahrplanEintrag.cpp src/run/Befehl.cpp src/run/Fahrtenschreiber*.cpp
              src/vehicle/*.cpp src/track/*.cpp tools/fuzz/FahrzeugOhneModelle.cpp
              src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
