@@ -6,6 +6,7 @@
 #include "../vehicle/FahrzeugTestLauf.h"
 #include "MeldungsMitschnitt.h"
 #include "ZugTestUmgebung.h"
+#include "engine3d/Rovu3DFrames.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/SzenenZugriff.h"
 #include "run/Befehl.h"
@@ -523,6 +524,39 @@ TEST_F(ZugFahrt, DestinationReachedShortOfTheLastStopsSignal) {
   }
   z.Geschwindigkeit = 1;
   EXPECT_FALSE(z.AmZiel());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZugFahrt, OutsideCameraStandsWhereThePlayerPutsIt) {
+  Linie(3, 100);
+  Fahrzeug(20);
+  TFahrzeug& fz = *z.SteuerndesFahrzeug();
+  TRovu3DFrame frame;
+  TRovu3DKamera kabine;
+  kabine.Setzen({1, 0, 3}, {2, 0, 3}, {1, 0, 4}, {}, &frame);
+  fz.Frame = &frame;
+  fz.Kamerahalter = std::make_unique<TRovu3DKamera*>(&kabine);
+  EXPECT_EQ(z.KameraBerechnen(0, 0, 0, 0), &kabine);
+  struct Fall {
+    int32_t winkel;  // rad / 10,000
+    float abstand;
+    int32_t hoehe;   // m / 10,000
+    platform::gfx::Vector3 auge;
+  };
+  for (const Fall& f : {Fall{0, 50, 20000, {51, 0, 5}}, {15708, 10, 0, {1, 30, 3}}}) {
+    TRovu3DKamera* k = z.KameraBerechnen(1, f.winkel, f.abstand, f.hoehe);
+    ASSERT_NE(k, nullptr);
+    platform::gfx::Vector3 auge, ziel, oben;
+    k->Lesen(auge, ziel, oben);
+    EXPECT_NEAR(auge.x, f.auge.x, 1e-3);
+    EXPECT_NEAR(auge.y, f.auge.y, 1e-3);
+    EXPECT_NEAR(auge.z, f.auge.z, 1e-3);
+  }
+  fz.Frame = nullptr;
+  fz.Kamerahalter.reset();
 }
 
 }  // namespace
