@@ -560,3 +560,38 @@ TEST_F(ZugFahrt, OutsideCameraStandsWhereThePlayerPutsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZugFahrt, PassengerTrainStandsAtThePlatformFreightTrainShortOfTheEnd) {
+  Linie(5, 100);
+  Fahrzeug(80);
+  Ereignisse(2).push_back({1000007, 0, "Ort"});  // platform start, right
+  Ereignisse(3).push_back({1000008, 0, "Ort"});  // middle
+  Ereignisse(4).push_back({1000009, 0, "Ort"});  // end
+  for (auto [zugtyp, kopf] : {std::pair<uint8_t, float>{1, 340}, {0, 481}}) {
+    SCOPED_TRACE(static_cast<int>(zugtyp));
+    z.Spitze.reset();
+    z.Schluss.reset();
+    z.Beendet = false;
+    z.Zugtyp = zugtyp;
+    Platzieren("Einfahrt");
+    ASSERT_TRUE(z.Aufgegleist());
+    EXPECT_NEAR(z.Spitze->Punkt.x, kopf, 1e-3);
+    EXPECT_NEAR(z.Schluss->Punkt.x, kopf - 80, 1e-3);
+  }
+}
+
+TEST_F(ZugFahrt, RelocationCloseToTheElementStartPutsTheTailBehind) {
+  Linie(3, 100);
+  Fahrzeug(80);
+  z.PositionSetzen({{130, 0, 0}, s.Element(2), true}, true);
+  EXPECT_NEAR(z.Spitze->Punkt.x, 130, 1e-3);
+  EXPECT_EQ(z.Schluss->Element, s.Element(1));
+  EXPECT_TRUE(z.Schluss->Richtung);
+  EXPECT_NEAR(z.Schluss->Punkt.x, 50, 1e-3);
+  EXPECT_EQ(FakeFuehrerstand::Zugdaten, 1);
+  EXPECT_EQ(FakeFuehrerstand::Daten.Modus, 0);  // the mode stays unset
+}
+
+}  // namespace
