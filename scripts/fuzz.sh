@@ -3,7 +3,7 @@
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
 #   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem,
-#                              st3, bild, x, ls3, reg, demtrans, wav, fzg)
+#                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn)
 # Only the sources the driver needs are compiled, not the whole tree; they
 # are linked from an archive, so only what the driver reaches is linked.
 # Seeds come from tests/fixtures/<name> unless the driver names others.
@@ -17,6 +17,7 @@ EXTRA_CFLAGS=""
 SEEDS=("tests/fixtures/$NAME")
 BASE=(src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp src/platform/registry/*.cpp
       src/platform/thread/*.cpp)
+MIT_FAHRZEUG=""
 
 case "$NAME" in
   dds)
@@ -58,17 +59,17 @@ case "$NAME" in
     SOURCES=(src/vehicle/*.cpp src/track/*.cpp tools/fuzz/FahrzeugOhneModelle.cpp
              src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
-    for f in Rovu3DFrames Rovu3DGeometrie Rovu3DGlobaleListen Rovu3DGlobalerTyp Rovu3DKamera Rovu3DLichtquelle \
-             Rovu3DMarkierung Rovu3DMeshes Rovu3DObjekt Rovu3DObjektMarkierung RovuD3DEinstellungen \
-             RovuRenderVoreinstellungen RovuTimer RovuZentraleVerwaltung SzenenZugriff; do
-      SOURCES+=("src/engine3d/$f.cpp")
-    done
-    for f in Buffer Dds Device DeviceState FormatInfo GpuLink Image ImageConvert ImageFilter IndexBuffer Math Mesh \
-             MeshIntersect PngDecode StateBlock Texture TextureFile TextureFileCodecs TextureLoad VertexBuffer VertexFormat; do
-      SOURCES+=("src/platform/gfx/$f.cpp")
-    done
-    EXTRA_CFLAGS="-I/usr/include/stb"
-    LIBS=($(pkg-config --libs epoxy egl assimp libturbojpeg openal) -lsquish -lpng)
+    MIT_FAHRZEUG=1
+    ;;
+  trn)
+    # The train builds its vehicles: what fzg needs, and of the run only the
+    # train, its timetable entries and the recorder it writes into.
+    DRIVER=tools/fuzz/ZugFuzz.cpp
+    SOURCES=(src/run/Zug*.cpp src/run/StwFahrplanEintrag.cpp src/run/Befehl.cpp src/run/Fahrtenschreiber*.cpp
+             src/vehicle/*.cpp src/track/*.cpp tools/fuzz/FahrzeugOhneModelle.cpp
+             src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
+             src/platform/registry/*.cpp src/platform/thread/*.cpp)
+    MIT_FAHRZEUG=1
     ;;
   st3)
     DRIVER=tools/fuzz/StreckeFuzz.cpp
@@ -123,10 +124,23 @@ case "$NAME" in
     SOURCES=(src/platform/sound/Wave.cpp)
     ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg, trn)" >&2
     exit 2
     ;;
 esac
+if [ -n "${MIT_FAHRZEUG:-}" ]; then
+  for f in Rovu3DFrames Rovu3DGeometrie Rovu3DGlobaleListen Rovu3DGlobalerTyp Rovu3DKamera Rovu3DLichtquelle \
+           Rovu3DMarkierung Rovu3DMeshes Rovu3DObjekt Rovu3DObjektMarkierung RovuD3DEinstellungen \
+           RovuRenderVoreinstellungen RovuTimer RovuZentraleVerwaltung SzenenZugriff; do
+    SOURCES+=("src/engine3d/$f.cpp")
+  done
+  for f in Buffer Dds Device DeviceState FormatInfo GpuLink Image ImageConvert ImageFilter IndexBuffer Math Mesh \
+           MeshIntersect PngDecode StateBlock Texture TextureFile TextureFileCodecs TextureLoad VertexBuffer VertexFormat; do
+    SOURCES+=("src/platform/gfx/$f.cpp")
+  done
+  EXTRA_CFLAGS="-I/usr/include/stb"
+  LIBS=($(pkg-config --libs epoxy egl assimp libturbojpeg openal) -lsquish -lpng)
+fi
 
 CXX="${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}"
 OUT=build/fuzz

@@ -29,3 +29,6 @@ bool DemoFahrstrassenSchreiben(const std::string& ordner);
 bool DemoFahrzeugeSchreiben(const std::string& ordner);
 // A keyboard layout and a game-controller layout for the demo cabs.
 bool DemoEingabeSchreiben(const std::string& ordner);
+// Trains of the demo timetable (a passenger train, a multiple unit, a
+// freight train) and the written-order configuration with its template.
+bool DemoZuegeSchreiben(const std::string& ordner);

@@ -31,6 +31,7 @@ const TDemoArt DemoArten[] = {
     {"Fahrstrassen", DemoFahrstrassenSchreiben},
     {"Fahrzeuge", DemoFahrzeugeSchreiben},
     {"Eingabe", DemoEingabeSchreiben},
+    {"Zuege", DemoZuegeSchreiben},
 };
 
 bool AllesSchreiben(const fs::path& ordner) {

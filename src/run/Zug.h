@@ -1,0 +1,295 @@
+#pragma once
+// A train: the data file ".trn" (element "Zug") with its timetable entries,
+// where and how it enters the route, and its composition, a tree of vehicle
+// groups whose leaves name vehicle files; a group may take one member at
+// random, so one file yields different trains from run to run. At run time
+// the train owns its vehicles, its speed recorder and its look-ahead, places
+// itself on the track when its signal box asks, steps its physics and moves
+// head and tail along the track, handing what lies there to the cab, the
+// timetable position, the recorder and the interlocking.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/RovuXMLObjekt.h"
+#include "run/ZugFuehrerstand.h"
+#include "track/Rovu3GleisPosition.h"
+#include "track/Streckenvorschau.h"
+#include "vehicle/RovuAntriebBremse.h"
+
+class TBefehlsanzeige;
+class TFahrzeug;
+class TFuehrerstandBasis;
+class TRovu3DKamera;
+class TFahrtenschreiber;
+class TSignal;
+class TStrecke;
+class TStwFahrplanEintrag;
+class TZugFuehrerstand;
+
+// Uniform numbers in [0, 1) for the composition's random choice. Tests and
+// the fuzz driver hand in a seeded one; without, each choice seeds one from
+// the clock.
+class TZufallsquelle {
+ public:
+  virtual ~TZufallsquelle() = default;
+  virtual double Gleichverteilt() = 0;
+};
+
+class TStandardZufall : public TZufallsquelle {
+ public:
+  explicit TStandardZufall(uint64_t saat) : FGenerator(saat) {}
+  double Gleichverteilt() override { return std::uniform_real_distribution<double>(0.0, 1.0)(FGenerator); }
+
+ private:
+  std::mt19937_64 FGenerator;
+};
+
+// One vehicle entry of a composition.
+class TFahrzeugInfo : public TRovuXMLObjekt {
+ public:
+  TFahrzeugInfo();
+  ~TFahrzeugInfo() override;
+  std::string DateiVersion() override { return "A.1"; }
+  std::string MinDateiVersion() override { return "A.0"; }
+  std::string ExeDateiVersion() override { return "A.1"; }
+  std::string DateiTyp() override { return "FahrzeugInfo"; }
+  bool Lesen(const TParse& item, void* daten) override;
+  bool Schreiben(void* daten) override;
+  // Every setting and the power share; not the built vehicle.
+  void Kopieren(const TFahrzeugInfo& quelle);
+  std::string Anzeigetext(bool einstellungen) const;
+
+  TDatei Datei;
+  std::unique_ptr<TFahrzeug> Fahrzeug;
+  int32_t VariantenIndex = 0;
+  bool EigeneBremsstellung = false;
+  uint8_t Bremsstellung = 0;
+  bool EigeneZugart = false;
+  bool Gedreht = false;
+  std::string Zugart;
+  float Leistungsanteil = 0;
+};
+
+// One vehicle group; also the root of a composition file ".trn.xml".
+class TFahrzeugVarianten : public TRovuXMLObjekt {
+ public:
+  std::string DateiVersion() override { return "A.1"; }
+  std::string MinDateiVersion() override { return "A.0"; }
+  std::string ExeDateiVersion() override { return "A.1"; }
+  std::string DateiTyp() override { return "FahrzeugVarianten"; }
+  bool Lesen(const TParse& item, void* daten) override;
+  bool Schreiben(void* daten) override;
+
+  // Appends the chosen entries in display order.
+  void ZufallsAuswahl(bool zufall, std::vector<TFahrzeugInfo*>& liste, TZufallsquelle* quelle = nullptr);
+  void Leeren();
+  const std::string& GetBezeichnung() const { return Bezeichnung; }
+  // The settings, not the members.
+  void Kopieren(const TFahrzeugVarianten& quelle);
+
+  bool Besucht = false;
+  std::string Bezeichnung = "default";
+  int32_t FzgPosition = 0;
+  bool PerZufallUebernehmen = false;
+  float ZufallsWert = 1.0f;
+  std::vector<std::unique_ptr<TFahrzeugVarianten>> Untergruppen;
+  std::vector<std::unique_ptr<TFahrzeugInfo>> Fahrzeuge;
+
+ private:
+  void Besuchen(bool alleNehmen, bool zufall, std::vector<TFahrzeugInfo*>& liste, TZufallsquelle& quelle);
+};
+
+// Train states.
+enum : uint8_t { ZugSpieler = 1, ZugNah = 2, ZugFern = 3, ZugAusserBetrieb = 4 };
+
+class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
+ public:
+  TZug();
+  ~TZug() override;
+  std::string DateiVersion() override { return "A.1"; }
+  std::string MinDateiVersion() override { return "A.0"; }
+  std::string ExeDateiVersion() override { return "A.1"; }
+  std::string DateiTyp() override { return "Zug"; }
+  bool Lesen(const TParse& item, void* daten) override;
+  bool Schreiben(void* daten) override;
+  virtual void ZugspitzeSetzen(const TGleisPosition& p);
+  virtual void ZugschlussSetzen(const TGleisPosition& p);
+
+  // ---- file and composition ----
+  // Loads the file and builds the vehicles without randomness, whatever the load gave.
+  uint32_t Laden(const std::string& verzeichnis, const std::string& name);
+  // Saves as folder + name + "/" + cleaned category and number + ".trn" below
+  // the data folder and returns that name; empty when the save was refused.
+  // `vergeben` holds the names already written by this save (lower case);
+  // a train whose cleaned name is taken gets "_2", "_3" ... appended.
+  std::string Speichern(const std::string& verzeichnis, const std::string& name,
+                        std::set<std::string>* vergeben = nullptr);
+  void FahrzeugeErzeugen(bool zufall);
+  void ZugdatenBerechnen();
+  TFahrzeugInfo* SteuerndesFzg() const;
+  TFahrzeug* SteuerndesFahrzeug() const;
+  // `Gattung` + " " + `Nummer`, the name in every warning.
+  std::string Zugname() const;
+
+  // ---- placement ----
+  void AufgleisenAnfordern() { Aufgleisangefordert = true; }
+  void Aufgleisen();
+  bool Aufgegleist() const { return Spitze != nullptr; }
+  void PositionSetzen(const TGleisPosition& position, bool uebergeben);
+  // The first main signal for train routes ahead of the head, or ahead of
+  // the placement reference; element none when nothing is found.
+  void AufgleispunktErmitteln(TStreckenelement*& element, bool& richtung);
+  // The train data for train protection.
+  TIndusiLZBParameter ZugsicherungsDaten() const;
+
+  // ---- step ----
+  uint32_t Render();
+  // Parts of the step: the computer's forces (states 2 and 3) and the
+  // forces turned into acceleration and speed.
+  void Computerfahrt(float dt);
+  void Integrieren(float dt);
+  void DreiDErzeugen();
+  void DreiDFreigeben();
+  void ZustandSetzen(uint8_t zustand);
+  bool AutopilotSetzen(uint8_t modus);
+  void FahrtBeenden();
+  uint32_t Entfernen();
+  bool FahrtMoeglich() const;
+  // The player takes the train: its controlling vehicle's cab, none when the
+  // train is not placed or has no vehicles.
+  TFuehrerstandBasis* SpielerUebernahme();
+  void SpielerAbgabe();
+  void GrafikFreigeben();
+  void PhysikGroessenBerechnen(TPhysikGroessen& groessen);
+  void FahrzeugeZuruecksetzen();
+  // Kind 0 the cab camera; 1 and 2 the train's own camera outside the first
+  // or last vehicle, `winkel` (rad) and `hoehe` (m) in ten-thousandths.
+  TRovu3DKamera* KameraBerechnen(uint8_t art, int32_t winkel, float abstand, int32_t hoehe);
+  bool AbfahrbereitAnzeigen() const;
+
+  // ---- movement ----
+  void ZugBewegen(float s);
+  // Moves one end by s (negative backwards) and delivers what it passes;
+  // false when it ran out of track (the result is then the old position).
+  bool PositionBewegen(TGleisPosition& position, bool alsSpitze, TGleisPosition& ergebnis, bool alsSchluss,
+                       float s);
+  void EreignisVerarbeiten(const TEreignis& ereignis);
+  void FahrplanWeiterschalten(TSignal* signal);
+  platform::gfx::Vector3 KopfPosition() const;
+  float KopfRichtung() const;
+
+  // ---- stops, timetable position, orders ----
+  void HaltBearbeiten();
+  bool BahnsteigAbfragen(bool& links, bool& rechts, std::string& name) const;
+  TStwFahrplanEintrag* AktuellerFplEintrag() const;
+  TStwFahrplanEintrag* AktuellerFplHalt() const;
+  TStwFahrplanEintrag* LetzterFplEintrag() const;
+  TStwFahrplanEintrag* NaechsterFahrstrEintrag() const;
+  TStwFahrplanEintrag* VorigerFahrstrEintrag() const;
+  void FahrstrEintragWeiter();
+  float AbstandNaechstesSignal() const;
+  bool AmZiel() const;
+  void BefehlErteilen(int32_t nummer, const std::string& text) override;
+
+  // ---- data ----
+  std::unique_ptr<TRovu3DKamera> Kamera;
+  std::unique_ptr<TFahrtenschreiber> Fahrtenschreiber;
+  TDatei Datei{"", true};
+  std::string FahrplanGruppe, Gattung, Nummer = "000", Zuglauf;
+  float spAnfang = 0;
+  int32_t Prio = 1500;
+  TDatei Anfangsbefehl;
+  TDatei BuchfahrplanRohDatei, BuchfahrplanBMPDatei;
+  bool BuchfahrplanEinfach = false;
+  std::string Buchfahrplandll;
+  std::string FahrstrName;
+  TDatei AufgleisModul{"", true};
+  int32_t ReferenzNr = 0;
+  int32_t Rekursionstiefe = 5;
+  uint8_t Bremsstellung = 0;
+  bool Trainersteuerung = false;
+  TStreckenelement* AufgleisElement = nullptr;
+  bool AufgleisRichtung = true;
+  bool Aufgleisangefordert = false;
+  bool Beendet = false;
+  uint8_t Zustand = ZugAusserBetrieb;
+  uint8_t BediendatenByte = 0;
+  uint8_t Zugtyp = 0;  // 0 freight, 1 passenger
+  float HBLDruck = 0, HllLuftstrom = 0;
+  std::unique_ptr<TGleisPosition> Spitze, Schluss;
+  float Weg = 0, Km = 0;
+  bool KmSteigend = true;
+  float Geschwindigkeit = 0, Beschleunigung = 0;
+  float Zugsicherungsgeschwindigkeit = -1, ZugsicherungsGrenzgeschwindigkeit = -1;
+  float FahrtAufSichtRest = -1;
+  bool FahrtAufSichtWarten = false;
+  float FahrtAufSichtGeschw = 0;
+  std::vector<std::unique_ptr<TStwFahrplanEintrag>> Fahrplan;
+  int32_t FahrstrIndex = 0, HaltIndex = 0;
+  std::string NaechsterHalt;
+  double Haltezeit = 0;
+  float Abfahrtzeit = 0;
+  std::string LetztesHsigBetrst;
+  // Totals of the composition.
+  float Masse = 0, Rotationsmasse = 0, Laenge = 0, vMax = -1, Leistung = 0, MaxZugkraft = 0, MaxBremskraft = 0,
+        Bremsgewicht = 0, cwA = 0;
+  int32_t Antriebsachsen = 1;
+  // Forces of the last step, N.
+  float FZugkraft = 0, FDruckluftbremse = 0, FDynBremse = 0, FMgBremse = 0, FHangabtrieb = 0, FRollwiderstand = 0,
+        FBogenwiderstand = 0, FLuftwiderstand = 0;
+  std::unique_ptr<TStreckenvorschau> Vorschau;
+  float ZielGeschw = -1, ZielEntfernung = 0, ZielVerzoegerung = 0;
+  float Anfahrverzoegerung = 0, LetzteZielbeschleunigung = 0, Erlaubt = -1, Sollkraft = 0;
+  bool FahrzeugeErzeugt = false;
+  // The last step ran into the end of the track (reported once per stop there).
+  bool StreckenendeErreicht = false;
+  bool StreckenendeGemeldet = false;
+  std::string BuchfahrplanBild;
+  bool Spielerzug = false;
+  TFahrzeugVarianten Wurzel;
+  std::vector<TFahrzeugInfo*> Zusammenstellung;
+  std::unique_ptr<TReferenzPkt> Aufgleisreferenz;
+  TDatei Befehlskonfiguration;
+  std::function<void(int32_t)> Programmfunktion;
+  // The route the train runs on (for reference points); set by the timetable.
+  TStrecke* Strecke = nullptr;
+  // The composition's random choice; a clock-seeded one when none.
+  TZufallsquelle* Zufall = nullptr;
+  // The written-order window; none while no window is set up.
+  TBefehlsanzeige* Befehlsfenster = nullptr;
+  // The user's name the orders carry (setting "AutorName").
+  std::string Fahrdienstleiter;
+
+  // Hooks the run and the cab fill in; each may stay empty.
+  std::function<TBediendaten()> Bediendaten;        // the cab's control record
+  std::function<void()> BefehlsfensterSchliessen;   // closes the order window
+  bool BefehlsfensterSichtbar = false;
+  std::function<void(TZug&)> FahrtEndeMelden;
+  // The train-data window: booklet picture, train length (m), brake percentage.
+  std::function<void(const std::string&, int32_t, int32_t)> ZugdatenfensterZeigen;        // results of the player's run
+  std::string Schlusslichtdatei;  // the tail lamp of the order configuration, read when the frames are built
+
+ private:
+  void ZugdatenUebergeben(const TIndusiLZBParameter& daten);
+  void Sichtbarkeit();
+  uint8_t Spielerschritt(float dt, const TFuehrerstandSchritt& schritt);
+  void Kraefte(uint8_t richtungscode);
+  float VorigeGeschwindigkeit = 0;
+  TMehrfachtraktionsdaten Mehrfachtraktion;
+  void ElementVerlassen(TStreckenelement& el, bool richtung, bool alsSpitze, bool alsSchluss);
+  void BahnuebergangStellen(const TEreignis& er);
+  void StreckensoundAbspielen(const std::string& datei);
+  float SignalGrenze() const;
+  float StreckenGrenze() const;
+  void KeinSteuerndesFzgMelden() const;
+  void RecorderProbe();
+  TZugFuehrerstand* Fuehrerstand() const;
+  void FahrzeugePlatzieren(float s);
+  void AusfahrtPruefen(float dt);
+  void Rechenschritt(float dt);
+};

@@ -1,0 +1,203 @@
+// The train file and its composition: defaults, the older file form, the
+// order and random choice of members, vehicles that cannot be loaded, and
+// the file names trains are saved under.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "MeldungsMitschnitt.h"
+#include "ZugTestUmgebung.h"
+#include "run/StwFahrplanEintrag.h"
+#include "vehicle/RovuFahrzeug.h"
+
+using namespace zugtest;
+using testsupport::MeldungsMitschnitt;
+
+namespace {
+
+class FesterZufall : public TZufallsquelle {
+ public:
+  explicit FesterZufall(std::vector<double> werte) : werte_(std::move(werte)) {}
+  double Gleichverteilt() override { return werte_[i_++ % werte_.size()]; }
+
+ private:
+  std::vector<double> werte_;
+  size_t i_ = 0;
+};
+
+std::vector<std::string> Dateien(const TZug& z) {
+  std::vector<std::string> namen;
+  for (const TFahrzeugInfo* f : z.Zusammenstellung) namen.push_back(f->Datei.Dateiname);
+  return namen;
+}
+
+std::string Eintrag(const std::string& datei) {
+  return "<FahrzeugInfo><Datei Dateiname=\"" + datei + "\"/></FahrzeugInfo>";
+}
+
+TEST(ZugDatei, ZerosAndEmptyTextsComeBackAsDefaults) {
+  Datenordner d;
+  TZug z;
+  z.Prio = 0;
+  z.Rekursionstiefe = 0;
+  z.Nummer = "";
+  z.Wurzel.ZufallsWert = 0;
+  z.SpeichernDatei(Datenverzeichnis, "t.trn", nullptr);
+  TZug g;
+  g.Laden(Datenverzeichnis, "t.trn");
+  EXPECT_EQ(g.Prio, 1500);
+  EXPECT_EQ(g.Rekursionstiefe, 5);
+  EXPECT_EQ(g.Nummer, "000");
+  EXPECT_FLOAT_EQ(g.Wurzel.ZufallsWert, 1.0f);
+}
+
+TEST(ZugDatei, SettingsAndTimetableSurviveSaving) {
+  Datenordner d;
+  d.Fahrzeug("a.fzg", 1000, 10);
+  TZug z;
+  z.Gattung = "RB";
+  z.Nummer = "4711";
+  z.Bremsstellung = 3;
+  z.spAnfang = 12.5f;
+  z.FahrstrName = "A-B";
+  z.Zugtyp = 1;
+  z.ReferenzNr = 7;
+  z.AufgleisModul.Dateiname = "Strecken\\m.st3";
+  auto e = std::make_unique<TStwFahrplanEintrag>();
+  e->Betrst = "Ort";
+  e->Ank = 46000.5;
+  e->Signale = {"A", "B"};
+  z.Fahrplan.push_back(std::move(e));
+  auto info = std::make_unique<TFahrzeugInfo>();
+  info->Datei.Dateiname = "a.fzg";
+  info->Gedreht = true;
+  info->Bremsstellung = 2;
+  info->EigeneBremsstellung = true;
+  z.Wurzel.Fahrzeuge.push_back(std::move(info));
+  z.SpeichernDatei(Datenverzeichnis, "t.trn", nullptr);
+  TZug g;
+  EXPECT_EQ(g.Laden(Datenverzeichnis, "t.trn"), 0u);
+  EXPECT_EQ(g.Zugname(), "RB 4711");
+  EXPECT_EQ(g.Bremsstellung, 3);
+  EXPECT_FLOAT_EQ(g.spAnfang, 12.5f);
+  EXPECT_EQ(g.FahrstrName, "A-B");
+  EXPECT_EQ(g.Zugtyp, 1);
+  EXPECT_EQ(g.ReferenzNr, 7);
+  EXPECT_EQ(g.AufgleisModul.Dateiname, "Strecken\\m.st3");
+  ASSERT_EQ(g.Fahrplan.size(), 1u);
+  EXPECT_EQ(g.Fahrplan[0]->Betrst, "Ort");
+  EXPECT_EQ(g.Fahrplan[0]->Signale, (std::vector<std::string>{"A", "B"}));
+  ASSERT_EQ(g.Zusammenstellung.size(), 1u);
+  EXPECT_TRUE(g.Zusammenstellung[0]->Gedreht);
+  EXPECT_EQ(g.Zusammenstellung[0]->Anzeigetext(true), "<- (P+Mg) a.fzg [0]");
+}
+
+TEST(ZugDatei, OlderFormReadsIntoTheSameFields) {
+  Datenordner d;
+  d.Fahrzeug("a.fzg", 1000, 10);
+  d.Zug("t.trn",
+        "Datei=\"x.fpn\" Bremsstellung=\"9\"><Aufgleisreferenz ReferenzNr=\"3\" ReferenzModul=\"m.st3\"/>"
+        "<BuchfahrplanDatei Dateiname=\"b.timetable.xml\"/>"
+        "<FahrzeugVarianten><FahrzeugInfo FahrzeugDatei=\"a.fzg\" GrunddatenIndex=\"2\"/></FahrzeugVarianten>",
+        "A.0");
+  TZug z;
+  z.Laden(Datenverzeichnis, "t.trn");
+  EXPECT_EQ(z.Datei.Dateiname, "x.fpn");
+  EXPECT_EQ(z.AufgleisModul.Dateiname, "m.st3");
+  EXPECT_EQ(z.ReferenzNr, 3);
+  EXPECT_EQ(z.BuchfahrplanRohDatei.Dateiname, "b.timetable.xml");
+  EXPECT_EQ(z.Bremsstellung, 4);  // clamped
+  ASSERT_EQ(z.Zusammenstellung.size(), 1u);
+  EXPECT_EQ(z.Zusammenstellung[0]->Datei.Dateiname, "a.fzg");
+  EXPECT_EQ(z.Zusammenstellung[0]->VariantenIndex, 2);
+}
+
+TEST(ZugDatei, MembersKeepTheirDisplayOrder) {
+  Datenordner d;
+  for (const char* n : {"a.fzg", "b.fzg", "c.fzg", "e.fzg"}) d.Fahrzeug(n, 1000, 10);
+  // Sub-group at 0, entry at 1, sub-group at 2.
+  d.Zug("t.trn", "><FahrzeugVarianten>" + Eintrag("e.fzg") +
+                     "<FahrzeugVarianten FzgPosition=\"2\">" + Eintrag("c.fzg") + "</FahrzeugVarianten>"
+                     "<FahrzeugVarianten>" + Eintrag("a.fzg") + Eintrag("b.fzg") + "</FahrzeugVarianten>"
+                     "</FahrzeugVarianten>");
+  TZug z;
+  z.Laden(Datenverzeichnis, "t.trn");
+  EXPECT_EQ(Dateien(z), (std::vector<std::string>{"a.fzg", "b.fzg", "e.fzg", "c.fzg"}));
+}
+
+// A train whose one group takes one of three members: entry, sub-group, entry.
+void WahlzugLaden(const Datenordner& d, TZug& z) {
+  for (const char* n : {"a.fzg", "b.fzg", "c.fzg"}) d.Fahrzeug(n, 1000, 10);
+  d.Zug("t.trn", "><FahrzeugVarianten><FahrzeugVarianten PerZufallUebernehmen=\"1\">" + Eintrag("a.fzg") +
+                     "<FahrzeugVarianten FzgPosition=\"1\">" + Eintrag("b.fzg") + "</FahrzeugVarianten>" +
+                     Eintrag("c.fzg") + "</FahrzeugVarianten></FahrzeugVarianten>");
+  z.Laden(Datenverzeichnis, "t.trn");
+}
+
+TEST(ZugDatei, ChoosingGroupTakesItsFirstMemberWithoutRandomness) {
+  Datenordner d;
+  TZug z;
+  WahlzugLaden(d, z);
+  EXPECT_EQ(Dateien(z), (std::vector<std::string>{"a.fzg"}));
+  // A group whose random value is 0 never draws.
+  z.Wurzel.Untergruppen[0]->ZufallsWert = 0;
+  FesterZufall fest({0.0, 0.99});
+  z.Zufall = &fest;
+  z.FahrzeugeErzeugen(true);
+  EXPECT_EQ(Dateien(z), (std::vector<std::string>{"a.fzg"}));
+}
+
+TEST(ZugDatei, SeededDrawTakesEachMemberAboutEquallyOften) {
+  Datenordner d;
+  TZug z;
+  WahlzugLaden(d, z);
+  TStandardZufall zufall(12345);
+  z.Zufall = &zufall;
+  std::map<std::string, int> anzahl;
+  constexpr int N = 3000;
+  for (int i = 0; i < N; ++i) {
+    z.FahrzeugeErzeugen(true);
+    ASSERT_EQ(z.Zusammenstellung.size(), 1u);
+    ++anzahl[z.Zusammenstellung[0]->Datei.Dateiname];
+  }
+  // n + m = 3 members: each about a third, well within 4 standard deviations.
+  for (const char* n : {"a.fzg", "b.fzg", "c.fzg"}) EXPECT_NEAR(anzahl[n], N / 3, 104) << n;
+}
+
+TEST(ZugDatei, VehicleThatCannotBeLoadedLeavesTheComposition) {
+  Datenordner d;
+  d.Fahrzeug("a.fzg", 80000, 20);
+  d.Fahrzeug("c.fzg", 40000, 25);
+  d.Zug("t.trn", "><FahrzeugVarianten>" + Eintrag("a.fzg") + Eintrag("fehlt.fzg") + Eintrag("c.fzg") +
+                     "</FahrzeugVarianten>");
+  MeldungsMitschnitt m;
+  TZug z;
+  z.Laden(Datenverzeichnis, "t.trn");
+  EXPECT_EQ(Dateien(z), (std::vector<std::string>{"a.fzg", "c.fzg"}));
+  EXPECT_TRUE(m.Enthaelt("fehlt.fzg"));
+  // Totals of what is left; no drive gives one driven axle and no power share.
+  EXPECT_FLOAT_EQ(z.Masse, 120000);
+  EXPECT_FLOAT_EQ(z.Laenge, 45);
+  EXPECT_EQ(z.Antriebsachsen, 1);
+  EXPECT_FLOAT_EQ(z.Zusammenstellung[1]->Leistungsanteil, 0);
+}
+
+TEST(ZugDatei, TrainsWithTheSameCleanedNameGetFilesOfTheirOwn) {
+  Datenordner d;
+  TZug a, b;
+  a.Gattung = "RB";
+  a.Nummer = "1";
+  b.Gattung = "R";
+  b.Nummer = "B1";
+  std::set<std::string> vergeben;
+  const std::string na = a.Speichern("Fahrplaene\\", "Demo", &vergeben);
+  const std::string nb = b.Speichern("Fahrplaene\\", "Demo", &vergeben);
+  EXPECT_EQ(na, "Fahrplaene\\Demo\\RB1.trn");
+  EXPECT_EQ(nb, "Fahrplaene\\Demo\\RB1_2.trn");
+  EXPECT_EQ(b.Datei.Dateiname, "Fahrplaene\\Demo.fpn");
+  EXPECT_TRUE(DateiVorhanden(Datenverzeichnis, na));
+  EXPECT_TRUE(DateiVorhanden(Datenverzeichnis, nb));
+}
+
+}  // namespace
