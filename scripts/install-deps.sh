@@ -20,6 +20,8 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # 3D sound: OpenAL Soft (its loopback device renders to memory in the tests)
   libopenal-dev
+  # game controllers: SDL2's joystick subsystem (virtual joysticks in the tests)
+  libsdl2-dev
   # the locale sources, so the tests can build a comma-decimal locale of their own
   locales
   # fuzz drivers: clang with its libFuzzer runtime

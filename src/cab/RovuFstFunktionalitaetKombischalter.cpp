@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cab/EingabeAktionenVorlaeufig.h"
+#include "input_sound/RovuEingabeEreignis.h"
 #include "cab/RovuInstrument.h"
 #include "foundation/RovuKombischalterFunktionen.h"
 #include "foundation/RovuMeldungen.h"

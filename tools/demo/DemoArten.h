@@ -24,3 +24,5 @@ bool DemoStreckeSchreiben(const std::string& ordner);
 // Vehicles: an electric locomotive, a diesel multiple unit, a passenger coach
 // and a freight wagon, with the sounds they use.
 bool DemoFahrzeugeSchreiben(const std::string& ordner);
+// A keyboard layout and a game-controller layout for the demo cabs.
+bool DemoEingabeSchreiben(const std::string& ordner);

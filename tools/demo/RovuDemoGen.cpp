@@ -29,6 +29,7 @@ const TDemoArt DemoArten[] = {
     {"Signale", DemoSignaleSchreiben},
     {"Strecke", DemoStreckeSchreiben},
     {"Fahrzeuge", DemoFahrzeugeSchreiben},
+    {"Eingabe", DemoEingabeSchreiben},
 };
 
 bool AllesSchreiben(const fs::path& ordner) {

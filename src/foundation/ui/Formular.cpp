@@ -14,6 +14,7 @@
 
 #include "foundation/RovuRegistry.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/ui/VistaReady.h"
 #include "platform/fs/DataPath.h"
 
 namespace {
@@ -48,6 +49,7 @@ void FormularSkalieren(QWidget* fenster, int randBreite) {
   // Qt already lays windows out in device-independent pixels, so the screen's
   // resolution needs no scaling of our own.
   fenster->setContentsMargins(randBreite, randBreite, randBreite, randBreite);
+  VistaFormAnpassen(fenster);
   fenster->adjustSize();
 }
 

@@ -1,0 +1,119 @@
+#include "input_sound/RovuEingabegeraete.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/RovuRegistry.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "platform/fs/DataPath.h"
+#include "platform/input/GameController.h"
+
+namespace {
+
+// Software\Rovu3\<program profile>, step by step; false when it is not there.
+bool ProfilOeffnen(TRovuRegistry& registry, bool anlegen) {
+  return registry.OpenKey("Software", anlegen) && registry.OpenKey("Rovu3", anlegen) &&
+         registry.OpenKey(TRovuRegistry::Simulator, anlegen);
+}
+
+}  // namespace
+
+TEingabegeraeteVerwaltung::TEingabegeraeteVerwaltung() = default;
+
+TEingabegeraeteVerwaltung::~TEingabegeraeteVerwaltung() { GeraeteFreigeben(); }
+
+std::string TEingabegeraeteVerwaltung::JoystickLayoutName(size_t nummer) {
+  return "_setup\\input\\individuell" + std::to_string(nummer) + ".joystick.xml";
+}
+
+void TEingabegeraeteVerwaltung::EingabenAbfragen(const float* physik) {
+  if (physik) {
+    if (TastaturBenutzen && Tastatur) Tastatur->Abfragen(Eingaben, physik);
+    if (JoysticksBenutzen)
+      for (auto& j : Joysticks) j->Abfragen(Eingaben, physik);
+    if (FahrpulteBenutzen)
+      for (auto& f : Fahrpulte) f->Abfragen(Eingaben, physik);
+  }
+  NetzEingaben.insert(NetzEingaben.end(), Eingaben.begin(), Eingaben.end());
+}
+
+void TEingabegeraeteVerwaltung::EingabeHinzufuegen(const TEingabeEreignis& ereignis) {
+  EingabeAnhaengen(ereignis, Eingaben);
+}
+
+void TEingabegeraeteVerwaltung::GrundzustandAlle() {
+  if (TastaturBenutzen && Tastatur) Tastatur->Grundzustand();
+  if (JoysticksBenutzen)
+    for (auto& j : Joysticks) j->Grundzustand();
+  if (FahrpulteBenutzen)
+    for (auto& f : Fahrpulte) f->Grundzustand();
+}
+
+int32_t TEingabegeraeteVerwaltung::AnzahlJoysticks() const {
+  return JoysticksBenutzen ? static_cast<int32_t>(Joysticks.size()) : 0;
+}
+
+void TEingabegeraeteVerwaltung::GeraeteEinrichten() {
+  // The keyboard is read from our own window and needs no input system, so
+  // it stays usable when the joystick subsystem cannot start.
+  DirectInputObjekt = platform::input::InputSystem::create();
+  Tastatur = std::make_unique<TTastatur>();
+  Tastatur->TastenSteuerelement = TastenSteuerelement;
+  Tastatur->InfoAnzeige = InfoAnzeige;
+  Tastatur->Tabelle = TastaturTabelle;
+  Tastatur->DirectInputSetzen(DirectInputObjekt.get());
+  Tastatur->BenutzenSetzen(TastaturBenutzen);
+  Tastatur->VorauswahlLaden(0);
+  if (JoysticksBenutzen && DirectInputObjekt) {
+    for (platform::input::ControllerInfo& info : DirectInputObjekt->controllers())
+      Joysticks.push_back(std::make_unique<TJoystick>(std::move(info)));
+    for (size_t n = 0; n < Joysticks.size(); ++n) {
+      if (JoystickEinrichten) JoystickEinrichten(*Joysticks[n], n);
+      Joysticks[n]->DirectInputSetzen(DirectInputObjekt.get());
+    }
+    for (size_t n = 0; n < Joysticks.size(); ++n)
+      Joysticks[n]->LadenDatei(Datenverzeichnis, JoystickLayoutName(n), nullptr);
+  }
+}
+
+void TEingabegeraeteVerwaltung::GeraeteFreigeben() {
+  Tastatur.reset();
+  Joysticks.clear();
+  Fahrpulte.clear();
+  DirectInputObjekt.reset();
+}
+
+void TEingabegeraeteVerwaltung::VorauswahlWaehlen(int32_t n) {
+  Vorauswahl = n;
+  TastaturBenutzen = n != VorauswahlKeineTastatur;
+  if (!Tastatur) return;
+  Tastatur->VorauswahlLaden(n);
+  Tastatur->BenutzenSetzen(TastaturBenutzen);
+}
+
+void TEingabegeraeteVerwaltung::LayoutsSpeichern() {
+  // On a first start the folder of the layouts does not exist yet.
+  std::error_code fehler;
+  std::filesystem::create_directories(platform::resolveDataPath("_setup\\input", Datenverzeichnis), fehler);
+  if (Vorauswahl == VorauswahlIndividuell && Tastatur) Tastatur->SpeichernDatei(Datenverzeichnis, TastaturLayoutName, nullptr);
+  if (JoysticksBenutzen)
+    for (size_t n = 0; n < Joysticks.size(); ++n)
+      Joysticks[n]->SpeichernDatei(Datenverzeichnis, JoystickLayoutName(n), nullptr);
+}
+
+void TEingabegeraeteVerwaltung::EinstellungenLaden() {
+  TRovuRegistry registry(false, false);
+  if (!ProfilOeffnen(registry, false)) return;
+  Vorauswahl = registry.ReadInteger("TastaturVorauswahl");
+  if (Vorauswahl < 0 || Vorauswahl > VorauswahlIndividuell) Vorauswahl = 0;
+  JoysticksBenutzen = registry.ReadBool("Joysticksbenutzen");
+  FahrpulteBenutzen = registry.ReadBool("Fahrpultebenutzen");
+}
+
+void TEingabegeraeteVerwaltung::EinstellungenSpeichern() {
+  TRovuRegistry registry(false, true);
+  if (!ProfilOeffnen(registry, true)) return;
+  registry.WriteInteger("TastaturVorauswahl", Vorauswahl);
+  registry.WriteBool("Joysticksbenutzen", JoysticksBenutzen);
+  registry.WriteBool("Fahrpultebenutzen", FahrpulteBenutzen);
+}

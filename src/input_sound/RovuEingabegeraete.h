@@ -1,0 +1,73 @@
+#pragma once
+// The input-device manager: owns the input system, the keyboard, the game
+// controllers and the desks; polls them once per frame into the frame queue
+// and keeps every event of that queue a second time for the network's desk
+// clients; stores the user's choices and the individual layouts. Its window
+// (the ui library) shows and edits what it holds.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input_sound/RovuEingabeEreignis.h"
+#include "input_sound/RovuJoystick.h"
+#include "input_sound/RovuTastatur.h"
+
+namespace platform::input {
+class InputSystem;
+}
+
+class TEingabegeraeteVerwaltung {
+ public:
+  TEingabegeraeteVerwaltung();
+  ~TEingabegeraeteVerwaltung();
+  TEingabegeraeteVerwaltung(const TEingabegeraeteVerwaltung&) = delete;
+  TEingabegeraeteVerwaltung& operator=(const TEingabegeraeteVerwaltung&) = delete;
+
+  // Once per frame. `physik`: the quantities of the player train's
+  // controlling vehicle, nullptr when there is none (then no device is
+  // polled); then the whole frame queue is appended to the network queue.
+  void EingabenAbfragen(const float* physik);
+  // The game control's mouse and the received network packets.
+  void EingabeHinzufuegen(const TEingabeEreignis& ereignis);
+  // After the network's periodic send.
+  void EingabenLoeschen() { NetzEingaben.clear(); }
+  void GrundzustandAlle();
+  int32_t AnzahlJoysticks() const;
+
+  // Creates the input system and the devices of the families in use and
+  // loads the controllers' individual layouts; `einrichten` is called for
+  // each new controller (its window page) before it is opened.
+  void GeraeteEinrichten();
+  void GeraeteFreigeben();
+  // The keyboard layout choice "Vorauswahl" (item n of five).
+  void VorauswahlWaehlen(int32_t n);
+  // Saves the individual keyboard layout (when chosen) and every
+  // controller's layout under its list number.
+  void LayoutsSpeichern();
+  // The registry values under the profile key; read only when it exists.
+  void EinstellungenLaden();
+  void EinstellungenSpeichern();
+
+  static std::string JoystickLayoutName(size_t nummer);
+  static constexpr const char* TastaturLayoutName = "_setup\\input\\individuell.keyboard.xml";
+
+  // Set up by the window before GeraeteEinrichten.
+  std::function<void(TJoystick&, size_t nummer)> JoystickEinrichten;
+  TZuordnungsTabelle* TastaturTabelle = nullptr;
+  std::function<TTastenSteuerelement*(int32_t)> TastenSteuerelement;
+  std::function<void(const std::string&)> InfoAnzeige;
+
+  std::unique_ptr<platform::input::InputSystem> DirectInputObjekt;
+  bool TastaturBenutzen = true;
+  bool JoysticksBenutzen = true;
+  bool FahrpulteBenutzen = true;
+  std::unique_ptr<TTastatur> Tastatur;
+  std::vector<std::unique_ptr<TJoystick>> Joysticks;
+  // Desks join with their own devices; none are set up yet.
+  std::vector<std::unique_ptr<TEingabegeraet>> Fahrpulte;
+  int32_t Vorauswahl = 0;
+  TZustandEingabe Eingaben;
+  TZustandEingabe NetzEingaben;
+};

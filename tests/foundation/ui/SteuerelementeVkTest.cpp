@@ -1,0 +1,185 @@
+// The program's own control variants, used as a person would use them.
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QTest>
+
+#include "QtAnwendung.h"
+#include "TempDir.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/ui/DateiDialogVk.h"
+#include "foundation/ui/EditVk.h"
+#include "foundation/ui/FileLabel.h"
+#include "foundation/ui/LabeledEditVk.h"
+#include "foundation/ui/StringGridVk.h"
+#include "foundation/ui/TreeViewCheckBox.h"
+
+namespace {
+
+struct SteuerelementeVkTest : ::testing::Test {
+  SteuerelementeVkTest() { QtAnwendung(); }
+};
+
+QStringList Spalte(const TStringGridVk& g, int spalte) {
+  QStringList l;
+  for (int z = 1; z < g.GetRowCount(); ++z) l << g.Cell(spalte, z);
+  return l;
+}
+
+TEST_F(SteuerelementeVkTest, GitterZeilenoperationen) {
+  TStringGridVk g;
+  g.SetColCount(2);
+  g.SetRowCount(4);
+  int marken[3];
+  for (int z = 1; z <= 3; ++z) {
+    g.SetCell(0, z, QString::number(z));
+    g.SetCell(1, z, QStringList{"b", "", "a"}[z - 1]);
+    g.SetObject(z, &marken[z - 1]);
+  }
+  EXPECT_EQ(g.ZeileEinfuegen(1), 2);
+  EXPECT_EQ(Spalte(g, 1), (QStringList{"b", "", "", "a"}));
+  EXPECT_EQ(g.Object(2), nullptr);
+  EXPECT_EQ(g.Object(4), &marken[2]);
+  EXPECT_TRUE(g.ZeileLoeschen(2));
+  EXPECT_EQ(g.GetRowCount(), 4);
+  // Text sort: the empty key of row 2 is never chosen, "a" moves up.
+  g.Sortieren(1, false);
+  EXPECT_EQ(Spalte(g, 1), (QStringList{"a", "", "b"}));
+  EXPECT_EQ(Spalte(g, 0), (QStringList{"3", "2", "1"}));  // fixed column moves with its row
+  EXPECT_EQ(g.Object(1), &marken[2]);
+  g.setCurrentCell(3, 1);
+  g.ZeileNachOben(-1);
+  EXPECT_EQ(g.CurrentRow(), 2);
+  EXPECT_EQ(Spalte(g, 1), (QStringList{"a", "b", ""}));
+
+  // Numeric: an empty key in the row being filled counts 0, so only a
+  // negative number passes it.
+  TStringGridVk n;
+  n.SetColCount(2);
+  n.SetRowCount(4);
+  for (int z = 1; z <= 3; ++z) n.SetCell(1, z, QStringList{"", "5", "-2"}[z - 1]);
+  n.Sortieren(1, true);
+  EXPECT_EQ(Spalte(n, 1), (QStringList{"-2", "5", ""}));
+
+  TStringGridVk eine;
+  eine.SetColCount(2);
+  eine.SetCell(1, 1, "x");
+  EXPECT_FALSE(eine.ZeileLoeschen(1));
+  EXPECT_EQ(eine.GetRowCount(), 2);
+  EXPECT_EQ(eine.Cell(1, 1), "");
+}
+
+TEST_F(SteuerelementeVkTest, EditMitFaktor) {
+  QWidget fenster;
+  auto* e = new TEditVk(&fenster);
+  auto* anderes = new QLineEdit(&fenster);
+  fenster.show();
+  e->SetInhalt(TInhalt::ZahlSingle);
+  e->SetFaktor(3.6);
+  e->SetValue(10);
+  EXPECT_EQ(e->text(), QString::number(10 / 3.6, 'f', 8));
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClicks(e, "20");
+  // Leaving the edit (the offscreen platform activates no window, so the
+  // focus change is delivered as the window system would).
+  QFocusEvent weg(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(e, &weg);
+  anderes->setFocus();
+  EXPECT_DOUBLE_EQ(e->Value(), 72.0);
+  EXPECT_EQ(e->ValueInt(), 72);
+  EXPECT_EQ(e->text(), "20");
+}
+
+TEST_F(SteuerelementeVkTest, BeschriftetesEditRechnetEinheitenUm) {
+  TLabeledEditVk e("Wert");
+  e.setText("36");
+  EXPECT_FLOAT_EQ(e.GetGeschwindigkeit(), 10.0f);
+  e.setText("-1");
+  EXPECT_FLOAT_EQ(e.GetGeschwindigkeit(), -1.0f);
+  e.setText("180");
+  EXPECT_FLOAT_EQ(e.GetWinkel(), 3.14159265f);
+  e.setText("1,5");
+  e.FloatFaktor = 2.0f;
+  EXPECT_FLOAT_EQ(e.GetSingle(), 3.0f);
+  e.SetSingle(3.0f);
+  EXPECT_EQ(e.text(), "1.5000");
+  e.SetHex(0xff00);
+  EXPECT_EQ(e.text(), "FF00");
+  EXPECT_EQ(e.GetHex(), 0xff00u);
+  e.SetGeschwindigkeit(10.0f);
+  EXPECT_EQ(e.text(), "36");
+  EXPECT_EQ(GetControlInteger(&e), 36);
+  QLabel l("x");
+  EXPECT_EQ(GetControlInteger(&l), 0);
+}
+
+TEST_F(SteuerelementeVkTest, DateipfadWirdGekuerzt) {
+  // One unit per character keeps the widths plain.
+  auto breite = [](const QString& s) { return static_cast<int>(s.size()); };
+  const QString pfad = "C:\\Daten\\Strecken\\Demo\\Bahnhof.st3";
+  EXPECT_EQ(PfadKuerzen(pfad, "\\", TFileLabelRichtung::drFromLeft, 100, breite), pfad);
+  EXPECT_EQ(PfadKuerzen(pfad, "\\", TFileLabelRichtung::drFromLeft, 32, breite), "C:\\...\\Strecken\\Demo\\Bahnhof.st3");
+  EXPECT_EQ(PfadKuerzen(pfad, "\\", TFileLabelRichtung::drFromLeft, 31, breite), "C:\\...\\Demo\\Bahnhof.st3");
+  EXPECT_EQ(PfadKuerzen(pfad, "\\", TFileLabelRichtung::drFromRight, 32, breite), "C:\\Daten\\...\\Bahnhof.st3");
+  EXPECT_EQ(PfadKuerzen(pfad, "\\", TFileLabelRichtung::drFromLeft, 16, breite), "...\\Bahnhof.st3");
+  EXPECT_EQ(PfadKuerzen(pfad, "\\", TFileLabelRichtung::drFromLeft, 15, breite), "Bahnhof.st3");
+  EXPECT_EQ(PfadKuerzen(pfad, "\\", TFileLabelRichtung::drFromLeft, 8, breite), "Bahnhof.st3");
+
+  TFileLabel label;
+  label.resize(40, 20);
+  label.SetFileName(pfad);
+  EXPECT_TRUE(label.text().endsWith("Bahnhof.st3"));
+  EXPECT_LT(label.text().size(), pfad.size());
+}
+
+TEST_F(SteuerelementeVkTest, BaumMitKontrollkaestchen) {
+  TTreeViewCheckBox baum;
+  auto* frei = new QTreeWidgetItem(&baum, {"frei"});
+  auto* fest = new QTreeWidgetItem(&baum, {"fest"});
+  auto* ohne = new QTreeWidgetItem(&baum, {"ohne"});
+  TTreeViewCheckBox::ZustandSetzen(frei, 1);
+  TTreeViewCheckBox::ZustandSetzen(fest, 3);
+  EXPECT_EQ(baum.Angekreuzt(ohne), 0);
+  EXPECT_EQ(baum.Angekreuzt(fest), 1);
+  baum.show();
+  // A click on the box toggles it.
+  const QRect r = baum.visualItemRect(frei);
+  QTest::mouseClick(baum.viewport(), Qt::LeftButton, {}, QPoint(r.left() + baum.indentation() / 2 + 4, r.center().y()));
+  frei->setCheckState(0, Qt::Checked);  // what the box click does
+  EXPECT_EQ(TTreeViewCheckBox::Zustand(frei), 2);
+  baum.AnkreuzenSetzen(fest, false);
+  EXPECT_EQ(TTreeViewCheckBox::Zustand(fest), 3);
+  baum.AnkreuzenSetzen(ohne, true);
+  EXPECT_EQ(TTreeViewCheckBox::Zustand(ohne), 2);
+}
+
+TEST_F(SteuerelementeVkTest, LinkdateiOeffnetDenDialogImGenanntenOrdner) {
+  testsupport::TempDir dir;
+  const std::string alt = Datenverzeichnis;
+  Datenverzeichnis = dir.path().string() + "/";
+  dir.write("Strecken/Demo/a.st3", "x");
+  const auto link = dir.write("Verweise/demo.link.txt", "Strecken\\Demo\r\nRest\r\n");
+  TOpenDialogVk d;
+  d.RovuFilter = DateiFilterZeile(1) | DateiFilterZeile(36);
+  d.RovuFilterStart = 36;
+  d.DateiSetzen(QString::fromStdString((dir.path() / "Verweise" / "x.st3").string()));
+  QStringList ordner;
+  int runde = 0;
+  d.Zeigen = [&](QFileDialog& f) {
+    ordner << QDir(f.directory()).absolutePath();
+    f.selectFile(runde++ == 0 ? QString::fromStdString(link.string())
+                              : QString::fromStdString((dir.path() / "Strecken/Demo/a.st3").string()));
+    return true;
+  };
+  ASSERT_TRUE(d.Execute());
+  Datenverzeichnis = alt;
+  ASSERT_EQ(ordner.size(), 2);
+  EXPECT_TRUE(ordner[1].endsWith("Strecken/Demo"));
+  EXPECT_TRUE(d.FileName.endsWith("a.st3"));
+  EXPECT_EQ(d.FilterIndex, 1);
+}
+
+}  // namespace

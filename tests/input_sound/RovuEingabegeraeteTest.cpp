@@ -1,0 +1,113 @@
+// The input-device manager: the per-frame poll, the network queue, the
+// keyboard choice and the controllers' individual layouts.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "EingabeTestTabelle.h"
+#include "TempDir.h"
+#include "foundation/RovuRegistry.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "input_sound/RovuEingabegeraete.h"
+
+namespace {
+
+using platform::input::KeyboardFeed;
+
+class VerwaltungTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KeyboardFeed::focusLost();
+    alt_ = Datenverzeichnis;
+    Datenverzeichnis = daten.path().string() + "/";
+  }
+  void TearDown() override {
+    KeyboardFeed::focusLost();
+    Datenverzeichnis = alt_;
+  }
+  testsupport::TempDir daten;
+  testsupport::ScopedRegistryFolder registry;
+  std::array<float, 103> physik{};
+  std::string alt_;
+};
+
+TEST_F(VerwaltungTest, OhneSpielerzugWirdNichtsAbgefragtNetzereignisseKommenDoch) {
+  TEingabegeraeteVerwaltung v;
+  v.JoysticksBenutzen = false;
+  v.GeraeteEinrichten();
+  KeyboardFeed::scanCode(72, true);
+  v.EingabeHinzufuegen({42, 0, 0, 1, 0.0f});  // from a network client
+  v.EingabenAbfragen(nullptr);
+  ASSERT_EQ(v.Eingaben.size(), 1u);
+  ASSERT_EQ(v.NetzEingaben.size(), 1u);
+  EXPECT_EQ(v.NetzEingaben[0].Tastaturzuordnung, 42);
+
+  // With a driven vehicle the held key arrives, once in each queue.
+  v.Eingaben.clear();
+  v.EingabenAbfragen(physik.data());
+  ASSERT_EQ(v.Eingaben.size(), 1u);
+  EXPECT_EQ(v.Eingaben[0].TstKommando, 1);
+  EXPECT_EQ(v.NetzEingaben.size(), 2u);
+  v.EingabenLoeschen();
+  EXPECT_TRUE(v.NetzEingaben.empty());
+}
+
+TEST_F(VerwaltungTest, KeineTastaturWirdNichtAbgefragt) {
+  TEingabegeraeteVerwaltung v;
+  v.JoysticksBenutzen = false;
+  TestTabelle tab;
+  v.TastaturTabelle = &tab;
+  v.GeraeteEinrichten();
+  v.VorauswahlWaehlen(VorauswahlKeineTastatur);
+  EXPECT_FALSE(v.TastaturBenutzen);
+  EXPECT_EQ(tab.Zelle(1, 1), "");  // shown without assignments
+  KeyboardFeed::scanCode(32, true);  // D: Fahrschalter Auf in layout 3
+  v.EingabenAbfragen(physik.data());
+  EXPECT_TRUE(v.Eingaben.empty());
+  // "Individuell" starts from the layout loaded for "Keine Tastatur".
+  v.VorauswahlWaehlen(VorauswahlIndividuell);
+  EXPECT_TRUE(v.TastaturBenutzen);
+  v.EingabenAbfragen(physik.data());  // acquires again
+  v.EingabenAbfragen(physik.data());
+  ASSERT_EQ(v.Eingaben.size(), 1u);
+}
+
+TEST_F(VerwaltungTest, DreiControllerSpeichernIhreLayoutsNachNummer) {
+  VirtuellerJoystick a(2, 4), b(1, 2), c(3, 8);
+  TEingabegeraeteVerwaltung v;
+  std::vector<size_t> eingerichtet;
+  v.JoystickEinrichten = [&](TJoystick&, size_t n) { eingerichtet.push_back(n); };
+  v.GeraeteEinrichten();
+  // Other helpers' controllers may be attached; ours are among them.
+  ASSERT_GE(v.AnzahlJoysticks(), 3);
+  EXPECT_EQ(eingerichtet.size(), v.Joysticks.size());
+  v.Joysticks[1]->TasteSetzen(12, 0, 1);
+  v.LayoutsSpeichern();
+  for (size_t n = 0; n < v.Joysticks.size(); ++n)
+    EXPECT_TRUE(std::filesystem::exists(daten.path() / "_setup" / "input" /
+                                        ("individuell" + std::to_string(n) + ".joystick.xml")));
+  // Set up again, the layouts come back onto the same numbers.
+  v.GeraeteFreigeben();
+  v.GeraeteEinrichten();
+  EXPECT_EQ(v.Joysticks[1]->Zuordnungen[12][0].Taste, 1);
+  v.JoysticksBenutzen = false;
+  EXPECT_EQ(v.AnzahlJoysticks(), 0);
+}
+
+TEST_F(VerwaltungTest, EinstellungenNurBeiVorhandenemProfil) {
+  TEingabegeraeteVerwaltung v;
+  v.EinstellungenLaden();  // first start: nothing stored
+  EXPECT_TRUE(v.JoysticksBenutzen);
+  EXPECT_TRUE(v.FahrpulteBenutzen);
+  EXPECT_EQ(v.Vorauswahl, 0);
+  v.Vorauswahl = 2;
+  v.FahrpulteBenutzen = false;
+  v.EinstellungenSpeichern();
+  TEingabegeraeteVerwaltung w;
+  w.EinstellungenLaden();
+  EXPECT_EQ(w.Vorauswahl, 2);
+  EXPECT_TRUE(w.JoysticksBenutzen);
+  EXPECT_FALSE(w.FahrpulteBenutzen);
+}
+
+}  // namespace
