@@ -24,5 +24,12 @@ bool DemoStreckeSchreiben(const std::string& ordner);
 // Vehicles: an electric locomotive, a diesel multiple unit, a passenger coach
 // and a freight wagon, with the sounds they use.
 bool DemoFahrzeugeSchreiben(const std::string& ordner);
+// Writes "Sound\Demo\<name>" below the data folder: a mono 16-bit wave of 2 s,
+// a hum of a few harmonics of `grundton` (whole periods, so its loop has no
+// click), or with `rauschen` a deterministic rumble.
+bool WaveSchreiben(const std::string& ordner, const std::string& name, double grundton, bool rauschen);
+// Cabs of the electric locomotive and the multiple unit, wired to the demo
+// keyboard layout, with the whistle's sound.
+bool DemoFuehrerstaendeSchreiben(const std::string& ordner);
 // A keyboard layout and a game-controller layout for the demo cabs.
 bool DemoEingabeSchreiben(const std::string& ordner);

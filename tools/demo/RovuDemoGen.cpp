@@ -29,6 +29,7 @@ const TDemoArt DemoArten[] = {
     {"Signale", DemoSignaleSchreiben},
     {"Strecke", DemoStreckeSchreiben},
     {"Fahrzeuge", DemoFahrzeugeSchreiben},
+    {"Fuehrerstaende", DemoFuehrerstaendeSchreiben},
     {"Eingabe", DemoEingabeSchreiben},
 };
 
