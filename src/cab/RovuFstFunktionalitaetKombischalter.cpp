@@ -134,14 +134,16 @@ bool TKombiSchalterRaste::Schreiben(void* daten) {
   return kinder;
 }
 
+void TKombiSchalterRaste::BelegungHinzufuegen(uint8_t funktion, float parameter) {
+  auto b = std::make_unique<TKombiSchalterRastenBelegung>();
+  b->Funktion = funktion;
+  b->Parameter = parameter;
+  Belegungen.push_back(std::move(b));
+}
+
 std::unique_ptr<TKombiSchalterRaste> TKombiSchalterRaste::Kopie() const {
   auto r = std::make_unique<TKombiSchalterRaste>();
-  for (const auto& b : Belegungen) {
-    auto k = std::make_unique<TKombiSchalterRastenBelegung>();
-    k->Funktion = b->Funktion;
-    k->Parameter = b->Parameter;
-    r->Belegungen.push_back(std::move(k));
-  }
+  for (const auto& b : Belegungen) r->BelegungHinzufuegen(b->Funktion, b->Parameter);
   r->Koppelung = Koppelung;
   r->SperrZeit = SperrZeit;
   r->SperreRauf = SperreRauf;
@@ -361,12 +363,7 @@ namespace {
 std::unique_ptr<TKombiSchalterRaste> Raste(std::initializer_list<std::pair<uint8_t, float>> belegungen,
                                            uint8_t koppelart, const std::string& koppelschalter) {
   auto r = std::make_unique<TKombiSchalterRaste>();
-  for (const auto& [funktion, wert] : belegungen) {
-    auto b = std::make_unique<TKombiSchalterRastenBelegung>();
-    b->Funktion = funktion;
-    b->Parameter = wert;
-    r->Belegungen.push_back(std::move(b));
-  }
+  for (const auto& [funktion, wert] : belegungen) r->BelegungHinzufuegen(funktion, wert);
   r->Koppelung.Koppelart = koppelart;
   r->Koppelung.NameGekoppelterSchalter = koppelschalter;
   return r;
@@ -382,14 +379,9 @@ void KombischalterVorschlagen(const TKombischalterVorschlag& v, TFstFunktionKomb
     schalter.RasteHinzufuegen(Raste({{v.FunktionUnten, wert}}, v.KoppelartUnten, v.KoppelschalterUnten));
   }
   auto mitte = Raste({}, KoppelartNichts, "");
-  auto eintragen = [&mitte](uint8_t funktion) {
-    auto b = std::make_unique<TKombiSchalterRastenBelegung>();
-    b->Funktion = funktion;
-    mitte->Belegungen.push_back(std::move(b));
-  };
-  if (l > 0 && v.MitteUntenEintragen) eintragen(v.FunktionUnten);
-  if (h > 0 && v.MitteObenEintragen) eintragen(v.FunktionOben);
-  if (v.FunktionMitte != 0) eintragen(v.FunktionMitte);
+  if (l > 0 && v.MitteUntenEintragen) mitte->BelegungHinzufuegen(v.FunktionUnten, 0);
+  if (h > 0 && v.MitteObenEintragen) mitte->BelegungHinzufuegen(v.FunktionOben, 0);
+  if (v.FunktionMitte != 0) mitte->BelegungHinzufuegen(v.FunktionMitte, 0);
   schalter.RasteHinzufuegen(std::move(mitte));
   for (int32_t j = 0; j < h; ++j) {
     const float wert = v.MaxOben * static_cast<float>(j + 1) / static_cast<float>(h);

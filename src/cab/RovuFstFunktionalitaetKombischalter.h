@@ -44,6 +44,8 @@ class TKombiSchalterRaste : public TRovuXMLObjekt {
   bool Schreiben(void* daten) override;
   // A deep copy (the coupled controller reference included).
   std::unique_ptr<TKombiSchalterRaste> Kopie() const;
+  // Appends an assignment.
+  void BelegungHinzufuegen(uint8_t funktion, float parameter);
 
   std::vector<std::unique_ptr<TKombiSchalterRastenBelegung>> Belegungen;
   TKoppelung Koppelung;

@@ -20,10 +20,7 @@ std::unique_ptr<TFstFunktionKombischalter> Schalter(int32_t anzahl, int32_t mitt
   k->Mittelposition = mitte;
   for (int32_t i = 0; i < anzahl; ++i) {
     auto r = std::make_unique<TKombiSchalterRaste>();
-    auto b = std::make_unique<TKombiSchalterRastenBelegung>();
-    b->Funktion = 1;
-    b->Parameter = static_cast<float>(i);
-    r->Belegungen.push_back(std::move(b));
+    r->BelegungHinzufuegen(1, static_cast<float>(i));
     k->RasteHinzufuegen(std::move(r));
   }
   return k;

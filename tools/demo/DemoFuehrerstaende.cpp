@@ -40,12 +40,7 @@ std::unique_ptr<TFstFunktionKombischalter> Hebel(const std::string& name, uint8_
   k->Tastaturzuordnung = gruppe;
   for (const TBelegungen& belegungen : rasten) {
     auto r = std::make_unique<TKombiSchalterRaste>();
-    for (const auto& [funktion, wert] : belegungen) {
-      auto b = std::make_unique<TKombiSchalterRastenBelegung>();
-      b->Funktion = funktion;
-      b->Parameter = wert;
-      r->Belegungen.push_back(std::move(b));
-    }
+    for (const auto& [funktion, wert] : belegungen) r->BelegungHinzufuegen(funktion, wert);
     k->RasteHinzufuegen(std::move(r));
   }
   k->Mittelposition = mitte;
