@@ -2,7 +2,7 @@
 # Builds one fuzz driver of tools/fuzz with clang's libFuzzer (plus Address and
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
-#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem, st3, wav, fzg)
+#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem, st3, wav, fzg, ftd)
 # Only the sources the driver needs are compiled, not the whole tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,12 +43,13 @@ case "$NAME" in
     SOURCES=(src/models/Rovu3DDEMLesen.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     ;;
-  fzg)
+  fzg|ftd)
     # The vehicle reaches down through the track (whose signals read no model
     # file here) and the sound core into the 3D engine's scene graph; of the
     # engine and the graphics layer only what the vehicle uses is compiled (a
     # missing file shows as an undefined symbol at the link), and the linker
     # takes from the archive only what is used.
+    # The cab sits on the vehicle and adds its own sources.
     DRIVER=tools/fuzz/FahrzeugFuzz.cpp
     SOURCES=(src/vehicle/*.cpp src/track/*.cpp tools/fuzz/FahrzeugOhneModelle.cpp
              src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
@@ -62,6 +63,10 @@ case "$NAME" in
              MeshIntersect StateBlock Texture TextureFile TextureFileCodecs TextureLoad VertexBuffer VertexFormat; do
       SOURCES+=("src/platform/gfx/$f.cpp")
     done
+    if [ "$NAME" = ftd ]; then
+      DRIVER=tools/fuzz/FuehrerstandFuzz.cpp
+      SOURCES+=(src/cab/*.cpp)
+    fi
     EXTRA_FLAGS="-I/usr/include/stb"
     ARCHIVE=1
     LIBS=($(pkg-config --libs epoxy egl assimp libturbojpeg openal) -lsquish)
@@ -77,7 +82,7 @@ case "$NAME" in
     SOURCES=(src/platform/sound/Wave.cpp)
     ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, wav, fzg)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, wav, fzg, ftd)" >&2
     exit 2
     ;;
 esac
