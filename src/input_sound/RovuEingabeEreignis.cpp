@@ -1,6 +1,6 @@
 #include "input_sound/RovuEingabeEreignis.h"
 
-#include <cstring>
+#include <array>
 
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuAufzaehlungen.h"
@@ -70,14 +70,6 @@ constexpr std::array<uint32_t, AnzahlTastaturzuordnungen> kFarben = [] {
 }();
 
 }  // namespace
-
-void EingabeAnhaengen(const TEingabeEreignis& ereignis, TZustandEingabe& eingaben) { eingaben.push_back(ereignis); }
-
-std::vector<uint8_t> EingabenAlsBytes(const TZustandEingabe& eingaben) {
-  std::vector<uint8_t> bytes(eingaben.size() * sizeof(TEingabeEreignis));
-  if (!bytes.empty()) std::memcpy(bytes.data(), eingaben.data(), bytes.size());
-  return bytes;
-}
 
 TTastaturFktZuordnungen BefehlstabelleAufbauen() {
   TTastaturFktZuordnungen tabelle(AnzahlTastaturzuordnungen);

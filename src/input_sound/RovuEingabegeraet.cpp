@@ -57,7 +57,11 @@ bool TEingabegeraet::GruppeLesen(const TParse& item, void* daten) {
 }
 
 bool TEingabegeraet::ZuordnungAttributLesen(const std::string& name, const std::string& wert, int32_t gruppe) {
-  if (name.empty()) return false;
+  // Only "T" and a number names a sub-function; any other attribute would
+  // otherwise read as sub-function 0 and overwrite it.
+  if (name.size() < 2 || name.size() > 6 || name[0] != 'T' ||
+      name.find_first_not_of("0123456789", 1) != std::string::npos)
+    return false;
   const int32_t j = ReadInteger(std::string_view(name).substr(1));
   if (gruppe < 0 || gruppe >= AnzahlTastaturzuordnungen || j < 0 || j >= Funktionsanzahl(gruppe)) return false;
   const int32_t taste = ReadInteger(wert);

@@ -18,22 +18,23 @@ namespace platform::input {
 class InputSystem;
 }
 
-class TEingabegeraeteVerwaltung {
+class TEingabegeraeteVerwaltung : public TEingabeVerwaltungBasis {
  public:
   TEingabegeraeteVerwaltung();
-  ~TEingabegeraeteVerwaltung();
+  ~TEingabegeraeteVerwaltung() override;
   TEingabegeraeteVerwaltung(const TEingabegeraeteVerwaltung&) = delete;
   TEingabegeraeteVerwaltung& operator=(const TEingabegeraeteVerwaltung&) = delete;
 
   // Once per frame. `physik`: the quantities of the player train's
   // controlling vehicle, nullptr when there is none (then no device is
   // polled); then the whole frame queue is appended to the network queue.
-  void EingabenAbfragen(const float* physik);
+  void EingabenAbfragen(const float* physik) override;
   // The game control's mouse and the received network packets.
-  void EingabeHinzufuegen(const TEingabeEreignis& ereignis);
+  void EingabeHinzufuegen(const TEingabeEreignis& ereignis) override;
+  TZustandEingabe& FrameEingaben() override { return Eingaben; }
   // After the network's periodic send.
   void EingabenLoeschen() { NetzEingaben.clear(); }
-  void GrundzustandAlle();
+  void GrundzustandAlle() override;
   int32_t AnzahlJoysticks() const;
 
   // Creates the input system and the devices of the families in use and

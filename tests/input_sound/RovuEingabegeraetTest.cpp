@@ -63,6 +63,7 @@ TEST(Eingabelayout, FremdeUndZuGrosseEintraegeWerdenUebergangen) {
   EXPECT_EQ(t.Zuordnungen[9].size(), 1u);
   EXPECT_EQ(t.Zuordnungen[9][0].Taste, 31);
   EXPECT_EQ(t.Zuordnungen[1][2].Taste, -1);
+  EXPECT_EQ(t.Zuordnungen[1][0].Taste, -1);  // "X" names no sub-function
   EXPECT_EQ(t.Zuordnungen[3][3].Taste, 30);
   EXPECT_EQ(t.Zuordnungen.size(), 47u);
   // "Benutzen" left out: the device stays as it was.

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QEnterEvent>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include "QtAnwendung.h"
@@ -13,6 +16,7 @@
 #include "foundation/ui/EditVk.h"
 #include "foundation/ui/FileLabel.h"
 #include "foundation/ui/LabeledEditVk.h"
+#include "foundation/ui/SteuerelementeVk.h"
 #include "foundation/ui/StringGridVk.h"
 #include "foundation/ui/TreeViewCheckBox.h"
 
@@ -145,11 +149,21 @@ TEST_F(SteuerelementeVkTest, BaumMitKontrollkaestchen) {
   EXPECT_EQ(baum.Angekreuzt(ohne), 0);
   EXPECT_EQ(baum.Angekreuzt(fest), 1);
   baum.show();
-  // A click on the box toggles it.
-  const QRect r = baum.visualItemRect(frei);
-  QTest::mouseClick(baum.viewport(), Qt::LeftButton, {}, QPoint(r.left() + baum.indentation() / 2 + 4, r.center().y()));
-  frei->setCheckState(0, Qt::Checked);  // what the box click does
+  // A click on the box toggles it; a fixed box stays.
+  auto klicken = [&baum](QTreeWidgetItem* k) {
+    QStyleOptionViewItem opt;
+    opt.initFrom(baum.viewport());
+    opt.rect = baum.visualItemRect(k);
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = baum.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &baum);
+    QTest::mouseClick(baum.viewport(), Qt::LeftButton, {}, box.center());
+  };
+  klicken(frei);
   EXPECT_EQ(TTreeViewCheckBox::Zustand(frei), 2);
+  klicken(frei);
+  EXPECT_EQ(TTreeViewCheckBox::Zustand(frei), 1);
+  klicken(fest);
+  EXPECT_EQ(TTreeViewCheckBox::Zustand(fest), 3);
   baum.AnkreuzenSetzen(fest, false);
   EXPECT_EQ(TTreeViewCheckBox::Zustand(fest), 3);
   baum.AnkreuzenSetzen(ohne, true);
@@ -180,6 +194,31 @@ TEST_F(SteuerelementeVkTest, LinkdateiOeffnetDenDialogImGenanntenOrdner) {
   EXPECT_TRUE(ordner[1].endsWith("Strecken/Demo"));
   EXPECT_TRUE(d.FileName.endsWith("a.st3"));
   EXPECT_EQ(d.FilterIndex, 1);
+}
+
+TEST_F(SteuerelementeVkTest, FreigabefarbeUndLinkaussehen) {
+  TComboBoxVk c;
+  const QColor fenster = QApplication::palette(&c).color(QPalette::Active, QPalette::Base);
+  const QColor knopf = QApplication::palette(&c).color(QPalette::Active, QPalette::Button);
+  EXPECT_EQ(c.palette().color(QPalette::Base), fenster);
+  c.setEnabled(false);
+  EXPECT_EQ(c.palette().color(QPalette::Disabled, QPalette::Base), knopf);
+  c.setEnabled(true);
+  EXPECT_EQ(c.palette().color(QPalette::Active, QPalette::Base), fenster);
+  EXPECT_EQ(c.maxVisibleItems(), 20);
+
+  TLabelVkLink link("Hilfe");
+  link.setStyleSheet({});
+  const QColor vorher = link.palette().color(QPalette::WindowText);
+  QEvent raus(QEvent::Leave);
+  QApplication::sendEvent(&link, &raus);  // no entry first: nothing changes
+  EXPECT_EQ(link.palette().color(QPalette::WindowText), vorher);
+  QEnterEvent rein(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(&link, &rein);
+  EXPECT_EQ(link.palette().color(QPalette::WindowText), QColor(Qt::red));
+  QApplication::sendEvent(&link, &raus);
+  EXPECT_EQ(link.palette().color(QPalette::WindowText), vorher);
+  EXPECT_EQ(link.cursor().shape(), Qt::PointingHandCursor);
 }
 
 }  // namespace

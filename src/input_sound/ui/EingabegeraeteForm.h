@@ -1,0 +1,63 @@
+#pragma once
+// The window "Eingabegeräte": the keyboard layout choice with its grid and
+// on-screen keyboard, one page per game controller, the use of the device
+// families, reconnecting, and capturing inputs into the grids. It owns the
+// input-device manager for the whole program run; closing it saves the
+// layouts and the choices.
+#include <QDialog>
+
+#include <memory>
+#include <vector>
+
+#include "input_sound/RovuEingabegeraete.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class TComboBoxVk;
+class TFrameJoystick;
+class TGitterTabelle;
+class TStringGridVk;
+
+class TFormEingabegeraete : public QDialog {
+ public:
+  explicit TFormEingabegeraete(QWidget* eltern = nullptr);
+  ~TFormEingabegeraete() override;
+
+  // The keyboard layout choice (item n of "Vorauswahl").
+  void VorauswahlGewaehlt(int n);
+  // Frees and sets up every device again.
+  void GeraeteNeuVerbinden();
+  // The capture timer's work.
+  void ZuordnungErfassen();
+  void TastaturLaden();
+  void TastaturSpeichern();
+  void Drucken();
+  // The key label of a scan code, or nullptr.
+  TTastenSteuerelement* TastenSteuerelementSuchen(int32_t scancode);
+
+  TEingabegeraeteVerwaltung Verwaltung;
+  QTabWidget *PageControl, *JoystickSeiten, *FahrpultSeiten;
+  TComboBoxVk* Vorauswahl;
+  TStringGridVk* TastaturGitter;
+  QWidget* Tastenfeld;
+  QLabel* LabelBericht;
+  QPushButton *ButtonLaden, *ButtonSpeichern, *ButtonDrucken, *ButtonNeuVerbinden, *ButtonSchliessen;
+  QCheckBox *CheckJoysticks, *CheckFahrpulte, *CheckJoystickErfassen, *CheckFahrpultErfassen;
+  QTimer* Timer;
+  std::vector<TFrameJoystick*> JoystickFrames;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  bool eventFilter(QObject* ziel, QEvent* e) override;
+
+ private:
+  void Einrichten();
+  void Freigeben();
+
+  std::unique_ptr<TGitterTabelle> tastaturTabelle_;
+  bool gezeigt_ = false;
+};

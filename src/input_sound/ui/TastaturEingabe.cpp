@@ -1,0 +1,45 @@
+#include "input_sound/ui/TastaturEingabe.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "platform/input/Keyboard.h"
+
+namespace {
+
+class TTastaturFilter : public QObject {
+ public:
+  explicit TTastaturFilter(QWidget* fenster) : QObject(fenster), fenster_(fenster) {}
+
+  bool eventFilter(QObject* ziel, QEvent* e) override {
+    if (!ziel->isWidgetType() || static_cast<QWidget*>(ziel)->window() != fenster_) return false;
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        // An unhandled key travels up to the parents; count it once.
+        if (e == letztes_) break;
+        letztes_ = e;
+        auto* k = static_cast<QKeyEvent*>(e);
+        // X11 and Wayland report the Linux key code plus 8.
+        if (!k->isAutoRepeat() && k->nativeScanCode() > 8)
+          platform::input::KeyboardFeed::linuxKey(k->nativeScanCode() - 8, e->type() == QEvent::KeyPress);
+        break;
+      }
+      case QEvent::WindowDeactivate:
+        if (ziel == fenster_) platform::input::KeyboardFeed::focusLost();
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* fenster_;
+  const QEvent* letztes_ = nullptr;
+};
+
+}  // namespace
+
+void TastaturEingabeInstallieren(QWidget* fenster) { qApp->installEventFilter(new TTastaturFilter(fenster)); }

@@ -1,0 +1,30 @@
+#pragma once
+// The on-screen keyboard of the manager: one label per key of a 105-key
+// keyboard, named "StaticText_Tast_" and the three-digit scan code, showing
+// the key name and the colour of the group the key is assigned to.
+#include <QLabel>
+
+#include <functional>
+
+#include "input_sound/RovuTastatur.h"
+
+class TTastenLabel : public QLabel, public TTastenSteuerelement {
+ public:
+  TTastenLabel(int32_t scancode, QWidget* eltern);
+  void Darstellen(const std::string& beschriftung, const std::string& hinweis, uint32_t farbe, bool klickbar) override;
+  uint32_t Farbe() const { return farbe_; }
+  int32_t Scancode() const { return scancode_; }
+  // Called with the key's colour when a clickable key is clicked.
+  std::function<void(uint32_t)> Geklickt;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  int32_t scancode_;
+  uint32_t farbe_ = 0xC0C0C0;
+  bool klickbar_ = false;
+};
+
+// Creates the keys on `flaeche` and sizes it to them.
+void TastenfeldErzeugen(QWidget* flaeche);
