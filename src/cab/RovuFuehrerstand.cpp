@@ -272,6 +272,18 @@ std::array<int32_t, 4> TFuehrerstand::Zeichenbereich() const {
   return AktuelleGrafik ? AktuelleGrafik->Zeichenbereich() : FFenster;
 }
 
+std::array<int32_t, 4> TFuehrerstand::Bildausschnitt() const {
+  return AktuelleGrafik ? AktuelleGrafik->Bildausschnitt() : std::array<int32_t, 4>{0, 0, 1024, 768};
+}
+
+std::array<int32_t, 2> TFuehrerstand::Fenster3DPunkt1() const {
+  return AktuelleGrafik ? AktuelleGrafik->Fenster3DPunkt1() : std::array<int32_t, 2>{0, 0};
+}
+
+std::array<int32_t, 2> TFuehrerstand::Fenster3DPunkt2(int32_t fensterhoehe) const {
+  return AktuelleGrafik ? AktuelleGrafik->Fenster3DPunkt2(fensterhoehe) : std::array<int32_t, 2>{0, fensterhoehe};
+}
+
 std::array<platform::gfx::Vector3, 3> TFuehrerstand::Blickpunkt() {
   if (!AktuelleGrafik) return {platform::gfx::Vector3{0, 0, 2}, {10, 0, 2}, {0, 0, 12}};
   return {AktuelleGrafik->Augpunkt, AktuelleGrafik->Blickpunkt, AktuelleGrafik->Oben};

@@ -74,6 +74,13 @@ class TFuehrerstand : public TRovuXMLObjekt, public TFuehrerstandBasis {
   bool HelligkeitSetzen(float helligkeit);
   // Width, height, left, top of the current picture (1024, 768, 0, 0 without one).
   std::array<int32_t, 4> Zeichenbereich() const;
+  std::array<int32_t, 4> Grafikbereich() const { return Zeichenbereich(); }
+  // Left, top, right, bottom of the 3D scene (0, 0, 1024, 768 without a picture).
+  std::array<int32_t, 4> Bildausschnitt() const;
+  // Corners of the picture's 3D-window element; without a picture (0, 0) and
+  // (0, height of the 3D output window).
+  std::array<int32_t, 2> Fenster3DPunkt1() const;
+  std::array<int32_t, 2> Fenster3DPunkt2(int32_t fensterhoehe) const;
   std::array<platform::gfx::Vector3, 3> Blickpunkt() override;
 
   // ---- function families ----

@@ -39,6 +39,12 @@ class TFuehrerstandsgrafik : public TRovuXMLObjekt {
   virtual void GroessenZeigen(const TPhysikGroessen& groessen);
   // The drawing area: width, height, left, top.
   virtual std::array<int32_t, 4> Zeichenbereich() const { return {1024, 768, 0, 0}; }
+  // The part of the window the 3D scene is drawn into: left, top, right, bottom.
+  virtual std::array<int32_t, 4> Bildausschnitt() const { return {0, 0, 1024, 768}; }
+  // The corners of the picture's 3D-window element; (0, 0) and (0, `hoehe`)
+  // while the picture has none.
+  virtual std::array<int32_t, 2> Fenster3DPunkt1() const { return {0, 0}; }
+  virtual std::array<int32_t, 2> Fenster3DPunkt2(int32_t hoehe) const { return {0, hoehe}; }
   // The display element under a window point; none when there is none.
   virtual TInstrument* ElementAnPunkt(int32_t x, int32_t y);
   // Offers each display element to the function (which binds what it uses).

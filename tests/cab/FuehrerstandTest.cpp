@@ -149,6 +149,12 @@ TEST(Fuehrerstand, ViewKeysWalkThePicturesOfADirection) {
   ASSERT_EQ(fst.Grafiken.size(), 3u);
   EXPECT_EQ(fst.AktuelleGrafik, nullptr);  // no picture (0, 0)
   EXPECT_EQ(fst.Zeichenbereich(), (std::array<int32_t, 4>{1024, 768, 0, 0}));
+  EXPECT_EQ(fst.Bildausschnitt(), (std::array<int32_t, 4>{0, 0, 1024, 768}));
+  EXPECT_EQ(fst.Fenster3DPunkt2(600), (std::array<int32_t, 2>{0, 600}));
+  const auto blick = fst.Blickpunkt();
+  EXPECT_EQ(blick[1].x, 10.0f);
+  EXPECT_EQ(blick[2].z, 12.0f);
+  EXPECT_FALSE(fst.HelligkeitSetzen(0.5f));
   std::vector<std::pair<int32_t, int32_t>> ansichten;
   for (int i = 0; i < 4; ++i) {
     fst.AnsichtWechseln(1);
