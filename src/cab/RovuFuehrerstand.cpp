@@ -121,8 +121,9 @@ void TFuehrerstand::Laden(bool nurGrafik) {
   }
   bool flag = nurGrafik;
   const std::string name = Info.Dateiname;
-  // A file that cannot be found is reported by the reader; the cab stays empty.
-  LadenDatei(Datenverzeichnis, name, &flag);
+  // A file that cannot be found is reported by the reader; the cab stays
+  // empty. A cab made without a file has nothing to read.
+  if (!name.empty()) LadenDatei(Datenverzeichnis, name, &flag);
   Info.Dateiname = name;
   if (nurGrafik) return;
   // Every combined controller learns the controllers its notches name.

@@ -133,6 +133,10 @@ TEST(Fuehrerstand, AMissingFileLeavesAnEmptyCabAndIsReported) {
   fst.DateiLaden("fehlt.ftd");
   EXPECT_TRUE(fst.Funktionen.empty());
   EXPECT_TRUE(meldungen.Enthaelt("fehlt.ftd"));
+  TFuehrerstand ohneDatei;
+  const size_t vorher = meldungen.Anzahl();
+  ohneDatei.Aktivieren();
+  EXPECT_EQ(meldungen.Anzahl(), vorher);
 }
 
 TEST(Fuehrerstand, ViewKeysWalkThePicturesOfADirection) {
