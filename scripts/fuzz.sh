@@ -3,7 +3,7 @@
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
 #   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem,
-#                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn)
+#                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd)
 # Only the sources the driver needs are compiled, not the whole tree; they
 # are linked from an archive, so only what the driver reaches is linked.
 # Seeds come from tests/fixtures/<name> unless the driver names others.
@@ -49,16 +49,21 @@ case "$NAME" in
     SOURCES=(src/models/Rovu3DDEMLesen.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     ;;
-  fzg)
+  fzg|ftd)
     # The vehicle reaches down through the track (whose signals read no model
     # file here) and the sound core into the 3D engine's scene graph; of the
     # engine and the graphics layer only what the vehicle uses is compiled (a
     # missing file shows as an undefined symbol at the link), and the linker
     # takes from the archive only what is used.
+    # The cab sits on the vehicle and adds its own sources.
     DRIVER=tools/fuzz/FahrzeugFuzz.cpp
     SOURCES=(src/vehicle/*.cpp src/track/*.cpp tools/fuzz/FahrzeugOhneModelle.cpp
              src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
+    if [ "$NAME" = ftd ]; then
+      DRIVER=tools/fuzz/FuehrerstandFuzz.cpp
+      SOURCES+=(src/cab/*.cpp)
+    fi
     MIT_FAHRZEUG=1
     ;;
   trn)
@@ -124,7 +129,7 @@ case "$NAME" in
     SOURCES=(src/platform/sound/Wave.cpp)
     ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg, trn)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd)" >&2
     exit 2
     ;;
 esac

@@ -32,3 +32,10 @@ bool DemoEingabeSchreiben(const std::string& ordner);
 // Trains of the demo timetable (a passenger train, a multiple unit, a
 // freight train) and the written-order configuration with its template.
 bool DemoZuegeSchreiben(const std::string& ordner);
+// Writes "Sound\Demo\<name>" below the data folder: a mono 16-bit wave of 2 s,
+// a hum of a few harmonics of `grundton` (whole periods, so its loop has no
+// click), or with `rauschen` a deterministic rumble.
+bool WaveSchreiben(const std::string& ordner, const std::string& name, double grundton, bool rauschen);
+// Cabs of the electric locomotive and the multiple unit, wired to the demo
+// keyboard layout, with the whistle's sound.
+bool DemoFuehrerstaendeSchreiben(const std::string& ordner);

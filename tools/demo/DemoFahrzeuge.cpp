@@ -33,43 +33,6 @@ namespace {
 constexpr float kmh = 1.0f / 3.6f;
 constexpr const char* kOrdner = "Fahrzeuge\\Demo\\";
 
-// A mono 16-bit wave of `sekunden` at 22050 Hz: a hum of a few harmonics of
-// `grundton` (whole periods, so the loop has no click), or with `rauschen` a
-// deterministic rumble.
-bool WaveSchreiben(const std::string& ordner, const std::string& name, double grundton, bool rauschen) {
-  constexpr uint32_t rate = 22050;
-  const uint32_t n = rate * 2;  // 2 s: whole periods of every tone below
-  std::vector<uint8_t> daten(n * 2);
-  uint32_t zufall = 12345;
-  double tief = 0;
-  for (uint32_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / rate;
-    double w = 0;
-    if (rauschen) {
-      zufall = zufall * 1103515245u + 12345u;
-      const double roh = static_cast<double>((zufall >> 16) & 0x7FFF) / 16384.0 - 1.0;
-      tief += (roh - tief) * 0.05;  // low-passed: a rumble, not a hiss
-      w = tief * 2.5 * (0.8 + 0.2 * std::sin(2 * std::numbers::pi * 2.0 * t));
-    } else {
-      for (int k = 1; k <= 4; ++k) w += std::sin(2 * std::numbers::pi * grundton * k * t) / (k * 2.0);
-    }
-    const auto s = static_cast<int16_t>(std::lround(std::clamp(w, -1.0, 1.0) * 12000));
-    daten[2 * i] = static_cast<uint8_t>(s & 0xFF);
-    daten[2 * i + 1] = static_cast<uint8_t>((s >> 8) & 0xFF);
-  }
-  platform::sound::WaveFormat f;
-  f.formatTag = platform::sound::kWaveFormatPcm;
-  f.channels = 1;
-  f.samplesPerSec = rate;
-  f.bitsPerSample = 16;
-  f.blockAlign = 2;
-  f.avgBytesPerSec = rate * 2;
-  const std::vector<uint8_t> datei = platform::sound::buildWave(f, daten);
-  VerzeichnisseAnlegen(ordner + "Sound/Demo/");
-  return platform::atomicSave(ordner + "Sound/Demo/" + name,
-                              std::string_view(reinterpret_cast<const char*>(datei.data()), datei.size()));
-}
-
 // A looping 3D sound whose volume (and with `tonhoehe` also pitch) follows
 // the speed up to `vVoll`.
 std::unique_ptr<TFahrzeugSound> Sound(const std::string& datei, float vVoll, bool tonhoehe) {
@@ -203,6 +166,43 @@ bool Rollgeraeusch(const std::string& ordner) {
 }
 
 }  // namespace
+
+// A mono 16-bit wave of `sekunden` at 22050 Hz: a hum of a few harmonics of
+// `grundton` (whole periods, so the loop has no click), or with `rauschen` a
+// deterministic rumble.
+bool WaveSchreiben(const std::string& ordner, const std::string& name, double grundton, bool rauschen) {
+  constexpr uint32_t rate = 22050;
+  const uint32_t n = rate * 2;  // 2 s: whole periods of every tone below
+  std::vector<uint8_t> daten(n * 2);
+  uint32_t zufall = 12345;
+  double tief = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    double w = 0;
+    if (rauschen) {
+      zufall = zufall * 1103515245u + 12345u;
+      const double roh = static_cast<double>((zufall >> 16) & 0x7FFF) / 16384.0 - 1.0;
+      tief += (roh - tief) * 0.05;  // low-passed: a rumble, not a hiss
+      w = tief * 2.5 * (0.8 + 0.2 * std::sin(2 * std::numbers::pi * 2.0 * t));
+    } else {
+      for (int k = 1; k <= 4; ++k) w += std::sin(2 * std::numbers::pi * grundton * k * t) / (k * 2.0);
+    }
+    const auto s = static_cast<int16_t>(std::lround(std::clamp(w, -1.0, 1.0) * 12000));
+    daten[2 * i] = static_cast<uint8_t>(s & 0xFF);
+    daten[2 * i + 1] = static_cast<uint8_t>((s >> 8) & 0xFF);
+  }
+  platform::sound::WaveFormat f;
+  f.formatTag = platform::sound::kWaveFormatPcm;
+  f.channels = 1;
+  f.samplesPerSec = rate;
+  f.bitsPerSample = 16;
+  f.blockAlign = 2;
+  f.avgBytesPerSec = rate * 2;
+  const std::vector<uint8_t> datei = platform::sound::buildWave(f, daten);
+  VerzeichnisseAnlegen(ordner + "Sound/Demo/");
+  return platform::atomicSave(ordner + "Sound/Demo/" + name,
+                              std::string_view(reinterpret_cast<const char*>(datei.data()), datei.size()));
+}
 
 bool DemoFahrzeugeSchreiben(const std::string& ordner) {
   VerzeichnisseAnlegen(ordner + "Fahrzeuge/Demo/");

@@ -30,6 +30,7 @@ const TDemoArt DemoArten[] = {
     {"Strecke", DemoStreckeSchreiben},
     {"Fahrstrassen", DemoFahrstrassenSchreiben},
     {"Fahrzeuge", DemoFahrzeugeSchreiben},
+    {"Fuehrerstaende", DemoFuehrerstaendeSchreiben},
     {"Eingabe", DemoEingabeSchreiben},
     {"Zuege", DemoZuegeSchreiben},
 };

@@ -1,0 +1,98 @@
+#include "cab/RovuFstFunktionFabrik.h"
+
+#include <array>
+#include <optional>
+
+#include "cab/RovuFstFunktionalitaetKombischalter.h"
+#include "cab/RovuFstFunktionenWeitere.h"
+
+namespace {
+
+struct TEintrag {
+  std::string_view Name;
+  TFstFunktionErzeuger Erzeuger = nullptr;
+  std::optional<std::type_index> Art;
+};
+
+// A kind whose class registers itself when its unit is built in.
+TEintrag Offen(std::string_view name) { return {name, nullptr, std::nullopt}; }
+
+template <class T>
+TEintrag Eingebaut(std::string_view name) {
+  return {name, []() -> std::unique_ptr<TFstFunktionBasis> { return std::make_unique<T>(); }, typeid(T)};
+}
+
+// Main thread only: filled before cab files are read.
+std::array<TEintrag, 34>& Tabelle() {
+  static std::array<TEintrag, 34> tabelle{{
+      Offen("IndusiI54"),
+      Offen("IndusiI60"),
+      Offen("PZB60"),
+      Offen("IndusiI60M"),
+      Offen("IndusiI60DR"),
+      Offen("IndusiI60R"),
+      Offen("LZB80_I80"),
+      Offen("Trainguard"),
+      Offen("Textmelder"),
+      Offen("Sifa_RZM"),
+      Offen("Sifa_ZeitZeit"),
+      Offen("Sifa_ZeitWeg"),
+      Offen("Sifa66"),
+      Offen("Sifa86"),
+      Offen("TuerenTB0"),
+      Offen("TuerenSAT"),
+      Offen("TuerenICE"),
+      Offen("TuerenTAV"),
+      Offen("TuerenSST"),
+      Eingebaut<TFstFunktionKombischalter>("Kombischalter"),
+      Eingebaut<TFstFunktionMgBremseManuell>("MgBremseManuell"),
+      Eingebaut<TFstFunktionSander>("Sander"),
+      Eingebaut<TFstFunktionLokbremseEntlueften>("LokbremseEntlueften"),
+      Eingebaut<TFstFunktionPfeife>("Pfeife"),
+      Eingebaut<TFstFunktionLuefter>("Luefter"),
+      Offen("Schleuderschutzbremse"),
+      Offen("SchleuderschutzDrosselung"),
+      Offen("SchleuderschutzElektr"),
+      Eingebaut<TFstFunktionAFBEinAus>("AFBEinAus"),
+      Eingebaut<TFstFunktionTempomatEinAus>("TempomatEinAus"),
+      Eingebaut<TFstFunktionIndividuell>("FtdIndividuell"),
+      Eingebaut<TFstFunktionAngleicher>("Angleicher"),
+      Eingebaut<TFstFunktionLuftpresserAus>("LuftpresserAus"),
+      Eingebaut<TFstFunktionSound>("FuehrerstandSound"),
+  }};
+  return tabelle;
+}
+
+}  // namespace
+
+bool FstFunktionArtRegistrieren(std::string_view name, TFstFunktionErzeuger erzeuger, std::type_index art) {
+  for (TEintrag& e : Tabelle()) {
+    if (e.Name == name) {
+      e.Erzeuger = erzeuger;
+      e.Art = art;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::unique_ptr<TFstFunktionBasis> FstFunktionErzeugen(std::string_view name) {
+  for (const TEintrag& e : Tabelle()) {
+    if (e.Name == name) return e.Erzeuger ? e.Erzeuger() : nullptr;
+  }
+  return nullptr;
+}
+
+std::string FstFunktionElementname(const TFstFunktionBasis& funktion) {
+  const std::type_index art(typeid(funktion));
+  for (const TEintrag& e : Tabelle()) {
+    if (e.Art == art) return std::string(e.Name);
+  }
+  return {};
+}
+
+std::vector<std::string> FstFunktionNamen() {
+  std::vector<std::string> namen;
+  for (const TEintrag& e : Tabelle()) namen.emplace_back(e.Name);
+  return namen;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The cab of one vehicle: a data file (".ftd", element "Fuehrerstand") that
+// lists the cab functions under "Funktionalitaeten" and the cab pictures
+// ("Grafik"). The cab creates the functions through the factory and owns
+// them; it hands every driver command, every click on the picture and every
+// track event of interest to them in file order, runs them once per step,
+// collects their settings into the control record the vehicle applies, and
+// selects the picture of the current view. The file order is behaviour: it is
+// the order of the per-step pass, of event delivery and of the record writes.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cab/RovuFstFunktionalitaetBasis.h"
+#include "cab/RovuFuehrerstandsgrafik.h"
+#include "vehicle/RovuFuehrerstandDienste.h"
+
+class TFuehrerstand : public TRovuXMLObjekt, public TFuehrerstandBasis {
+ public:
+  TFuehrerstand();
+  ~TFuehrerstand() override;
+
+  std::string DateiVersion() override { return "A.1"; }
+  std::string MinDateiVersion() override { return "A.0"; }
+  std::string ExeDateiVersion() override { return "A.1"; }
+  std::string DateiTyp() override { return "Fuehrerstand"; }
+  // `daten` points to the only-graphics flag of the load (none: false).
+  bool Lesen(const TParse& item, void* daten) override;
+  bool Schreiben(void* daten) override;
+  uint32_t KnotenLesen(void* daten, const TXMLLeseHandler& handler) override;
+
+  // ---- lifecycle and loading ----
+  void DateiLaden(const std::string& dateiname) override;
+  // With true only the pictures are read, with false only the functions,
+  // which are then coupled.
+  void Laden(bool nurGrafik);
+  // The reader of one child of "Funktionalitaeten".
+  bool FunktionErzeugen(const TParse& item, void* daten);
+  // Writes every function under its element name; true when there was one.
+  bool SchreibenFunktionalitaet(void* daten);
+  // Entering the cab view: pictures read, the first view, sounds allocated,
+  // display elements bound. Leaving it frees the pictures; the functions stay.
+  int32_t Aktivieren();
+  void Deaktivieren() override;
+  // Start of a run: every function starts with the run-start flag.
+  void ZugdatenSetzen();
+  // Stores the autopilot flag; the player taking over from the autopilot
+  // first resets the functions and sounds. Returns the new flag.
+  bool AktivSetzen(bool autopilot, const TPhysikGroessen& groessen);
+  void SoundsZuruecksetzen(const TPhysikGroessen& groessen);
+
+  // ---- per step ----
+  // The pass over all functions; the caller presets the outputs of `schritt`.
+  void Berechnen(TFstSchritt& schritt);
+  // A fresh record: all zero, then every function writes its part.
+  void BediendatenErmitteln(TBediendaten& bd);
+  void GroessenUebergeben(const TPhysikGroessen& groessen, uint8_t richtungsschalter);
+
+  // ---- input and events ----
+  void EingabeVerteilen(uint8_t gruppe, uint8_t aktion, int32_t wert, uint8_t kommando);
+  void MausEingabe(int32_t x, int32_t y, bool links, bool gedrueckt);
+  void EreignisVerarbeiten(const TEreignis& ereignis);
+
+  // ---- views and drawing ----
+  int32_t AnsichtWechseln(int32_t richtung);
+  int32_t GrafikWaehlen(int32_t index);
+  void MelderZuordnen();
+  void Anordnen(uint8_t flags, int32_t breite, int32_t hoehe, int32_t versatzX, int32_t versatzY);
+  void AllesNeuZeichnen();
+  void HintergrundZeichnen();
+  void Zeichnen();
+  bool HelligkeitSetzen(float helligkeit);
+  // Width, height, left, top of the current picture (1024, 768, 0, 0 without one).
+  std::array<int32_t, 4> Zeichenbereich() const;
+  std::array<int32_t, 4> Grafikbereich() const { return Zeichenbereich(); }
+  // Left, top, right, bottom of the 3D scene (0, 0, 1024, 768 without a picture).
+  std::array<int32_t, 4> Bildausschnitt() const;
+  // Corners of the picture's 3D-window element; without a picture (0, 0) and
+  // (0, height of the 3D output window).
+  std::array<int32_t, 2> Fenster3DPunkt1() const;
+  std::array<int32_t, 2> Fenster3DPunkt2(int32_t fensterhoehe) const;
+  std::array<platform::gfx::Vector3, 3> Blickpunkt() override;
+
+  // ---- function families ----
+  uint8_t TempomatTyp() override;
+  void ZugartenAuflisten(TTextListe& liste) override;
+  // Door systems' answers; true without door systems.
+  bool TuerenAnfordern(bool links, bool rechts, float haltezeit);
+  bool TuerenGeschlossen();
+  void PfeifeSetzen(uint8_t zustand);
+
+  // ---- network ----
+  void FunktionenZumSenden(std::vector<TFstFunktionBasis*>& liste, bool nurAenderungen);
+  void AllesGeaendertSetzen();
+  void GeaendertZuruecksetzen();
+
+  std::vector<std::unique_ptr<TFuehrerstandsgrafik>> Grafiken;
+  TFuehrerstandsgrafik* AktuelleGrafik = nullptr;
+  uint8_t Anzeigeflags = 0;
+  int32_t Blickrichtung = 0;  // 0 none, 1..4
+  int32_t BlickNummer = 0;
+  std::vector<std::unique_ptr<TFstFunktionBasis>> Funktionen;
+  bool Autopilot = false;
+
+ private:
+  std::array<int32_t, 4> FFenster{1024, 768, 0, 0};
+  // While a function reads itself: its element's items are counted.
+  bool FFunktionLesen = false;
+  int32_t FFunktionEintraege = 0;
+};
+
+// Installs the cab as the vehicles' cab factory.
+void FuehrerstandDiensteEinrichten();

@@ -1,0 +1,147 @@
+// The cabs of the demo traction units ("Fahrzeuge\Demo\Elektrolok.ftd",
+// "Fahrzeuge\Demo\Triebwagen.ftd"), written through the cab's own writer and
+// wired to the demo keyboard layout's command groups:
+//   1 power controller, 2 dynamic brake (locomotive), 4 driver's brake valve
+//   with its equaliser, 5 independent brake (locomotive), 7 direction switch,
+//   9 sander, 12 whistle, 17 main switch and 43 pantograph (locomotive),
+//   20 magnetic track brake (multiple unit), 22 an individual function (the
+//   multiple unit shows it as its individual quantity 01).
+// Brake levers count their notches from full braking upwards, so that the
+// layout's "Lösen" (an upward input) releases.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DemoArten.h"
+#include "cab/RovuFstFunktionalitaetKombischalter.h"
+#include "cab/RovuFstFunktionenWeitere.h"
+#include "cab/RovuFuehrerstand.h"
+#include "foundation/RovuBediendaten.h"
+#include "input_sound/sound/RovuSoundDaten.h"
+
+namespace {
+
+namespace bf = Bedienfunktion;
+
+constexpr const char* kOrdner = "Fahrzeuge\\Demo\\";
+// The middle positions of the spring-back switches, which no vehicle reads.
+constexpr uint8_t kHauptschalterNull = 50;
+constexpr uint8_t kStromabnehmerNull = 47;
+
+using TBelegungen = std::vector<std::pair<uint8_t, float>>;
+
+// A controller on `gruppe` whose notch i writes the assignments `rasten[i]`.
+std::unique_ptr<TFstFunktionKombischalter> Hebel(const std::string& name, uint8_t gruppe,
+                                                 const std::vector<TBelegungen>& rasten, int32_t mitte,
+                                                 int32_t start) {
+  auto k = std::make_unique<TFstFunktionKombischalter>();
+  k->Name = name;
+  k->Tastaturzuordnung = gruppe;
+  for (const TBelegungen& belegungen : rasten) {
+    auto r = std::make_unique<TKombiSchalterRaste>();
+    for (const auto& [funktion, wert] : belegungen) r->BelegungHinzufuegen(funktion, wert);
+    k->RasteHinzufuegen(std::move(r));
+  }
+  k->Mittelposition = mitte;
+  k->Startposition = start;
+  k->Position = start;
+  return k;
+}
+
+// A three-notch switch that springs back to its middle (main switch, pantograph).
+std::unique_ptr<TFstFunktionKombischalter> Tastschalter(const std::string& name, uint8_t gruppe, uint8_t ab,
+                                                        uint8_t mitte, uint8_t auf) {
+  auto k = Hebel(name, gruppe, {{{ab, 0}}, {{mitte, 0}}, {{auf, 0}}}, 1, 1);
+  k->FedertOben = true;
+  k->FedertUnten = true;
+  return k;
+}
+
+// The driver's brake valve: rapid braking, three service steps (brake-pipe
+// pressure in bar), running position, and the filling stroke that springs back.
+std::unique_ptr<TFstFunktionKombischalter> Fuehrerbremsventil() {
+  auto k = Hebel("Führerbremsventil", 4,
+                 {{{bf::HllBremsen, 0}}, {{bf::HllDruck, 3.5f}}, {{bf::HllDruck, 4.0f}}, {{bf::HllDruck, 4.5f}},
+                  {{bf::HllMittel, 0}}, {{bf::HllFuellen, 0}}},
+                 4, 4);
+  k->FedertUnten = true;
+  k->Rasten[0]->SperreRauf = true;  // out of rapid braking only when held
+  k->Rasten[0]->SperrZeit = 1;
+  return k;
+}
+
+std::unique_ptr<TFstFunktionKombischalter> Richtungsschalter() {
+  return Hebel("Richtungsschalter", 7, {{{bf::RischaR, 0}}, {{bf::Rischa0, 0}}, {{bf::RischaV, 0}}}, 1, 1);
+}
+
+std::unique_ptr<TFstFunktionPfeife> Pfeife() {
+  auto p = std::make_unique<TFstFunktionPfeife>();
+  p->Name = "Pfeife";
+  p->SoundTief = std::make_unique<TSoundDatenKlasse>();
+  p->SoundTief->Sounddaten.Datei.Dateiname = "Sound\\Demo\\Pfeife.wav";
+  p->SoundTief->Sounddaten.Lautstaerke = 0.9f;
+  return p;
+}
+
+std::unique_ptr<TFstFunktionIndividuell> Individuell(const std::string& name, uint8_t gruppe) {
+  auto i = std::make_unique<TFstFunktionIndividuell>();
+  i->Name = name;
+  i->Tastaturzuordnung = gruppe;
+  return i;
+}
+
+bool Speichern(TFuehrerstand& fst, const std::string& ordner, const std::string& name,
+               const std::string& beschreibung) {
+  fst.Info.Beschreibung = beschreibung;
+  fst.AutorHinzufuegen({0, "Rovu-Demo", "", 0, "Demodaten, erzeugt von tools/demo"});
+  return fst.SpeichernDatei(ordner, kOrdner + name, nullptr) == XMLErgebnisOK;
+}
+
+bool Elektrolok(const std::string& ordner) {
+  TFuehrerstand fst;
+  auto& f = fst.Funktionen;
+  f.push_back(Tastschalter("Hauptschalter", 17, bf::HauptschalterAus, kHauptschalterNull, bf::HauptschalterEin));
+  f.push_back(Tastschalter("Stromabnehmer", 43, bf::StromabnehmerAb, kStromabnehmerNull, bf::StromabnehmerAuf));
+  f.push_back(Richtungsschalter());
+  // Tractive effort in per cent of the maximum, six notches; "Aus" returns to 0.
+  std::vector<TBelegungen> fahrstufen;
+  for (int i = 0; i <= 5; ++i) fahrstufen.push_back({{bf::Zugkraft, 20.0f * i}});
+  f.push_back(Hebel("Fahrschalter", 1, fahrstufen, 0, 0));
+  std::vector<TBelegungen> bremsstufen;
+  for (int i = 4; i >= 0; --i) bremsstufen.push_back({{bf::DynBremseX, static_cast<float>(i)}});
+  f.push_back(Hebel("Elektrische Bremse", 2, bremsstufen, 4, 4));
+  f.push_back(Fuehrerbremsventil());
+  f.push_back(std::make_unique<TFstFunktionAngleicher>());
+  f.push_back(Hebel("Zusatzbremse", 5, {{{bf::ZbvBremsen, 0}}, {{bf::ZbvMittel, 0}}, {{bf::ZbvLoesen, 0}}}, 2, 2));
+  f.push_back(std::make_unique<TFstFunktionSander>());
+  f.push_back(Pfeife());
+  f.push_back(Individuell("Zugbeleuchtung", 22));
+  return Speichern(fst, ordner, "Elektrolok.ftd", "Führerstand der Demo-Elektrolok");
+}
+
+bool Triebwagen(const std::string& ordner) {
+  TFuehrerstand fst;
+  auto& f = fst.Funktionen;
+  f.push_back(Richtungsschalter());
+  // The hydraulic drive's notches 0..4; "Aus" returns to 0.
+  std::vector<TBelegungen> fahrstufen;
+  for (int i = 0; i <= 4; ++i) fahrstufen.push_back({{bf::Fahrstufe, static_cast<float>(i)}});
+  f.push_back(Hebel("Fahrschalter", 1, fahrstufen, 0, 0));
+  f.push_back(Fuehrerbremsventil());
+  f.push_back(std::make_unique<TFstFunktionAngleicher>());
+  f.push_back(std::make_unique<TFstFunktionMgBremseManuell>());
+  f.push_back(std::make_unique<TFstFunktionSander>());
+  f.push_back(Pfeife());
+  f.push_back(Individuell("Neigetechnik", 22));
+  return Speichern(fst, ordner, "Triebwagen.ftd", "Führerstand des Demo-Triebwagens");
+}
+
+}  // namespace
+
+bool DemoFuehrerstaendeSchreiben(const std::string& ordner) {
+  bool ok = WaveSchreiben(ordner, "Pfeife.wav", 370.0, false);
+  ok = Elektrolok(ordner) && ok;
+  ok = Triebwagen(ordner) && ok;
+  return ok;
+}
