@@ -14,6 +14,7 @@
 #include "vehicle/RovuBremseLuftMehrlKE.h"
 #include "vehicle/RovuBremseMg.h"
 #include "vehicle/RovuDynBremsen.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "vehicle/RovuFahrzeug.h"
 #include "vehicle/RovuFahrzeugGrunddaten.h"
 #include "vehicle/RovuLuftpresserFbV.h"
@@ -152,6 +153,42 @@ TEST_F(BremsenFahrzeugTest, ValveEmptiesAndRefillsThePipeThroughTheCoordinator) 
   EXPECT_LT(einl->Zylinderdruck, 0.05f);
   EXPECT_LT(direkt->Zylinderdruck, 0.05f);
   EXPECT_EQ(ab.MgBremskraft(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo locomotive brakes electrically; only with the pipe below 3 bar
+// does its air brake help, while the electric brake keeps half its force.
+TEST(DemoBremsen, LocomotiveBrakesElectricallyAndAddsAirBelowThreeBar) {
+  TTestLauf lauf(0.05f);
+  const std::string ordner = std::string(ROVU_DEMO) + "/";
+  const std::string alt = Datenverzeichnis;
+  Datenverzeichnis = ordner;
+  TFahrzeug f;
+  ASSERT_EQ(f.LadenDatei(ordner, "Fahrzeuge\\Demo\\Elektrolok.fzg", nullptr), XMLErgebnisOK);
+  Datenverzeichnis = alt;
+  f.VarianteWaehlen(0, 1);
+  f.Zuruecksetzen();
+  ASSERT_EQ(f.AntriebBremse.DynBremsen.size(), 1u);
+  auto* e = dynamic_cast<TDynBremseElektrDrehstrom*>(f.AntriebBremse.DynBremsen[0]);
+  ASSERT_NE(e, nullptr);
+  auto bremsen = [&](float hll) {
+    TAntriebsschrittDaten d;
+    d.Geschwindigkeit = 20;
+    d.Geschwindigkeitsanteil = 20 / 38.9f;
+    d.DruckHll = hll;
+    d.Stromabnehmerfaktor = 1;
+    e->ZugkraftAnfordern(1.0f);
+    for (int i = 0; i < 200; ++i) e->Berechnen(0, d);
+    return e->AktuelleZugkraft();
+  };
+  const float voll = bremsen(5.0f);
+  EXPECT_GT(voll, 100000.0f);
+  EXPECT_EQ(e->Ergaenzungsbremsdruck(), -1.0f);
+  EXPECT_NEAR(bremsen(2.5f), voll / 2, 1.0f);
+  EXPECT_FLOAT_EQ(e->Ergaenzungsbremsdruck(), 1.2f);
 }
 
 }  // namespace
