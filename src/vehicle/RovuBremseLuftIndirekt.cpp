@@ -30,15 +30,14 @@ constexpr float kBremsGrenze = 1.0f;
 
 TBremseLuftIndirektBasis::TBremseLuftIndirektBasis() { VolumenZylinder = 10.0f; }
 
-bool TBremseLuftIndirektBasis::BremsgewichtLesen(const TParse& item, void* daten, const char* name,
-                                                  const char* altname, float& gewicht) {
+bool TBremseLuftIndirektBasis::BremsgewichtLesen(const TParse& item, const char* name, const char* altname,
+                                                  float& gewicht) {
   if (!IstKnoten(item) || (item.Name != name && item.Name != altname)) return false;
   KnotenLesen(&gewicht, [](const TParse& p, void* d) {
     if (IstKnoten(p) || p.Name != "BremsGewicht") return false;
     *static_cast<float*>(d) = ReadSingle(p.Wert);
     return true;
   });
-  (void)daten;
   return true;
 }
 
@@ -53,8 +52,8 @@ bool TBremseLuftIndirektBasis::BremsgewichtSchreiben(const char* name, float gew
 
 bool TBremseLuftIndirektBasis::Lesen(const TParse& item, void* daten) {
   // Files of version "A.0" name the weights "P" and "G"; they are read alike.
-  if (BremsgewichtLesen(item, daten, "BremseP", "P", BremseP)) return true;
-  if (BremsgewichtLesen(item, daten, "BremseG", "G", BremseG)) return true;
+  if (BremsgewichtLesen(item, "BremseP", "P", BremseP)) return true;
+  if (BremsgewichtLesen(item, "BremseG", "G", BremseG)) return true;
   return TBremseLuftBasis::Lesen(item, daten);
 }
 

@@ -25,7 +25,7 @@ class TBremseLuftIndirektBasis : public TBremseLuftBasis, public TBremseLuftIndi
  protected:
   // A child element `name` (or, in older files, `altname`) carrying the
   // attribute "BremsGewicht"; true when `item` was one.
-  bool BremsgewichtLesen(const TParse& item, void* daten, const char* name, const char* altname, float& gewicht);
+  bool BremsgewichtLesen(const TParse& item, const char* name, const char* altname, float& gewicht);
   // Writes such a child unless the weight is 0; true when it wrote one.
   bool BremsgewichtSchreiben(const char* name, float gewicht, void* daten);
 };

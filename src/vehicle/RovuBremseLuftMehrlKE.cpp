@@ -136,7 +136,7 @@ float TBremseLuftMehrlKE_GP::Maximaldruck(float) { return 3.8f; }
 // ---- GPR ----
 
 bool TBremseLuftMehrlKE_GPR_Basis::Lesen(const TParse& item, void* daten) {
-  if (BremsgewichtLesen(item, daten, "BremseR", "R", BremseR)) return true;
+  if (BremsgewichtLesen(item, "BremseR", "R", BremseR)) return true;
   return TBremseLuftMehrlKE::Lesen(item, daten);
 }
 
