@@ -232,6 +232,22 @@ TEST_F(DynBremseTest, SeriesWoundBrakeBySupplyAndExcitation) {
   }
 }
 
+TEST_F(DynBremseTest, ElectricBrakesTurnASetForceIntoANotchAtOnce) {
+  TDynBremseElektrReihenschluss reihe;
+  TDynBremseElektrDrehstrom dreh;
+  TDynBremseHydrodynamisch hydro;
+  for (TDynBremseBasis* b : {static_cast<TDynBremseBasis*>(&reihe), static_cast<TDynBremseBasis*>(&dreh),
+                             static_cast<TDynBremseBasis*>(&hydro)}) {
+    b->Kennfeld->Punkte = {{0, 100000}, {40, 100000}};
+    b->FMaxZugkraft = 100000;
+    b->SollZugkraftSetzen(50000);
+  }
+  EXPECT_EQ(reihe.Nachlaufsteuerung->Zielstufe, 5);
+  EXPECT_EQ(dreh.Nachlaufsteuerung->Zielstufe, 5);
+  EXPECT_EQ(hydro.Nachlaufsteuerung->Zielstufe, 0);  // only stores the force
+  EXPECT_EQ(hydro.SollZugkraft(), 50000.0f);
+}
+
 TEST(DynBremsenDatei, SupplementaryBrakeAndElectricAttributesRoundTrip) {
   testsupport::TempDir dir;
   testsupport::MeldungsMitschnitt meldungen;
