@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "BremsenTestHilfen.h"
 #include "FahrzeugTestDatei.h"
 #include "FahrzeugTestLauf.h"
 #include "MeldungsMitschnitt.h"
+#include "vehicle/RovuBremseLuftMehrlKE.h"
+#include "vehicle/RovuLuftpresserFbV.h"
 
 using namespace fahrzeugtest;
 using testsupport::MeldungsMitschnitt;
@@ -121,16 +124,35 @@ TEST_F(EinloesigTest, SteadyPipeJustBelowTheFillingReservoirIsTakenAtOnce) {
 }
 
 TEST(BremseVolumen, NoneOrNegativeVolumesAreRefusedWhenRead) {
-  testsupport::TempDir dir;
-  MeldungsMitschnitt meldungen;
-  TFahrzeugTestDatei d;
-  d.Kennen<TBremseLuftEinlWestinghouse>("BremseLuftEinl");
-  Laden(dir, d, "<BremseLuftEinl VolumenB=\"0\" VolumenZylinder=\"-3\"/>");
-  auto* b = d.Komponente<TBremseLuftEinl>();
-  ASSERT_NE(b, nullptr);
-  EXPECT_NEAR(b->VolumenB, 23.333f, 1e-3);
-  EXPECT_EQ(b->VolumenZylinder, 10.0f);
-  EXPECT_TRUE(meldungen.Enthaelt("VolumenB 0 ist kein gültiges Volumen"));
+  struct Fall {
+    const char* element;
+    const char* attribut;
+    std::function<float(TFahrzeugTestDatei&)> volumen;
+    float vorgabe;
+  };
+  auto einl = [](TFahrzeugTestDatei& d) { return d.Komponente<TBremseLuftEinl>()->VolumenB; };
+  const Fall faelle[] = {
+      {"BremseLuftEinl", "VolumenB", einl, 10.0f * 3.5f / 1.5f},
+      {"BremseLuftEinl", "VolumenHiLu", einl, 10.0f * 3.5f / 1.5f},
+      {"BremseLuftEinl", "VolumenZylinder", [](auto& d) { return d.template Komponente<TBremseLuftEinl>()->VolumenZylinder; }, 10.0f},
+      {"Bremse_KE_GP", "VolumenR", [](auto& d) { return d.template Komponente<TBremseLuftMehrlKE>()->VolumenR; }, 150.0f},
+      {"Bremse_KE_GP", "VolumenA", [](auto& d) { return d.template Komponente<TBremseLuftMehrlKE>()->VolumenA; }, 10.0f},
+      {"Luftpresser", "VolumenHB", [](auto& d) { return d.template Komponente<TLuftpresserFbV>()->VolumenHB; }, 800.0f},
+  };
+  for (const Fall& f : faelle) {
+    for (const char* wert : {"0", "-3", "nan"}) {
+      testsupport::TempDir dir;
+      MeldungsMitschnitt meldungen;
+      TFahrzeugTestDatei d;
+      d.Kennen<TBremseLuftEinlWestinghouse>("BremseLuftEinl");
+      d.Kennen<TBremseLuftMehrlKE_GP>("Bremse_KE_GP");
+      d.Kennen<TLuftpresserFbV>("Luftpresser");
+      Laden(dir, d, std::string("<") + f.element + " " + f.attribut + "=\"" + wert + "\"/>");
+      ASSERT_EQ(d.Komponenten.size(), 1u) << f.element;
+      EXPECT_NEAR(f.volumen(d), f.vorgabe, 1e-3) << f.attribut << "=" << wert;
+      EXPECT_TRUE(meldungen.Enthaelt("ist kein gültiges Volumen")) << f.attribut << "=" << wert;
+    }
+  }
 }
 
 }  // namespace
