@@ -1,5 +1,8 @@
 // The brake and drive kinds of this program. A kind's unit adds its line
 // here, e.g. FahrzeugKomponenteRegistrieren<TBremseMg>("MgBremse").
+#include "vehicle/RovuBremsenarten.h"
 #include "vehicle/RovuFahrzeugKomponentenFabrik.h"
 
-void FahrzeugKomponentenArtenRegistrieren() {}
+void FahrzeugKomponentenArtenRegistrieren() {
+  BremsenartenRegistrieren();
+}

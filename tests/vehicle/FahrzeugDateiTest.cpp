@@ -87,8 +87,11 @@ TEST_F(FahrzeugDateiTest, NamesAreComparedExactlyAndUnregisteredKindsAreUnknown)
   MeldungsMitschnitt meldungen;
   // A wrong case, an intermediate class and a kind without registered class.
   Schreiben("t.fzg", "<bremse_ke_gpr/>\n<BremseLuftMehrlKE_X/>\n<MgBremse/>");
+  const TKomponentenArt mg = FahrzeugKomponenteArt("MgBremse");
+  FahrzeugKomponenteRegistrieren("MgBremse", {});
   TFahrzeug fz;
   Laden(fz);
+  FahrzeugKomponenteRegistrieren("MgBremse", mg);
   EXPECT_TRUE(fz.Bremsen.empty());
   EXPECT_EQ(meldungen.Anzahl(), 3u);
 }

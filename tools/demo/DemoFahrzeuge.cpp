@@ -7,9 +7,9 @@
 //   Reisezugwagen: a passenger coach with tail lamps at both ends.
 //   Gueterwagen: a freight wagon in two liveries.
 // The coach and the wagon take their rolling noise from the shared external
-// file "Rollgeraeusch.fzg". Brakes and drive models join when their kinds
-// exist in the vehicle library; the exterior models and cab files the
-// variants name come with their own kinds.
+// file "Rollgeraeusch.fzg". Their brakes come from DemoBremsen; drive models
+// join when their kinds exist in the vehicle library; the exterior models and
+// cab files the variants name come with their own kinds.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DemoArten.h"
+#include "DemoBremsen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "input_sound/sound/RovuAllgSound.h"
 #include "platform/fs/AtomicSave.h"
@@ -113,6 +114,7 @@ bool Elektrolok(const std::string& ordner) {
   f.Grunddaten.push_back(std::move(g));
   f.Sounds.push_back(Sound("Motor.wav", 140 * kmh, true));
   f.Sounds.push_back(Sound("Rollen.wav", 140 * kmh, false));
+  DemoBremsenLok(f);
   return Speichern(f, ordner, "Elektrolok.fzg", "Elektrische Lokomotive, 140 km/h");
 }
 
@@ -130,6 +132,7 @@ bool Triebwagen(const std::string& ordner) {
   auto i = std::make_unique<TFahrzeugIndividuell>();
   i->PhysikGroesse = 55;
   f.Individuelle.push_back(std::move(i));
+  DemoBremsenTriebwagen(f);
   return Speichern(f, ordner, "Triebwagen.fzg", "Dieselhydraulischer Triebwagen mit Neigetechnik, 120 km/h");
 }
 
@@ -143,6 +146,7 @@ bool Reisezugwagen(const std::string& ordner) {
   g->SchlussHinten = {Lampe(-26.2f, 0.9f, 1.3f, std::numbers::pi_v<float>),
                       Lampe(-26.2f, -0.9f, 1.3f, std::numbers::pi_v<float>)};
   f.Grunddaten.push_back(std::move(g));
+  DemoBremsenReisezugwagen(f);
   return Speichern(f, ordner, "Reisezugwagen.fzg", "Reisezugwagen, 160 km/h");
 }
 
@@ -156,6 +160,7 @@ bool Gueterwagen(const std::string& ordner) {
   auto g = Grunddaten(26000, 14.0f, 100, 2.5f, 8.0f);
   g->SchlussHinten = {Lampe(-13.8f, 1.0f, 1.2f, std::numbers::pi_v<float>)};
   f.Grunddaten.push_back(std::move(g));
+  DemoBremsenGueterwagen(f);
   return Speichern(f, ordner, "Gueterwagen.fzg", "Gedeckter Güterwagen, 100 km/h");
 }
 
