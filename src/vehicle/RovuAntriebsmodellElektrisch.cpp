@@ -79,7 +79,7 @@ uint32_t TAntriebsmodellElektrisch::LadenEingebettet(TRovuXMLObjekt* eltern, voi
 
 bool TAntriebsmodellElektrisch::Versorgt(const TAntriebsschrittDaten& daten) const {
   return !Ausgeschaltet && daten.Stromabnehmerfaktor != 0 &&
-         (daten.Fahrleitungstyp == Volt || daten.Fahrleitungstyp == kFahrleitungUnbestimmt) &&
+         (daten.Fahrleitungstyp == Volt || daten.Fahrleitungstyp == kFahrleitungstypUnbestimmt) &&
          daten.HauptschalterAus == 0;
 }
 

@@ -12,7 +12,7 @@
 #include "vehicle/RovuElektromotor.h"
 
 // The catenary kind a drive or track names that every electric drive takes.
-inline constexpr int32_t kFahrleitungUnbestimmt = 1;
+inline constexpr int32_t kFahrleitungstypUnbestimmt = 1;
 
 class TAntriebsmodellElektrisch : public TAntriebsmodellBasis {
  public:

@@ -19,7 +19,7 @@ TAntriebsschrittDaten Versorgt(float v = 0, float last = 0, float kraftsumme = 0
   d.Antriebslast = last;
   d.Zugkraftsumme = kraftsumme;
   d.Stromabnehmerfaktor = 1.0f;
-  d.Fahrleitungstyp = kFahrleitungUnbestimmt;
+  d.Fahrleitungstyp = kFahrleitungstypUnbestimmt;
   d.DruckHll = 5.0f;
   return d;
 }
