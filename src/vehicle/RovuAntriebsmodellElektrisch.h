@@ -14,6 +14,32 @@
 // The catenary kind a drive or track names that every electric drive takes.
 inline constexpr int32_t kFahrleitungstypUnbestimmt = 1;
 
+// The rated values of the three-phase drive's preset (speeds in km/h).
+struct TVorauswahlDrehstrom {
+  float vMax = 0;            // km/h
+  float spUmschalt = 0;      // km/h
+  float Anfahrkraft = 0;     // kN
+  float Leistung = 0;        // kW
+  float etaTrafo = 98;       // %
+  float Hysterese = 30;      // 1E-5 V s / (A m)
+  float Wirbelstrom = 0.01f; // V s² / m²
+  float MinFrequenz = 0.4f;  // Hz
+  float MaxFrequenz = 120;   // Hz
+  float MaxSpannung = 500;   // V
+  int32_t Stromsystem = 2;
+};
+
+// The rated values of the series-wound drive's preset.
+struct TVorauswahlReihenschl {
+  float Leistung = 0;        // kW
+  float vMax = 100;          // km/h
+  float phiNenn = 16;        // degrees at the rated point
+  float phiAnfahr = 80;      // degrees at starting
+  float vNenn = 60;          // km/h
+  float MaxSpannung = 500;   // V
+  int32_t Stromsystem = 2;
+};
+
 class TAntriebsmodellElektrisch : public TAntriebsmodellBasis {
  public:
   TAntriebsmodellElektrisch();
@@ -47,6 +73,13 @@ class TAntriebsmodellElektrisch : public TAntriebsmodellBasis {
   // Sets the catenary kind (limited to the table) and its nominal voltage.
   void VoltSetzen(int32_t kind);
 
+  // Diagram curves at speed v and controller fraction L: one step without a
+  // run on a record with the map's force, full supply and the drive's own
+  // catenary kind.
+  float OberstromKennlinie(float v, float anteil) override;
+  float MotorstromKennlinie(float v, float anteil) override;
+  float MotorspannungKennlinie(float v, float anteil) override;
+
   std::unique_ptr<TElektromotor> Motor;  // made by the concrete model
   int32_t Volt = 0;                      // catenary kind 0..6
   float etaTrafo = 0.95f;
@@ -57,6 +90,13 @@ class TAntriebsmodellElektrisch : public TAntriebsmodellBasis {
   float Oberstrom = 0;       // A, line current of the step
   bool Ausgeschaltet = false;
   float Nennspannung = 0;    // V, nominal line voltage of Volt
+
+ protected:
+  // The record of the curve point (v, L).
+  TAntriebsschrittDaten Kennliniendaten(float v, float anteil) const;
+  // The model's step at the curve point (v, L); the motor's voltage is set
+  // by the concrete model's step.
+  virtual void Kennlinienschritt(float v, float anteil);
 };
 
 class TAntriebsmodellElektrischDrehstrom : public TAntriebsmodellElektrisch {
@@ -67,10 +107,27 @@ class TAntriebsmodellElektrischDrehstrom : public TAntriebsmodellElektrisch {
   bool Schreiben(void* daten) override;
   std::string BaumBeschriftung() override { return "Elektrischer Drehstromantrieb"; }
   float Berechnen(uint8_t modus, TAntriebsschrittDaten daten) override;
+  float WirkungsgradKennlinie(float v, float anteil) override;
+  // The preset's range (0 to its top speed, 15 points, 1 step) and map:
+  // from the starting force along a straight line to the power's hyperbola
+  // at the switch-over speed.
+  bool KennfeldVorauswahl(float& xVon, float& xBis, int32_t& punkte, int32_t& stufen) override;
+  float KennfeldFunktion(float v) override;
+
+  // The preset's start values from this drive and the vehicle's mass.
+  TVorauswahlDrehstrom VorauswahlVorbelegen() const;
+  // Takes the preset's motor, transformer and catenary data; the map is then
+  // filled from KennfeldFunktion.
+  void VorauswahlAnwenden(const TVorauswahlDrehstrom& werte);
 
   TDrehstrommotor& Drehstrommotor() { return static_cast<TDrehstrommotor&>(*Motor); }
   float Hoechstgeschwindigkeit = 0;  // m/s, for the presets
   float Masse = 0;                   // kg, for the presets
+  TVorauswahlDrehstrom Vorauswahl;
+  bool VorauswahlGewaehlt = false;
+
+ protected:
+  void Kennlinienschritt(float v, float anteil) override;
 };
 
 class TAntriebsmodellElektrischReihenschluss : public TAntriebsmodellElektrisch {
@@ -83,6 +140,17 @@ class TAntriebsmodellElektrischReihenschluss : public TAntriebsmodellElektrisch 
   // Also resets the motor.
   void StandardwerteSetzen() override;
   float Berechnen(uint8_t modus, TAntriebsschrittDaten daten) override;
+  float WirkungsgradKennlinie(float v, float anteil) override;
+  // The preset's range (0 to its top speed, 20 points, 1 step) and map: the
+  // motor's force at full voltage.
+  bool KennfeldVorauswahl(float& xVon, float& xBis, int32_t& punkte, int32_t& stufen) override;
+  float KennfeldFunktion(float v) override;
+  // Takes the preset's motor and catenary data; the map is then filled from
+  // KennfeldFunktion.
+  void VorauswahlAnwenden(const TVorauswahlReihenschl& werte);
+
+  TVorauswahlReihenschl Vorauswahl;
+  bool VorauswahlGewaehlt = false;
 
   TReihenschlussmotor& Reihenschlussmotor() { return static_cast<TReihenschlussmotor&>(*Motor); }
 };

@@ -232,3 +232,68 @@ TEST(AntriebElektrisch, FileKeepsMotorAndCatenaryKindAndRefusesAnUnknownKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AntriebElektrischVorauswahl, ThreePhasePresetDerivesMotorAndMap) {
+  TAntriebsmodellElektrischDrehstrom d;
+  d.Hoechstgeschwindigkeit = 160 / 3.6f;
+  d.Masse = 84000;
+  TVorauswahlDrehstrom w = d.VorauswahlVorbelegen();
+  EXPECT_FLOAT_EQ(w.vMax, 160);
+  EXPECT_FLOAT_EQ(w.spUmschalt, 72);
+  EXPECT_FLOAT_EQ(w.Anfahrkraft, 330);  // 84 t x 9.81 x 0.4, whole kN
+  EXPECT_FLOAT_EQ(w.MaxSpannung, 500);
+  w.Leistung = 5600;
+  w.Stromsystem = 3;
+  d.VorauswahlAnwenden(w);
+  TDrehstrommotor& m = d.Drehstrommotor();
+  EXPECT_FLOAT_EQ(m.MotorAnfahrspannung, 75);
+  EXPECT_FLOAT_EQ(d.etaTrafo, 0.98f);
+  EXPECT_FLOAT_EQ(m.MotorkHysterese, 0.0003f);
+  EXPECT_EQ(d.Volt, 3);
+  EXPECT_FLOAT_EQ(d.Nennspannung, 25000);
+  // k = F1 f1 / (I1 U1) with I1 = P / (0.98 U1 0.9) and F1 = P / sp.
+  const float sp = 20;
+  const float u1 = 500 + 75 * std::exp(-4.0f);
+  const float f1 = 0.4f + 119.6f * sp / (160 / 3.6f);
+  const float i1 = 5.6e6f / (0.98f * u1 * 0.9f);
+  EXPECT_NEAR(m.Motorkonstante, (5.6e6f / sp) * f1 / (i1 * u1), 1e-6);
+  // Map: the starting force, a straight line to the hyperbola, then P / v.
+  EXPECT_FLOAT_EQ(d.KennfeldFunktion(0), 330000);
+  EXPECT_FLOAT_EQ(d.KennfeldFunktion(10), std::min(330000 + (280000 - 330000) * 0.5f, 5.6e6f / 10));
+  EXPECT_FLOAT_EQ(d.KennfeldFunktion(40), 140000);
+  EXPECT_EQ(d.Kennfeld->Punkte.size(), 15u);
+  EXPECT_FLOAT_EQ(d.MaxZugkraft(), 330000);
+  // The diagram curves give finite values over the whole range.
+  for (float v : {0.0f, 10.0f, 40.0f}) {
+    for (float l : {0.1f, 1.0f}) {
+      EXPECT_TRUE(std::isfinite(d.WirkungsgradKennlinie(v, l)));
+      EXPECT_GE(d.OberstromKennlinie(v, l), 0.0f);
+      EXPECT_GT(d.MotorspannungKennlinie(v, l), 0.0f);
+    }
+  }
+}
+
+TEST(AntriebElektrischVorauswahl, SeriesWoundPresetDerivesTheMotor) {
+  TAntriebsmodellElektrischReihenschluss r;
+  TVorauswahlReihenschl w;
+  w.Leistung = 3000;
+  r.VorauswahlAnwenden(w);
+  TReihenschlussmotor& m = r.Reihenschlussmotor();
+  const float phiN = 16 * 3.14159265f / 180;
+  const float iN = 3e6f / (std::cos(phiN) * 500);
+  EXPECT_NEAR(m.MotorX, 500 * std::sin(phiN) / iN, 1e-6);
+  EXPECT_NEAR(m.MotorRaRf, m.MotorX / std::tan(80 * 3.14159265f / 180), 1e-7);
+  EXPECT_NEAR(m.Motorkonstante, 2 * 3.14159265f * 3e6f / (iN * iN * (60 / 3.6f)), 1e-6);
+  EXPECT_EQ(r.Kennfeld->Punkte.size(), 20u);
+  EXPECT_FLOAT_EQ(r.Kennfeld->Punkte.front().y, m.Vollastzugkraft(0));
+  EXPECT_GT(r.KennfeldFunktion(5), r.KennfeldFunktion(30));
+  // A motor constant of 0 gives no force rather than a fault.
+  m.Motorkonstante = 0;
+  m.MotorRaRf = 0;
+  m.MotorX = 0;
+  EXPECT_EQ(r.KennfeldFunktion(0), 0.0f);
+}
+
+}  // namespace
