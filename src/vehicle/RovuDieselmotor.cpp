@@ -122,7 +122,7 @@ void TDieselmotor::Berechnen(uint8_t, const TAntriebsschrittDaten& daten, TNachl
   const bool simulation = TFahrzeugUmgebung::SimulationLaeuft();
   const float P = steuerung.Positionsanteil();
   const float L = daten.Antriebslast;
-  const float spanne = static_cast<float>(nMax - nMin);
+  const float spanne = static_cast<float>(nMax) - static_cast<float>(nMin);
   if (Zustand == Laufend || !simulation) {
     if (FuellungsGeregelt) {
       if (simulation) {
@@ -177,7 +177,7 @@ void TDieselmotor::ZustandSetzen(const TAntriebsschrittDaten& daten) {
     Drehmoment = static_cast<float>(MMax) * L;
     Drehzahl = Solldrehzahl;
   } else {
-    Drehzahl = static_cast<float>(nMin) + L * static_cast<float>(nMax - nMin);
+    Drehzahl = static_cast<float>(nMin) + L * (static_cast<float>(nMax) - static_cast<float>(nMin));
     Drehmoment = Sollmoment;
   }
   FWirkungsgrad = EtaBei(LastNormiert());

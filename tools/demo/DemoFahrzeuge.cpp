@@ -17,6 +17,7 @@
 #include <numbers>
 #include <vector>
 
+#include "DemoAntriebe.h"
 #include "DemoArten.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "input_sound/sound/RovuAllgSound.h"
@@ -148,6 +149,7 @@ bool Elektrolok(const std::string& ordner) {
   g->HBLVorhanden = true;
   g->StromabnHoehe = 4.7f;
   f.Grunddaten.push_back(std::move(g));
+  f.Antriebe.push_back(DemoAntriebElektrolok());
   f.Sounds.push_back(Sound("Motor.wav", 140 * kmh, true));
   f.Sounds.push_back(Sound("Rollen.wav", 140 * kmh, false));
   return Speichern(f, ordner, "Elektrolok.fzg", "Elektrische Lokomotive, 140 km/h");
@@ -163,6 +165,7 @@ bool Triebwagen(const std::string& ordner) {
   g->SchlussHinten = {Lampe(-25.2f, 0.8f, 1.1f, std::numbers::pi_v<float>),
                       Lampe(-25.2f, -0.8f, 1.1f, std::numbers::pi_v<float>)};
   f.Grunddaten.push_back(std::move(g));
+  f.Antriebe.push_back(DemoAntriebTriebwagen());
   f.Sounds.push_back(Sound("Motor.wav", 120 * kmh, true));
   auto i = std::make_unique<TFahrzeugIndividuell>();
   i->PhysikGroesse = 55;
