@@ -9,16 +9,19 @@
 // falsify), and both set up the same: a 24-bit depth buffer with the depth
 // test on, the four vertex attributes of the format enabled, the frame
 // cleared first and read back at the end, which waits for it to finish.
-// The benchmark's time is the device's frame; raw_ms is the raw one's.
+// The benchmark's time is the device's frame; raw_ms and device_ms are the
+// median frames, vs_raw_gl their ratio.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "BenchGroessen.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/EglSurface.h"
 #include "platform/gfx/VertexFormat.h"
@@ -80,7 +83,11 @@ class RawScene {
         "layout(location=0) in vec3 p;\nlayout(location=1) in vec3 n;\n"
         "layout(location=4) in vec2 t0;\nlayout(location=5) in vec2 t1;\n"
         "uniform mat4 w;\nout vec2 v0;\nout vec2 v1;\n"
-        "void main(){gl_Position=w*vec4(p,1.0);v0=t0;v1=t1;}\n";
+        // The device puts pixel centres on whole screen coordinates and
+        // decides edges through a row of centres the program's way: the
+        // same shift of the 64-pixel viewport here.
+        "void main(){gl_Position=w*vec4(p,1.0);\n"
+        "  gl_Position.xy+=vec2(1.0/64.0,(0.0078125-1.0)/64.0)*gl_Position.w;v0=t0;v1=t1;}\n";
     const char* fs =
         "#version 330 core\nuniform vec4 c;\nin vec2 v0;\nin vec2 v1;\nout vec4 o;\nvoid main(){o=c;}\n";
     program_ = glCreateProgram();
@@ -243,6 +250,11 @@ bool samePicture(const std::vector<Color>& raw, const std::vector<Color>& device
   return drawn;
 }
 
+double median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
 double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void BM_DeviceDrawVsRawGl(benchmark::State& state) {
@@ -263,25 +275,31 @@ void BM_DeviceDrawVsRawGl(benchmark::State& state) {
     state.SkipWithError("the raw GL and device scenes draw different pictures");
     return;
   }
-  double rawSeconds = 0, deviceSeconds = 0;
+  // Frame times of each side; the ratio is taken of the medians, which a
+  // machine busy with other work disturbs far less than the sums.
+  std::vector<double> rawFrames, deviceFrames;
   for (auto _ : state) {
     auto start = Clock::now();
     raw.frame(rawPixels);
-    rawSeconds += seconds(start);
+    rawFrames.push_back(seconds(start));
     start = Clock::now();
     device.frame(devicePixels);
-    const double frame = seconds(start);
-    deviceSeconds += frame;
-    state.SetIterationTime(frame);
+    deviceFrames.push_back(seconds(start));
+    state.SetIterationTime(deviceFrames.back());
   }
-  const auto frames = double(state.iterations());
   state.SetItemsProcessed(state.iterations() * kMeshes);
-  if (frames > 0 && rawSeconds > 0) {
-    state.counters["raw_ms"] = rawSeconds * 1e3 / frames;
-    state.counters["vs_raw_gl"] = deviceSeconds / rawSeconds;
+  if (!samePicture(rawPixels, devicePixels)) {
+    state.SkipWithError("the raw GL and device scenes drew different pictures while measured");
+    return;
+  }
+  if (!rawFrames.empty()) {
+    const double rawMedian = median(rawFrames);
+    state.counters["raw_ms"] = rawMedian * 1e3;
+    state.counters["device_ms"] = median(deviceFrames) * 1e3;
+    state.counters["vs_raw_gl"] = median(deviceFrames) / rawMedian;
   }
 }
 
-BENCHMARK(BM_DeviceDrawVsRawGl)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_DeviceDrawVsRawGl)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(BenchMindestzeit(2.0));
 
 }  // namespace

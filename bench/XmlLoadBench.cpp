@@ -5,19 +5,24 @@
 //
 // The data is generated here: a route-like file of elements with attributes
 // of every value kind, nested vectors, events and render-flag blocks, at
-// 5 and 50 MB.
+// 3, 30 and 100 MiB (a real route module is about 3).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <deque>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
+#include <string>
+
+#include "BenchGroessen.h"
 
 #include "TempDir.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuXML.h"
 #include "foundation/RovuXMLObjekt.h"
 
 namespace {
@@ -109,15 +114,9 @@ class TBenchStrecke : public TRovuXMLObjekt {
   }
 };
 
-// The generated files, one per size in MB, made once per run.
-const std::filesystem::path& Datei(int64_t megabyte) {
-  static testsupport::TempDir ordner;
-  static std::map<int64_t, std::filesystem::path> dateien;
-  auto& pfad = dateien[megabyte];
-  if (!pfad.empty()) return pfad;
-  pfad = ordner / ("strecke" + std::to_string(megabyte) + ".st3");
+// Writes a file of `anzahl` generated elements.
+void Schreiben(const std::filesystem::path& pfad, int64_t anzahl) {
   TBenchStrecke s;
-  const int64_t anzahl = megabyte * 1024 * 1024 / 560;
   s.Elemente.resize(static_cast<size_t>(anzahl));
   for (int64_t i = 0; i < anzahl; ++i) {
     TElement& e = s.Elemente[static_cast<size_t>(i)];
@@ -139,80 +138,131 @@ const std::filesystem::path& Datei(int64_t megabyte) {
     e.Flags.TexturStufen[0].COLOROP = 4;
   }
   s.SpeichernDatei("", pfad.string(), nullptr);
+}
+
+// The generated file of the given size in KiB, made once per run: a sample
+// tells the bytes per element, so the file comes out at the size named.
+const std::filesystem::path& Datei(int64_t kib) {
+  static testsupport::TempDir ordner;
+  static std::map<int64_t, std::filesystem::path> dateien;
+  auto& pfad = dateien[kib];
+  if (!pfad.empty()) return pfad;
+  const auto probe = ordner / "probe.st3";
+  constexpr int64_t kProbe = 2000;
+  Schreiben(probe, kProbe);
+  const auto jeElement = static_cast<double>(std::filesystem::file_size(probe)) / kProbe;
+  pfad = ordner / ("strecke" + std::to_string(kib) + ".st3");
+  Schreiben(pfad, std::max<int64_t>(1, static_cast<int64_t>(static_cast<double>(kib) * 1024 / jeElement)));
   return pfad;
 }
 
 double Sekunden(const std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-double RovuLaden(const std::filesystem::path& pfad) {
+// Our full load into objects; `elemente` gets the elements read.
+double RovuLaden(const std::filesystem::path& pfad, size_t& elemente) {
   const auto start = std::chrono::steady_clock::now();
   TBenchStrecke s;
   s.LadenDatei("", pfad.string(), nullptr);
-  benchmark::DoNotOptimize(s.Elemente.size());
+  elemente = s.Elemente.size();
   return Sekunden(std::chrono::steady_clock::now() - start);
 }
 
-double PugiParsen(const std::filesystem::path& pfad) {
+// pugixml's bare parse; `elemente` gets the element nodes below the
+// document's root, counted after the clock stops.
+double PugiParsen(const std::filesystem::path& pfad, size_t& elemente) {
   const auto start = std::chrono::steady_clock::now();
   pugi::xml_document doc;
   const pugi::xml_parse_result r = doc.load_file(pfad.c_str());
-  if (!r) std::fprintf(stderr, "pugixml: %s at %td\n", r.description(), r.offset);
   benchmark::DoNotOptimize(r.status);
+  const double sekunden = Sekunden(std::chrono::steady_clock::now() - start);
+  elemente = 0;
+  if (!r) {
+    std::fprintf(stderr, "pugixml: %s at %td\n", r.description(), r.offset);
+    return sekunden;
+  }
+  for (pugi::xml_node teil : doc.document_element().children()) {
+    for (pugi::xml_node n : teil.children("Element")) {
+      (void)n;
+      ++elemente;
+    }
+  }
+  return sekunden;
+}
+
+// The reader alone, with a handler that takes every item and reads every
+// element's content: what the reading objects add is left out.
+double NurLesen(const std::filesystem::path& pfad, size_t& elemente) {
+  const auto start = std::chrono::steady_clock::now();
+  TRovuXML xml;
+  elemente = 0;
+  const std::string name = pfad.string();
+  TXMLLeseHandler alles;
+  alles = [&](const TParse& item, void*) {
+    if (IstKnoten(item)) {
+      if (item.Name == "Element") ++elemente;
+      xml.Parsen(nullptr, name, alles);
+    }
+    return true;
+  };
+  xml.Laden("", name, nullptr, alles);
   return Sekunden(std::chrono::steady_clock::now() - start);
 }
 
-void Durchsatz(benchmark::State& state, double sekunden, int64_t bytes) {
-  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(bytes) / 1e6 / sekunden);
-}
-
-}  // namespace
-
-// Our full load into objects.
-static void BM_RovuXMLObjektLaden(benchmark::State& state) {
-  const auto& pfad = Datei(state.range(0));
-  const auto bytes = static_cast<int64_t>(std::filesystem::file_size(pfad));
-  double summe = 0;
-  for (auto _ : state) {
-    const double s = RovuLaden(pfad);
-    state.SetIterationTime(s);
-    summe += s;
-  }
-  Durchsatz(state, summe / static_cast<double>(state.iterations()), bytes);
-  state.SetBytesProcessed(bytes * state.iterations());
-}
-BENCHMARK(BM_RovuXMLObjektLaden)->Arg(5)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// pugixml's bare parse of the same file.
-static void BM_PugixmlParsen(benchmark::State& state) {
-  const auto& pfad = Datei(state.range(0));
-  const auto bytes = static_cast<int64_t>(std::filesystem::file_size(pfad));
-  double summe = 0;
-  for (auto _ : state) {
-    const double s = PugiParsen(pfad);
-    state.SetIterationTime(s);
-    summe += s;
-  }
-  Durchsatz(state, summe / static_cast<double>(state.iterations()), bytes);
-  state.SetBytesProcessed(bytes * state.iterations());
-}
-BENCHMARK(BM_PugixmlParsen)->Arg(5)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// Both in turn; "Verhaeltnis" is our time over pugixml's (goal: <= 2).
-static void BM_Verhaeltnis(benchmark::State& state) {
-  const auto& pfad = Datei(state.range(0));
+// Runs both sides in turn, each first every other time so neither always
+// finds the other's leftovers in the caches, and checks they read the same
+// elements. False, with the benchmark stopped, when they did not.
+template <class Rovu>
+bool Messen(benchmark::State& state, const std::filesystem::path& pfad, Rovu rovuLaden) {
   double rovu = 0, pugi = 0;
+  size_t rovuElemente = 0, pugiElemente = 0;
+  bool pugiZuerst = false;
   for (auto _ : state) {
-    const double r = RovuLaden(pfad);
-    const double p = PugiParsen(pfad);
+    double p = 0;
+    if (pugiZuerst) p = PugiParsen(pfad, pugiElemente);
+    const double r = rovuLaden(pfad, rovuElemente);
+    if (!pugiZuerst) p = PugiParsen(pfad, pugiElemente);
+    pugiZuerst = !pugiZuerst;
     state.SetIterationTime(r + p);
     rovu += r;
     pugi += p;
+    if (rovuElemente == 0 || rovuElemente != pugiElemente) {
+      state.SkipWithError(("the two sides read different files: " + std::to_string(rovuElemente) + " and " +
+                           std::to_string(pugiElemente) + " elements")
+                              .c_str());
+      return false;
+    }
   }
   state.counters["Verhaeltnis"] = benchmark::Counter(rovu / pugi);
   // Each side's own share, to tell which one the interleaving moves.
   const auto bytes = static_cast<double>(std::filesystem::file_size(pfad));
   const auto n = static_cast<double>(state.iterations());
+  state.counters["MB"] = benchmark::Counter(bytes / 1e6);
   state.counters["Rovu MB/s"] = benchmark::Counter(bytes / 1e6 / (rovu / n));
   state.counters["Pugi MB/s"] = benchmark::Counter(bytes / 1e6 / (pugi / n));
+  return true;
 }
-BENCHMARK(BM_Verhaeltnis)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Our full load against pugixml's bare parse of the same file, in turn in one
+// run; "Verhaeltnis" is our time over pugixml's (goal: at most 2 at 3 MiB,
+// 1.6 at 30 and 100 MiB). Both must have read every element.
+static void BM_Verhaeltnis(benchmark::State& state) { Messen(state, Datei(state.range(0)), RovuLaden); }
+BENCHMARK(BM_Verhaeltnis)
+    ->Arg(BenchGroesse(3 * 1024, 16))
+    ->Arg(BenchGroesse(30 * 1024, 32))
+    ->Arg(BenchGroesse(100 * 1024, 64))
+    ->ArgName("KiB")
+    ->UseManualTime()
+    ->MinTime(BenchMindestzeit(2.0))
+    ->Unit(benchmark::kMillisecond);
+
+// The reader alone against pugixml, to tell the reader's share of the full
+// load from the reading objects'.
+static void BM_LeserVerhaeltnis(benchmark::State& state) { Messen(state, Datei(state.range(0)), NurLesen); }
+BENCHMARK(BM_LeserVerhaeltnis)
+    ->Arg(BenchGroesse(3 * 1024, 16))
+    ->ArgName("KiB")
+    ->UseManualTime()
+    ->MinTime(BenchMindestzeit(2.0))
+    ->Unit(benchmark::kMillisecond);

@@ -65,7 +65,8 @@ function(rovu_test subsystem)
     PROPERTIES LABELS ${subsystem})
 endfunction()
 
-# rovu_bench(<name> SOURCES ... DEPS ...): built with the tests, never run by them.
+# rovu_bench(<name> SOURCES ... DEPS ...): built with the tests; the test script runs
+# each once on small data (scripts/bench-smoke.sh), measured runs are by hand.
 function(rovu_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(bench_${name} ${ARG_SOURCES})

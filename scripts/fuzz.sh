@@ -2,7 +2,7 @@
 # Builds one fuzz driver of tools/fuzz with clang's libFuzzer (plus Address and
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
-#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem, wav, st3, fzg)
+#   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem, st3, wav, fzg)
 # Only the sources the driver needs are compiled, not the whole tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -66,18 +66,18 @@ case "$NAME" in
     ARCHIVE=1
     LIBS=($(pkg-config --libs epoxy egl assimp libturbojpeg openal) -lsquish)
     ;;
-  wav)
-    DRIVER=tools/fuzz/WavFuzz.cpp
-    SOURCES=(src/platform/sound/Wave.cpp)
-    ;;
   st3)
     DRIVER=tools/fuzz/StreckeFuzz.cpp
     SOURCES=($(ls src/track/*.cpp | grep -v Szene.cpp) tools/fuzz/StreckeOhneSzene.cpp src/engine3d/Rovu3DGeometrie.cpp
              src/platform/gfx/Math.cpp src/platform/gfx/Mesh.cpp src/platform/gfx/VertexFormat.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     ;;
+  wav)
+    DRIVER=tools/fuzz/WavFuzz.cpp
+    SOURCES=(src/platform/sound/Wave.cpp)
+    ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, wav, st3, fzg)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, wav, fzg)" >&2
     exit 2
     ;;
 esac

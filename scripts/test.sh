@@ -27,7 +27,7 @@ cmake --preset "$PRESET"
 cmake --build --preset "$PRESET" -j "$JOBS"
 # Fuzz drivers run for a bounded time each (the file readers longest); the
 # test summary comes last.
-for driver in dds:60 xml:60 b3d:20 lsb:20 ls:20 dem:20 wav:20 st3:20 fzg:20; do
+for driver in dds:60 xml:60 b3d:20 lsb:20 ls:20 dem:20 st3:20 wav:20 fzg:20; do
   scripts/fuzz.sh "${driver%%:*}" "${driver##*:}"
 done
 # The loader thread builds the scene while the drawing thread walks it: the
@@ -37,4 +37,6 @@ if [ "$PRESET" = ci ]; then
   cmake --build --preset tsan --target test_engine3d -j "$JOBS"
   LP_NUM_THREADS=0 build/tsan/tests/engine3d/test_engine3d --gtest_brief=1
 fi
+# Every benchmark once, on small data: none may error.
+scripts/bench-smoke.sh "build/$PRESET"
 ctest --preset "$PRESET" -j "$JOBS" --timeout 600

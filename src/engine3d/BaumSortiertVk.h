@@ -2,15 +2,18 @@
 // The two small ordering structures of the scene walk.
 //
 // TBaumSortiertVk: every drawn frame goes, keyed by its distance, into one of
-// two unbalanced search trees whose nodes are the frames themselves
-// (`Sortierwert`, `SortLinks`, `SortRechts`), so a walk allocates nothing.
-// `Zeichnen` hands the priority tree near to far, then the other far to near;
-// among equal keys the later frame comes first. Keys often arrive in order,
-// which makes a tree as deep as it is long: descent and visit therefore run
-// on an explicit stack, never on the call stack.
+// two lists, the priority frames and the rest. `Zeichnen` sorts each list
+// once and hands the priority frames near to far, then the others far to
+// near; among equal keys the later frame comes first. Inserting only appends
+// (the lists keep their room from frame to frame, so a walk allocates
+// nothing), and one sort per drawn frame costs O(n log n) whatever order
+// the keys arrive in: along a straight track they arrive sorted, or all
+// equal, which would make a search tree as deep as it is long.
 //
 // TListenSortiertVk: frames to unload or delete, by their depth in the scene
 // tree, handed to a callback deepest first so children go before ancestors.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,62 +35,60 @@ class TBaumSortiert : public TSortierBaumBasis {
 
   void ZeichnenSetzen(TZeichnen zeichnen) { zeichnen_ = std::move(zeichnen); }
 
-  // Forgets both trees; the frames are not touched.
+  // Forgets both lists; the frames are not touched.
   void Leeren() {
-    BaumFern = nullptr;
-    BaumNah = nullptr;
+    nah_.clear();
+    fern_.clear();
     AnzahlFern = 0;
     AnzahlNah = 0;
   }
 
   void Einfuegen(Knoten* frame, bool vorrang, float schluessel) {
-    frame->SortLinks = nullptr;
-    frame->SortRechts = nullptr;
     frame->Sortierwert = schluessel;
-    Knoten** platz = vorrang ? &BaumNah : &BaumFern;
-    while (*platz != nullptr) {
-      const float s = (*platz)->Sortierwert;
-      // Far tree: smaller keys left; near tree: greater keys left. Equal keys
-      // go right in both, so the later frame is visited first.
-      const bool links = vorrang ? schluessel > s : schluessel < s;
-      platz = links ? &(*platz)->SortLinks : &(*platz)->SortRechts;
-    }
-    *platz = frame;
+    std::vector<TEintrag>& liste = vorrang ? nah_ : fern_;
+    const uint64_t folge = liste.size();
+    const uint64_t wert = uint64_t(Ordnungszahl(schluessel)) << 32;
+    // Both lists are sorted ascending on `ordnung`: the priority list by key
+    // with the later frame first, the other by descending key, later first.
+    liste.push_back({vorrang ? wert | (0xFFFFFFFFu - folge) : ~(wert | folge), frame});
     (vorrang ? AnzahlNah : AnzahlFern) += 1;
   }
 
-  // The priority tree first, then the rest.
+  // The priority frames first, then the rest. Frames inserted by the
+  // callback itself wait for the next frame's walk.
   void Zeichnen() {
     if (!zeichnen_) return;
-    Besuchen(BaumNah);
-    Besuchen(BaumFern);
+    Besuchen(nah_);
+    Besuchen(fern_);
   }
 
-  Knoten* BaumFern = nullptr;
-  Knoten* BaumNah = nullptr;
   int32_t AnzahlFern = 0;
   int32_t AnzahlNah = 0;
 
  private:
-  // Right subtree, node, left subtree.
-  void Besuchen(Knoten* wurzel) {
-    stapel_.clear();
-    Knoten* k = wurzel;
-    while (k != nullptr || !stapel_.empty()) {
-      while (k != nullptr) {
-        stapel_.push_back(k);
-        k = k->SortRechts;
-      }
-      k = stapel_.back();
-      stapel_.pop_back();
-      Knoten* links = k->SortLinks;  // read before the callback may touch the frame
-      zeichnen_(k);
-      k = links;
-    }
+  struct TEintrag {
+    uint64_t ordnung;
+    Knoten* frame;
+  };
+
+  // The key's bits turned so that unsigned order is the floats' order;
+  // -0 counts as 0, and NaN lies beyond the infinities, so every key has
+  // its place.
+  static uint32_t Ordnungszahl(float schluessel) {
+    const uint32_t bits = std::bit_cast<uint32_t>(schluessel == 0.0f ? 0.0f : schluessel);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+  }
+
+  void Besuchen(std::vector<TEintrag>& liste) {
+    const size_t anzahl = liste.size();
+    std::sort(liste.begin(), liste.end(), [](const TEintrag& a, const TEintrag& b) { return a.ordnung < b.ordnung; });
+    // Indexed: the callback may append to the list.
+    for (size_t i = 0; i < anzahl; ++i) zeichnen_(liste[i].frame);
   }
 
   TZeichnen zeichnen_;
-  std::vector<Knoten*> stapel_;
+  std::vector<TEintrag> nah_;
+  std::vector<TEintrag> fern_;
 };
 
 template <class Knoten>

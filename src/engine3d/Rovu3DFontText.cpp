@@ -64,7 +64,8 @@ void TD3DRovuFont::TextVorbereiten(const std::array<int32_t, 8>& e, const std::s
   // The fourth corner (x2, y2) is derived, so it is not compared.
   const bool geaendert = e[0] != Ecken[0] || e[1] != Ecken[1] || e[2] != Ecken[2] || e[3] != Ecken[3] ||
                          e[6] != Ecken[6] || e[7] != Ecken[7];
-  if (!geaendert && text == Textinhalt) return;
+  // After a release nothing is prepared any more, whatever the text.
+  if (!geaendert && text == Textinhalt && Textpuffer) return;
   // A counter or clock in a fixed-advance font changes digits, not length.
   const bool behalten = !geaendert && text.size() == Textinhalt.size() &&
                         (FontFlags & SchriftFlag::FesterVorschub) != 0 && Textpuffer;

@@ -107,7 +107,10 @@ void ObjektKlasseRegistrieren(TObjektKlasse klasse, TObjektErzeuger erzeuger) {
   Erzeuger()[size_t(klasse)] = std::move(erzeuger);
 }
 
-TRovu3DFrame::TRovu3DFrame() : Parameter(std::make_unique<TVerknuepfungsParameter>()) { ZurKameraGedrehtSetzen(false); }
+TRovu3DFrame::TRovu3DFrame()
+    : Parameter(std::make_unique<TVerknuepfungsParameter>()), zustand_(&Parameter->Zustand) {
+  ZurKameraGedrehtSetzen(false);
+}
 
 TRovu3DFrame::~TRovu3DFrame() {
   if (SzenenLadeThreadAktiv()) {
@@ -126,8 +129,6 @@ bool TRovu3DFrame::Flag(uint32_t bit) const { return (Parameter->Flags & bit) !=
 void TRovu3DFrame::FlagSetzen(uint32_t bit, bool an) {
   Parameter->Flags = an ? (Parameter->Flags | bit) : (Parameter->Flags & ~bit);
 }
-
-uint8_t TRovu3DFrame::Zustand() const { return Parameter->Zustand.load(std::memory_order_acquire); }
 
 void TRovu3DFrame::ZustandSetzen(uint8_t zustand) {
   const uint8_t alt = Zustand();
@@ -569,6 +570,18 @@ std::string TRovu3DFrame::StatusZeile(const Vector3& kamera) const {
 
 void TRovu3DFrame::StatusText(uint8_t filter, const Vector3& kamera, const TKnotenErzeugen& knoten,
                               void* elternknoten) {
+  struct TOhneBilder : TObjektBaum {
+    const TKnotenErzeugen& knoten;
+    explicit TOhneBilder(const TKnotenErzeugen& k) : knoten(k) {}
+    void* KnotenHinzufuegen(void* eltern, const std::string& text, int32_t) override {
+      return knoten ? knoten(eltern, text) : eltern;
+    }
+    void BildSetzen(void*, int32_t) override {}
+  } baum(knoten);
+  StatusText(filter, kamera, baum, elternknoten);
+}
+
+void TRovu3DFrame::StatusText(uint8_t filter, const Vector3& kamera, TObjektBaum& baum, void* elternknoten) {
   struct Eintrag {
     TRovu3DFrame* frame;
     void* eltern;
@@ -583,10 +596,12 @@ void TRovu3DFrame::StatusText(uint8_t filter, const Vector3& kamera, const TKnot
                                                    : (filter & 1) != 0;
     void* eigener = e.eltern;
     if (passt) {
-      eigener = knoten(e.eltern, e.frame->StatusZeile(kamera));
-      // The object may add nodes of its own through the same maker.
-      if (z != Laedt && e.frame->FObjekt)
-        e.frame->FObjekt->BaumknotenErzeugen(const_cast<TKnotenErzeugen*>(&knoten), eigener, 0, 0);
+      eigener = baum.KnotenHinzufuegen(e.eltern, e.frame->StatusZeile(kamera), 0);
+      // The object may add nodes of its own through the same tree.
+      if (z != Laedt && e.frame->FObjekt) {
+        int32_t dreiecke = 0, subsets = 0;
+        e.frame->FObjekt->BaumknotenErzeugen(baum, eigener, dreiecke, subsets);
+      }
     }
     if (!passt && z != TFrameZustand::Rendern) continue;
     for (auto it = e.frame->Kinder.rbegin(); it != e.frame->Kinder.rend(); ++it) {

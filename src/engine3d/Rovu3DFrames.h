@@ -12,6 +12,7 @@
 // main thread neither reads nor replaces it. The loader thread's frames enter
 // and leave `Laedt` on the main thread, so a state check there stays valid
 // for as long as the main thread works with the frame.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,7 +61,8 @@ class TRovu3DFrame {
   TRovu3DFrame(const TRovu3DFrame&) = delete;
   TRovu3DFrame& operator=(const TRovu3DFrame&) = delete;
 
-  uint8_t Zustand() const;
+  // Read by the walk for every frame, every drawn frame: inline.
+  uint8_t Zustand() const { return zustand_->load(std::memory_order_acquire); }
   // Stops the object's sounds when leaving `Rendern`, starts them when
   // entering it, then writes the state inside the central lock.
   void ZustandSetzen(uint8_t zustand);
@@ -109,6 +111,9 @@ class TRovu3DFrame {
   // One object-tree node per frame that passes the window's filter (4: in
   // `Rendern`, 2: `Bereit`, 1: all others); `knoten` makes a node below a
   // parent node and returns it.
+  // Each frame's object adds its own nodes below its frame's node.
+  void StatusText(uint8_t filter, const platform::gfx::Vector3& kamera, TObjektBaum& baum, void* elternknoten);
+  // The same through a node maker that takes no images.
   using TKnotenErzeugen = std::function<void*(void* eltern, const std::string& text)>;
   void StatusText(uint8_t filter, const platform::gfx::Vector3& kamera, const TKnotenErzeugen& knoten,
                   void* elternknoten);
@@ -144,17 +149,17 @@ class TRovu3DFrame {
   bool AnimationOberhalb = false;
   TRovu3DFrame* Elternframe = nullptr;
   std::unique_ptr<TRovu3DObjekt> FObjekt;
-  std::unique_ptr<TVerknuepfungsParameter> Parameter;
+  // Made with the frame and never replaced: the state byte's address is kept.
+  const std::unique_ptr<TVerknuepfungsParameter> Parameter;
   std::vector<std::unique_ptr<TRovu3DFrame>> Kinder;
-  // Node of the render sort tree.
+  // Key of the frame in the render sort tree, set as it is inserted.
   float Sortierwert = 0;
-  TRovu3DFrame* SortLinks = nullptr;
-  TRovu3DFrame* SortRechts = nullptr;
   // 0 wrong level of detail, 1 shown, 2 group switched off in the editor.
   uint8_t Sichtbarkeit = 1;
   bool HoechsteStufe = false;
 
  private:
+  std::atomic<uint8_t>* const zustand_;
   bool Flag(uint32_t bit) const;
   void FlagSetzen(uint32_t bit, bool an);
   // Own matrices from `Position` and `Winkel` and the parent's.

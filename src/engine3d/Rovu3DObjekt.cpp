@@ -39,8 +39,11 @@ void TRovu3DObjekt::Treffer(const TStrahl&, bool& treffer, Vector3& position) {
   treffer = false;
   position = {};
 }
-int32_t TRovu3DObjekt::Markieren(const TStrahl&, uint32_t, TMarkierungsListe&, const Matrix&) { return 0; }
-int32_t TRovu3DObjekt::RechteckMarkieren(const Rect&, uint32_t, TMarkierungsListe&, const Matrix&) { return 0; }
+int32_t TRovu3DObjekt::Markieren(const TMarkierAuftrag&, TMarkierungsListe&, const Matrix&) { return 0; }
+int32_t TRovu3DObjekt::RechteckMarkieren(const Rect&, uint32_t, const TArtTabelle*, TMarkierungsListe&,
+                                         const Matrix&) {
+  return 0;
+}
 void TRovu3DObjekt::SubsetMarkierungSetzen(bool flag, int32_t subset) {
   if (subset == -1) {
     SubsetMarkierungen.assign(SubsetMarkierungen.size(), flag);
@@ -63,7 +66,7 @@ void TRovu3DObjekt::ArtSetzen(uint8_t art, float) {
   if (art < kObjektArtAnzahl) FArt = art;
 }
 uint8_t TRovu3DObjekt::Art() { return FArt; }
-void TRovu3DObjekt::BaumknotenErzeugen(void*, void*, int32_t, int32_t) {}
+void TRovu3DObjekt::BaumknotenErzeugen(TObjektBaum&, void*, int32_t&, int32_t&) {}
 void TRovu3DObjekt::AlleVerticesProjizieren(T2DPunktListe&, bool, const Matrix&) {}
 THResult TRovu3DObjekt::BoundingBox(Vector3&, Vector3&) { return kFehler; }
 const TVerknuepfungsListe* TRovu3DObjekt::Verknuepfungen() { return nullptr; }

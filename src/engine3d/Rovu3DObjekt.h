@@ -48,6 +48,17 @@ struct TStrahl {
   platform::gfx::Vector3 Richtung;
 };
 
+// A pick under the pointer: the ray in the object's own coordinates, the
+// pointer's screen position (vertex mode picks the vertex under it), the
+// option bits and the editor's kind table (nullptr: every kind takes part).
+struct TMarkierAuftrag {
+  TStrahl Strahl;
+  int32_t MausX = 0;
+  int32_t MausY = 0;
+  uint32_t Optionen = 0;
+  const TArtTabelle* Arten = nullptr;
+};
+
 // Option bits of the marking operations.
 inline constexpr uint32_t kMarkierenVertices = 1u << 2;
 inline constexpr uint32_t kMarkierenDreiecke = 1u << 3;
@@ -68,6 +79,16 @@ struct TVerknuepfungsAnimation {
   int32_t Verknuepfung = 0;
   platform::gfx::Matrix Matrix;
   float Dimmung = 0;
+};
+
+// The object-tree window as the objects see it: nodes are the window's own
+// handles; `bild` is the image index of the node's icon.
+class TObjektBaum {
+ public:
+  virtual ~TObjektBaum() = default;
+  // A new child of `eltern` (nullptr: a top node); returns its handle.
+  virtual void* KnotenHinzufuegen(void* eltern, const std::string& text, int32_t bild) = 0;
+  virtual void BildSetzen(void* knoten, int32_t bild) = 0;
 };
 
 class TRovu3DObjekt : public TRovuXMLObjekt {
@@ -134,10 +155,11 @@ class TRovu3DObjekt : public TRovuXMLObjekt {
   virtual THResult SpeichernUnter(const std::string& datei, int32_t art);
   virtual bool IstSonderobjekt();
   virtual void Treffer(const TStrahl& strahl, bool& treffer, platform::gfx::Vector3& position);
-  virtual int32_t Markieren(const TStrahl& strahl, uint32_t optionen, TMarkierungsListe& liste,
+  // Only objects whose kind the table switches on mark anything.
+  virtual int32_t Markieren(const TMarkierAuftrag& auftrag, TMarkierungsListe& liste,
                             const platform::gfx::Matrix& welt);
-  virtual int32_t RechteckMarkieren(const platform::gfx::Rect& rechteck, uint32_t optionen, TMarkierungsListe& liste,
-                                    const platform::gfx::Matrix& welt);
+  virtual int32_t RechteckMarkieren(const platform::gfx::Rect& rechteck, uint32_t optionen, const TArtTabelle* arten,
+                                    TMarkierungsListe& liste, const platform::gfx::Matrix& welt);
   virtual void SubsetMarkierungSetzen(bool flag, int32_t subset);
   virtual void AllesMarkieren(TMarkierungsListe& liste, const TArtTabelle* arten);
   virtual void TexturKoordinatenBerechnen(int32_t subset, const std::vector<float>& parameter);
@@ -149,7 +171,10 @@ class TRovu3DObjekt : public TRovuXMLObjekt {
   // Stores any kind 0..12; the value is for the kinds that need it.
   virtual void ArtSetzen(uint8_t art, float wert);
   virtual uint8_t Art();
-  virtual void BaumknotenErzeugen(void* fenster, void* knoten, int32_t a, int32_t b);
+  // Adds the object's own nodes below (or, for some kinds, sets the image of)
+  // its frame's node `knoten`; kinds with subsets add their triangles and
+  // subsets to the two counters.
+  virtual void BaumknotenErzeugen(TObjektBaum& baum, void* knoten, int32_t& dreiecke, int32_t& subsets);
   // Projects the object's vertices into screen points (only when marked, if asked).
   virtual void AlleVerticesProjizieren(T2DPunktListe& punkte, bool nurMarkierte, const platform::gfx::Matrix& welt);
   virtual THResult BoundingBox(platform::gfx::Vector3& minimum, platform::gfx::Vector3& maximum);

@@ -58,6 +58,8 @@ void TKennfeld2DEditorModell::TabellenUebernehmen() {
   Markiert.resize(k.Punkte.size(), false);
 }
 
+void TKennfeld2DEditorModell::BezeichnungUebernehmen() { Kennfeld->Beschreibung = Bezeichnung; }
+
 void TKennfeld2DEditorModell::StufenanzahlAendern() {
   int32_t anzahl = ReadInteger(Stufenanzahl);
   if (anzahl < 0 || anzahl > kMaxStufen) {

@@ -61,6 +61,9 @@ class TKennfeld2DEditorModell {
   void TabellenFuellen();
   // Tables and description -> curve (values read tolerantly, "" as 0).
   void TabellenUebernehmen();
+  // The description alone -> curve: typing a name must not turn the empty
+  // row of an empty curve into a point (0, 0) or add a step 0.
+  void BezeichnungUebernehmen();
   // Steps := k values (i + 1) / k for the number entered.
   void StufenanzahlAendern();
   // View := every point under every step value, lower limits at most 0.

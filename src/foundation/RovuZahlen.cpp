@@ -46,7 +46,8 @@ char ErstesZeichen(std::string_view text) { return text.empty() ? ' ' : text.fro
 
 float ArcSinTabelle(float x) {
   if (!(x >= -1.0f && x <= 1.0f)) return 0.0f;
-  const int i = static_cast<int>(std::floor(static_cast<double>(x) * 1000.0 + 1000.0));
+  // Never negative here, so truncation is the floor (and needs no libm call).
+  const int i = static_cast<int>(static_cast<double>(x) * 1000.0 + 1000.0);
   return kArcSin[static_cast<size_t>(i < 0 ? 0 : i > 2000 ? 2000 : i)];
 }
 

@@ -25,6 +25,8 @@ class TRovu3DDEM : public TRovu3DRovuLS3DateiBasis {
   THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) override;
   THResult RessourcenFreigeben(TGlobaleListen* listen) override;
   std::unique_ptr<TRovu3DObjekt> Klonen() override { return nullptr; }
+  // Gives the frame's node the terrain's image.
+  void BaumknotenErzeugen(TObjektBaum& baum, void* knoten, int32_t&, int32_t&) override { baum.BildSetzen(knoten, 7); }
 
   // Reads the grid (relative to the data folder); coordinates become
   // relative to `ursprung`. False, reported, when it cannot be read whole.

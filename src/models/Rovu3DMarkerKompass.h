@@ -10,6 +10,9 @@ class TRovu3DMarkerKompass : public TRovu3DXFile {
   // kOK with the needle; kFehler with the teapot in its place.
   THResult Laden(void* ziel, TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen) override;
   THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) override;
+  void BaumknotenErzeugen(TObjektBaum& baum, void* knoten, int32_t&, int32_t&) override { baum.BildSetzen(knoten, 6); }
+  // The compass is picked by the ray only, never by "mark all".
+  void AllesMarkieren(TMarkierungsListe&, const TArtTabelle*) override {}
 };
 
 // Lets the scene graph create this kind for links of kind 8.

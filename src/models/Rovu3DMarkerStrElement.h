@@ -11,6 +11,8 @@ class TRovu3DMarkerStrElement : public TRovu3DXFile {
 
   THResult Laden(void* ziel, TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen) override;
   THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) override;
+  // Gives the frame's node the marker's image.
+  void BaumknotenErzeugen(TObjektBaum& baum, void* knoten, int32_t&, int32_t&) override { baum.BildSetzen(knoten, 5); }
 };
 
 // Lets the scene graph create this kind for links of kind 0.

@@ -43,11 +43,18 @@ class TRovu3DRovu2lsDatei : public TRovu3DObjekt {
   std::unique_ptr<TRovu3DObjekt> Klonen() override;
   bool HatInhalt() override;
   THResult FlagsSetzen(uint32_t flags) override;
+  // The ray against every triangle; the first hit marks the whole object (0 or 1).
+  int32_t Markieren(const TMarkierAuftrag& auftrag, TMarkierungsListe& liste,
+                    const platform::gfx::Matrix& welt) override;
+  void AllesMarkieren(TMarkierungsListe& liste, const TArtTabelle* arten) override;
+  void BaumknotenErzeugen(TObjektBaum& baum, void* knoten, int32_t& dreiecke, int32_t& subsets) override;
 
   uint16_t Verknuepfungsflags = 0;
   TRovu3DLSDatei* Datei = nullptr;
 
  private:
+  // One mark for the whole object; mark flag 0 set.
+  void GanzMarkieren(TMarkierungsListe& liste);
   THResult DateiLaden(TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen);
   // One more holder of the record's device resources.
   static void RessourcenBelegen(TRovu3DLSDatei& datei);

@@ -71,12 +71,17 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   }
   void DateiName(std::string& name) override;
   void SubsetUebernehmen(int32_t subset, const TLadeSubset& daten) override;
-  std::unique_ptr<TRovu3DObjekt> Klonen() override { return nullptr; }
+  // A new object of the same file: the record of the same name in the scene's
+  // list set (a share of its own, released like any other; none when it is
+  // not there), the Info, the changed flag and as many (cleared) mark flags.
+  std::unique_ptr<TRovu3DObjekt> Klonen() override;
+  // A node per subset ("<mesh> triangle=<n>") and per sound of the object.
+  void BaumknotenErzeugen(TObjektBaum& baum, void* knoten, int32_t& dreiecke, int32_t& subsets) override;
   void Treffer(const TStrahl& strahl, bool& treffer, platform::gfx::Vector3& position) override;
-  int32_t Markieren(const TStrahl& strahl, uint32_t optionen, TMarkierungsListe& liste,
+  int32_t Markieren(const TMarkierAuftrag& auftrag, TMarkierungsListe& liste,
                     const platform::gfx::Matrix& welt) override;
-  int32_t RechteckMarkieren(const platform::gfx::Rect& rechteck, uint32_t optionen, TMarkierungsListe& liste,
-                            const platform::gfx::Matrix& welt) override;
+  int32_t RechteckMarkieren(const platform::gfx::Rect& rechteck, uint32_t optionen, const TArtTabelle* arten,
+                            TMarkierungsListe& liste, const platform::gfx::Matrix& welt) override;
   void AllesMarkieren(TMarkierungsListe& liste, const TArtTabelle* arten) override;
   void AlleVerticesProjizieren(T2DPunktListe& punkte, bool nurMarkierte, const platform::gfx::Matrix& welt) override;
   // The box of all subsets with a drawable mesh; 0x80004005 when none has one.

@@ -15,7 +15,8 @@ void TLadeSubset::Zuruecksetzen() {
   Nachtumschaltung = 0;
   NachtEinstellung = 0;
   Speichergroesse = 0;
-  C = CA = E = 0;
+  C = CA = E = S = 0;
+  Glanz = 100.0f;
   CAGesetzt = false;
   ls3Typ = GFTyp = BeleuchtungTyp = 0;
   GruppenName.clear();

@@ -96,6 +96,9 @@ struct TLadeSubset : TRovu3DMesh {
   uint8_t LsbModus = 0;  // 0 geometry from elements, 1/2 from the companion in that layout
   uint32_t C = 0, CA = 0, E = 0;
   bool CAGesetzt = false;
+  // Specular colour and power of the material; files carry neither.
+  uint32_t S = 0;
+  float Glanz = 100.0f;
   uint8_t ls3Typ = 0, GFTyp = 0, BeleuchtungTyp = 0;
   std::string GruppenName;
   float Zwangshelligkeit = 0, Blink = 0;

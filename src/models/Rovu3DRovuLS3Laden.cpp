@@ -12,10 +12,12 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "input_sound/sound/RovuAllgSound.h"
 #include "models/Rovu3DLsbDatei.h"
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "models/Rovu3DTexturKoordinaten.h"
 #include "platform/fs/DataPath.h"
+#include "platform/thread/MainThreadQueue.h"
 
 namespace {
 
@@ -106,7 +108,10 @@ THResult TRovu3DRovuLS3Datei::LadenMit(TVerknuepfungsParameter& parameter, int32
     }
   }
   AnimationenInitialisieren();
-  SoundsInitialisieren();
+  // The sound manager belongs to the main thread: a loader thread hands the
+  // registration of the sounds over and waits for it.
+  if ((LS3 && !LS3->Sounds.empty()) || !Sounds.empty())
+    platform::MainThreadQueue::instance().synchronize([this] { SoundsInitialisieren(); });
   return ergebnis;
 }
 
@@ -168,8 +173,41 @@ THResult TRovu3DRovuLS3Datei::SpeichernUnter(const std::string& datei, const TVe
   std::error_code fehler;
   std::filesystem::create_directories(platform::resolveDataPath(datei, Datenverzeichnis).parent_path(), fehler);
   const THResult r = Ls3Schreiben(Datenverzeichnis, datei, verknuepfungen);
-  Geaendert = false;
+  // A failed save leaves the changes unsaved.
+  if (r == kOK) Geaendert = false;
   return r;
+}
+
+std::unique_ptr<TRovu3DObjekt> TRovu3DRovuLS3Datei::Klonen() {
+  auto klon = std::make_unique<TRovu3DRovuLS3Datei>();
+  klon->InfoSetzen(Info);
+  klon->Geaendert = Geaendert;
+  klon->SubsetMarkierungen.assign(SubsetMarkierungen.size(), false);
+  TGlobaleListen* listen = SzenenListen();
+  // The clone releases its record as every holder does, so it takes a share.
+  if (LS3 && listen) {
+    if (TRovu3DLS3* record = listen->LS3s->Anfordern(LS3->Name)) {
+      klon->LS3 = static_cast<TRovu3DLS3Landschaft*>(record);
+      klon->FImListe = true;
+      klon->ZustaendeAnlegen();
+      klon->SubsetMarkierungen.assign(SubsetMarkierungen.size(), false);
+    }
+  }
+  return klon;
+}
+
+void TRovu3DRovuLS3Datei::BaumknotenErzeugen(TObjektBaum& baum, void* knoten, int32_t& dreiecke, int32_t& subsets) {
+  for (int32_t i = 0; i < SubsetAnzahl(); ++i) {
+    const TRovu3DMesh* mesh = LS3->Meshes[size_t(i)];
+    if (!mesh) continue;
+    const int32_t n = RundenGanz(double(mesh->Indizes.size()) / 3.0);
+    baum.KnotenHinzufuegen(knoten, mesh->Name + " triangle=" + std::to_string(n), 1);
+    ++subsets;
+    dreiecke += n;
+  }
+  for (const auto& sound : Sounds)
+    if (const auto* allg = dynamic_cast<const TRovuAllgSound*>(sound.get()))
+      baum.KnotenHinzufuegen(knoten, allg->Dateiname(), 8);
 }
 
 void TRovu3DRovuLS3Datei::DateiName(std::string& name) { name = LS3 ? LS3->Name : std::string(); }
@@ -251,6 +289,8 @@ void TRovu3DRovuLS3Datei::SubsetUebernehmen(int32_t subset, const TLadeSubset& d
     m.diffuse = FarbeABGRZuColorValue(daten.C);
     m.ambient = FarbeABGRZuColorValue(daten.CAGesetzt ? daten.CA : daten.C);
     m.emissive = FarbeABGRZuColorValue(daten.E);
+    m.specular = FarbeABGRZuColorValue(daten.S);
+    m.power = daten.Glanz;
   }
   info->ls3Typ = daten.ls3Typ;
   info->GFTyp = daten.GFTyp;

@@ -90,7 +90,9 @@ void TRovu3DRovuLS3Datei::MeshesNeuAufbauen(const TRovu3DVertexArray& kachel, co
       ++i;
       continue;
     }
-    const TMeshRenderFlags flags = m->RenderFlags;
+    // Everything but the geometry carries over to the rebuilt subset.
+    TRovu3DMesh werte;
+    Tg_Rovu3DMeshes::SubsetUebernehmen(*m, werte);
     TRovu3DVertexArray vertices, neuVertices;
     TRovu3DIndexArray indizes, neuIndizes;
     if (Tg_Rovu3DMeshes::ArraysLesen(*m, vertices, indizes) != 0 ||
@@ -109,9 +111,9 @@ void TRovu3DRovuLS3Datei::MeshesNeuAufbauen(const TRovu3DVertexArray& kachel, co
       continue;
     }
     TRovu3DMesh* neu = listen->Meshes->Anfordern(LS3->Name + "%" + std::to_string(i));
-    neu->RenderFlags = flags;
-    neu->Vertices = std::move(neuVertices);
-    neu->Indizes = std::move(neuIndizes);
+    werte.Vertices = std::move(neuVertices);
+    werte.Indizes = std::move(neuIndizes);
+    Tg_Rovu3DMeshes::SubsetUebernehmen(werte, *neu);
     if (ZentralObjekt && ZentralObjekt->D3Device.load()) SubsetMeshErzeugen(*neu);
     LS3->Meshes[size_t(i)] = neu;
     ++i;

@@ -1,4 +1,5 @@
 // Reading a landscape file and its companion into the shared record.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "input_sound/sound/RovuAllgSound.h"
 #include "models/Rovu3DLsbDatei.h"
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "platform/fs/DataPath.h"
@@ -121,6 +123,10 @@ bool TRovu3DRovuLS3Datei::Lesen(const TParse& item, void* daten) {
     anker->LadenEingebettet(this, daten);
     if (!LS3->Ankerpunkte) LS3->Ankerpunkte = std::make_unique<std::vector<std::unique_ptr<TAnkerpunktKlasse>>>();
     LS3->Ankerpunkte->push_back(std::move(anker));
+  } else if (n == "Sound") {
+    auto sound = std::make_unique<TRovuAllgSound>();
+    sound->LadenEingebettet(this, daten);
+    LS3->Sounds.push_back(std::move(sound));
   } else if (n == "Animation") {
     AnimationLesen();
   } else if (n == "MeshAnimation") {
@@ -511,11 +517,33 @@ TRovu3DTextur* TRovu3DRovuLS3Datei::TexturAnfordern(const std::optional<TTexturD
   referenz->Transparenzfarbe = textur->TransparentFarbe;
   referenz->MipMapStufen = textur->AnzahlMipMapLevel;
   TGlobaleListen* listen = ZentralObjekt ? ZentralObjekt->GlobaleListen.load() : nullptr;
-  if (Editiermodus() || !listen) {
-    LS3->EigeneTexturen.push_back(std::move(referenz));
-    return LS3->EigeneTexturen.back().get();
+  if (!Editiermodus() && listen) {
+    if (TRovu3DTextur* geteilt = listen->Texturen->Anfordern(textur->Dateiname, *referenz)) return geteilt;
   }
-  return listen->Texturen->Anfordern(textur->Dateiname, *referenz);
+  // A texture that cannot be loaded (reported by the list) keeps its name, so
+  // that saving the file does not drop it; it draws as no texture.
+  LS3->EigeneTexturen.push_back(std::move(referenz));
+  return LS3->EigeneTexturen.back().get();
+}
+
+// Drops every triangle with a corner at or past the vertex count, so that no
+// such index ever reaches the device; the first offending index is reported.
+static void UngueltigeDreieckeEntfernen(TRovu3DIndexArray& indizes, size_t vertexAnzahl,
+                                        const std::string& meshName) {
+  size_t ziel = 0;
+  bool gemeldet = false;
+  for (size_t i = 0; i < indizes.size(); i += 3) {
+    const size_t ende = std::min(indizes.size(), i + 3);
+    const auto schlecht = std::find_if(indizes.begin() + i, indizes.begin() + ende,
+                                       [&](uint16_t index) { return index >= vertexAnzahl; });
+    if (schlecht == indizes.begin() + ende) {
+      for (size_t k = i; k < ende; ++k) indizes[ziel++] = indizes[k];
+    } else if (!gemeldet) {
+      MeldungAusgeben("", MitZahl(Mehrsprachig.Text("Rovu3DRovuLS3Datei.IndexVertex"), *schlecht, meshName), 2);
+      gemeldet = true;
+    }
+  }
+  indizes.resize(ziel);
 }
 
 void TRovu3DRovuLS3Datei::SubsetAbschliessen() {
@@ -523,6 +551,7 @@ void TRovu3DRovuLS3Datei::SubsetAbschliessen() {
   TLadeSubset& s = *LadeSubset;
   TGlobaleListen* listen = ZentralObjekt ? ZentralObjekt->GlobaleListen.load() : nullptr;
   std::string meshName = LS3->Name + "%" + std::to_string(LS3->SubsetAnzahl());
+  UngueltigeDreieckeEntfernen(s.Indizes, s.Vertices.size(), meshName);
   if (s.ls3Typ != kLs3TypDummy) {
     if (!listen) {
       Lesefehler("keine Ressourcenlisten");
@@ -545,10 +574,5 @@ void TRovu3DRovuLS3Datei::SubsetAbschliessen() {
     info->BeleuchtungTyp = s.BeleuchtungTyp;
     LS3->Materialien.push_back(std::move(info));
     LS3->Meshes.push_back(mesh);
-    meshName = mesh->Name;
   }
-  const size_t anzahl = s.Vertices.size();
-  for (uint16_t i : s.Indizes)
-    if (i >= anzahl)
-      MeldungAusgeben("", MitZahl(Mehrsprachig.Text("Rovu3DRovuLS3Datei.IndexVertex"), i, meshName), 2);
 }

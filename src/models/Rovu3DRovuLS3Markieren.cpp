@@ -3,6 +3,7 @@
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
+#include "input_sound/sound/RovuAllgSound.h"
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "platform/gfx/Math.h"
 #include "platform/gfx/Mesh.h"
@@ -26,17 +27,21 @@ void TRovu3DRovuLS3Datei::Treffer(const TStrahl& strahl, bool& treffer, gfx::Vec
       SubsetTreffer(LS3->Meshes[size_t(i)], strahl, gfx::identityMatrix(), false, treffer, position, nullptr);
 }
 
-int32_t TRovu3DRovuLS3Datei::Markieren(const TStrahl& strahl, uint32_t optionen, TMarkierungsListe& liste,
+int32_t TRovu3DRovuLS3Datei::Markieren(const TMarkierAuftrag& auftrag, TMarkierungsListe& liste,
                                        const gfx::Matrix& welt) {
+  if (!ArtSichtbar(auftrag.Arten)) return 0;
   int32_t summe = 0;
   for (int32_t i = 0; i < SubsetAnzahl(); ++i)
     if (SubsetSichtbar(i, true))
-      summe += SubsetMarkieren(LS3->Meshes[size_t(i)], i, strahl, 0, 0, optionen, liste, welt, false);
+      summe += SubsetMarkieren(LS3->Meshes[size_t(i)], i, auftrag.Strahl, auftrag.MausX, auftrag.MausY,
+                               auftrag.Optionen, liste, welt, false);
   return summe;
 }
 
 int32_t TRovu3DRovuLS3Datei::RechteckMarkieren(const gfx::Rect& rechteck, uint32_t optionen,
-                                               TMarkierungsListe& liste, const gfx::Matrix& welt) {
+                                               const TArtTabelle* arten, TMarkierungsListe& liste,
+                                               const gfx::Matrix& welt) {
+  if (!ArtSichtbar(arten)) return 0;
   int32_t summe = 0;
   for (int32_t i = 0; i < SubsetAnzahl(); ++i) {
     if (!SubsetSichtbar(i, true)) continue;
@@ -76,6 +81,23 @@ THResult TRovu3DRovuLS3Datei::BoundingBox(gfx::Vector3& minimum, gfx::Vector3& m
       maximum = VektorMaximum(maximum, mx);
     }
     ergebnis = kOK;
+  }
+  // Sounds widen the box by their audible range but do not make it valid.
+  bool genommen = ergebnis == kOK;
+  if (!LS3) return ergebnis;
+  for (const auto& s : LS3->Sounds) {
+    const auto* sound = dynamic_cast<const TRovuAllgSound*>(s.get());
+    if (!sound) continue;
+    const float r = 0.707f * sound->MaxRadius();
+    const gfx::Vector3 mn{-r, -r, 0}, mx{r, r, 0};
+    if (!genommen) {
+      minimum = mn;
+      maximum = mx;
+      genommen = true;
+    } else {
+      minimum = VektorMinimum(minimum, mn);
+      maximum = VektorMaximum(maximum, mx);
+    }
   }
   return ergebnis;
 }

@@ -129,6 +129,12 @@ bool TRovu3DRovuLS3Datei::Schreiben(void* daten) {
       kinder = true;
     }
   }
+  for (const auto& s : LS3->Sounds) {
+    if (auto* sound = dynamic_cast<TRovuXMLObjekt*>(s.get())) {
+      sound->SpeichernEingebettet("Sound", this, nullptr);
+      kinder = true;
+    }
+  }
   const std::pair<const char*, const TRovuAnimationsListe*> listen[] = {
       {"MeshAnimation", LS3->MeshAnimationen.get()}, {"VerknAnimation", LS3->VerknAnimationen.get()}};
   for (const auto& [name, liste] : listen) {

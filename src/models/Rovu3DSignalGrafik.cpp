@@ -22,9 +22,8 @@ THResult TRovu3DSignalGrafik::Laden(void*, TVerknuepfungsParameter& parameter, T
   return kOK;
 }
 
-void TRovu3DSignalGrafik::BaumknotenErzeugen(void* fenster, void* knoten, int32_t, int32_t) {
-  if (auto* erzeugen = static_cast<const TRovu3DFrame::TKnotenErzeugen*>(fenster); erzeugen && *erzeugen)
-    (*erzeugen)(knoten, "<Signal>");
+void TRovu3DSignalGrafik::BaumknotenErzeugen(TObjektBaum& baum, void* knoten, int32_t&, int32_t&) {
+  baum.KnotenHinzufuegen(knoten, "<Signal>", 8);
 }
 
 void Rovu3DSignalGrafikRegistrieren() {

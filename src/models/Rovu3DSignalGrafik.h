@@ -14,9 +14,8 @@ class TRovu3DSignalGrafik : public TRovu3DObjekt {
   // Appends a full copy of every sub-link of `parameter`, in order; always 0.
   THResult Laden(void* ziel, TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen) override;
   std::unique_ptr<TRovu3DObjekt> Klonen() override { return nullptr; }
-  // `fenster`: the object tree's node maker (TRovu3DFrame::TKnotenErzeugen);
-  // adds the node "<Signal>" below `knoten`.
-  void BaumknotenErzeugen(void* fenster, void* knoten, int32_t a, int32_t b) override;
+  // Adds the node "<Signal>" below `knoten`.
+  void BaumknotenErzeugen(TObjektBaum& baum, void* knoten, int32_t& dreiecke, int32_t& subsets) override;
 };
 
 // Lets the scene graph create this kind for links of kind 1.

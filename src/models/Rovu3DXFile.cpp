@@ -150,19 +150,27 @@ void TRovu3DXFile::Treffer(const TStrahl& strahl, bool& treffer, gfx::Vector3& p
   SubsetTreffer(FDatei->Mesh, strahl, gfx::identityMatrix(), false, treffer, position, nullptr);
 }
 
-int32_t TRovu3DXFile::Markieren(const TStrahl& strahl, uint32_t optionen, TMarkierungsListe& liste,
-                                const gfx::Matrix& welt) {
-  if (!FDatei) return 0;
-  return SubsetMarkieren(FDatei->Mesh, 0, strahl, 0, 0, optionen, liste, welt, false);
+int32_t TRovu3DXFile::Markieren(const TMarkierAuftrag& auftrag, TMarkierungsListe& liste, const gfx::Matrix& welt) {
+  if (!FDatei || !ArtSichtbar(auftrag.Arten)) return 0;
+  return SubsetMarkieren(FDatei->Mesh, 0, auftrag.Strahl, auftrag.MausX, auftrag.MausY, auftrag.Optionen, liste, welt,
+                         false);
 }
 
-int32_t TRovu3DXFile::RechteckMarkieren(const gfx::Rect& rechteck, uint32_t optionen, TMarkierungsListe& liste,
-                                        const gfx::Matrix& welt) {
-  if (!FDatei || !FDatei->Mesh) return 0;
+int32_t TRovu3DXFile::RechteckMarkieren(const gfx::Rect& rechteck, uint32_t optionen, const TArtTabelle* arten,
+                                        TMarkierungsListe& liste, const gfx::Matrix& welt) {
+  if (!FDatei || !FDatei->Mesh || !ArtSichtbar(arten)) return 0;
   TRovu3DVertexArray vertices;
   TRovu3DIndexArray indizes;
   Tg_Rovu3DMeshes::ArraysAusMesh(*FDatei->Mesh, vertices, indizes, uint32_t(VertexGroesse));
   return SubsetRechteckMarkieren(FDatei->Mesh, vertices, indizes, welt, rechteck, optionen, liste, 0);
+}
+
+void TRovu3DXFile::AllesMarkieren(TMarkierungsListe& liste, const TArtTabelle* arten) {
+  if (FDatei && FDatei->Mesh && ArtSichtbar(arten)) SubsetMarkierungEintragen(FDatei->Mesh, 0, liste);
+}
+
+void TRovu3DXFile::BaumknotenErzeugen(TObjektBaum& baum, void* knoten, int32_t&, int32_t&) {
+  baum.KnotenHinzufuegen(knoten, FDatei ? FDatei->Name : std::string(), 2);
 }
 
 TRovu3DMesh* TRovu3DXFile::Subset(int32_t) { return FDatei ? FDatei->Mesh : nullptr; }
@@ -210,6 +218,8 @@ void TRovu3DXFile::EigenenDatensatzAnlegen(const std::string& name) {
   eigen_->datei->Texturen.push_back(nullptr);
   eigen_->datei->Materials.push_back(eigen_->material.get());
   FDatei = eigen_->datei.get();
+  // One mesh, one mark flag (releasing an earlier record cleared them).
+  SubsetMarkierungen.assign(1, false);
 }
 
 THResult TRovu3DXFile::EigenenDatensatzFreigeben() {

@@ -30,10 +30,15 @@ class TRovu3DXFile : public TRovu3DObjekt {
   THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) override;
   THResult Laden(void* ziel, TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen) override;
   void Treffer(const TStrahl& strahl, bool& treffer, platform::gfx::Vector3& position) override;
-  int32_t Markieren(const TStrahl& strahl, uint32_t optionen, TMarkierungsListe& liste,
+  // Picking takes the one mesh as subset 0, when the kind table switches
+  // this object's kind on.
+  int32_t Markieren(const TMarkierAuftrag& auftrag, TMarkierungsListe& liste,
                     const platform::gfx::Matrix& welt) override;
-  int32_t RechteckMarkieren(const platform::gfx::Rect& rechteck, uint32_t optionen, TMarkierungsListe& liste,
-                            const platform::gfx::Matrix& welt) override;
+  int32_t RechteckMarkieren(const platform::gfx::Rect& rechteck, uint32_t optionen, const TArtTabelle* arten,
+                            TMarkierungsListe& liste, const platform::gfx::Matrix& welt) override;
+  void AllesMarkieren(TMarkierungsListe& liste, const TArtTabelle* arten) override;
+  // One node with the file's name.
+  void BaumknotenErzeugen(TObjektBaum& baum, void* knoten, int32_t& dreiecke, int32_t& subsets) override;
   TRovu3DMesh* Subset(int32_t subset) override;
   void AlleVerticesProjizieren(T2DPunktListe& punkte, bool nurMarkierte, const platform::gfx::Matrix& welt) override;
   THResult BoundingBox(platform::gfx::Vector3& minimum, platform::gfx::Vector3& maximum) override;

@@ -151,7 +151,11 @@ THResult TRovu3Db3dFile::Render(uint32_t, const gfx::Matrix&) {
   return kOK;
 }
 
-int32_t TRovu3Db3dFile::Markieren(const TStrahl&, uint32_t, TMarkierungsListe&, const gfx::Matrix&) { return 0; }
+int32_t TRovu3Db3dFile::Markieren(const TMarkierAuftrag&, TMarkierungsListe&, const gfx::Matrix&) { return 0; }
+
+void TRovu3Db3dFile::BaumknotenErzeugen(TObjektBaum& baum, void* knoten, int32_t&, int32_t&) {
+  baum.KnotenHinzufuegen(knoten, datensatz_ ? datensatz_->Name : std::string(), 4);
+}
 
 std::unique_ptr<TRovu3DObjekt> TRovu3Db3dFile::Klonen() {
   auto klon = std::make_unique<TRovu3Db3dFile>();

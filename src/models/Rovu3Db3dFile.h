@@ -20,8 +20,10 @@ class TRovu3Db3dFile : public TRovu3DObjekt {
   // record already there. Links nothing further.
   THResult Laden(void* ziel, TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen) override;
   // These objects cannot be picked.
-  int32_t Markieren(const TStrahl& strahl, uint32_t optionen, TMarkierungsListe& liste,
+  int32_t Markieren(const TMarkierAuftrag& auftrag, TMarkierungsListe& liste,
                     const platform::gfx::Matrix& welt) override;
+  // One node with the file's name.
+  void BaumknotenErzeugen(TObjektBaum& baum, void* knoten, int32_t& dreiecke, int32_t& subsets) override;
   // Shares the record of the same name in the current lists, without a reference.
   std::unique_ptr<TRovu3DObjekt> Klonen() override;
   bool HatInhalt() override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,6 @@ namespace {
 struct Knoten {
   std::string name;
   float Sortierwert = 0;
-  Knoten* SortLinks = nullptr;
-  Knoten* SortRechts = nullptr;
 };
 
 struct SortBaumTest : ::testing::Test {
@@ -54,21 +53,47 @@ TEST_F(SortBaumTest, LeerenVergisstAlles) {
   EXPECT_EQ(baum.AnzahlFern, 0);
 }
 
-// Keys in order make a degenerate tree as deep as it is long.
-TEST_F(SortBaumTest, TiefeKette) {
+// Keys in order, all equal, or mixed with the odd values a distance can take:
+// the order stays the documented one however long the run of keys.
+TEST_F(SortBaumTest, LangeLaeufeUndSonderwerte) {
   std::vector<Knoten> knoten(5000);
+  for (size_t i = 0; i < knoten.size(); ++i) {
+    knoten[i].name = std::to_string(i);
+    baum.Einfuegen(&knoten[i], false, float(i / 2));  // pairs of equal keys, ascending
+  }
+  std::vector<Knoten*> reihe;
+  baum.ZeichnenSetzen([&](Knoten* k) { reihe.push_back(k); });
+  baum.Zeichnen();
+  ASSERT_EQ(reihe.size(), knoten.size());
+  for (size_t i = 0; i < reihe.size(); ++i) {
+    // Far to near; of each equal pair the later one first.
+    EXPECT_EQ(reihe[i], &knoten[knoten.size() - 1 - i]) << i;
+  }
+
+  baum.Leeren();
+  reihe.clear();
+  Knoten minusNull{"-0"}, null{"0"}, eins{"1"}, minus{"-1"}, nan{"nan"}, unendlich{"inf"};
+  for (Knoten* k : {&eins, &minusNull, &nan, &minus, &null, &unendlich}) {
+    const float wert = k == &nan ? std::numeric_limits<float>::quiet_NaN() : std::stof(k->name);
+    baum.Einfuegen(k, true, wert);
+  }
+  baum.Zeichnen();
+  // Near to far; -0 and 0 are equal keys (the later first); NaN lies beyond infinity.
+  EXPECT_EQ(reihe, (std::vector<Knoten*>{&minus, &null, &minusNull, &eins, &unendlich, &nan}));
+}
+
+// Inserting in the callback must not disturb the pass under way.
+TEST_F(SortBaumTest, EinfuegenWaehrendDesZeichnens) {
+  std::vector<Knoten> knoten(100), spaeter(100);
   for (size_t i = 0; i < knoten.size(); ++i) baum.Einfuegen(&knoten[i], false, float(i));
-  size_t n = 0;
-  float vorher = 1e9f;
-  bool absteigend = true;
-  baum.ZeichnenSetzen([&](Knoten* k) {
+  size_t n = 0, k = 0;
+  baum.ZeichnenSetzen([&](Knoten*) {
     ++n;
-    absteigend = absteigend && k->Sortierwert < vorher;
-    vorher = k->Sortierwert;
+    if (k < spaeter.size()) baum.Einfuegen(&spaeter[k++], false, 0.5f);
   });
   baum.Zeichnen();
   EXPECT_EQ(n, knoten.size());
-  EXPECT_TRUE(absteigend);
+  EXPECT_EQ(baum.AnzahlFern, 200);
 }
 
 TEST(ListenSortiert, TiefsteZuerst) {

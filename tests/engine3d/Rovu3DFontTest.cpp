@@ -247,15 +247,15 @@ TEST_F(FontTest, UnchangedTextIsNotPreparedAgainAndFixedAdvanceKeepsTheBuffer) {
   EXPECT_NE(font.Textpuffer, fest);
   EXPECT_EQ(font.Textpuffer->length(), 3u * 6 * 24);
 
-  // A release keeps text and corners: the same text again prepares nothing,
-  // a new text of the same length gets a buffer even with fixed advance.
+  // A release keeps text and corners, but the same text at the same place is
+  // prepared again: it must not stay invisible until it changes.
   font.TexturFreigeben();
   EXPECT_TRUE(font.Glyphen.empty());
-  font.TextSetzen(10, 5, "AAA", 0);
-  EXPECT_FALSE(font.Textpuffer);
   EXPECT_EQ(font.TextZeichnen(0xFFFFFFFF), kFehler);
-  font.TextSetzen(10, 5, "BBB", 0);
-  EXPECT_TRUE(font.Textpuffer);
+  Handschrift(font);
+  font.TextSetzen(10, 5, "AAA", 0);
+  ASSERT_TRUE(font.Textpuffer);
+  EXPECT_FLOAT_EQ(Vertices(font)[6 + 1].x, 19.0f);
 }
 
 TEST_F(FontTest, DrawingBeforePreparingFails) {

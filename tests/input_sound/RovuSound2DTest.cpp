@@ -220,3 +220,44 @@ TEST_F(Sound2D, TextsOfTheDiagnosticsAndTheFileCheck) {
   verwaltung->SoundListe(liste);
   EXPECT_EQ(liste, std::vector<std::string>{"-"});
 }
+
+TEST_F(Sound2D, LoopsRunToTheEndOfTheDataWhenTheRunOutStartsNowhere) {
+  const auto f = PcmFormat(kRate, 16, 1);
+  Datei("rund.wav", f, Ton(f, {{1.0, 0.2}, {1.0, 0.5}}));
+  TSounddaten d = Daten("rund.wav");
+  d.Loop = true;
+  d.PosAnlauf = 88200;  // the loop is the second second
+  const int32_t i = verwaltung->SoundErzeugen(d);
+  verwaltung->Abspielen(i);
+  Aufnehmen(4.0);
+  const double bezug = aufnahme.Pegel(1.1, 1.9) / 0.5;
+  EXPECT_NEAR(Dauer(0.0, 0.2, bezug), 1.0, 0.03);
+  EXPECT_NEAR(Dauer(1.0, 0.5, bezug), 3.0, 0.03) << "from the end of the data back to the loop start";
+
+  // Resuming without the run-up starts at the loop.
+  aufnahme = {};
+  verwaltung->Stoppen(i);
+  verwaltung->AbspielenOhneAnlauf(i);
+  Aufnehmen(0.5);
+  EXPECT_NEAR(Dauer(0.0, 0.5, bezug), 0.5, 0.03);
+}
+
+TEST_F(Sound2D, ALoopingSoundHeldWholeStopsAfterItsLoopIsEnded) {
+  const auto f = PcmFormat(kRate, 16, 1);
+  Datei("kurz.wav", f, Ton(f, {{0.8, 0.5}}));
+  TSounddaten d = Daten("kurz.wav");
+  d.Loop = true;
+  const int32_t i = verwaltung->SoundErzeugen(d);
+  const TRovuSound2D& s = *verwaltung->SoundHolen(i);
+  EXPECT_FALSE(s.Gestreamt());
+  verwaltung->Abspielen(i);
+  Aufnehmen(1.0);
+  EXPECT_TRUE(s.StreamLaeuft()) << "a thread watches the loop";
+  EXPECT_NE(s.Puffer()->status(), 0u);
+  verwaltung->LoopAbbrechen(i);
+  Aufnehmen(2.0);
+  // Past one eighth of the buffer the thread is told to end, at five eighths it stops the buffer.
+  EXPECT_EQ(s.Puffer()->status(), 0u);
+  EXPECT_FALSE(s.StreamLaeuft());
+  EXPECT_LT(aufnahme.Pegel(2.6, 3.0), 1e-3);
+}

@@ -24,6 +24,7 @@
 #include "models/Rovu3DXFile.h"
 #include "platform/gfx/Math.h"
 #include "platform/gfx/Teapot.h"
+#include "models/RovuModellArten.h"
 
 namespace modelltest {
 
@@ -39,13 +40,10 @@ class ModellSzene {
     altProgramm_ = Programmverzeichnis;
     Datenverzeichnis = (ordner.path() / "daten").string() + "/";
     Programmverzeichnis = (ordner.path() / "programm").string() + "/";
-    Rovu3DXFileRegistrieren();
-    Rovu3DMarkerStrElementRegistrieren();
-    Rovu3DMarkerKompassRegistrieren();
+    ModellArtenRegistrieren();
   }
   ~ModellSzene() {
-    for (auto k : {TObjektKlasse::X, TObjektKlasse::Gleismarker, TObjektKlasse::Kompass})
-      ObjektKlasseRegistrieren(k, {});
+    ModellArtenAbmelden();
     ZentralObjekt = nullptr;
     Datenverzeichnis = altDaten_;
     Programmverzeichnis = altProgramm_;

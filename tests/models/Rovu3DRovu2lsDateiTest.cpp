@@ -22,6 +22,7 @@
 #include "platform/gfx/IndexBuffer.h"
 #include "platform/gfx/Math.h"
 #include "platform/gfx/VertexBuffer.h"
+#include "models/RovuModellArten.h"
 
 namespace {
 
@@ -42,11 +43,11 @@ class LsDateiTest : public gfxtest::GfxTest {
     SimEinstellungen = &grafik_;
     altesVerzeichnis_ = Datenverzeichnis;
     Datenverzeichnis = daten_.path().string() + "/";
-    Rovu2lsDateiRegistrieren();
+    ModellArtenRegistrieren();
   }
   void TearDown() override {
     wurzel_.reset();
-    ObjektKlasseRegistrieren(TObjektKlasse::Ls, {});
+    ModellArtenAbmelden();
     Datenverzeichnis = altesVerzeichnis_;
     ZentralObjekt = nullptr;
     SimEinstellungen = nullptr;

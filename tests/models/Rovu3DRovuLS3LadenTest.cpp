@@ -9,6 +9,7 @@
 #include "ModellTestSzene.h"
 #include "engine3d/Rovu3DMarkierung.h"
 #include "models/Rovu3DRovuLS3Datei.h"
+#include "models/RovuModellArten.h"
 
 using namespace modelltest;
 using landschafttest::Ls3Text;
@@ -24,8 +25,8 @@ const char* const kQuelle = R"(<Verknuepfte><Datei Dateiname="welt\baum.x"/><p X
 
 class Ls3LadenTest : public ::testing::Test {
  protected:
-  void SetUp() override { Rovu3DRovuLS3DateiRegistrieren(); }
-  void TearDown() override { ObjektKlasseRegistrieren(TObjektKlasse::Landschaft, {}); }
+  void SetUp() override { ModellArtenRegistrieren(); }
+  void TearDown() override { ModellArtenAbmelden(); }
 
   // Writes the source as "welt/a.ls3" with its companion through save-as.
   void Speichern() {
@@ -211,7 +212,11 @@ TEST_F(Ls3LadenTest, SubsetOperations) {
   edit.ls3Typ = 6;
   edit.GruppenName = "Neu";
   edit.C = 0xFF0000FF;
+  edit.S = 0xFF00FF00;
+  edit.Glanz = 12;
   o.SubsetUebernehmen(1, edit);
+  EXPECT_FLOAT_EQ(o.MaterialInfo(1)->Material->Material.specular.g, 1.0f);
+  EXPECT_FLOAT_EQ(o.MaterialInfo(1)->Material->Material.power, 12.0f);
   EXPECT_EQ(o.Subset(1)->MeterProTex, 7);
   EXPECT_EQ(o.Subset(1)->zBias, 2);
   EXPECT_EQ(o.MaterialInfo(1)->ls3Typ, 6);
@@ -279,6 +284,12 @@ TEST_F(Ls3LadenTest, SaveAsWritesTheGivenLinksIntoNewFolders) {
   EXPECT_NE(text.find("anders.x"), std::string::npos);
   EXPECT_EQ(text.find("baum.x"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(szene.ordner / "daten" / "neu" / "tief" / "b.lsb"));
+
+  // A save that fails keeps the changes marked as unsaved.
+  szene.ordner.write("daten/blockiert", "eine Datei, kein Ordner");
+  o.Geaendert = true;
+  EXPECT_EQ(o.SpeichernUnter("blockiert/c.ls3", &links, 0, 0), kFehler);
+  EXPECT_TRUE(o.Geaendert);
 }
 
 }  // namespace

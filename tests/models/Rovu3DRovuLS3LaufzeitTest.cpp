@@ -96,6 +96,18 @@ TEST_F(Ls3LaufzeitTest, MeshAufbauenBuildsWholeTrianglesAndKeepsTheFlags) {
 TEST_F(Ls3LaufzeitTest, TileCutRemovesCoveredSubsetsAndHolesTheOthers) {
   DreiSubsetsLesen();
   objekt.Geaendert = false;
+  // The square's own values must survive its rebuild (a save after it keeps them).
+  TRovu3DMesh& vorher = *objekt.Subset(1);
+  vorher.zBias = 3;
+  vorher.MeterProTex = 2.5f;
+  vorher.MeterProTex2 = 4;
+  vorher.zZoom = 1.5f;
+  vorher.DoppeltRendern = true;
+  vorher.Nachtumschaltung = 0.25f;
+  vorher.NachtEinstellung = 6;
+  vorher.RenderFlags.TexVoreinstellung = 3;
+  vorher.Buchstaben = {TBuchstabe{'A', 0.5f, 0, 0.1f, 0.2f}};
+  vorher.Schriftfelder = {TSchriftfeld{"Gleis 1", {}, {1, 0, 0}, {0, 1, 0}}};
   // The object stands 10 m east; the tile (1..3, 1..3 in the object) is
   // given in world coordinates, counter-clockwise.
   const gfx::Matrix welt = gfx::translationMatrix(10, 0, 0);
@@ -108,6 +120,18 @@ TEST_F(Ls3LaufzeitTest, TileCutRemovesCoveredSubsetsAndHolesTheOthers) {
   EXPECT_TRUE(objekt.Geaendert);
   const TRovu3DMesh& quadrat = *objekt.Subset(0);
   EXPECT_EQ(quadrat.Name, objekt.LS3->Name + "%0");
+  EXPECT_EQ(quadrat.zBias, 3);
+  EXPECT_EQ(quadrat.MeterProTex, 2.5f);
+  EXPECT_EQ(quadrat.MeterProTex2, 4.0f);
+  EXPECT_EQ(quadrat.zZoom, 1.5f);
+  EXPECT_TRUE(quadrat.DoppeltRendern);
+  EXPECT_EQ(quadrat.Nachtumschaltung, 0.25f);
+  EXPECT_EQ(quadrat.NachtEinstellung, 6);
+  EXPECT_EQ(quadrat.RenderFlags.TexVoreinstellung, 3);
+  ASSERT_EQ(quadrat.Buchstaben.size(), 1u);
+  EXPECT_EQ(quadrat.Buchstaben[0].Buchst_Bez, 'A');
+  ASSERT_EQ(quadrat.Schriftfelder.size(), 1u);
+  EXPECT_EQ(quadrat.Schriftfelder[0].Schrift_Bez, "Gleis 1");
   EXPECT_NEAR(Flaeche(quadrat.Vertices, quadrat.Indizes), 16.0f - 4.0f, 1e-3);
   ASSERT_NE(quadrat.Mesh, nullptr);
   EXPECT_EQ(quadrat.Mesh->faceCount(), quadrat.Indizes.size() / 3);

@@ -122,14 +122,16 @@ TEST_F(LandschaftTest, ReadsSubsetsLinksAnimationsAndCompanion) {
   EXPECT_EQ(o.SubsetMarkierungen, (std::vector<bool>{false, false}));
 }
 
-TEST_F(LandschaftTest, FacesKeepTheirOrderAndBadIndicesAreReported) {
+TEST_F(LandschaftTest, FacesKeepTheirOrderAndTrianglesPastTheVerticesAreDropped) {
   daten_.write("f.ls3", Ls3Text("A.1", R"(<SubSet><Vertex U="1"><p X="1"/></Vertex><Vertex/><Vertex/>
-<Face i="2;0;1"/><Face i="0;1;7"/></SubSet>)"));
+<Face i="2;0;1"/><Face i="0;1;7"/><Face i="1;2;0"/><Face i="3;9;0"/></SubSet>)"));
   Landschaft o;
   ASSERT_EQ(Lesen(o, "f.ls3"), kOK);
-  EXPECT_EQ(o.LS3->Meshes[0]->Indizes, (TRovu3DIndexArray{2, 0, 1, 0, 1, 7}));
+  // Only whole triangles inside the vertex array reach the mesh, in file order.
+  EXPECT_EQ(o.LS3->Meshes[0]->Indizes, (TRovu3DIndexArray{2, 0, 1, 1, 2, 0}));
   EXPECT_EQ(o.LS3->Meshes[0]->Vertices[0].tu, 1.0f);
   EXPECT_TRUE(meldungen.Enthaelt("Index 7 zu groß F.LS3%0"));
+  EXPECT_FALSE(meldungen.Enthaelt("Index 3 zu groß"));  // once per subset
 }
 
 TEST_F(LandschaftTest, OutOfRangeValuesStopTheLoadKeepingWhatWasRead) {
@@ -250,7 +252,8 @@ TEST_F(LandschaftTest, ShortCompanionIsReportedWithItsNameAndKeepsWhatWasRead) {
     const TRovu3DMesh& mesh = *o.LS3->Meshes[0];
     EXPECT_EQ(mesh.Vertices.size(), layout == 1 ? 2u : 1u);
     EXPECT_EQ(mesh.Vertices.back().Position.x, layout == 1 ? 1.0f : 0.0f);
-    EXPECT_EQ(mesh.Indizes.size(), layout == 1 ? 0u : 3u);
+    // Layout 2 read its indices, but their triangle reaches past the one vertex.
+    EXPECT_EQ(mesh.Indizes.size(), 0u);
     EXPECT_EQ(o.LS3->SubsetAnzahl(), layout == 1 ? 1 : 2);
   }
 }

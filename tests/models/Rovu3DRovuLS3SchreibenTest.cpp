@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "LandschaftTestFixture.h"
+#include "input_sound/sound/RovuAllgSound.h"
 #include "models/Rovu3DLsbDatei.h"
 
 using namespace landschafttest;
@@ -17,7 +18,10 @@ const char* const kQuelle = R"(<Verknuepfte GruppenName="Bäume" SichtbarAb="10"
 <Vertex U="0.25" V="0.5" U2="1" V2="2"><p X="1" Y="2" Z="3"/><n Z="1"/></Vertex><Vertex><p X="4"/></Vertex><Vertex><p Y="4"/></Vertex>
 <Face i="0;1;2"/><Face i="2;1;0"/><Buchstabe Buchst_Bez="Z" Buchst_w="0.125"/><Schriftfeld Schrift_Bez="Bahnhof"><Schrift_up Z="1.5"/></Schriftfeld></SubSet>
 <SubSet C="0FF0000FF" CA="0FF00FF00"><Textur><Datei Dateiname="x.png"/></Textur></SubSet>
-<Animation AniBeschreibung="Schranke" AniID="5"><AniNrs AniNr="1"/></Animation>
+<Ankerpunkt AnkerTyp="2" AnkerKat="1" Beschreibung="Signal"><p X="2"/><phi Z="0.5"/><Datei Dateiname="Welt\mast.ls3"/></Ankerpunkt>
+<Animation AniBeschreibung="Schranke" AniID="5" AniLoopen="1"><AniNrs AniNr="1"/></Animation>
+<Sound><Sound dreiD="1" MaxRadius="80" MinRadius="2"><Datei Dateiname="Sound\glocke.wav"/></Sound><Abhaengigkeit PhysikGroesse="16" LautstaerkeAbh="1"/></Sound>
+<MeshAnimation AniIndex="1" AniNr="1" AniGeschw="2"><AniPunkt AniZeit="0.5"><p Z="1"/><q Z="1" W="0"/></AniPunkt></MeshAnimation>
 <VerknAnimation AniIndex="0"/>
 <VerknAnimation AniIndex="0" AniNr="1" AniGeschw="0.5"><AniPunkt AniZeit="1" AniDimmung="0.25"><p X="1"/><q X="0.5" W="0.866025"/></AniPunkt></VerknAnimation>)";
 
@@ -48,6 +52,18 @@ void ErwarteGleich(const TRovu3DLS3Landschaft& a, const TRovu3DLS3Landschaft& b)
     EXPECT_EQ(m.BeleuchtungTyp, n.BeleuchtungTyp);
     EXPECT_EQ(m.Blink, n.Blink);
     EXPECT_EQ(m.Zwangshelligkeit, n.Zwangshelligkeit);
+    EXPECT_EQ(m.ls3Typ, n.ls3Typ);
+    EXPECT_EQ(m.GFTyp, n.GFTyp);
+    EXPECT_EQ(m.Material->Material.diffuse, n.Material->Material.diffuse);
+    EXPECT_EQ(x.MeterProTex, y.MeterProTex);
+    for (size_t k = 0; k < std::min(x.Buchstaben.size(), y.Buchstaben.size()); ++k) {
+      EXPECT_EQ(x.Buchstaben[k].Buchst_Bez, y.Buchstaben[k].Buchst_Bez);
+      EXPECT_EQ(x.Buchstaben[k].Buchst_w, y.Buchstaben[k].Buchst_w);
+    }
+    for (size_t k = 0; k < std::min(x.Schriftfelder.size(), y.Schriftfelder.size()); ++k) {
+      EXPECT_EQ(x.Schriftfelder[k].Schrift_Bez, y.Schriftfelder[k].Schrift_Bez);
+      EXPECT_EQ(x.Schriftfelder[k].Schrift_up, y.Schriftfelder[k].Schrift_up);
+    }
   }
   ASSERT_EQ(a.Verknuepfungen.size(), b.Verknuepfungen.size());
   for (size_t i = 0; i < a.Verknuepfungen.size(); ++i) {
@@ -67,6 +83,25 @@ void ErwarteGleich(const TRovu3DLS3Landschaft& a, const TRovu3DLS3Landschaft& b)
   }
   ASSERT_EQ(a.Animationen->size(), b.Animationen->size());
   EXPECT_EQ(a.Animationen->at(0)->AniNrs, b.Animationen->at(0)->AniNrs);
+  EXPECT_EQ(a.Animationen->at(0)->AniBeschreibung, b.Animationen->at(0)->AniBeschreibung);
+  EXPECT_EQ(a.Animationen->at(0)->AniID, b.Animationen->at(0)->AniID);
+  EXPECT_EQ(a.Animationen->at(0)->AniLoopen, b.Animationen->at(0)->AniLoopen);
+  ASSERT_TRUE(b.MeshAnimationen);
+  ASSERT_EQ(b.MeshAnimationen->size(), 1u);
+  EXPECT_EQ(b.MeshAnimationen->at(0)->AniGeschw, 2.0f);
+  EXPECT_EQ(b.MeshAnimationen->at(0)->Punkte.at(0).p.z, 1.0f);
+  ASSERT_TRUE(b.Ankerpunkte);
+  ASSERT_EQ(b.Ankerpunkte->size(), 1u);
+  EXPECT_EQ(b.Ankerpunkte->at(0)->Beschreibung, a.Ankerpunkte->at(0)->Beschreibung);
+  EXPECT_EQ(b.Ankerpunkte->at(0)->Dateien, a.Ankerpunkte->at(0)->Dateien);
+  ASSERT_EQ(b.Sounds.size(), 1u);
+  const auto& klang = dynamic_cast<const TRovuAllgSound&>(*b.Sounds[0]);
+  EXPECT_EQ(klang.Sounddaten->Sounddaten.Datei.Dateiname, "Sound\\glocke.wav");
+  EXPECT_EQ(klang.Sounddaten->Sounddaten.MaxRadius, 80.0f);
+  EXPECT_EQ(klang.Sounddaten->Sounddaten.MinRadius, 2.0f);
+  EXPECT_TRUE(klang.Sounddaten->Sounddaten.dreiD);
+  ASSERT_EQ(klang.AnzahlAbhaengigkeiten(), 1);
+  EXPECT_EQ(klang.Abhaengigkeiten[0]->PhysikGroesse, 16);
 }
 
 class SchreibTest : public LandschaftTest {
@@ -174,6 +209,19 @@ TEST_F(SchreibTest, FailedCompanionSaveLeavesBothOldFiles) {
   EXPECT_EQ(readFile(daten_ / "q.lsb"), altLsb);
 }
 
+TEST_F(LandschaftTest, AMissingTextureKeepsItsNameThroughASave) {
+  daten_.write("m.ls3", Ls3Text("A.1", R"(<SubSet><Textur TransparentModus="1"><Datei Dateiname="fehlt.png"/></Textur></SubSet>)"));
+  Landschaft o;  // loaded for the simulator: textures are shared entries
+  ASSERT_EQ(Lesen(o, "m.ls3"), kOK);
+  EXPECT_TRUE(meldungen.Enthaelt("fehlt.png"));
+  ASSERT_NE(o.LS3->Texturen[0], nullptr);
+  EXPECT_EQ(o.LS3->Texturen[0]->Textur, nullptr);
+  ASSERT_EQ(o.Ls3Schreiben(Datenverzeichnis, "m2.ls3"), kOK);
+  const std::string text = readFile(daten_ / "m2.ls3");
+  EXPECT_THAT(text, testing::HasSubstr("fehlt.png"));
+  EXPECT_THAT(text, testing::HasSubstr("TransparentModus=\"1\""));
+}
+
 TEST_F(SchreibTest, SaveTypesFilterGroupsAndKinds) {
   Landschaft o;
   ASSERT_NO_FATAL_FAILURE(QuelleLesen(o));
@@ -199,4 +247,7 @@ TEST_F(SchreibTest, SaveTypesFilterGroupsAndKinds) {
   EXPECT_THAT(t, testing::Not(testing::HasSubstr("<Animation")));
   EXPECT_THAT(t, testing::Not(testing::HasSubstr("Animation")));
   EXPECT_THAT(t, testing::Not(testing::HasSubstr("<Verknuepfte")));
+  EXPECT_THAT(t, testing::Not(testing::HasSubstr("<Sound")));
+  EXPECT_THAT(t, testing::Not(testing::HasSubstr("<Ankerpunkt")));
+  EXPECT_THAT(g, testing::HasSubstr("glocke.wav"));
 }

@@ -4,6 +4,7 @@
 
 #include "ModellTestSzene.h"
 #include "models/Rovu3DSignalGrafik.h"
+#include "models/RovuModellArten.h"
 
 using namespace modelltest;
 
@@ -11,8 +12,8 @@ namespace {
 
 class SignalGrafikTest : public ::testing::Test {
  protected:
-  void SetUp() override { Rovu3DSignalGrafikRegistrieren(); }
-  void TearDown() override { ObjektKlasseRegistrieren(TObjektKlasse::Signalgrafik, {}); }
+  void SetUp() override { ModellArtenRegistrieren(); }
+  void TearDown() override { ModellArtenAbmelden(); }
 
   ModellSzene szene;
   TRovu3DFrame wurzel;

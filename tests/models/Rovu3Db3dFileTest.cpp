@@ -17,6 +17,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/VerknuepfungsParameter.h"
 #include "models/Rovu3Db3dFile.h"
+#include "models/RovuModellArten.h"
 
 namespace {
 
@@ -73,10 +74,10 @@ class B3dUmgebung {
     daten.write("Texturen/blau.bmp", Bitmap(0, 0, 255));
     zentral.GlobaleListen = &listen;
     ZentralObjekt = &zentral;
-    Rovu3Db3dFileRegistrieren();
+    ModellArtenRegistrieren();
   }
   ~B3dUmgebung() {
-    ObjektKlasseRegistrieren(TObjektKlasse::B3d, {});
+    ModellArtenAbmelden();
     ZentralObjekt = nullptr;
     Datenverzeichnis = altesVerzeichnis_;
   }
@@ -138,7 +139,7 @@ TEST(B3dObjekt, ZweiFramesTeilenEinenDatensatzBisZurLetztenFreigabe) {
   EXPECT_EQ(d->Materials[0]->Material.power, 100.0f);
   EXPECT_TRUE(a->Objekt()->HatInhalt());
   TMarkierungsListe liste;
-  EXPECT_EQ(a->Objekt()->Markieren({}, 0, liste, Matrix{}), 0);
+  EXPECT_EQ(a->Objekt()->Markieren(TMarkierAuftrag{}, liste, Matrix{}), 0);
   // The file is read once, by the first link.
   size_t gelesen = 0;
   for (const auto& e : m.Eintraege()) gelesen += e.text.find("Lade b3d-Datei") != std::string::npos;

@@ -63,6 +63,14 @@ struct Aufnahme {
     }
     return std::sqrt(summe / static_cast<double>(b - a));
   }
+  // Sign changes per second of one channel in [von, bis): twice the frequency of a tone.
+  double Nulldurchgaenge(double von, double bis, int kanal) const {
+    const size_t a = static_cast<size_t>(von * rate), b = std::min(samples.size() / 2, static_cast<size_t>(bis * rate));
+    size_t n = 0;
+    for (size_t i = a + 1; i < b; ++i)
+      if ((samples[i * 2 + static_cast<size_t>(kanal)] >= 0) != (samples[(i - 1) * 2 + static_cast<size_t>(kanal)] >= 0)) ++n;
+    return b > a ? static_cast<double>(n) / (static_cast<double>(b - a) / rate) : 0;
+  }
   // The level of both channels.
   double Pegel(double von, double bis) const { return std::max(Pegel(von, bis, 0), Pegel(von, bis, 1)); }
   void Anhaengen(const std::vector<int16_t>& mehr) { samples.insert(samples.end(), mehr.begin(), mehr.end()); }

@@ -243,7 +243,12 @@ TFrameRovuKennfeld2D::TFrameRovuKennfeld2D(TKennfeld2D& kennfeld, QWidget* elter
   };
   connect(TabellePunkte, &QTableWidget::itemChanged, this, uebernehmen);
   connect(TabelleStufen, &QTableWidget::itemChanged, this, uebernehmen);
-  connect(EditBezeichnung, &QLineEdit::textEdited, this, uebernehmen);
+  connect(EditBezeichnung, &QLineEdit::textEdited, this, [this] {
+    Ereignis([](TKennfeld2DEditorModell& m) {
+      m.BezeichnungUebernehmen();
+      return false;
+    });
+  });
   connect(EditStufenanzahl, &QLineEdit::returnPressed, this, [this] {
     Ereignis([](TKennfeld2DEditorModell& m) {
       m.StufenanzahlAendern();

@@ -130,6 +130,8 @@ class TRovuAllgSound : public TRovuXMLObjekt, public TSzenenSoundBasis {
   // The wave file's name without folder.
   std::string Dateiname() const;
   float MaxRadius() const { return Sounddaten->Sounddaten.MaxRadius; }
+  // The description of the wave file, as the properties box shows it.
+  std::string Eigenschaften() const { return Sounddaten->Eigenschaften(); }
 
   // Takes the source's sound data, index, factors, trigger and editor frame;
   // its dependencies are shared with the source, which keeps owning them.

@@ -1,6 +1,8 @@
 #include "input_sound/sound/RovuStreamThread.h"
 
 #include <atomic>
+#include <pthread.h>
+
 #include <bit>
 #include <cmath>
 
@@ -70,6 +72,7 @@ bool TStreamThread::EndeAngefordert() const {
 }
 
 void TStreamThread::Ausfuehren() {
+  pthread_setname_np(pthread_self(), "Sound-Thread");
   const std::shared_ptr<TZustand> z = FZustand;
   auto& warteschlange = platform::MainThreadQueue::instance();
   std::unique_lock l(z->mutex);

@@ -1,7 +1,12 @@
 #include "platform/fs/DataPath.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <ctime>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -57,19 +62,88 @@ std::vector<std::string> splitComponents(std::string_view name) {
   return parts;
 }
 
-// The entry of `folder` that matches `component` ignoring case, or empty.
-std::string findIgnoringCase(const fs::path& folder, const std::string& component) {
+// Each folder's entries by their folded names, the first in byte order among
+// case twins.
+using Listing = std::unordered_map<std::string, std::string>;
+
+Listing listFolder(const fs::path& folder) {
+  Listing entries;
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
-  if (ec) return {};
-  const std::string wanted = fold(component);
-  std::string best;
+  if (ec) return entries;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
     std::string entry = it->path().filename().string();
-    if (fold(entry) == wanted && (best.empty() || entry < best)) best = std::move(entry);
+    auto [slot, added] = entries.try_emplace(fold(entry), entry);
+    if (!added && entry < slot->second) slot->second = std::move(entry);
   }
-  return best;
+  return entries;
+}
+
+// Listings of the folders searched so far, so that a name whose case differs
+// from the file on disk costs one look at its folder's status rather than a
+// scan of the folder. A listing holds while the folder is the same one with
+// the same modification time; as that time only ticks as finely as the file
+// system keeps it, a folder changed in the last seconds before it was listed
+// could change again unseen, so it is listed anew until it has stood still.
+class FolderListings {
+ public:
+  // The entry of `folder` that matches `component` ignoring case, or empty.
+  std::string find(const fs::path& folder, const std::string& component) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    const std::string wanted = fold(component);
+    {
+      std::lock_guard lock(mutex_);
+      auto it = listings_.find(folder.native());
+      if (it != listings_.end() && it->second.sameFolder(st)) return lookup(it->second.entries, wanted);
+    }
+    Cached cached{st.st_dev, st.st_ino, st.st_mtim, listFolder(folder)};
+    std::string found = lookup(cached.entries, wanted);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - st.st_mtim.tv_sec > kSettleSeconds) {
+      std::lock_guard lock(mutex_);
+      if (names_ + cached.entries.size() > kMaxNames) {
+        listings_.clear();
+        names_ = 0;
+      }
+      auto [slot, added] = listings_.try_emplace(folder.native());
+      if (!added) names_ -= slot->second.entries.size();
+      names_ += cached.entries.size();
+      slot->second = std::move(cached);
+    }
+    return found;
+  }
+
+ private:
+  static constexpr time_t kSettleSeconds = 2;
+  static constexpr size_t kMaxNames = size_t(1) << 20;
+
+  struct Cached {
+    dev_t device;
+    ino_t inode;
+    timespec modified;
+    Listing entries;
+    bool sameFolder(const struct stat& st) const {
+      return st.st_dev == device && st.st_ino == inode && st.st_mtim.tv_sec == modified.tv_sec &&
+             st.st_mtim.tv_nsec == modified.tv_nsec;
+    }
+  };
+
+  static std::string lookup(const Listing& entries, const std::string& folded) {
+    auto it = entries.find(folded);
+    return it == entries.end() ? std::string() : it->second;
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, Cached> listings_;
+  size_t names_ = 0;
+};
+
+std::string findIgnoringCase(const fs::path& folder, const std::string& component) {
+  static FolderListings listings;
+  return listings.find(folder, component);
 }
 
 }  // namespace

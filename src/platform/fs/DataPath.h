@@ -17,7 +17,8 @@ bool isAbsoluteStoredName(std::string_view storedName);
 // does not exist as written is matched case-insensitively against the entries
 // of its folder (the first in byte order when several differ only by case);
 // once a component matches nothing, it and the rest are kept as written, so a
-// name for a file yet to be saved resolves too.
+// name for a file yet to be saved resolves too. Folder listings are kept
+// between calls (any thread) and read anew when their folder changes.
 std::filesystem::path resolveDataPath(std::string_view storedName, const std::filesystem::path& base);
 
 // Case-insensitive comparison of file-name components: ASCII letters and the

@@ -13,11 +13,22 @@ struct DeviceState;
 class VertexBuffer;
 class IndexBuffer;
 
-// Bits of DeviceState::dirty: what changed since the last draw.
+// Bits of DeviceState::dirty: what changed since the last draw. A render
+// state is one of three kinds: applied to GL's raster state, part of the
+// shader's key, or a value the shader reads; changing a value (the texture
+// factor between draws, say) picks no new shader and touches no GL state.
 namespace Dirty {
-inline constexpr uint32_t RenderStates = 1, StageStates = 2, Samplers = 4, Textures = 8, Transforms = 16,
-                          Lights = 32, Material = 64, Viewport = 128, All = 0xFF;
-}
+inline constexpr uint32_t RasterStates = 1, StageStates = 2, Samplers = 4, Textures = 8, World = 16, Lights = 32,
+                          Material = 64, Viewport = 128, ShaderStates = 256, StateValues = 512,
+                          ViewProjection = 1024;
+inline constexpr uint32_t RenderStates = RasterStates | ShaderStates | StateValues;
+inline constexpr uint32_t Transforms = World | ViewProjection;
+inline constexpr uint32_t All = 0x7FF;
+}  // namespace Dirty
+
+// The Dirty bits a change of the render state sets; one the device does not
+// sort sets all three kinds.
+uint32_t renderStateDirtyBits(RenderState state);
 
 // Where the vertices and indices of one draw call come from.
 struct DrawSource {

@@ -36,6 +36,18 @@ class Buffer {
   // buffer is locked right now (then the result is false).
   bool withContents(const std::function<void(detail::GpuLink&, uint64_t version, const std::vector<uint8_t>&)>& f);
 
+  // The drawing thread's own note of its last upload, read without the lock
+  // on every draw: the GL name when that upload was made for this core's
+  // generation from the current memory copy, else 0 (upload first).
+  uint32_t uploadedName(uint64_t coreId, uint64_t generation) const {
+    return uploaded_.core == coreId && uploaded_.generation == generation && uploaded_.version == version()
+               ? uploaded_.name
+               : 0;
+  }
+  void noteUploaded(uint64_t coreId, uint64_t generation, uint64_t version, uint32_t name) {
+    uploaded_ = {coreId, generation, version, name};
+  }
+
  protected:
   Buffer() = default;
   Result allocate(uint32_t length, uint32_t usage, Pool pool);
@@ -50,6 +62,10 @@ class Buffer {
   bool locked_ = false;
   bool writing_ = false;
   detail::GpuLink gpu_;
+  struct {
+    uint64_t core = 0, generation = 0, version = 0;
+    uint32_t name = 0;
+  } uploaded_;
 };
 
 }  // namespace platform::gfx

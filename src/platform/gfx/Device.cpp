@@ -147,7 +147,7 @@ Result load(const uint32_t* slot, uint32_t& value) {
 }  // namespace
 
 Result Device::setRenderState(RenderState state, uint32_t value) {
-  const Result r = store(target(), renderSlot(target(), state), value, Dirty::RenderStates);
+  const Result r = store(target(), renderSlot(target(), state), value, renderStateDirtyBits(state));
   if (recording_ && succeeded(r)) recording_->markRenderState(static_cast<uint32_t>(state));
   return r;
 }
@@ -216,7 +216,7 @@ Result Device::setTransform(TransformType type, const Matrix& matrix) {
   if (recording_) {
     recording_->markTransform(type);
   } else {
-    state_->dirty |= Dirty::Transforms;
+    state_->dirty |= type == TransformType::World ? Dirty::World : Dirty::ViewProjection;
   }
   return kOk;
 }
@@ -291,19 +291,21 @@ Result Device::getFVF(uint32_t& fvf) const {
   return kOk;
 }
 
-Result Device::setStreamSource(uint32_t stream, std::shared_ptr<VertexBuffer> buffer, uint32_t offset,
+Result Device::setStreamSource(uint32_t stream, const std::shared_ptr<VertexBuffer>& buffer, uint32_t offset,
                                uint32_t stride) {
   if (stream != 0) return kInvalidCall;
   DeviceState& t = target();
-  t.stream = std::move(buffer);
+  // Taken by reference and kept only when it changes: no count traffic per draw.
+  if (t.stream != buffer) t.stream = buffer;
   t.streamOffset = offset;
   t.streamStride = stride;
   if (recording_) recording_->markStream();
   return kOk;
 }
 
-Result Device::setIndices(std::shared_ptr<IndexBuffer> indices) {
-  target().indices = std::move(indices);
+Result Device::setIndices(const std::shared_ptr<IndexBuffer>& indices) {
+  DeviceState& t = target();
+  if (t.indices != indices) t.indices = indices;
   if (recording_) recording_->markIndices();
   return kOk;
 }
@@ -334,12 +336,16 @@ Result Device::draw(PrimitiveType type, uint32_t primitiveCount, const DrawSourc
   DrawSource s = source;
   s.elementCount = elementCount(type, primitiveCount);
   if (s.elementCount == 0) return kInvalidCall;
-  VertexLayout layout;
-  if (!decodeVertexFormat(state_->fvf, layout)) {
-    report(Severity::Error, "gfx.Device.draw", "unsupported vertex format " + std::to_string(state_->fvf));
-    return kInvalidCall;
+  if (state_->fvf != checkedFvf_) {
+    VertexLayout layout;
+    if (!decodeVertexFormat(state_->fvf, layout)) {
+      report(Severity::Error, "gfx.Device.draw", "unsupported vertex format " + std::to_string(state_->fvf));
+      return kInvalidCall;
+    }
+    checkedFvf_ = state_->fvf;
+    checkedStride_ = layout.stride;
   }
-  if (s.stride < layout.stride) return kInvalidCall;
+  if (s.stride < checkedStride_) return kInvalidCall;
   if (lost_) return kOk;
   return backend_->draw(*state_, type, s);
 }

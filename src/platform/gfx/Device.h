@@ -86,8 +86,9 @@ class Device {
   Result getMaterial(Material& material) const;
   Result setFVF(uint32_t fvf);
   Result getFVF(uint32_t& fvf) const;
-  Result setStreamSource(uint32_t stream, std::shared_ptr<VertexBuffer> buffer, uint32_t offset, uint32_t stride);
-  Result setIndices(std::shared_ptr<IndexBuffer> indices);
+  Result setStreamSource(uint32_t stream, const std::shared_ptr<VertexBuffer>& buffer, uint32_t offset,
+                         uint32_t stride);
+  Result setIndices(const std::shared_ptr<IndexBuffer>& indices);
 
   Result drawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount);
   Result drawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex, uint32_t numVertices,
@@ -121,6 +122,9 @@ class Device {
   PresentParameters params_;
   bool lost_ = false;
   bool inScene_ = false;
+  // The vertex format last checked by a draw and the least stride it needs.
+  uint32_t checkedFvf_ = ~0u;
+  uint32_t checkedStride_ = 0;
 };
 
 }  // namespace platform::gfx

@@ -2,7 +2,62 @@
 
 #include <cstring>
 
+#include "platform/gfx/Backend.h"
+
 namespace platform::gfx {
+
+uint32_t renderStateDirtyBits(RenderState state) {
+  switch (state) {
+    // What the fixed-function key is made of.
+    case RenderState::Lighting:
+    case RenderState::SpecularEnable:
+    case RenderState::LocalViewer:
+    case RenderState::NormalizeNormals:
+    case RenderState::ColorVertex:
+    case RenderState::DiffuseMaterialSource:
+    case RenderState::SpecularMaterialSource:
+    case RenderState::AmbientMaterialSource:
+    case RenderState::EmissiveMaterialSource:
+    case RenderState::FogEnable:
+    case RenderState::FogTableMode:
+    case RenderState::FogVertexMode:
+    case RenderState::ShadeMode:
+    case RenderState::AlphaTestEnable:
+    case RenderState::AlphaFunc:
+      return Dirty::ShaderStates;
+    // Uniforms of the shader.
+    case RenderState::TextureFactor:
+    case RenderState::FogColor:
+    case RenderState::Ambient:
+    case RenderState::FogStart:
+    case RenderState::FogEnd:
+    case RenderState::FogDensity:
+    case RenderState::AlphaRef:
+    case RenderState::DepthBias:
+      return Dirty::StateValues;
+    // GL's own state.
+    case RenderState::ZEnable:
+    case RenderState::ZFunc:
+    case RenderState::ZWriteEnable:
+    case RenderState::AlphaBlendEnable:
+    case RenderState::SrcBlend:
+    case RenderState::DestBlend:
+    case RenderState::BlendOp:
+    case RenderState::SeparateAlphaBlendEnable:
+    case RenderState::SrcBlendAlpha:
+    case RenderState::DestBlendAlpha:
+    case RenderState::BlendOpAlpha:
+    case RenderState::BlendFactor:
+    case RenderState::CullMode:
+    case RenderState::FillMode:
+    case RenderState::ColorWriteEnable:
+    case RenderState::SlopeScaleDepthBias:
+    case RenderState::PointSize:
+      return Dirty::RasterStates;
+    default:
+      return Dirty::RenderStates;
+  }
+}
 
 uint32_t floatBits(float value) {
   uint32_t bits;

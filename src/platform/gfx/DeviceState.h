@@ -29,7 +29,7 @@ struct DeviceState {
   uint32_t streamOffset = 0;
   uint32_t streamStride = 0;
   std::shared_ptr<IndexBuffer> indices;
-  uint32_t dirty = 0xFF;  // Dirty:: bits, cleared by the backend as it applies them
+  uint32_t dirty = ~0u;  // Dirty:: bits, cleared by the backend as it applies them
 
   // Default states of a fresh or reset device with the given back buffer.
   void setDefaults(const PresentParameters& params, uint32_t width, uint32_t height);

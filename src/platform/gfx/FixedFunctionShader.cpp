@@ -182,7 +182,8 @@ std::string vertexShaderSource(const FixedFunctionKey& k) {
   if (k.hasSpecular) s += "layout(location = 3) in vec4 a_specular;\n";
   for (uint32_t i = 0; i < k.texSets; ++i) s += "layout(location = " + n(4 + i) + ") in vec4 a_tex" + n(i) + ";\n";
   s +=
-      "uniform mat4 u_worldView;\nuniform mat4 u_projection;\nuniform mat3 u_normalMatrix;\n"
+      "uniform mat4 u_worldView;\nuniform mat4 u_projection;\nuniform mat4 u_worldViewProjection;\n"
+      "uniform mat3 u_normalMatrix;\n"
       "uniform vec4 u_viewport;\nuniform float u_depthBias;\n"
       "uniform vec4 u_matDiffuse, u_matAmbient, u_matSpecular, u_matEmissive;\nuniform float u_matPower;\n"
       "uniform vec4 u_globalAmbient;\nuniform vec4 u_fogParams;\n"
@@ -207,9 +208,13 @@ std::string vertexShaderSource(const FixedFunctionKey& k) {
         "  gl_Position = vec4(ndc * w, (a_pos.z * 2.0 - 1.0 + u_depthBias * 2.0) * w, w);\n"
         "  vec4 eye = vec4(0.0, 0.0, 0.0, 1.0);\n";
   } else {
+    // Only lighting and fog by distance need the eye-space position; without
+    // them one matrix, multiplied once per change, places the vertex.
+    s += k.lighting || k.fog == FogSource::Vertex || k.fog == FogSource::Table
+             ? "  vec4 eye = u_worldView * vec4(a_pos.xyz, 1.0);\n"
+               "  gl_Position = u_projection * eye;\n"
+             : "  gl_Position = u_worldViewProjection * vec4(a_pos.xyz, 1.0);\n";
     s +=
-        "  vec4 eye = u_worldView * vec4(a_pos.xyz, 1.0);\n"
-        "  gl_Position = u_projection * eye;\n"
         "  gl_Position.xy += vec2(1.0 / u_viewport.z, (0.0078125 - 1.0) / u_viewport.w) * gl_Position.w;\n"
         "  gl_Position.z = gl_Position.z * 2.0 - gl_Position.w + u_depthBias * 2.0 * gl_Position.w;\n";
   }

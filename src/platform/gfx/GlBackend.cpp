@@ -241,7 +241,7 @@ class GlBackend final : public Backend {
   GLuint resolveFbo_ = 0, resolveRb_ = 0;
   GLuint samplers_[kMaxTextureStages] = {};
   ShaderCache shaders_;
-  const ShaderProgram* program_ = nullptr;
+  ShaderProgram* program_ = nullptr;
   FixedFunctionKey key_;
   bool keyValid_ = false;
   uint32_t keyFvf_ = 0, keyTextured_ = 0;
@@ -249,7 +249,6 @@ class GlBackend final : public Backend {
   const LightSlot* lights_[kMaxActiveLights] = {};
   uint32_t lightCount_ = 0;
   ResourceCache textures_[kMaxTextureStages];
-  ResourceCache vertexCache_, indexCache_;
   GLuint boundIndexBuffer_ = 0;
   struct {
     GLuint buffer = 0;
@@ -375,7 +374,6 @@ Result GlBackend::createOwned(const PresentParameters& params) {
   program_ = nullptr;
   keyValid_ = false;
   for (auto& t : textures_) t = ResourceCache{};
-  vertexCache_ = indexCache_ = ResourceCache{};
   boundIndexBuffer_ = 0;
   attributes_ = {};
   decodedFvf_ = ~0u;
@@ -408,7 +406,9 @@ Result GlBackend::reset(const PresentParameters& params) {
   return createOwned(params);
 }
 
-void GlBackend::flushDeletes() { deleteObjects(core_->takePending()); }
+void GlBackend::flushDeletes() {
+  if (core_->hasPending()) deleteObjects(core_->takePending());
+}
 
 Result GlBackend::beginScene() {
   if (!surface_.makeCurrent()) return kDeviceLost;
@@ -453,7 +453,7 @@ Result GlBackend::clear(DeviceState& state, uint32_t flags, Color color, float z
     glClear(bits);
   }
   glDisable(GL_SCISSOR_TEST);
-  state.dirty |= Dirty::RenderStates;  // the write masks come back from the states
+  state.dirty |= Dirty::RasterStates;  // the write masks come back from the states
   return kOk;
 }
 
@@ -568,11 +568,16 @@ void GlBackend::applyViewport(const DeviceState& s) {
 }
 
 void GlBackend::uploadUniforms(const DeviceState& s, uint32_t dirty, bool all) {
-  const ShaderProgram& p = *program_;
+  ShaderProgram& p = *program_;
   if (all || (dirty & Dirty::Transforms)) {
     const Matrix worldView = multiply(s.world, s.view);
-    glUniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
-    glUniformMatrix4fv(p.projection, 1, GL_FALSE, &s.projection.m[0][0]);
+    if (p.worldView >= 0) glUniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
+    if (p.projection >= 0 && (all || (dirty & Dirty::ViewProjection)))
+      glUniformMatrix4fv(p.projection, 1, GL_FALSE, &s.projection.m[0][0]);
+    if (p.worldViewProjection >= 0) {
+      const Matrix placed = multiply(worldView, s.projection);
+      glUniformMatrix4fv(p.worldViewProjection, 1, GL_FALSE, &placed.m[0][0]);
+    }
     if (p.normalMatrix >= 0) {
       float n[9];
       normalMatrix(worldView, n);
@@ -583,18 +588,36 @@ void GlBackend::uploadUniforms(const DeviceState& s, uint32_t dirty, bool all) {
     const Viewport& vp = s.viewport;
     glUniform4f(p.viewport, float(vp.x), float(vp.y), float(vp.width), float(vp.height));
   }
-  if (all || (dirty & Dirty::RenderStates)) {
+  if (all || (dirty & Dirty::StateValues)) {
+    static constexpr RenderState kValues[8] = {RenderState::TextureFactor, RenderState::FogColor,
+                                               RenderState::Ambient,       RenderState::FogStart,
+                                               RenderState::FogEnd,        RenderState::FogDensity,
+                                               RenderState::AlphaRef,      RenderState::DepthBias};
+    uint32_t changed = 0;
+    for (uint32_t i = 0; i < 8; ++i) {
+      const uint32_t v = rs(s, kValues[i]);
+      if (!p.valuesSent || p.values[i] != v) changed |= 1u << i;
+      p.values[i] = v;
+    }
+    p.valuesSent = true;
     float c[4];
-    colorOf(rs(s, RenderState::TextureFactor), c);
-    glUniform4fv(p.tfactor, 1, c);
-    colorOf(rs(s, RenderState::FogColor), c);
-    glUniform4fv(p.fogColor, 1, c);
-    colorOf(rs(s, RenderState::Ambient), c);
-    glUniform4fv(p.globalAmbient, 1, c);
-    glUniform4f(p.fogParams, bitsFloat(rs(s, RenderState::FogStart)), bitsFloat(rs(s, RenderState::FogEnd)),
-                bitsFloat(rs(s, RenderState::FogDensity)), 0.0f);
-    glUniform1f(p.alphaRef, float(rs(s, RenderState::AlphaRef) & 0xFF));
-    glUniform1f(p.depthBias, bitsFloat(rs(s, RenderState::DepthBias)));
+    if (changed & 1) {
+      colorOf(p.values[0], c);
+      glUniform4fv(p.tfactor, 1, c);
+    }
+    if (changed & 2) {
+      colorOf(p.values[1], c);
+      glUniform4fv(p.fogColor, 1, c);
+    }
+    if (changed & 4) {
+      colorOf(p.values[2], c);
+      glUniform4fv(p.globalAmbient, 1, c);
+    }
+    if (changed & (8 | 16 | 32)) {
+      glUniform4f(p.fogParams, bitsFloat(p.values[3]), bitsFloat(p.values[4]), bitsFloat(p.values[5]), 0.0f);
+    }
+    if (changed & 64) glUniform1f(p.alphaRef, float(p.values[6] & 0xFF));
+    if (changed & 128) glUniform1f(p.depthBias, bitsFloat(p.values[7]));
   }
   if (all || (dirty & Dirty::Material)) {
     const Material& m = s.material;
@@ -604,7 +627,8 @@ void GlBackend::uploadUniforms(const DeviceState& s, uint32_t dirty, bool all) {
     glUniform4fv(p.matEmissive, 1, &m.emissive.r);
     glUniform1f(p.matPower, m.power);
   }
-  if ((all || (dirty & (Dirty::Lights | Dirty::Transforms))) && lightCount_ > 0 && p.lightDiffuse >= 0) {
+  // Lights are placed in view space: the world matrix does not move them.
+  if ((all || (dirty & (Dirty::Lights | Dirty::ViewProjection))) && lightCount_ > 0 && p.lightDiffuse >= 0) {
     float diffuse[32], specular[32], ambient[32], atten[32], spot[32], pos[24], dir[24];
     for (uint32_t i = 0; i < lightCount_; ++i) {
       const Light& l = lights_[i]->light;
@@ -658,14 +682,13 @@ void GlBackend::setAttributes(GLuint buffer, uintptr_t base, uint32_t stride, ui
 
 bool GlBackend::bindVertices(const DrawSource& src, const VertexLayout& layout) {
   const uint32_t fvf = keyFvf_;
+  const uint64_t coreId = core_->id(), generation = core_->generation();
   if (src.vertexBuffer) {
     auto* vb = const_cast<VertexBuffer*>(src.vertexBuffer);
-    const uint64_t generation = core_->generation(), version = vb->version();
-    GLuint name = vertexCache_.name;
-    if (!vertexCache_.matches(vb->id(), version, generation)) {
+    GLuint name = vb->uploadedName(coreId, generation);
+    if (!name) {
       name = uploadBuffer(*vb, core_, GL_ARRAY_BUFFER);
       if (!name) return false;
-      vertexCache_ = {vb->id(), version, generation, name};
       attributes_.buffer = 0;  // force the pointers onto the (re)filled buffer
     }
     setAttributes(name, src.vertexOffset, src.stride, fvf, layout);
@@ -680,12 +703,10 @@ bool GlBackend::bindVertices(const DrawSource& src, const VertexLayout& layout) 
   GLuint indexName = streamIbo_;
   if (src.indexBuffer) {
     auto* ib = const_cast<IndexBuffer*>(src.indexBuffer);
-    const uint64_t generation = core_->generation(), version = ib->version();
-    indexName = indexCache_.name;
-    if (!indexCache_.matches(ib->id(), version, generation)) {
+    indexName = ib->uploadedName(coreId, generation);
+    if (!indexName) {
       indexName = uploadBuffer(*ib, core_, GL_ELEMENT_ARRAY_BUFFER);
       if (!indexName) return false;
-      indexCache_ = {ib->id(), version, generation, indexName};
       boundIndexBuffer_ = indexName;
     }
   } else {
@@ -718,13 +739,13 @@ Result GlBackend::draw(DeviceState& state, PrimitiveType type, const DrawSource&
     }
   }
   bool all = false;
-  if (!keyValid_ || (dirty & (Dirty::RenderStates | Dirty::StageStates | Dirty::Lights)) || keyFvf_ != state.fvf ||
+  if (!keyValid_ || (dirty & (Dirty::ShaderStates | Dirty::StageStates | Dirty::Lights)) || keyFvf_ != state.fvf ||
       keyTextured_ != textured) {
     key_ = makeFixedFunctionKey(state, layout_, textured, lightTypes_, lightCount_);
     keyValid_ = true;
     keyFvf_ = state.fvf;
     keyTextured_ = textured;
-    const ShaderProgram* program = shaders_.get(key_);
+    ShaderProgram* program = shaders_.get(key_);
     if (!program) return kFail;
     if (program != program_) {
       glUseProgram(program->program);
@@ -732,7 +753,7 @@ Result GlBackend::draw(DeviceState& state, PrimitiveType type, const DrawSource&
       all = true;
     }
   }
-  if (dirty & Dirty::RenderStates) applyRasterStates(state);
+  if (dirty & Dirty::RasterStates) applyRasterStates(state);
   if (dirty & Dirty::Viewport) applyViewport(state);
   if (dirty & Dirty::Samplers) applySamplers(state);
   uploadUniforms(state, dirty, all);

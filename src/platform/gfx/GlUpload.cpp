@@ -155,6 +155,7 @@ uint32_t uploadBuffer(Buffer& buffer, const std::shared_ptr<detail::DeviceCore>&
     if (valid && link.uploadedVersion == version) {
       result = link.name;
       glBindBuffer(target, result);
+      buffer.noteUploaded(core->id(), link.generation, version, result);
       return;
     }
     if (!valid) {
@@ -169,6 +170,7 @@ uint32_t uploadBuffer(Buffer& buffer, const std::shared_ptr<detail::DeviceCore>&
     glBufferData(target, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STATIC_DRAW);
     link.uploadedVersion = version;
     result = link.name;
+    buffer.noteUploaded(core->id(), link.generation, version, result);
   });
   return result;
 }

@@ -30,14 +30,21 @@ class DeviceCore {
   void release(GpuKind kind, uint32_t name, uint64_t generation);
   // Takes the queued deletions (drawing thread).
   std::vector<std::pair<GpuKind, uint32_t>> takePending();
+  // Whether deletions wait, without the lock: the drawing thread asks on
+  // every draw.
+  bool hasPending() const { return hasPending_.load(std::memory_order_acquire); }
   // Takes every live object and starts a new generation (drawing thread).
   std::vector<std::pair<GpuKind, uint32_t>> takeAllAndAdvance();
   uint64_t generation() const;
+  // Tells this core from every other of the run, living or gone.
+  uint64_t id() const { return id_; }
 
  private:
   static uint64_t key(GpuKind kind, uint32_t name) { return (uint64_t(kind) << 32) | name; }
   mutable std::mutex mutex_;
   std::atomic<uint64_t> generation_ = 1;
+  std::atomic<bool> hasPending_ = false;
+  const uint64_t id_ = nextResourceId();
   std::unordered_set<uint64_t> live_;
   std::vector<std::pair<GpuKind, uint32_t>> pending_;
 };

@@ -59,7 +59,7 @@ GLuint link(const FixedFunctionKey& key, std::string& log) {
 
 ShaderCache::~ShaderCache() = default;  // the owner clears while its context is current
 
-const ShaderProgram* ShaderCache::get(const FixedFunctionKey& key) {
+ShaderProgram* ShaderCache::get(const FixedFunctionKey& key) {
   auto it = programs_.find(key);
   if (it != programs_.end()) return it->second.get();
   std::string log;
@@ -74,6 +74,7 @@ const ShaderProgram* ShaderCache::get(const FixedFunctionKey& key) {
   auto loc = [program](const char* name) { return glGetUniformLocation(program, name); };
   p->worldView = loc("u_worldView");
   p->projection = loc("u_projection");
+  p->worldViewProjection = loc("u_worldViewProjection");
   p->normalMatrix = loc("u_normalMatrix");
   p->viewport = loc("u_viewport");
   p->depthBias = loc("u_depthBias");
@@ -100,7 +101,7 @@ const ShaderProgram* ShaderCache::get(const FixedFunctionKey& key) {
     const GLint l = glGetUniformLocation(program, name.c_str());
     if (l >= 0) glUniform1i(l, i);
   }
-  const ShaderProgram* result = p.get();
+  ShaderProgram* result = p.get();
   programs_.emplace(key, std::move(p));
   return result;
 }

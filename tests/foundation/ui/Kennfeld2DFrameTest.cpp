@@ -91,6 +91,20 @@ TEST(Kennfeld2DFrame, EditingACellChangesTheCurveAndTheGraph) {
   EXPECT_EQ(a.k->Beschreibung, "Kurve");
 }
 
+TEST(Kennfeld2DFrame, NamingAnEmptyCurveAddsNoPointAndNoStep) {
+  QtAnwendung();
+  TKennfeld2D k;
+  k.Stufen.clear();
+  QWidget fenster;
+  TFrameRovuKennfeld2D* rahmen = TFrameRovuKennfeld2D::FrameErzeugen(k, &fenster, false, "leer", {}, {});
+  fenster.show();
+  QApplication::processEvents();
+  QTest::keyClicks(rahmen->EditBezeichnung, "Bremse");
+  EXPECT_EQ(k.Beschreibung, "Bremse");
+  EXPECT_TRUE(k.Punkte.empty());
+  EXPECT_TRUE(k.Stufen.empty());
+}
+
 TEST(Kennfeld2DFrame, DraggingAPointMovesItAndPanningMovesTheView) {
   Aufbau a;
   QWidget* graph = a.rahmen->Graph;

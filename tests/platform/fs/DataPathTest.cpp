@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
@@ -58,4 +60,38 @@ TEST(DataPath, DriveLetterNamesStartAtTheRoot) {
   dir.write("Sub/File.txt", "x");
   const std::string stored = "C:" + dir.path().string() + "\\sub\\file.TXT";
   EXPECT_EQ(platform::resolveDataPath(stored, "/elsewhere"), dir.path() / "Sub" / "File.txt");
+}
+
+// Listings of folders that have stood still are kept; each change of the
+// folder (a file added, renamed or removed) is seen on the next lookup.
+TEST(DataPath, KeptFolderListingsFollowEveryChange) {
+  TempDir dir;
+  dir.write("Texturen/Alt.dds", "x");
+  const fs::path ordner = dir / "Texturen";
+  auto stillstehen = [&, alter = 1] () mutable {
+    fs::last_write_time(ordner, fs::file_time_type::clock::now() - std::chrono::hours(alter++));
+  };
+  auto aufloesen = [&](const char* name) { return platform::resolveDataPath(name, dir.path()); };
+  stillstehen();
+  EXPECT_EQ(aufloesen("TEXTUREN\\alt.DDS"), ordner / "Alt.dds");
+  EXPECT_EQ(aufloesen("TEXTUREN\\neu.DDS"), ordner / "neu.DDS");
+
+  dir.write("Texturen/Neu.dds", "x");  // the folder's time is now, as after any change
+  EXPECT_EQ(aufloesen("TEXTUREN\\neu.DDS"), ordner / "Neu.dds");
+  stillstehen();
+  EXPECT_EQ(aufloesen("TEXTUREN\\neu.DDS"), ordner / "Neu.dds");
+
+  fs::rename(ordner / "Neu.dds", ordner / "NEU2.dds");
+  stillstehen();
+  EXPECT_EQ(aufloesen("TEXTUREN\\neu.DDS"), ordner / "neu.DDS");
+  EXPECT_EQ(aufloesen("TEXTUREN\\neu2.DDS"), ordner / "NEU2.dds");
+
+  // A case twin that sorts first takes over.
+  dir.write("Texturen/ALT.dds", "x");
+  stillstehen();
+  EXPECT_EQ(aufloesen("TEXTUREN\\alt.DDS"), ordner / "ALT.dds");
+  fs::remove(ordner / "ALT.dds");
+  fs::remove(ordner / "Alt.dds");
+  stillstehen();
+  EXPECT_EQ(aufloesen("TEXTUREN\\alt.DDS"), ordner / "alt.DDS");
 }

@@ -427,5 +427,58 @@ TEST_F(GfxTest, MultisampledBackBufferSmoothsEdgesAndKeepsAreas) {
   EXPECT_NE(device_->reset(params), kOk);
 }
 
+// Many meshes in turn, each with its own buffers and texture factor: every
+// draw takes its own buffers and value, and a buffer refilled between
+// frames is drawn with its new contents.
+TEST_F(GfxTest, EachDrawTakesItsOwnBuffersValuesAndRefilledContents) {
+  device_->setTextureStageState(0, TextureStageState::ColorOp, TextureOp::SelectArg1);
+  device_->setTextureStageState(0, TextureStageState::ColorArg1, TextureArg::TFactor);
+  device_->setFVF(Fvf::PosDiffuseTex1);
+  // Quad i covers the columns 8i .. 8i+7 (x from -1 + i/2 to -1 + (i+1)/2).
+  auto fill = [](VertexBuffer& vb, int column) {
+    const float l = -1 + 0.5f * float(column), r = l + 0.5f;
+    const PosDiffuseTex quad[4] = {
+        {l, -1, 0.5f, 0, 0, 0}, {l, 1, 0.5f, 0, 0, 0}, {r, 1, 0.5f, 0, 0, 0}, {r, -1, 0.5f, 0, 0, 0}};
+    void* data = nullptr;
+    ASSERT_EQ(vb.lock(0, 0, &data), kOk);
+    std::memcpy(data, quad, sizeof quad);
+    vb.unlock();
+  };
+  std::shared_ptr<VertexBuffer> vbs[4];
+  std::shared_ptr<IndexBuffer> ibs[4];
+  const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(device_->createVertexBuffer(4 * sizeof(PosDiffuseTex), Usage::WriteOnly, Fvf::PosDiffuseTex1,
+                                          Pool::Managed, vbs[i]),
+              kOk);
+    ASSERT_EQ(device_->createIndexBuffer(sizeof indices, Usage::WriteOnly, Format::Index16, Pool::Managed, ibs[i]),
+              kOk);
+    fill(*vbs[i], i);
+    void* data = nullptr;
+    ASSERT_EQ(ibs[i]->lock(0, 0, &data), kOk);
+    std::memcpy(data, indices, sizeof indices);
+    ibs[i]->unlock();
+  }
+  auto frame = [&](const int (&columnOf)[4]) {
+    device_->clear(ClearFlag::Target, argb(255, 0, 0, 0), 1.0f, 0);
+    for (int i = 0; i < 4; ++i) {
+      device_->setRenderState(RenderState::TextureFactor, argb(255, uint32_t(10 + 40 * i), 0, 0));
+      device_->setStreamSource(0, vbs[i], 0, sizeof(PosDiffuseTex));
+      device_->setIndices(ibs[i]);
+      ASSERT_EQ(device_->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2), kOk);
+    }
+    const std::vector<Color> p = readBack();
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(p[16 * kSize + uint32_t(8 * columnOf[i] + 4)], argb(255, uint32_t(10 + 40 * i), 0, 0))
+          << "mesh " << i;
+    }
+  };
+  frame({0, 1, 2, 3});
+  frame({0, 1, 2, 3});
+  // The first and last swap places: refilled after they were drawn.
+  fill(*vbs[0], 3);
+  fill(*vbs[3], 0);
+  frame({3, 1, 2, 0});
+}
 }  // namespace
 }  // namespace gfxtest

@@ -111,9 +111,13 @@ TEST_F(Loopback, VolumeFrequencyAndNotifications) {
   // (OpenAL dithers its 16-bit output: silence measures a fraction of one step.)
   EXPECT_LT(aufnahme.Pegel(1.05, 1.5), 1e-4) << "the lowest volume is silence";
   b->setVolume(0);
-  // Double the frequency: the second's loop runs twice as fast.
+  // Double the frequency: the 1 kHz tone sounds at 2 kHz.
+  Aufnehmen(0.2);
+  EXPECT_NEAR(aufnahme.Nulldurchgaenge(1.52, 1.7, 0), 2000, 100);
   b->setFrequency(2 * kRate);
   EXPECT_EQ(b->frequency(), 2 * kRate);
+  Aufnehmen(0.2);
+  EXPECT_NEAR(aufnahme.Nulldurchgaenge(1.72, 1.9, 0), 4000, 200);
   b->setFrequency(1);
   EXPECT_EQ(b->frequency(), kMinSampleRate);
   b->setFrequency(10'000'000);

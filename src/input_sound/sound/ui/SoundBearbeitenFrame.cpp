@@ -49,15 +49,18 @@ TFrameSoundBearbeiten::TFrameSoundBearbeiten(QWidget* eltern) : QWidget(eltern) 
   ButtonUebernehmen = new QPushButton(QStringLiteral("Übernehmen"), this);
   haupt->addWidget(ButtonUebernehmen);
 
-  auto liste = [this](void (TRovuAllgSound::*aktion)(int32_t)) {
-    return [this, aktion] {
-      if (sound_) (sound_->*aktion)(Auswahl());
-    };
-  };
-  connect(ButtonLoeschen, &QPushButton::clicked, this, liste(&TRovuAllgSound::AbhaengigkeitLoeschen));
-  connect(ButtonNeu, &QPushButton::clicked, this, liste(&TRovuAllgSound::AbhaengigkeitEinfuegen));
-  connect(ButtonHoch, &QPushButton::clicked, this, liste(&TRovuAllgSound::AbhaengigkeitNachOben));
-  connect(ButtonRunter, &QPushButton::clicked, this, liste(&TRovuAllgSound::AbhaengigkeitNachUnten));
+  connect(ButtonLoeschen, &QPushButton::clicked, this, [this] {
+    if (sound_) sound_->AbhaengigkeitLoeschen(Auswahl());
+  });
+  connect(ButtonNeu, &QPushButton::clicked, this, [this] {
+    if (sound_) sound_->AbhaengigkeitEinfuegen(Auswahl());
+  });
+  connect(ButtonHoch, &QPushButton::clicked, this, [this] {
+    if (sound_) sound_->AbhaengigkeitNachOben(Auswahl());
+  });
+  connect(ButtonRunter, &QPushButton::clicked, this, [this] {
+    if (sound_) sound_->AbhaengigkeitNachUnten(Auswahl());
+  });
   connect(ButtonBearbeiten, &QPushButton::clicked, this, [this] { AbhaengigkeitBearbeiten(Auswahl()); });
   connect(Gitter, &QTableWidget::cellDoubleClicked, this, [this] { AbhaengigkeitBearbeiten(Auswahl()); });
   connect(CheckBoxAbhaengigkeiten, &QCheckBox::toggled, this, [this] { ListeAktivieren(); });
