@@ -297,3 +297,32 @@ TEST(AntriebElektrischVorauswahl, SeriesWoundPresetDerivesTheMotor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AntriebElektrisch, FanSoundIsKeptAndRegisteredWithTheControllersSounds) {
+  TTestLauf lauf;
+  testsupport::TempDir dir;
+  TFahrzeugTestDatei datei;
+  datei.Kennen<TAntriebsmodellElektrischReihenschluss>("AntriebsmodellElektrischReihenschluss");
+  Laden(dir, datei,
+        "<AntriebsmodellElektrischReihenschluss><SoundLuefter dreiD=\"1\"><Datei Dateiname=\"luefter.wav\"/>"
+        "</SoundLuefter><Nachlaufsteuerung><SoundAufschalten><Datei Dateiname=\"auf.wav\"/></SoundAufschalten>"
+        "</Nachlaufsteuerung></AntriebsmodellElektrischReihenschluss>");
+  auto* r = datei.Komponente<TAntriebsmodellElektrischReihenschluss>();
+  ASSERT_NE(r, nullptr);
+  ASSERT_NE(r->SoundLuefter, nullptr);
+  const std::string text = Speichern(dir, datei);
+  EXPECT_LT(text.find("<Nachlaufsteuerung"), text.find("<SoundLuefter"));
+  EXPECT_LT(text.find("<SoundLuefter"), text.find("<Reihenschlussmotor"));
+  // Heard outside only the 3D fan sound; inside both.
+  r->SoundsStarten(true);
+  EXPECT_EQ(lauf.Sounds.erzeugt, (std::vector<std::string>{"luefter.wav"}));
+  r->SoundsStarten(false);
+  EXPECT_EQ(lauf.Sounds.erzeugt, (std::vector<std::string>{"luefter.wav", "auf.wav"}));
+  r->SoundsStoppen(false);
+  EXPECT_EQ(r->SoundLuefterIndex, -1);
+  EXPECT_EQ(lauf.Sounds.freigegeben.size(), 2u);
+}
+
+}  // namespace
