@@ -2,11 +2,14 @@
 // stepped by its coordinator, and seen in its physical quantities.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "FahrzeugTestDatei.h"
 #include "FahrzeugTestLauf.h"
 #include "vehicle/RovuAntriebsmodellDieselHydraulisch.h"
 #include "vehicle/RovuAntriebsmodellElektrisch.h"
 #include "vehicle/RovuFahrzeug.h"
+#include "vehicle/RovuFahrzeugKomponentenFabrik.h"
 
 using namespace fahrzeugtest;
 namespace bf = Bedienfunktion;
@@ -80,6 +83,57 @@ TEST_F(AntriebeFahrzeugTest, ElectricDriveDrawsLineCurrentOnceTheMainSwitchIsIn)
   EXPECT_GT(g[13], 0.0f);   // line current
   EXPECT_GT(g[98], 0.0f);   // motor current
   EXPECT_GT(fz_.AntriebBremse.Antriebe[0]->AktuelleZugkraft(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every drive kind, with no data beyond its defaults and a map, stays finite
+// at standstill, backwards and without line voltage.
+TEST(AntriebeEndlich, ForceCurrentAndVoltageAreFiniteEverywhere) {
+  TTestLauf lauf(0.1f);
+  const char* namen[] = {"AntriebsmodellEinfach", "AntriebsmodellDieselMechanisch",
+                         "AntriebsmodellDieselElektrischDrehstrom", "AntriebsmodellDieselHydraulisch",
+                         "AntriebsmodellElektrischDrehstrom", "AntriebsmodellElektrischReihenschluss"};
+  for (const char* name : namen) {
+    for (int volt : {0, 2}) {
+      for (float v : {0.0f, -6.0f, 15.0f}) {
+        TKomponentenListe liste;
+        auto k = FahrzeugKomponenteErzeugen(name, liste);
+        auto* a = dynamic_cast<TAntriebsmodellBasis*>(k.get());
+        ASSERT_NE(a, nullptr) << name;
+        a->Kennfeld->Punkte = {{0, 200000}, {40, 50000}};
+        a->FMaxZugkraft = 200000;
+        if (auto* h = dynamic_cast<TAntriebsmodellDieselHydraulisch*>(a)) {
+          h->Elementliste.push_back(std::make_unique<TFoettingerWandler>());
+          h->Elementliste.push_back(std::make_unique<TFoettingerKupplung>());
+          h->Motor->FuellungsGeregelt = volt != 0;
+        }
+        if (auto* e = dynamic_cast<TAntriebsmodellElektrisch*>(a)) e->VoltSetzen(volt);
+        TAntriebsschrittDaten d;
+        d.Geschwindigkeit = v;
+        d.Geschwindigkeitsanteil = v / 40;
+        d.DruckHll = 5;
+        d.Stromabnehmerfaktor = 1;
+        d.Fahrleitungstyp = 1;
+        for (int i = 0; i < 30; ++i) {
+          a->SollZugkraftSetzen(150000);
+          a->ZugkraftAnfordern(1.0f);
+          a->WandlerfuellungSetzen(1.0f);
+          a->Berechnen(0, d);
+          d.Antriebslast = a->MotorlastNormiert();
+          d.Zugkraftsumme = a->AktuelleZugkraft();
+        }
+        SCOPED_TRACE(testing::Message() << name << " " << volt << " " << v);
+        for (float wert : {a->AktuelleZugkraft(), a->AktuellerOberstrom(), a->AktuellerMotorstrom(),
+                           a->AktuelleMotorspannung(), a->Motordrehzahl(), a->Motordrehmoment(),
+                           a->MotorlastNormiert(), static_cast<float>(a->Energiesumme)}) {
+          EXPECT_TRUE(std::isfinite(wert)) << wert;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
