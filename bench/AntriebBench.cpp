@@ -25,11 +25,15 @@ std::unique_ptr<TAntriebsmodellBasis> Antrieb(int64_t art) {
     case 1: a = std::make_unique<TAntriebsmodellDieselMechanisch>(); break;
     case 2: a = std::make_unique<TAntriebsmodellDieselElektrischDrehstrom>(); break;
     case 3: {
+      // Two converters shifting at 12 m/s.
       auto h = std::make_unique<TAntriebsmodellDieselHydraulisch>();
-      TVorauswahlDieselhydr w;
-      w.Motorleistung = 600;
-      w.Wandler = 2;
-      h->VorauswahlAnwenden(w);
+      for (float uebersetzung : {120.0f, 45.0f}) {
+        auto w = std::make_unique<TFoettingerWandler>();
+        w->Uebersetzung = uebersetzung;
+        w->SchaltenRauf->Punkte = {{8, 0}, {12, 1}};
+        w->SchaltenRunter->Punkte = {{6, 0}, {10, 1}};
+        h->Elementliste.push_back(std::move(w));
+      }
       a = std::move(h);
       break;
     }
@@ -89,5 +93,3 @@ void AntriebSchritt(benchmark::State& state) {
 BENCHMARK(AntriebSchritt)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {100, 2000}});
 
 }  // namespace
-
-BENCHMARK_MAIN();
