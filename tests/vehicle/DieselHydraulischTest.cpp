@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "FahrzeugTestDatei.h"
+#include "foundation/DebugZeile.h"
 #include "FahrzeugTestLauf.h"
 #include "MeldungsMitschnitt.h"
 #include "vehicle/RovuFahrzeugKomponentenFabrik.h"
@@ -167,6 +168,47 @@ TEST(DieselHydraulisch, PresetSetsEngineElementsAndMap) {
   w.FuellungsGeregelt = false;
   a.VorauswahlAnwenden(w);
   EXPECT_EQ(a.Elementliste.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HydraulikTest, DiagnosticLinesOnlyWithADebugTarget) {
+  TDebugFenster fenster;
+  a_.WandlerfuellungSetzen(1.0f);
+  a_.Berechnen(0, Daten(3));
+  DebugFensterSetzen(&fenster);
+  a_.Berechnen(0, Daten(3));
+  DebugFensterSetzen(nullptr);
+  for (const char* zeile : {"Getriebedrehzahl ", "Getr-Wirkungsgrad ", "Motordrehzahl ", "Motor-M (Motor) ",
+                            "Motor-M (Wandler) ", "Getriebe-M ", "Wandler/Kuppl Nr. 0", "Motorleistung ",
+                            "Getriebeleistung "}) {
+    EXPECT_NE(fenster.Text.find(zeile), std::string::npos) << zeile;
+  }
+}
+
+TEST(DieselHydraulisch, DiagramCurvesSettleOnTheElementOfTheSpeed) {
+  TAntriebsmodellDieselHydraulisch a;
+  TVorauswahlDieselhydr w;
+  w.Motorleistung = 600;
+  w.nMin = 600;
+  w.nMax = 1800;
+  w.vMax = 120;
+  w.Wandler = 2;
+  a.VorauswahlAnwenden(w);
+  for (float v : {0.0f, 5.0f, 20.0f, 30.0f}) {
+    const float kraft = a.KennfeldFunktion(v);
+    EXPECT_NEAR(a.LeistungKennlinie(v, 1.0f), v * kraft, 1e-3f * (1 + v * kraft)) << v;
+    const float eta = a.WirkungsgradKennlinie(v, 1.0f);
+    EXPECT_GE(eta, 0.0f);
+    EXPECT_LT(eta, 1.0f);
+  }
+  // Low speeds on the first converter, high speeds on the second.
+  a.KennfeldFunktion(2);
+  EXPECT_EQ(a.Gang, 0);
+  a.KennfeldFunktion(30);
+  EXPECT_EQ(a.Gang, 1);
 }
 
 }  // namespace
