@@ -17,6 +17,7 @@
 #include <numbers>
 #include <vector>
 
+#include "DemoAntriebe.h"
 #include "DemoArten.h"
 #include "DemoBremsen.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -112,6 +113,7 @@ bool Elektrolok(const std::string& ordner) {
   g->HBLVorhanden = true;
   g->StromabnHoehe = 4.7f;
   f.Grunddaten.push_back(std::move(g));
+  f.Antriebe.push_back(DemoAntriebElektrolok());
   f.Sounds.push_back(Sound("Motor.wav", 140 * kmh, true));
   f.Sounds.push_back(Sound("Rollen.wav", 140 * kmh, false));
   DemoBremsenLok(f);
@@ -128,6 +130,7 @@ bool Triebwagen(const std::string& ordner) {
   g->SchlussHinten = {Lampe(-25.2f, 0.8f, 1.1f, std::numbers::pi_v<float>),
                       Lampe(-25.2f, -0.8f, 1.1f, std::numbers::pi_v<float>)};
   f.Grunddaten.push_back(std::move(g));
+  f.Antriebe.push_back(DemoAntriebTriebwagen());
   f.Sounds.push_back(Sound("Motor.wav", 120 * kmh, true));
   auto i = std::make_unique<TFahrzeugIndividuell>();
   i->PhysikGroesse = 55;
