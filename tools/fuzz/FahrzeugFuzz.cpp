@@ -14,25 +14,17 @@
 #include <iterator>
 #include <string>
 
+#include "FuzzArbeitsordner.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "vehicle/RovuFahrzeug.h"
 
 namespace {
 
-// The data folder of this run's files, removed at exit. Held on the heap so
-// it outlives the exit handlers.
+// The data folder of this run's files.
 const std::string& Ordner() {
-  static const auto* ordner = [] {
-    const auto p = std::filesystem::temp_directory_path() / ("rovu-fzgfuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(Ordner(), ec);
-    });
-    return new std::string(p.string() + "/");
-  }();
-  return *ordner;
+  static const std::string ordner = FuzzArbeitsordner("fzgfuzz").string() + "/";
+  return ordner;
 }
 
 std::string Lesen(const std::string& pfad) {

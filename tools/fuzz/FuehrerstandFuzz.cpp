@@ -15,24 +15,16 @@
 #include <string>
 
 #include "cab/RovuFuehrerstand.h"
+#include "FuzzArbeitsordner.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 
 namespace {
 
-// The data folder of this run's files, removed at exit. Held on the heap so
-// it outlives the exit handlers.
+// The data folder of this run's files.
 const std::string& Ordner() {
-  static const auto* ordner = [] {
-    const auto p = std::filesystem::temp_directory_path() / ("rovu-ftdfuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(Ordner(), ec);
-    });
-    return new std::string(p.string() + "/");
-  }();
-  return *ordner;
+  static const std::string ordner = FuzzArbeitsordner("ftdfuzz").string() + "/";
+  return ordner;
 }
 
 std::string Speichern(TFuehrerstand& f, const std::string& name) {
