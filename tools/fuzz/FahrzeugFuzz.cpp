@@ -27,14 +27,9 @@ const std::string& Ordner() {
   return ordner;
 }
 
-std::string Lesen(const std::string& pfad) {
-  std::ifstream f(pfad, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 std::string Speichern(TFahrzeug& f, const std::string& name) {
   f.SpeichernDatei(Ordner(), name, nullptr);
-  return Lesen(Ordner() + name);
+  return FuzzDateiLesen(Ordner() + name);
 }
 
 }  // namespace
@@ -48,10 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& ordner = Ordner();
   Datenverzeichnis = ordner;
-  {
-    std::ofstream f(ordner + "fuzz.fzg", std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  FuzzDateiSchreiben(ordner + "fuzz.fzg", data, size);
   std::string erste;
   {
     TFahrzeug f;

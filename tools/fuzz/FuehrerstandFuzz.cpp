@@ -29,8 +29,7 @@ const std::string& Ordner() {
 
 std::string Speichern(TFuehrerstand& f, const std::string& name) {
   f.SpeichernDatei(Ordner(), name, nullptr);
-  std::ifstream datei(Ordner() + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(datei), {});
+  return FuzzDateiLesen(Ordner() + name);
 }
 
 }  // namespace
@@ -44,10 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& ordner = Ordner();
   Datenverzeichnis = ordner;
-  {
-    std::ofstream f(ordner + "fuzz.ftd", std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  FuzzDateiSchreiben(ordner + "fuzz.ftd", data, size);
   std::string erste;
   {
     TFuehrerstand f;

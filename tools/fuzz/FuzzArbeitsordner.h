@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstddef>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 inline const std::filesystem::path& FuzzArbeitsordner(const char* name) {
@@ -19,4 +22,16 @@ inline const std::filesystem::path& FuzzArbeitsordner(const char* name) {
     });
   }
   return *ordner;
+}
+
+// The fuzzer's input as a file of its own, replacing what was there.
+inline void FuzzDateiSchreiben(const std::filesystem::path& pfad, const void* daten, size_t laenge) {
+  std::ofstream(pfad, std::ios::binary | std::ios::trunc)
+      .write(static_cast<const char*>(daten), static_cast<std::streamsize>(laenge));
+}
+
+// A whole file as bytes; empty when it cannot be read.
+inline std::string FuzzDateiLesen(const std::filesystem::path& pfad) {
+  std::ifstream f(pfad, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
 }

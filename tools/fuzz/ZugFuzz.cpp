@@ -21,18 +21,12 @@ namespace {
 std::string Ordner() { return FuzzArbeitsordner("trnfuzz").string() + "/"; }
 
 void Schreiben(const std::string& name, const std::string& inhalt) {
-  std::ofstream f(Ordner() + name, std::ios::binary | std::ios::trunc);
-  f << inhalt;
-}
-
-std::string Lesen(const std::string& pfad) {
-  std::ifstream f(pfad, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
+  FuzzDateiSchreiben(Ordner() + name, inhalt.data(), inhalt.size());
 }
 
 std::string Speichern(TZug& z, const std::string& name) {
   z.SpeichernDatei(Ordner(), name, nullptr);
-  return Lesen(Ordner() + name);
+  return FuzzDateiLesen(Ordner() + name);
 }
 
 }  // namespace
@@ -49,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Datenverzeichnis = Ordner();
-  Schreiben("fuzz.trn", std::string(reinterpret_cast<const char*>(data), size));
+  FuzzDateiSchreiben(Ordner() + "fuzz.trn", data, size);
   std::string erste;
   {
     TZug z;
