@@ -15,9 +15,10 @@
 
 #include "cab/RovuFstFunktionalitaetBasis.h"
 #include "cab/RovuFuehrerstandsgrafik.h"
+#include "run/FuehrerstandAnzeige.h"
 #include "vehicle/RovuFuehrerstandDienste.h"
 
-class TFuehrerstand : public TRovuXMLObjekt, public TFuehrerstandBasis {
+class TFuehrerstand : public TRovuXMLObjekt, public TFuehrerstandBasis, public TFuehrerstandAnzeige {
  public:
   TFuehrerstand();
   ~TFuehrerstand() override;
@@ -42,7 +43,7 @@ class TFuehrerstand : public TRovuXMLObjekt, public TFuehrerstandBasis {
   bool SchreibenFunktionalitaet(void* daten);
   // Entering the cab view: pictures read, the first view, sounds allocated,
   // display elements bound. Leaving it frees the pictures; the functions stay.
-  int32_t Aktivieren();
+  int32_t Aktivieren() override;
   void Deaktivieren() override;
   // Start of a run: every function starts with the run-start flag.
   void ZugdatenSetzen();
@@ -59,28 +60,28 @@ class TFuehrerstand : public TRovuXMLObjekt, public TFuehrerstandBasis {
   void GroessenUebergeben(const TPhysikGroessen& groessen, uint8_t richtungsschalter);
 
   // ---- input and events ----
-  void EingabeVerteilen(uint8_t gruppe, uint8_t aktion, int32_t wert, uint8_t kommando);
-  void MausEingabe(int32_t x, int32_t y, bool links, bool gedrueckt);
+  void EingabeVerteilen(uint8_t gruppe, uint8_t aktion, int32_t wert, uint8_t kommando) override;
+  void MausEingabe(int32_t x, int32_t y, bool links, bool gedrueckt) override;
   void EreignisVerarbeiten(const TEreignis& ereignis);
 
   // ---- views and drawing ----
-  int32_t AnsichtWechseln(int32_t richtung);
+  int32_t AnsichtWechseln(int32_t richtung) override;
   int32_t GrafikWaehlen(int32_t index);
   void MelderZuordnen();
-  void Anordnen(uint8_t flags, int32_t breite, int32_t hoehe, int32_t versatzX, int32_t versatzY);
-  void AllesNeuZeichnen();
-  void HintergrundZeichnen();
-  void Zeichnen();
-  bool HelligkeitSetzen(float helligkeit);
+  void Anordnen(uint8_t flags, int32_t breite, int32_t hoehe, int32_t versatzX, int32_t versatzY) override;
+  void AllesNeuZeichnen() override;
+  void HintergrundZeichnen() override;
+  void Zeichnen() override;
+  bool HelligkeitSetzen(float helligkeit) override;
   // Width, height, left, top of the current picture (1024, 768, 0, 0 without one).
-  std::array<int32_t, 4> Zeichenbereich() const;
-  std::array<int32_t, 4> Grafikbereich() const { return Zeichenbereich(); }
+  std::array<int32_t, 4> Zeichenbereich() const override;
+  std::array<int32_t, 4> Grafikbereich() const override { return Zeichenbereich(); }
   // Left, top, right, bottom of the 3D scene (0, 0, 1024, 768 without a picture).
-  std::array<int32_t, 4> Bildausschnitt() const;
+  std::array<int32_t, 4> Bildausschnitt() const override;
   // Corners of the picture's 3D-window element; without a picture (0, 0) and
   // (0, height of the 3D output window).
-  std::array<int32_t, 2> Fenster3DPunkt1() const;
-  std::array<int32_t, 2> Fenster3DPunkt2(int32_t fensterhoehe) const;
+  std::array<int32_t, 2> Fenster3DPunkt1() const override;
+  std::array<int32_t, 2> Fenster3DPunkt2(int32_t fensterhoehe) const override;
   std::array<platform::gfx::Vector3, 3> Blickpunkt() override;
 
   // ---- function families ----
