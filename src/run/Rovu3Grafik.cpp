@@ -3,6 +3,7 @@
 #include <fenv.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <numbers>
 #include <thread>
@@ -61,12 +62,6 @@ void FpuSteuerwortSetzen() {
   fesetround(FE_TONEAREST);
 }
 
-// A frame below the root for the route's content, as at creation.
-TRovu3DFrame* StreckenframeAnlegen(TRovu3DFrame& wurzel) {
-  TVerknuepfungsParameter p;
-  return wurzel.KindHinzufuegen(p, false);
-}
-
 }  // namespace
 
 std::unique_ptr<TLaufUmgebung> SystemLaufUmgebung() { return std::make_unique<TSystemLaufUmgebung>(); }
@@ -78,7 +73,7 @@ TRovu3Grafik::TRovu3Grafik() : Sichtwinkel(std::numbers::pi_v<float> / 4) {
   Wurzel = std::make_unique<TRovu3DFrame>();
   Einstellungen = std::make_unique<TRovuD3DEinstellungen>(false);
   Zentrale->Einstellungen = Einstellungen.get();
-  Streckenframe = StreckenframeAnlegen(*Wurzel);
+  StreckenframeAnlegen();
   ObjektListe = std::make_unique<TObjektListe>();
   ObjektListe->Fortschritt = [this](const std::string& datei) { LadebildAktualisieren(datei); };
   ObjektListe->SzeneSetzen(Wurzel.get(), Streckenframe);
@@ -105,6 +100,17 @@ TRovu3Grafik::~TRovu3Grafik() {
   if (ZentralObjekt == Zentrale.get()) ZentralObjekt = nullptr;
   Zentrale.reset();
   Steuerung.reset();
+}
+
+void TRovu3Grafik::StreckenframeAnlegen() {
+  // An empty landscape at the origin: the route's modules hang below it.
+  // Root and route frame hold nothing to load; the walk goes straight on to
+  // their children.
+  Wurzel->ZustandSetzen(TFrameZustand::Rendern);
+  TVerknuepfungsParameter p;
+  p.NeueDatei = true;
+  Streckenframe = Wurzel->KindHinzufuegen(p, false);
+  Streckenframe->ZustandSetzen(TFrameZustand::Rendern);
 }
 
 void TRovu3Grafik::DiensteSetzen(TEingabeVerwaltungBasis* eingabe, TRovuNetzwerkBasis* netzwerk) {
@@ -188,8 +194,12 @@ void TRovu3Grafik::GeraeteObjekteLaden() {
     Einstellungen->Overlaytexturen[i].reset();
     gfx::TextureLoadOptions o;
     o.mipLevels = 1;
-    const uint32_t r = gfx::loadTextureFromFile(*Geraet, platform::resolveDataPath(kOverlayDateien[i], Programmverzeichnis),
-                                                o, Einstellungen->Overlaytexturen[i]);
+    const std::filesystem::path pfad = platform::resolveDataPath(kOverlayDateien[i], Programmverzeichnis);
+    std::error_code fehler;
+    // A missing picture is only noted: its icon stays untextured.
+    const uint32_t r = std::filesystem::exists(pfad, fehler)
+                           ? gfx::loadTextureFromFile(*Geraet, pfad, o, Einstellungen->Overlaytexturen[i])
+                           : gfx::kNotAvailable;
     if (r != gfx::kOk) {
       Einstellungen->Overlaytexturen[i].reset();
       DirectXFehlerMeldung(r, Programmverzeichnis + kOverlayDateien[i] + "  nicht geladen", 0);

@@ -169,6 +169,7 @@ class TRovu3Grafik {
   double MausVerbergenZeit = 0;
 
  private:
+  void StreckenframeAnlegen();
   void Zeichnen(bool& szeneBegonnen, uint32_t& ergebnis);
   void BildQuadZeichnen(const platform::gfx::Rect& r, const std::shared_ptr<platform::gfx::Texture>& textur);
   void ViewportSetzen(const platform::gfx::Viewport& v, uint32_t& ergebnis);

@@ -172,8 +172,7 @@ void TRovu3Grafik::Speicherstatistik(std::vector<std::string>& liste) {
 uint32_t TRovu3Grafik::SzeneZuruecksetzen() {
   ObjektListe->Zuruecksetzen();
   Wurzel->KinderLoeschen();
-  TVerknuepfungsParameter p;
-  Streckenframe = Wurzel->KindHinzufuegen(p, false);
+  StreckenframeAnlegen();
   ObjektListe->SzeneSetzen(Wurzel.get(), Streckenframe);
   if (auto* s = dynamic_cast<TSoundVerwaltung*>(Zentrale->SoundVerwaltung.get())) s->AlleSoundsFreigeben();
   return 0;
