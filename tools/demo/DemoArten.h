@@ -39,3 +39,5 @@ bool WaveSchreiben(const std::string& ordner, const std::string& name, double gr
 // Cabs of the electric locomotive and the multiple unit, wired to the demo
 // keyboard layout, with the whistle's sound.
 bool DemoFuehrerstaendeSchreiben(const std::string& ordner);
+// The loading picture and the status icons of the run ("_InstSetup\\*.dds").
+bool DemoEinblendungenSchreiben(const std::string& ordner);
