@@ -98,6 +98,46 @@ TEST_F(Lauf, FrameLimitCountsOnTheMonotonicClock) {
   }
 }
 
+TEST_F(Lauf, WhilePausedNoFramesRunButKeysAct) {
+  VirtuellerLauf lauf;
+  Verbinden(lauf, nullptr);
+  lauf.Einstellungen.Startpause = true;
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  zuege = 0;
+  TSpielSteuerung& st = *lauf.Grafik->Steuerung;
+  int zuegeInDerPause = -1;
+  lauf.Umgebung->Takt = [&] {
+    const double t = lauf.Zeit->sekunden;
+    if (zuegeInDerPause < 0 && t >= 0.5 && st.PauseZustand() == PauseAn) {
+      // F2 arrives as a window message; the loop acts on it without a frame.
+      zuegeInDerPause = zuege;
+      lauf.Umgebung->Nachrichten.push_back([&st] { st.TasteGedrueckt(Taste::F2); });
+    }
+    if (t >= 1.0) st.BeendenAnfordern();
+  };
+  lauf.Grafik->Hauptschleife();
+  EXPECT_EQ(zuegeInDerPause, 8);  // only the extra loading frames of "Startpause"
+  EXPECT_EQ(st.PauseZustand(), PauseLaeuft);
+  EXPECT_GT(zuege, 8 + 10);
+}
+
+TEST_F(Lauf, AfterTheEndFramesRunOncePerSecondUntilTheLoaderIsIdle) {
+  VirtuellerLauf lauf;
+  Verbinden(lauf, nullptr);
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  zuege = 0;
+  const double start = lauf.Zeit->sekunden;
+  lauf.Grafik->Zentrale->LadeThreadAktiv = true;
+  lauf.Grafik->Steuerung->BeendenAnfordern();
+  lauf.Umgebung->Takt = [&] {
+    if (lauf.Zeit->sekunden - start >= 3.5) lauf.Grafik->Zentrale->LadeThreadAktiv = false;
+  };
+  lauf.Grafik->Hauptschleife();
+  EXPECT_GE(zuege, 3);
+  EXPECT_LE(zuege, 4);
+  EXPECT_LT(lauf.Zeit->sekunden - start, 3.6);
+}
+
 TEST_F(Lauf, LostDeviceGivesAResetOnlyFrameThenANewLayout) {
   SpielerZug z(p, true);
   VirtuellerLauf lauf(true);
