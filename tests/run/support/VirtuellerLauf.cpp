@@ -69,12 +69,13 @@ VirtuellerLauf::~VirtuellerLauf() {
 }
 
 uint32_t VirtuellerLauf::Beginnen() {
-  Grafik->Direct3DErzeugen();
-  Grafik->Einstellungen->Fenstermodus = true;
   int32_t w = 0, h = 0;
-  if (!Flaeche) Grafik->Einstellungen->Bildgroesse(w, h);
+  Grafik->Einstellungen->Bildgroesse(w, h);
+  Grafik->Direct3DErzeugen();
+  // Windowed, at the harness's size; a window surface brings its own.
+  Grafik->Einstellungen->Fenstermodus = true;
+  Grafik->Einstellungen->BildgroesseSetzen(w, h);
   const uint32_t r = Grafik->LaufBeginnen();
-  if (!Flaeche) Grafik->Einstellungen->BildgroesseSetzen(w, h);
   begonnen_ = r == 0;
   return r;
 }

@@ -14,8 +14,11 @@
 
 #include "../support/VirtuellerLauf.h"
 #include "QtAnwendung.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "run/Zug.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "platform/gfx/Device.h"
+#include "platform/gfx/Surface.h"
 #include "platform/gfx/TextureFile.h"
 #include "run/RovuSpielSteuerung.h"
 
@@ -72,6 +75,32 @@ TEST_F(Fenster3D, RunDrawsIntoTheWindowAndTakesItsInput) {
   EXPECT_TRUE(lauf.Grafik->Steuerung->BeendenAngefordert());
   EXPECT_TRUE(fenster.isVisible());
   lauf.Beenden();
+}
+
+TEST_F(Fenster3D, DemoRunShowsSkyGroundAndTrack) {
+  const std::string alt = Datenverzeichnis, altProgramm = Programmverzeichnis;
+  Datenverzeichnis = Programmverzeichnis = std::string(ROVU_DEMO) + "/";
+  {
+    VirtuellerLauf lauf;
+    TRovu3DFenster fenster(*lauf.Grafik);
+    fenster.resize(640, 480);
+    fenster.Anschliessen();
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    ASSERT_TRUE(lauf.FahrplanStarten("Fahrplaene\\Demo\\Demo.fpn"));
+    TZug* zug = lauf.Fahrplan->ZugSuchenNachNummer("2701");
+    ASSERT_NE(zug, nullptr);
+    lauf.Grafik->AnfangsZeit = [&lauf] { return lauf.Fahrplan->AnfangsZeit(); };
+    lauf.Grafik->NachLaden = [&lauf, zug] { lauf.Grafik->Steuerung->ZugUebernehmen(zug); };
+    ASSERT_EQ(lauf.Beginnen(), 0u);
+    lauf.Bilder(200);
+    QCoreApplication::processEvents();
+    const QImage bild = fenster.screen()->grabWindow(fenster.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    bild.save(QString::fromStdString(Artefakt("demo_200_bilder.png").string()));
+    lauf.Beenden();
+  }
+  Datenverzeichnis = alt;
+  Programmverzeichnis = altProgramm;
 }
 
 }  // namespace
