@@ -41,28 +41,36 @@ class Fenster3D : public ::testing::Test {
     QtAnwendung();
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (runs under xvfb-run)";
   }
+  // Shows the window at the size, connected to its run, and makes its surface.
+  static bool Zeigen(TRovu3DFenster& fenster, int breite, int hoehe) {
+    fenster.resize(breite, hoehe);
+    fenster.Anschliessen();
+    fenster.show();
+    return QTest::qWaitForWindowExposed(&fenster) && fenster.Oberflaeche();
+  }
+  // What the X server shows in the window, kept as an artifact.
+  static QImage Bild(TRovu3DFenster& fenster, const std::string& artefakt) {
+    QCoreApplication::processEvents();
+    const QImage bild = fenster.screen()->grabWindow(fenster.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    bild.save(QString::fromStdString(Artefakt(artefakt).string()));
+    return bild;
+  }
 };
 
 TEST_F(Fenster3D, RunDrawsIntoTheWindowAndTakesItsInput) {
   VirtuellerLauf lauf;
   TRovu3DFenster fenster(*lauf.Grafik);
-  fenster.resize(320, 240);
-  fenster.Anschliessen();
-  fenster.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
-  ASSERT_NE(fenster.Oberflaeche(), nullptr);
+  ASSERT_TRUE(Zeigen(fenster, 320, 240));
   ASSERT_EQ(lauf.Beginnen(), 0u);
   int32_t w = 0, h = 0;
   lauf.Grafik->Einstellungen->Bildgroesse(w, h);
   EXPECT_EQ(w, 320);
   EXPECT_EQ(h, 240);
   lauf.Bilder(200);
-  QCoreApplication::processEvents();
 
   // What the X server shows in the window is the back buffer's picture.
-  const QImage bild = fenster.screen()->grabWindow(fenster.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage bild = Bild(fenster, "fenster3d_200_bilder.png");
   ASSERT_EQ(bild.width(), 320);
-  bild.save(QString::fromStdString(Artefakt("fenster3d_200_bilder.png").string()));
   const QRgb himmel = bild.pixel(160, 20);
   EXPECT_EQ(himmel & 0xFFFFFF, lauf.Pixel(160, 20) & 0xFFFFFF);
   EXPECT_GT(qBlue(himmel), qRed(himmel));  // a sky, not the cleared black
@@ -83,20 +91,14 @@ TEST_F(Fenster3D, DemoRunShowsSkyGroundAndTrack) {
   {
     VirtuellerLauf lauf;
     TRovu3DFenster fenster(*lauf.Grafik);
-    fenster.resize(640, 480);
-    fenster.Anschliessen();
-    fenster.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    ASSERT_TRUE(Zeigen(fenster, 640, 480));
     ASSERT_TRUE(lauf.FahrplanStarten("Fahrplaene\\Demo\\Demo.fpn"));
     TZug* zug = lauf.Fahrplan->ZugSuchenNachNummer("2701");
     ASSERT_NE(zug, nullptr);
-    lauf.Grafik->AnfangsZeit = [&lauf] { return lauf.Fahrplan->AnfangsZeit(); };
     lauf.Grafik->NachLaden = [&lauf, zug] { lauf.Grafik->Steuerung->ZugUebernehmen(zug); };
     ASSERT_EQ(lauf.Beginnen(), 0u);
     lauf.Bilder(200);
-    QCoreApplication::processEvents();
-    const QImage bild = fenster.screen()->grabWindow(fenster.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    bild.save(QString::fromStdString(Artefakt("demo_200_bilder.png").string()));
+    const QImage bild = Bild(fenster, "demo_200_bilder.png");
     lauf.Beenden();
   }
   Datenverzeichnis = alt;
