@@ -206,12 +206,13 @@ TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& k, const TEditor
     auto w = std::make_shared<TVorschlagHydrodynamisch>();
     v.Vorauswahl = [b, w, eltern, geaendert](float& von, float& bis, int32_t& punkte, int32_t& stufen) {
       TFormVorauswahl d("FormVorauswahlHydrodynamisch", QStringLiteral("Vorauswahl hydrodynamische Bremse"), eltern);
-      d.Feld(QStringLiteral("Leistung [kW]"), "0");
-      d.Feld(QStringLiteral("Höchstgeschwindigkeit [km/h]"), "0");
-      d.Feld(QStringLiteral("Max. Kraft [kN]"), "0");
-      QCheckBox* opt = d.Haken(QStringLiteral("Optimierter Verlauf durch Füllungsanpassung"), false);
-      TLabeledEditVk* e = d.Feld(QStringLiteral("Exponent"), "1.65");
-      TLabeledEditVk* aus = d.Feld(QStringLiteral("Ausschaltgeschwindigkeit [km/h]"), "20");
+      // The dialog shows what was last entered on this page.
+      d.Feld(QStringLiteral("Leistung [kW]"), Z(w->LeistungKW));
+      d.Feld(QStringLiteral("Höchstgeschwindigkeit [km/h]"), Z(w->vMaxKmh));
+      d.Feld(QStringLiteral("Max. Kraft [kN]"), Z(w->MaxKraftKN));
+      QCheckBox* opt = d.Haken(QStringLiteral("Optimierter Verlauf durch Füllungsanpassung"), w->Optimiert);
+      TLabeledEditVk* e = d.Feld(QStringLiteral("Exponent"), Z(w->Exponent));
+      TLabeledEditVk* aus = d.Feld(QStringLiteral("Ausschaltgeschwindigkeit [km/h]"), Z(w->vAusKmh));
       auto freigeben = [opt, e, aus] {
         e->setEnabled(opt->isChecked());
         aus->setEnabled(opt->isChecked());
@@ -239,16 +240,17 @@ TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& k, const TEditor
     auto w = std::make_shared<TVorschlagDrehstromBremse>();
     v.Vorauswahl = [b, w, eltern, geaendert](float& von, float& bis, int32_t& punkte, int32_t& stufen) {
       TFormVorauswahl d("FormVorauswahlDrehstrombremse", QStringLiteral("Vorauswahl Drehstrombremse"), eltern);
-      d.Feld(QStringLiteral("Leistung [kW]"), "0");
-      d.Feld(QStringLiteral("Höchstgeschwindigkeit [km/h]"), "100");
-      d.Feld(QStringLiteral("Max. Bremskraft [kN]"), "100");
-      d.Feld(QStringLiteral("Wirkungsgrad Trafo [%]"), "80");
-      d.Feld(QStringLiteral("Übergangs-Geschwindigkeit [km/h]"), "10");
-      TLabeledEditVk* u = d.Feld(QStringLiteral("Max. Fahrmotorspannung [V]"), "500");
-      d.Feld(QStringLiteral("Wirkungsgrad Motor [%]"), "97");
-      d.Feld(QStringLiteral("Max. Frequenz [Hz]"), "120");
-      d.Feld(QStringLiteral("Min. Frequenz [Hz]"), "0.4");
-      TComboBoxVk* system = d.Stromsystem(2, false, u, [](int i) { return MaxMotorspannungen[size_t(i)] / 2.0f; });
+      d.Feld(QStringLiteral("Leistung [kW]"), Z(w->LeistungKW));
+      d.Feld(QStringLiteral("Höchstgeschwindigkeit [km/h]"), Z(w->vMaxKmh));
+      d.Feld(QStringLiteral("Max. Bremskraft [kN]"), Z(w->MaxKraftKN));
+      d.Feld(QStringLiteral("Wirkungsgrad Trafo [%]"), Z(w->etaTrafo));
+      d.Feld(QStringLiteral("Übergangs-Geschwindigkeit [km/h]"), Z(w->vUebergangKmh));
+      TLabeledEditVk* u = d.Feld(QStringLiteral("Max. Fahrmotorspannung [V]"), Z(w->MaxSpannung));
+      d.Feld(QStringLiteral("Wirkungsgrad Motor [%]"), Z(w->etaMotor));
+      d.Feld(QStringLiteral("Max. Frequenz [Hz]"), Z(w->MaxFrequenz));
+      d.Feld(QStringLiteral("Min. Frequenz [Hz]"), Z(w->MinFrequenz));
+      TComboBoxVk* system =
+          d.Stromsystem(w->Stromsystem, false, u, [](int i) { return MaxMotorspannungen[size_t(i)] / 2.0f; });
       if (!d.Zeigen()) return false;
       // With no current system chosen the brake keeps its own.
       w->Stromsystem = system->currentIndex() >= 0 ? system->currentIndex() : b->Volt;
@@ -275,14 +277,15 @@ TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& k, const TEditor
     v.Vorauswahl = [b, w, eltern, geaendert](float& von, float& bis, int32_t& punkte, int32_t& stufen) {
       TFormVorauswahl d("FormVorauswahlReihenschlussbremse", QStringLiteral("Vorauswahl Reihenschluß-Bremse"), eltern);
       d.Hinweis(QStringLiteral("Übernahme aus Antrieb:"));
-      d.Feld(QStringLiteral("Leistung [kW]"), "0");
-      d.Feld(QStringLiteral("Höchstgeschwindigkeit"), "100");
+      d.Feld(QStringLiteral("Leistung [kW]"), Z(w->LeistungKW));
+      d.Feld(QStringLiteral("Höchstgeschwindigkeit"), Z(w->vMaxKmh));
       d.Feld(QStringLiteral("Motorkonstante [N/A²]"), Z(w->Motorkonstante));
-      d.Feld(QStringLiteral("Übergangsgeschwindigkeit [km/h]"), "18");
+      d.Feld(QStringLiteral("Übergangsgeschwindigkeit [km/h]"), Z(w->vUebergangKmh));
       TLabeledEditVk* u = d.Feld(QStringLiteral("Max. Spannung [V]"), Z(w->MaxSpannung));
       d.Feld(QStringLiteral("Motor-Widerstände [Ohm]"), Z(w->Widerstand));
       d.Feld(QStringLiteral("Motor-Blindwiderstand [V/A]"), Z(w->Blindwiderstand));
-      TComboBoxVk* system = d.Stromsystem(2, true, u, [](int i) { return MaxMotorspannungen[size_t(i)] / 2.0f; });
+      TComboBoxVk* system =
+          d.Stromsystem(w->Stromsystem, true, u, [](int i) { return MaxMotorspannungen[size_t(i)] / 2.0f; });
       QCheckBox* fremd = d.Haken(QStringLiteral("Fremderregt"), b->Fremderregt);
       if (!d.Zeigen()) return false;
       w->Stromsystem = system->currentIndex() >= 0 ? system->currentIndex() : b->Volt;

@@ -95,6 +95,10 @@ TEST_P(DemoEditor, EveryPageTakesOverUnchangedAndOneChangedValueIsAllThatDiffers
     }
     for (TKomponentenFrame* f : editor.EditorSeiten->Frames) Klick(f->ButtonUebernehmen);
     for (TFrameSoundBearbeiten* f : editor.EditorSeiten->SoundFrames) Klick(f->ButtonUebernehmen);
+    // The take-over refreshes the tree caption (a variant names its livery).
+    if (diese && std::string(fall.feld) == "Farbgebung") {
+      EXPECT_TRUE(knoten->text(0).contains(QString::fromUtf8(fall.wert))) << knoten->text(0).toStdString();
+    }
   }
   EXPECT_GT(seiten, 0);
   ASSERT_TRUE(editor.Speichern());

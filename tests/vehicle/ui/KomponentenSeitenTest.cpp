@@ -8,19 +8,24 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include "EditorTestHilfen.h"
 #include "foundation/ui/Kennfeld2DFrame.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/SteuerelementeVk.h"
 #include "foundation/ui/StringGridVk.h"
+#include "vehicle/RovuAntriebsmodellDieselHydraulisch.h"
 #include "vehicle/RovuAntriebsmodellElektrisch.h"
+#include "vehicle/RovuBremseLuftDirekt.h"
 #include "vehicle/RovuBremseLuftIndirekt.h"
 #include "vehicle/RovuDynBremsen.h"
 #include "vehicle/RovuFahrzeugGrunddaten.h"
 #include "vehicle/RovuFahrzeugVariante.h"
 #include "vehicle/ui/AntriebFrames.h"
 #include "vehicle/ui/BremsenFrames.h"
+#include "vehicle/ui/DynBremsenFrames.h"
+#include "vehicle/ui/KennfeldForm.h"
 #include "vehicle/ui/FahrzeugFrames.h"
 #include "vehicle/ui/KomponentenSeiten.h"
 #include "vehicle/ui/VorauswahlForm.h"
@@ -188,6 +193,106 @@ TEST_F(KomponentenSeiten, ThreePhasePresetStartsTheMotorAtFifteenPercentOfItsVol
   // The motor page shows the preset's values at once.
   EXPECT_FLOAT_EQ(Kind<TLabeledEditVk>(*motor, "Anfahrspannung [V]")->GetSingle(), 75.0f);
   EXPECT_FALSE(basis->Zugkraft->Kennfeld().Punkte.empty());
+}
+
+}  // namespace
+
+namespace {
+
+QAction* Aktion(QToolBar* leiste, const QString& text) {
+  for (QAction* a : leiste->actions()) {
+    if (a->text() == text) return a;
+  }
+  ADD_FAILURE() << text.toStdString();
+  return nullptr;
+}
+
+TEST_F(KomponentenSeiten, SupplementaryBrakeCurvesReachTheBrakeOnlyOnTakeOver) {
+  TDynBremseHydrodynamisch b;
+  TFrameDynBremseBasis f(b);
+  EXPECT_FALSE(f.Gitter->isEnabled());
+  Klick(f.CheckBoxVorhanden);
+  EXPECT_TRUE(f.Gitter->isEnabled());
+  Aktion(f.Werkzeuge, "Neue Zeile")->trigger();
+  Aktion(f.Werkzeuge, "Neue Zeile")->trigger();
+  ASSERT_EQ(f.Gitter->GetRowCount(), 3);
+  // The first curve edited in the curve editor window.
+  f.Gitter->setCurrentCell(1, 0);
+  ImDialog<TFormRovuKennfeld2D>([](TFormRovuKennfeld2D& d) {
+    EXPECT_EQ(d.windowTitle(), "Kennfeld bearbeiten");
+    d.Kennfeld().Punkte = {{0, 3.5f}, {20, 1.0f}};
+    d.Kennfeld().Beschreibung = "SB";
+    Klick(d.ButtonOK);
+  });
+  Aktion(f.Werkzeuge, "Eigenschaften")->trigger();
+  EXPECT_EQ(f.Gitter->Cell(0, 1), "- SB");
+  TComboBoxVk* psb = f.Kurven[TDynBremseBasis::PSB];
+  EXPECT_EQ(psb->itemText(0), "SB");
+  psb->setCurrentIndex(0);
+  Tippen(f.Faktoren[TDynBremseBasis::PSB], "0.5");
+  EXPECT_TRUE(b.Kennfelder.empty());
+  // Deleting the second curve keeps the choices.
+  f.Gitter->setCurrentCell(2, 0);
+  Aktion(f.Werkzeuge, "Löschen")->trigger();
+  EXPECT_EQ(psb->currentIndex(), 0);
+  Klick(f.ButtonUebernehmen);
+  EXPECT_TRUE(b.ErgBremse);
+  ASSERT_EQ(b.Kennfelder.size(), 1u);
+  EXPECT_EQ(b.Kennfelder[0]->Punkte.size(), 2u);
+  EXPECT_EQ(b.ErgBremseIndex[TDynBremseBasis::PSB], 0);
+  EXPECT_FLOAT_EQ(b.ErgBremseFaktor[TDynBremseBasis::PSB], 0.5f);
+  EXPECT_EQ(b.ErgBremseIndex[TDynBremseBasis::RBB], -1);
+}
+
+TEST_F(KomponentenSeiten, DieselHydraulicElementsAreInsertedDeletedAndEdited) {
+  TAntriebsmodellDieselHydraulisch a;
+  TFrameRovuAntriebsmodellDieselHydraulisch f(a);
+  // Without a selected element a new one goes first.
+  Aktion(f.Werkzeuge, "Neuer Wandler")->trigger();
+  f.GitterElemente->setCurrentCell(1, 1);
+  Aktion(f.Werkzeuge, "Neue Kupplung")->trigger();
+  ASSERT_EQ(a.Elementliste.size(), 2u);
+  EXPECT_NE(dynamic_cast<TFoettingerKupplung*>(a.Elementliste[0].get()), nullptr);
+  EXPECT_EQ(f.GitterElemente->Cell(0, 2), "2");
+  EXPECT_EQ(f.GitterElemente->Cell(1, 2), QText(a.Elementliste[1]->Bezeichnung()));
+
+  f.GitterElemente->setCurrentCell(2, 1);
+  ImDialog<TFormVorauswahl>([](TFormVorauswahl& d) {
+    EXPECT_EQ(d.windowTitle(), "Wandler/Kupplung");
+    FeldTippen(d, "Übersetzung [(U/min) / (m/s)]", "42");
+    FeldTippen(d, "Max. Wirkungsgrad [%]", "90");
+    Klick(d.ButtonOK);
+  });
+  Aktion(f.Werkzeuge, "Eigenschaften...")->trigger();
+  auto* wandler = dynamic_cast<TFoettingerWandler*>(a.Elementliste[1].get());
+  ASSERT_NE(wandler, nullptr);
+  EXPECT_FLOAT_EQ(wandler->Uebersetzung, 42.0f);
+  EXPECT_FLOAT_EQ(wandler->etaMax, 0.9f);
+
+  // Deleting the engaged last element leaves an element engaged.
+  a.Gang = 1;
+  Aktion(f.Werkzeuge, "Löschen")->trigger();
+  EXPECT_EQ(a.Elementliste.size(), 1u);
+  EXPECT_EQ(a.Gang, 0);
+}
+
+TEST_F(KomponentenSeiten, HoldingBrakePressureIsItsOwnOnlyWhenTicked) {
+  TBremseLuftDirekt b;
+  TFrameRovuBremseLuftDirekt f(b);
+  EXPECT_FALSE(f.CheckBoxEigenerDruck->isEnabled());
+  Klick(f.CheckBoxHaltebremse);
+  Klick(f.CheckBoxEigenerDruck);
+  EXPECT_TRUE(f.EditDruck->isEnabled());
+  Tippen(f.EditDruck, "2.5");
+  Klick(f.ButtonUebernehmen);
+  EXPECT_TRUE(b.Haltebremse);
+  EXPECT_FLOAT_EQ(b.HaltebremseDruck, 2.5f);
+  // Clearing the holding brake clears its own pressure too.
+  Klick(f.CheckBoxHaltebremse);
+  EXPECT_FALSE(f.CheckBoxEigenerDruck->isChecked());
+  Klick(f.ButtonUebernehmen);
+  EXPECT_FALSE(b.Haltebremse);
+  EXPECT_EQ(b.HaltebremseDruck, 0.0f);
 }
 
 }  // namespace
