@@ -188,6 +188,9 @@ TFrameRovuFahrzeugGrunddaten::TFrameRovuFahrzeugGrunddaten(TFahrzeugGrunddaten& 
   Spalte->addWidget(SchlussVorne->Gitter);
   Spalte->addWidget(new QLabel(QStringLiteral("Schlusssignale hinten"), this));
   Spalte->addWidget(SchlussHinten->Gitter);
+  // However the panel is sized, both grids end 3 pixels above its bottom.
+  const QMargins rand = layout()->contentsMargins();
+  layout()->setContentsMargins(rand.left(), rand.top(), rand.right(), 3);
   Fuellen();
 }
 
@@ -205,13 +208,6 @@ void TFrameRovuFahrzeugGrunddaten::WerteUebernehmen() {
 
 void TFrameRovuFahrzeugGrunddaten::RollwiderstandVorschlagen() {
   EditRollwiderstand->SetSingle(EditMasse->GetSingle() * 9.81f * 0.002f);
-}
-
-void TFrameRovuFahrzeugGrunddaten::resizeEvent(QResizeEvent* e) {
-  TKomponentenFrame::resizeEvent(e);
-  // Both grids end 3 pixels above the panel's bottom: the layout's margin.
-  layout()->setContentsMargins(layout()->contentsMargins().left(), layout()->contentsMargins().top(),
-                               layout()->contentsMargins().right(), 3);
 }
 
 // ---- variant ----

@@ -58,7 +58,6 @@ class TFrameRovuFahrzeugGrunddaten : public TKomponentenFrame {
 
  protected:
   void WerteUebernehmen() override;
-  void resizeEvent(QResizeEvent* e) override;
 };
 
 class TFrameRovuFahrzeugVariante : public TKomponentenFrame {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QMenu>
 #include <QToolBar>
 
 #include "EditorTestHilfen.h"
@@ -15,7 +16,10 @@
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/SteuerelementeVk.h"
 #include "foundation/ui/StringGridVk.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "vehicle/RovuAntriebsmodellDieselHydraulisch.h"
+#include "vehicle/RovuAntriebsmodellEinfach.h"
+#include "vehicle/RovuDieselmotor.h"
 #include "vehicle/RovuAntriebsmodellElektrisch.h"
 #include "vehicle/RovuBremseLuftDirekt.h"
 #include "vehicle/RovuBremseLuftIndirekt.h"
@@ -293,6 +297,83 @@ TEST_F(KomponentenSeiten, HoldingBrakePressureIsItsOwnOnlyWhenTicked) {
   Klick(f.ButtonUebernehmen);
   EXPECT_FALSE(b.Haltebremse);
   EXPECT_EQ(b.HaltebremseDruck, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KomponentenSeiten, SimplePresetFillsTheMapAndResetsTheEfficiencies) {
+  TAntriebsmodellEinfach a;
+  a.eta_lastabh->Punkte = {{0, 0.5f}, {1, 0.8f}};
+  TSeiten s;
+  a.EditorSeiteErzeugen(s.seiten, {100 / 3.6f, 60000});
+  auto* basis = s.Frame<TFrameRovuAntriebsmodellBasis>();
+  ASSERT_NE(basis, nullptr);
+  ImDialog<TFormVorauswahl>([](TFormVorauswahl& d) {
+    EXPECT_EQ(d.windowTitle(), "Vorauswahl Leistung");
+    EXPECT_EQ(Kind<TLabeledEditVk>(d, "Höchstgeschwindigkeit")->text(), "100");
+    FeldTippen(d, "Leistung [kW]", "1000");
+    FeldTippen(d, "Max. Kraft [kN]", "100");
+    Klick(d.ButtonOK);
+  });
+  Klick(basis->Zugkraft->Frame->ButtonVorschlagen);
+  const TKennfeld2D& k = basis->Zugkraft->Kennfeld();
+  ASSERT_FALSE(k.Punkte.empty());
+  EXPECT_FLOAT_EQ(k.Punkte.front().y, 100000.0f);
+  EXPECT_NEAR(k.Wert(25, true, 1.0f), 40000.0f, 2000.0f);
+  for (const auto& p : a.eta_lastabh->Punkte) EXPECT_FLOAT_EQ(p.y, 1.0f);
+  // The page of the efficiencies shows them at once.
+  auto* einfach = s.Frame<TFrameRovuAntriebsmodellEinfach>();
+  ASSERT_NE(einfach, nullptr);
+  EXPECT_EQ(einfach->Last->Kennfeld().Punkte, a.eta_lastabh->Punkte);
+}
+
+TEST_F(KomponentenSeiten, DieselHydraulicPresetBuildsItsConvertersAndEngine) {
+  TAntriebsmodellDieselHydraulisch a;
+  TSeiten s;
+  a.EditorSeiteErzeugen(s.seiten, {});
+  auto* basis = s.Frame<TFrameRovuAntriebsmodellBasis>();
+  ASSERT_NE(basis, nullptr);
+  // The map is only filled from the preset.
+  EXPECT_FALSE(basis->Zugkraft->Kennfeld().Bearbeitbar);
+  ImDialog<TFormVorauswahl>([](TFormVorauswahl& d) {
+    // Couplings only with a fill-controlled engine.
+    EXPECT_FALSE(Kind<TLabeledEditVk>(d, "Anzahl Kupplungen")->isEnabled());
+    FeldTippen(d, "Motorleistung [kW]", "600");
+    FeldTippen(d, "Anzahl Wandler", "2");
+    Klick(d.ButtonOK);
+  });
+  Klick(basis->Zugkraft->Frame->ButtonVorschlagen);
+  ASSERT_EQ(a.Elementliste.size(), 2u);
+  EXPECT_EQ(a.Motor->MMax, 3820);  // 600 kW at 1500 1/min
+  auto* motor = s.Frame<TFrameRovuDieselmotor>();
+  ASSERT_NE(motor, nullptr);
+  EXPECT_EQ(Kind<TLabeledEditVk>(*motor, "Max. Drehmoment [Nm]")->text(), "3820");
+  auto* liste = s.Frame<TFrameRovuAntriebsmodellDieselHydraulisch>();
+  ASSERT_NE(liste, nullptr);
+  EXPECT_EQ(liste->GitterElemente->Cell(1, 2), QText(a.Elementliste[1]->Bezeichnung()));
+}
+
+TEST_F(KomponentenSeiten, VariantKeepsOnlyExternalFilesThatExist) {
+  const std::string altesVerzeichnis = Datenverzeichnis;
+  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  TFahrzeugVariante v;
+  TFrameRovuFahrzeugVariante f(v);
+  f.DateienWaehlen = [](const QString&, bool mehrere) {
+    EXPECT_TRUE(mehrere);
+    return QStringList{QText(Datenverzeichnis + "Fahrzeuge/Demo/Rollgeraeusch.fzg"),
+                       QText(Datenverzeichnis + "Fahrzeuge/Demo/Fehlt.fzg")};
+  };
+  for (QAction* a : f.MenueExterneDateien->actions()) {
+    if (a->text() == "Einträge einfügen...") a->trigger();
+  }
+  EXPECT_EQ(f.GitterExterneDateien->Cell(1, 1), "Fahrzeuge\\Demo\\Rollgeraeusch.fzg");
+  EXPECT_EQ(f.GitterExterneDateien->Cell(0, 2), "1");
+  Klick(f.ButtonUebernehmen);
+  ASSERT_EQ(v.ExterneDateien.size(), 1u);
+  EXPECT_EQ(v.ExterneDateien[0]->Datei.Dateiname, "Fahrzeuge\\Demo\\Rollgeraeusch.fzg");
+  Datenverzeichnis = altesVerzeichnis;
 }
 
 }  // namespace
