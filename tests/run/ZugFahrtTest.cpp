@@ -35,7 +35,10 @@ class FakeFuehrerstand : public TFuehrerstandBasis, public TZugFuehrerstand {
   void ZugartenAuflisten(TTextListe&) override {}
   void Deaktivieren() override {}
   void EreignisVerarbeiten(const TEreignis& e) override { Ereignisse.push_back(e); }
-  void TuerenAnfordern(bool, bool, float dauer) override { Tueren.push_back(dauer); }
+  bool TuerenAnfordern(bool, bool, float dauer) override {
+    Tueren.push_back(dauer);
+    return true;
+  }
   bool TuerenGeschlossen() override { return true; }
   void ZugdatenSetzen(const std::string&, const TIndusiLZBParameter& d, TFahrtenschreiber*, float,
                       TStreckenvorschau*, float, bool) override {
@@ -43,8 +46,17 @@ class FakeFuehrerstand : public TFuehrerstandBasis, public TZugFuehrerstand {
     Daten = d;
   }
   TFuehrerstandSchritt Berechnen(float, float, float, float, TStreckenvorschau*) override { return {}; }
-  void AktivSetzen(bool computer, const TPhysikGroessen&) override { Computer = computer; }
+  bool AktivSetzen(bool computer, const TPhysikGroessen&) override { return Computer = computer; }
+  void BediendatenErmitteln(TBediendaten& bd) override { bd = Bediendaten; }
+  void GroessenUebergeben(const TPhysikGroessen& g, uint8_t richtung) override {
+    Zugkraft = g[9];
+    Richtung = richtung;
+  }
+  std::string TfNummer() override { return "0815"; }
   static inline bool Computer = false;
+  static inline TBediendaten Bediendaten{};
+  static inline float Zugkraft = 0;
+  static inline uint8_t Richtung = 0;
 };
 
 // A line of `anzahl` elements of `laenge` m and a train of one vehicle with a cab.
@@ -54,6 +66,8 @@ class ZugFahrt : public ::testing::Test {
     FakeFuehrerstand::Ereignisse.clear();
     FakeFuehrerstand::Tueren.clear();
     FakeFuehrerstand::Zugdaten = 0;
+    FakeFuehrerstand::Bediendaten = TBediendaten{};
+    FakeFuehrerstand::Richtung = 0;
     FuehrerstandFabrikSetzen([] { return std::make_unique<FakeFuehrerstand>(); });
   }
   ~ZugFahrt() override { FuehrerstandFabrikSetzen({}); }
