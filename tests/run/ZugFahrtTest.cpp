@@ -609,3 +609,70 @@ TEST_F(ZugFahrt, RelocationCloseToTheElementStartPutsTheTailBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZugFahrt, PlayersStepCollectsTheCabsRecordAndShowsItTheQuantities) {
+  fahrzeugtest::TTestLauf lauf(0.1f);
+  Linie(5, 100);
+  Fahrzeug(20);
+  Platzieren("");
+  ASSERT_NE(z.SpielerUebernahme(), nullptr);
+  FakeFuehrerstand::Bediendaten.Richtungsschalter = {Bedienfunktion::RischaM, 0};
+  z.Render();
+  EXPECT_EQ(z.BediendatenByte, Bedienfunktion::RischaM);
+  EXPECT_EQ(FakeFuehrerstand::Richtung, Bedienfunktion::RischaM);
+  // The autopilot drives the player's train: the cab shows its force, forwards.
+  z.AutopilotSetzen(1);
+  z.MaxZugkraft = 200000;
+  z.Leistung = 2.0e6f;
+  z.ZielVerzoegerung = 0.3f;
+  FakeFuehrerstand::Richtung = 0;
+  for (int i = 0; i < 100 && z.FZugkraft == 0; ++i) z.Render();
+  EXPECT_EQ(FakeFuehrerstand::Richtung, 35);
+  EXPECT_GT(z.FZugkraft, 0.0f);
+  EXPECT_EQ(FakeFuehrerstand::Zugkraft, z.FZugkraft);
+}
+
+TEST_F(ZugFahrt, ReplayedRunMovesThePlayersTrainByTheRecord) {
+  fahrzeugtest::TTestLauf lauf(0.1f);
+  Linie(5, 100);
+  Fahrzeug(20);
+  Platzieren("");
+  ASSERT_NE(z.SpielerUebernahme(), nullptr);
+  TRovuTimer& uhr = *ZentralObjekt->Timer;
+  uhr.Wiedergabe = true;
+  uhr.Aufzeichnung = {1.5f, 2.5f};
+  const float start = z.Weg;
+  for (int i = 0; i < 3; ++i) z.Render();  // the third step finds the record used up
+  EXPECT_FLOAT_EQ(z.Weg - start, 4.0f);
+  EXPECT_EQ(z.Geschwindigkeit, 0.0f);
+}
+
+TEST_F(ZugFahrt, EndOfThePlayersRunShowsTheResultsPausedUnlessSuppressed) {
+  fahrzeugtest::TTestLauf lauf;
+  Linie(3, 100);
+  Fahrzeug(20);
+  Platzieren("");
+  std::vector<int32_t> ablauf;
+  z.Programmfunktion = [&](int32_t f) { ablauf.push_back(f); };
+  z.FahrtEndeMelden = [&](TZug&) { ablauf.push_back(99); };
+  z.FahrtBeenden();
+  EXPECT_TRUE(ablauf.empty());  // not the player's train
+  TZug spieler;
+  spieler.Wurzel.Fahrzeuge.push_back(std::make_unique<TFahrzeugInfo>());
+  spieler.Wurzel.Fahrzeuge.back()->Datei.Dateiname = "lok.fzg";
+  spieler.FahrzeugeErzeugen(false);
+  spieler.Spielerzug = true;
+  spieler.Programmfunktion = z.Programmfunktion;
+  spieler.FahrtEndeMelden = z.FahrtEndeMelden;
+  spieler.FahrtBeenden();
+  EXPECT_EQ(ablauf, (std::vector<int32_t>{1, 99, 0}));
+  EXPECT_EQ(spieler.Fahrtenschreiber->Grunddaten.TfNummer, "0815");
+  ablauf.clear();
+  lauf.Einstellungen().BewertungUnterdruecken = true;
+  spieler.FahrtBeenden();
+  EXPECT_TRUE(ablauf.empty());
+}
+
+}  // namespace
