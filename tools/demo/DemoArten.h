@@ -37,6 +37,9 @@ bool DemoZuegeSchreiben(const std::string& ordner);
 // a hum of a few harmonics of `grundton` (whole periods, so its loop has no
 // click), or with `rauschen` a deterministic rumble.
 bool WaveSchreiben(const std::string& ordner, const std::string& name, double grundton, bool rauschen);
+// The landscape files of both route modules: ground, track bed and rails,
+// platforms, station buildings, houses and trees.
+bool DemoLandschaftSchreiben(const std::string& ordner);
 // Cabs of the electric locomotive and the multiple unit, wired to the demo
 // keyboard layout, with the whistle's sound.
 bool DemoFuehrerstaendeSchreiben(const std::string& ordner);

@@ -138,15 +138,18 @@ void Signal(TStreckenelement* e, bool richtung, std::initializer_list<const char
 }
 
 // Platform events over `elemente` (in normal order): start, middle and end
-// on the right in the normal direction, the same on the left against it.
-void Bahnsteig(const std::vector<TStreckenelement*>& elemente, const std::string& name) {
+// on the right in the normal direction, the same on the left against it
+// (with `links` the platform lies on the left in the normal direction).
+void Bahnsteig(const std::vector<TStreckenelement*>& elemente, const std::string& name, bool links = false) {
   const size_t n = elemente.size();
-  elemente.front()->InfoRichtung(true, true)->Ereignisse.push_back({1000007, 0, name});
-  elemente[n / 2]->InfoRichtung(true, true)->Ereignisse.push_back({1000008, 0, name});
-  elemente.back()->InfoRichtung(true, true)->Ereignisse.push_back({1000009, 0, name});
-  elemente.back()->InfoRichtung(false, true)->Ereignisse.push_back({1000010, 0, name});
-  elemente[n / 2]->InfoRichtung(false, true)->Ereignisse.push_back({1000011, 0, name});
-  elemente.front()->InfoRichtung(false, true)->Ereignisse.push_back({1000012, 0, name});
+  const int32_t rechts = 1000007, gegenueber = 1000010;
+  const int32_t norm = links ? gegenueber : rechts, gegen = links ? rechts : gegenueber;
+  elemente.front()->InfoRichtung(true, true)->Ereignisse.push_back({norm, 0, name});
+  elemente[n / 2]->InfoRichtung(true, true)->Ereignisse.push_back({norm + 1, 0, name});
+  elemente.back()->InfoRichtung(true, true)->Ereignisse.push_back({norm + 2, 0, name});
+  elemente.back()->InfoRichtung(false, true)->Ereignisse.push_back({gegen, 0, name});
+  elemente[n / 2]->InfoRichtung(false, true)->Ereignisse.push_back({gegen + 1, 0, name});
+  elemente.front()->InfoRichtung(false, true)->Ereignisse.push_back({gegen + 2, 0, name});
 }
 
 // Lays `anzahl` elements of `laenge` each and returns them.
@@ -315,7 +318,7 @@ bool Suedtal(const std::string& ordner, const TGrenze& grenze) {
   gleis2.Legen(30, -190, 15);
   gleis2.vMax = 60 * kmh;
   const std::vector<TStreckenelement*> bahnsteig2 = Gleis(gleis2, 3, 60);
-  Bahnsteig(bahnsteig2, "Suedtal");
+  Bahnsteig(bahnsteig2, "Suedtal", true);
   gleis2.vMax = 30 * kmh;
   gleis2.Legen(30);
   Referenz(s, 3, gleis2.Letztes(), false, 0, "Suedtal Gleis 2");
