@@ -48,6 +48,20 @@ class Fenster3D : public ::testing::Test {
     fenster.show();
     return QTest::qWaitForWindowExposed(&fenster) && fenster.Oberflaeche();
   }
+  // The mean colour of a rectangle of the picture.
+  static QColor Mittel(const QImage& bild, const QRect& r) {
+    long rot = 0, gruen = 0, blau = 0, n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QRgb c = bild.pixel(x, y);
+        rot += qRed(c);
+        gruen += qGreen(c);
+        blau += qBlue(c);
+        ++n;
+      }
+    }
+    return QColor(int(rot / n), int(gruen / n), int(blau / n));
+  }
   // What the X server shows in the window, kept as an artifact.
   static QImage Bild(TRovu3DFenster& fenster, const std::string& artefakt) {
     QCoreApplication::processEvents();
@@ -99,6 +113,21 @@ TEST_F(Fenster3D, DemoRunShowsSkyGroundAndTrack) {
     ASSERT_EQ(lauf.Beginnen(), 0u);
     lauf.Bilder(200);
     const QImage bild = Bild(fenster, "demo_200_bilder.png");
+    ASSERT_EQ(bild.size(), QSize(640, 480));
+    // Seen from above the train's entry point along the track: sky above the
+    // horizon, meadow on both sides, the track bed in the middle below.
+    const QColor himmel = Mittel(bild, QRect(200, 100, 240, 60));
+    const QColor wiese = Mittel(bild, QRect(20, 380, 100, 40));
+    const QColor gleis = Mittel(bild, QRect(312, 380, 16, 40));
+    EXPECT_GE(himmel.blue(), himmel.red()) << himmel.name().toStdString();
+    EXPECT_GT(himmel.value(), 120) << himmel.name().toStdString();
+    EXPECT_GT(wiese.green(), wiese.red() + 20) << wiese.name().toStdString();
+    EXPECT_GT(wiese.green(), wiese.blue() + 20) << wiese.name().toStdString();
+    EXPECT_LT(gleis.green(), gleis.red() + 10) << gleis.name().toStdString();
+    EXPECT_GT(gleis.red(), wiese.red() + 20) << gleis.name().toStdString();
+    // The run's own screenshot of its back buffer, kept beside it.
+    lauf.Grafik->Screenshot(Artefakt("demo_200_bilder_screenshot.png").string());
+    EXPECT_TRUE(std::filesystem::exists(Artefakt("demo_200_bilder_screenshot.png")));
     lauf.Beenden();
   }
   Datenverzeichnis = alt;
