@@ -119,6 +119,17 @@ TEST_F(Ausgabe, ScreenshotsAreNumberedAndNeverOverwritten) {
   EXPECT_FALSE(std::filesystem::exists(ordner / "Datei151.png~"));
 }
 
+TEST_F(Ausgabe, SettingsListsAndTheDeskModeCursor) {
+  VirtuellerLauf lauf(false, 200, 100);
+  lauf.Einstellungen.SifaFahrpultmodus = true;
+  std::pair<int32_t, int32_t> maus{-1, -1};
+  lauf.Grafik->MausPositionSetzen = [&maus](int32_t x, int32_t y) { maus = {x, y}; };
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  EXPECT_EQ(maus, (std::pair<int32_t, int32_t>{200, 100}));
+  EXPECT_FALSE(lauf.Grafik->AdapterListe().empty());
+  EXPECT_FALSE(lauf.Grafik->AnzeigemodusListe(0).empty());
+}
+
 TEST_F(Ausgabe, MemoryListAndPointTest) {
   VirtuellerLauf lauf;
   std::vector<std::string> liste{"eigene Zeile"};
