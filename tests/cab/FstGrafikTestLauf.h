@@ -60,6 +60,30 @@ class TFstGrafikTestLauf : public TFstTestLauf {
     ASSERT_EQ(gfx::saveTextureFile(Ordner / pfad, gfx::ImageFileFormat::Bmp, bild), gfx::kOk);
   }
 
+  // One frame as the frame routine draws it: the panel's background pass,
+  // the scene (a fill of the 3D window in `szene`), the panel's main pass.
+  void BildZeichnen(TFuehrerstand& fst, gfx::Color szene) {
+    gfx::Device& d = *Device;
+    d.beginScene();
+    fst.HintergrundZeichnen();
+    const auto p1 = fst.Fenster3DPunkt1();
+    const auto p2 = fst.Fenster3DPunkt2(0);
+    const auto r = fst.Bildausschnitt();
+    gfx::Viewport alt;
+    d.getViewport(alt);
+    gfx::Viewport v = alt;
+    v.x = static_cast<uint32_t>(p1[0]);
+    v.y = static_cast<uint32_t>(p1[1]);
+    v.width = static_cast<uint32_t>(r[2] - r[0]);
+    v.height = static_cast<uint32_t>(p2[1] - p1[1]);
+    d.setViewport(v);
+    d.clear(gfx::ClearFlag::Target, szene, 1.0f, 0);
+    d.setViewport(alt);
+    fst.Zeichnen();
+    d.endScene();
+    d.present();
+  }
+
   std::vector<gfx::Color> Bild() {
     uint32_t w = 0, h = 0;
     std::vector<gfx::Color> pixel;

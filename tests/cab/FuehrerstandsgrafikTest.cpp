@@ -206,26 +206,7 @@ class Zeichnen : public ::testing::Test {
   }
 
   // One frame as the frame routine draws it; the scene is a blue fill of the 3D window.
-  void Bild() {
-    gfx::Device& d = *lauf_.Device;
-    d.beginScene();
-    fst_.HintergrundZeichnen();
-    const auto p1 = fst_.Fenster3DPunkt1();
-    const auto r = fst_.Bildausschnitt();
-    gfx::Viewport alt;
-    d.getViewport(alt);
-    gfx::Viewport v = alt;
-    v.x = static_cast<uint32_t>(p1[0]);
-    v.y = static_cast<uint32_t>(p1[1]);
-    v.width = static_cast<uint32_t>(r[2] - r[0]);
-    v.height = static_cast<uint32_t>(r[3] - r[1]);
-    d.setViewport(v);
-    d.clear(gfx::ClearFlag::Target, 0xFF0000FFu, 1.0f, 0);
-    d.setViewport(alt);
-    fst_.Zeichnen();
-    d.endScene();
-    d.present();
-  }
+  void Bild() { lauf_.BildZeichnen(fst_, 0xFF0000FFu); }
 
   TFstGrafikTestLauf lauf_;
   TFuehrerstand fst_;
