@@ -105,7 +105,7 @@ TEST_F(DemoFuehrerstandsbild, At20MetresASecondTheSpeedometerShows72) {
   gfx::TextureLoadOptions o;
   o.mipLevels = 1;
   o.format = gfx::Format::A8R8G8B8;
-  ASSERT_EQ(gfx::loadTextureFile(std::string(ROVU_FIXTURES) + "/ftd/fuehrerstand_demo_20ms.png", o, gespeichert),
+  ASSERT_EQ(gfx::loadTextureFile(std::string(ROVU_FIXTURES) + "/fstbild/fuehrerstand_demo_20ms.png", o, gespeichert),
             gfx::kOk)
       << "stored picture missing: compare " << (artefakte / "fuehrerstand_demo_20ms.png");
   ASSERT_EQ(gespeichert.width, 512u);
