@@ -112,6 +112,10 @@ class TInstrument : public TRovuXMLObjekt {
   bool Fuellbar() const;
   // Both vertex buffers (while a device exists).
   void PufferErzeugen();
+  // After an element drew with states of its own (a needle in a plain
+  // colour, a text in its font): back to the state the picture draws its
+  // elements in (the cab vertex format, the cab block, the second stage off).
+  void ElementzustandWiederherstellen();
 
   bool FGeaendert = true;
 };
