@@ -241,6 +241,12 @@ std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
   balken->Texturen.push_back(Textur("Segment.bmp", 1));
   g->Elemente.push_back(std::move(balken));
 
+  // The clock lies before the lamps in the list, so they are drawn after a
+  // text in its font.
+  TMelderDX& uhr = Melder(*g, "Uhr", 35, kUhrL, kUhrO, kUhrR, kUhrU);
+  uhr.Font.Dateiname = Datei("Ziffern.font.xml");
+  uhr.Vorkomma = 8;
+  uhr.Farbe = uhr.Dunkelfarbe = 0xFFFF9020;
   const struct {
     const char* Name;
     uint8_t Groesse;
@@ -260,10 +266,6 @@ std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
   TMelderDX& ziffer = Melder(*g, "Streckenmelder", 0, kZifferX, kZifferY, kZifferX + 16, kZifferY + 24);
   ziffer.MaxBildNr = 9;
   for (int z = 0; z <= 9; ++z) ziffer.Texturen.push_back(Textur("Ziffer" + std::to_string(z) + ".bmp", 0));
-  TMelderDX& uhr = Melder(*g, "Uhr", 35, kUhrL, kUhrO, kUhrR, kUhrU);
-  uhr.Font.Dateiname = Datei("Ziffern.font.xml");
-  uhr.Vorkomma = 8;
-  uhr.Farbe = uhr.Dunkelfarbe = 0xFFFF9020;
   return g;
 }
 
