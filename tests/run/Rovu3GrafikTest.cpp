@@ -5,13 +5,14 @@
 
 #include <algorithm>
 
+#include "engine3d/Rovu3DFrames.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/EglSurface.h"
 #include "run/Rovu3Grafik.h"
 #include "run/RovuSpielSteuerung.h"
 #include "run/StwFahrplanEintrag.h"
-#include "foundation/RovuVerzeichnisse.h"
 #include "support/LaufAttrappen.h"
 #include "support/VirtuellerLauf.h"
 
@@ -224,6 +225,10 @@ TEST_F(Lauf, DemoTimeJumpUntilThePlayersTrainIsPlacedThenTheCabView) {
     EXPECT_NE(st.Fuehrerstand(), nullptr);
     EXPECT_EQ(zug->Zustand, ZugSpieler);
     EXPECT_GE(Anzahl("Fst.Aktivieren"), 1u);
+    // The train's vehicles hang in the scene below the route's frame.
+    const TRovu3DFrame* fahrzeug = zug->SteuerndesFahrzeug()->Frame;
+    const auto& kinder = g.Streckenframe->Kinder;
+    EXPECT_TRUE(std::any_of(kinder.begin(), kinder.end(), [fahrzeug](const auto& k) { return k.get() == fahrzeug; }));
     lauf.Beenden();
   }
   FuehrerstandFabrikSetzen({});
