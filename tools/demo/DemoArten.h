@@ -43,5 +43,5 @@ bool DemoHimmelSchreiben(const std::string& ordner);
 // platforms, station buildings, houses and trees.
 bool DemoLandschaftSchreiben(const std::string& ordner);
 // Cabs of the electric locomotive and the multiple unit, wired to the demo
-// keyboard layout, with the whistle's sound.
+// keyboard layout, with the whistle's sound and the panel pictures.
 bool DemoFuehrerstaendeSchreiben(const std::string& ordner);

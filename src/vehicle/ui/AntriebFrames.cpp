@@ -399,7 +399,7 @@ TKennfeldVorschlag Vorschlag(M& m, std::function<bool()> dialog) {
 
 TKennfeldVorschlag AntriebVorschlag(TAntriebsmodellBasis& a, const TEditorKontext& kontext, QWidget* eltern,
                                     std::function<void()> geaendert) {
-  TKennfeldVorschlag dyn = DynBremseVorschlag(a, kontext, eltern, geaendert);
+  TKennfeldVorschlag dyn = DynBremseVorschlag(a, eltern, geaendert);
   if (dyn.Vorauswahl) return dyn;
   if (auto* m = dynamic_cast<TAntriebsmodellElektrischDrehstrom*>(&a)) {
     m->Hoechstgeschwindigkeit = kontext.Hoechstgeschwindigkeit;

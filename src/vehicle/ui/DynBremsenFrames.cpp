@@ -54,17 +54,7 @@ TFrameDynBremseBasis::TFrameDynBremseBasis(TDynBremseBasis& b, QWidget* eltern)
     raster->addWidget(Kurven[static_cast<size_t>(i)], i, 1);
     raster->addWidget(Faktoren[static_cast<size_t>(i)]->EditLabel(), i, 2);
     raster->addWidget(Faktoren[static_cast<size_t>(i)], i, 3);
-    float& faktor = b.ErgBremseFaktor[static_cast<size_t>(i)];
-    TLabeledEditVk* e = Faktoren[static_cast<size_t>(i)];
-    auto gezeigt = std::make_shared<QString>();
-    Binden(
-        [e, &faktor, gezeigt] {
-          e->SetSingle(faktor);
-          *gezeigt = e->text();
-        },
-        [e, &faktor, gezeigt] {
-          if (e->text() != *gezeigt) faktor = e->GetSingle();
-        });
+    Zahl(Faktoren[static_cast<size_t>(i)], b.ErgBremseFaktor[static_cast<size_t>(i)]);
   }
   Spalte->addLayout(raster);
   Fuellen();
@@ -155,21 +145,21 @@ TFrameDynBremseHydrodynamisch::TFrameDynBremseHydrodynamisch(TDynBremseHydrodyna
 
 namespace {
 
-TComboBoxVk* StromsystemWahl(TKomponentenFrame& f, TDynBremseElektr& b,
-                             const std::function<TComboBoxVk*(const QString&, const TTextListe&,
-                                                               std::function<int()>, std::function<void(int)>)>& auswahl) {
-  (void)f;
-  return auswahl(QStringLiteral("Stromsystem"), Stromsysteme(), [&b] { return static_cast<int>(b.Volt); },
-                 [&b](int i) {
-                   if (i != b.Volt) b.VoltSetzen(static_cast<uint8_t>(i));
-                 });
+// The brake's current system as the choice box reads and writes it; a new
+// system brings its voltage along.
+std::pair<std::function<int()>, std::function<void(int)>> StromsystemZugriff(TDynBremseElektr& b) {
+  return {[&b] { return static_cast<int>(b.Volt); },
+          [&b](int i) {
+            if (i != b.Volt) b.VoltSetzen(static_cast<uint8_t>(i));
+          }};
 }
 
 }  // namespace
 
 TFrameDynBremseElektrDrehstrom::TFrameDynBremseElektrDrehstrom(TDynBremseElektrDrehstrom& b, QWidget* eltern)
     : TKomponentenFrame(b, &b, eltern) {
-  StromsystemWahl(*this, b, [this](auto&&... a) { return Auswahl(a...); });
+  auto [holen, setzen] = StromsystemZugriff(b);
+  Auswahl(QStringLiteral("Stromsystem"), Stromsysteme(), holen, setzen);
   Zahl(QStringLiteral("Wirkungsgrad Motor [%]"), b.etaMotor, 0.01f);
   Zahl(QStringLiteral("Wirkungsgrad Trafo [%]"), b.etaTrafo, 0.01f, 1);
   Zahl(QStringLiteral("Max. Frequenz [Hz]"), b.MotorMaxFrequenz);
@@ -185,7 +175,8 @@ TFrameRovuDynBremseElektrReihenschluss::TFrameRovuDynBremseElektrReihenschluss(T
     : TKomponentenFrame(b, &b, eltern) {
   Zahl(QStringLiteral("Bremswiderstand [Ohm]"), b.Bremswiderstand);
   Haken(QStringLiteral("Fremderregt"), b.Fremderregt);
-  StromsystemWahl(*this, b, [this](auto&&... a) { return Auswahl(a...); });
+  auto [holen, setzen] = StromsystemZugriff(b);
+  Auswahl(QStringLiteral("Stromsystem"), Stromsysteme(), holen, setzen);
   Fuellen();
 }
 
@@ -197,9 +188,7 @@ QString Z(float wert) { return QString::number(static_cast<double>(wert)); }
 
 }  // namespace
 
-TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& k, const TEditorKontext& kontext, QWidget* eltern,
-                                      std::function<void()> geaendert) {
-  (void)kontext;
+TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& k, QWidget* eltern, std::function<void()> geaendert) {
   TKennfeldVorschlag v;
   if (dynamic_cast<TDynBremseHydrodynamisch*>(&k)) {
     auto* b = static_cast<TDynBremseHydrodynamisch*>(&k);

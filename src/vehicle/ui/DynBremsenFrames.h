@@ -17,7 +17,6 @@ class TDynBremseElektrReihenschluss;
 class TDynBremseHydrodynamisch;
 class TFahrzeugBasisKomponente;
 class TStringGridVk;
-struct TEditorKontext;
 
 // "Druckluftergänzungsbremse".
 class TFrameDynBremseBasis : public TKomponentenFrame {
@@ -72,5 +71,5 @@ struct TKennfeldVorschlag {
   TKennfeldVorauswahl Vorauswahl;
   TKennfeldVorschlagsfunktion Funktion;
 };
-TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& komponente, const TEditorKontext& kontext,
-                                      QWidget* eltern, std::function<void()> geaendert);
+TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& komponente, QWidget* eltern,
+                                      std::function<void()> geaendert);

@@ -182,8 +182,9 @@ TFrameRovuFahrzeugGrunddaten::TFrameRovuFahrzeugGrunddaten(TFahrzeugGrunddaten& 
   SpurweitenListe(spurweiten);
   Auswahl(QStringLiteral("Spurweite"), spurweiten, [&d] { return static_cast<int>(d.Spurweite); },
           [&d](int i) { d.Spurweite = static_cast<uint8_t>(i); });
-  SchlussVorne = new TSchlusslichtGitter(QStringLiteral("Schlusssignale vorne"), d.SchlussVorne, this);
-  SchlussHinten = new TSchlusslichtGitter(QStringLiteral("Schlusssignale hinten"), d.SchlussHinten, this);
+  SchlussVorne = std::make_unique<TSchlusslichtGitter>(QStringLiteral("Schlusssignale vorne"), d.SchlussVorne, this);
+  SchlussHinten =
+      std::make_unique<TSchlusslichtGitter>(QStringLiteral("Schlusssignale hinten"), d.SchlussHinten, this);
   Spalte->addWidget(new QLabel(QStringLiteral("Schlusssignale vorne"), this));
   Spalte->addWidget(SchlussVorne->Gitter);
   Spalte->addWidget(new QLabel(QStringLiteral("Schlusssignale hinten"), this));
@@ -193,6 +194,8 @@ TFrameRovuFahrzeugGrunddaten::TFrameRovuFahrzeugGrunddaten(TFahrzeugGrunddaten& 
   layout()->setContentsMargins(rand.left(), rand.top(), rand.right(), 3);
   Fuellen();
 }
+
+TFrameRovuFahrzeugGrunddaten::~TFrameRovuFahrzeugGrunddaten() = default;
 
 void TFrameRovuFahrzeugGrunddaten::Fuellen() {
   TKomponentenFrame::Fuellen();

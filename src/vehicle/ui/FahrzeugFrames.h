@@ -3,6 +3,7 @@
 // lamps, a variant with its files and period of use, an external vehicle
 // file, an individual value.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,13 +49,14 @@ class TSchlusslichtGitter {
 class TFrameRovuFahrzeugGrunddaten : public TKomponentenFrame {
  public:
   TFrameRovuFahrzeugGrunddaten(TFahrzeugGrunddaten& daten, QWidget* eltern = nullptr);
+  ~TFrameRovuFahrzeugGrunddaten() override;
   void Fuellen() override;
   // "Rollwid. Vorschlagen": mass x 9.81 x 0.002.
   void RollwiderstandVorschlagen();
 
   TLabeledEditVk *EditHoechstgeschwindigkeit, *EditMasse, *EditRollwiderstand;
   QPushButton* ButtonRollwiderstand;
-  TSchlusslichtGitter *SchlussVorne, *SchlussHinten;
+  std::unique_ptr<TSchlusslichtGitter> SchlussVorne, SchlussHinten;
 
  protected:
   void WerteUebernehmen() override;

@@ -93,6 +93,10 @@ TLabeledEditVk* TKomponentenFrame::ZahlBinden(TLabeledEditVk* e, std::function<v
 TLabeledEditVk* TKomponentenFrame::Zahl(const QString& text, float& wert, float faktor, int nachkomma) {
   TLabeledEditVk* e = Feld(text);
   e->FloatFaktor = faktor;
+  return Zahl(e, wert, nachkomma);
+}
+
+TLabeledEditVk* TKomponentenFrame::Zahl(TLabeledEditVk* e, float& wert, int nachkomma) {
   return ZahlBinden(
       e, [e, &wert, nachkomma] { e->SetSingleNachkomma(wert, nachkomma); }, [e, &wert] { wert = e->GetSingle(); });
 }

@@ -45,6 +45,8 @@ class TKomponentenFrame : public QWidget {
   // Fields bound to a value, added to the form in call order.
   // A number shown divided by `faktor` with `nachkomma` decimals.
   TLabeledEditVk* Zahl(const QString& text, float& wert, float faktor = 1.0f, int nachkomma = 4);
+  // Binds an edit the page placed itself (its own FloatFaktor applies).
+  TLabeledEditVk* Zahl(TLabeledEditVk* e, float& wert, int nachkomma = 4);
   // A volume: a value that is not a positive number would divide the air
   // quantities by zero, so the take-over keeps the stored volume then.
   TLabeledEditVk* Volumen(const QString& text, float& wert);

@@ -24,6 +24,8 @@
 #include "vehicle/RovuBremseLuftDirekt.h"
 #include "vehicle/RovuBremseLuftIndirekt.h"
 #include "vehicle/RovuDynBremsen.h"
+#include "vehicle/RovuLuftpresserFbV.h"
+#include "input_sound/sound/ui/SounddatenFrame.h"
 #include "vehicle/RovuFahrzeugGrunddaten.h"
 #include "vehicle/RovuFahrzeugVariante.h"
 #include "vehicle/ui/AntriebFrames.h"
@@ -374,6 +376,39 @@ TEST_F(KomponentenSeiten, VariantKeepsOnlyExternalFilesThatExist) {
   ASSERT_EQ(v.ExterneDateien.size(), 1u);
   EXPECT_EQ(v.ExterneDateien[0]->Datei.Dateiname, "Fahrzeuge\\Demo\\Rollgeraeusch.fzg");
   Datenverzeichnis = altesVerzeichnis;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KomponentenSeiten, TailLampIsCopiedAndPastedThroughTheClipboard) {
+  TFahrzeugGrunddaten d;
+  d.SchlussVorne.push_back({{1.5f, -0.75f, 1.2f}, {0, 0, 3.1415927f}});
+  TFrameRovuFahrzeugGrunddaten f(d);
+  TStringGridVk* g = f.SchlussVorne->Gitter;
+  g->setCurrentCell(1, 1);
+  f.SchlussVorne->Kopieren();
+  g->SetRowCount(3);
+  g->setCurrentCell(2, 1);
+  f.SchlussVorne->Einfuegen();
+  for (int s = 1; s <= 6; ++s) EXPECT_NEAR(g->Cell(s, 2).toDouble(), g->Cell(s, 1).toDouble(), 1e-4) << s;
+  Klick(f.ButtonUebernehmen);
+  ASSERT_EQ(d.SchlussVorne.size(), 2u);
+  EXPECT_FLOAT_EQ(d.SchlussVorne[1].p.y, -0.75f);
+  EXPECT_NEAR(d.SchlussVorne[1].phi.z, 3.1415927f, 1e-5f);
+}
+
+TEST_F(KomponentenSeiten, CompressorSoundIsFreedByAnEmptyFileName) {
+  TLuftpresserFbV p;
+  TFrameRovuBremseLuftpresserFbV f(p);
+  Tippen(f.Sound->EditSounddatei, "Sound\\Demo\\Presser.wav");
+  Klick(f.ButtonUebernehmen);
+  ASSERT_NE(p.SoundLuftpresser, nullptr);
+  EXPECT_EQ(p.SoundLuftpresser->Sounddaten.Datei.Dateiname, "Sound\\Demo\\Presser.wav");
+  Tippen(f.Sound->EditSounddatei, "");
+  Klick(f.ButtonUebernehmen);
+  EXPECT_EQ(p.SoundLuftpresser, nullptr);
 }
 
 }  // namespace
