@@ -196,6 +196,33 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
   bool AmZiel() const;
   void BefehlErteilen(int32_t nummer, const std::string& text) override;
 
+  // ---- booklet from the route (ZugBuchfahrplan.cpp) ----
+  // Generates the raw booklet into the temporary folder and returns its
+  // path; empty without a route or when no way through the timetable's
+  // signals was found (the search log is written either way).
+  std::string BuchfahrplanErstellen();
+  // Generates it beside the train file and names it as the train's booklet.
+  void BuchfahrplanGenerieren();
+  void BuchfahrplanAusStrecke();
+  void BuchfahrplanDllSetzen(const std::string& datei);
+
+  // ---- texts, description page and timeline (ZugTexte.cpp, ZugZeitstrahl.cpp) ----
+  std::string Bezeichnung() const;
+  std::string BezeichnungMitZuglauf() const;
+  // The selection tree's text; `symbol`: 3 ended, 2 placed and moving,
+  // 1 placed and standing, 0 not placed.
+  std::string BaumText(bool mitZeit, int32_t& symbol) const;
+  std::vector<std::string> FahrplanListe() const;
+  std::vector<std::string> FahrzeugListe(bool einstellungen) const;
+  std::string StatusText() const;
+  std::string KurzInfo() const;
+  std::string PhysikwerteText() const;
+  std::string Schummelinfo() const;
+  std::string InfoHTML() override;
+  // Draws the timeline picture into the temporary folder and returns its
+  // file name "zeitstrahl.bmp".
+  std::string Zeitstrahl();
+
   // ---- data ----
   std::unique_ptr<TRovu3DKamera> Kamera;
   std::unique_ptr<TFahrtenschreiber> Fahrtenschreiber;
@@ -273,6 +300,10 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
   // The train-data window: booklet picture, train length (m), brake percentage.
   std::function<void(const std::string&, int32_t, int32_t)> ZugdatenfensterZeigen;        // results of the player's run
   std::string Schlusslichtdatei;  // the tail lamp of the order configuration, read when the frames are built
+  // The timetable's start time and the latest departure of any train's last
+  // entry (the span of the timeline picture); set by the timetable. Without
+  // it the train's own first arrival and last departure serve.
+  std::function<void(double& anfang, double& ende)> FahrplanZeitraum;
 
  private:
   void ZugdatenUebergeben(const TIndusiLZBParameter& daten);

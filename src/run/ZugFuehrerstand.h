@@ -46,6 +46,9 @@ class TZugFuehrerstand {
   // The step's supervision.
   virtual TFuehrerstandSchritt Berechnen(float v, float radgeschwindigkeit, float hll, float afbSoll,
                                          TStreckenvorschau* vorschau) = 0;
+  // The status texts of the train-protection functions (diagnostics);
+  // empty for a cab that has none.
+  virtual std::string ZugsicherungStatustext() { return {}; }
 };
 
 // The cab of a vehicle as the train sees it; none without.
