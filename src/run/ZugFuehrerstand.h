@@ -49,6 +49,9 @@ class TZugFuehrerstand {
   // The status texts of the train-protection functions (diagnostics);
   // empty for a cab that has none.
   virtual std::string ZugsicherungStatustext() { return {}; }
+  // The driver number of the intermittent train protection's train data;
+  // empty without one.
+  virtual std::string TfNummer() { return {}; }
 };
 
 // The cab of a vehicle as the train sees it; none without.

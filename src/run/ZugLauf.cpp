@@ -116,6 +116,7 @@ void TZug::FahrtBeenden() {
     }
     Fahrtenschreiber->Grunddaten.Energiebedarf = energie;
     Fahrtenschreiber->Grunddaten.Zugnummer = Nummer;
+    if (TZugFuehrerstand* fst = Fuehrerstand()) Fahrtenschreiber->Grunddaten.TfNummer = fst->TfNummer();
     Fahrtenschreiber->Grunddaten.Datum = Jetzt();
   }
   if (FahrtEndeMelden) FahrtEndeMelden(*this);
