@@ -3,7 +3,7 @@
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
 #   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem,
-#                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd)
+#                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpl)
 # Only the sources the driver needs are compiled, not the whole tree; they
 # are linked from an archive, so only what the driver reaches is linked.
 # Seeds come from tests/fixtures/<name> unless the driver names others.
@@ -76,6 +76,10 @@ case "$NAME" in
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     MIT_FAHRZEUG=1
     ;;
+  fpl)
+    DRIVER=tools/fuzz/BuchfahrplanFuzz.cpp
+    SOURCES=(src/run/Buchfahrplan.cpp "${BASE[@]}")
+    ;;
   st3)
     DRIVER=tools/fuzz/StreckeFuzz.cpp
     SOURCES=($(ls src/track/*.cpp | grep -v Szene.cpp) tools/fuzz/StreckeOhneSzene.cpp src/engine3d/Rovu3DGeometrie.cpp
@@ -129,7 +133,7 @@ case "$NAME" in
     SOURCES=(src/platform/sound/Wave.cpp)
     ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpl)" >&2
     exit 2
     ;;
 esac
