@@ -62,7 +62,7 @@ std::string BuchfahrplanDllPfad(const std::string& name) {
     if (std::filesystem::is_regular_file(ordner + so, ec)) return ordner + so;
   }
   if (!std::filesystem::is_regular_file(ordner + datei, ec)) {
-    Melden(ordner + datei, "Buchfahrplan-Bibliothek nicht gefunden");
+    MeldungAusgeben(ordner + datei, "Buchfahrplan-Bibliothek nicht gefunden", 3);
     return {};
   }
   return ordner + datei;

@@ -1,6 +1,6 @@
 #pragma once
 // Where the run writes its passing files: the settings' temporary folder,
-// else "Temp/" below the data folder; and the cleaning of names taken from
+// else "Rovu3/" in the system's; and the cleaning of names taken from
 // data (train numbers, categories) before they become part of a file name.
 #include <string>
 #include <string_view>

@@ -32,6 +32,7 @@ TVektorElementReferenzExtern Ref(uint32_t nr) {
 class RouteBuchfahrplan : public ::testing::Test {
  protected:
   RouteBuchfahrplan() {
+    XMLObjektUmgebungSetzen({{}, [] { return Datenverzeichnis + "Temp/"; }});
     Registerliste.clear();
     Kette(s, 10, 100);
     for (int i = 4; i <= 10; ++i) {
@@ -65,7 +66,10 @@ class RouteBuchfahrplan : public ::testing::Test {
     Eintrag("Bstadt", "B");
     Eintrag("Cdorf", "C");
   }
-  ~RouteBuchfahrplan() override { Registerliste.clear(); }
+  ~RouteBuchfahrplan() override {
+    Registerliste.clear();
+    XMLObjektUmgebungSetzen({});
+  }
 
   void Route(const std::string& name, uint32_t von, uint32_t bis, uint8_t rglGgl) {
     auto f = std::make_unique<TStwFahrstrasse>();

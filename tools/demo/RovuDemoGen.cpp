@@ -33,6 +33,7 @@ const TDemoArt DemoArten[] = {
     {"Fuehrerstaende", DemoFuehrerstaendeSchreiben},
     {"Eingabe", DemoEingabeSchreiben},
     {"Zuege", DemoZuegeSchreiben},
+    {"Buchfahrplaene", DemoBuchfahrplaeneSchreiben},
 };
 
 bool AllesSchreiben(const fs::path& ordner) {
