@@ -61,10 +61,9 @@ std::string BuchfahrplanDllPfad(const std::string& name) {
     const std::string so = datei.substr(0, datei.size() - 4) + ".so";
     if (std::filesystem::is_regular_file(ordner + so, ec)) return ordner + so;
   }
-  if (!std::filesystem::is_regular_file(ordner + datei, ec)) {
-    MeldungAusgeben(ordner + datei, "Buchfahrplan-Bibliothek nicht gefunden", 3);
-    return {};
-  }
+  // A library that is not installed leaves the train without a picture,
+  // as one that does not load would.
+  if (!std::filesystem::is_regular_file(ordner + datei, ec)) return {};
   return ordner + datei;
 }
 

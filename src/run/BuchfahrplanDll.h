@@ -12,7 +12,7 @@ std::string BuchfahrplanDllOrdner();
 // the editor stores it below "_InstSetup\lib\Buchfahrplan\"; a Windows
 // library name ".dll" finds the library of the same name ending ".so".
 // Anything else (a folder, "..", an absolute path) is reported and gives an
-// empty path, as does a library that is not there.
+// empty path, as does, without a report, a library that is not installed.
 std::string BuchfahrplanDllPfad(const std::string& name);
 // Renders the raw booklet with the library into the temporary folder as
 // `name` (cleaned) + ".bmp" and returns that path; empty when the raw file

@@ -11,15 +11,9 @@ namespace {
 
 class DemoZuege : public ::testing::Test {
  protected:
-  DemoZuege() : alt_(Datenverzeichnis), altProgramm_(Programmverzeichnis) {
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
-    Programmverzeichnis = ROVU_PROGRAMM;  // where our booklet library lies
-  }
-  ~DemoZuege() override {
-    Datenverzeichnis = alt_;
-    Programmverzeichnis = altProgramm_;
-  }
-  std::string alt_, altProgramm_;
+  DemoZuege() : alt_(Datenverzeichnis) { Datenverzeichnis = std::string(ROVU_DEMO) + "/"; }
+  ~DemoZuege() override { Datenverzeichnis = alt_; }
+  std::string alt_;
 };
 
 TEST_F(DemoZuege, EveryTrainLoadsWithItsVehicles) {

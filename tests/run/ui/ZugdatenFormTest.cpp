@@ -20,6 +20,7 @@
 #include "foundation/ui/LabeledEditVk.h"
 #include "run/Buchfahrplan.h"
 #include "run/BuchfahrplanDll.h"
+#include "run/Zug.h"
 
 using testsupport::MeldungsMitschnitt;
 using testsupport::TempDir;
@@ -92,9 +93,10 @@ TEST_F(Buchfahrplanbibliothek, NamesWithAFolderAreRefused) {
     EXPECT_EQ(BuchfahrplanBildErzeugen(roh, name, "RB 2701"), "") << name;
     EXPECT_TRUE(m.Enthaelt("abgelehnt")) << name;
   }
+  // A library that is not installed gives no picture, and no report.
   MeldungsMitschnitt m;
   EXPECT_EQ(BuchfahrplanBildErzeugen(roh, "Fehlt.so", "RB 2701"), "");
-  EXPECT_TRUE(m.Enthaelt("nicht gefunden"));
+  EXPECT_EQ(m.Anzahl(), 0u);
 }
 
 TEST_F(Buchfahrplanbibliothek, OldPictureIsDeletedAndNothingWrittenGivesNoName) {
@@ -153,6 +155,27 @@ TEST_F(Buchfahrplanbibliothek, WindowShowsInvertsAndKeepsPictures) {
   EXPECT_TRUE(form.BuchfahrplanSpeichern((dir_ / "kopie.bmp").string()));
   EXPECT_FALSE(QImage(QString::fromStdString((dir_ / "kopie.bmp").string())).isNull());
   EXPECT_EQ(form.ImageBuchfahrplan->actions().size(), 3);
+}
+
+TEST_F(Buchfahrplanbibliothek, DemoTrainRendersItsBookletWhenItBuildsItsVehicles) {
+  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  TZug z;
+  ASSERT_EQ(z.Laden(Datenverzeichnis, "Fahrplaene\\Demo\\Demo\\RB2701.trn"), 0u);
+  EXPECT_EQ(z.BuchfahrplanBild, Temp("RB2701.bmp"));
+  QImage seite(QString::fromStdString(z.BuchfahrplanBild));
+  EXPECT_EQ(seite.width(), 420);
+
+  // Setting a library, or asking for the booklet from the route, drops the
+  // given booklet files.
+  z.BuchfahrplanBMPDatei.Dateiname = "b.bmp";
+  z.BuchfahrplanDllSetzen("Anders.so");
+  EXPECT_EQ(z.Buchfahrplandll, "Anders.so");
+  EXPECT_TRUE(z.BuchfahrplanRohDatei.Dateiname.empty() && z.BuchfahrplanBMPDatei.Dateiname.empty());
+  z.BuchfahrplanRohDatei.Dateiname = "a.timetable.xml";
+  z.BuchfahrplanEinfach = true;
+  z.BuchfahrplanAusStrecke();
+  EXPECT_TRUE(z.BuchfahrplanRohDatei.Dateiname.empty());
+  EXPECT_FALSE(z.BuchfahrplanEinfach);
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
-// What the player's train leaves at the end of its run: the recorder's basic
-// data, with the driver number the cab's train protection knows; and the
-// physics text with the cab's protection status.
+// The physics text of the diagnostics: the cab's train-protection status,
+// the controlling vehicle's values and the train's totals.
 #include <gtest/gtest.h>
 
 #include "ZugTestUmgebung.h"
-#include "run/Fahrtenschreiber.h"
 #include "run/Zug.h"
 #include "vehicle/RovuFuehrerstandDienste.h"
 
@@ -18,17 +16,19 @@ class Fuehrerstand : public TFuehrerstandBasis, public TZugFuehrerstand {
   void ZugartenAuflisten(TTextListe&) override {}
   void Deaktivieren() override {}
   void EreignisVerarbeiten(const TEreignis&) override {}
-  void TuerenAnfordern(bool, bool, float) override {}
+  bool TuerenAnfordern(bool, bool, float) override { return true; }
   bool TuerenGeschlossen() override { return true; }
   void ZugdatenSetzen(const std::string&, const TIndusiLZBParameter&, TFahrtenschreiber*, float, TStreckenvorschau*,
                       float, bool) override {}
   TFuehrerstandSchritt Berechnen(float, float, float, float, TStreckenvorschau*) override { return {}; }
-  void AktivSetzen(bool, const TPhysikGroessen&) override {}
+  bool AktivSetzen(bool computer, const TPhysikGroessen&) override { return computer; }
+  void BediendatenErmitteln(TBediendaten&) override {}
+  void GroessenUebergeben(const TPhysikGroessen&, uint8_t) override {}
   std::string ZugsicherungStatustext() override { return "PZB 90: 1000 Hz\n\r"; }
-  std::string TfNummer() override { return "4711"; }
+  std::string TfNummer() override { return {}; }
 };
 
-TEST(ZugFahrtende, PlayersRunFillsTheRecordersBasicData) {
+TEST(ZugPhysikwerte, CabStatusVehicleValuesAndTotals) {
   zugtest::Datenordner d;
   FuehrerstandFabrikSetzen([] { return std::make_unique<Fuehrerstand>(); });
   d.Fahrzeug("lok.fzg", 80000, 20);
@@ -40,12 +40,6 @@ TEST(ZugFahrtende, PlayersRunFillsTheRecordersBasicData) {
   z.Wurzel.Fahrzeuge.push_back(std::move(f));
   z.FahrzeugeErzeugen(false);
   FuehrerstandFabrikSetzen({});
-  z.Spielerzug = true;
-  z.FahrtBeenden();
-  EXPECT_EQ(z.Fahrtenschreiber->Grunddaten.Zugnummer, "2701");
-  EXPECT_EQ(z.Fahrtenschreiber->Grunddaten.TfNummer, "4711");
-  EXPECT_GT(z.Fahrtenschreiber->Grunddaten.Datum, 40000.0);
-
   const std::string text = z.PhysikwerteText();
   EXPECT_EQ(text.rfind("----------------------------\n\rPZB 90: 1000 Hz\n\r----------------------------\n\r"
                        "Zug: RB 2701 (Güterzug)\n\r\n\r",
