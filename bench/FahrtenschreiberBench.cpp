@@ -33,10 +33,30 @@ void Fuellen(TFahrtenschreiber& f, int64_t anzahl) {
   }
 }
 
-void Aufbereiten(benchmark::State& state) {
+// The first preparation after a load: every prepared copy is made anew.
+void AufbereitenErstmals(benchmark::State& state) {
   const int64_t anzahl = BenchGroesse(state.range(0), 100);
   TFahrtenschreiber f;
   Fuellen(f, anzahl);
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.AufbereiteteEintraege.clear();
+    f.Aufbereitet = false;
+    state.ResumeTiming();
+    f.Aufbereiten();
+    benchmark::DoNotOptimize(f.AufbereiteteEintraege.data());
+  }
+  if (f.AufbereiteteEintraege.size() != static_cast<size_t>(anzahl)) state.SkipWithError("entries lost");
+  state.SetItemsProcessed(state.iterations() * anzahl);
+  state.SetComplexityN(anzahl);
+}
+
+// A redraw after the run has added entries: the earlier copies are reused.
+void AufbereitenErneut(benchmark::State& state) {
+  const int64_t anzahl = BenchGroesse(state.range(0), 100);
+  TFahrtenschreiber f;
+  Fuellen(f, anzahl);
+  f.Aufbereiten();
   for (auto _ : state) {
     f.Aufbereitet = false;
     f.Aufbereiten();
@@ -47,7 +67,14 @@ void Aufbereiten(benchmark::State& state) {
   state.SetComplexityN(anzahl);
 }
 
-BENCHMARK(Aufbereiten)
+BENCHMARK(AufbereitenErstmals)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(BenchMindestzeit(0.5))
+    ->Complexity(benchmark::oN);
+BENCHMARK(AufbereitenErneut)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)

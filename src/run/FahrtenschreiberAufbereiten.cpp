@@ -67,12 +67,15 @@ const TFahrtenschreiberEintrag* TFahrtenschreiber::NaechsterEintragMitWert(size_
 
 void TFahrtenschreiber::Aufbereiten() {
   if (Aufbereitet) return;
-  AufbereiteteEintraege.clear();
-  AufbereiteteEintraege.reserve(Eintraege.size());
+  // The copies of an earlier preparation are reused: a run grows by a few
+  // entries between two drawings, and every copy is overwritten whole.
+  AufbereiteteEintraege.resize(Eintraege.size());
   const TNachbarn weg(Eintraege, &TFahrtenschreiberEintrag::FahrtWeg);
   const TNachbarn strecke(Eintraege, &TFahrtenschreiberEintrag::FahrtspStrecke);
   for (size_t i = 0; i < Eintraege.size(); ++i) {
-    auto kopie = std::make_unique<TFahrtenschreiberEintrag>();
+    auto& platz = AufbereiteteEintraege[i];
+    if (!platz) platz = std::make_unique<TFahrtenschreiberEintrag>();
+    TFahrtenschreiberEintrag* kopie = platz.get();
     kopie->Kopieren(*Eintraege[i]);
     if (kopie->FahrtWeg < 0) {
       const TFahrtenschreiberEintrag* vor = Eintrag(Eintraege, weg.vor[i]);
@@ -98,7 +101,6 @@ void TFahrtenschreiber::Aufbereiten() {
         kopie->FahrtspStrecke = GeschwindigkeitMinimum(kopie->FahrtspStrecke, nach->FahrtspStrecke);
       }
     }
-    AufbereiteteEintraege.push_back(std::move(kopie));
   }
   Aufbereitet = true;
 }
