@@ -67,19 +67,12 @@ void AufbereitenErneut(benchmark::State& state) {
   state.SetComplexityN(anzahl);
 }
 
-BENCHMARK(AufbereitenErstmals)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(BenchMindestzeit(0.5))
-    ->Complexity(benchmark::oN);
-BENCHMARK(AufbereitenErneut)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(BenchMindestzeit(0.5))
-    ->Complexity(benchmark::oN);
+void Groessen(benchmark::internal::Benchmark* b) {
+  b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(BenchMindestzeit(0.5));
+  b->Complexity(benchmark::oN);
+}
+
+BENCHMARK(AufbereitenErstmals)->Apply(Groessen);
+BENCHMARK(AufbereitenErneut)->Apply(Groessen);
 
 }  // namespace
