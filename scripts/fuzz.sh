@@ -18,6 +18,7 @@ SEEDS=("tests/fixtures/$NAME")
 BASE=(src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp src/platform/registry/*.cpp
       src/platform/thread/*.cpp)
 MIT_FAHRZEUG=""
+MIT_QT=""
 
 case "$NAME" in
   dds)
@@ -70,11 +71,15 @@ case "$NAME" in
     # The train builds its vehicles: what fzg needs, and of the run only the
     # train, its timetable entries and the recorder it writes into.
     DRIVER=tools/fuzz/ZugFuzz.cpp
+    # The booklet it may render and the timeline it draws (with Qt's painter)
+    # come along.
     SOURCES=(src/run/Zug*.cpp src/run/StwFahrplanEintrag.cpp src/run/Befehl.cpp src/run/Fahrtenschreiber*.cpp
+             src/run/Buchfahrplan*.cpp src/run/RunVerzeichnisse.cpp src/platform/dynlib/*.cpp
              src/vehicle/*.cpp src/track/*.cpp tools/fuzz/FahrzeugOhneModelle.cpp
              src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     MIT_FAHRZEUG=1
+    MIT_QT=1
     ;;
   fpl)
     DRIVER=tools/fuzz/BuchfahrplanFuzz.cpp
@@ -149,6 +154,11 @@ if [ -n "${MIT_FAHRZEUG:-}" ]; then
   done
   EXTRA_CFLAGS="-I/usr/include/stb"
   LIBS=($(pkg-config --libs epoxy egl assimp libturbojpeg openal) -lsquish -lpng)
+fi
+if [ -n "${MIT_QT:-}" ]; then
+  # Qt's headers ask for position-independent code.
+  EXTRA_CFLAGS="$EXTRA_CFLAGS $(pkg-config --cflags Qt6Gui) -fPIC"
+  LIBS+=($(pkg-config --libs Qt6Gui) -ldl)
 fi
 
 CXX="${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}"
