@@ -3,7 +3,7 @@
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
 #   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem,
-#                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn)
+#                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl)
 # Only the sources the driver needs are compiled, not the whole tree; they
 # are linked from an archive, so only what the driver reaches is linked.
 # Seeds come from tests/fixtures/<name> unless the driver names others.
@@ -18,6 +18,7 @@ SEEDS=("tests/fixtures/$NAME")
 BASE=(src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp src/platform/registry/*.cpp
       src/platform/thread/*.cpp)
 MIT_FAHRZEUG=""
+MIT_QT=""
 
 case "$NAME" in
   dds)
@@ -72,12 +73,20 @@ case "$NAME" in
     # train, its timetable entries and the recorder it writes into. The
     # timetable loads and saves its trains.
     DRIVER=tools/fuzz/ZugFuzz.cpp
+    # The booklet it may render and the timeline it draws (with Qt's painter)
+    # come along.
     [ "$NAME" = fpn ] && DRIVER=tools/fuzz/FahrplanFuzz.cpp
     SOURCES=(src/run/Zug*.cpp src/run/StwFahrplan*.cpp src/run/Befehl.cpp src/run/Fahrtenschreiber*.cpp
+             src/run/Buchfahrplan*.cpp src/run/RunVerzeichnisse.cpp src/platform/dynlib/*.cpp
              src/vehicle/*.cpp src/track/*.cpp tools/fuzz/FahrzeugOhneModelle.cpp
              src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     MIT_FAHRZEUG=1
+    MIT_QT=1
+    ;;
+  fpl)
+    DRIVER=tools/fuzz/BuchfahrplanFuzz.cpp
+    SOURCES=(src/run/Buchfahrplan.cpp "${BASE[@]}")
     ;;
   st3)
     DRIVER=tools/fuzz/StreckeFuzz.cpp
@@ -132,7 +141,7 @@ case "$NAME" in
     SOURCES=(src/platform/sound/Wave.cpp)
     ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl)" >&2
     exit 2
     ;;
 esac
@@ -152,6 +161,11 @@ if [ -n "${MIT_FAHRZEUG:-}" ]; then
     EXTRA_CFLAGS+=" $(pkg-config --cflags freetype2 fontconfig)"
     LIBS+=($(pkg-config --libs freetype2 fontconfig))
   fi
+fi
+if [ -n "${MIT_QT:-}" ]; then
+  # Qt's headers ask for position-independent code.
+  EXTRA_CFLAGS="$EXTRA_CFLAGS $(pkg-config --cflags Qt6Gui) -fPIC"
+  LIBS+=($(pkg-config --libs Qt6Gui) -ldl)
 fi
 
 CXX="${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}"

@@ -8,21 +8,44 @@
 namespace {
 
 using Feld = float TFahrtenschreiberEintrag::*;
+using TListe = std::vector<std::unique_ptr<TFahrtenschreiberEintrag>>;
+constexpr size_t Keiner = static_cast<size_t>(-1);
 
-const TFahrtenschreiberEintrag* Voriger(const std::vector<std::unique_ptr<TFahrtenschreiberEintrag>>& liste,
-                                        size_t index, Feld feld) {
+const TFahrtenschreiberEintrag* Voriger(const TListe& liste, size_t index, Feld feld) {
   for (size_t i = index; i-- > 0;) {
     if (liste[i].get()->*feld != FahrtKeinWert) return liste[i].get();
   }
   return nullptr;
 }
 
-const TFahrtenschreiberEintrag* Naechster(const std::vector<std::unique_ptr<TFahrtenschreiberEintrag>>& liste,
-                                          size_t index, Feld feld) {
+const TFahrtenschreiberEintrag* Naechster(const TListe& liste, size_t index, Feld feld) {
   for (size_t i = index + 1; i < liste.size(); ++i) {
     if (liste[i].get()->*feld != FahrtKeinWert) return liste[i].get();
   }
   return nullptr;
+}
+
+// For every index the nearest earlier and later entry whose field holds a
+// value, found in one pass each way: a long stretch without values (text
+// entries, a run without line limits) costs no more than any other.
+struct TNachbarn {
+  std::vector<size_t> vor, nach;
+  TNachbarn(const TListe& liste, Feld feld) : vor(liste.size(), Keiner), nach(liste.size(), Keiner) {
+    size_t letzter = Keiner;
+    for (size_t i = 0; i < liste.size(); ++i) {
+      vor[i] = letzter;
+      if (liste[i].get()->*feld != FahrtKeinWert) letzter = i;
+    }
+    letzter = Keiner;
+    for (size_t i = liste.size(); i-- > 0;) {
+      nach[i] = letzter;
+      if (liste[i].get()->*feld != FahrtKeinWert) letzter = i;
+    }
+  }
+};
+
+const TFahrtenschreiberEintrag* Eintrag(const TListe& liste, size_t i) {
+  return i == Keiner ? nullptr : liste[i].get();
 }
 
 // The value between a and b at the fraction f. A speed that is "none" on
@@ -44,14 +67,19 @@ const TFahrtenschreiberEintrag* TFahrtenschreiber::NaechsterEintragMitWert(size_
 
 void TFahrtenschreiber::Aufbereiten() {
   if (Aufbereitet) return;
-  AufbereiteteEintraege.clear();
-  AufbereiteteEintraege.reserve(Eintraege.size());
+  // The copies of an earlier preparation are reused: a run grows by a few
+  // entries between two drawings, and every copy is overwritten whole.
+  AufbereiteteEintraege.resize(Eintraege.size());
+  const TNachbarn weg(Eintraege, &TFahrtenschreiberEintrag::FahrtWeg);
+  const TNachbarn strecke(Eintraege, &TFahrtenschreiberEintrag::FahrtspStrecke);
   for (size_t i = 0; i < Eintraege.size(); ++i) {
-    auto kopie = std::make_unique<TFahrtenschreiberEintrag>();
+    auto& platz = AufbereiteteEintraege[i];
+    if (!platz) platz = std::make_unique<TFahrtenschreiberEintrag>();
+    TFahrtenschreiberEintrag* kopie = platz.get();
     kopie->Kopieren(*Eintraege[i]);
     if (kopie->FahrtWeg < 0) {
-      const TFahrtenschreiberEintrag* vor = VorigerEintragMitWert(i);
-      const TFahrtenschreiberEintrag* nach = NaechsterEintragMitWert(i);
+      const TFahrtenschreiberEintrag* vor = Eintrag(Eintraege, weg.vor[i]);
+      const TFahrtenschreiberEintrag* nach = Eintrag(Eintraege, weg.nach[i]);
       if (!vor) vor = nach;
       if (!nach) nach = vor;
       if (vor) {
@@ -66,15 +94,13 @@ void TFahrtenschreiber::Aufbereiten() {
       }
     }
     if (kopie->FahrtspStrecke == FahrtKeinWert) {
-      constexpr Feld strecke = &TFahrtenschreiberEintrag::FahrtspStrecke;
-      if (const auto* vor = Voriger(Eintraege, i, strecke)) {
+      if (const auto* vor = Eintrag(Eintraege, strecke.vor[i])) {
         kopie->FahrtspStrecke = GeschwindigkeitMinimum(kopie->FahrtspStrecke, vor->FahrtspStrecke);
       }
-      if (const auto* nach = Naechster(Eintraege, i, strecke)) {
+      if (const auto* nach = Eintrag(Eintraege, strecke.nach[i])) {
         kopie->FahrtspStrecke = GeschwindigkeitMinimum(kopie->FahrtspStrecke, nach->FahrtspStrecke);
       }
     }
-    AufbereiteteEintraege.push_back(std::move(kopie));
   }
   Aufbereitet = true;
 }

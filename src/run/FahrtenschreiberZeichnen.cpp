@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "foundation/RovuRunden.h"
 
@@ -152,18 +154,15 @@ void TFahrtenschreiber::Zeichnen(TFahrtenschreiberZeichenflaeche* flaeche, TFahr
     w.Text(xf, 0, GanzText(RundenGerade(x)), FarbeGitter);
   }
 
-  for (size_t i = 0; i < liste.size(); ++i) {
-    if (liste[i]->FahrtTyp != FahrtTypSichtAnfang) continue;
-    // A section still open when the record ends runs to the end of the view.
-    float ende = a.XMax;
-    for (size_t j = i + 1; j < liste.size(); ++j) {
-      if (liste[j]->FahrtTyp == FahrtTypSichtEnde) {
-        ende = liste[j]->FahrtWeg;
-        break;
-      }
-    }
-    w.Rechteck(liste[i]->FahrtWeg, a.YMin, ende, a.YMax, FarbeSicht);
+  // Walked backwards so that each start finds the first later end at once.
+  // A section still open when the record ends runs to the end of the view.
+  float ende = a.XMax;
+  std::vector<std::pair<float, float>> sicht;
+  for (size_t i = liste.size(); i-- > 0;) {
+    if (liste[i]->FahrtTyp == FahrtTypSichtEnde) ende = liste[i]->FahrtWeg;
+    if (liste[i]->FahrtTyp == FahrtTypSichtAnfang) sicht.emplace_back(liste[i]->FahrtWeg, ende);
   }
+  for (size_t i = sicht.size(); i-- > 0;) w.Rechteck(sicht[i].first, a.YMin, sicht[i].second, a.YMax, FarbeSicht);
 
   for (size_t i = 1; i < liste.size(); ++i) Kurven(w, *liste[i - 1], *liste[i], a.Kurven, k);
 }

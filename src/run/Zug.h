@@ -17,6 +17,7 @@
 #include "foundation/RovuXMLObjekt.h"
 #include "foundation/RovuZufall.h"
 #include "run/StwFahrplanEintrag.h"
+#include "run/ZugBaum.h"
 #include "run/ZugFuehrerstand.h"
 #include "track/Rovu3GleisPosition.h"
 #include "track/StellwerkZug.h"
@@ -68,6 +69,14 @@ class TFahrzeugVarianten : public TRovuXMLObjekt {
   bool Lesen(const TParse& item, void* daten) override;
   bool Schreiben(void* daten) override;
 
+  // Adds the members below `ziel` in position order: before each vehicle
+  // entry the sub-groups at its position, then the entry; sub-groups beyond
+  // the last entry last.
+  void InBaumEintragen(TZugBaum& ziel) const;
+  // Appends the nodes' members: vehicle nodes as entries, group nodes as
+  // sub-groups at the position of the next entry. Other nodes are skipped
+  // with a beep.
+  void AusBaumLesen(const TZugBaum& quelle);
   // Appends the chosen entries in display order.
   void ZufallsAuswahl(bool zufall, std::vector<TFahrzeugInfo*>& liste, TZufallsquelle* quelle = nullptr);
   void Leeren();
@@ -185,6 +194,79 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   float Fahrgeschwindigkeit() const override { return Geschwindigkeit; }
   bool AusbilderGesteuert() const override { return Trainersteuerung; }
   std::string Zugbezeichnung(bool mitZuglauf) const override;
+  // ---- booklet from the route (ZugBuchfahrplan.cpp) ----
+  // Generates the raw booklet into the temporary folder and returns its
+  // path; empty without a route or when no way through the timetable's
+  // signals was found (the search log is written either way).
+  std::string BuchfahrplanErstellen();
+  // Generates it beside the train file and names it as the train's booklet.
+  void BuchfahrplanGenerieren();
+  void BuchfahrplanAusStrecke();
+  void BuchfahrplanDllSetzen(const std::string& datei);
+
+  // ---- editing (ZugBearbeiten.cpp) ----
+  void VariantenInBaum(TZugBaum& baum) const;
+  void VariantenAusBaum(const TZugBaum& baum);
+  // The composition from the tree saved as a composition file (relative to
+  // the data folder); the file loaded into the composition and the tree.
+  uint32_t ZugverbandSpeichern(const std::string& datei, const TZugBaum& baum);
+  uint32_t ZugverbandLaden(const std::string& datei, TZugBaum& baum);
+  // A new entry with the departure, after `index` (front for -1, at the end
+  // below -1 or beyond the list).
+  void FplEintragEinfuegen(int32_t index, double abfahrt);
+  void FplEintragLoeschen(int32_t index);
+  void FplEintragHoch(int32_t index);
+  void FplEintragRunter(int32_t index);
+  // Adds a timetable signal (or, without signal, an operating point `name`)
+  // near the entry `index` (-1: none).
+  void FplSignalHinzufuegen(const TSignal* signal, const std::string& name, int32_t index);
+  bool FplEnthaelt(const std::string& betriebsstelle, const std::string& signalname) const;
+  // The track position of the signal of the timetable entry before `index`;
+  // `position` stays for the first entry. False (reported) when that signal
+  // is missing.
+  bool VorigesFplSignal(int32_t index, TGleisPosition& position) const;
+  // "Weitere Einstellungen": every time moved so the first arrival becomes
+  // `neuerStart`; and the run times recomputed at `prozent` percent.
+  void FahrplanVerschieben(double neuerStart);
+  void FahrzeitenNeuBerechnen(float prozent);
+  // The wizard's search: can the operating point `ziel` be reached from the
+  // position? Signals carry their mark (2 not examined, 1 leads there, 0 not).
+  bool ZielErreichbar(TStreckenelement* element, bool richtung, const std::string& ziel);
+  // The wizard's timetable page: the entry route and a timetable along the
+  // signals from its target to `ziel`, arriving at `start`, each departing
+  // `minuten` after it.
+  void AssistentFahrplanErstellen(const std::string& fahrstrasse, const std::string& ziel, double start,
+                                  double minuten);
+
+  // ---- trainer station (ZugAusbilder.cpp) ----
+  void AusbilderSteuerungSetzen();
+  void VorschauAktualisieren();
+  // The look-ahead points of line speed, signals and cab signalling, and
+  // the train's maximum speed, range, -1, signal and line limits.
+  struct TTrainviewDaten {
+    float vMax, Reichweite, Reserve, SignalGrenze, StreckenGrenze;
+  };
+  TTrainviewDaten AusbilderTrainviewDaten(std::vector<TVorschaupunktEintrag>& liste);
+  void LZBEndeEinfuegen();
+  void LuftpresserSetzen(uint8_t befehl);
+  uint32_t FahrtenschreiberSpeichern(const std::string& datei);
+
+  // ---- texts, description page and timeline (ZugTexte.cpp, ZugZeitstrahl.cpp) ----
+  std::string Bezeichnung() const;
+  std::string BezeichnungMitZuglauf() const;
+  // The selection tree's text; `symbol`: 3 ended, 2 placed and moving,
+  // 1 placed and standing, 0 not placed.
+  std::string BaumText(bool mitZeit, int32_t& symbol) const;
+  std::vector<std::string> FahrplanListe() const;
+  std::vector<std::string> FahrzeugListe(bool einstellungen) const;
+  std::string StatusText() const;
+  std::string KurzInfo() const;
+  std::string PhysikwerteText() const;
+  std::string Schummelinfo() const;
+  std::string InfoHTML() override;
+  // Draws the timeline picture into the temporary folder and returns its
+  // file name "zeitstrahl.bmp".
+  std::string Zeitstrahl();
 
   // ---- data ----
   std::unique_ptr<TRovu3DKamera> Kamera;
@@ -264,6 +346,10 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // The train-data window: booklet picture, train length (m), brake percentage.
   std::function<void(const std::string&, int32_t, int32_t)> ZugdatenfensterZeigen;
   std::string Schlusslichtdatei;  // the tail lamp of the order configuration, read when the frames are built
+  // The timetable's start time and the latest departure of any train's last
+  // entry (the span of the timeline picture); set by the timetable. Without
+  // it the train's own first arrival and last departure serve.
+  std::function<void(double& anfang, double& ende)> FahrplanZeitraum;
 
  private:
   void ZugdatenUebergeben(const TIndusiLZBParameter& daten);

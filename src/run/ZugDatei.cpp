@@ -9,6 +9,8 @@
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
+#include "platform/fs/DataPath.h"
+#include "run/BuchfahrplanDll.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
@@ -328,6 +330,16 @@ void TZug::FahrzeugeErzeugen(bool zufall) {
   if (SteuerndesFzg()) AutopilotSetzen(1);
   if (!BuchfahrplanBMPDatei.Dateiname.empty() && DateiVorhanden(Datenverzeichnis, BuchfahrplanBMPDatei.Dateiname)) {
     BuchfahrplanBild = Datenverzeichnis + BuchfahrplanBMPDatei.Dateiname;
+  } else if (!Buchfahrplandll.empty()) {
+    // Without a library no picture can come of a raw booklet: only then is
+    // one generated from the route.
+    std::string roh;
+    if (!BuchfahrplanRohDatei.Dateiname.empty() && DateiVorhanden(Datenverzeichnis, BuchfahrplanRohDatei.Dateiname)) {
+      roh = platform::resolveDataPath(BuchfahrplanRohDatei.Dateiname, Datenverzeichnis).string();
+    } else {
+      roh = BuchfahrplanErstellen();
+    }
+    BuchfahrplanBild = BuchfahrplanBildErzeugen(roh, Buchfahrplandll, Gattung + Nummer);
   }
 }
 

@@ -56,6 +56,9 @@ class TZugFuehrerstand {
   virtual void GroessenUebergeben(const TPhysikGroessen& groessen, uint8_t richtungsschalter) = 0;
   // The driver number of the train protection's train data; empty without.
   virtual std::string TfNummer() = 0;
+  // The status texts of the train-protection functions (diagnostics);
+  // empty for a cab that has none.
+  virtual std::string ZugsicherungStatustext() { return {}; }
 };
 
 // The cab of a vehicle as the train sees it; none without.

@@ -259,3 +259,50 @@ TEST(Fahrtenschreiber, PrintedPagesOverlapByFiveHundredMetres) {
 }
 
 }  // namespace
+
+TEST(Fahrtenschreiber, ReadsAnOlderA0File) {
+  TempDir dir;
+  const auto pfad = dir.write("alt.result.xml",
+                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<Rovu>\n<Info DateiTyp=\"result\" Version=\"A.0\" MinVersion=\"A.0\"/>\n"
+                              "<result Zugnummer=\"12\" Datum=\"2025-12-09 12:00:00\">\n"
+                              "<FahrtEintrag FahrtWeg=\"50\" Fahrtsp=\"10\" FahrtspStrecke=\"-1\"/>\n"
+                              "<FahrtEintrag FahrtTyp=\"3\" FahrtWeg=\"-1\" Fahrtsp=\"-1\" FahrtspStrecke=\"-1\" FahrtText=\"PZB\"/>\n"
+                              "<FahrtEintrag FahrtWeg=\"150\" Fahrtsp=\"20\" FahrtspStrecke=\"25\"/>\n"
+                              "</result>\n</Rovu>\n");
+  MeldungsMitschnitt meldungen;
+  TFahrtenschreiber s;
+  ASSERT_EQ(s.LadenDatei("", pfad.string(), nullptr), XMLErgebnisOK);
+  // Only the note that the file is of an older version.
+  for (const auto& e : meldungen.Eintraege()) {
+    if (e.text.find("Dateiversion") == std::string::npos) ADD_FAILURE() << e.text;
+  }
+  EXPECT_EQ(s.Grunddaten.Zugnummer, "12");
+  ASSERT_EQ(s.Eintraege.size(), 3u);
+  EXPECT_EQ(s.Eintraege[1]->FahrtText, "PZB");
+  s.Aufbereiten();
+  // Equal times: the text entry sits halfway, and the missing line limit of
+  // the first sample takes its later neighbour's.
+  EXPECT_FLOAT_EQ(s.AufbereiteteEintraege[1]->FahrtWeg, 100.0f);
+  EXPECT_FLOAT_EQ(s.AufbereiteteEintraege[0]->FahrtspStrecke, 25.0f);
+}
+
+TEST(Fahrtenschreiber, LongStretchesWithoutValuesArePreparedLikeShortOnes) {
+  SimzeitUmgebung u;
+  TFahrtenschreiber s;
+  Messung(s, u, 0, 0.0f, 0.0f, 30.0f);
+  for (int i = 1; i <= 2000; ++i) {
+    u.Sekunden(i);
+    s.TextEintragHinzufuegen(FahrtTypZwangsbremsung, "x");
+  }
+  Messung(s, u, 2001, 2001.0f, 2001.0f, 30.0f);
+  for (int i = 1; i <= 2000; ++i) Messung(s, u, 2001 + 20 * i, 2001.0f + 60.0f * i, 10.0f);
+  Messung(s, u, 50000, 200000.0f, 10.0f, 20.0f);
+  s.Aufbereiten();
+  ASSERT_EQ(s.AufbereiteteEintraege.size(), 4003u);
+  EXPECT_FLOAT_EQ(s.AufbereiteteEintraege[1000]->FahrtWeg, 1000.0f);
+  EXPECT_FLOAT_EQ(s.AufbereiteteEintraege[1000]->Fahrtsp, 1000.0f);
+  EXPECT_FLOAT_EQ(s.AufbereiteteEintraege[1000]->FahrtspStrecke, 30.0f);
+  // A sample without line limit takes the lower of its neighbours' limits.
+  EXPECT_FLOAT_EQ(s.AufbereiteteEintraege[3000]->FahrtspStrecke, 20.0f);
+}

@@ -205,3 +205,41 @@ TEST(FahrtenschreiberZeichnen, AbsurdRangesDrawABoundedNumberOfLines) {
 }
 
 }  // namespace
+
+TEST(FahrtenschreiberZeichnen, LineSpeedChangeIsDrawnAsAStep) {
+  SimzeitUmgebung u;
+  TFahrtenschreiber s;
+  Messung(s, u, 0, 100.0f, 0.0f, 100 / 3.6f);
+  Messung(s, u, 20, 200.0f, 0.0f, 100 / 3.6f);
+  Messung(s, u, 40, 300.0f, 0.0f, 60 / 3.6f);  // falls: the interval keeps the higher value
+  Messung(s, u, 60, 400.0f, 0.0f, 80 / 3.6f);  // rises: up at the start of the interval
+  Mitschrift m;
+  auto a = Ansicht(KurveStrecke);
+  s.Zeichnen(&m, a);
+  const auto blau = m.In(FarbeStrecke);
+  ASSERT_EQ(blau.size(), 5u);
+  ErwarteLinie(blau[0], 100, 100, 200, 100);
+  ErwarteLinie(blau[1], 200, 100, 300, 100);
+  ErwarteLinie(blau[2], 300, 100, 300, 60);
+  ErwarteLinie(blau[3], 300, 60, 300, 80);
+  ErwarteLinie(blau[4], 300, 80, 400, 80);
+}
+
+TEST(FahrtenschreiberZeichnen, DriveOnSightWithoutEndRunsToTheEndOfTheView) {
+  SimzeitUmgebung u;
+  TFahrtenschreiber s;
+  Messung(s, u, 0, 100.0f, 20.0f);
+  Messung(s, u, 1, 200.0f, 20.0f, -1, -1, -1, FahrtTypSichtAnfang);
+  Messung(s, u, 2, 300.0f, 20.0f, -1, -1, -1, FahrtTypSichtEnde);
+  Messung(s, u, 3, 500.0f, 20.0f, -1, -1, -1, FahrtTypSichtAnfang);
+  Messung(s, u, 4, 700.0f, 20.0f);
+  Mitschrift m;
+  auto a = Ansicht(KurveGefahren);
+  s.Zeichnen(&m, a);
+  ASSERT_EQ(m.rechtecke.size(), 3u);
+  EXPECT_FLOAT_EQ(m.rechtecke[1].x0, 200);
+  EXPECT_FLOAT_EQ(m.rechtecke[1].x1, 300);
+  EXPECT_FLOAT_EQ(m.rechtecke[2].x0, 500);
+  EXPECT_FLOAT_EQ(m.rechtecke[2].x1, 1000);
+  EXPECT_EQ(m.rechtecke[2].farbe, FarbeSicht);
+}

@@ -36,6 +36,7 @@ const TDemoArt DemoArten[] = {
     {"Eingabe", DemoEingabeSchreiben},
     {"Zuege", DemoZuegeSchreiben},
     {"Einblendungen", DemoEinblendungenSchreiben},
+    {"Buchfahrplaene", DemoBuchfahrplaeneSchreiben},
 };
 
 bool AllesSchreiben(const fs::path& ordner) {
