@@ -20,17 +20,6 @@ constexpr uint8_t kFenster3D = 22;
 constexpr uint8_t kUhrzeit = 35;
 constexpr uint8_t kHintergrund = 40;
 
-// A time of day (fraction of a day; the date part is dropped) as "hh:mm:ss".
-std::string Uhrzeit(double tage) {
-  if (!std::isfinite(tage)) tage = 0;
-  const int64_t ms = RundenGanz64((tage - std::floor(tage)) * 86400000.0);
-  const int64_t s = (ms / 1000) % 86400;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
-                static_cast<int>(s % 60));
-  return text;
-}
-
 }  // namespace
 
 TFuehrerstandsgrafik::TFuehrerstandsgrafik() = default;
@@ -140,7 +129,7 @@ void TFuehrerstandsgrafik::GroessenZeigen(const TPhysikGroessen& groessen) {
     if (q == kHintergrund) {
       e->WertSetzen("@@", 0);
     } else if (q == kUhrzeit) {
-      e->WertSetzen(Uhrzeit(groessen[q]), groessen[q]);
+      e->WertSetzen(UhrzeitText(groessen[q]), groessen[q]);
     } else if (q >= 1 && q < groessen.size()) {
       e->WertSetzen("@@", groessen[q]);
     }

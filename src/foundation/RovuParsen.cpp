@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
+#include "foundation/RovuRunden.h"
 
 namespace {
 
@@ -418,4 +420,13 @@ std::string LeerzeichenEntfernen(std::string_view text, bool mitTabs) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return std::string(text);
+}
+
+std::string UhrzeitText(double tage) {
+  if (!std::isfinite(tage)) tage = 0;
+  const int64_t s = RundenGanz64((tage - std::floor(tage)) * 86400.0) % 86400;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
+                static_cast<int>(s % 60));
+  return text;
 }

@@ -20,6 +20,9 @@ float ReadSingle(std::string_view text);
 // "yyyy-mm-dd" with an optional "hh:nn[:ss[.zzz]]" after a blank, as days
 // since 1899-12-30; a date alone is midnight. Failures (and "") give 0 with a warning.
 double ReadDateTime(std::string_view text);
+// The time of day of a date-time (days; the date part dropped) as "hh:nn:ss",
+// rounded to the second; 00:00:00 for a value that is not a number.
+std::string UhrzeitText(double tage);
 
 // True exactly for "1".
 bool ReadBoolean(std::string_view text);

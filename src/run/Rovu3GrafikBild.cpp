@@ -25,7 +25,7 @@
 #include "platform/gfx/Math.h"
 #include "run/FuehrerstandAnzeige.h"
 #include "run/Rovu3Grafik.h"
-#include "run/Rovu3GrafikText.h"
+#include "foundation/RovuParsen.h"
 #include "run/RovuNetzwerkBasis.h"
 #include "run/RovuSpielSteuerung.h"
 #include "run/StwFahrplanEintrag.h"
@@ -272,7 +272,7 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
     if (zug->AbfahrbereitAnzeigen()) StatusSymbolZeichnen(SymbolAbfahrt);
     if (zug->AutopilotSetzen(3)) StatusSymbolZeichnen(SymbolAutopilot);
     if (st.SchummelinfoSchalten(2)) {
-      const std::string text = Schummelinfo(*zug) + "  " + UhrzeitText(uhr.Simzeit());
+      const std::string text = zug->Schummelinfo() + "  " + UhrzeitText(uhr.Simzeit());
       int32_t x = 0, y = 0;
       if (st.FstAnzeige() && zugFst) {
         const auto p = zugFst->Fenster3DPunkt1();

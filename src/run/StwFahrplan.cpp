@@ -46,39 +46,6 @@ void DateiKnotenSchreiben(TRovuXMLObjekt& objekt, const std::string& name, const
   objekt.KnotenSchreiben(name, nullptr, [&objekt, &datei](void*) { return objekt.DateiSchreiben(datei); });
 }
 
-// "hh:nn:ss" of a date-time's time of day.
-std::string Uhrzeit(double zeit) {
-  double tag = zeit - std::floor(zeit);
-  const int64_t s = static_cast<int64_t>(std::llround(tag * 86400.0)) % 86400;
-  char t[16];
-  std::snprintf(t, sizeof t, "%02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
-                static_cast<int>(s % 60));
-  return t;
-}
-
-double Simzeit() { return ZentralObjekt && ZentralObjekt->Timer ? ZentralObjekt->Timer->Simzeit() : 0.0; }
-
-// The node text and icon of a train: 3 ended, 2 placed and moving, 1 placed
-// and standing, 0 not placed; with `mitZeit` a train not yet placed shows the
-// time until its first arrival in front.
-std::string ZugBaumText(const TZug& z, bool mitZeit, int32_t& bild) {
-  std::string t = z.Gattung + " " + z.Nummer;
-  if (const TFahrzeug* f = z.SteuerndesFahrzeug(); f && !f->BR().empty()) t += "  (" + f->BR() + ") ";
-  t += " " + z.Zuglauf;
-  if (z.Beendet) bild = 3;
-  else if (!z.Aufgegleist()) bild = 0;
-  else bild = z.Geschwindigkeit != 0 ? 2 : 1;
-  if (mitZeit && !z.Aufgegleist() && !z.Fahrplan.empty()) {
-    const double rest = z.Fahrplan.front()->Ank - Simzeit();
-    const int64_t minuten = std::llabs(static_cast<int64_t>(std::floor(std::fabs(rest) * 1440.0)));
-    char zeit[32];
-    std::snprintf(zeit, sizeof zeit, "%s%02lld:%02lld", rest < 0 ? "-" : "", static_cast<long long>(minuten / 60),
-                  static_cast<long long>(minuten % 60));
-    t = "(" + std::string(zeit) + " ->)  " + t;
-  }
-  return t;
-}
-
 TStwFahrplan::TEditorFabrik& EditorFabrik() {
   static TStwFahrplan::TEditorFabrik fabrik;
   return fabrik;
@@ -310,7 +277,7 @@ void TStwFahrplan::ZugbaumFuellen(uint8_t modus, TFahrplanBaum& baum) {
       gruppe = unbekannt;
     }
     int32_t bild = 0;
-    const std::string text = ZugBaumText(*z, modus != 0, bild);
+    const std::string text = z->BaumText(modus != 0, bild);
     baum.KnotenHinzufuegen(gruppe, text, bild, bild == 3 ? nullptr : z.get());
   }
   for (TBaumknoten* w : wurzeln) baum.Aufklappen(w);
@@ -376,7 +343,7 @@ int32_t TStwFahrplan::Bearbeiten() {
 // ---- entry node -------------------------------------------------------------------------
 
 void FahrplanEintragBaumknotenErzeugen(TStwFahrplanEintrag& eintrag, TFahrplanBaum& baum) {
-  std::string text = eintrag.Betrst + "  " + Uhrzeit(eintrag.Ank) + " - " + Uhrzeit(eintrag.Abf) + " ";
+  std::string text = eintrag.Betrst + "  " + UhrzeitText(eintrag.Ank) + " - " + UhrzeitText(eintrag.Abf) + " ";
   if (eintrag.ErsatzsignalzeilePlus1() != 0) {
     text += " - Ersatzsignal-Zeile: " + std::to_string(eintrag.ErsatzsignalzeilePlus1() - 1);
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
 #include "engine3d/RovuTimer.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -25,12 +26,7 @@ std::string Format(const char* muster, double wert) {
 // "hh:nn:ss" of a date-time; empty for 0 (no time).
 std::string Uhrzeit(double tage) {
   if (tage == 0) return {};
-  double tag = tage - std::floor(tage);
-  int64_t s = RundenGanz64(tag * 86400.0) % 86400;
-  char puffer[16];
-  std::snprintf(puffer, sizeof puffer, "%02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
-                static_cast<int>(s % 60));
-  return puffer;
+  return UhrzeitText(tage);
 }
 
 double AktuelleSimzeit() {
