@@ -10,14 +10,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/RovuXMLObjekt.h"
+#include "foundation/RovuZufall.h"
+#include "run/StwFahrplanEintrag.h"
 #include "run/ZugFuehrerstand.h"
 #include "track/Rovu3GleisPosition.h"
+#include "track/StellwerkZug.h"
 #include "track/Streckenvorschau.h"
 #include "vehicle/RovuAntriebBremse.h"
 
@@ -28,26 +30,7 @@ class TRovu3DKamera;
 class TFahrtenschreiber;
 class TSignal;
 class TStrecke;
-class TStwFahrplanEintrag;
 class TZugFuehrerstand;
-
-// Uniform numbers in [0, 1) for the composition's random choice. Tests and
-// the fuzz driver hand in a seeded one; without, each choice seeds one from
-// the clock.
-class TZufallsquelle {
- public:
-  virtual ~TZufallsquelle() = default;
-  virtual double Gleichverteilt() = 0;
-};
-
-class TStandardZufall : public TZufallsquelle {
- public:
-  explicit TStandardZufall(uint64_t saat) : FGenerator(saat) {}
-  double Gleichverteilt() override { return std::uniform_real_distribution<double>(0.0, 1.0)(FGenerator); }
-
- private:
-  std::mt19937_64 FGenerator;
-};
 
 // One vehicle entry of a composition.
 class TFahrzeugInfo : public TRovuXMLObjekt {
@@ -107,7 +90,11 @@ class TFahrzeugVarianten : public TRovuXMLObjekt {
 // Train states.
 enum : uint8_t { ZugSpieler = 1, ZugNah = 2, ZugFern = 3, ZugAusserBetrieb = 4 };
 
-class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
+// The signal boxes route the train through TStellwerkZug: AktuellerFplEintrag,
+// AktuellerFplHalt, VorigerFahrstrEintrag, FahrstrEintragWeiter,
+// AufgleisenAnfordern, AbstandNaechstesSignal, AmZiel and FahrtBeenden below
+// are its operations.
+class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwerkZug {
  public:
   TZug();
   ~TZug() override;
@@ -195,6 +182,12 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
   float AbstandNaechstesSignal() const;
   bool AmZiel() const;
   void BefehlErteilen(int32_t nummer, const std::string& text) override;
+
+  // ---- what the signal boxes read besides ----
+  int32_t Suchtiefe() const override { return Rekursionstiefe; }
+  float Fahrgeschwindigkeit() const override { return Geschwindigkeit; }
+  bool AusbilderGesteuert() const override { return Trainersteuerung; }
+  std::string Zugbezeichnung(bool mitZuglauf) const override;
 
   // ---- data ----
   std::unique_ptr<TRovu3DKamera> Kamera;
