@@ -23,7 +23,6 @@
 
 #include "app/StartProtokoll.h"
 #include "app/ui/Schriftzug.h"
-#include "track/Rovu3Strecke.h"
 #include "foundation/RecentListe.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuRegistry.h"
@@ -33,6 +32,9 @@
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/ListBoxIcon.h"
 #include "foundation/ui/RecentAktionen.h"
+#include "run/StwFahrplan.h"
+#include "track/Rovu3Strecke.h"
+#include "track/StellwerksVerwaltung.h"
 
 std::string AnwendungsTitel;
 
@@ -183,6 +185,9 @@ void TFormSimHauptfenster::FormShow() {
   FensterHandlesWeitergeben();
   if (SimEinstellungen) {
     SimEinstellungen->Initialisieren();
+    // The bundled demo folder belongs to the program: the run's scratch files
+    // go to the system's temporary folder instead.
+    if (demoDaten_) SimEinstellungen->SystemTempBenutzen = true;
     StartSchritt("TSimEinstellungen.Initialisieren");
   }
   // The network window and its server are not part of the program yet.

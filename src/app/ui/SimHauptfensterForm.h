@@ -31,11 +31,15 @@ class TOpenDialogVk;
 class TRecentListe;
 class TRovu3Grafik;
 class TStrecke;
+class TRovu3DFrame;
+class TStwFahrplan;
 class TStwStellwerksVerwaltung;
 class TZug;
 
 // The title the main window gives the application; the info window shows it.
 extern std::string AnwendungsTitel;
+// The one timetable, made and freed by the main window.
+extern TStwFahrplan* StwFahrplan;
 
 class TFormSimHauptfenster : public QMainWindow {
  public:
@@ -99,8 +103,10 @@ class TFormSimHauptfenster : public QMainWindow {
   bool NeustartAngefordert = false;
   bool StreckeNeuLaden = true;
 
+  std::unique_ptr<TStwFahrplan> Fahrplan;
   // Per loaded timetable.
   std::unique_ptr<TStrecke> Strecke;
+  std::unique_ptr<TStwStellwerksVerwaltung> Stellwerke;
 
 
   // --- Controls ---
@@ -172,6 +178,15 @@ class TFormSimHauptfenster : public QMainWindow {
   void UhrFortsetzen(bool vonHierPausiert);
   void SichtbarkeitNeuBerechnen();
   void GroesseAnpassen();
+  bool GrafikVorhanden() const { return Grafik != nullptr; }
+  TRovu3DFrame* RoutenFrame() const;
+  void SzeneZuruecksetzen();
+  void SpielerzugVergessen();
+  std::string GemerkteZugdatei() const;
+  void GemerkteZugdateiSetzen(const std::string& datei);
+  void BeendenAnfordern();
+  void PauseSchaltenRufen(uint8_t modus);
+  void FahrtEndeGemeldet(TZug& zug);
   static int VirtuellerTastencode(int qtTaste);
   static std::string RelativZumDatenordner(const std::string& pfad);
 
