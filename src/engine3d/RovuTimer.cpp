@@ -74,6 +74,7 @@ double TRovuTimer::IntervallMessen() {
 
 void TRovuTimer::Aktualisieren() {
   FEchtzeit = quelle_->Ortszeit();
+  if (Aufnahmemodus) ++Aufnahmebild;
   if (Angehalten || Pausiert) return;
   double dt = IntervallMessen();
   if (NeuBasieren) {

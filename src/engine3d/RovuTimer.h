@@ -81,6 +81,10 @@ class TRovuTimer {
   bool NeuBasieren = true;
   int32_t Mittelungsanzahl = 0;
   int32_t Mittelungsgrenze = 30;
+  // Capture mode: every tick counts a picture; the run saves one per frame
+  // under this number.
+  bool Aufnahmemodus = false;
+  int32_t Aufnahmebild = 150;
 
  private:
   double IntervallMessen();

@@ -1,0 +1,340 @@
+#include "run/Rovu3Grafik.h"
+
+#include <fenv.h>
+
+#include <chrono>
+#include <filesystem>
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+#include "engine3d/ObjektListe.h"
+#include "engine3d/Rovu3DFont.h"
+#include "engine3d/Rovu3DFrames.h"
+#include "engine3d/Rovu3DLichtquelle.h"
+#include "engine3d/RovuD3DEinstellungen.h"
+#include "engine3d/RovuDirect3D.h"
+#include "engine3d/RovuEnumeration.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/Mehrsprachigkeit.h"
+#include "foundation/Rovu3D3DStandardoperationen.h"
+#include "foundation/RovuEingabeEreignis.h"
+#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/SimEinstellungen.h"
+#include "foundation/VerknuepfungsParameter.h"
+#include "input_sound/sound/RovuSoundVerwaltung.h"
+#include "models/RovuD3DSkyEinfarbig.h"
+#include "models/RovuD3DSkybox.h"
+#include "models/RovuD3DSkydome.h"
+#include "platform/fs/DataPath.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/TextureLoad.h"
+#include "run/RovuNetzwerkBasis.h"
+#include "run/RovuSpielSteuerung.h"
+#include "track/Rovu3Strecke.h"
+
+namespace gfx = platform::gfx;
+
+namespace {
+
+constexpr uint32_t kStartFehler = 0x80004005u;
+
+class TSystemLaufUmgebung : public TLaufUmgebung {
+ public:
+  double Sekunden() override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+  void Schlafen(uint32_t ms) override {
+    if (ms == 0) std::this_thread::yield();
+    else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+  bool NachrichtVerarbeiten(double warten) override {
+    if (warten != 0) std::this_thread::sleep_for(std::chrono::duration<double>(warten < 0 ? 0.01 : warten));
+    return false;
+  }
+};
+
+// The floating-point state the simulation expects after a device call: all
+// exceptions masked, rounding to nearest (a driver may have changed them).
+void FpuSteuerwortSetzen() {
+  fedisableexcept(FE_ALL_EXCEPT);
+  fesetround(FE_TONEAREST);
+}
+
+}  // namespace
+
+std::unique_ptr<TLaufUmgebung> SystemLaufUmgebung() { return std::make_unique<TSystemLaufUmgebung>(); }
+
+TRovu3Grafik::TRovu3Grafik() : Sichtwinkel(std::numbers::pi_v<float> / 4) {
+  Zentrale = std::make_unique<TZentralObjekt>([this](TRovu3DFrame* frame) { FrameRendern(frame); });
+  ZentralObjekt = Zentrale.get();
+  Steuerung = std::make_unique<TSpielSteuerung>();
+  Wurzel = std::make_unique<TRovu3DFrame>();
+  Einstellungen = std::make_unique<TRovuD3DEinstellungen>(false);
+  Zentrale->Einstellungen = Einstellungen.get();
+  StreckenframeAnlegen();
+  ObjektListe = std::make_unique<TObjektListe>();
+  ObjektListe->Fortschritt = [this](const std::string& datei) { LadebildAktualisieren(datei); };
+  ObjektListe->SzeneSetzen(Wurzel.get(), Streckenframe);
+  Zentrale->ObjektListe = ObjektListe.get();
+  Enumeration = std::make_unique<TRovu3Enumeration>(*Einstellungen);
+  Zentrale->Enumeration = Enumeration.get();
+  Himmel = std::make_unique<TRovuSkyEinfarbig>();
+  Himmel->Initialisieren();
+  Schrift10 = std::make_unique<TD3DRovuFont>();
+  Schrift15 = std::make_unique<TD3DRovuFont>();
+  Umgebung = SystemLaufUmgebung();
+}
+
+TRovu3Grafik::~TRovu3Grafik() {
+  Enumeration.reset();
+  Schrift10.reset();
+  Schrift15.reset();
+  Himmel.reset();
+  ObjektListe.reset();
+  Zentrale->ObjektListe = nullptr;
+  Wurzel.reset();
+  Zentrale->Einstellungen = nullptr;
+  Einstellungen.reset();
+  if (ZentralObjekt == Zentrale.get()) ZentralObjekt = nullptr;
+  Zentrale.reset();
+  Steuerung.reset();
+}
+
+void TRovu3Grafik::StreckenframeAnlegen() {
+  // An empty landscape at the origin: the route's modules hang below it.
+  // Root and route frame hold nothing to load; the walk goes straight on to
+  // their children.
+  Wurzel->ZustandSetzen(TFrameZustand::Rendern);
+  TVerknuepfungsParameter p;
+  p.NeueDatei = true;
+  Streckenframe = Wurzel->KindHinzufuegen(p, false);
+  Streckenframe->ZustandSetzen(TFrameZustand::Rendern);
+}
+
+void TRovu3Grafik::DiensteSetzen(TEingabeVerwaltungBasis* eingabe, TRovuNetzwerkBasis* netzwerk) {
+  Eingabe = eingabe;
+  Netzwerk = netzwerk;
+  Steuerung->Eingabe = eingabe;
+  Steuerung->Netzwerk = netzwerk;
+  if (netzwerk) netzwerk->SpielSteuerungSetzen(Steuerung.get());
+}
+
+void TRovu3Grafik::FrameRendern(TRovu3DFrame* frame) {
+  if (frame) frame->Rendern(nullptr, false);
+}
+
+uint32_t TRovu3Grafik::Start3D() {
+  const uint32_t ergebnis = LaufBeginnen();
+  if (ergebnis != 0 || !Geraet) return ergebnis;
+  Hauptschleife();
+  return LaufBeenden(ergebnis);
+}
+
+uint32_t TRovu3Grafik::LaufBeginnen() {
+  if (!Direct3D) {
+    DirectXFehlerMeldung(0, Mehrsprachig.Text("Rovu3Grafik.Create3D"), 1);
+    return kStartFehler;
+  }
+  GroesseAnpassen();
+  int32_t breite = 0, hoehe = 0;
+  Einstellungen->Bildgroesse(breite, hoehe);
+  gfx::Surface* fenster = Ausgabefenster ? Ausgabefenster() : nullptr;
+  const gfx::PresentParameters p =
+      Enumeration->PresentParameter(fenster, static_cast<uint32_t>(breite), static_cast<uint32_t>(hoehe));
+  const uint32_t ergebnis = fenster ? gfx::Device::create(*fenster, p, Geraet) : gfx::Device::createNull(p, Geraet);
+  FpuSteuerwortSetzen();
+  if (ergebnis != gfx::kOk) {
+    DirectXFehlerMeldung(ergebnis, Mehrsprachig.Text("Rovu3Grafik.CreateDevice"), 1);
+    Geraet.reset();
+    return ergebnis;
+  }
+  GeraetVerloren = false;
+  Zentrale->D3Device = Geraet.get();
+  Licht = std::make_unique<TRovu3DLichtquelle>();
+  Einstellungen->Szenenlicht = Licht.get();
+  GeraeteObjekteLaden();
+  Steuerung->Strecke = Strecke;
+  Steuerung->Zuruecksetzen(AnfangsZeit ? AnfangsZeit() : Jetzt());
+  LetzterTick = Umgebung->Sekunden();
+  SzeneAktualisieren();
+  if (NachLaden) NachLaden();
+  return 0;
+}
+
+uint32_t TRovu3Grafik::LaufBeenden(uint32_t ergebnis) {
+  if (auto* s = dynamic_cast<TSoundVerwaltung*>(Zentrale->SoundVerwaltung.get())) s->AlleSoundsFreigeben();
+  Zentrale->Kamera = nullptr;
+  if (GrafikFreigeben) GrafikFreigeben();
+  Einstellungen->Szenenlicht = nullptr;
+  Licht.reset();
+  Steuerung->FuehrerstandFreigeben();
+  GeraeteObjekteFreigeben();
+  // Our device frees what it owns with itself; resources still held by
+  // others keep their memory copy and are never a leak of the device.
+  Geraet.reset();
+  Zentrale->D3Device = nullptr;
+  GeraetVerloren = true;
+  return ergebnis;
+}
+
+void TRovu3Grafik::GeraeteObjekteLaden() {
+  Zentrale->StateBlocksErzeugen();
+  Schrift10->SchriftErzeugen("Arial", 10, 0);
+  Schrift15->SchriftErzeugen("Arial", 15, 0);
+  if (Licht) {
+    TVerknuepfungsParameter p;
+    TVerknuepfungsListe l;
+    Licht->Laden(nullptr, p, l);
+    Licht->Einschalten(true);
+  }
+  HimmelWaehlen();
+  for (size_t i = 0; i < kOverlayDateien.size(); ++i) {
+    Einstellungen->Overlaytexturen[i].reset();
+    gfx::TextureLoadOptions o;
+    o.mipLevels = 1;
+    const std::filesystem::path pfad = platform::resolveDataPath(kOverlayDateien[i], Programmverzeichnis);
+    std::error_code fehler;
+    // A missing picture is only noted: its icon stays untextured.
+    const uint32_t r = std::filesystem::exists(pfad, fehler)
+                           ? gfx::loadTextureFromFile(*Geraet, pfad, o, Einstellungen->Overlaytexturen[i])
+                           : gfx::kNotAvailable;
+    if (r != gfx::kOk) {
+      Einstellungen->Overlaytexturen[i].reset();
+      DirectXFehlerMeldung(r, Programmverzeichnis + kOverlayDateien[i] + "  nicht geladen", 0);
+    }
+  }
+}
+
+void TRovu3Grafik::GeraeteObjekteFreigeben() {
+  if (Himmel) Himmel->Freigeben();
+  Schrift10->TexturFreigeben();
+  Schrift15->TexturFreigeben();
+  for (auto& t : Einstellungen->Overlaytexturen) t.reset();
+  Zentrale->StateBlocksFreigeben();
+}
+
+void TRovu3Grafik::HimmelWaehlen() {
+  if (Himmel) Himmel->Freigeben();
+  Himmel.reset();
+  const uint8_t modell = Strecke ? Strecke->Himmelsmodell : 0;
+  if (modell == 1) {
+    auto box = std::make_unique<TRovuSkybox>();
+    std::array<std::string, 6> dateien;
+    for (int32_t i = 0; i < 6; ++i) dateien[static_cast<size_t>(i)] = Strecke->SkyboxTextur(i);
+    box->Laden(dateien);
+    Himmel = std::move(box);
+  } else if (modell == 2) {
+    auto dome = std::make_unique<TRovuSkydome>();
+    dome->Laden(Strecke->SkyDome);
+    Himmel = std::move(dome);
+  } else {
+    Himmel = std::make_unique<TRovuSkyEinfarbig>();
+    Himmel->Initialisieren();
+  }
+}
+
+void TRovu3Grafik::Vorlauf() {
+  if (LadenBeginn) LadenBeginn();
+  TRovuTimer& uhr = *Zentrale->Timer;
+  uhr.Pausieren(true);
+  if (Zentrale->SoundVerwaltung) Zentrale->SoundVerwaltung->AllePausieren();
+  VorlaufAktiv = true;
+  LadebildZeichnen("");
+  for (int i = 0; i < 8; ++i) BildBerechnen();
+  VorlaufAktiv = false;
+  if (Zentrale->SoundVerwaltung) Zentrale->SoundVerwaltung->AlleFortsetzen();
+  uhr.Pausieren(false);
+  if (LadenEnde) LadenEnde();
+}
+
+void TRovu3Grafik::SzeneAktualisieren() {
+  ObjektListe->Ladepause();
+  Vorlauf();
+}
+
+void TRovu3Grafik::GeraetZuruecksetzen() {
+  if (!Geraet) return;
+  GeraeteObjekteFreigeben();
+  for (int versuch = 0; versuch < 31; ++versuch) {
+    Umgebung->Schlafen(100);
+    Geraet->testCooperativeLevel();
+    int32_t breite = 0, hoehe = 0;
+    Einstellungen->Bildgroesse(breite, hoehe);
+    gfx::Surface* fenster = Ausgabefenster ? Ausgabefenster() : nullptr;
+    const uint32_t r = Geraet->reset(
+        Enumeration->PresentParameter(fenster, static_cast<uint32_t>(breite), static_cast<uint32_t>(hoehe)));
+    if (r == gfx::kOk) {
+      GeraetVerloren = false;
+      FpuSteuerwortSetzen();
+      GeraeteObjekteLaden();
+      break;
+    }
+    DirectXFehlerMeldung(r, "Reset " + std::to_string(versuch), 0);
+  }
+  Steuerung->NeuAnordnen = true;
+}
+
+void TRovu3Grafik::Hauptschleife() {
+  Umgebung->NachrichtVerarbeiten(0);
+  if (SimEinstellungen && SimEinstellungen->Startpause) {
+    SzeneAktualisieren();
+    Steuerung->PauseSchalten(1);
+  }
+  while (!(Steuerung->BeendenAngefordert() && !Zentrale->LadeThreadAktiv)) {
+    // The frame limit and the load wait measure on the monotonic clock: a
+    // wall clock stepping back must not hold the frames.
+    const double t = Umgebung->Sekunden();
+    bool nachricht;
+    if (Steuerung->PauseZustand() == PauseLaeuft) {
+      const double seitTick = t - LetzterTick;
+      const double lastWarten = Ladelast * 0.5;
+      nachricht = Umgebung->NachrichtVerarbeiten(lastWarten > seitTick ? lastWarten - seitTick : 0);
+    } else {
+      nachricht = Umgebung->NachrichtVerarbeiten(-1);
+    }
+    if (Steuerung->PauseZustand() != PauseLaeuft) {
+      Steuerung->TastenAuswerten();
+    } else if (MausVerbergenAnfrage && Umgebung->Sekunden() >= MausVerbergenZeit) {
+      if (MausVerbergen) MausVerbergen();
+      MausVerbergenAnfrage = false;
+    }
+    if (nachricht) continue;
+    if (Steuerung->PauseZustand() != PauseLaeuft) continue;
+    const uint32_t grenze = Steuerung->BeendenAngefordert() && Zentrale->LadeThreadAktiv
+                                ? 1
+                                : (SimEinstellungen ? SimEinstellungen->Framebremse : 40);
+    if (grenze != 0 && Umgebung->Sekunden() - LetzterTick <= 1.0 / grenze && !Steuerung->Zeitsprung) {
+      Umgebung->Schlafen(0);
+      continue;
+    }
+    BildBerechnen();
+    if (Ladefortschritt) Ladefortschritt(static_cast<int32_t>(std::nearbyint(Ladelast * 100)));
+    Umgebung->Schlafen(0);
+  }
+}
+
+uint32_t TRovu3Grafik::DarstellungWaehlen(bool vollbild, int32_t adapter, int32_t modus, int32_t device,
+                                          int32_t tiefe, int32_t multisample) {
+  return Enumeration->AuswahlUebernehmen(vollbild, adapter, device, modus, multisample, tiefe);
+}
+
+uint32_t TRovu3Grafik::Direct3DErzeugen() { return Direct3DErzeugen(nullptr); }
+
+uint32_t TRovu3Grafik::Direct3DErzeugen(std::unique_ptr<TDirect3D> direct3d) {
+  Direct3D = direct3d ? std::move(direct3d)
+                      : std::make_unique<TDirect3DAdapters>(gfx::Adapters::createOffscreen());
+  if (!Direct3D) {
+    DirectXFehlerMeldung(0x82000001u, Mehrsprachig.Text("Rovu3D3DStandardoperationen.NODIRECT3D"), 1);
+    return 0x82000001u;
+  }
+  Enumeration->Direct3D(Direct3D.get());
+  return Enumeration->Aufzaehlen();
+}
+
+void TRovu3Grafik::FensterGeschlossen() { Steuerung->BeendenAnfordern(); }
+
+void TRovu3Grafik::FensterNeuGezeichnet() {
+  if (Geraet && !VorlaufAktiv) Geraet->present();
+}

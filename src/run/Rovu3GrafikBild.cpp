@@ -1,0 +1,304 @@
+// One frame of the run: the simulation steps in their fixed order, then the
+// drawing of sky, scene, cab panel and overlays.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <numbers>
+
+#include "engine3d/BaumSortiertVk.h"
+#include "engine3d/ObjektListe.h"
+#include "engine3d/Rovu3DFont.h"
+#include "engine3d/Rovu3DFrames.h"
+#include "engine3d/Rovu3DKamera.h"
+#include "engine3d/Rovu3DLichtquelle.h"
+#include "engine3d/RovuD3DEinstellungen.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/DebugZeile.h"
+#include "foundation/Mehrsprachigkeit.h"
+#include "foundation/RovuEingabeEreignis.h"
+#include "foundation/RovuMeldungen.h"
+#include "foundation/SimEinstellungen.h"
+#include "input_sound/sound/RovuSoundVerwaltung.h"
+#include "models/RovuD3DSkyBasis.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Math.h"
+#include "run/FuehrerstandAnzeige.h"
+#include "run/Rovu3Grafik.h"
+#include "run/Rovu3GrafikText.h"
+#include "run/RovuNetzwerkBasis.h"
+#include "run/RovuSpielSteuerung.h"
+#include "run/StwFahrplanEintrag.h"
+#include "run/Zug.h"
+#include "vehicle/RovuFahrzeug.h"
+
+namespace gfx = platform::gfx;
+
+namespace {
+
+void Fehler(uint32_t r, const char* schluessel, uint8_t schwere) {
+  if (r != gfx::kOk) DirectXFehlerMeldung(r, Mehrsprachig.Text(schluessel), schwere);
+}
+
+gfx::Viewport Ansichtsfenster(int32_t x, int32_t y, int32_t w, int32_t h) {
+  gfx::Viewport v;
+  v.x = static_cast<uint32_t>(std::max(0, x));
+  v.y = static_cast<uint32_t>(std::max(0, y));
+  v.width = static_cast<uint32_t>(std::max(0, w));
+  v.height = static_cast<uint32_t>(std::max(0, h));
+  return v;
+}
+
+}  // namespace
+
+void TRovu3Grafik::ViewportSetzen(const gfx::Viewport& v, uint32_t& ergebnis) {
+  ergebnis = Geraet->setViewport(v);
+  Fehler(ergebnis, "Rovu3Grafik.SetViewport", 1);
+}
+
+uint32_t TRovu3Grafik::BildBerechnen() {
+  if (TDebugFenster* d = DebugFenster()) d->Text.clear();
+  if (GeraetVerloren && Geraet) {
+    Umgebung->Schlafen(150);
+    GeraetZuruecksetzen();
+    return 0;
+  }
+  // Without a device the simulation still steps; only the drawing is left out.
+  Zentrale->Timer->Aktualisieren();
+  LetzterTick = Umgebung->Sekunden();
+  TSpielSteuerung& st = *Steuerung;
+  st.FuehrerstandInitialisieren();
+  st.PhysikGroessenBerechnen();
+  if (Netzwerk) {
+    Netzwerk->KontextSetzen(st.Fuehrerstand(), st.Spielerzug(), this, Eingabe, Strecke, Fahrplan);
+    Netzwerk->PaketeAusfuehren();
+  }
+  if (Eingabe) Eingabe->EingabenAbfragen(st.PhysikGroessen());
+  if (ZuegeBerechnen) ZuegeBerechnen();
+  if (StellwerkeBerechnen) StellwerkeBerechnen();
+  st.EingabenVerarbeiten();
+  if (Netzwerk) Netzwerk->ZyklischSenden();
+  if (st.Zeitsprung && st.Spielerzug() && st.Spielerzug()->FahrtMoeglich()) st.ZeitsprungSchalten(0);
+
+  uint32_t ergebnis = 0;
+  if (!st.Zeitsprung && Geraet && !GeraetVerloren) {
+    bool begonnen = false;
+    Zeichnen(begonnen, ergebnis);
+  }
+  if (st.Ansichtsart() == AnsichtGleispunkt && st.Spielerzug() && st.Spielerzug()->Aufgegleist())
+    st.ZugUebernehmen(st.Spielerzug());
+  return ergebnis;
+}
+
+void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
+  TSpielSteuerung& st = *Steuerung;
+  gfx::Device& d = *Geraet;
+  TRovuTimer& uhr = *Zentrale->Timer;
+  const TSimEinstellungen* se = SimEinstellungen;
+
+  Zentrale->SortierBaum->Leeren();
+  if (Zentrale->Kamera) {
+    float naechster = 0;
+    Ladelast = ObjektListe->Aktualisieren(*Zentrale->Kamera, naechster, Sichtwinkel);
+  } else {
+    uhr.Pausieren(false);
+  }
+  ergebnis = d.beginScene();
+  if (ergebnis != gfx::kOk) {
+    Fehler(ergebnis, "Rovu3Grafik.BeginScene", 1);
+    return;
+  }
+  begonnen = true;
+
+  int32_t w = 0, h = 0;
+  Einstellungen->Bildgroesse(w, h);
+  const gfx::Viewport voll = Ansichtsfenster(0, 0, w, h);
+  TFuehrerstandAnzeige* fst = st.FuehrerstandAnzeige();
+  const bool mitFst = st.FstAnzeige() && fst;
+  gfx::Viewport ansicht3D = voll;
+  gfx::Rect loeschen{0, 0, w, h}, schnitt{0, 0, w, h};
+  std::array<int32_t, 4> bereich{};
+  if (mitFst) {
+    bereich = fst->Zeichenbereich();
+    const std::array<int32_t, 4> b = fst->Bildausschnitt();
+    const int32_t x0 = bereich[2], y0 = bereich[3];
+    ansicht3D = Ansichtsfenster(b[0] + x0, b[1] + y0, b[2] - b[0], b[3] - b[1]);
+    loeschen = {x0, y0, x0 + b[2] - b[0], y0 + b[3] - b[1]};
+    schnitt = {static_cast<int32_t>(ansicht3D.x), static_cast<int32_t>(ansicht3D.y),
+               static_cast<int32_t>(ansicht3D.x + ansicht3D.width), static_cast<int32_t>(ansicht3D.y + ansicht3D.height)};
+  }
+  const bool fstAnsicht = st.Ansichtsart() == AnsichtFuehrerstand;
+
+  // Cab background.
+  if (fstAnsicht && mitFst) {
+    TFahrzeug* fz = st.Spielerzug() ? st.Spielerzug()->SteuerndesFahrzeug() : nullptr;
+    float helligkeit = fz ? fz->Helligkeit : 0.0f;
+    if (helligkeit == 0) helligkeit = Einstellungen->ZeitLicht.Helligkeit;
+    if (st.NeuAnordnen) {
+      ViewportSetzen(voll, ergebnis);
+      ergebnis = d.clear(gfx::ClearFlag::Target | gfx::ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
+      fst->HelligkeitSetzen(helligkeit);
+      fst->Anordnen(se ? se->Skalierungsmodus : 0, w, h, bereich[2], bereich[3]);
+      fst->AllesNeuZeichnen();
+      st.NeuAnordnen = false;
+      fst->HintergrundZeichnen();
+    } else {
+      if (fst->HelligkeitSetzen(helligkeit)) fst->AllesNeuZeichnen();
+      fst->HintergrundZeichnen();
+    }
+  }
+  ViewportSetzen(fstAnsicht ? ansicht3D : voll, ergebnis);
+  const gfx::Viewport gesetzt = fstAnsicht ? ansicht3D : voll;
+
+  // Sky and light.
+  TZeitLichtInfo& zl = Einstellungen->ZeitLicht;
+  zl.Breite = 0.87266463f;
+  zl.Laenge = 0.17453292f;
+  zl.Zeit = uhr.Simzeit();
+  zl.Zeitzone = 0;
+  zl.Sommerzeit = 0;
+  zl.Nebel = se && se->NebelAn ? se->Nebelsichtweite() : -2.0f;
+  if (Zentrale->Kamera) {
+    gfx::Vector3 auge, ziel, oben;
+    Zentrale->Kamera->Lesen(auge, ziel, oben);
+    zl.Blickrichtung = ziel - auge;
+  } else {
+    zl.Blickrichtung = {};
+  }
+  zl.Tageslicht = se ? se->Zwangshelligkeit : -1.0f;
+  Himmel->Aktualisieren(zl);
+  zl.Helligkeit = Himmel->Helligkeit();
+  ergebnis = Himmel->Render(fstAnsicht ? &schnitt : nullptr);
+  if (ergebnis != gfx::kOk) {
+    ergebnis = d.clear(gfx::ClearFlag::Target | gfx::ClearFlag::ZBuffer, 0xFFA6C8FFu, 1.0f, 0, &loeschen, 1);
+    Fehler(ergebnis, "Rovu3Grafik.Clear", 2);
+  }
+  Einstellungen->Umgebungsfarbe = Himmel->FUmgebungsfarbe;
+  Einstellungen->Nebelfarbe = Himmel->Nebelfarbe;
+  Einstellungen->Helligkeitsfarbe = Himmel->Helligkeitsfarbe;
+  d.setRenderState(gfx::RenderState::Ambient, Himmel->FUmgebungsfarbe);
+  if (Licht) {
+    Licht->AmbientSetzen({});
+    Licht->DiffuseSetzen(Himmel->Lichtfarbe());
+    Licht->RichtungSetzen(Himmel->Lichtrichtung());
+    Licht->Render(0, gfx::identityMatrix());
+  }
+  if (se && se->NebelAn) {
+    d.setRenderState(gfx::RenderState::FogEnable, 1);
+    d.setRenderState(gfx::RenderState::FogColor, Himmel->Nebelfarbe);
+    d.setRenderState(gfx::RenderState::FogVertexMode, 1);
+    const float dichte = Himmel->Nebeldichte();
+    uint32_t bits = 0;
+    std::memcpy(&bits, &dichte, sizeof bits);
+    d.setRenderState(gfx::RenderState::FogDensity, bits);
+  }
+
+  // Projection and view.
+  const float seitenverhaeltnis =
+      gesetzt.height ? static_cast<float>(gesetzt.width) / static_cast<float>(gesetzt.height) : 1.0f;
+  const float zoom = se && se->LokfuehrerZoom > 0 ? se->LokfuehrerZoom : 1.5f;
+  const float fovY = std::numbers::pi_v<float> / 4 / zoom;
+  const float horizont = se && se->Horizont > 0 ? static_cast<float>(se->Horizont) : 1700.0f;
+  Zentrale->ProjektionsMatrix = gfx::perspectiveFovRH(fovY, seitenverhaeltnis, 1.0f, horizont);
+  ergebnis = d.setTransform(gfx::TransformType::Projection, Zentrale->ProjektionsMatrix);
+  Fehler(ergebnis, "Rovu3Grafik.SetTransformProjection", 1);
+  Sichtwinkel = fovY * seitenverhaeltnis;
+  auto* sound = dynamic_cast<TSoundVerwaltung*>(Zentrale->SoundVerwaltung.get());
+  const gfx::Matrix fest = gfx::lookAtRH({100, 0, 0}, {99, 0, 10}, {1, 0, 0});
+  if (TRovu3DKamera* k = Zentrale->Kamera) {
+    Zentrale->DrehungYZ = gfx::rotationY(k->Blickneigung());
+    Zentrale->DrehungZ = gfx::rotationZ(k->Blickrichtung());
+    Zentrale->DrehungYZ = Zentrale->DrehungYZ * Zentrale->DrehungZ;
+    Zentrale->ViewMatrix = k->Frame() ? k->ViewMatrixBerechnen(k->Frame()->WeltMatrix()) : fest;
+    if (sound) sound->ListenerSetzen(*k);
+  } else {
+    Zentrale->ViewMatrix = fest;
+  }
+  if (sound) sound->GesamtlautstaerkeSetzen(se ? se->SoundGesamtpegel : 1.0f);
+  ergebnis = d.setTransform(gfx::TransformType::View, Zentrale->ViewMatrix);
+  Fehler(ergebnis, "Rovu3Grafik.SetTransformView", 1);
+  d.setRenderState(gfx::RenderState::CullMode, 3);
+
+  // The frame-rate text, prepared before the scene.
+  const bool fps = se && se->fpsAnzeige;
+  TZug* zug = st.Spielerzug();
+  TFuehrerstandAnzeige* zugFst = nullptr;
+  if (zug) {
+    if (TFahrzeug* fz = zug->SteuerndesFahrzeug()) zugFst = ::FuehrerstandAnzeige(fz->Fuehrerstand.get());
+  }
+  if (fps) {
+    char puffer[32];
+    std::snprintf(puffer, sizeof puffer, "%7.0f fps ", static_cast<double>(uhr.Fps()));
+    FpsText = puffer;
+    int32_t x = 0, y = 0;
+    if (zug && st.FstAnzeige() && zug->Aufgegleist()) {
+      if (zugFst) {
+        const auto p = zugFst->Fenster3DPunkt1();
+        x = p[0];
+        y = p[1];
+      }
+    } else {
+      FpsText += "  " + UhrzeitText(uhr.Simzeit());
+    }
+    Schrift10->TextSetzen(static_cast<uint32_t>(std::max(0, x + 75)), static_cast<uint32_t>(std::max(0, y + 50)),
+                          FpsText, 0);
+  }
+
+  // The scene.
+  d.setRenderState(gfx::RenderState::ZEnable, 1);
+  d.setRenderState(gfx::RenderState::ZWriteEnable, 1);
+  d.setRenderState(gfx::RenderState::Lighting, 1);
+  d.setSamplerState(0, gfx::SamplerState::MaxMipLevel, 0);
+  for (uint32_t s = 0; s < 2; ++s) {
+    d.setSamplerState(s, gfx::SamplerState::MipFilter, se ? se->MipFilter : 2);
+    const uint32_t aniso = se && se->AnisotropieMax ? Zentrale->MaxAnisotropie : (se ? se->Anisotropie : 1);
+    d.setSamplerState(s, gfx::SamplerState::MaxAnisotropy, aniso);
+    const float bias = se ? se->MipBias : 0.0f;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &bias, sizeof bits);
+    d.setSamplerState(s, gfx::SamplerState::MipMapLodBias, bits);
+  }
+  Zentrale->SortierBaum->Zeichnen();
+
+  if (mitFst && fstAnsicht) {
+    ViewportSetzen(voll, ergebnis);
+    fst->Zeichnen();
+  }
+  if (fps) Schrift10->TextZeichnen(0xFFFFFFFFu);
+
+  if (st.PauseZustand() == PauseAn) StatusSymbolZeichnen(SymbolPause);
+  if (uhr.ZeitrafferAktiv()) StatusSymbolZeichnen(SymbolZeitraffer);
+  if (zug) {
+    if (zug->AbfahrbereitAnzeigen()) StatusSymbolZeichnen(SymbolAbfahrt);
+    if (zug->AutopilotSetzen(3)) StatusSymbolZeichnen(SymbolAutopilot);
+    if (st.SchummelinfoSchalten(2)) {
+      const std::string text = Schummelinfo(*zug) + "  " + UhrzeitText(uhr.Simzeit());
+      int32_t x = 0, y = 0;
+      if (st.FstAnzeige() && zugFst) {
+        const auto p = zugFst->Fenster3DPunkt1();
+        x = p[0];
+        y = p[1];
+      }
+      Schrift10->TextSetzen(static_cast<uint32_t>(std::max(0, x + 5)), static_cast<uint32_t>(std::max(0, y + 30)),
+                            text, 0);
+      Schrift10->TextZeichnen(0xFFFFFFFFu);
+    }
+    if (!zug->Aufgegleist()) {
+      const TStwFahrplanEintrag* e = zug->AktuellerFplEintrag();
+      const std::string zeit = e ? UhrzeitText(e->Ank) : "--";
+      std::string text = Mehrsprachig.Text("Rovu3Grafik.Zugschwebt");
+      const size_t s = text.find("%s");
+      if (s != std::string::npos) text.replace(s, 2, zeit);
+      Schrift15->TextSetzen(20, static_cast<uint32_t>(std::max(0, h - 25)), text, 0);
+      Schrift15->TextZeichnen(0xFFFFFFFFu);
+    }
+  }
+
+  ergebnis = d.endScene();
+  Fehler(ergebnis, "Rovu3Grafik.EndScene", 1);
+  if (!VorlaufAktiv) {
+    ergebnis = d.present();
+    if (ergebnis == gfx::kDeviceLost) GeraetVerloren = true;
+    else Fehler(ergebnis, "Rovu3Grafik.Present", 1);
+  }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// What the run asks of the network window (driver's desks, trainer stations):
+// received packets are executed inside the frame, in the context the frame
+// routine hands over, and the periodic send runs at the end of the
+// simulation steps. The network sits above the run and implements this; a
+// run without a network leaves it out.
+class TEingabeVerwaltungBasis;
+class TFuehrerstandBasis;
+class TRovu3Grafik;
+class TSpielSteuerung;
+class TStrecke;
+class TStwFahrplan;
+class TZug;
+
+class TRovuNetzwerkBasis {
+ public:
+  virtual ~TRovuNetzwerkBasis() = default;
+  // The game control of the run; handed over when the run creates it.
+  virtual void SpielSteuerungSetzen(TSpielSteuerung* steuerung) = 0;
+  // Where the next received packets act; set every frame.
+  virtual void KontextSetzen(TFuehrerstandBasis* fuehrerstand, TZug* zug, TRovu3Grafik* grafik,
+                             TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan) = 0;
+  // Executes every packet taken from the receive queue, on the main thread.
+  virtual void PaketeAusfuehren() = 0;
+  virtual void ZyklischSenden() = 0;
+  // Every client sends all its values again on its next cycle.
+  virtual void AllesSenden() = 0;
+};

@@ -1,0 +1,165 @@
+// The 3D run driven by the headless harness: the order of one frame, the
+// frame limit of the main loop, a lost device, the time jump and a run
+// without a device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/EglSurface.h"
+#include "run/Rovu3Grafik.h"
+#include "run/RovuSpielSteuerung.h"
+#include "support/LaufAttrappen.h"
+#include "support/VirtuellerLauf.h"
+
+using namespace testsupport;
+
+namespace {
+
+class Lauf : public ::testing::Test {
+ protected:
+  // Connects the recording services; `zug` becomes the player's train after loading.
+  void Verbinden(VirtuellerLauf& lauf, TZug* zug) {
+    TRovu3Grafik& g = *lauf.Grafik;
+    g.DiensteSetzen(&eingabe, &netz);
+    g.ZuegeBerechnen = [this] {
+      p.push_back("Zuege");
+      ++zuege;
+    };
+    g.StellwerkeBerechnen = [this] { p.push_back("Stellwerke"); };
+    g.NachLaden = [&g, zug] {
+      g.Steuerung->ZugUebernehmen(zug);
+      g.Steuerung->FstAnzeigeSetzen(true);
+    };
+  }
+  size_t Anzahl(const std::string& aufruf) const { return static_cast<size_t>(std::count(p.begin(), p.end(), aufruf)); }
+
+  Protokoll p;
+  ProtokollEingabe eingabe{p};
+  ProtokollNetz netz{p};
+  int zuege = 0;
+};
+
+TEST_F(Lauf, OneFrameCallsItsPartsInOrder) {
+  SpielerZug z(p, true);
+  VirtuellerLauf lauf(true);
+  ASSERT_TRUE(lauf.Flaeche);
+  ProtokollFlaeche flaeche(*lauf.Flaeche, p);
+  lauf.Grafik->Ausgabefenster = [&flaeche]() -> platform::gfx::Surface* { return &flaeche; };
+  Verbinden(lauf, &z.zug);
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  // The loading frames step the simulation but show only the loading picture.
+  EXPECT_EQ(zuege, 8);
+  EXPECT_EQ(Anzahl("Present"), 1u);
+  EXPECT_EQ(netz.Steuerung, lauf.Grafik->Steuerung.get());
+  lauf.Grafik->Himmel = std::make_unique<ProtokollHimmel>(p);
+  eingabe.Naechste.push_back({7, 3, 20, -5, 0});
+  p.clear();
+  lauf.Bilder(1);
+  EXPECT_EQ(p, (Protokoll{"Fst.Aktivieren", "Fst.Anordnen(320x240)", "Netz.Kontext(Zug)", "Netz.Pakete",
+                          "Eingabe.Abfragen(Zug)", "Zuege", "Stellwerke", "Fst.Eingabe(7,3,-5,20)", "Netz.Senden",
+                          "Fst.Anordnen(320x240)", "Fst.AllesNeuZeichnen", "Fst.Hintergrund",
+                          "Himmel.Aktualisieren", "Himmel.Render", "Fst.Zeichnen", "Present"}));
+  p.clear();
+  lauf.Bilder(1);
+  EXPECT_EQ(p, (Protokoll{"Netz.Kontext(Zug)", "Netz.Pakete", "Eingabe.Abfragen(Zug)", "Zuege", "Stellwerke",
+                          "Netz.Senden", "Fst.Hintergrund", "Himmel.Aktualisieren", "Himmel.Render", "Fst.Zeichnen",
+                          "Present"}));
+}
+
+TEST_F(Lauf, FrameLimitCountsOnTheMonotonicClock) {
+  struct Fall {
+    uint16_t grenze;
+    double wanduhrSprung;  // seconds the wall clock steps back at 0.5 s
+    int minimum, maximum;
+  };
+  for (const Fall& f : {Fall{40, 0, 36, 40}, Fall{40, -3600, 36, 40}, Fall{10, 0, 9, 10}, Fall{0, 0, 200, 100000}}) {
+    SCOPED_TRACE(std::to_string(f.grenze) + " " + std::to_string(f.wanduhrSprung));
+    VirtuellerLauf lauf;
+    zuege = 0;
+    Verbinden(lauf, nullptr);
+    lauf.Einstellungen.Framebremse = f.grenze;
+    ASSERT_EQ(lauf.Beginnen(), 0u);
+    zuege = 0;
+    const double start = lauf.Zeit->sekunden;
+    bool gesprungen = false;
+    lauf.Umgebung->Takt = [&] {
+      const double t = lauf.Zeit->sekunden - start;
+      if (!gesprungen && t >= 0.5) {
+        lauf.Zeit->wanduhrVersatz += f.wanduhrSprung;
+        gesprungen = true;
+      }
+      if (t >= 1.0) lauf.Grafik->Steuerung->BeendenAnfordern();
+    };
+    lauf.Grafik->Hauptschleife();
+    EXPECT_GE(zuege, f.minimum);
+    EXPECT_LE(zuege, f.maximum);
+  }
+}
+
+TEST_F(Lauf, LostDeviceGivesAResetOnlyFrameThenANewLayout) {
+  SpielerZug z(p, true);
+  VirtuellerLauf lauf(true);
+  ASSERT_TRUE(lauf.Flaeche);
+  ProtokollFlaeche flaeche(*lauf.Flaeche, p);
+  lauf.Grafik->Ausgabefenster = [&flaeche]() -> platform::gfx::Surface* { return &flaeche; };
+  Verbinden(lauf, &z.zug);
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  lauf.Bilder(2);
+  lauf.Grafik->Geraet->simulateLoss();
+  lauf.Bilder(1);
+  EXPECT_TRUE(lauf.Grafik->GeraetVerloren);
+  p.clear();
+  const uint64_t geschlafen = lauf.Umgebung->Geschlafen;
+  lauf.Bilder(1);
+  EXPECT_TRUE(p.empty()) << p.front();
+  EXPECT_FALSE(lauf.Grafik->GeraetVerloren);
+  EXPECT_EQ(lauf.Umgebung->Geschlafen - geschlafen, 250u);  // 150 ms, then one reset attempt after 100 ms
+  lauf.Bilder(1);
+  EXPECT_EQ(Anzahl("Fst.Anordnen(320x240)"), 1u);
+  EXPECT_EQ(Anzahl("Fst.AllesNeuZeichnen"), 1u);
+  EXPECT_EQ(Anzahl("Present"), 1u);
+}
+
+TEST_F(Lauf, TimeJumpStepsHalfASecondWithoutDrawing) {
+  SpielerZug z(p, false);
+  VirtuellerLauf lauf(true);
+  ASSERT_TRUE(lauf.Flaeche);
+  ProtokollFlaeche flaeche(*lauf.Flaeche, p);
+  lauf.Grafik->Ausgabefenster = [&flaeche]() -> platform::gfx::Surface* { return &flaeche; };  // not yet on the track: it cannot drive on
+  Verbinden(lauf, &z.zug);
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  lauf.Bilder(1);
+  lauf.Grafik->Steuerung->ZeitsprungSchalten(1);
+  lauf.Grafik->Himmel = std::make_unique<ProtokollHimmel>(p);
+  p.clear();
+  const double vorher = lauf.Grafik->Zentrale->Timer->Simzeit();
+  lauf.Bilder(4, 0.02);
+  // The simulated time runs 0.5 s ahead per frame besides the real 0.08 s;
+  // each step is 0.5 s.
+  EXPECT_NEAR((lauf.Grafik->Zentrale->Timer->Simzeit() - vorher) * 86400, 2.08, 1e-3);
+  EXPECT_FLOAT_EQ(static_cast<float>(lauf.Grafik->Zentrale->Timer->Framezeit()), 0.5f);
+  EXPECT_EQ(Anzahl("Zuege"), 4u);
+  EXPECT_EQ(Anzahl("Present") + Anzahl("Himmel.Render"), 0u);
+  // Once the train is placed it can drive on: the jump ends and drawing resumes.
+  z.Aufgleisen();
+  lauf.Bilder(1);
+  EXPECT_FALSE(lauf.Grafik->Steuerung->Zeitsprung);
+  EXPECT_EQ(Anzahl("Present"), 1u);
+}
+
+TEST_F(Lauf, WithoutADeviceTheSimulationStillSteps) {
+  VirtuellerLauf lauf;
+  Verbinden(lauf, nullptr);
+  TRovu3Grafik& g = *lauf.Grafik;
+  g.Steuerung->Zuruecksetzen(46000.5);
+  const double vorher = g.Zentrale->Timer->Simzeit();
+  lauf.Bilder(3, 0.1);
+  EXPECT_EQ(zuege, 3);
+  EXPECT_NEAR((g.Zentrale->Timer->Simzeit() - vorher) * 86400, 0.3, 1e-3);
+  // A run cannot start without a graphics object.
+  EXPECT_EQ(g.Start3D(), 0x80004005u);
+}
+
+}  // namespace

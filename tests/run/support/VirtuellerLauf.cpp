@@ -1,0 +1,89 @@
+#include "VirtuellerLauf.h"
+
+#include <vector>
+
+#include "engine3d/RovuD3DEinstellungen.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/EglSurface.h"
+
+namespace testsupport {
+
+void VirtuelleUmgebung::Vorruecken(double s) {
+  zeit_->sekunden += s;
+  if (Takt) Takt();
+}
+
+void VirtuelleUmgebung::Schlafen(uint32_t ms) {
+  Geschlafen += ms;
+  Vorruecken((ms ? ms : 1) / 1000.0);
+}
+
+bool VirtuelleUmgebung::NachrichtVerarbeiten(double warten) {
+  if (!Nachrichten.empty()) {
+    std::function<void()> n = std::move(Nachrichten.front());
+    Nachrichten.pop_front();
+    n();
+    return true;
+  }
+  // Nothing will come: waiting without limit passes a little time.
+  if (warten != 0) Vorruecken(warten < 0 ? 0.01 : warten);
+  return false;
+}
+
+VirtuellerLauf::VirtuellerLauf(bool offscreen, uint32_t breite, uint32_t hoehe) {
+  alteEinstellungen_ = SimEinstellungen;
+  Einstellungen.StandardwerteSetzen();
+  SimEinstellungen = &Einstellungen;
+  if (offscreen) {
+    std::string fehler;
+    Flaeche = platform::gfx::EglSurface::create(breite, hoehe, fehler);
+  }
+  Grafik = std::make_unique<TRovu3Grafik>();
+  Grafik->Zentrale->Timer = std::make_unique<TRovuTimer>(std::make_unique<VirtuelleZeitquelle>(Zeit));
+  auto umgebung = std::make_unique<VirtuelleUmgebung>(Zeit);
+  Umgebung = umgebung.get();
+  Grafik->Umgebung = std::move(umgebung);
+  Grafik->Ausgabefenster = [this]() -> platform::gfx::Surface* { return Flaeche.get(); };
+  Grafik->Einstellungen->BildgroesseSetzen(static_cast<int32_t>(breite), static_cast<int32_t>(hoehe));
+}
+
+VirtuellerLauf::~VirtuellerLauf() {
+  if (begonnen_) Beenden();
+  Grafik.reset();
+  SimEinstellungen = alteEinstellungen_;
+}
+
+uint32_t VirtuellerLauf::Beginnen() {
+  Grafik->Direct3DErzeugen();
+  Grafik->Einstellungen->Fenstermodus = true;
+  int32_t w = 0, h = 0;
+  if (!Flaeche) Grafik->Einstellungen->Bildgroesse(w, h);
+  const uint32_t r = Grafik->LaufBeginnen();
+  if (!Flaeche) Grafik->Einstellungen->BildgroesseSetzen(w, h);
+  begonnen_ = r == 0;
+  return r;
+}
+
+void VirtuellerLauf::Bilder(int anzahl, double schritt) {
+  for (int i = 0; i < anzahl; ++i) {
+    Zeit->sekunden += schritt;
+    Grafik->BildBerechnen();
+  }
+}
+
+void VirtuellerLauf::Beenden() {
+  if (!begonnen_) return;
+  begonnen_ = false;
+  Grafik->LaufBeenden(0);
+}
+
+uint32_t VirtuellerLauf::Pixel(uint32_t x, uint32_t y) const {
+  if (!Grafik->Geraet) return 0;
+  uint32_t w = 0, h = 0;
+  std::vector<platform::gfx::Color> pixel;
+  if (Grafik->Geraet->readBackBuffer(w, h, pixel) != platform::gfx::kOk || x >= w || y >= h) return 0;
+  return pixel[static_cast<size_t>(y) * w + x];
+}
+
+}  // namespace testsupport

@@ -1,0 +1,91 @@
+#pragma once
+// The headless harness of the run: the 3D run driven by a virtual clock, on
+// the null device or on an offscreen EGL surface, so a test steps frames one
+// by one and gets the same run every time. Window messages are functions the
+// test queues; sleeping and waiting advance the virtual clock.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine3d/RovuTimer.h"
+#include "foundation/SimEinstellungen.h"
+#include "run/Rovu3Grafik.h"
+
+namespace platform::gfx {
+class EglSurface;
+}
+
+namespace testsupport {
+
+// The one time of a virtual run: seconds since its start on the monotonic
+// side, and a wall clock that a test may step back.
+struct VirtuelleZeit {
+  double sekunden = 0;
+  double wanduhrStart = 46000.25;  // a day in 2025, 06:00
+  double wanduhrVersatz = 0;       // seconds added to the wall clock only
+  double Wanduhr() const { return wanduhrStart + (sekunden + wanduhrVersatz) / 86400.0; }
+};
+
+class VirtuelleZeitquelle : public TZeitquelle {
+ public:
+  explicit VirtuelleZeitquelle(std::shared_ptr<VirtuelleZeit> zeit) : zeit_(std::move(zeit)) {}
+  bool ZaehlerFrequenz(int64_t& f) override {
+    f = 1'000'000'000;
+    return true;
+  }
+  int64_t Zaehler() override { return static_cast<int64_t>(zeit_->sekunden * 1e9); }
+  uint32_t Millisekunden() override { return static_cast<uint32_t>(zeit_->sekunden * 1000); }
+  double Ortszeit() override { return zeit_->Wanduhr(); }
+
+ private:
+  std::shared_ptr<VirtuelleZeit> zeit_;
+};
+
+class VirtuelleUmgebung : public TLaufUmgebung {
+ public:
+  explicit VirtuelleUmgebung(std::shared_ptr<VirtuelleZeit> zeit) : zeit_(std::move(zeit)) {}
+  double Sekunden() override { return zeit_->sekunden; }
+  // A yield takes a millisecond of virtual time, so a waiting loop moves on.
+  void Schlafen(uint32_t ms) override;
+  bool NachrichtVerarbeiten(double warten) override;
+  // Queued window messages, handled one per call.
+  std::deque<std::function<void()>> Nachrichten;
+  // Called after every advance of the clock (the test ends a loop from here).
+  std::function<void()> Takt;
+  uint64_t Geschlafen = 0;  // milliseconds slept in all
+
+ private:
+  void Vorruecken(double s);
+  std::shared_ptr<VirtuelleZeit> zeit_;
+};
+
+class VirtuellerLauf {
+ public:
+  // `offscreen`: draws on an EGL surface of the size; else the null device.
+  explicit VirtuellerLauf(bool offscreen = false, uint32_t breite = 320, uint32_t hoehe = 240);
+  ~VirtuellerLauf();
+
+  // Graphics object, device, loading frames, the after-loading callback: the
+  // run up to its main loop. 0 or the device's failure.
+  uint32_t Beginnen();
+  // `anzahl` frames, the clock advanced by `schritt` seconds before each.
+  void Bilder(int anzahl, double schritt = 0.025);
+  // The teardown after the main loop.
+  void Beenden();
+  // The back buffer's pixel (ARGB) at x, y; 0 without a picture.
+  uint32_t Pixel(uint32_t x, uint32_t y) const;
+
+  std::shared_ptr<VirtuelleZeit> Zeit = std::make_shared<VirtuelleZeit>();
+  VirtuelleUmgebung* Umgebung = nullptr;  // owned by the run
+  TSimEinstellungen Einstellungen;
+  std::unique_ptr<platform::gfx::EglSurface> Flaeche;
+  std::unique_ptr<TRovu3Grafik> Grafik;
+
+ private:
+  TSimEinstellungen* alteEinstellungen_ = nullptr;
+  bool begonnen_ = false;
+};
+
+}  // namespace testsupport
