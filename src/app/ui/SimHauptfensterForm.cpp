@@ -32,6 +32,7 @@
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/ListBoxIcon.h"
 #include "foundation/ui/RecentAktionen.h"
+#include "run/Rovu3Grafik.h"
 #include "run/StwFahrplan.h"
 #include "track/Rovu3Strecke.h"
 #include "track/StellwerksVerwaltung.h"
@@ -56,7 +57,6 @@ TFormSimHauptfenster::TFormSimHauptfenster(QWidget* eltern) : QMainWindow(eltern
   NeustartAngefordert = false;
   Laufzustand = LaufzustandInitial;
   SchliessenNachFahrt = true;
-  Grafik = nullptr;
 
   OberflaecheAufbauen();
   FormularSkalieren(this, 0);

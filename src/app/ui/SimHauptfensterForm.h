@@ -13,6 +13,10 @@
 
 #include "app/HauptfensterAktionen.h"
 
+namespace platform::gfx {
+class Surface;
+}
+
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -93,7 +97,7 @@ class TFormSimHauptfenster : public QMainWindow {
   static QString EinfuehrungsSeite();
 
   // --- Fields ---
-  TRovu3Grafik* Grafik = nullptr;  // owned; made when first shown
+  std::unique_ptr<TRovu3Grafik> Grafik;  // made when first shown, freed when closed
   QWidget* Ausgabefensterhandle = nullptr;
   bool StreckeGeladen = false;
   std::unique_ptr<TRecentListe> RecentListe;
@@ -154,7 +158,6 @@ class TFormSimHauptfenster : public QMainWindow {
   void Ergebnisfenster();
   void MehrsprachigAnlegen();
   void ZugsicherungEreignis(int32_t nummer);
-  void LZBEnde();
   void EinstellungenZeigen();
   void EingabegeraeteZeigen();
   void ZugHtmlZeigen(TZug& zug);
@@ -180,6 +183,8 @@ class TFormSimHauptfenster : public QMainWindow {
   void GroesseAnpassen();
   bool GrafikVorhanden() const { return Grafik != nullptr; }
   TRovu3DFrame* RoutenFrame() const;
+  // Where the run draws: none draws on the null device.
+  platform::gfx::Surface* AusgabeOberflaeche();
   void SzeneZuruecksetzen();
   void SpielerzugVergessen();
   std::string GemerkteZugdatei() const;

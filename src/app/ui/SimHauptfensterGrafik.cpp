@@ -2,49 +2,113 @@
 // the output and taking control back, the game control's callbacks, and the
 // commands that reach the running simulation.
 #include <QAction>
+#include <QCursor>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <chrono>
+
 #include "app/StartProtokoll.h"
+#include "app/ui/QtLaufUmgebung.h"
 #include "app/ui/SimHauptfensterForm.h"
+#include "engine3d/ObjektListe.h"
+#include "engine3d/Rovu3DFrames.h"
+#include "engine3d/RovuEnumeration.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuMeldungen.h"
 #include "foundation/SimEinstellungen.h"
+#include "input_sound/sound/RovuSoundVerwaltung.h"
 #include "input_sound/ui/EingabegeraeteForm.h"
+#include "input_sound/ui/TastaturEingabe.h"
+#include "run/Rovu3Grafik.h"
+#include "run/RovuSpielSteuerung.h"
+#include "run/StwFahrplan.h"
+#include "run/Zug.h"
+#include "run/ZugFuehrerstand.h"
 #include "run/ui/BefehlForm.h"
+#include "track/Rovu3Strecke.h"
+#include "track/StellwerksVerwaltung.h"
+
+namespace {
+
+double JetztSekunden() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
 
 void TFormSimHauptfenster::FensterSetzen(TFormEingabegeraete* eingabegeraete, TFormBefehl* befehl) {
   Eingabegeraete = eingabegeraete;
   Befehlsfenster = befehl;
+  if (Grafik) Grafik->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, nullptr);
 }
 
 void TFormSimHauptfenster::FensterHandlesWeitergeben() {
   if (Befehlsfenster) Befehlsfenster->FokusZurueck = [this] { activateWindow(); };
 }
 
-void TFormSimHauptfenster::GrafikErzeugen() { StartSchritt("TRovu3Grafik.Create"); }
-void TFormSimHauptfenster::Direct3DErzeugen() { StartSchritt("TRovu3Grafik.Direct3DErzeugen"); }
-void TFormSimHauptfenster::GrafikFreigeben() {}
-TRovu3DFrame* TFormSimHauptfenster::RoutenFrame() const { return nullptr; }
-void TFormSimHauptfenster::SzeneZuruecksetzen() {}
-void TFormSimHauptfenster::SpielerzugVergessen() {}
-std::string TFormSimHauptfenster::GemerkteZugdatei() const { return {}; }
-void TFormSimHauptfenster::GemerkteZugdateiSetzen(const std::string&) {}
-void TFormSimHauptfenster::BeendenAnfordern() {}
-void TFormSimHauptfenster::PauseSchaltenRufen(uint8_t) {}
-void TFormSimHauptfenster::FahrtEndeGemeldet(TZug&) {}
-void TFormSimHauptfenster::NetzwerkPaketeAusfuehren() {}
-bool TFormSimHauptfenster::PunktImFuehrerstand(const QPoint&) const { return false; }
-void TFormSimHauptfenster::MausBewegtMelden() {}
-bool TFormSimHauptfenster::UhrPausieren() { return false; }
-void TFormSimHauptfenster::UhrFortsetzen(bool) {}
-void TFormSimHauptfenster::SichtbarkeitNeuBerechnen() {}
-void TFormSimHauptfenster::GroesseAnpassen() {}
-void TFormSimHauptfenster::TasteWeitergeben(int32_t) {}
-void TFormSimHauptfenster::HakenAktualisieren() {}
-void TFormSimHauptfenster::ZugsicherungEreignis(int32_t) {}
-void TFormSimHauptfenster::LZBEnde() {}
-void TFormSimHauptfenster::Bildschirmfoto() {}
-void TFormSimHauptfenster::BefehlsfensterBinden() {}
+void TFormSimHauptfenster::GrafikErzeugen() {
+  Grafik = std::make_unique<TRovu3Grafik>();
+  StartSchritt("TRovu3Grafik.Create");
+  SoundDiensteEinrichten(*Grafik->Zentrale);
+  Grafik->Umgebung = QtLaufUmgebung();
+  Grafik->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, nullptr);
+  Grafik->MausVerbergen = [this] { MauszeigerVerbergen(); };
+  Grafik->LadenBeginn = [this] { AktionenAussetzen(); };
+  Grafik->LadenEnde = [this] { AktionenFortsetzen(); };
+  Grafik->Ausgabefenster = [this] { return AusgabeOberflaeche(); };
+  Grafik->Ladefortschritt = [this](int32_t prozent) { ProgressBarLast->setValue(prozent); };
+  Grafik->NachLaden = [this] { ZugUebernehmenBeiStart(); };
+  Grafik->Fahrplan = Fahrplan.get();
+  Grafik->AnfangsZeit = [this] { return Fahrplan->AnfangsZeit(); };
+  Grafik->ZuegeBerechnen = [this] { Fahrplan->ZuegeBerechnen(); };
+  Grafik->GrafikFreigeben = [this] { Fahrplan->GrafikFreigeben(); };
+  Grafik->StellwerkeBerechnen = [this] {
+    if (Stellwerke) Stellwerke->Berechnen();
+  };
+  TSpielSteuerung& s = *Grafik->Steuerung;
+  s.Menue = [this] { MenueUmschalten(); };
+  s.Standort = [this](uint8_t art, int32_t index, TZug* zug) { BlickPunktAufsuchen(art, index, zug); };
+  // The train-data window comes with a later part of the program.
+  s.ZugdatenfensterSchalten = [] {};
+  // Keys of the main window reach the keyboard device during a run here.
+  TastaturEingabeInstallieren(this);
+}
+
+void TFormSimHauptfenster::Direct3DErzeugen() {
+  if (!Grafik) return;
+  Grafik->Direct3DErzeugen();
+  StartSchritt("TRovu3Grafik.Direct3DErzeugen");
+  if (!SimEinstellungen) return;
+  // The settings dialog lists what the hardware offers.
+  TRovu3Enumeration* e = Grafik->Enumeration.get();
+  TGrafikListenGeber& g = SimEinstellungen->Geber;
+  g.Adapter = [e] { return e->AdapterListe(); };
+  g.Devices = [e](int32_t a) { return e->DeviceListe(a); };
+  g.Aufloesungen = [e](int32_t a) { return e->AnzeigemodusListe(a); };
+  g.Multisampling = [e](int32_t a, int32_t d, int32_t m) { return e->MultisampleListe(a, d, false, m); };
+  g.zBuffer = [e](int32_t a, int32_t d, int32_t m) { return e->ZBufferListe(a, d, false, m); };
+  g.MaxAnisotropie = [e] { return e->DeviceCaps().maxAnisotropy; };
+}
+
+void TFormSimHauptfenster::GrafikFreigeben() {
+  if (SimEinstellungen) SimEinstellungen->Geber = {};
+  Grafik.reset();
+}
+
+void TFormSimHauptfenster::BefehlsfensterBinden() {
+  if (!Befehlsfenster || !Grafik) return;
+  TSpielSteuerung* s = Grafik->Steuerung.get();
+  Befehlsfenster->PauseSchalten = [s](uint8_t modus) { s->PauseSchalten(modus); };
+  Befehlsfenster->TasteGedrueckt = [s](int32_t taste) { s->TasteGedrueckt(static_cast<uint16_t>(taste)); };
+  Befehlsfenster->FahrtBeenden = [this] { SimulationBeenden(0); };
+  Befehlsfenster->AutopilotSchalten = [s] { s->AutopilotSchalten(); };
+  Befehlsfenster->FuehrerstandSchalten = [this] { AktionAusfuehren("Action_Konfig_FstAnzeigen"); };
+  Befehlsfenster->ZeitrafferSchalten = [this] { AktionAusfuehren("Action_Simulation_Zeitraffer"); };
+  Befehlsfenster->ZeitsprungSchalten = [this] { AktionAusfuehren("Action_Simulation_Zeitsprung"); };
+}
 
 void TFormSimHauptfenster::AutomatischZuordnen() {
   if (SimEinstellungen && SimEinstellungen->FAutoDIZuordnung && Eingabegeraete &&
@@ -52,17 +116,186 @@ void TFormSimHauptfenster::AutomatischZuordnen() {
     AktionAusfuehren("Action_Konfig_AutoZuordnung");
 }
 
-void TFormSimHauptfenster::DreiDAusfuehren() {}
+platform::gfx::Surface* TFormSimHauptfenster::AusgabeOberflaeche() { return nullptr; }
+
+TRovu3DFrame* TFormSimHauptfenster::RoutenFrame() const { return Grafik ? Grafik->Streckenframe : nullptr; }
+
+void TFormSimHauptfenster::SzeneZuruecksetzen() {
+  if (Grafik) Grafik->SzeneZuruecksetzen();
+}
+
+void TFormSimHauptfenster::SpielerzugVergessen() {
+  if (Grafik) Grafik->Steuerung->FSpielerzug = nullptr;
+}
+
+std::string TFormSimHauptfenster::GemerkteZugdatei() const { return Grafik ? Grafik->Steuerung->Zugdatei : ""; }
+
+void TFormSimHauptfenster::GemerkteZugdateiSetzen(const std::string& datei) {
+  if (Grafik) Grafik->Steuerung->Zugdatei = datei;
+}
+
+void TFormSimHauptfenster::BeendenAnfordern() {
+  if (Grafik) Grafik->Steuerung->BeendenAnfordern();
+}
+
+void TFormSimHauptfenster::PauseSchaltenRufen(uint8_t modus) {
+  if (Grafik) Grafik->Steuerung->PauseSchalten(modus);
+}
+
+void TFormSimHauptfenster::FahrtEndeGemeldet(TZug& zug) {
+  // The end of the player's run ends the 3D phase once its results are in.
+  if (Grafik && Grafik->Steuerung->Spielerzug() == &zug) Grafik->Steuerung->BeendenAnfordern();
+}
+
+void TFormSimHauptfenster::NetzwerkPaketeAusfuehren() {
+  // The network window with its received packets comes with a later part of the program.
+}
+
+bool TFormSimHauptfenster::PunktImFuehrerstand(const QPoint& p) const {
+  return Grafik && Grafik->Steuerung->FstAnzeige() && !Grafik->PunktIm3DBereich(p.x(), p.y());
+}
+
+void TFormSimHauptfenster::MausBewegtMelden() {
+  if (!Grafik) return;
+  Grafik->MausVerbergenAnfrage = true;
+  Grafik->MausVerbergenZeit = JetztSekunden() + 5.0;
+}
+
+bool TFormSimHauptfenster::UhrPausieren() {
+  TRovuTimer* uhr = Grafik && Grafik->Zentrale ? Grafik->Zentrale->Timer.get() : nullptr;
+  if (!uhr || uhr->Pausiert) return false;
+  uhr->Pausieren(true);
+  return true;
+}
+
+void TFormSimHauptfenster::UhrFortsetzen(bool vonHierPausiert) {
+  if (vonHierPausiert && Grafik && Grafik->Zentrale && Grafik->Zentrale->Timer) Grafik->Zentrale->Timer->Pausieren(false);
+}
+
+void TFormSimHauptfenster::SichtbarkeitNeuBerechnen() {
+  if (Grafik && Grafik->Wurzel) Grafik->Wurzel->SichtbarkeitBerechnen(true);
+}
+
+void TFormSimHauptfenster::GroesseAnpassen() {
+  if (Grafik) Grafik->GroesseAnpassen();
+}
+
+void TFormSimHauptfenster::TasteWeitergeben(int32_t taste) {
+  if (Grafik) Grafik->Steuerung->TasteGedrueckt(static_cast<uint16_t>(taste));
+}
+
+void TFormSimHauptfenster::HakenAktualisieren() {
+  if (!Grafik || !Grafik->Zentrale) return;
+  const TSpielSteuerung& s = *Grafik->Steuerung;
+  const TRovuTimer* uhr = Grafik->Zentrale->Timer.get();
+  const auto haken = [this](const char* name, bool an) { Aktion(name)->setChecked(an); };
+  haken("Action_Simulation_Zeitraffer", uhr && uhr->ZeitrafferAktiv());
+  haken("Action_Simulation_Zeitsprung", s.Zeitsprung);
+  haken("Action_Simulation_Pause", s.PauseZustand() == PauseAn);
+  haken("Action_Simulation_Autopilot", s.Spielerzug() && s.Spielerzug()->Zustand == ZugNah);
+  haken("Action_Konfig_FstAnzeigen", s.FstAnzeige());
+  haken("Action_Konfig_MenueAusblenden", !menuBar()->isVisible());
+  haken("Action_Navigation_Fuehrerstand", s.Ansichtsart() == AnsichtFuehrerstand);
+  haken("Action_Navigation_AussenVorne", s.Ansichtsart() == AnsichtAussen && s.Kameraart == 1);
+  haken("Action_Navigation_AussenHinten", s.Ansichtsart() == AnsichtAussen && s.Kameraart == 2);
+  haken("Action_Navigation_Streckenpunkt", s.Ansichtsart() == AnsichtStandort);
+  haken("Action_Konfig_Schummelinfo", s.Schummelinfo);
+  haken("Action_Konfig_Zugdaten", false);
+}
+
+void TFormSimHauptfenster::ZugsicherungEreignis(int32_t nummer) {
+  if (!Grafik || !Grafik->Steuerung->Spielerzug()) return;
+  TZugFuehrerstand* fst = ZugFuehrerstand(Grafik->Steuerung->Fuehrerstand());
+  if (!fst) return;
+  TEreignis e;
+  e.Er = nummer;
+  e.Wert = 0;
+  fst->EreignisVerarbeiten(e);
+}
+
+void TFormSimHauptfenster::Bildschirmfoto() {
+  if (Grafik) Grafik->Screenshot("c:\\test.bmp");
+}
+
+void TFormSimHauptfenster::DreiDAusfuehren() {
+  if (!Grafik) return;
+  Timer_Netzwerk->stop();
+  Ausgabefensterhandle = this;
+  PanelIntro->hide();
+  Grafik->Strecke = Strecke.get();
+  Grafik->Fahrplan = Fahrplan.get();
+  // The network window would make its clients send everything again here.
+  Grafik->SzeneAktualisieren();
+  if (Grafik->Start3D() != 0) MeldungAusgeben("", "Start des 3D-Grafik-Prozesses fehlgeschlagen", 1);
+  PanelIntro->show();
+}
 
 void TFormSimHauptfenster::SimulationBeenden(uint8_t neustartAbbrechen) {
+  if (Grafik) {
+    TSpielSteuerung& s = *Grafik->Steuerung;
+    if (s.Spielerzug() && SimEinstellungen && !SimEinstellungen->BewertungUnterdruecken) {
+      // The main window evaluates the run itself: no result window for this end.
+      SimEinstellungen->BewertungUnterdruecken = true;
+      s.Spielerzug()->FahrtBeenden();
+      if (Grafik->Geraet) {
+        Grafik->BildBerechnen();
+        Grafik->BildBerechnen();
+      }
+    }
+  }
   if (neustartAbbrechen == 1) NeustartAngefordert = false;
   PanelSchriftzug->show();
+  if (Grafik && !NeustartAngefordert) Grafik->FensterGeschlossen();
   AktionenFreigeben();
   Timer_Netzwerk->start();
 }
 
-void TFormSimHauptfenster::ZugFreigeben(const std::string&) {}
-void TFormSimHauptfenster::BlickPunktAufsuchen(uint8_t, int32_t, TZug*) {}
-void TFormSimHauptfenster::ZugUebernehmenBeiStart() {}
-void TFormSimHauptfenster::AktionenAussetzen() {}
-void TFormSimHauptfenster::AktionenFortsetzen() {}
+void TFormSimHauptfenster::ZugFreigeben(const std::string& zugdatei) {
+  if (Grafik) {
+    TSpielSteuerung& s = *Grafik->Steuerung;
+    s.FSpielerzug = nullptr;
+    s.StandortSetzen(AnsichtGleispunkt, 0, TStandort{});
+    if (!zugdatei.empty()) {
+      s.BeendenAnfordern();
+      s.Zugdatei = zugdatei;
+      NeustartAngefordert = true;
+    }
+    SimulationBeenden(0);
+  }
+  // The network window would take its new execution context here.
+}
+
+void TFormSimHauptfenster::BlickPunktAufsuchen(uint8_t art, int32_t index, TZug* zug) {
+  if (!Grafik) return;
+  (void)index;
+  TSpielSteuerung& s = *Grafik->Steuerung;
+  if (art == 0) {
+    if (zug) {
+      s.ZugUebernehmen(zug);
+      if (Eingabegeraete) Eingabegeraete->Verwaltung.GrundzustandAlle();
+    } else {
+      MeldungAusgeben("", "BlickPunktAufsuchen mit nil nicht möglich (I)", 2);
+    }
+  } else if (art == 2) {
+    if (zug) s.StandortSetzen(2, index, TStandort{});
+    else MeldungAusgeben("", "BlickPunktAufsuchen mit nil nicht möglich (II)", 2);
+  }
+  // Kind 1, a viewpoint of the route, comes with the viewpoint dialog.
+  Grafik->SzeneAktualisieren();
+}
+
+void TFormSimHauptfenster::ZugUebernehmenBeiStart() {
+  if (!GewaehlterZug || !Grafik) return;
+  int32_t index = 0;
+  for (size_t i = 0; i < Fahrplan->Zuege.size(); ++i) {
+    if (Fahrplan->Zuege[i].get() == GewaehlterZug) index = static_cast<int32_t>(i);
+  }
+  BlickPunktAufsuchen(0, index, GewaehlterZug);
+  if (!SimEinstellungen || !SimEinstellungen->KeineFstGrafik) Grafik->Steuerung->FstAnzeigeSetzen(true);
+}
+
+void TFormSimHauptfenster::AktionenAussetzen() {
+  for (auto& [name, aktion] : aktionen_) aktion->setEnabled(false);
+}
+
+void TFormSimHauptfenster::AktionenFortsetzen() { AktionenFreigeben(); }
