@@ -30,6 +30,7 @@
 #include "platform/fs/DataPath.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/TextureLoad.h"
+#include "platform/thread/MainThreadQueue.h"
 #include "run/RovuNetzwerkBasis.h"
 #include "run/RovuSpielSteuerung.h"
 #include "track/Rovu3Strecke.h"
@@ -40,20 +41,6 @@ namespace {
 
 constexpr uint32_t kStartFehler = 0x80004005u;
 
-class TSystemLaufUmgebung : public TLaufUmgebung {
- public:
-  double Sekunden() override {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  }
-  void Schlafen(uint32_t ms) override {
-    if (ms == 0) std::this_thread::yield();
-    else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  }
-  bool NachrichtVerarbeiten(double warten) override {
-    if (warten != 0) std::this_thread::sleep_for(std::chrono::duration<double>(warten < 0 ? 0.01 : warten));
-    return false;
-  }
-};
 
 // The floating-point state the simulation expects after a device call: all
 // exceptions masked, rounding to nearest (a driver may have changed them).
@@ -63,6 +50,20 @@ void FpuSteuerwortSetzen() {
 }
 
 }  // namespace
+
+double TSystemLaufUmgebung::Sekunden() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void TSystemLaufUmgebung::Schlafen(uint32_t ms) {
+  if (ms == 0) std::this_thread::yield();
+  else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool TSystemLaufUmgebung::NachrichtVerarbeiten(double warten) {
+  if (warten != 0) std::this_thread::sleep_for(std::chrono::duration<double>(warten < 0 ? 0.01 : warten));
+  return false;
+}
 
 std::unique_ptr<TLaufUmgebung> SystemLaufUmgebung() { return std::make_unique<TSystemLaufUmgebung>(); }
 
@@ -300,6 +301,8 @@ void TRovu3Grafik::Hauptschleife() {
       if (MausVerbergen) MausVerbergen();
       MausVerbergenAnfrage = false;
     }
+    // Calls other threads hand to the main thread (sound refills, loaded scenery).
+    platform::MainThreadQueue::instance().drain();
     if (nachricht) continue;
     if (Steuerung->PauseZustand() != PauseLaeuft) continue;
     const uint32_t grenze = Steuerung->BeendenAngefordert() && Zentrale->LadeThreadAktiv

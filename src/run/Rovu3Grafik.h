@@ -12,8 +12,9 @@
 // What the program sets before `Start3D` (all optional unless said):
 //  - `Ausgabefenster`: the surface of the output window. Without one the run
 //    draws on the null device (headless runs and benchmarks).
-//  - `Strecke`, `Fahrplan`, and the timetable's and interlocking's steps
-//    `AnfangsZeit`, `ZuegeBerechnen`, `GrafikFreigeben`, `StellwerkeBerechnen`.
+//  - the timetable, route and interlocking through `WeltSetzen` (or `Strecke`,
+//    `Fahrplan` and the steps `AnfangsZeit`, `ZuegeBerechnen`,
+//    `GrafikFreigeben`, `StellwerkeBerechnen` one by one).
 //  - `NachLaden` (take over the chosen train: `Steuerung->ZugUebernehmen`, then
 //    input devices to their base state and `SzeneAktualisieren`), `LadenBeginn`,
 //    `LadenEnde`, `MausVerbergen`, `Ladefortschritt`.
@@ -49,6 +50,7 @@ class TRovuSkyBasis;
 class TSpielSteuerung;
 class TStrecke;
 class TStwFahrplan;
+class TStwStellwerksVerwaltung;
 class TZentralObjekt;
 
 // What the main loop needs of the machine: a monotonic clock, sleeping and the
@@ -65,7 +67,14 @@ class TLaufUmgebung {
   virtual bool NachrichtVerarbeiten(double warten) = 0;
 };
 
-// steady_clock and sleep_for; no message queue (waiting sleeps).
+// steady_clock and sleep_for; no message queue (waiting sleeps). The window
+// layer derives its own from it.
+class TSystemLaufUmgebung : public TLaufUmgebung {
+ public:
+  double Sekunden() override;
+  void Schlafen(uint32_t millisekunden) override;
+  bool NachrichtVerarbeiten(double warten) override;
+};
 std::unique_ptr<TLaufUmgebung> SystemLaufUmgebung();
 
 // Status icons.
@@ -118,6 +127,11 @@ class TRovu3Grafik {
   // Window messages, as the output window hands them on.
   void FensterGeschlossen();
   void FensterNeuGezeichnet();
+
+  // The loaded timetable, its route and interlocking: fills `Strecke`,
+  // `Fahrplan` and the four steps from them (none: left empty), and hands the
+  // game control's pause switch to the timetable's trains.
+  void WeltSetzen(TStrecke* strecke, TStwFahrplan* fahrplan, TStwStellwerksVerwaltung* stellwerke);
 
   // ---- services of the game control ----
   void DiensteSetzen(TEingabeVerwaltungBasis* eingabe, TRovuNetzwerkBasis* netzwerk);

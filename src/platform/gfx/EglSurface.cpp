@@ -2,6 +2,8 @@
 
 #include <epoxy/egl.h>
 
+#include "platform/gfx/EglContext.h"
+
 namespace platform::gfx {
 
 namespace {
@@ -43,13 +45,8 @@ std::unique_ptr<EglSurface> EglSurface::create(uint32_t width, uint32_t height, 
     error = "no EGL configuration for OpenGL";
     return nullptr;
   }
-  const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                   EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
-  if (context == EGL_NO_CONTEXT) {
-    error = "no OpenGL 3.3 core context";
-    return nullptr;
-  }
+  EGLContext context = createCoreContext(display, config, error);
+  if (context == EGL_NO_CONTEXT) return nullptr;
   EGLSurface surface = EGL_NO_SURFACE;
   if (pbuffer) {
     const EGLint attribs[] = {EGL_WIDTH, static_cast<EGLint>(width ? width : 1), EGL_HEIGHT,

@@ -45,6 +45,8 @@ VirtuellerLauf::VirtuellerLauf(bool offscreen, uint32_t breite, uint32_t hoehe) 
   Umgebung = umgebung.get();
   Grafik->Umgebung = std::move(umgebung);
   Grafik->Ausgabefenster = [this]() -> platform::gfx::Surface* { return Flaeche.get(); };
+  // Without a timetable the run starts at the virtual wall clock's time.
+  Grafik->AnfangsZeit = [zeit = Zeit] { return zeit->Wanduhr(); };
   Grafik->Einstellungen->BildgroesseSetzen(static_cast<int32_t>(breite), static_cast<int32_t>(hoehe));
 }
 

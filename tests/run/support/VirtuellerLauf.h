@@ -23,7 +23,7 @@ namespace testsupport {
 // side, and a wall clock that a test may step back.
 struct VirtuelleZeit {
   double sekunden = 0;
-  double wanduhrStart = 46000.25;  // a day in 2025, 06:00
+  double wanduhrStart = 45828.5;  // 20 June 2025, noon
   double wanduhrVersatz = 0;       // seconds added to the wall clock only
   double Wanduhr() const { return wanduhrStart + (sekunden + wanduhrVersatz) / 86400.0; }
 };

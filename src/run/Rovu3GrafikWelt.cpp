@@ -1,0 +1,22 @@
+#include "run/Rovu3Grafik.h"
+#include "run/RovuSpielSteuerung.h"
+#include "run/StwFahrplan.h"
+#include "track/StellwerksVerwaltung.h"
+
+void TRovu3Grafik::WeltSetzen(TStrecke* strecke, TStwFahrplan* fahrplan, TStwStellwerksVerwaltung* stellwerke) {
+  Strecke = strecke;
+  Fahrplan = fahrplan;
+  Steuerung->Strecke = strecke;
+  AnfangsZeit = {};
+  ZuegeBerechnen = {};
+  GrafikFreigeben = {};
+  StellwerkeBerechnen = {};
+  if (fahrplan) {
+    AnfangsZeit = [fahrplan] { return fahrplan->AnfangsZeit(); };
+    ZuegeBerechnen = [fahrplan] { fahrplan->ZuegeBerechnen(); };
+    GrafikFreigeben = [fahrplan] { fahrplan->GrafikFreigeben(); };
+    TSpielSteuerung* st = Steuerung.get();
+    fahrplan->PauseSchalten = [st](int32_t modus) { st->PauseSchalten(static_cast<uint8_t>(modus)); };
+  }
+  if (stellwerke) StellwerkeBerechnen = [stellwerke] { stellwerke->Berechnen(); };
+}
