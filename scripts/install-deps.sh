@@ -26,8 +26,6 @@ PACKAGES=(
   libsdl2-dev
   # the locale sources, so the tests can build a comma-decimal locale of their own
   locales
-  # a virtual X display: the program's windows with 3D output are tested in it, and run.sh starts there on a server
-  xvfb xauth
   # fuzz drivers: clang with its libFuzzer runtime
   clang-14 libclang-rt-14-dev
 )

@@ -13,10 +13,6 @@
 
 #include "app/HauptfensterAktionen.h"
 
-namespace platform::gfx {
-class Surface;
-}
-
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -33,6 +29,7 @@ class TFormEingabegeraete;
 class TListBoxIcon;
 class TOpenDialogVk;
 class TRecentListe;
+class TRovu3DFenster;
 class TRovu3Grafik;
 class TStrecke;
 class TRovu3DFrame;
@@ -126,6 +123,8 @@ class TFormSimHauptfenster : public QMainWindow {
   TListBoxIcon* ListBoxIconMeldungen = nullptr;
   QMenu* PopupMenu = nullptr;
   QStackedWidget* Arbeitsflaeche = nullptr;
+  // The 3D output inside the window's client area (made with the first run there).
+  TRovu3DFenster* Ausgabe = nullptr;
   QTimer* Timer_Netzwerk = nullptr;
   std::unique_ptr<TOpenDialogVk> OpenDialogVkFahrplan;
 
@@ -183,8 +182,6 @@ class TFormSimHauptfenster : public QMainWindow {
   void GroesseAnpassen();
   bool GrafikVorhanden() const { return Grafik != nullptr; }
   TRovu3DFrame* RoutenFrame() const;
-  // Where the run draws: none draws on the null device.
-  platform::gfx::Surface* AusgabeOberflaeche();
   void SzeneZuruecksetzen();
   void SpielerzugVergessen();
   std::string GemerkteZugdatei() const;

@@ -4,14 +4,15 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenuBar>
+#include <QGuiApplication>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 
 #include <chrono>
 
 #include "app/StartProtokoll.h"
-#include "app/ui/QtLaufUmgebung.h"
 #include "app/ui/SimHauptfensterForm.h"
 #include "engine3d/ObjektListe.h"
 #include "engine3d/Rovu3DFrames.h"
@@ -28,6 +29,8 @@
 #include "run/Zug.h"
 #include "run/ZugFuehrerstand.h"
 #include "run/ui/BefehlForm.h"
+#include "run/ui/QtLaufUmgebung.h"
+#include "run/ui/Rovu3DFenster.h"
 #include "track/Rovu3Strecke.h"
 #include "track/StellwerksVerwaltung.h"
 
@@ -58,16 +61,9 @@ void TFormSimHauptfenster::GrafikErzeugen() {
   Grafik->MausVerbergen = [this] { MauszeigerVerbergen(); };
   Grafik->LadenBeginn = [this] { AktionenAussetzen(); };
   Grafik->LadenEnde = [this] { AktionenFortsetzen(); };
-  Grafik->Ausgabefenster = [this] { return AusgabeOberflaeche(); };
   Grafik->Ladefortschritt = [this](int32_t prozent) { ProgressBarLast->setValue(prozent); };
   Grafik->NachLaden = [this] { ZugUebernehmenBeiStart(); };
-  Grafik->Fahrplan = Fahrplan.get();
-  Grafik->AnfangsZeit = [this] { return Fahrplan->AnfangsZeit(); };
-  Grafik->ZuegeBerechnen = [this] { Fahrplan->ZuegeBerechnen(); };
-  Grafik->GrafikFreigeben = [this] { Fahrplan->GrafikFreigeben(); };
-  Grafik->StellwerkeBerechnen = [this] {
-    if (Stellwerke) Stellwerke->Berechnen();
-  };
+  Grafik->WeltSetzen(nullptr, Fahrplan.get(), nullptr);
   TSpielSteuerung& s = *Grafik->Steuerung;
   s.Menue = [this] { MenueUmschalten(); };
   s.Standort = [this](uint8_t art, int32_t index, TZug* zug) { BlickPunktAufsuchen(art, index, zug); };
@@ -95,6 +91,9 @@ void TFormSimHauptfenster::Direct3DErzeugen() {
 
 void TFormSimHauptfenster::GrafikFreigeben() {
   if (SimEinstellungen) SimEinstellungen->Geber = {};
+  // The output window reaches the run: it goes first.
+  delete Ausgabe;
+  Ausgabe = nullptr;
   Grafik.reset();
 }
 
@@ -115,8 +114,6 @@ void TFormSimHauptfenster::AutomatischZuordnen() {
       Eingabegeraete->Verwaltung.AnzahlJoysticks() > 1)
     AktionAusfuehren("Action_Konfig_AutoZuordnung");
 }
-
-platform::gfx::Surface* TFormSimHauptfenster::AusgabeOberflaeche() { return nullptr; }
 
 TRovu3DFrame* TFormSimHauptfenster::RoutenFrame() const { return Grafik ? Grafik->Streckenframe : nullptr; }
 
@@ -220,14 +217,65 @@ void TFormSimHauptfenster::Bildschirmfoto() {
 void TFormSimHauptfenster::DreiDAusfuehren() {
   if (!Grafik) return;
   Timer_Netzwerk->stop();
-  Ausgabefensterhandle = this;
-  PanelIntro->hide();
-  Grafik->Strecke = Strecke.get();
-  Grafik->Fahrplan = Fahrplan.get();
+  const uint8_t modus = SimEinstellungen ? SimEinstellungen->VollbildModus : 0;
+  std::unique_ptr<TRovu3DFenster> separat;
+  TRovu3DFenster* ausgabe = nullptr;
+  const QRect alteGeometrie = geometry();
+  const Qt::WindowFlags alteFlags = windowFlags();
+  if (modus >= 2) {
+    // A window of its own with a client area of 1024 x 768.
+    separat = std::make_unique<TRovu3DFenster>(*Grafik);
+    separat->setObjectName(QStringLiteral("Rovu3DFenster"));
+    separat->setWindowTitle(QStringLiteral("Rovu"));
+    separat->setGeometry(50, 150, 1024, 768);
+    separat->show();
+    TastaturEingabeInstallieren(separat.get());
+    ausgabe = separat.get();
+    Ausgabefensterhandle = ausgabe;
+  } else {
+    if (!Ausgabe) {
+      Ausgabe = new TRovu3DFenster(*Grafik, Arbeitsflaeche);
+      Ausgabe->setObjectName(QStringLiteral("Rovu3DFenster"));
+      Arbeitsflaeche->addWidget(Ausgabe);
+    }
+    ausgabe = Ausgabe;
+    Ausgabefensterhandle = this;
+    Arbeitsflaeche->setCurrentWidget(Ausgabe);
+    if (modus == 1) {
+      // Borderless over the chosen monitor.
+      if (menuBar()->isVisible()) AktionAusfuehren("Action_Konfig_MenueAusblenden");
+      const QList<QScreen*> monitore = QGuiApplication::screens();
+      const int n = static_cast<int>(std::min<uint32_t>(SimEinstellungen->PseudoMonitor, monitore.size() - 1));
+      const QRect r = monitore.isEmpty() ? alteGeometrie : monitore[n]->geometry();
+      setWindowFlags(alteFlags | Qt::FramelessWindowHint);
+      setGeometry(r.adjusted(0, 0, -1, -1));
+      setGeometry(r);
+      show();
+    }
+  }
+  ausgabe->Anschliessen();
+  ausgabe->setFocus();
+  if (SimEinstellungen) {
+    const TSimEinstellungen& e = *SimEinstellungen;
+    Grafik->DarstellungWaehlen(modus == 3, static_cast<int32_t>(e.Adapter), static_cast<int32_t>(e.Aufloesung),
+                               static_cast<int32_t>(e.Device), static_cast<int32_t>(e.zBuffer), e.Multisampling);
+  }
+  Grafik->WeltSetzen(Strecke.get(), Fahrplan.get(), Stellwerke.get());
   // The network window would make its clients send everything again here.
-  Grafik->SzeneAktualisieren();
   if (Grafik->Start3D() != 0) MeldungAusgeben("", "Start des 3D-Grafik-Prozesses fehlgeschlagen", 1);
-  PanelIntro->show();
+  Grafik->Ausgabefenster = {};
+  if (separat) {
+    separat.reset();
+    Ausgabefensterhandle = nullptr;
+  } else {
+    if (modus == 1) {
+      setWindowFlags(alteFlags);
+      setGeometry(alteGeometrie);
+      show();
+      if (!menuBar()->isVisible()) AktionAusfuehren("Action_Konfig_MenueAusblenden");
+    }
+    Arbeitsflaeche->setCurrentWidget(PanelIntro);
+  }
 }
 
 void TFormSimHauptfenster::SimulationBeenden(uint8_t neustartAbbrechen) {
