@@ -258,13 +258,14 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // The user's name the orders carry (setting "AutorName").
   std::string Fahrdienstleiter;
 
-  // Hooks the run and the cab fill in; each may stay empty.
-  std::function<TBediendaten()> Bediendaten;        // the cab's control record
+  // Hooks the run fills in; each may stay empty.
   std::function<void()> BefehlsfensterSchliessen;   // closes the order window
   bool BefehlsfensterSichtbar = false;
+  // The results of the player's run, shown modally at its end while the run
+  // is paused (not while the setting "BewertungUnterdruecken" is on).
   std::function<void(TZug&)> FahrtEndeMelden;
   // The train-data window: booklet picture, train length (m), brake percentage.
-  std::function<void(const std::string&, int32_t, int32_t)> ZugdatenfensterZeigen;        // results of the player's run
+  std::function<void(const std::string&, int32_t, int32_t)> ZugdatenfensterZeigen;
   std::string Schlusslichtdatei;  // the tail lamp of the order configuration, read when the frames are built
 
  private:

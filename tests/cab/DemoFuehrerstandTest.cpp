@@ -97,7 +97,7 @@ TEST_F(DemoFuehrerstand, TheLocomotivesKeysReachItsVehicle) {
   bd = Frame(geraete, fst, lok);
   EXPECT_EQ(bd.Stromabnehmer.Funktion, 47);      // the switch sprang back
   for (int i = 0; i < 2; ++i) bd = Taste(geraete, fst, lok, 17);  // two notches of power
-  EXPECT_EQ(bd.Zugkraft, (TBedienPaar{16, 40.0f}));
+  EXPECT_EQ(bd.Zugkraft, (TBedienPaar{16, 0.4f}));
   bd = Taste(geraete, fst, lok, 45);             // "Aus": back to 0
   EXPECT_EQ(bd.Zugkraft, (TBedienPaar{16, 0.0f}));
   for (int i = 0; i < 3; ++i) bd = Taste(geraete, fst, lok, 33);  // three brake steps

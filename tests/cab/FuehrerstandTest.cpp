@@ -278,3 +278,60 @@ TEST(Fuehrerstand, AWrittenCabReadsBackTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A function that guides the train as continuous train control does: its
+// set speed falls by 0.1 m/s per step.
+class TFuehrendeFunktion : public TFstFunktionBasis {
+ public:
+  void Render() override {}
+  void MelderEreignis(TInstrument*, bool, bool) override {}
+  void MelderBinden(TInstrument*) override {}
+  void MelderLoesen() override {}
+  void SchrittBerechnen(TFstSchritt& s) override {
+    if (!Fuehren) return;
+    s.LZBFuehrung = true;
+    s.LZBSoll = Soll;
+    s.Schutzgeschwindigkeit = Soll + 2;
+    Soll -= 0.1f;
+  }
+  bool Fuehren = false;
+  float Soll = 30;
+};
+
+TEST(FuehrerstandFuerDenZug, StepOutputsAndTheGuidedLimitTenSecondsAhead) {
+  fsttest::TFstTestLauf lauf;
+  lauf.Schritt(0.5f);
+  TFuehrerstand fst;
+  TZugFuehrerstand& zugseite = fst;
+  // Without train protection nothing is set.
+  TFuehrerstandSchritt s = zugseite.Berechnen(10, 10, 5, -1, nullptr);
+  EXPECT_EQ(s.Schutzgeschwindigkeit, -1.0f);
+  EXPECT_EQ(s.Schutzgrenzgeschwindigkeit, -1.0f);
+  EXPECT_FALSE(s.Fuehrung);
+  EXPECT_EQ(zugseite.TfNummer(), "");
+  auto f = std::make_unique<TFuehrendeFunktion>();
+  TFuehrendeFunktion& fuehrend = *f;
+  fst.Funktionen.push_back(std::move(f));
+  fuehrend.Fuehren = true;
+  s = zugseite.Berechnen(10, 10, 5, -1, nullptr);
+  EXPECT_TRUE(s.Fuehrung);
+  EXPECT_EQ(s.Schutzgeschwindigkeit, 32.0f);
+  EXPECT_EQ(s.Schutzgrenzgeschwindigkeit, 30.0f);  // no rate known yet
+  s = zugseite.Berechnen(10, 10, 5, -1, nullptr);
+  // 29.9 falling 0.1 per 0.5 s: 2 m/s lower 10 s ahead.
+  EXPECT_NEAR(s.Schutzgrenzgeschwindigkeit, 27.9f, 1e-4);
+  fuehrend.Fuehren = false;
+  s = zugseite.Berechnen(10, 10, 5, -1, nullptr);
+  EXPECT_FALSE(s.Fuehrung);
+  EXPECT_EQ(s.Schutzgrenzgeschwindigkeit, -1.0f);
+  // The train takes the record and shows its quantities through the same side.
+  TBediendaten bd;
+  bd.Sanden = 7;
+  zugseite.BediendatenErmitteln(bd);
+  EXPECT_EQ(bd.Sanden, 0);
+  EXPECT_TRUE(zugseite.TuerenAnfordern(true, false, 30));
+}
+
+}  // namespace

@@ -104,9 +104,10 @@ bool Elektrolok(const std::string& ordner) {
   f.push_back(Tastschalter("Hauptschalter", 17, bf::HauptschalterAus, kHauptschalterNull, bf::HauptschalterEin));
   f.push_back(Tastschalter("Stromabnehmer", 43, bf::StromabnehmerAb, kStromabnehmerNull, bf::StromabnehmerAuf));
   f.push_back(Richtungsschalter());
-  // Tractive effort in per cent of the maximum, six notches; "Aus" returns to 0.
+  // Tractive effort as a share of the maximum (the vehicle multiplies its
+  // maximum by it), six notches; "Aus" returns to 0.
   std::vector<TBelegungen> fahrstufen;
-  for (int i = 0; i <= 5; ++i) fahrstufen.push_back({{bf::Zugkraft, 20.0f * i}});
+  for (int i = 0; i <= 5; ++i) fahrstufen.push_back({{bf::Zugkraft, 0.2f * static_cast<float>(i)}});
   f.push_back(Hebel("Fahrschalter", 1, fahrstufen, 0, 0));
   std::vector<TBelegungen> bremsstufen;
   for (int i = 4; i >= 0; --i) bremsstufen.push_back({{bf::DynBremseX, static_cast<float>(i)}});
@@ -124,9 +125,15 @@ bool Triebwagen(const std::string& ordner) {
   TFuehrerstand fst;
   auto& f = fst.Funktionen;
   f.push_back(Richtungsschalter());
-  // The hydraulic drive's notches 0..4; "Aus" returns to 0.
+  // The hydraulic drive's notches 0..4 (the vehicle takes the value as the
+  // share of its controller), each above 0 with the converter filled (an
+  // empty converter transmits no force); "Aus" returns to 0.
   std::vector<TBelegungen> fahrstufen;
-  for (int i = 0; i <= 4; ++i) fahrstufen.push_back({{bf::Fahrstufe, static_cast<float>(i)}});
+  for (int i = 0; i <= 4; ++i) {
+    TBelegungen b{{bf::Fahrstufe, 0.25f * static_cast<float>(i)}};
+    if (i > 0) b.emplace_back(bf::WandlerfuellungX, 1.0f);
+    fahrstufen.push_back(std::move(b));
+  }
   f.push_back(Hebel("Fahrschalter", 1, fahrstufen, 0, 0));
   f.push_back(Fuehrerbremsventil());
   f.push_back(std::make_unique<TFstFunktionAngleicher>());
