@@ -306,6 +306,10 @@ std::array<int32_t, 4> TFuehrerstand::Zeichenbereich() const {
   return AktuelleGrafik ? AktuelleGrafik->Zeichenbereich() : FFenster;
 }
 
+std::array<int32_t, 4> TFuehrerstand::Grafikbereich() const {
+  return AktuelleGrafik ? AktuelleGrafik->Grafikbereich() : FFenster;
+}
+
 std::array<int32_t, 4> TFuehrerstand::Bildausschnitt() const {
   return AktuelleGrafik ? AktuelleGrafik->Bildausschnitt() : std::array<int32_t, 4>{0, 0, 1024, 768};
 }

@@ -87,7 +87,7 @@ class TFuehrerstand : public TRovuXMLObjekt,
   bool HelligkeitSetzen(float helligkeit) override;
   // Width, height, left, top of the current picture (1024, 768, 0, 0 without one).
   std::array<int32_t, 4> Zeichenbereich() const override;
-  std::array<int32_t, 4> Grafikbereich() const override { return Zeichenbereich(); }
+  std::array<int32_t, 4> Grafikbereich() const override;
   // Left, top, right, bottom of the 3D scene (0, 0, 1024, 768 without a picture).
   std::array<int32_t, 4> Bildausschnitt() const override;
   // Corners of the picture's 3D-window element; without a picture (0, 0) and

@@ -71,7 +71,7 @@ TEST_F(DemoFuehrerstand, TheLocomotivesKeysReachItsVehicle) {
   testsupport::MeldungsMitschnitt meldungen;
   TFahrzeug lok;
   TFuehrerstand& fst = Laden(lok, "Elektrolok.fzg");
-  EXPECT_EQ(fst.Funktionen.size(), 11u);
+  EXPECT_EQ(fst.Funktionen.size(), 12u);
   EXPECT_EQ(meldungen.Anzahl(), 0u) << meldungen.Eintraege().front().text;
 
   TEingabegeraeteVerwaltung geraete;
@@ -118,7 +118,7 @@ TEST_F(DemoFuehrerstand, TheMultipleUnitShowsItsIndividualValue) {
   testsupport::MeldungsMitschnitt meldungen;
   TFahrzeug tw;
   TFuehrerstand& fst = Laden(tw, "Triebwagen.fzg");
-  EXPECT_EQ(fst.Funktionen.size(), 8u);
+  EXPECT_EQ(fst.Funktionen.size(), 9u);
   EXPECT_EQ(meldungen.Anzahl(), 0u);
   fst.EingabeVerteilen(22, 7, 3, 0);
   TBediendaten bd;

@@ -7,6 +7,8 @@
 #include "cab/RovuFstFunktionFabrik.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
+#include "cab/RovuMelderBasis.h"
+#include "cab/RovuZeigerinstrumentBasis.h"
 
 namespace {
 
@@ -143,8 +145,9 @@ TEST(Fuehrerstand, ViewKeysWalkThePicturesOfADirection) {
   TFstTestLauf lauf;
   TFuehrerstand fst;
   const std::string grafiken =
-      "<Grafik FtdHauptrichtung=\"1\" FtdLfdNr=\"1\"><Element Name=\"x\"/></Grafik>\n"
-      "<Grafik FtdHauptrichtung=\"1\" FtdLfdNr=\"2\"/>\n<Grafik FtdHauptrichtung=\"1\" FtdLfdNr=\"3\"/>\n";
+      "<Grafik><Grunddaten FtdHauptrichtung=\"1\" FtdLfdNr=\"1\"/><Melder InstrName=\"x\"/></Grafik>\n"
+      "<Grafik><Grunddaten FtdHauptrichtung=\"1\" FtdLfdNr=\"2\"/></Grafik>\n"
+      "<Grafik><Grunddaten FtdHauptrichtung=\"1\" FtdLfdNr=\"3\"/></Grafik>\n";
   // Pictures before the functions read the same as after them.
   lauf.Laden(fst, "<Sander/>\n", grafiken);
   EXPECT_EQ(fst.Funktionen.size(), 1u);
@@ -179,7 +182,7 @@ TEST(Fuehrerstand, ViewKeysWalkThePicturesOfADirection) {
 TEST(Fuehrerstand, KeyFourFromTheFirstPictureGoesToTheMiddlePicture) {
   TFstTestLauf lauf;
   TFuehrerstand fst;
-  lauf.Laden(fst, "", "<Grafik FtdHauptrichtung=\"1\" FtdLfdNr=\"1\"/>\n<Grafik/>\n");
+  lauf.Laden(fst, "", "<Grafik><Grunddaten FtdHauptrichtung=\"1\" FtdLfdNr=\"1\"/></Grafik>\n<Grafik/>\n");
   fst.Aktivieren();
   EXPECT_EQ(fst.AktuelleGrafik, fst.Grafiken[1].get());  // entering selects (0, 0)
   fst.AnsichtWechseln(1);
@@ -198,15 +201,16 @@ TEST(Fuehrerstand, TheBoundElementShowsTheSwitchAndAWrongKindIsReported) {
   ASSERT_NE(fst.AktuelleGrafik, nullptr);
   auto melder = std::make_unique<TMelderDX>();
   melder->Name = "Sand";
+  melder->MaxBildNr = 1;  // a lamp: pictures 0 and 1
   TMelderDX* sand = melder.get();
   fst.AktuelleGrafik->Elemente.push_back(std::move(melder));
-  auto zeiger = std::make_unique<TInstrument>();
+  auto zeiger = std::make_unique<TZeigerinstrumentDX>();
   zeiger->Name = "Zeiger";
   fst.AktuelleGrafik->Elemente.push_back(std::move(zeiger));
   fst.MelderZuordnen();
   EXPECT_TRUE(meldungen.Enthaelt("Angegebenes Bedienelement (\"Zeiger\") ist nicht vom Typ Melder"));
   fst.EingabeVerteilen(9, 1, 0, 43);
-  EXPECT_EQ(sand->Text, "@@");
+  EXPECT_EQ(sand->Bild, 1);
   EXPECT_EQ(sand->Wert, 1.0f);
 }
 

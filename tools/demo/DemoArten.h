@@ -37,5 +37,5 @@ bool DemoZuegeSchreiben(const std::string& ordner);
 // click), or with `rauschen` a deterministic rumble.
 bool WaveSchreiben(const std::string& ordner, const std::string& name, double grundton, bool rauschen);
 // Cabs of the electric locomotive and the multiple unit, wired to the demo
-// keyboard layout, with the whistle's sound.
+// keyboard layout, with the whistle's sound and the panel pictures.
 bool DemoFuehrerstaendeSchreiben(const std::string& ordner);
