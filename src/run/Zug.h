@@ -90,10 +90,7 @@ class TFahrzeugVarianten : public TRovuXMLObjekt {
 // Train states.
 enum : uint8_t { ZugSpieler = 1, ZugNah = 2, ZugFern = 3, ZugAusserBetrieb = 4 };
 
-// The signal boxes route the train through TStellwerkZug: AktuellerFplEintrag,
-// AktuellerFplHalt, VorigerFahrstrEintrag, FahrstrEintragWeiter,
-// AufgleisenAnfordern, AbstandNaechstesSignal, AmZiel and FahrtBeenden below
-// are its operations.
+// The signal boxes route the train through TStellwerkZug.
 class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwerkZug {
  public:
   TZug();
@@ -124,7 +121,7 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   std::string Zugname() const;
 
   // ---- placement ----
-  void AufgleisenAnfordern() { Aufgleisangefordert = true; }
+  void AufgleisenAnfordern() override { Aufgleisangefordert = true; }
   void Aufgleisen();
   bool Aufgegleist() const { return Spitze != nullptr; }
   void PositionSetzen(const TGleisPosition& position, bool uebergeben);
@@ -144,7 +141,7 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   void DreiDFreigeben();
   void ZustandSetzen(uint8_t zustand);
   bool AutopilotSetzen(uint8_t modus);
-  void FahrtBeenden();
+  void FahrtBeenden() override;
   uint32_t Entfernen();
   bool FahrtMoeglich() const;
   // The player takes the train: its controlling vehicle's cab, none when the
@@ -173,14 +170,14 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // ---- stops, timetable position, orders ----
   void HaltBearbeiten();
   bool BahnsteigAbfragen(bool& links, bool& rechts, std::string& name) const;
-  TStwFahrplanEintrag* AktuellerFplEintrag() const;
-  TStwFahrplanEintrag* AktuellerFplHalt() const;
+  TStwFahrplanEintrag* AktuellerFplEintrag() const override;
+  TStwFahrplanEintrag* AktuellerFplHalt() const override;
   TStwFahrplanEintrag* LetzterFplEintrag() const;
   TStwFahrplanEintrag* NaechsterFahrstrEintrag() const;
-  TStwFahrplanEintrag* VorigerFahrstrEintrag() const;
-  void FahrstrEintragWeiter();
-  float AbstandNaechstesSignal() const;
-  bool AmZiel() const;
+  TStwFahrplanEintrag* VorigerFahrstrEintrag() const override;
+  void FahrstrEintragWeiter() override;
+  float AbstandNaechstesSignal() const override;
+  bool AmZiel() const override;
   void BefehlErteilen(int32_t nummer, const std::string& text) override;
 
   // ---- what the signal boxes read besides ----

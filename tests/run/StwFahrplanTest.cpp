@@ -246,3 +246,52 @@ TEST_F(FahrplanStart, FailingComputerTrainLeavesTheSimulationButStaysListed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The timetable editor as the window layer makes it: takes what the
+// timetable fills in and hands back what the user entered.
+class FakeEditor : public TFahrplanEditor {
+ public:
+  void AnfangsZeitSetzen(double zeit) override { anfang = zeit; }
+  double AnfangsZeit() const override { return anfang + 1; }
+  void DateienSetzen(const TDatei& b, const TDatei& w) override { befehle = b, begruessung = w; }
+  void DateienLesen(TDatei& b, TDatei& w) const override { b = {"neu.authority.xml", false}, w = begruessung; }
+  TFahrplanBaum& Zugbaum() override { return zuege; }
+  TFahrplanBaum& Modulbaum() override { return module; }
+  void UTMSetzen(const TUTMInfo& u) override { utm = u; }
+  TUTMInfo UTMLesen() const override { return {1, 2, 33, "V"}; }
+  int32_t Zeigen() override {
+    fahrplan->ModulHinzufuegen("c.st3");
+    return ergebnis;
+  }
+  double anfang = 0;
+  TDatei befehle, begruessung;
+  TUTMInfo utm;
+  Baum zuege, module;
+  TStwFahrplan* fahrplan = nullptr;
+  int32_t ergebnis = 1;
+};
+
+TEST_F(Fahrplan, EditorTakesOverOnOkOnly) {
+  f.ModulHinzufuegen("a.st3");
+  for (int32_t ergebnis : {2, 1}) {
+    TStwFahrplan::EditorFabrikSetzen([&](TStwFahrplan& plan) {
+      auto e = std::make_unique<FakeEditor>();
+      e->fahrplan = &plan;
+      e->ergebnis = ergebnis;
+      return e;
+    });
+    f.AnfangsZeitSetzen(10);
+    EXPECT_EQ(f.Bearbeiten(), ergebnis);
+    EXPECT_EQ(f.AnfangsZeit(), ergebnis == 1 ? 11 : 10);
+    EXPECT_EQ(f.BefehlsKonfiguration.Dateiname, ergebnis == 1 ? "neu.authority.xml" : "");
+    EXPECT_EQ(f.UTM.UTM_Zone, ergebnis == 1 ? 33 : 0);
+    EXPECT_EQ(f.Editor, nullptr);
+  }
+  TStwFahrplan::EditorFabrikSetzen({});
+  EXPECT_EQ(f.Bearbeiten(), 0);
+  EXPECT_EQ(f.ModulAnzahl(), 3);  // the editor's module callback added one each time
+}
+
+}  // namespace

@@ -79,7 +79,7 @@ TEST_F(DemoNetz, StationRoutesReserveTheirSections) {
   EXPECT_EQ(ausfahrt->Register.size(), 2u);
   EXPECT_EQ(block->Register.size(), 1u);
   // Both directions of the platform track hold one register record.
-  const TStreckenelement* gleis = einfahrt->FahrstrAufloesung.at(0).Element;
+  const TStreckenelement* gleis = einfahrt->FahrstrRegister.at(1).Element;
   ASSERT_NE(gleis, nullptr);
   EXPECT_NE(gleis->InfoNorm->Register, nullptr);
   EXPECT_EQ(gleis->InfoNorm->Register, gleis->InfoGegen->Register);

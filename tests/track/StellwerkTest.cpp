@@ -365,3 +365,25 @@ TEST_F(Stellwerk, OperatingARouteByHandAndListing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Stellwerk, AFreedReportLeavesTheBoxItWasOfferedTo) {
+  Aufbauen();
+  zug.Fahrplan.push_back(std::make_unique<Eintrag>("Ort", std::vector<std::string>{"B"}));
+  TZugMeldung* m = Box("West").ZugMeldungAnlegen(&zug, signale[0], signale[1], nullptr);
+  m->Zustand = MeldungGestellt;
+  Box("Ost").MeldungAnbieten(m);
+  // Offered again elsewhere, it leaves the first box.
+  Box("West").MeldungAnbieten(m);
+  EXPECT_TRUE(Box("Ost").Angeboten.empty());
+  Box("Ost").MeldungAnbieten(m);
+  // Emptying the issuing box (a restart) leaves no report behind in another.
+  Box("West").MeldungenLoeschen();
+  EXPECT_TRUE(Box("Ost").Angeboten.empty());
+  signale[1]->Anfordern();
+  v->Berechnen();
+  EXPECT_TRUE(Box("Ost").Meldungen.empty());
+}
+
+}  // namespace

@@ -29,6 +29,7 @@ const TDemoArt DemoArten[] = {
     {"Signale", DemoSignaleSchreiben},
     {"Strecke", DemoStreckeSchreiben},
     {"Fahrstrassen", DemoFahrstrassenSchreiben},
+    {"Landschaft", DemoLandschaftSchreiben},
     {"Fahrzeuge", DemoFahrzeugeSchreiben},
     {"Fuehrerstaende", DemoFuehrerstaendeSchreiben},
     {"Eingabe", DemoEingabeSchreiben},
