@@ -77,3 +77,18 @@ endfunction()
 # Subsystem folders in build order (src/<name>, tests/<name>, CTest label <name>).
 set(ROVU_SUBSYSTEMS platform foundation engine3d models track vehicle run cab
     input_sound network app)
+
+# rovu_xvfb_test(<name> <subsystem> <gtest filter>): runs tests of
+# test_<subsystem> that need a real X window under Xvfb (when xvfb-run is
+# there), their pictures kept in the build folder's "artefakte".
+function(rovu_xvfb_test name subsystem filter)
+  find_program(ROVU_XVFB_RUN xvfb-run)
+  if(NOT ROVU_XVFB_RUN)
+    return()
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${ROVU_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:test_${subsystem}>
+                   --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES LABELS ${subsystem}
+                       ENVIRONMENT "QT_QPA_PLATFORM=xcb;ROVU_ARTEFAKTE=${CMAKE_BINARY_DIR}/artefakte")
+endfunction()

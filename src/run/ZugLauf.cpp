@@ -11,6 +11,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuZahlen.h"
 #include "foundation/SimEinstellungen.h"
+#include "track/Rovu3Strecke.h"
 #include "run/Befehl.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/StwFahrplanEintrag.h"
@@ -202,6 +203,8 @@ void TZug::DreiDErzeugen() {
     if (!f->Fahrzeug) continue;
     TGleisPosition hinten = GleisPositionVerschieben(vorne, !vorne.Richtung, f->Fahrzeug->Laenge());
     hinten.Richtung = !hinten.Richtung;
+    // The vehicles hang in the scene below the route's frame.
+    if (!f->Fahrzeug->StreckenFrame && Strecke) f->Fahrzeug->StreckenFrame = Strecke->Frame();
     f->Fahrzeug->FrameErzeugen(vorne, hinten, Schlusslichtdatei);
     vorne = hinten;
   }

@@ -3,14 +3,22 @@
 // with the keyboard, end the run, start again with the same train.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
 #include <QAbstractButton>
 #include <QAction>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "FahrtAblauf.h"
+#include "Artefakt.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "app/ui/SimHauptfensterForm.h"
@@ -25,11 +33,29 @@
 #include "run/StwFahrplan.h"
 #include "run/Zug.h"
 #include "run/ui/BefehlForm.h"
+#include "run/ui/Rovu3DFenster.h"
 
 namespace {
 
+
 // The Linux key codes of the demo keyboard layout's driving keys.
 enum : quint32 { KeyW = 17, KeyU = 22, KeyH = 35, KeyPageUp = 104 };
+
+// The share of the pixels in `r` that `art` accepts.
+double Anteil(const QImage& bild, const QRect& r, bool (*art)(QRgb)) {
+  int treffer = 0, alle = 0;
+  for (int y = r.top(); y <= r.bottom(); y += 2) {
+    for (int x = r.left(); x <= r.right(); x += 2, ++alle) treffer += art(bild.pixel(x, y)) ? 1 : 0;
+  }
+  return alle ? static_cast<double>(treffer) / alle : 0;
+}
+bool IstHimmel(QRgb p) { return std::min({qRed(p), qGreen(p), qBlue(p)}) > 140 && qBlue(p) + 10 >= qRed(p); }
+bool IstLand(QRgb p) { return qGreen(p) > qRed(p) + 15 && qGreen(p) > qBlue(p) + 15; }
+bool IstPult(QRgb p) {
+  const int lo = std::min({qRed(p), qGreen(p), qBlue(p)}), hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+  return lo > 35 && hi < 120 && hi - lo < 30;
+}
+bool IstZifferblatt(QRgb p) { return std::min({qRed(p), qGreen(p), qBlue(p)}) > 200; }
 
 class Fahrt : public ::testing::Test {
  protected:
@@ -43,8 +69,11 @@ class Fahrt : public ::testing::Test {
     eingabe = std::make_unique<TFormEingabegeraete>(fenster.get());
     befehl = std::make_unique<TFormBefehl>();
     fenster->FensterSetzen(eingabe.get(), befehl.get());
+    fenster->resize(1000, 600);
     fenster->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
     Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     SimEinstellungen->SystemTempBenutzen = true;
     SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";
@@ -66,6 +95,20 @@ class Fahrt : public ::testing::Test {
     QTest::mouseClick(baum.viewport(), Qt::LeftButton, {}, baum.visualItemRect(treffer.front()).center());
   }
   TSpielSteuerung& Steuerung() { return *fenster->Grafik->Steuerung; }
+  // A key pressed and released in whatever part of the window has the focus.
+  QWidget& Fokus() {
+    QWidget* ziel = QApplication::focusWidget();
+    return ziel ? *ziel : *fenster;
+  }
+  void Druecken(Qt::Key taste) { QTest::keyClick(&Fokus(), taste); }
+  // What the X server shows of the output window, kept as an artifact; none offscreen.
+  QImage Bildschirmfoto() {
+    if (QGuiApplication::platformName() != "xcb" || !fenster->Ausgabe) return {};
+    QWidget& w = *fenster->Ausgabe;
+    QImage b = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    b.save(QString::fromStdString(testsupport::Artefakt("hauptfenster_fahrt.png").string()));
+    return b;
+  }
   // The first departure of the train's timetable: its signal is clear then.
   static double Abfahrt(const TZug& zug) {
     for (const auto& e : zug.Fahrplan) {
@@ -76,8 +119,8 @@ class Fahrt : public ::testing::Test {
   double Simsekunden() { return fenster->Grafik->Zentrale->Timer->Simzeit() * 86400.0; }
   // The main window as the keyboard's target during the run.
   void Tippen(testsupport::FahrtAblauf& a, const char* name, int qtTaste, quint32 code) {
-    a.Nach(name, 0.05, [this, qtTaste, code] { testsupport::TasteSenden(*fenster, qtTaste, code, true); })
-        .Nach(name, 0.25, [this, qtTaste, code] { testsupport::TasteSenden(*fenster, qtTaste, code, false); });
+    a.Nach(name, 0.05, [this, qtTaste, code] { testsupport::TasteSenden(Fokus(), qtTaste, code, true); })
+        .Nach(name, 0.25, [this, qtTaste, code] { testsupport::TasteSenden(Fokus(), qtTaste, code, false); });
   }
 
   testsupport::ScopedRegistryFolder registry;
@@ -88,25 +131,29 @@ class Fahrt : public ::testing::Test {
 };
 
 TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
-  fenster->FahrplanLaden(std::string(ROVU_FIXTURES) + "/app/ZweiZuege.fpn");
+  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
   ASSERT_EQ(fenster->Laufzustand, LaufzustandZugGewaehlt);
   TZug* rb = fenster->GewaehlterZug;
 
+  QImage bild;
+  uint8_t ansichtBeiAbfahrt = AnsichtGleispunkt;
   uint8_t zustandImLauf = 0;
   float wegAnfang = 0, wegEnde = 0, vEnde = 0;
   double simAnfang = 0, simEnde = 0;
-  testsupport::FahrtAblauf ablauf([this] { QTest::keyClick(fenster.get(), Qt::Key_Escape); });
-  ablauf.Nach("im Lauf", 0.3, [&] {
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  // Once the loading frames are done, the commands of a running simulation come back.
+  ablauf.Wenn("im Lauf", [&] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled(); }, [&] {
           zustandImLauf = fenster->Laufzustand;
-          QTest::keyClick(fenster.get(), Qt::Key_F4);  // time jump until the train comes
+          Druecken(Qt::Key_F4);  // time jump until the train comes
         })
       .Wenn("Zug aufgegleist und steht", [&] { return rb->Aufgegleist() && rb->Geschwindigkeit == 0.0f; },
             [&] {
-              if (Steuerung().Zeitsprung) QTest::keyClick(fenster.get(), Qt::Key_F4);
+              if (Steuerung().Zeitsprung) Druecken(Qt::Key_F4);
             })
-      .Nach("Zeitraffer", 0.3, [&] { QTest::keyClick(fenster.get(), Qt::Key_F1); })
-      .Wenn("Abfahrtzeit", [&] { return Simsekunden() >= Abfahrt(*rb) * 86400.0; }, [] {});
+      .Nach("Zeitraffer", 0.3, [&] { Druecken(Qt::Key_F1); })
+      .Wenn("Abfahrtzeit", [&] { return Simsekunden() >= Abfahrt(*rb) * 86400.0; }, [&] { bild = Bildschirmfoto();
+            ansichtBeiAbfahrt = Steuerung().Ansichtsart(); });
   Tippen(ablauf, "vorwärts", Qt::Key_PageUp, KeyPageUp);
   Tippen(ablauf, "Stromabnehmer", Qt::Key_U, KeyU);
   Tippen(ablauf, "Hauptschalter", Qt::Key_H, KeyH);
@@ -119,9 +166,7 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
     simEnde = Simsekunden();
     wegEnde = rb->Weg;
     vEnde = rb->Geschwindigkeit;
-    std::fprintf(stderr, "netz %zu kraft %f weg %f br %f dyn %f mg %f hang %f roll %f ende %d zs %f\n", eingabe->Verwaltung.NetzEingaben.size(), rb->FZugkraft, rb->Weg, rb->FDruckluftbremse, rb->FDynBremse, rb->FMgBremse, rb->FHangabtrieb, rb->FRollwiderstand, rb->StreckenendeErreicht, rb->Zugsicherungsgeschwindigkeit);
-    for (auto& e : eingabe->Verwaltung.NetzEingaben) std::fprintf(stderr, " ev %d %d %d\n", e.Tastaturzuordnung, e.Aktion, e.TstKommando);
-    QTest::keyClick(fenster.get(), Qt::Key_Escape);
+    Druecken(Qt::Key_Escape);
   });
   ablauf.Starten();
   fenster->Aktion("Action_Simulation_Start")->trigger();
@@ -134,6 +179,19 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   EXPECT_GT(wegEnde - wegAnfang, 10.0f);
   EXPECT_TRUE(fenster->Aktion("Action_Simulation_Fortsetzen")->isEnabled());
   EXPECT_FALSE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
+  // The placed train is driven from its cab: the cab view with the panel below the windscreen.
+  EXPECT_EQ(ansichtBeiAbfahrt, AnsichtFuehrerstand);
+  if (!bild.isNull()) {
+    const int w = bild.width(), h = bild.height();
+    // Through the windscreen: sky and the green land beside the track.
+    const QRect scheibe(0, h / 20, w / 2, h / 2 - h / 20);
+    EXPECT_GT(Anteil(bild, scheibe, IstHimmel), 0.10) << "no sky in the 3D view";
+    EXPECT_GT(Anteil(bild, scheibe, IstLand), 0.05) << "no land in the 3D view";
+    // The desk below it: its grey and the white dial faces.
+    const QRect pult(0, h * 6 / 10, w / 2, h * 3 / 10);
+    EXPECT_GT(Anteil(bild, pult, IstPult), 0.30) << "no desk";
+    EXPECT_GT(Anteil(bild, pult, IstZifferblatt), 0.05) << "no dials";
+  }
 
   // "Fahrplan neu starten..." and yes: the same timetable, the route kept.
   QTimer::singleShot(0, [] {
@@ -149,10 +207,10 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   EXPECT_EQ(fenster->GewaehlterZug->Nummer, "2701");
 
   uint8_t zweiterLauf = 0;
-  testsupport::FahrtAblauf nochmal([this] { QTest::keyClick(fenster.get(), Qt::Key_Escape); });
-  nochmal.Nach("wieder im Lauf", 0.5, [&] {
+  testsupport::FahrtAblauf nochmal([this] { Druecken(Qt::Key_Escape); });
+  nochmal.Wenn("wieder im Lauf", [&] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled(); }, [&] {
     zweiterLauf = fenster->Laufzustand;
-    QTest::keyClick(fenster.get(), Qt::Key_Escape);
+    Druecken(Qt::Key_Escape);
   });
   nochmal.Starten();
   fenster->Aktion("Action_Simulation_Start")->trigger();

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "../support/VirtuellerLauf.h"
+#include "Artefakt.h"
 #include "QtAnwendung.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "platform/gfx/Device.h"
@@ -23,14 +24,6 @@ using testsupport::VirtuellerLauf;
 
 namespace {
 
-// Where pictures of window tests are kept ($ROVU_ARTEFAKTE, else the temp folder).
-std::filesystem::path Artefakt(const std::string& name) {
-  const char* ordner = std::getenv("ROVU_ARTEFAKTE");
-  const std::filesystem::path p = ordner && *ordner ? std::filesystem::path(ordner)
-                                                     : std::filesystem::temp_directory_path() / "rovu-artefakte";
-  std::filesystem::create_directories(p);
-  return p / name;
-}
 
 class Fenster3D : public ::testing::Test {
  protected:
@@ -59,7 +52,7 @@ TEST_F(Fenster3D, RunDrawsIntoTheWindowAndTakesItsInput) {
   // What the X server shows in the window is the back buffer's picture.
   const QImage bild = fenster.screen()->grabWindow(fenster.winId()).toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(bild.width(), 320);
-  bild.save(QString::fromStdString(Artefakt("fenster3d_200_bilder.png").string()));
+  bild.save(QString::fromStdString(testsupport::Artefakt("fenster3d_200_bilder.png").string()));
   const QRgb himmel = bild.pixel(160, 20);
   EXPECT_EQ(himmel & 0xFFFFFF, lauf.Pixel(160, 20) & 0xFFFFFF);
   EXPECT_GT(qBlue(himmel), qRed(himmel));  // a sky, not the cleared black
