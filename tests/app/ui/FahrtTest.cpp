@@ -206,17 +206,23 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   ASSERT_EQ(fenster->Laufzustand, LaufzustandZugGewaehlt);
   EXPECT_EQ(fenster->GewaehlterZug->Nummer, "2701");
 
+  // The second run ends by closing the main window: it stays until the 3D phase has returned.
   uint8_t zweiterLauf = 0;
+  bool offenNachSchliessen = false;
+  bool geschlossen = false;
+  fenster->Geschlossen = [&] { geschlossen = true; };
   testsupport::FahrtAblauf nochmal([this] { Druecken(Qt::Key_Escape); });
   nochmal.Wenn("wieder im Lauf", [&] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled(); }, [&] {
     zweiterLauf = fenster->Laufzustand;
-    Druecken(Qt::Key_Escape);
+    fenster->close();
+    offenNachSchliessen = fenster->isVisible();
   });
   nochmal.Starten();
   fenster->Aktion("Action_Simulation_Start")->trigger();
   EXPECT_EQ(zweiterLauf, LaufzustandLaeuft);
-  EXPECT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+  EXPECT_TRUE(offenNachSchliessen);
   EXPECT_TRUE(fenster->StreckeGeladen);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster->isVisible() && geschlossen; }, 5000));
 }
 
 }  // namespace
