@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include "foundation/ui/FileLabel.h"
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -97,6 +98,43 @@ TEST_F(FahrplanLaden, AMissingOrDamagedTimetableIsReportedAndTheWindowStaysUsabl
   // A good timetable loads after the failed ones.
   fenster->FahrplanLaden(Fixture("ZweiZuege.fpn"));
   EXPECT_EQ(fenster->Fahrplan->Zuege.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FahrplanLaden, TheRecentListReopensATimetableAndIsKeptForTheNextStart) {
+  const std::string name = Fixture("ZweiZuege.fpn");
+  fenster->FahrplanLaden(name);
+  fenster->FahrplanLaden(Fixture("gibt-es-nicht.fpn"));
+  // Newest first: the missing one is shown but cannot be chosen.
+  EXPECT_FALSE(fenster->Aktion("Action_Recent_Fahrplan_0")->isEnabled());
+  QAction* zuvor = fenster->Aktion("Action_Recent_Fahrplan_1");
+  ASSERT_TRUE(zuvor->isEnabled());
+  zuvor->trigger();
+  EXPECT_EQ(fenster->Laufzustand, LaufzustandFahrplanGeladen);
+  EXPECT_EQ(fenster->Fahrplan->Zuege.size(), 2u);
+  EXPECT_EQ(fenster->FileLabelFahrplan->FileName().toStdString(), name);
+  fenster->close();
+  fenster.reset();
+
+  TFormSimHauptfenster wieder;
+  wieder.show();
+  EXPECT_EQ(wieder.Aktion("Action_Recent_Fahrplan_0")->toolTip().toStdString(), name);
+}
+
+TEST_F(FahrplanLaden, ATrainFileNamingNoTimetableIsReported) {
+  testsupport::MeldungsMitschnitt meldungen;
+  fenster->ZugdateiStarten("gibt\\es\\nicht.trn");
+  EXPECT_EQ(meldungen.Anzahl(), 0u);
+  const auto zug = temp.write("ohne.trn",
+                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Rovu>\n<Info DateiTyp=\"Zug\" "
+                              "Version=\"A.1\" MinVersion=\"A.1\"/>\n<Zug Gattung=\"RB\" Nummer=\"1\"/>\n</Rovu>\n");
+  fenster->ZugdateiStarten(zug.string());
+  EXPECT_TRUE(meldungen.Enthaelt("Zugdatei " + zug.string() +
+                                 " enthält keine Information über die zugehörige Fahrplandatei"));
+  EXPECT_EQ(fenster->Laufzustand, LaufzustandInitial);
 }
 
 }  // namespace
