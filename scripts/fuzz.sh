@@ -61,8 +61,9 @@ case "$NAME" in
              src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     if [ "$NAME" = ftd ]; then
+      # The cab pictures' digital displays draw with the 3D font.
       DRIVER=tools/fuzz/FuehrerstandFuzz.cpp
-      SOURCES+=(src/cab/*.cpp)
+      SOURCES+=(src/cab/*.cpp src/engine3d/Rovu3DFont*.cpp src/platform/text/*.cpp src/platform/gfx/NullDevice.cpp)
     fi
     MIT_FAHRZEUG=1
     ;;
@@ -147,6 +148,10 @@ if [ -n "${MIT_FAHRZEUG:-}" ]; then
   done
   EXTRA_CFLAGS="-I/usr/include/stb"
   LIBS=($(pkg-config --libs epoxy egl assimp libturbojpeg openal) -lsquish -lpng)
+  if [ "$NAME" = ftd ]; then
+    EXTRA_CFLAGS+=" $(pkg-config --cflags freetype2 fontconfig)"
+    LIBS+=($(pkg-config --libs freetype2 fontconfig))
+  fi
 fi
 
 CXX="${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}"

@@ -108,20 +108,23 @@ std::string TFstTexture::Beschreibung() const {
 uint32_t TFstTexture::TexturenErzeugen() {
   uint32_t ergebnis = XMLErgebnisFehler;
   if (!FstDevice()) return ergebnis;
-  for (const auto& e : Einzeltexturen) ergebnis = EinzeltexturErzeugen(*e);
+  for (const auto& e : Einzeltexturen) {
+    // A bitmap without a file is skipped: it leaves the result as it was.
+    if (const std::optional<uint32_t> r = EinzeltexturErzeugen(*e)) ergebnis = *r;
+  }
   return ergebnis;
 }
 
-uint32_t TFstTexture::EinzeltexturErzeugen(TFstEinzeltextur& e) {
+std::optional<uint32_t> TFstTexture::EinzeltexturErzeugen(TFstEinzeltextur& e) {
   gfx::Device& device = *FstDevice();
   const std::string& name = e.Datei.Dateiname;
   e.Textur.reset();
-  if (name.empty()) return gfx::kFail;
+  if (name.empty()) return std::nullopt;
   const std::filesystem::path pfad = platform::resolveDataPath(name, Datenverzeichnis);
   std::error_code fehler;
   if (!std::filesystem::is_regular_file(pfad, fehler)) {
     FstMelden("RovuFstTexture.FileNotFound", "Datei %s nicht gefunden", {name}, 0, 2);
-    return gfx::kFail;
+    return std::nullopt;
   }
   const auto ladefehler = [&](gfx::Result r) {
     FstMelden("RovuFstTexture.CreateTexture", "Textur %s konnte nicht geladen werden", {name}, r, 1);

@@ -8,6 +8,7 @@
 // the bitmap fills its top left part (the used fraction).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,5 +65,6 @@ class TFstTexture : public TRovuXMLObjekt {
   int32_t TexturBreite = 0, TexturHoehe = 0;
 
  private:
-  uint32_t EinzeltexturErzeugen(TFstEinzeltextur& e);
+  // The creation's result code; none when the bitmap has no file to read.
+  std::optional<uint32_t> EinzeltexturErzeugen(TFstEinzeltextur& e);
 };

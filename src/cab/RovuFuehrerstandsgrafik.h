@@ -85,8 +85,15 @@ class TFuehrerstandsgrafik : public TRovuXMLObjekt {
   void Geraetezustand();
   void HintergrundstufenSetzen();
   void MischzustandSetzen(bool zweiStufen);
-  void VorneMarkieren(TInstrument* e, int tiefe);
-  void HintenMarkieren(TInstrument* e, int tiefe);
+  // One walk over the cover links starts: every element is reached once.
+  void LaufBeginnen();
+  // Whether the walk goes on into `e`; a cycle is reported (once per walk,
+  // as is a chain too deep).
+  bool Betreten(TInstrument* e);
+  void Markieren(TInstrument* e, int tiefe, bool vorne);
   void ElementZeichnen(TInstrument* e, int tiefe);
   void Rekursionsfehler();
+
+  uint32_t FLauf = 0;
+  bool FGemeldet = false;
 };

@@ -18,25 +18,39 @@ constexpr int kMaxTiefe = 10;
 }  // namespace
 
 void TFuehrerstandsgrafik::Rekursionsfehler() {
+  if (FGemeldet) return;
+  FGemeldet = true;
   FstMelden("RovuFuehrerstand.Recursion", "Endlos-Überdeckung im Führerstand", {}, 0, 1);
 }
 
-void TFuehrerstandsgrafik::VorneMarkieren(TInstrument* e, int tiefe) {
-  if (e != Fenster3D) e->GeaendertSetzen(true);
-  if (tiefe >= kMaxTiefe) {
-    Rekursionsfehler();
-    return;
-  }
-  for (TInstrument* v : e->Davor) VorneMarkieren(v, tiefe + 1);
+void TFuehrerstandsgrafik::LaufBeginnen() {
+  ++FLauf;
+  FGemeldet = false;
 }
 
-void TFuehrerstandsgrafik::HintenMarkieren(TInstrument* e, int tiefe) {
+// Each element is entered once per walk: elements reached by several paths
+// would otherwise be walked once per path, which grows exponentially with
+// the depth when many elements name each other.
+bool TFuehrerstandsgrafik::Betreten(TInstrument* e) {
+  if (e->AufPfad) {  // back to an element of this path: a cycle
+    Rekursionsfehler();
+    return false;
+  }
+  if (e->Lauf == FLauf) return false;
+  e->Lauf = FLauf;
+  return true;
+}
+
+void TFuehrerstandsgrafik::Markieren(TInstrument* e, int tiefe, bool vorne) {
+  if (!Betreten(e)) return;
   if (e != Fenster3D) e->GeaendertSetzen(true);
   if (tiefe >= kMaxTiefe) {
     Rekursionsfehler();
     return;
   }
-  for (TInstrument* h : e->Dahinter) HintenMarkieren(h, tiefe + 1);
+  e->AufPfad = true;
+  for (TInstrument* n : vorne ? e->Davor : e->Dahinter) Markieren(n, tiefe + 1, vorne);
+  e->AufPfad = false;
 }
 
 void TFuehrerstandsgrafik::ElementZeichnen(TInstrument* e, int tiefe) {
@@ -44,8 +58,11 @@ void TFuehrerstandsgrafik::ElementZeichnen(TInstrument* e, int tiefe) {
     Rekursionsfehler();
     return;
   }
+  if (!Betreten(e)) return;
   e->Zeichnen();
+  e->AufPfad = true;
   for (TInstrument* v : e->Davor) ElementZeichnen(v, tiefe + 1);
+  e->AufPfad = false;
 }
 
 void TFuehrerstandsgrafik::Geraetezustand() {
@@ -87,10 +104,14 @@ void TFuehrerstandsgrafik::HintergrundZeichnen() {
   if (!d) return;
   Geraetezustand();
   for (const auto& e : Elemente) {
-    if (e->Geaendert()) VorneMarkieren(e.get(), 0);
+    if (!e->Geaendert()) continue;
+    LaufBeginnen();
+    Markieren(e.get(), 0, true);
   }
   for (const auto& e : Elemente) {
-    if (e->Geaendert()) HintenMarkieren(e.get(), 0);
+    if (!e->Geaendert()) continue;
+    LaufBeginnen();
+    Markieren(e.get(), 0, false);
   }
   const TFstTexture* hg = Einstellungen.Hintergrundtextur;
   if (!hg) return;
@@ -110,10 +131,13 @@ void TFuehrerstandsgrafik::Zeichnen() {
   // The scene was drawn over the 3D window: what lies on it is drawn again.
   if (Fenster3D) {
     Fenster3D->GeaendertSetzen(true);
-    for (TInstrument* v : Fenster3D->Davor) VorneMarkieren(v, 1);
+    LaufBeginnen();
+    Markieren(Fenster3D, 0, true);
   }
   for (const auto& e : Elemente) {
-    if (e->Geaendert()) HintenMarkieren(e.get(), 0);
+    if (!e->Geaendert()) continue;
+    LaufBeginnen();
+    Markieren(e.get(), 0, false);
   }
   const TFstTexture* hg = Einstellungen.Hintergrundtextur;
   HintergrundstufenSetzen();
@@ -129,6 +153,7 @@ void TFuehrerstandsgrafik::Zeichnen() {
     if (e->PhysikGroesse == kHintergrund) {
       e->GeaendertSetzen(false);
     } else {
+      LaufBeginnen();
       ElementZeichnen(e, 0);
     }
   }

@@ -217,6 +217,17 @@ void TInstrument::HintergrundZeichnen() {
   }
 }
 
+void TInstrument::ElementzustandWiederherstellen() {
+  gfx::Device* device = FstDevice();
+  if (!device) return;
+  device->setFVF(gfx::Fvf::RhwTex2);
+  if (ZentralObjekt && Einstellungen) ZentralObjekt->FstRenderFlagsSetzen(Einstellungen->RenderFlags);
+  // A block that uses a second stage would otherwise add an unbound texture
+  // to what the next elements draw.
+  device->setTextureStageState(1, gfx::TextureStageState::ColorOp, gfx::TextureOp::Disable);
+  device->setTextureStageState(1, gfx::TextureStageState::AlphaOp, gfx::TextureOp::Disable);
+}
+
 void TInstrument::Neuaufbau() {
   VertexarrayErzeugen();
   FGeaendert = true;

@@ -103,6 +103,10 @@ class TInstrument : public TRovuXMLObjekt {
   std::shared_ptr<platform::gfx::VertexBuffer> Elementpuffer;
   std::shared_ptr<platform::gfx::VertexBuffer> Patchpuffer;
   bool Ausgewaehlt = false;  // editor selection
+  // The picture's walks over the cover links: the walk that reached the
+  // element last, and whether it lies on the path being walked.
+  uint32_t Lauf = 0;
+  bool AufPfad = false;
 
  protected:
   // "X" and "Y" of a point element.
@@ -112,6 +116,10 @@ class TInstrument : public TRovuXMLObjekt {
   bool Fuellbar() const;
   // Both vertex buffers (while a device exists).
   void PufferErzeugen();
+  // After an element drew with states of its own (a needle in a plain
+  // colour, a text in its font): back to the state the picture draws its
+  // elements in (the cab vertex format, the cab block, the second stage off).
+  void ElementzustandWiederherstellen();
 
   bool FGeaendert = true;
 };

@@ -85,7 +85,10 @@ void TMelderDX::Zeichnen() {
     Texturfaktor = FarbeMischen(c, Farbe, Dunkelfarbe);
     TInstrument::Zeichnen();
     if (IstTextmelder()) {
-      if (Schrift && FstDevice()) Schrift->TextZeichnen(Texturfaktor);
+      if (Schrift && FstDevice()) {
+        Schrift->TextZeichnen(Texturfaktor);
+        ElementzustandWiederherstellen();
+      }
     } else if (!Texturen.empty()) {
       const size_t i = Bild >= 0 && static_cast<size_t>(Bild) < Texturen.size() ? static_cast<size_t>(Bild) : 0;
       Texturen[i]->Zeichnen();

@@ -2,7 +2,6 @@
 #include "cab/RovuFstMeldung.h"
 #include "cab/RovuFstTextur.h"
 #include "cab/RovuZeigerinstrumentBasis.h"
-#include "engine3d/RovuZentraleVerwaltung.h"
 #include "platform/gfx/Device.h"
 
 namespace gfx = platform::gfx;
@@ -32,13 +31,7 @@ void TZeigerinstrumentDX::Zeichnen() {
       if (gfx::failed(r)) {
         FstMelden("RovuZeigerinstrument.DrawPrimitive", "Konnte Führerstands-Zeiger nicht zeichnen", {}, r, 1);
       }
-      // Back to the state the picture draws its elements in: the cab block,
-      // with the second stage off as the picture left it (a block that uses
-      // a second stage would otherwise add an unbound texture to what the
-      // next elements draw).
-      if (ZentralObjekt && Einstellungen) ZentralObjekt->FstRenderFlagsSetzen(Einstellungen->RenderFlags);
-      device->setTextureStageState(1, S::ColorOp, gfx::TextureOp::Disable);
-      device->setTextureStageState(1, S::AlphaOp, gfx::TextureOp::Disable);
+      ElementzustandWiederherstellen();
     }
   }
   FGeaendert = false;

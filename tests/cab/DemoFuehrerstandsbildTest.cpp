@@ -62,6 +62,7 @@ TEST_F(DemoFuehrerstandsbild, At20MetresASecondTheSpeedometerShows72) {
   g[98] = 470;   // motor current, A: 5 of 10 segments
   g[19] = 1;     // main switch on
   g[37] = 1;     // forwards
+  g[35] = static_cast<float>((12 * 3600 + 34 * 60 + 56) / 86400.0);  // the clock
   for (int i = 0; i < 30; ++i) fst_.GroessenUebergeben(g, 0);
   fst_.EreignisVerarbeiten({1, 7, ""});  // the text indicator shows 7
   lauf_.Device->clear(gfx::ClearFlag::Target, 0xFF000000u, 1.0f, 0);
@@ -98,6 +99,12 @@ TEST_F(DemoFuehrerstandsbild, At20MetresASecondTheSpeedometerShows72) {
       EXPECT_LT(Abstand(pixel(daneben, anteil), 0xE8E6DC), 40) << daneben << " " << anteil;
     }
   }
+  // The clock's text in its font.
+  int orange = 0;
+  for (int32_t y = 362; y < 376; ++y) {
+    for (int32_t x = 366; x < 430; ++x) orange += Abstand(lauf_.Pixel(bild, x, y), 0xFF9020) < 40;
+  }
+  EXPECT_GT(orange, 100);
   EXPECT_EQ(lauf_.Pixel(bild, 128, 100), kHimmel & 0xFFFFFFu);  // the scene through the window
   EXPECT_EQ(lauf_.Pixel(bild, 256, 100), 0x2C3034u);            // the pillar over it
 
@@ -105,7 +112,7 @@ TEST_F(DemoFuehrerstandsbild, At20MetresASecondTheSpeedometerShows72) {
   gfx::TextureLoadOptions o;
   o.mipLevels = 1;
   o.format = gfx::Format::A8R8G8B8;
-  ASSERT_EQ(gfx::loadTextureFile(std::string(ROVU_FIXTURES) + "/ftd/fuehrerstand_demo_20ms.png", o, gespeichert),
+  ASSERT_EQ(gfx::loadTextureFile(std::string(ROVU_FIXTURES) + "/fstbild/fuehrerstand_demo_20ms.png", o, gespeichert),
             gfx::kOk)
       << "stored picture missing: compare " << (artefakte / "fuehrerstand_demo_20ms.png");
   ASSERT_EQ(gespeichert.width, 512u);

@@ -110,6 +110,11 @@ TEST(FstTextur, AMissingFirstBitmapLeavesItsStageAndDrawsTheSecond) {
   EXPECT_EQ(stufe0, vorher);
   EXPECT_EQ(stufe1, t.Einzeltexturen[1]->Textur);
   EXPECT_EQ(t.Beschreibung(), "fehlt.bmp  +   zwei.bmp");
+  // Only missing files: nothing was created.
+  TFstTexture leer;
+  leer.Einzeltexturen.push_back(Einzel("fehlt.bmp"));
+  leer.Einzeltexturen.push_back(Einzel(""));
+  EXPECT_EQ(leer.TexturenErzeugen(), 0x80004005u);
 }
 
 // A bitmap header claiming the given size, with no pixels behind it.

@@ -145,6 +145,23 @@ TEST(Fuehrerstandsgrafik, CoverLinksFindTheBottomElementsAndCutCycles) {
   const size_t berichte = meldungen.Anzahl();
   fst.Zeichnen();
   EXPECT_GT(meldungen.Anzahl(), berichte);  // once per walk and frame, and the frame ends
+  // Many elements that all name each other: every walk ends at once (each
+  // element is entered once per walk) and reports the cycle once.
+  std::string dicht = "<Grafik>";
+  for (int i = 0; i < 30; ++i) {
+    dicht += "<Melder InstrName=\"M" + std::to_string(i) + "\">";
+    for (int j = 0; j < 30; ++j) dicht += "<Ueberdeckend InstrName=\"M" + std::to_string(j) + "\"/>";
+    dicht += "</Melder>";
+  }
+  TFuehrerstand dichter;
+  lauf.Laden(dichter, "", dicht + "</Grafik>\n");
+  dichter.Aktivieren();
+  ASSERT_NE(dichter.AktuelleGrafik, nullptr);
+  const size_t vorDicht = meldungen.Anzahl();
+  dichter.AllesNeuZeichnen();
+  dichter.HintergrundZeichnen();
+  dichter.Zeichnen();
+  EXPECT_EQ(meldungen.Anzahl() - vorDicht, 30u * 3);  // one per marking walk: in front and behind, behind again
   // Without a device nothing is drawn and nothing reported.
   ZentralObjekt->D3Device = nullptr;
   const size_t ohne = meldungen.Anzahl();

@@ -89,11 +89,6 @@ class DemoFahrplanLauf : public ::testing::Test {
     verwaltung_->ZufallSetzen(&zufall_);
     verwaltung_->Aufbauen(*strecke_);
     fahrplan_->Zufall = &zufall_;
-    fahrplan_->FahrtEndeMelden = [this](TZug& z) {
-      const std::string name = z.Gattung + z.Nummer + ".result.xml";
-      EXPECT_EQ(z.Fahrtenschreiber->SpeichernDatei(ausgabe_.path().string() + "/", name, nullptr), 0u) << name;
-      gespeichert_.push_back(name);
-    };
     fahrplan_->Starten(*strecke_);
     fahrplan_->ZuegeBerechnen();
   }
@@ -119,6 +114,13 @@ class DemoFahrplanLauf : public ::testing::Test {
       }
     }
     verwaltung_->Berechnen();
+    // A train that has ended leaves its recorder behind.
+    for (const auto& z : fahrplan_->Zuege) {
+      const std::string name = z->Gattung + z->Nummer + ".result.xml";
+      if (!z->Beendet || std::count(gespeichert_.begin(), gespeichert_.end(), name)) continue;
+      EXPECT_EQ(z->Fahrtenschreiber->SpeichernDatei(ausgabe_.path().string() + "/", name, nullptr), 0u) << name;
+      gespeichert_.push_back(name);
+    }
     for (const auto& [name, s] : signale_) {
       const bool frei = s->Geschwindigkeit() != 0;
       if (frei != offen_[name]) {

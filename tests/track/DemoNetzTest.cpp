@@ -5,6 +5,7 @@
 
 #include "MeldungsMitschnitt.h"
 #include "StreckenTestDatei.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "track/Register.h"
 #include "track/Rovu3GleisPosition.h"
 #include "track/Signal.h"
@@ -68,6 +69,16 @@ TEST_F(DemoNetz, OneNetworkFromStationToTerminus) {
   }
   EXPECT_EQ(p.Element, s.Element(ziel->StrElement));
   EXPECT_GT(schritte, 150);  // about 4 km
+}
+
+TEST_F(DemoNetz, RouteTakesTheSkyDomeAndNamesItsLandscape) {
+  // Every picture of the dome exists, so the merged route draws the dome.
+  EXPECT_EQ(s.Himmelsmodell, 2);
+  for (const std::string& datei : s.SkyDome.Dateien) EXPECT_TRUE(DateiVorhanden(Datenverzeichnis, datei)) << datei;
+  TStrecke modul;
+  platform::gfx::Vector3 versatz;
+  ASSERT_EQ(modul.Laden("Strecken\\Demo\\Suedtal.st3", {}, false, versatz), 0u);
+  EXPECT_TRUE(DateiVorhanden(Datenverzeichnis, modul.Landschaft.Dateiname)) << modul.Landschaft.Dateiname;
 }
 
 TEST_F(DemoNetz, StationRoutesReserveTheirSections) {

@@ -37,6 +37,8 @@ bool DemoZuegeSchreiben(const std::string& ordner);
 // a hum of a few harmonics of `grundton` (whole periods, so its loop has no
 // click), or with `rauschen` a deterministic rumble.
 bool WaveSchreiben(const std::string& ordner, const std::string& name, double grundton, bool rauschen);
+// The sky dome's pictures the route modules name.
+bool DemoHimmelSchreiben(const std::string& ordner);
 // The landscape files of both route modules: ground, track bed and rails,
 // platforms, station buildings, houses and trees.
 bool DemoLandschaftSchreiben(const std::string& ordner);

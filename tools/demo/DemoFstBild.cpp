@@ -26,7 +26,9 @@ constexpr TGlyphe kGlyphen[] = {
     {'k', {0x10, 0x10, 0x12, 0x14, 0x18, 0x14, 0x12}}, {'m', {0x00, 0x00, 0x1A, 0x15, 0x15, 0x11, 0x11}},
     {'h', {0x10, 0x10, 0x16, 0x19, 0x11, 0x11, 0x11}}, {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}},
     {'b', {0x10, 0x10, 0x16, 0x19, 0x11, 0x11, 0x1E}}, {'a', {0x00, 0x00, 0x0E, 0x01, 0x0F, 0x11, 0x0F}},
-    {'r', {0x00, 0x00, 0x16, 0x19, 0x10, 0x10, 0x10}},
+    {'r', {0x00, 0x00, 0x16, 0x19, 0x10, 0x10, 0x10}}, {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}},
+    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}}, {',', {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08}},
+    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
 };
 
 const TGlyphe* GlypheVon(char c) {
@@ -117,11 +119,11 @@ void TDemoBild::Skala(double mx, double my, double radius, int32_t maximum, int3
   Text(beschriftung, int32_t(std::lround(mx)), int32_t(std::lround(my + radius * 0.55)), 1, kStrich);
 }
 
-bool TDemoBild::Speichern(const std::string& ordner, const std::string& name) const {
+bool TDemoBild::Speichern(const std::string& ordner, const std::string& name, bool mitAlpha) const {
   platform::gfx::Image bild;
   bild.width = Breite;
   bild.height = Hoehe;
-  bild.format = platform::gfx::Format::X8R8G8B8;
+  bild.format = mitAlpha ? platform::gfx::Format::A8R8G8B8 : platform::gfx::Format::X8R8G8B8;
   bild.levels.emplace_back(Pixel.size() * 4);
   for (size_t i = 0; i < Pixel.size(); ++i) {
     const uint32_t p = Pixel[i];
@@ -129,9 +131,19 @@ bool TDemoBild::Speichern(const std::string& ordner, const std::string& name) co
   }
   const std::filesystem::path pfad = platform::resolveDataPath(name, ordner);
   VerzeichnisseAnlegen(pfad.string());
-  if (platform::gfx::failed(platform::gfx::saveTextureFile(pfad, platform::gfx::ImageFileFormat::Bmp, bild))) {
+  const auto art = mitAlpha ? platform::gfx::ImageFileFormat::Png : platform::gfx::ImageFileFormat::Bmp;
+  if (platform::gfx::failed(platform::gfx::saveTextureFile(pfad, art, bild))) {
     std::fprintf(stderr, "rovu_demo_gen: %s nicht geschrieben\n", pfad.c_str());
     return false;
   }
   return true;
+}
+
+const std::string& TDemoBild::Zeichenvorrat() {
+  static const std::string zeichen = [] {
+    std::string z = " ";
+    for (const TGlyphe& g : kGlyphen) z += g.Zeichen;
+    return z;
+  }();
+  return zeichen;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A small raster for the demo cab pictures: filled rectangles and circles,
 // thick lines, dial scales and a 5 x 7 pixel font for digits and a few
-// letters, written as a 24-bit Windows bitmap through the graphics layer.
+// letters, written as a 24-bit Windows bitmap (or a PNG with alpha) through
+// the graphics layer.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,8 +23,11 @@ class TDemoBild {
   // `zahlSchritt`, and a label below the centre.
   void Skala(double mx, double my, double radius, int32_t maximum, int32_t schritt, int32_t zahlSchritt,
              const std::string& beschriftung);
-  // Writes the bitmap below the data folder `ordner` (stored name `name`).
-  bool Speichern(const std::string& ordner, const std::string& name) const;
+  // Writes the bitmap below the data folder `ordner` (stored name `name`);
+  // with `mitAlpha` a PNG that keeps the alpha of the pixels.
+  bool Speichern(const std::string& ordner, const std::string& name, bool mitAlpha = false) const;
+  // The characters of the font.
+  static const std::string& Zeichenvorrat();
 
   uint32_t Breite, Hoehe;
   std::vector<uint32_t> Pixel;

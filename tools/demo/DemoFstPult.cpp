@@ -10,6 +10,7 @@
 #include "cab/RovuFuehrerstandsgrafik.h"
 #include "cab/RovuMelderBasis.h"
 #include "cab/RovuZeigerinstrumentBasis.h"
+#include "engine3d/Rovu3DFont.h"
 #include "foundation/RovuPhysikGroessen.h"
 
 namespace {
@@ -34,6 +35,9 @@ constexpr int32_t kBalkenX = 462, kBalkenY = 352, kBalkenHoehe = 120, kBalkenBre
 constexpr int32_t kLampenY = 346;
 constexpr int32_t kLampenX[] = {196, 224, 252, 280, 308};
 constexpr int32_t kZifferX = 340, kZifferY = 342;
+constexpr int32_t kUhrL = 366, kUhrO = 362, kUhrR = 430, kUhrU = 376;
+// The clock's font: cells of 12 x 16 pixels, ten to a row, on a 128 x 64 texture.
+constexpr int32_t kZelleB = 12, kZelleH = 16, kSchriftB = 128, kSchriftH = 64;
 
 std::string Datei(const std::string& name) { return std::string(kPultOrdner) + name; }
 
@@ -52,6 +56,7 @@ bool Pult(const std::string& ordner) {
   }
   for (int32_t x : kLampenX) b.Kreis(x + 8, kLampenY + 8, 11, 0x00303438);
   b.Rechteck(kZifferX - 3, kZifferY - 3, kZifferX + 19, kZifferY + 27, 0x00101010);
+  b.Rechteck(kUhrL - 3, kUhrO - 3, kUhrR + 3, kUhrU + 3, 0x00101010);
   return b.Speichern(ordner, Datei("Pult.bmp"));
 }
 
@@ -97,6 +102,29 @@ bool Ziffern(const std::string& ordner) {
     ok = b.Speichern(ordner, Datei("Ziffer" + std::to_string(z) + ".bmp")) && ok;
   }
   return ok;
+}
+
+// The clock's font: white glyphs on transparent ground, and the font file
+// with the glyph rectangles (characters 32 to 127; those without a picture
+// have none).
+bool Schrift(const std::string& ordner) {
+  TDemoBild b(kSchriftB, kSchriftH, 0x00000000);
+  TD3DRovuFont f;
+  f.Glyphen.assign(96, TD3DRovuFont::TGlyphe{});
+  const std::string& zeichen = TDemoBild::Zeichenvorrat();
+  for (size_t i = 0; i < zeichen.size(); ++i) {
+    const int32_t x = int32_t(i % 10) * kZelleB, y = int32_t(i / 10) * kZelleH;
+    b.Text(std::string(1, zeichen[i]), x + kZelleB / 2, y + kZelleH / 2, 2, 0xFFFFFFFF);
+    f.Glyphen[size_t(zeichen[i] - 32)] = {float(x) / kSchriftB, float(y) / kSchriftH, float(x + kZelleB) / kSchriftB,
+                                          float(y + kZelleH) / kSchriftH};
+  }
+  f.FontHoehe = kZelleH;
+  f.FontFlags = SchriftFlag::FesterVorschub;
+  f.FontSkalierungsfaktor = 1;
+  f.Datei.Dateiname = Datei("Ziffern.png");
+  f.AutorHinzufuegen({0, "Rovu-Demo", "", 0, "Demodaten, erzeugt von tools/demo"});
+  return b.Speichern(ordner, Datei("Ziffern.png"), true) &&
+         f.SpeichernDatei(ordner, Datei("Ziffern.font.xml"), nullptr) == XMLErgebnisOK;
 }
 
 std::unique_ptr<TFstTexture> Textur(const std::string& name, uint8_t modus) {
@@ -179,6 +207,7 @@ bool DemoFstBilderSchreiben(const std::string& ordner) {
   ok = Segment(ordner) && ok;
   ok = Lampen(ordner) && ok;
   ok = Ziffern(ordner) && ok;
+  ok = Schrift(ordner) && ok;
   return ok;
 }
 
@@ -212,6 +241,12 @@ std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
   balken->Texturen.push_back(Textur("Segment.bmp", 1));
   g->Elemente.push_back(std::move(balken));
 
+  // The clock lies before the lamps in the list, so they are drawn after a
+  // text in its font.
+  TMelderDX& uhr = Melder(*g, "Uhr", 35, kUhrL, kUhrO, kUhrR, kUhrU);
+  uhr.Font.Dateiname = Datei("Ziffern.font.xml");
+  uhr.Vorkomma = 8;
+  uhr.Farbe = uhr.Dunkelfarbe = 0xFFFF9020;
   const struct {
     const char* Name;
     uint8_t Groesse;

@@ -183,6 +183,9 @@ void Standort(TStrecke& s, Vector3 p, Vector3 ziel, const std::string& text) {
 
 void Grunddaten(TStrecke& s, int32_t utmWE, const std::string& beschreibung) {
   s.Leeren();
+  // The sky dome with the demo's pictures.
+  s.Himmelsmodell = 2;
+  s.SkyDome = TSkydomeInitInfo{};
   s.UTMSetzen({5500, utmWE, 32, "U"});
   s.Beschreibung = {beschreibung};
   s.Info.Beschreibung = beschreibung;

@@ -27,6 +27,7 @@ struct TDemoArt {
 // In writing order.
 const TDemoArt DemoArten[] = {
     {"Signale", DemoSignaleSchreiben},
+    {"Himmel", DemoHimmelSchreiben},
     {"Strecke", DemoStreckeSchreiben},
     {"Fahrstrassen", DemoFahrstrassenSchreiben},
     {"Landschaft", DemoLandschaftSchreiben},

@@ -1,8 +1,8 @@
 // libFuzzer driver for the timetable file ".fpn". The input is a timetable in
 // a data folder of its own, next to a train file and a vehicle file it may
 // name; it is loaded (its trains with their vehicles) and saved (the trains
-// beside it). What is saved must load again, and once rewritten save to the
-// same bytes.
+// in a folder named after it). What is saved must load again, and saved
+// again under the same name give the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     TStwFahrplan f;
     f.LadenDatei(Ordner(), "b.fpn", nullptr);
-    dritte = Speichern(f, "c.fpn");
+    dritte = Speichern(f, "b.fpn");
   }
   if (dritte != zweite) {
     std::fwrite(zweite.data(), 1, zweite.size(), stderr);
