@@ -79,16 +79,16 @@ set(ROVU_SUBSYSTEMS platform foundation engine3d models track vehicle run cab
     input_sound network app)
 
 # rovu_xvfb_test(<name> <subsystem> <gtest filter>): runs tests of
-# test_<subsystem> that need a real X window under Xvfb (when xvfb-run is
-# there), their pictures kept in the build folder's "artefakte".
+# test_<subsystem> that need a real X window under an Xvfb server of their
+# own (scripts/mit-xvfb.sh; when Xvfb is there), their pictures kept in the
+# build folder's "artefakte".
 function(rovu_xvfb_test name subsystem filter)
-  find_program(ROVU_XVFB_RUN xvfb-run)
-  if(NOT ROVU_XVFB_RUN)
+  find_program(ROVU_XVFB Xvfb)
+  if(NOT ROVU_XVFB)
     return()
   endif()
   add_test(NAME ${name}
-           COMMAND ${ROVU_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:test_${subsystem}>
-                   --gtest_filter=${filter})
-  set_tests_properties(${name} PROPERTIES LABELS ${subsystem}
+           COMMAND ${PROJECT_SOURCE_DIR}/scripts/mit-xvfb.sh $<TARGET_FILE:test_${subsystem}> --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES LABELS ${subsystem} TIMEOUT 300
                        ENVIRONMENT "QT_QPA_PLATFORM=xcb;ROVU_ARTEFAKTE=${CMAKE_BINARY_DIR}/artefakte")
 endfunction()

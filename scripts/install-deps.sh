@@ -16,7 +16,7 @@ PACKAGES=(
   # graphics: OpenGL through Mesa (llvmpipe renders offscreen via EGL), pictures, meshes
   libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev
   # the output window's surface on the X server; Xvfb for the tests of 3D windows
-  libx11-dev xvfb xauth
+  libx11-dev xvfb
   libstb-dev libpng-dev libturbojpeg0-dev libsquish-dev libassimp-dev
   # text for the 3D fonts: faces found by fontconfig, drawn by FreeType; DejaVu Sans stands in for missing faces
   libfreetype-dev libfontconfig-dev fonts-dejavu-core

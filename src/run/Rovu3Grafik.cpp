@@ -153,6 +153,7 @@ uint32_t TRovu3Grafik::LaufBeginnen() {
   }
   GeraetVerloren = false;
   Zentrale->D3Device = Geraet.get();
+  if (SimEinstellungen && SimEinstellungen->SifaFahrpultmodus && MausPositionSetzen) MausPositionSetzen(breite, hoehe);
   Licht = std::make_unique<TRovu3DLichtquelle>();
   Einstellungen->Szenenlicht = Licht.get();
   GeraeteObjekteLaden();
@@ -335,6 +336,21 @@ uint32_t TRovu3Grafik::Direct3DErzeugen(std::unique_ptr<TDirect3D> direct3d) {
   Enumeration->Direct3D(Direct3D.get());
   return Enumeration->Aufzaehlen();
 }
+
+std::vector<std::string> TRovu3Grafik::AdapterListe() const { return Enumeration->AdapterListe(); }
+std::vector<std::string> TRovu3Grafik::DeviceListe(int32_t adapter) const { return Enumeration->DeviceListe(adapter); }
+std::vector<std::string> TRovu3Grafik::AnzeigemodusListe(int32_t adapter) const {
+  return Enumeration->AnzeigemodusListe(adapter);
+}
+std::vector<std::string> TRovu3Grafik::MultisampleListe(int32_t adapter, int32_t device, bool vollbild,
+                                                        int32_t modus) const {
+  return Enumeration->MultisampleListe(adapter, device, vollbild, modus);
+}
+std::vector<std::string> TRovu3Grafik::ZBufferListe(int32_t adapter, int32_t device, bool vollbild,
+                                                    int32_t modus) const {
+  return Enumeration->ZBufferListe(adapter, device, vollbild, modus);
+}
+int32_t TRovu3Grafik::AnzeigemodusIndex() const { return Einstellungen->AktuelleEinstellung().Anzeigemodus; }
 
 void TRovu3Grafik::FensterGeschlossen() { Steuerung->BeendenAnfordern(); }
 

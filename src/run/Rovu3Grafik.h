@@ -114,6 +114,13 @@ class TRovu3Grafik {
   // ---- output window, overlays, statistics ----
   uint32_t DarstellungWaehlen(bool vollbild, int32_t adapter, int32_t modus, int32_t device, int32_t tiefe,
                               int32_t multisample);
+  // The lists of the graphics settings dialog, from the enumeration.
+  std::vector<std::string> AdapterListe() const;
+  std::vector<std::string> DeviceListe(int32_t adapter) const;
+  std::vector<std::string> AnzeigemodusListe(int32_t adapter) const;
+  std::vector<std::string> MultisampleListe(int32_t adapter, int32_t device, bool vollbild, int32_t modus) const;
+  std::vector<std::string> ZBufferListe(int32_t adapter, int32_t device, bool vollbild, int32_t modus) const;
+  int32_t AnzeigemodusIndex() const;
   // In windowed mode the back buffer takes the output window's size.
   void GroesseAnpassen();
   void LadebildAktualisieren(const std::string& text);
@@ -175,6 +182,8 @@ class TRovu3Grafik {
   std::function<void()> NachLaden;
   std::function<platform::gfx::Surface*()> Ausgabefenster;
   std::function<void()> MausVerbergen;
+  // Puts the mouse cursor to a screen point (the run's start with "SifaFahrpultmodus").
+  std::function<void(int32_t x, int32_t y)> MausPositionSetzen;
   std::function<void()> LadenBeginn, LadenEnde;
   std::function<void(int32_t prozent)> Ladefortschritt;
   // Written by the main window: hide the cursor once `Sekunden()` of the

@@ -33,6 +33,7 @@ enum : uint8_t { AnsichtFuehrerstand = 0, AnsichtStandort = 1, AnsichtAussen = 2
 namespace Taste {
 inline constexpr uint16_t Esc = 27;
 inline constexpr uint16_t F1 = 112;
+inline constexpr uint16_t F2 = 113;
 inline constexpr uint16_t F9 = 120;
 inline constexpr uint16_t F10 = 121;
 inline constexpr uint16_t F11 = 122;

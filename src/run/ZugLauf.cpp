@@ -16,6 +16,7 @@
 #include "run/Fahrtenschreiber.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
+#include "track/Rovu3Strecke.h"
 #include "track/StreckenMeldungen.h"
 #include "vehicle/RovuAntriebsmodellBasis.h"
 #include "vehicle/RovuBremseBasis.h"
@@ -201,6 +202,8 @@ void TZug::DreiDErzeugen() {
   TGleisPosition vorne = *Spitze;
   for (TFahrzeugInfo* f : Zusammenstellung) {
     if (!f->Fahrzeug) continue;
+    // The vehicles hang below the route's frame, where the scene walk finds them.
+    if (Strecke) f->Fahrzeug->StreckenFrame = Strecke->Frame();
     TGleisPosition hinten = GleisPositionVerschieben(vorne, !vorne.Richtung, f->Fahrzeug->Laenge());
     hinten.Richtung = !hinten.Richtung;
     // The vehicles hang in the scene below the route's frame.

@@ -10,6 +10,8 @@
 #include "platform/gfx/EglSurface.h"
 #include "run/Rovu3Grafik.h"
 #include "run/RovuSpielSteuerung.h"
+#include "run/StwFahrplanEintrag.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "support/LaufAttrappen.h"
 #include "support/VirtuellerLauf.h"
 
@@ -98,6 +100,46 @@ TEST_F(Lauf, FrameLimitCountsOnTheMonotonicClock) {
   }
 }
 
+TEST_F(Lauf, WhilePausedNoFramesRunButKeysAct) {
+  VirtuellerLauf lauf;
+  Verbinden(lauf, nullptr);
+  lauf.Einstellungen.Startpause = true;
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  zuege = 0;
+  TSpielSteuerung& st = *lauf.Grafik->Steuerung;
+  int zuegeInDerPause = -1;
+  lauf.Umgebung->Takt = [&] {
+    const double t = lauf.Zeit->sekunden;
+    if (zuegeInDerPause < 0 && t >= 0.5 && st.PauseZustand() == PauseAn) {
+      // F2 arrives as a window message; the loop acts on it without a frame.
+      zuegeInDerPause = zuege;
+      lauf.Umgebung->Nachrichten.push_back([&st] { st.TasteGedrueckt(Taste::F2); });
+    }
+    if (t >= 1.0) st.BeendenAnfordern();
+  };
+  lauf.Grafik->Hauptschleife();
+  EXPECT_EQ(zuegeInDerPause, 8);  // only the extra loading frames of "Startpause"
+  EXPECT_EQ(st.PauseZustand(), PauseLaeuft);
+  EXPECT_GT(zuege, 8 + 10);
+}
+
+TEST_F(Lauf, AfterTheEndFramesRunOncePerSecondUntilTheLoaderIsIdle) {
+  VirtuellerLauf lauf;
+  Verbinden(lauf, nullptr);
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  zuege = 0;
+  const double start = lauf.Zeit->sekunden;
+  lauf.Grafik->Zentrale->LadeThreadAktiv = true;
+  lauf.Grafik->Steuerung->BeendenAnfordern();
+  lauf.Umgebung->Takt = [&] {
+    if (lauf.Zeit->sekunden - start >= 3.5) lauf.Grafik->Zentrale->LadeThreadAktiv = false;
+  };
+  lauf.Grafik->Hauptschleife();
+  EXPECT_GE(zuege, 3);
+  EXPECT_LE(zuege, 4);
+  EXPECT_LT(lauf.Zeit->sekunden - start, 3.6);
+}
+
 TEST_F(Lauf, LostDeviceGivesAResetOnlyFrameThenANewLayout) {
   SpielerZug z(p, true);
   VirtuellerLauf lauf(true);
@@ -147,6 +189,45 @@ TEST_F(Lauf, TimeJumpStepsHalfASecondWithoutDrawing) {
   lauf.Bilder(1);
   EXPECT_FALSE(lauf.Grafik->Steuerung->Zeitsprung);
   EXPECT_EQ(Anzahl("Present"), 1u);
+}
+
+// The demo run with the player's train not yet on the track: a time jump
+// steps until it is placed, then ends by itself and the cab view is entered.
+TEST_F(Lauf, DemoTimeJumpUntilThePlayersTrainIsPlacedThenTheCabView) {
+  const std::string alt = Datenverzeichnis;
+  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  FuehrerstandFabrikSetzen([this] { return std::make_unique<ProtokollFuehrerstand>(p); });
+  {
+    VirtuellerLauf lauf;
+    ASSERT_TRUE(lauf.FahrplanStarten("Fahrplaene\\Demo\\Demo.fpn"));
+    TZug* zug = lauf.Fahrplan->ZugSuchenNachNummer("2701");
+    ASSERT_NE(zug, nullptr);
+    TRovu3Grafik& g = *lauf.Grafik;
+    g.NachLaden = [&g, zug] { g.Steuerung->ZugUebernehmen(zug); };
+    ASSERT_EQ(lauf.Beginnen(), 0u);
+    TSpielSteuerung& st = *g.Steuerung;
+    ASSERT_FALSE(zug->Aufgegleist());
+    EXPECT_EQ(st.Ansichtsart(), AnsichtGleispunkt);
+    st.TasteGedrueckt(Taste::F1 + 3);  // F4
+    lauf.Bilder(1);
+    ASSERT_TRUE(st.Zeitsprung);
+    int bilder = 0;
+    while (st.Zeitsprung && bilder < 2000) {
+      lauf.Bilder(1);
+      ++bilder;
+    }
+    EXPECT_FALSE(st.Zeitsprung);
+    EXPECT_TRUE(zug->Aufgegleist());
+    EXPECT_GT(g.Zentrale->Timer->Simzeit(), zug->Fahrplan.front()->Ank);
+    lauf.Bilder(2);
+    EXPECT_EQ(st.Ansichtsart(), AnsichtFuehrerstand);
+    EXPECT_NE(st.Fuehrerstand(), nullptr);
+    EXPECT_EQ(zug->Zustand, ZugSpieler);
+    EXPECT_GE(Anzahl("Fst.Aktivieren"), 1u);
+    lauf.Beenden();
+  }
+  FuehrerstandFabrikSetzen({});
+  Datenverzeichnis = alt;
 }
 
 TEST_F(Lauf, WithoutADeviceTheSimulationStillSteps) {

@@ -45,3 +45,5 @@ bool DemoLandschaftSchreiben(const std::string& ordner);
 // Cabs of the electric locomotive and the multiple unit, wired to the demo
 // keyboard layout, with the whistle's sound and the panel pictures.
 bool DemoFuehrerstaendeSchreiben(const std::string& ordner);
+// The loading picture and the status icons of the run ("_InstSetup\\*.dds").
+bool DemoEinblendungenSchreiben(const std::string& ordner);

@@ -35,6 +35,7 @@ const TDemoArt DemoArten[] = {
     {"Fuehrerstaende", DemoFuehrerstaendeSchreiben},
     {"Eingabe", DemoEingabeSchreiben},
     {"Zuege", DemoZuegeSchreiben},
+    {"Einblendungen", DemoEinblendungenSchreiben},
 };
 
 bool AllesSchreiben(const fs::path& ordner) {

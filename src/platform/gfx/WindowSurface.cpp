@@ -11,6 +11,29 @@ namespace platform::gfx {
 
 namespace {
 
+// One X connection and its EGL display for the whole run: EGL keeps a display
+// per native connection and never forgets it, so a connection closed and a
+// new one opened at the same address would find the dead one's display.
+struct X11Connection {
+  Display* x = nullptr;
+  EGLDisplay egl = EGL_NO_DISPLAY;
+};
+
+const X11Connection& x11Connection() {
+  static const X11Connection connection = [] {
+    X11Connection v;
+    v.x = XOpenDisplay(nullptr);
+    if (!v.x) return v;
+    if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_x11"))
+      v.egl = eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_EXT, v.x, nullptr);
+    if (v.egl == EGL_NO_DISPLAY) v.egl = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(v.x));
+    EGLint major = 0, minor = 0;
+    if (v.egl != EGL_NO_DISPLAY && !eglInitialize(v.egl, &major, &minor)) v.egl = EGL_NO_DISPLAY;
+    return v;
+  }();
+  return connection;
+}
+
 // The window's size, asked of the X server (the window may have been resized).
 bool windowSize(void* xDisplay, uint64_t window, uint32_t& w, uint32_t& h) {
   XWindowAttributes a{};
@@ -26,7 +49,8 @@ bool windowSize(void* xDisplay, uint64_t window, uint32_t& w, uint32_t& h) {
 std::unique_ptr<WindowSurface> WindowSurface::create(uint64_t nativeWindow, std::string& error) {
   std::unique_ptr<WindowSurface> result(new WindowSurface());
   // A connection of our own: the window lives on the server, whoever made it.
-  Display* x = XOpenDisplay(nullptr);
+  const X11Connection& connection = x11Connection();
+  Display* x = connection.x;
   if (!x) {
     error = "no X display";
     return nullptr;
@@ -38,12 +62,8 @@ std::unique_ptr<WindowSurface> WindowSurface::create(uint64_t nativeWindow, std:
     error = "the window does not exist";
     return nullptr;
   }
-  EGLDisplay display = EGL_NO_DISPLAY;
-  if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_x11"))
-    display = eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_EXT, x, nullptr);
-  if (display == EGL_NO_DISPLAY) display = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(x));
-  EGLint major = 0, minor = 0;
-  if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+  EGLDisplay display = connection.egl;
+  if (display == EGL_NO_DISPLAY) {
     error = "no EGL display on the X server";
     return nullptr;
   }
@@ -96,7 +116,6 @@ WindowSurface::~WindowSurface() {
     if (surface_) eglDestroySurface(display_, surface_);
     if (context_) eglDestroyContext(display_, context_);
   }
-  if (xDisplay_) XCloseDisplay(static_cast<Display*>(xDisplay_));
 }
 
 bool WindowSurface::makeCurrent() {

@@ -1,6 +1,7 @@
 #include "run/ui/Rovu3DFenster.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -47,6 +48,7 @@ platform::gfx::Surface* TRovu3DFenster::Oberflaeche() {
 void TRovu3DFenster::Anschliessen() {
   grafik_.Ausgabefenster = [this] { return Oberflaeche(); };
   grafik_.MausVerbergen = [this] { setCursor(Qt::BlankCursor); };
+  grafik_.MausPositionSetzen = [](int32_t x, int32_t y) { QCursor::setPos(x, y); };
 }
 
 void TRovu3DFenster::keyPressEvent(QKeyEvent* e) {

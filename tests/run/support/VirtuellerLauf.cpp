@@ -5,7 +5,14 @@
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "platform/gfx/Device.h"
+#include "engine3d/Rovu3DFrames.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/VerknuepfungsParameter.h"
+#include "models/RovuModellArten.h"
 #include "platform/gfx/EglSurface.h"
+#include "platform/gfx/Math.h"
+#include "run/Zug.h"
+#include "track/Register.h"
 
 namespace testsupport {
 
@@ -52,19 +59,58 @@ VirtuellerLauf::VirtuellerLauf(bool offscreen, uint32_t breite, uint32_t hoehe) 
 
 VirtuellerLauf::~VirtuellerLauf() {
   if (begonnen_) Beenden();
+  // The trains' frames hang in the run's scene: they go first.
+  Fahrplan.reset();
   Grafik.reset();
+  Stellwerke.reset();
+  Strecke.reset();
+  Registerliste.clear();
   SimEinstellungen = alteEinstellungen_;
 }
 
 uint32_t VirtuellerLauf::Beginnen() {
-  Grafik->Direct3DErzeugen();
-  Grafik->Einstellungen->Fenstermodus = true;
   int32_t w = 0, h = 0;
-  if (!Flaeche) Grafik->Einstellungen->Bildgroesse(w, h);
+  Grafik->Einstellungen->Bildgroesse(w, h);
+  Grafik->Direct3DErzeugen();
+  // Windowed, at the harness's size; a window surface brings its own.
+  Grafik->Einstellungen->Fenstermodus = true;
+  Grafik->Einstellungen->BildgroesseSetzen(w, h);
   const uint32_t r = Grafik->LaufBeginnen();
-  if (!Flaeche) Grafik->Einstellungen->BildgroesseSetzen(w, h);
   begonnen_ = r == 0;
   return r;
+}
+
+bool VirtuellerLauf::FahrplanStarten(const std::string& fpn) {
+  ModellArtenRegistrieren();
+  Registerliste.clear();
+  Fahrplan = std::make_unique<TStwFahrplan>();
+  if (Fahrplan->LadenDatei(Datenverzeichnis, fpn, nullptr) != 0) return false;
+  Strecke = std::make_unique<TStrecke>();
+  Strecke->FrameSetzen(Grafik->Streckenframe);
+  Strecke->UTMSetzen(Fahrplan->UTM);
+  for (int32_t i = 0; i < Fahrplan->ModulAnzahl(); ++i) {
+    TModuldatei& m = *Fahrplan->Moduldatei(i);
+    platform::gfx::Vector3 versatz;
+    std::string landschaft;
+    float radius = 0;
+    if (Strecke->ModulHinzufuegen(m.Datei.Dateiname, true, m.p, m.phi, versatz, landschaft, radius) != 0) continue;
+    m.Wert = i;
+    m.Landschaft = landschaft;
+    m.Vektor = versatz;
+    if (landschaft.empty()) continue;
+    TVerknuepfungsParameter p;
+    p.Datei.Dateiname = landschaft;
+    p.p = versatz + m.p;
+    p.phi = m.phi;
+    Grafik->Streckenframe->KindHinzufuegen(p, false)->NachladenSetzen(true);
+  }
+  Strecke->Init();
+  Stellwerke = std::make_unique<TStwStellwerksVerwaltung>();
+  Stellwerke->Aufbauen(*Strecke);
+  Grafik->WeltSetzen(Strecke.get(), Fahrplan.get(), Stellwerke.get());
+  Fahrplan->Starten(*Strecke);
+  Fahrplan->ZuegeBerechnen();
+  return true;
 }
 
 void VirtuellerLauf::Bilder(int anzahl, double schritt) {

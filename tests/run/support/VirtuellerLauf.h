@@ -12,6 +12,9 @@
 #include "engine3d/RovuTimer.h"
 #include "foundation/SimEinstellungen.h"
 #include "run/Rovu3Grafik.h"
+#include "run/StwFahrplan.h"
+#include "track/Rovu3Strecke.h"
+#include "track/StellwerksVerwaltung.h"
 
 namespace platform::gfx {
 class EglSurface;
@@ -70,6 +73,12 @@ class VirtuellerLauf {
   // Graphics object, device, loading frames, the after-loading callback: the
   // run up to its main loop. 0 or the device's failure.
   uint32_t Beginnen();
+  // Loads the timetable (relative to the data folder) as the main window
+  // does before a run: the route from its modules, each module's landscape
+  // below the route frame, the network linked, the signal boxes built, the
+  // run connected and the timetable started with one step of every train.
+  // False when the timetable cannot be read.
+  bool FahrplanStarten(const std::string& fpn);
   // `anzahl` frames, the clock advanced by `schritt` seconds before each.
   void Bilder(int anzahl, double schritt = 0.025);
   // The teardown after the main loop.
@@ -82,6 +91,9 @@ class VirtuellerLauf {
   TSimEinstellungen Einstellungen;
   std::unique_ptr<platform::gfx::EglSurface> Flaeche;
   std::unique_ptr<TRovu3Grafik> Grafik;
+  std::unique_ptr<TStwFahrplan> Fahrplan;
+  std::unique_ptr<TStrecke> Strecke;
+  std::unique_ptr<TStwStellwerksVerwaltung> Stellwerke;
 
  private:
   TSimEinstellungen* alteEinstellungen_ = nullptr;

@@ -13,10 +13,12 @@
 #include <filesystem>
 
 #include "../support/VirtuellerLauf.h"
-#include "Artefakt.h"
 #include "QtAnwendung.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "run/Zug.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "platform/gfx/Device.h"
+#include "platform/gfx/Surface.h"
 #include "platform/gfx/TextureFile.h"
 #include "run/RovuSpielSteuerung.h"
 
@@ -24,6 +26,14 @@ using testsupport::VirtuellerLauf;
 
 namespace {
 
+// Where pictures of window tests are kept ($ROVU_ARTEFAKTE, else the temp folder).
+std::filesystem::path Artefakt(const std::string& name) {
+  const char* ordner = std::getenv("ROVU_ARTEFAKTE");
+  const std::filesystem::path p = ordner && *ordner ? std::filesystem::path(ordner)
+                                                     : std::filesystem::temp_directory_path() / "rovu-artefakte";
+  std::filesystem::create_directories(p);
+  return p / name;
+}
 
 class Fenster3D : public ::testing::Test {
  protected:
@@ -31,28 +41,50 @@ class Fenster3D : public ::testing::Test {
     QtAnwendung();
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (runs under xvfb-run)";
   }
+  // Shows the window at the size, connected to its run, and makes its surface.
+  static bool Zeigen(TRovu3DFenster& fenster, int breite, int hoehe) {
+    fenster.resize(breite, hoehe);
+    fenster.Anschliessen();
+    fenster.show();
+    return QTest::qWaitForWindowExposed(&fenster) && fenster.Oberflaeche();
+  }
+  // The mean colour of a rectangle of the picture.
+  static QColor Mittel(const QImage& bild, const QRect& r) {
+    long rot = 0, gruen = 0, blau = 0, n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QRgb c = bild.pixel(x, y);
+        rot += qRed(c);
+        gruen += qGreen(c);
+        blau += qBlue(c);
+        ++n;
+      }
+    }
+    return QColor(int(rot / n), int(gruen / n), int(blau / n));
+  }
+  // What the X server shows in the window, kept as an artifact.
+  static QImage Bild(TRovu3DFenster& fenster, const std::string& artefakt) {
+    QCoreApplication::processEvents();
+    const QImage bild = fenster.screen()->grabWindow(fenster.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    bild.save(QString::fromStdString(Artefakt(artefakt).string()));
+    return bild;
+  }
 };
 
 TEST_F(Fenster3D, RunDrawsIntoTheWindowAndTakesItsInput) {
   VirtuellerLauf lauf;
   TRovu3DFenster fenster(*lauf.Grafik);
-  fenster.resize(320, 240);
-  fenster.Anschliessen();
-  fenster.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
-  ASSERT_NE(fenster.Oberflaeche(), nullptr);
+  ASSERT_TRUE(Zeigen(fenster, 320, 240));
   ASSERT_EQ(lauf.Beginnen(), 0u);
   int32_t w = 0, h = 0;
   lauf.Grafik->Einstellungen->Bildgroesse(w, h);
   EXPECT_EQ(w, 320);
   EXPECT_EQ(h, 240);
   lauf.Bilder(200);
-  QCoreApplication::processEvents();
 
   // What the X server shows in the window is the back buffer's picture.
-  const QImage bild = fenster.screen()->grabWindow(fenster.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage bild = Bild(fenster, "fenster3d_200_bilder.png");
   ASSERT_EQ(bild.width(), 320);
-  bild.save(QString::fromStdString(testsupport::Artefakt("fenster3d_200_bilder.png").string()));
   const QRgb himmel = bild.pixel(160, 20);
   EXPECT_EQ(himmel & 0xFFFFFF, lauf.Pixel(160, 20) & 0xFFFFFF);
   EXPECT_GT(qBlue(himmel), qRed(himmel));  // a sky, not the cleared black
@@ -65,6 +97,41 @@ TEST_F(Fenster3D, RunDrawsIntoTheWindowAndTakesItsInput) {
   EXPECT_TRUE(lauf.Grafik->Steuerung->BeendenAngefordert());
   EXPECT_TRUE(fenster.isVisible());
   lauf.Beenden();
+}
+
+TEST_F(Fenster3D, DemoRunShowsSkyGroundAndTrack) {
+  const std::string alt = Datenverzeichnis, altProgramm = Programmverzeichnis;
+  Datenverzeichnis = Programmverzeichnis = std::string(ROVU_DEMO) + "/";
+  {
+    VirtuellerLauf lauf;
+    TRovu3DFenster fenster(*lauf.Grafik);
+    ASSERT_TRUE(Zeigen(fenster, 640, 480));
+    ASSERT_TRUE(lauf.FahrplanStarten("Fahrplaene\\Demo\\Demo.fpn"));
+    TZug* zug = lauf.Fahrplan->ZugSuchenNachNummer("2701");
+    ASSERT_NE(zug, nullptr);
+    lauf.Grafik->NachLaden = [&lauf, zug] { lauf.Grafik->Steuerung->ZugUebernehmen(zug); };
+    ASSERT_EQ(lauf.Beginnen(), 0u);
+    lauf.Bilder(200);
+    const QImage bild = Bild(fenster, "demo_200_bilder.png");
+    ASSERT_EQ(bild.size(), QSize(640, 480));
+    // Seen from above the train's entry point along the track: sky above the
+    // horizon, meadow on both sides, the track bed in the middle below.
+    const QColor himmel = Mittel(bild, QRect(200, 100, 240, 60));
+    const QColor wiese = Mittel(bild, QRect(20, 380, 100, 40));
+    const QColor gleis = Mittel(bild, QRect(312, 380, 16, 40));
+    EXPECT_GE(himmel.blue(), himmel.red()) << himmel.name().toStdString();
+    EXPECT_GT(himmel.value(), 120) << himmel.name().toStdString();
+    EXPECT_GT(wiese.green(), wiese.red() + 20) << wiese.name().toStdString();
+    EXPECT_GT(wiese.green(), wiese.blue() + 20) << wiese.name().toStdString();
+    EXPECT_LT(gleis.green(), gleis.red() + 10) << gleis.name().toStdString();
+    EXPECT_GT(gleis.red(), wiese.red() + 20) << gleis.name().toStdString();
+    // The run's own screenshot of its back buffer, kept beside it.
+    lauf.Grafik->Screenshot(Artefakt("demo_200_bilder_screenshot.png").string());
+    EXPECT_TRUE(std::filesystem::exists(Artefakt("demo_200_bilder_screenshot.png")));
+    lauf.Beenden();
+  }
+  Datenverzeichnis = alt;
+  Programmverzeichnis = altProgramm;
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+// Around the frame: the loading picture, the status icons, screenshots, the
+// memory list and the point test, drawn offscreen and read back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TempDir.h"
+#include "engine3d/RovuD3DEinstellungen.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/EglSurface.h"
+#include "platform/gfx/TextureFile.h"
+#include "run/Rovu3Grafik.h"
+#include "run/RovuSpielSteuerung.h"
+#include "support/LaufAttrappen.h"
+#include "support/VirtuellerLauf.h"
+#include "track/Rovu3Strecke.h"
+
+using namespace testsupport;
+
+namespace {
+
+// The overlay pictures come from the demo folder's "_InstSetup".
+class Ausgabe : public ::testing::Test {
+ protected:
+  Ausgabe() : programm_(Programmverzeichnis), daten_(Datenverzeichnis) {
+    Programmverzeichnis = std::string(ROVU_DEMO) + "/";
+    Datenverzeichnis = ordner_.path().string() + "/";
+  }
+  ~Ausgabe() override {
+    Programmverzeichnis = programm_;
+    Datenverzeichnis = daten_;
+  }
+  static uint8_t Gruen(uint32_t c) { return (c >> 8) & 0xFF; }
+  static uint8_t Rot(uint32_t c) { return (c >> 16) & 0xFF; }
+  static uint8_t Blau(uint32_t c) { return c & 0xFF; }
+
+  std::string programm_, daten_;
+  TempDir ordner_;
+};
+
+TEST_F(Ausgabe, LoadingPictureIsTheCentredSquare) {
+  VirtuellerLauf lauf(true, 1023, 767);
+  ASSERT_TRUE(lauf.Flaeche);
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  lauf.Grafik->LadebildZeichnen("");
+  // From 384 to 640 and from 256 to 512 (halves rounded to even).
+  for (auto [x, y] : {std::pair{379, 300}, {645, 300}, {500, 250}, {500, 517}}) {
+    EXPECT_EQ(lauf.Pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << x << "," << y;
+  }
+  const uint32_t himmel = lauf.Pixel(386, 258), boden = lauf.Pixel(386, 509);
+  EXPECT_GT(Blau(himmel), Rot(himmel));
+  EXPECT_GT(Gruen(boden), Rot(boden));
+  EXPECT_GT(Gruen(boden), Blau(boden));
+}
+
+TEST_F(Ausgabe, LoadingPictureAtMostFourTimesASecondAndOnlyWhileLoading) {
+  Protokoll p;
+  VirtuellerLauf lauf(true);
+  ProtokollFlaeche flaeche(*lauf.Flaeche, p);
+  lauf.Grafik->Ausgabefenster = [&flaeche]() -> platform::gfx::Surface* { return &flaeche; };
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  p.clear();
+  lauf.Grafik->LadebildAktualisieren("x.ls3");
+  EXPECT_TRUE(p.empty());
+  lauf.Grafik->VorlaufAktiv = true;
+  for (int i = 0; i < 10; ++i) {
+    lauf.Grafik->LadebildAktualisieren("x.ls3");
+    lauf.Zeit->sekunden += 0.1;
+  }
+  lauf.Grafik->VorlaufAktiv = false;
+  EXPECT_EQ(p.size(), 4u);  // at 0, 0.3, 0.6 and 0.9 s
+}
+
+TEST_F(Ausgabe, StatusIconsSitAtTheLowerLeftWithoutACabPicture) {
+  VirtuellerLauf lauf(true, 320, 240);
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  platform::gfx::Device& d = *lauf.Grafik->Geraet;
+  d.beginScene();
+  d.clear(platform::gfx::ClearFlag::Target | platform::gfx::ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
+  for (uint8_t art = SymbolAbfahrt; art <= SymbolAutopilot; ++art) lauf.Grafik->StatusSymbolZeichnen(art);
+  d.endScene();
+  // Departure: 64 x 64 from (0, 176); its transparent corners leave the black.
+  EXPECT_GT(Gruen(lauf.Pixel(8, 208)), 120);
+  EXPECT_EQ(lauf.Pixel(1, 177) & 0xFFFFFF, 0u);
+  EXPECT_EQ(lauf.Pixel(65, 208) & 0xFFFFFF, 0u);
+  // Pause, time lapse and autopilot: 16 x 16 at x 5, 30, 55, y 49 to 65.
+  EXPECT_GT(Rot(lauf.Pixel(6, 50)), 150);        // pause, red
+  EXPECT_GT(Rot(lauf.Pixel(31, 50)), 150);       // time lapse, orange
+  EXPECT_GT(Blau(lauf.Pixel(56, 50)), 150);      // autopilot, blue
+  for (auto [x, y] : {std::pair{3, 56}, {23, 56}, {28, 56}, {73, 56}, {10, 47}, {10, 67}}) {
+    EXPECT_EQ(lauf.Pixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;
+  }
+}
+
+TEST_F(Ausgabe, ScreenshotsAreNumberedAndNeverOverwritten) {
+  VirtuellerLauf lauf(true, 64, 48);
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  lauf.Bilder(1);
+  const auto ordner = ordner_.path() / "_InstSetup" / "Screenshots";
+  std::filesystem::create_directories(ordner);
+  { std::ofstream(ordner / "Datei150.png") << "frueher"; }
+  EXPECT_EQ(lauf.Grafik->Screenshot(""), 0u);
+  std::ifstream alt(ordner / "Datei150.png");
+  std::string inhalt;
+  alt >> inhalt;
+  EXPECT_EQ(inhalt, "frueher");
+  lauf.Grafik->Zentrale->Timer->Aufnahmemodus = true;
+  lauf.Bilder(1);
+  EXPECT_EQ(lauf.Grafik->Zentrale->Timer->Aufnahmebild, 151);
+  lauf.Grafik->Screenshot("");
+  platform::gfx::ImageInfo info;
+  ASSERT_EQ(platform::gfx::readImageInfo(ordner / "Datei151.png", info), platform::gfx::kOk);
+  EXPECT_EQ(info.width, 64u);
+  EXPECT_EQ(info.height, 48u);
+  EXPECT_EQ(info.fileFormat, platform::gfx::ImageFileFormat::Png);
+  EXPECT_FALSE(std::filesystem::exists(ordner / "Datei151.png~"));
+}
+
+TEST_F(Ausgabe, SettingsListsAndTheDeskModeCursor) {
+  VirtuellerLauf lauf(false, 200, 100);
+  lauf.Einstellungen.SifaFahrpultmodus = true;
+  std::pair<int32_t, int32_t> maus{-1, -1};
+  lauf.Grafik->MausPositionSetzen = [&maus](int32_t x, int32_t y) { maus = {x, y}; };
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  EXPECT_EQ(maus, (std::pair<int32_t, int32_t>{200, 100}));
+  EXPECT_FALSE(lauf.Grafik->AdapterListe().empty());
+  EXPECT_FALSE(lauf.Grafik->AnzeigemodusListe(0).empty());
+}
+
+TEST_F(Ausgabe, MemoryListAndPointTest) {
+  VirtuellerLauf lauf;
+  std::vector<std::string> liste{"eigene Zeile"};
+  lauf.Grafik->Speicherstatistik(liste);
+  ASSERT_EQ(liste.size(), 4u);
+  EXPECT_EQ(liste[0], "Meshes: 0 MB");
+  EXPECT_EQ(liste[1], "3D-Texturen: 0 MB");
+  EXPECT_EQ(liste[2], std::string(64, '-'));
+  TStrecke strecke;
+  lauf.Grafik->Strecke = &strecke;
+  liste.clear();
+  lauf.Grafik->Speicherstatistik(liste);
+  EXPECT_EQ(liste[0].rfind("Streckendaten: ", 0), 0u);
+  EXPECT_EQ(liste[1], "Meshes: 0 MB");
+
+  // With the cab picture shown only the inside of its 3D part counts; its border is outside.
+  Protokoll p;
+  ProtokollFuehrerstand fst(p);
+  TSpielSteuerung& st = *lauf.Grafik->Steuerung;
+  EXPECT_TRUE(lauf.Grafik->PunktIm3DBereich(0, 0));
+  st.FFuehrerstand = &fst;
+  st.FstAnzeigeSetzen(true);
+  for (auto [x, y, drin] : {std::tuple{0, 10, false}, {1, 10, true}, {319, 159, true}, {320, 10, false},
+                            {10, 160, false}, {10, 0, false}}) {
+    EXPECT_EQ(lauf.Grafik->PunktIm3DBereich(x, y), drin) << x << "," << y;
+  }
+  st.FFuehrerstand = nullptr;
+}
+
+}  // namespace
