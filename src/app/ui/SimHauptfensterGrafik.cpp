@@ -79,14 +79,15 @@ void TFormSimHauptfenster::Direct3DErzeugen() {
   StartSchritt("TRovu3Grafik.Direct3DErzeugen");
   if (!SimEinstellungen) return;
   // The settings dialog lists what the hardware offers.
-  TRovu3Enumeration* e = Grafik->Enumeration.get();
-  TGrafikListenGeber& g = SimEinstellungen->Geber;
-  g.Adapter = [e] { return e->AdapterListe(); };
-  g.Devices = [e](int32_t a) { return e->DeviceListe(a); };
-  g.Aufloesungen = [e](int32_t a) { return e->AnzeigemodusListe(a); };
-  g.Multisampling = [e](int32_t a, int32_t d, int32_t m) { return e->MultisampleListe(a, d, false, m); };
-  g.zBuffer = [e](int32_t a, int32_t d, int32_t m) { return e->ZBufferListe(a, d, false, m); };
-  g.MaxAnisotropie = [e] { return e->DeviceCaps().maxAnisotropy; };
+  TRovu3Grafik* g = Grafik.get();
+  TGrafikListenGeber& geber = SimEinstellungen->Geber;
+  geber.Adapter = [g] { return g->AdapterListe(); };
+  geber.Devices = [g](int32_t a) { return g->DeviceListe(a); };
+  geber.Aufloesungen = [g](int32_t a) { return g->AnzeigemodusListe(a); };
+  geber.Multisampling = [g](int32_t a, int32_t d, int32_t m) { return g->MultisampleListe(a, d, false, m); };
+  geber.zBuffer = [g](int32_t a, int32_t d, int32_t m) { return g->ZBufferListe(a, d, false, m); };
+  geber.AktuelleAufloesung = [g] { return g->AnzeigemodusIndex(); };
+  geber.MaxAnisotropie = [g] { return g->Enumeration->DeviceCaps().maxAnisotropy; };
 }
 
 void TFormSimHauptfenster::GrafikFreigeben() {

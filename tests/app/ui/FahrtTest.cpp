@@ -55,7 +55,11 @@ bool IstPult(QRgb p) {
   const int lo = std::min({qRed(p), qGreen(p), qBlue(p)}), hi = std::max({qRed(p), qGreen(p), qBlue(p)});
   return lo > 35 && hi < 120 && hi - lo < 30;
 }
-bool IstZifferblatt(QRgb p) { return std::min({qRed(p), qGreen(p), qBlue(p)}) > 200; }
+// Dial faces: light and neutral, dimmed with the daylight of the cab.
+bool IstZifferblatt(QRgb p) {
+  const int lo = std::min({qRed(p), qGreen(p), qBlue(p)}), hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+  return lo > 120 && hi - lo < 25;
+}
 
 class Fahrt : public ::testing::Test {
  protected:
