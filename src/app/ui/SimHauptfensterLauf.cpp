@@ -269,6 +269,9 @@ void TFormSimHauptfenster::SimulationStarten() {
     if (SchliessenNachFahrt) QTimer::singleShot(0, this, &QWidget::close);
     AktionenFreigeben();
     if (!NeustartAngefordert || !GrafikVorhanden()) return;
+    // The restart is carried out now; left pending, every later end would
+    // start the run once more.
+    NeustartAngefordert = false;
     FahrplanNeuLaden();
     GewaehlterZug = Fahrplan->ZugSuchenNachDatei(GemerkteZugdatei());
   }

@@ -229,4 +229,72 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster->isVisible() && geschlossen; }, 5000));
 }
 
+// A restart asked for during a run (as a desk does it) ends the run, reloads
+// the timetable and starts again with the same train; the next end stays ended.
+TEST_F(Fahrt, ARestartWithTheTrainsFileStartsOnceMore) {
+  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  const std::string datei = fenster->GewaehlterZug->Dateiname();
+  int laeufe = 0;
+  TZug* neu = nullptr;
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  const auto imLauf = [this] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled(); };
+  ablauf.Wenn("erster Lauf", imLauf, [&] {
+          ++laeufe;
+          fenster->ZugFreigeben(datei);
+        })
+      // The end request of the first run is gone once the second has begun.
+      .Wenn("zweiter Lauf begonnen", [&] { return imLauf() && !Steuerung().BeendenAngefordert(); }, [&] {
+        ++laeufe;
+        neu = fenster->GewaehlterZug;
+        Druecken(Qt::Key_Escape);
+      });
+  // Any further run is counted and ended at once.
+  QTimer wache;
+  QObject::connect(&wache, &QTimer::timeout, [&] {
+    if (ablauf.Fertig() && imLauf() && !Steuerung().BeendenAngefordert()) {
+      ++laeufe;
+      // A restart that keeps coming back is ended by closing the window.
+      if (laeufe > 3) fenster->close();
+      else Druecken(Qt::Key_Escape);
+    }
+  });
+  wache.start(50);
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  EXPECT_TRUE(ablauf.Fertig());
+  EXPECT_EQ(laeufe, 2);
+  ASSERT_NE(neu, nullptr);
+  EXPECT_EQ(neu->Dateiname(), datei);
+  EXPECT_FALSE(fenster->NeustartAngefordert);
+  EXPECT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+}
+
+// "Separates Fenster": the run draws into a window of its own, titled "Rovu"
+// with a client area of 1024 x 768, which goes again with the run.
+TEST_F(Fahrt, TheSeparateWindowComesAndGoesWithTheRun) {
+  SimEinstellungen->VollbildModus = 2;
+  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  const auto separat = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "Rovu3DFenster" && w->isVisible()) return w;
+    return static_cast<QWidget*>(nullptr);
+  };
+  QString titel;
+  QSize groesse;
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  ablauf.Wenn("im Lauf", [&] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled() && separat(); }, [&] {
+    titel = separat()->windowTitle();
+    groesse = separat()->size();
+    Druecken(Qt::Key_Escape);
+  });
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  EXPECT_EQ(titel.toStdString(), "Rovu");
+  EXPECT_EQ(groesse, QSize(1024, 768));
+  EXPECT_EQ(separat(), nullptr);
+  EXPECT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+}
+
 }  // namespace
