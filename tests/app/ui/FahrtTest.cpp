@@ -235,34 +235,33 @@ TEST_F(Fahrt, ARestartWithTheTrainsFileStartsOnceMore) {
   fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
   const std::string datei = fenster->GewaehlterZug->Dateiname();
+  // Every run takes over its train once its loading frames are done: counted here.
   int laeufe = 0;
+  bool erledigt = false;
   TZug* neu = nullptr;
-  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
-  const auto imLauf = [this] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled(); };
-  ablauf.Wenn("erster Lauf", imLauf, [&] {
-          ++laeufe;
-          fenster->ZugFreigeben(datei);
-        })
-      // The end request of the first run is gone once the second has begun.
-      .Wenn("zweiter Lauf begonnen", [&] { return imLauf() && !Steuerung().BeendenAngefordert(); }, [&] {
-        ++laeufe;
-        neu = fenster->GewaehlterZug;
-        Druecken(Qt::Key_Escape);
-      });
-  // Any further run is counted and ended at once.
+  const auto nachLaden = fenster->Grafik->NachLaden;
+  fenster->Grafik->NachLaden = [&, nachLaden] {
+    ++laeufe;
+    erledigt = false;
+    nachLaden();
+  };
+  // In the first run the desk asks for the restart; the second is ended with
+  // Esc; a restart that keeps coming back is ended by closing the window.
   QTimer wache;
   QObject::connect(&wache, &QTimer::timeout, [&] {
-    if (ablauf.Fertig() && imLauf() && !Steuerung().BeendenAngefordert()) {
-      ++laeufe;
-      // A restart that keeps coming back is ended by closing the window.
-      if (laeufe > 3) fenster->close();
-      else Druecken(Qt::Key_Escape);
+    if (erledigt || !fenster->Aktion("Action_Simulation_Ende")->isEnabled()) return;
+    erledigt = true;
+    if (laeufe == 1) {
+      fenster->ZugFreigeben(datei);
+    } else if (laeufe == 2) {
+      neu = fenster->GewaehlterZug;
+      Druecken(Qt::Key_Escape);
+    } else {
+      fenster->close();
     }
   });
-  wache.start(50);
-  ablauf.Starten();
+  wache.start(20);
   fenster->Aktion("Action_Simulation_Start")->trigger();
-  EXPECT_TRUE(ablauf.Fertig());
   EXPECT_EQ(laeufe, 2);
   ASSERT_NE(neu, nullptr);
   EXPECT_EQ(neu->Dateiname(), datei);
