@@ -16,12 +16,12 @@ cmake --build --preset release -j "$JOBS" --target rovu
 
 PROGRAMM=build/release/src/app/rovu
 if [ "${ROVU_XVFB:-0}" = 1 ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$PROGRAMM"
+  exec scripts/mit-xvfb.sh "$PROGRAMM"
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run.sh: no display found. The simulator is built: $PROGRAMM" >&2
   echo "run.sh: start it on a virtual display with   ROVU_XVFB=1 scripts/run.sh" >&2
-  echo "run.sh: (or: xvfb-run -a -s \"-screen 0 1280x1024x24\" $PROGRAMM)" >&2
+  echo "run.sh: (or: scripts/mit-xvfb.sh $PROGRAMM)" >&2
   exit 1
 fi
 exec "$PROGRAMM"
