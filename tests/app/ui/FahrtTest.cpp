@@ -26,6 +26,7 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
+#include "foundation/ui/ListBoxIcon.h"
 #include "input_sound/ui/EingabegeraeteForm.h"
 #include "models/RovuModellArten.h"
 #include "run/Rovu3Grafik.h"
@@ -142,6 +143,7 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
 
   QImage bild;
   uint8_t ansichtBeiAbfahrt = AnsichtGleispunkt;
+  bool pauseHaken = false, zeitrafferHaken = false;
   uint8_t zustandImLauf = 0;
   float wegAnfang = 0, wegEnde = 0, vEnde = 0;
   double simAnfang = 0, simEnde = 0;
@@ -156,6 +158,15 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
               if (Steuerung().Zeitsprung) Druecken(Qt::Key_F4);
             })
       .Nach("Zeitraffer", 0.3, [&] { Druecken(Qt::Key_F1); })
+      // F2 in the message list pauses like the menu entry, and F2 again goes on.
+      .Nach("Pause", 0.1, [&] { QTest::keyClick(fenster->ListBoxIconMeldungen, Qt::Key_F2); })
+      .Wenn("pausiert", [&] { return Steuerung().PauseZustand() == PauseAn; }, [&] {
+        fenster->HakenAktualisieren();
+        pauseHaken = fenster->Aktion("Action_Simulation_Pause")->isChecked();
+        zeitrafferHaken = fenster->Aktion("Action_Simulation_Zeitraffer")->isChecked();
+        QTest::keyClick(fenster->ListBoxIconMeldungen, Qt::Key_F2);
+      })
+      .Wenn("läuft wieder", [&] { return Steuerung().PauseZustand() == PauseLaeuft; }, [] {})
       .Wenn("Abfahrtzeit", [&] { return Simsekunden() >= Abfahrt(*rb) * 86400.0; }, [&] { bild = Bildschirmfoto();
             ansichtBeiAbfahrt = Steuerung().Ansichtsart(); });
   Tippen(ablauf, "vorwärts", Qt::Key_PageUp, KeyPageUp);
@@ -183,6 +194,8 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   EXPECT_GT(wegEnde - wegAnfang, 10.0f);
   EXPECT_TRUE(fenster->Aktion("Action_Simulation_Fortsetzen")->isEnabled());
   EXPECT_FALSE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
+  EXPECT_TRUE(pauseHaken);
+  EXPECT_TRUE(zeitrafferHaken);
   // The placed train is driven from its cab: the cab view with the panel below the windscreen.
   EXPECT_EQ(ansichtBeiAbfahrt, AnsichtFuehrerstand);
   if (!bild.isNull()) {
