@@ -77,3 +77,18 @@ endfunction()
 # Subsystem folders in build order (src/<name>, tests/<name>, CTest label <name>).
 set(ROVU_SUBSYSTEMS platform foundation engine3d models track vehicle run cab
     input_sound network app)
+
+# rovu_xvfb_test(<name> <subsystem> <gtest filter>): runs tests of
+# test_<subsystem> that need a real X window under an Xvfb server of their
+# own (scripts/mit-xvfb.sh; when Xvfb is there), their pictures kept in the
+# build folder's "artefakte".
+function(rovu_xvfb_test name subsystem filter)
+  find_program(ROVU_XVFB Xvfb)
+  if(NOT ROVU_XVFB)
+    return()
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${PROJECT_SOURCE_DIR}/scripts/mit-xvfb.sh $<TARGET_FILE:test_${subsystem}> --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES LABELS ${subsystem} TIMEOUT 300
+                       ENVIRONMENT "QT_QPA_PLATFORM=xcb;ROVU_ARTEFAKTE=${CMAKE_BINARY_DIR}/artefakte")
+endfunction()

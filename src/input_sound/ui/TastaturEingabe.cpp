@@ -18,10 +18,13 @@ class TTastaturFilter : public QObject {
     switch (e->type()) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
-        // An unhandled key travels up to the parents; count it once.
-        if (e == letztes_) break;
-        letztes_ = e;
+        // An unhandled key travels up to the parents; count it once. The
+        // window system builds each key event in the same place, so the
+        // address alone does not tell a new event from the travelling one.
         auto* k = static_cast<QKeyEvent*>(e);
+        const TSchluessel schluessel{e, e->type(), k->nativeScanCode(), k->timestamp()};
+        if (schluessel == letztes_) break;
+        letztes_ = schluessel;
         // X11 and Wayland report the Linux key code plus 8.
         if (!k->isAutoRepeat() && k->nativeScanCode() > 8)
           platform::input::KeyboardFeed::linuxKey(k->nativeScanCode() - 8, e->type() == QEvent::KeyPress);
@@ -36,8 +39,15 @@ class TTastaturFilter : public QObject {
   }
 
  private:
+  struct TSchluessel {
+    const QEvent* ereignis = nullptr;
+    QEvent::Type art = QEvent::None;
+    quint32 scancode = 0;
+    quint64 zeit = 0;
+    bool operator==(const TSchluessel&) const = default;
+  };
   QWidget* fenster_;
-  const QEvent* letztes_ = nullptr;
+  TSchluessel letztes_;
 };
 
 }  // namespace

@@ -1,0 +1,17 @@
+// The simulator program. It reads no command line and no environment of its
+// own; everything comes from the settings and the data folder.
+#include <QApplication>
+
+#include "app/ui/Programm.h"
+#include "foundation/RovuMeldungen.h"
+#include "foundation/ui/ListBoxIcon.h"
+
+int main(int argc, char** argv) {
+  QApplication anwendung(argc, argv);
+  // Calls handed to the main thread run in Qt's event loop: set up before any
+  // other thread starts.
+  HauptthreadPumpeEinrichten();
+  WarnungsFensterEinrichten();
+  PlattformMeldungenUmleiten();
+  return ProgrammAusfuehren(anwendung);
+}

@@ -1,0 +1,60 @@
+#include "app/ui/Programm.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <memory>
+
+#include "app/StartProtokoll.h"
+#include "app/ui/SimHauptfensterForm.h"
+#include "cab/RovuFuehrerstand.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/SimEinstellungen.h"
+#include "foundation/ui/SimEinstellungenForm.h"
+#include "foundation/ui/VerwaltungEinstellungenForm.h"
+#include "input_sound/ui/EingabegeraeteForm.h"
+#include "models/RovuModellArten.h"
+#include "run/ui/BefehlForm.h"
+
+int ProgrammAusfuehren(QApplication& anwendung) {
+  // The program folder is the executable's, taken when the process started.
+  StartSchritt("Programmverzeichnis");
+  anwendung.setApplicationName(QStringLiteral("Rovu Simulator"));
+  StartSchritt("Titel");
+  // The language table is the program's one global; it builds itself on the
+  // first lookup.
+  StartSchritt("TMehrsprachig.Create");
+  SimEinstellungen = new TSimEinstellungen;
+  StartSchritt("TSimEinstellungen.Create");
+  TFormSimEinstellungen::AlsDialogEinsetzen();
+  TFormVerwaltungEinstellungen::AlsDialogEinsetzen();
+  ModellArtenRegistrieren();
+  FuehrerstandDiensteEinrichten();
+  StartSchritt("Anwendung");
+
+  // The long-lived windows. Viewpoint selection, train selection, signal box,
+  // network window, train-data window and object tree come with later parts
+  // of the program.
+  auto haupt = std::make_unique<TFormSimHauptfenster>();
+  auto eingabegeraete = std::make_unique<TFormEingabegeraete>(haupt.get());
+  StartSchritt("TFormEingabegeraete.Create");
+  auto befehl = std::make_unique<TFormBefehl>();
+  StartSchritt("TFormBefehl.Create");
+  haupt->FensterSetzen(eingabegeraete.get(), befehl.get());
+  StartSchritt("TFormBefehl.Hauptfenster");
+
+  QEventLoop schleife;
+  haupt->Geschlossen = [&schleife] { schleife.quit(); };
+  haupt->show();
+  StartSchritt("Nachrichtenschleife");
+  schleife.exec();
+
+  delete SimEinstellungen;
+  SimEinstellungen = nullptr;
+  StartSchritt("TSimEinstellungen.Free");
+  befehl.reset();
+  eingabegeraete.reset();
+  haupt.reset();
+  StartSchritt("Ende");
+  return 0;
+}

@@ -1,0 +1,321 @@
+#include "app/ui/SimHauptfensterForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QByteArray>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/StartProtokoll.h"
+#include "app/ui/Schriftzug.h"
+#include "foundation/RecentListe.h"
+#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuRegistry.h"
+#include "foundation/SimEinstellungen.h"
+#include "foundation/ui/DateiDialogVk.h"
+#include "foundation/ui/FileLabel.h"
+#include "foundation/ui/Formular.h"
+#include "foundation/ui/ListBoxIcon.h"
+#include "foundation/ui/RecentAktionen.h"
+#include "run/Rovu3Grafik.h"
+#include "run/StwFahrplan.h"
+#include "track/Rovu3Strecke.h"
+#include "track/StellwerksVerwaltung.h"
+
+std::string AnwendungsTitel;
+
+namespace {
+
+bool IniBenutzen() { return SimEinstellungen && SimEinstellungen->iniDateiBenutzen; }
+
+// The registry path of the window's own values below HKEY_CURRENT_USER.
+bool ProfilOeffnen(TRovuRegistry& r, bool anlegen) {
+  return r.OpenKey("Software", false) && r.OpenKey("Rovu3", anlegen) && r.OpenKey(TRovuRegistry::Simulator, anlegen);
+}
+
+}  // namespace
+
+TFormSimHauptfenster::TFormSimHauptfenster(QWidget* eltern) : QMainWindow(eltern) {
+  setObjectName(QStringLiteral("FormSimHauptfenster"));
+  StartSchritt("TFormSimHauptfenster.FormCreate");
+  StreckeNeuLaden = true;
+  NeustartAngefordert = false;
+  Laufzustand = LaufzustandInitial;
+  SchliessenNachFahrt = true;
+
+  OberflaecheAufbauen();
+  FormularSkalieren(this, 0);
+  resize(1000, 700);
+
+  AnwendungsTitel = "Rovu Fahrsimulator";
+  QApplication::setApplicationName(QString::fromStdString(AnwendungsTitel));
+  setWindowTitle(QString::fromStdString(AnwendungsTitel));
+
+  // The settings are not loaded yet: their ini-file choice is the one at hand.
+  DatenordnerFestlegenRufen();
+
+  RecentListe = std::make_unique<TRecentListe>(TRovuRegistry::Simulator);
+  RecentAktionenZuordnen(*RecentListe, "Fahrplan", 6, this);
+  RecentListe->Laden(IniBenutzen());
+  RecentListe->Aktualisieren();
+
+  StreckeGeladen = false;
+  FahrplanErzeugen();
+
+  for (const THauptfensterAktion& a : HauptfensterAktionen()) {
+    if (a.Beschriftung && a.Versteckt) Aktion(a.Name)->setVisible(false);
+  }
+  ImageSchriftzug->setPixmap(QPixmap::fromImage(SchriftzugBild()));
+  ImageSchriftzug->setFixedHeight(ImageSchriftzug->pixmap().height());
+  AktionenFreigeben();
+}
+
+TFormSimHauptfenster::~TFormSimHauptfenster() {
+  StartSchritt("TFormSimHauptfenster.FormDestroy");
+  if (!geschlossen_) FormClose();
+  FahrplanFreigebenGlobal();
+  RecentListe.reset();
+}
+
+void TFormSimHauptfenster::OberflaecheAufbauen() {
+  Arbeitsflaeche = new QStackedWidget(this);
+  setCentralWidget(Arbeitsflaeche);
+
+  PanelIntro = new QWidget(Arbeitsflaeche);
+  PanelIntro->setObjectName(QStringLiteral("PanelIntro"));
+  auto* introLayout = new QVBoxLayout(PanelIntro);
+  introLayout->setContentsMargins(0, 0, 0, 0);
+
+  PanelSchriftzug = new QWidget(PanelIntro);
+  PanelSchriftzug->setObjectName(QStringLiteral("PanelSchriftzug"));
+  auto* schriftLayout = new QHBoxLayout(PanelSchriftzug);
+  schriftLayout->setContentsMargins(0, 0, 0, 0);
+  ImageSchriftzug = new QLabel(PanelSchriftzug);
+  ImageSchriftzug->setObjectName(QStringLiteral("ImageSchriftzug"));
+  ImageSchriftzug->setContextMenuPolicy(Qt::CustomContextMenu);
+  // The picture is cut at the right on a narrow window rather than widening it.
+  ImageSchriftzug->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  ImageSchriftzug->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  schriftLayout->addWidget(ImageSchriftzug, 1);
+  introLayout->addWidget(PanelSchriftzug);
+
+  auto* teiler = new QSplitter(Qt::Horizontal, PanelIntro);
+  auto* links = new QWidget(teiler);
+  auto* linksLayout = new QVBoxLayout(links);
+  linksLayout->setContentsMargins(4, 4, 4, 4);
+  FileLabelFahrplan = new TFileLabel(links);
+  FileLabelFahrplan->setObjectName(QStringLiteral("FileLabelFahrplan"));
+  linksLayout->addWidget(FileLabelFahrplan);
+  TreeViewStreckenLaden = new QTreeWidget(links);
+  TreeViewStreckenLaden->setObjectName(QStringLiteral("TreeViewStreckenLaden"));
+  TreeViewStreckenLaden->setHeaderHidden(true);
+  TreeViewStreckenLaden->setFixedHeight(10);
+  linksLayout->addWidget(TreeViewStreckenLaden);
+  TreeViewZugauswahl = new QTreeWidget(links);
+  TreeViewZugauswahl->setObjectName(QStringLiteral("TreeViewZugauswahl"));
+  TreeViewZugauswahl->setHeaderHidden(true);
+  TreeViewZugauswahl->setContextMenuPolicy(Qt::CustomContextMenu);
+  linksLayout->addWidget(TreeViewZugauswahl, 1);
+  WebBrowserInfo = new QTextBrowser(teiler);
+  WebBrowserInfo->setObjectName(QStringLiteral("WebBrowserInfo"));
+  WebBrowserInfo->setOpenLinks(false);
+  teiler->addWidget(links);
+  teiler->addWidget(WebBrowserInfo);
+  teiler->setStretchFactor(1, 1);
+  teiler->setSizes({300, 700});
+  introLayout->addWidget(teiler, 1);
+  Arbeitsflaeche->addWidget(PanelIntro);
+
+  ProgressBarLast = new QProgressBar(this);
+  ProgressBarLast->setObjectName(QStringLiteral("ProgressBarLast"));
+  ProgressBarLast->setRange(0, 100);
+  ProgressBarLast->setValue(0);
+  ProgressBarLast->setMaximumWidth(200);
+  statusBar()->addPermanentWidget(ProgressBarLast);
+
+  TBXToolWindowMeldungen = new QDockWidget(QStringLiteral("Meldungen"), this);
+  TBXToolWindowMeldungen->setObjectName(QStringLiteral("TBXToolWindowMeldungen"));
+  ListBoxIconMeldungen = new TListBoxIcon(TBXToolWindowMeldungen);
+  ListBoxIconMeldungen->setObjectName(QStringLiteral("ListBoxIconMeldungen"));
+  ListBoxIconMeldungen->installEventFilter(this);
+  TBXToolWindowMeldungen->setWidget(ListBoxIconMeldungen);
+  addDockWidget(Qt::BottomDockWidgetArea, TBXToolWindowMeldungen);
+
+  Timer_Netzwerk = new QTimer(this);
+  Timer_Netzwerk->setObjectName(QStringLiteral("Timer_Netzwerk"));
+  Timer_Netzwerk->setInterval(1000);
+
+  OpenDialogVkFahrplan = std::make_unique<TOpenDialogVk>();
+  OpenDialogVkFahrplan->RovuFilter = (uint64_t{1} << 12) | (uint64_t{1} << 36);
+  OpenDialogVkFahrplan->RovuFilterStart = 12;
+  OpenDialogVkFahrplan->Titel = QStringLiteral("Fahrplan öffnen");
+
+  MenuesAufbauen();
+  AktionenVerbinden();
+
+  setMouseTracking(true);
+  Arbeitsflaeche->setMouseTracking(true);
+}
+
+void TFormSimHauptfenster::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (!gezeigt_) {
+    gezeigt_ = true;
+    FormShow();
+  }
+}
+
+void TFormSimHauptfenster::FormShow() {
+  StartSchritt("TFormSimHauptfenster.FormShow");
+  FensterHandlesWeitergeben();
+  if (SimEinstellungen) {
+    SimEinstellungen->Initialisieren();
+    // The bundled demo folder belongs to the program: the run's scratch files
+    // go to the system's temporary folder instead.
+    if (demoDaten_) SimEinstellungen->SystemTempBenutzen = true;
+    StartSchritt("TSimEinstellungen.Initialisieren");
+  }
+  // The network window and its server are not part of the program yet.
+  GrafikErzeugen();
+  ListBoxIconMeldungen->Anmelden();
+  StartSchritt("Meldungsliste");
+  Direct3DErzeugen();
+  Timer_Netzwerk->start();
+  FensterlayoutLaden();
+  AktionenFreigeben();
+  WebBrowserInfo->setHtml(EinfuehrungsSeite());
+  BefehlsfensterBinden();
+  TBXToolWindowMeldungen->hide();
+  AutomatischZuordnen();
+  StartSchritt("TFormSimHauptfenster.FormShow beendet");
+}
+
+void TFormSimHauptfenster::closeEvent(QCloseEvent* e) {
+  if (!FormCloseQuery()) {
+    e->ignore();
+    return;
+  }
+  FormClose();
+  e->accept();
+  QMainWindow::closeEvent(e);
+}
+
+bool TFormSimHauptfenster::FormCloseQuery() {
+  if (geschlossen_) return true;
+  SimulationBeenden(1);
+  SchliessenNachFahrt = true;
+  return Laufzustand != LaufzustandLaeuft;
+}
+
+void TFormSimHauptfenster::FormClose() {
+  if (geschlossen_) return;
+  geschlossen_ = true;
+  StartSchritt("TFormSimHauptfenster.FormClose");
+  FensterlayoutSpeichern();
+  StreckeFreigeben();
+  GrafikFreigeben();
+  if (RecentListe) RecentListe->Speichern(IniBenutzen());
+  if (Geschlossen) QTimer::singleShot(0, this, [this] {
+    if (Geschlossen) Geschlossen();
+  });
+}
+
+void TFormSimHauptfenster::FensterlayoutLaden() {
+  const bool ini = IniBenutzen();
+  {
+    TRovuRegistry r(ini, false);
+    if (ProfilOeffnen(r, false) && r.OpenKey("Menu", false)) {
+      const std::string layout = r.ReadString("Layout");
+      if (!layout.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(layout)));
+    }
+  }
+  TRovuRegistry r(ini, false);
+  if (ProfilOeffnen(r, false)) {
+    if (r.ReadBool("Maximiert")) {
+      setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (r.ReadInteger("Height") != 0) {
+      QRect g = geometry();
+      g.setHeight(r.ReadInteger("Height"));
+      g.moveTop(r.ReadInteger("Top"));
+      g.moveLeft(r.ReadInteger("Left"));
+      g.setWidth(r.ReadInteger("Width"));
+      setGeometry(g);
+    }
+  }
+  ListBoxIconMeldungen->FilterLaden(TRovuRegistry::Simulator, ini);
+  StartSchritt("FensterlayoutLaden");
+}
+
+void TFormSimHauptfenster::FensterlayoutSpeichern() {
+  const bool ini = IniBenutzen();
+  {
+    TRovuRegistry r(ini, true);
+    if (ProfilOeffnen(r, true)) {
+      // A window spread over the whole screen width (the borderless run) keeps
+      // the placement it had before.
+      const QScreen* bildschirm = screen();
+      const bool bildschirmbreit = bildschirm && width() == bildschirm->geometry().width();
+      if (!bildschirmbreit) {
+        const QRect g = isMaximized() ? normalGeometry() : geometry();
+        r.WriteInteger("Top", g.top());
+        r.WriteInteger("Left", g.left());
+        r.WriteInteger("Height", g.height());
+        r.WriteInteger("Width", g.width());
+      }
+      r.WriteBool("Maximiert", isMaximized());
+    }
+  }
+  ListBoxIconMeldungen->FilterSpeichern(TRovuRegistry::Simulator, ini);
+  TRovuRegistry r(ini, true);
+  if (ProfilOeffnen(r, true) && r.OpenKey("Menu", true)) r.WriteString("Layout", saveState().toBase64().toStdString());
+}
+
+bool TFormSimHauptfenster::eventFilter(QObject* ziel, QEvent* e) {
+  if (ziel == ListBoxIconMeldungen && e->type() == QEvent::KeyPress) {
+    const int vk = VirtuellerTastencode(static_cast<QKeyEvent*>(e)->key());
+    if (vk) TasteWeitergeben(vk);
+  }
+  return QMainWindow::eventFilter(ziel, e);
+}
+
+void TFormSimHauptfenster::mouseReleaseEvent(QMouseEvent* e) {
+  QMainWindow::mouseReleaseEvent(e);
+  if (e->button() == Qt::RightButton && !PunktImFuehrerstand(e->position().toPoint()))
+    PopupZeigen(e->globalPosition().toPoint());
+}
+
+void TFormSimHauptfenster::mouseMoveEvent(QMouseEvent* e) {
+  QMainWindow::mouseMoveEvent(e);
+  unsetCursor();
+  MausBewegtMelden();
+}
+
+void TFormSimHauptfenster::MauszeigerVerbergen() { setCursor(Qt::BlankCursor); }
+
+void TFormSimHauptfenster::MenueUmschalten() { menuBar()->setVisible(!menuBar()->isVisible()); }
+
+void TFormSimHauptfenster::PopupZeigen(const QPoint& global) {
+  HakenAktualisieren();
+  PopupMenu->popup(global);
+}
+
+int TFormSimHauptfenster::VirtuellerTastencode(int qtTaste) {
+  if (qtTaste == Qt::Key_Escape) return VK_Esc;
+  if (qtTaste >= Qt::Key_F1 && qtTaste <= Qt::Key_F12) return VK_F1 + (qtTaste - Qt::Key_F1);
+  return 0;
+}

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Datenordner.h"
+#include "app/HauptfensterAktionen.h"
+#include "TempDir.h"
+
+namespace {
+
+// Which of the states 0..4 enable the action, as a text "01234" with '-' for disabled.
+std::string Freigaben(const char* name) {
+  const THauptfensterAktion* a = HauptfensterAktion(name);
+  if (!a) return "fehlt";
+  std::string s;
+  for (uint8_t z = 0; z <= 4; ++z) s += AktionFreigegeben(*a, z) ? static_cast<char>('0' + z) : '-';
+  return s;
+}
+
+TEST(HauptfensterAktionen, RunStatesEnableTheCommandsOfTheirState) {
+  const struct {
+    const char* name;
+    const char* erwartet;
+  } faelle[] = {
+      {"Action_Simulation_FahrplanOeffnen", "012-4"},
+      {"Action_Simulation_Start", "--2--"},
+      {"Action_Simulation_Ende", "---3-"},
+      {"Action_Simulation_Fortsetzen", "----4"},
+      {"Action_Simulation_FahrplanNeustart", "---34"},
+      {"Action_Simulation_Zeitraffer", "---3-"},
+      {"Action_Simulation_Pause", "---3-"},
+      {"Action_Simulation_Autopilot", "---3-"},
+      {"Action_Simulation_Zeitsprung", "---3-"},
+      {"Action_Konfig_FstAnzeigen", "---3-"},
+      {"Action_Konfig_Zugdaten", "---3-"},
+      {"Action_Navigation_Fuehrerstand", "---3-"},
+      {"Action_Navigation_AussenVorne", "---3-"},
+      {"Action_Navigation_AussenHinten", "---3-"},
+      // Not tied to the run state.
+      {"Action_Konfig_Einstellungen", "01234"},
+      {"Action_Konfig_MenueAusblenden", "01234"},
+      {"Action_Simulation_Beenden", "01234"},
+      // Their windows are not part of the program yet: never enabled.
+      {"Action_Fahrplan_Editor", "-----"},
+      {"Action_Navigation_ZugUebernehmen", "-----"},
+      {"Action_Navigation_Streckenpunkt", "-----"},
+      {"Action_Hilfe_Stellwerk", "-----"},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(Freigaben(f.name), f.erwartet) << f.name;
+}
+
+TEST(HauptfensterAktionen, KeysAreTheGameControlsVirtualKeys) {
+  EXPECT_EQ(HauptfensterAktion("Action_Simulation_Ende")->Taste, 27);
+  EXPECT_EQ(HauptfensterAktion("Action_Simulation_Zeitraffer")->Taste, 112);
+  EXPECT_EQ(HauptfensterAktion("Action_Navigation_Streckenpunkt")->Taste, 121);
+  EXPECT_EQ(HauptfensterAktion("Action_Navigation_AussenHinten")->Taste, 123);
+  EXPECT_EQ(HauptfensterAktion("gibt es nicht"), nullptr);
+}
+
+TEST(Datenordner, TheBundledDemoIsFoundBesideOrAboveTheProgramOrInTheSourceTree) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir / "quelle/data/demo/Strecken");
+  std::filesystem::create_directories(dir / "quelle/build/ci/src/app");
+  std::filesystem::create_directories(dir / "anderswo/bin");
+  const std::string quelle = (dir / "quelle").string();
+  // A build folder inside the source tree.
+  EXPECT_EQ(DemoDatenSuchen((dir / "quelle/build/ci/src/app/").string(), ""), quelle + "/data/demo/");
+  // A program elsewhere falls back to the source tree it was built from.
+  EXPECT_EQ(DemoDatenSuchen((dir / "anderswo/bin/").string(), quelle), quelle + "/data/demo/");
+  // Nothing found anywhere.
+  EXPECT_EQ(DemoDatenSuchen((dir / "anderswo/bin/").string(), (dir / "anderswo").string()), "");
+}
+
+}  // namespace

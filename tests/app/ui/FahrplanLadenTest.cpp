@@ -1,0 +1,140 @@
+// Loading a timetable and choosing a train in the main window, offscreen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include "foundation/ui/FileLabel.h"
+#include <QTest>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+#include "MeldungsMitschnitt.h"
+#include "QtAnwendung.h"
+#include "TempDir.h"
+#include "app/ui/SimHauptfensterForm.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/SimEinstellungen.h"
+#include "run/StwFahrplan.h"
+#include "run/Zug.h"
+
+namespace {
+
+// A shown main window on the demo data, with the temporary files in a folder of the test.
+class FahrplanLaden : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QtAnwendung();
+    SimEinstellungen = new TSimEinstellungen;
+    fenster = std::make_unique<TFormSimHauptfenster>();
+    fenster->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+    // After the first showing: the window fixed the folders and loaded the settings.
+    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+    SimEinstellungen->SystemTempBenutzen = true;
+    SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";
+  }
+  void TearDown() override {
+    fenster.reset();
+    delete SimEinstellungen;
+    SimEinstellungen = nullptr;
+  }
+  std::string Fixture(const char* name) { return std::string(ROVU_FIXTURES) + "/app/" + name; }
+  // The train node whose text starts with `anfang`.
+  QTreeWidgetItem* Zugknoten(const QString& anfang) {
+    for (QTreeWidgetItem* k : fenster->TreeViewZugauswahl->findItems(anfang, Qt::MatchStartsWith | Qt::MatchRecursive))
+      return k;
+    return nullptr;
+  }
+
+  testsupport::ScopedRegistryFolder registry;
+  testsupport::TempDir temp;
+  std::unique_ptr<TFormSimHauptfenster> fenster;
+};
+
+TEST_F(FahrplanLaden, ATimetableFillsTheTreesAndAChosenTrainEnablesStart) {
+  fenster->FahrplanLaden(Fixture("ZweiZuege.fpn"));
+  EXPECT_EQ(fenster->Laufzustand, LaufzustandFahrplanGeladen);
+  ASSERT_EQ(fenster->TreeViewStreckenLaden->topLevelItemCount(), 2);
+  EXPECT_EQ(fenster->TreeViewStreckenLaden->topLevelItem(0)->text(0).toStdString(), "Nordheim.st3");
+  EXPECT_GT(fenster->TreeViewStreckenLaden->height(), 10);
+  EXPECT_EQ(fenster->Fahrplan->Zuege.size(), 2u);
+  EXPECT_FALSE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
+  // The recent list offers it at once.
+  EXPECT_TRUE(fenster->Aktion("Action_Recent_Fahrplan_0")->isVisible());
+
+  // A click on the passenger train chooses it and shows its page.
+  QTreeWidgetItem* rb = Zugknoten(QStringLiteral("RB"));
+  ASSERT_NE(rb, nullptr);
+  fenster->TreeViewZugauswahl->setCurrentItem(rb);
+  EXPECT_EQ(fenster->Laufzustand, LaufzustandZugGewaehlt);
+  ASSERT_NE(fenster->GewaehlterZug, nullptr);
+  EXPECT_EQ(fenster->GewaehlterZug->Nummer, "2701");
+  EXPECT_TRUE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
+  EXPECT_TRUE(std::filesystem::exists(temp / "zug.htm"));
+  EXPECT_TRUE(fenster->WebBrowserInfo->source().toLocalFile().endsWith(QStringLiteral("zug.htm")));
+
+  // A group node takes the choice back.
+  fenster->TreeViewZugauswahl->setCurrentItem(rb->parent());
+  EXPECT_EQ(fenster->Laufzustand, LaufzustandFahrplanGeladen);
+  EXPECT_EQ(fenster->GewaehlterZug, nullptr);
+  EXPECT_FALSE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
+}
+
+TEST_F(FahrplanLaden, AMissingOrDamagedTimetableIsReportedAndTheWindowStaysUsable) {
+  // Missing, no data file at all, and a data file of another kind.
+  const std::string zugdatei = std::string(ROVU_DEMO) + "/Fahrplaene/Demo/Demo/RB2701.trn";
+  for (const std::string& name : {Fixture("gibt-es-nicht.fpn"), Fixture("Kaputt.fpn"), zugdatei}) {
+    testsupport::MeldungsMitschnitt meldungen;
+    fenster->FahrplanLaden(name);
+    bool gemeldet = false;
+    for (const auto& e : meldungen.Eintraege())
+      gemeldet |= e.schwere == 2 && e.text == "Fehler beim Laden des Fahrplans";
+    EXPECT_TRUE(gemeldet) << name;
+    EXPECT_EQ(fenster->Laufzustand, LaufzustandFahrplanGeladen) << name;
+    EXPECT_EQ(fenster->TreeViewZugauswahl->topLevelItemCount(), 0) << name;
+    EXPECT_TRUE(fenster->Aktion("Action_Simulation_FahrplanOeffnen")->isEnabled()) << name;
+  }
+  // A good timetable loads after the failed ones.
+  fenster->FahrplanLaden(Fixture("ZweiZuege.fpn"));
+  EXPECT_EQ(fenster->Fahrplan->Zuege.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FahrplanLaden, TheRecentListReopensATimetableAndIsKeptForTheNextStart) {
+  const std::string name = Fixture("ZweiZuege.fpn");
+  fenster->FahrplanLaden(name);
+  fenster->FahrplanLaden(Fixture("gibt-es-nicht.fpn"));
+  // Newest first: the missing one is shown but cannot be chosen.
+  EXPECT_FALSE(fenster->Aktion("Action_Recent_Fahrplan_0")->isEnabled());
+  QAction* zuvor = fenster->Aktion("Action_Recent_Fahrplan_1");
+  ASSERT_TRUE(zuvor->isEnabled());
+  zuvor->trigger();
+  EXPECT_EQ(fenster->Laufzustand, LaufzustandFahrplanGeladen);
+  EXPECT_EQ(fenster->Fahrplan->Zuege.size(), 2u);
+  EXPECT_EQ(fenster->FileLabelFahrplan->FileName().toStdString(), name);
+  fenster->close();
+  fenster.reset();
+
+  TFormSimHauptfenster wieder;
+  wieder.show();
+  EXPECT_EQ(wieder.Aktion("Action_Recent_Fahrplan_0")->toolTip().toStdString(), name);
+}
+
+TEST_F(FahrplanLaden, ATrainFileNamingNoTimetableIsReported) {
+  testsupport::MeldungsMitschnitt meldungen;
+  fenster->ZugdateiStarten("gibt\\es\\nicht.trn");
+  EXPECT_EQ(meldungen.Anzahl(), 0u);
+  const auto zug = temp.write("ohne.trn",
+                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Rovu>\n<Info DateiTyp=\"Zug\" "
+                              "Version=\"A.1\" MinVersion=\"A.1\"/>\n<Zug Gattung=\"RB\" Nummer=\"1\"/>\n</Rovu>\n");
+  fenster->ZugdateiStarten(zug.string());
+  EXPECT_TRUE(meldungen.Enthaelt("Zugdatei " + zug.string() +
+                                 " enthält keine Information über die zugehörige Fahrplandatei"));
+  EXPECT_EQ(fenster->Laufzustand, LaufzustandInitial);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#pragma once
+// What a person does during a run, as a list of steps: each waits until its
+// condition holds (checked every 20 ms of the event loop, also inside the
+// run's own loop) and then acts. A step that waits longer than its limit
+// fails the test and ends the run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class FahrtAblauf {
+ public:
+  using Bedingung = std::function<bool()>;
+  using Handlung = std::function<void()>;
+
+  // `abbrechen` ends the run when a step times out.
+  explicit FahrtAblauf(Handlung abbrechen) : abbrechen_(std::move(abbrechen)) {
+    takt_.setInterval(20);
+    QObject::connect(&takt_, &QTimer::timeout, [this] { Weiter(); });
+  }
+
+  FahrtAblauf& Wenn(std::string name, Bedingung b, Handlung h, double grenzeSekunden = 60) {
+    schritte_.push_back({std::move(name), std::move(b), std::move(h), grenzeSekunden});
+    return *this;
+  }
+  FahrtAblauf& Nach(std::string name, double sekunden, Handlung h) {
+    auto start = std::make_shared<double>(-1);
+    return Wenn(
+        std::move(name),
+        [this, start, sekunden] {
+          if (*start < 0) *start = Jetzt();
+          return Jetzt() - *start >= sekunden;
+        },
+        std::move(h), sekunden + 30);
+  }
+  void Starten() {
+    index_ = 0;
+    begonnen_ = Jetzt();
+    takt_.start();
+  }
+  bool Fertig() const { return index_ >= schritte_.size(); }
+
+ private:
+  struct Schritt {
+    std::string name;
+    Bedingung bereit;
+    Handlung tun;
+    double grenze;
+  };
+  static double Jetzt() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+  void Weiter() {
+    if (Fertig()) {
+      takt_.stop();
+      return;
+    }
+    Schritt& s = schritte_[index_];
+    if (s.bereit()) {
+      ++index_;
+      begonnen_ = Jetzt();
+      s.tun();
+    } else if (Jetzt() - begonnen_ > s.grenze) {
+      ADD_FAILURE() << "step \"" << s.name << "\" did not come about";
+      index_ = schritte_.size();
+      takt_.stop();
+      abbrechen_();
+    }
+  }
+
+  Handlung abbrechen_;
+  std::vector<Schritt> schritte_;
+  size_t index_ = 0;
+  double begonnen_ = 0;
+  QTimer takt_;
+};
+
+// A key as the keyboard sends it to a window: X11 reports the Linux key code plus 8.
+inline void TasteSenden(QWidget& fenster, int qtTaste, quint32 linuxCode, bool gedrueckt) {
+  QKeyEvent e(gedrueckt ? QEvent::KeyPress : QEvent::KeyRelease, qtTaste, Qt::NoModifier, linuxCode + 8, 0, 0);
+  QApplication::sendEvent(&fenster, &e);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,312 @@
+// The road of a run from the main window, driven as a person would: load the
+// timetable, choose the passenger train, start, wait for the train, drive it
+// with the keyboard, end the run, start again with the same train.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "FahrtAblauf.h"
+#include "Artefakt.h"
+#include "QtAnwendung.h"
+#include "TempDir.h"
+#include "app/ui/SimHauptfensterForm.h"
+#include "cab/RovuFuehrerstand.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/SimEinstellungen.h"
+#include "foundation/ui/ListBoxIcon.h"
+#include "input_sound/ui/EingabegeraeteForm.h"
+#include "models/RovuModellArten.h"
+#include "run/Rovu3Grafik.h"
+#include "run/RovuSpielSteuerung.h"
+#include "run/StwFahrplan.h"
+#include "run/Zug.h"
+#include "run/ui/BefehlForm.h"
+#include "run/ui/Rovu3DFenster.h"
+
+namespace {
+
+
+// The Linux key codes of the demo keyboard layout's driving keys.
+enum : quint32 { KeyW = 17, KeyU = 22, KeyH = 35, KeyPageUp = 104 };
+
+// The share of the pixels in `r` that `art` accepts.
+double Anteil(const QImage& bild, const QRect& r, bool (*art)(QRgb)) {
+  int treffer = 0, alle = 0;
+  for (int y = r.top(); y <= r.bottom(); y += 2) {
+    for (int x = r.left(); x <= r.right(); x += 2, ++alle) treffer += art(bild.pixel(x, y)) ? 1 : 0;
+  }
+  return alle ? static_cast<double>(treffer) / alle : 0;
+}
+bool IstHimmel(QRgb p) { return std::min({qRed(p), qGreen(p), qBlue(p)}) > 140 && qBlue(p) + 10 >= qRed(p); }
+bool IstLand(QRgb p) { return qGreen(p) > qRed(p) + 15 && qGreen(p) > qBlue(p) + 15; }
+bool IstPult(QRgb p) {
+  const int lo = std::min({qRed(p), qGreen(p), qBlue(p)}), hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+  return lo > 35 && hi < 120 && hi - lo < 30;
+}
+// Dial faces: light and neutral, dimmed with the daylight of the cab.
+bool IstZifferblatt(QRgb p) {
+  const int lo = std::min({qRed(p), qGreen(p), qBlue(p)}), hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+  return lo > 120 && hi - lo < 25;
+}
+
+class Fahrt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QtAnwendung();
+    // What the program body sets up before the windows.
+    ModellArtenRegistrieren();
+    FuehrerstandDiensteEinrichten();
+    SimEinstellungen = new TSimEinstellungen;
+    fenster = std::make_unique<TFormSimHauptfenster>();
+    eingabe = std::make_unique<TFormEingabegeraete>(fenster.get());
+    befehl = std::make_unique<TFormBefehl>();
+    fenster->FensterSetzen(eingabe.get(), befehl.get());
+    fenster->resize(1000, 600);
+    fenster->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+    SimEinstellungen->SystemTempBenutzen = true;
+    SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";
+    // The user loads the demo keyboard layout in the input-device window.
+    TTastatur& tastatur = *eingabe->Verwaltung.Tastatur;
+    ASSERT_EQ(tastatur.LadenDatei(Datenverzeichnis, "_setup\\input\\Rovu-Demo.keyboard.xml", nullptr), 0u);
+  }
+  void TearDown() override {
+    befehl.reset();
+    eingabe.reset();
+    fenster.reset();
+    delete SimEinstellungen;
+    SimEinstellungen = nullptr;
+  }
+  void Klicken(const QString& zugAnfang) {
+    const auto treffer = fenster->TreeViewZugauswahl->findItems(zugAnfang, Qt::MatchStartsWith | Qt::MatchRecursive);
+    ASSERT_FALSE(treffer.isEmpty());
+    QTreeWidget& baum = *fenster->TreeViewZugauswahl;
+    QTest::mouseClick(baum.viewport(), Qt::LeftButton, {}, baum.visualItemRect(treffer.front()).center());
+  }
+  TSpielSteuerung& Steuerung() { return *fenster->Grafik->Steuerung; }
+  // A key pressed and released in whatever part of the window has the focus.
+  QWidget& Fokus() {
+    QWidget* ziel = QApplication::focusWidget();
+    return ziel ? *ziel : *fenster;
+  }
+  void Druecken(Qt::Key taste) { QTest::keyClick(&Fokus(), taste); }
+  // What the X server shows of the output window, kept as an artifact; none offscreen.
+  QImage Bildschirmfoto() {
+    if (QGuiApplication::platformName() != "xcb" || !fenster->Ausgabe) return {};
+    QWidget& w = *fenster->Ausgabe;
+    QImage b = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    b.save(QString::fromStdString(testsupport::Artefakt("hauptfenster_fahrt.png").string()));
+    return b;
+  }
+  // The first departure of the train's timetable: its signal is clear then.
+  static double Abfahrt(const TZug& zug) {
+    for (const auto& e : zug.Fahrplan) {
+      if (e->Abf > 0) return e->Abf;
+    }
+    return 0;
+  }
+  double Simsekunden() { return fenster->Grafik->Zentrale->Timer->Simzeit() * 86400.0; }
+  // The main window as the keyboard's target during the run.
+  void Tippen(testsupport::FahrtAblauf& a, const char* name, int qtTaste, quint32 code) {
+    a.Nach(name, 0.05, [this, qtTaste, code] { testsupport::TasteSenden(Fokus(), qtTaste, code, true); })
+        .Nach(name, 0.25, [this, qtTaste, code] { testsupport::TasteSenden(Fokus(), qtTaste, code, false); });
+  }
+
+  testsupport::ScopedRegistryFolder registry;
+  testsupport::TempDir temp;
+  std::unique_ptr<TFormSimHauptfenster> fenster;
+  std::unique_ptr<TFormEingabegeraete> eingabe;
+  std::unique_ptr<TFormBefehl> befehl;
+};
+
+TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
+  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  ASSERT_EQ(fenster->Laufzustand, LaufzustandZugGewaehlt);
+  TZug* rb = fenster->GewaehlterZug;
+
+  QImage bild;
+  uint8_t ansichtBeiAbfahrt = AnsichtGleispunkt;
+  bool pauseHaken = false, zeitrafferHaken = false;
+  uint8_t zustandImLauf = 0;
+  float wegAnfang = 0, wegEnde = 0, vEnde = 0;
+  double simAnfang = 0, simEnde = 0;
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  // Once the loading frames are done, the commands of a running simulation come back.
+  ablauf.Wenn("im Lauf", [&] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled(); }, [&] {
+          zustandImLauf = fenster->Laufzustand;
+          Druecken(Qt::Key_F4);  // time jump until the train comes
+        })
+      .Wenn("Zug aufgegleist und steht", [&] { return rb->Aufgegleist() && rb->Geschwindigkeit == 0.0f; },
+            [&] {
+              if (Steuerung().Zeitsprung) Druecken(Qt::Key_F4);
+            })
+      .Nach("Zeitraffer", 0.3, [&] { Druecken(Qt::Key_F1); })
+      // F2 in the message list pauses like the menu entry, and F2 again goes on.
+      .Nach("Pause", 0.1, [&] { QTest::keyClick(fenster->ListBoxIconMeldungen, Qt::Key_F2); })
+      .Wenn("pausiert", [&] { return Steuerung().PauseZustand() == PauseAn; }, [&] {
+        fenster->HakenAktualisieren();
+        pauseHaken = fenster->Aktion("Action_Simulation_Pause")->isChecked();
+        zeitrafferHaken = fenster->Aktion("Action_Simulation_Zeitraffer")->isChecked();
+        QTest::keyClick(fenster->ListBoxIconMeldungen, Qt::Key_F2);
+      })
+      .Wenn("läuft wieder", [&] { return Steuerung().PauseZustand() == PauseLaeuft; }, [] {})
+      .Wenn("Abfahrtzeit", [&] { return Simsekunden() >= Abfahrt(*rb) * 86400.0; }, [&] { bild = Bildschirmfoto();
+            ansichtBeiAbfahrt = Steuerung().Ansichtsart(); });
+  Tippen(ablauf, "vorwärts", Qt::Key_PageUp, KeyPageUp);
+  Tippen(ablauf, "Stromabnehmer", Qt::Key_U, KeyU);
+  Tippen(ablauf, "Hauptschalter", Qt::Key_H, KeyH);
+  ablauf.Nach("Fahrtbeginn", 0.1, [&] {
+    simAnfang = Simsekunden();
+    wegAnfang = rb->Weg;
+  });
+  for (int i = 0; i < 5; ++i) Tippen(ablauf, "aufschalten", Qt::Key_W, KeyW);
+  ablauf.Wenn("20 s gefahren", [&] { return Simsekunden() - simAnfang >= 20; }, [&] {
+    simEnde = Simsekunden();
+    wegEnde = rb->Weg;
+    vEnde = rb->Geschwindigkeit;
+    Druecken(Qt::Key_Escape);
+  });
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+
+  EXPECT_TRUE(ablauf.Fertig());
+  EXPECT_EQ(zustandImLauf, LaufzustandLaeuft);
+  EXPECT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+  EXPECT_GE(simEnde - simAnfang, 20.0);
+  EXPECT_GT(vEnde, 1.0f);
+  EXPECT_GT(wegEnde - wegAnfang, 10.0f);
+  EXPECT_TRUE(fenster->Aktion("Action_Simulation_Fortsetzen")->isEnabled());
+  EXPECT_FALSE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
+  EXPECT_TRUE(pauseHaken);
+  EXPECT_TRUE(zeitrafferHaken);
+  // The placed train is driven from its cab: the cab view with the panel below the windscreen.
+  EXPECT_EQ(ansichtBeiAbfahrt, AnsichtFuehrerstand);
+  if (!bild.isNull()) {
+    const int w = bild.width(), h = bild.height();
+    // Through the windscreen: sky and the green land beside the track.
+    const QRect scheibe(0, h / 20, w / 2, h / 2 - h / 20);
+    EXPECT_GT(Anteil(bild, scheibe, IstHimmel), 0.10) << "no sky in the 3D view";
+    EXPECT_GT(Anteil(bild, scheibe, IstLand), 0.05) << "no land in the 3D view";
+    // The desk below it: its grey and the white dial faces.
+    const QRect pult(0, h * 6 / 10, w / 2, h * 3 / 10);
+    EXPECT_GT(Anteil(bild, pult, IstPult), 0.30) << "no desk";
+    EXPECT_GT(Anteil(bild, pult, IstZifferblatt), 0.05) << "no dials";
+  }
+
+  // "Fahrplan neu starten..." and yes: the same timetable, the route kept.
+  QTimer::singleShot(0, [] {
+    auto* frage = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(frage, nullptr);
+    frage->button(QMessageBox::Yes)->click();
+  });
+  fenster->Aktion("Action_Simulation_FahrplanNeustart")->trigger();
+  EXPECT_EQ(fenster->Laufzustand, LaufzustandFahrplanGeladen);
+  EXPECT_FALSE(fenster->StreckeGeladen);
+  Klicken(QStringLiteral("RB"));
+  ASSERT_EQ(fenster->Laufzustand, LaufzustandZugGewaehlt);
+  EXPECT_EQ(fenster->GewaehlterZug->Nummer, "2701");
+
+  // The second run ends by closing the main window: it stays until the 3D phase has returned.
+  uint8_t zweiterLauf = 0;
+  bool offenNachSchliessen = false;
+  bool geschlossen = false;
+  fenster->Geschlossen = [&] { geschlossen = true; };
+  testsupport::FahrtAblauf nochmal([this] { Druecken(Qt::Key_Escape); });
+  nochmal.Wenn("wieder im Lauf", [&] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled(); }, [&] {
+    zweiterLauf = fenster->Laufzustand;
+    fenster->close();
+    offenNachSchliessen = fenster->isVisible();
+  });
+  nochmal.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  EXPECT_EQ(zweiterLauf, LaufzustandLaeuft);
+  EXPECT_TRUE(offenNachSchliessen);
+  EXPECT_TRUE(fenster->StreckeGeladen);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster->isVisible() && geschlossen; }, 5000));
+}
+
+// A restart asked for during a run (as a desk does it) ends the run, reloads
+// the timetable and starts again with the same train; the next end stays ended.
+TEST_F(Fahrt, ARestartWithTheTrainsFileStartsOnceMore) {
+  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  const std::string datei = fenster->GewaehlterZug->Dateiname();
+  // Every run takes over its train once its loading frames are done: counted here.
+  int laeufe = 0;
+  bool erledigt = false;
+  TZug* neu = nullptr;
+  const auto nachLaden = fenster->Grafik->NachLaden;
+  fenster->Grafik->NachLaden = [&, nachLaden] {
+    ++laeufe;
+    erledigt = false;
+    nachLaden();
+  };
+  // In the first run the desk asks for the restart; the second is ended with
+  // Esc; a restart that keeps coming back is ended by closing the window.
+  QTimer wache;
+  QObject::connect(&wache, &QTimer::timeout, [&] {
+    if (erledigt || !fenster->Aktion("Action_Simulation_Ende")->isEnabled()) return;
+    erledigt = true;
+    if (laeufe == 1) {
+      fenster->ZugFreigeben(datei);
+    } else if (laeufe == 2) {
+      neu = fenster->GewaehlterZug;
+      Druecken(Qt::Key_Escape);
+    } else {
+      fenster->close();
+    }
+  });
+  wache.start(20);
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  EXPECT_EQ(laeufe, 2);
+  ASSERT_NE(neu, nullptr);
+  EXPECT_EQ(neu->Dateiname(), datei);
+  EXPECT_FALSE(fenster->NeustartAngefordert);
+  EXPECT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+}
+
+// "Separates Fenster": the run draws into a window of its own, titled "Rovu"
+// with a client area of 1024 x 768, which goes again with the run.
+TEST_F(Fahrt, TheSeparateWindowComesAndGoesWithTheRun) {
+  SimEinstellungen->VollbildModus = 2;
+  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  const auto separat = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "Rovu3DFenster" && w->isVisible()) return w;
+    return static_cast<QWidget*>(nullptr);
+  };
+  QString titel;
+  QSize groesse;
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  ablauf.Wenn("im Lauf", [&] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled() && separat(); }, [&] {
+    titel = separat()->windowTitle();
+    groesse = separat()->size();
+    Druecken(Qt::Key_Escape);
+  });
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  EXPECT_EQ(titel.toStdString(), "Rovu");
+  EXPECT_EQ(groesse, QSize(1024, 768));
+  EXPECT_EQ(separat(), nullptr);
+  EXPECT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+}
+
+}  // namespace
