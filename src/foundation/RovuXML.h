@@ -169,14 +169,15 @@ class TRovuXML {
   int32_t FZeilen = 0;
   std::string FPfad;
   // One item per nesting level with the buffers its texts may need, kept
-  // for the whole read so that they do not allocate each time; a deque keeps
-  // outer items in place while inner levels are added.
+  // for the whole read so that they do not allocate each time; each level
+  // is held on its own, so outer items stay in place while inner levels are
+  // added.
   struct TEbene {
     TParse Item;
     std::string Name;
     std::string Wert;
   };
-  std::deque<TEbene> FItems;
+  std::vector<std::unique_ptr<TEbene>> FItems;
   size_t FTiefe = 0;
 
   // Writing state.

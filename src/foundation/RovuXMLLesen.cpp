@@ -458,8 +458,8 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
     FEnde = true;
     return false;
   }
-  if (FItems.size() <= FTiefe) FItems.emplace_back();
-  TEbene& item = FItems[FTiefe];
+  if (FItems.size() <= FTiefe) FItems.push_back(std::make_unique<TEbene>());
+  TEbene& item = *FItems[FTiefe];
   struct Ebene {
     size_t& tiefe;
     explicit Ebene(size_t& t) : tiefe(t) { ++tiefe; }
