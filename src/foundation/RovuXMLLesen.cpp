@@ -332,6 +332,20 @@ void TRovuXML::BisZeichenUeberspringen(char ziel) {
   }
 }
 
+// Views into the file stay valid for the whole read, but a line converted
+// from Windows-1252 is replaced by the next converted one: a text viewed
+// there that must outlive its line is copied into the buffer.
+inline void TRovuXML::Festhalten(TXMLText& text, std::string& puffer) {
+  // Files in UTF-8, the rule, convert no line.
+  if (FKonvertiert.empty()) return;
+  const std::less_equal<const char*> vor;
+  const char* k = FKonvertiert.data();
+  if (vor(k, text.data()) && vor(text.data() + text.size(), k + FKonvertiert.size())) {
+    puffer.assign(std::string_view(text));
+    text = TXMLText(std::string_view(puffer));
+  }
+}
+
 // Collects characters up to a delimiter.
 inline void TRovuXML::NameSammeln(TXMLText& name, std::string& puffer, bool bleibend) {
   if (!FEnde && FPosition > 0 && !IstTrenner(FZeichen)) {
@@ -349,18 +363,6 @@ inline void TRovuXML::NameSammeln(TXMLText& name, std::string& puffer, bool blei
   }
   NameZeilenweiseSammeln(puffer);
   name = TXMLText(std::string_view(puffer));
-}
-
-// Views into the file stay valid for the whole read, but a line converted
-// from Windows-1252 is replaced by the next converted one: a text viewed
-// there that must outlive its line is copied into the buffer.
-void TRovuXML::Festhalten(TXMLText& text, std::string& puffer) {
-  const std::less_equal<const char*> vor;
-  const char* k = FKonvertiert.data();
-  if (vor(k, text.data()) && vor(text.data() + text.size(), k + FKonvertiert.size())) {
-    puffer.assign(std::string_view(text));
-    text = TXMLText(std::string_view(puffer));
-  }
 }
 
 // A name over line joins: whole runs inside each line are taken at once.
