@@ -3,7 +3,7 @@
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
 #   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem,
-#                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd)
+#                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn)
 # Only the sources the driver needs are compiled, not the whole tree; they
 # are linked from an archive, so only what the driver reaches is linked.
 # Seeds come from tests/fixtures/<name> unless the driver names others.
@@ -61,16 +61,19 @@ case "$NAME" in
              src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     if [ "$NAME" = ftd ]; then
+      # The cab pictures' digital displays draw with the 3D font.
       DRIVER=tools/fuzz/FuehrerstandFuzz.cpp
-      SOURCES+=(src/cab/*.cpp)
+      SOURCES+=(src/cab/*.cpp src/engine3d/Rovu3DFont*.cpp src/platform/text/*.cpp src/platform/gfx/NullDevice.cpp)
     fi
     MIT_FAHRZEUG=1
     ;;
-  trn)
+  trn|fpn)
     # The train builds its vehicles: what fzg needs, and of the run only the
-    # train, its timetable entries and the recorder it writes into.
+    # train, its timetable entries and the recorder it writes into. The
+    # timetable loads and saves its trains.
     DRIVER=tools/fuzz/ZugFuzz.cpp
-    SOURCES=(src/run/Zug*.cpp src/run/StwFahrplanEintrag.cpp src/run/Befehl.cpp src/run/Fahrtenschreiber*.cpp
+    [ "$NAME" = fpn ] && DRIVER=tools/fuzz/FahrplanFuzz.cpp
+    SOURCES=(src/run/Zug*.cpp src/run/StwFahrplan*.cpp src/run/Befehl.cpp src/run/Fahrtenschreiber*.cpp
              src/vehicle/*.cpp src/track/*.cpp tools/fuzz/FahrzeugOhneModelle.cpp
              src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
@@ -129,7 +132,7 @@ case "$NAME" in
     SOURCES=(src/platform/sound/Wave.cpp)
     ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn)" >&2
     exit 2
     ;;
 esac
@@ -145,6 +148,10 @@ if [ -n "${MIT_FAHRZEUG:-}" ]; then
   done
   EXTRA_CFLAGS="-I/usr/include/stb"
   LIBS=($(pkg-config --libs epoxy egl assimp libturbojpeg openal) -lsquish -lpng)
+  if [ "$NAME" = ftd ]; then
+    EXTRA_CFLAGS+=" $(pkg-config --cflags freetype2 fontconfig)"
+    LIBS+=($(pkg-config --libs freetype2 fontconfig))
+  fi
 fi
 
 CXX="${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}"

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "cab/RovuFstFunktionTextmelder.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 
@@ -33,7 +34,7 @@ std::array<TEintrag, 34>& Tabelle() {
       Offen("IndusiI60R"),
       Offen("LZB80_I80"),
       Offen("Trainguard"),
-      Offen("Textmelder"),
+      Eingebaut<TFstFunktionTextmelder>("Textmelder"),
       Offen("Sifa_RZM"),
       Offen("Sifa_ZeitZeit"),
       Offen("Sifa_ZeitWeg"),

@@ -1,6 +1,6 @@
 #include "cab/RovuFstFunktionSchalter.h"
 
-#include "cab/RovuInstrument.h"
+#include "cab/RovuMelderBasis.h"
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"

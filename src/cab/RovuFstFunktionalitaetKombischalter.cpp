@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "input_sound/RovuEingabeEreignis.h"
-#include "cab/RovuInstrument.h"
+#include "cab/RovuMelderBasis.h"
 #include "foundation/RovuKombischalterFunktionen.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"

@@ -8,6 +8,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
+#include "vehicle/RovuFahrzeugUmgebung.h"
 
 namespace {
 
@@ -154,6 +155,14 @@ void TFuehrerstand::ZugdatenSetzen() {
   for (const auto& f : Funktionen) f->Starten(true);
 }
 
+void TFuehrerstand::ZugdatenSetzen(const std::string&, const TIndusiLZBParameter&, TFahrtenschreiber*, float,
+                                   TStreckenvorschau*, float, bool) {
+  // The train data are for train protection and vigilance devices; the
+  // functions of this cab only start anew.
+  FVorigesLZBSoll = -1;
+  ZugdatenSetzen();
+}
+
 bool TFuehrerstand::AktivSetzen(bool autopilot, const TPhysikGroessen& groessen) {
   if (Autopilot && !autopilot) SoundsZuruecksetzen(groessen);
   Autopilot = autopilot;
@@ -170,6 +179,30 @@ void TFuehrerstand::SoundsZuruecksetzen(const TPhysikGroessen& groessen) {
 void TFuehrerstand::Berechnen(TFstSchritt& schritt) {
   schritt.Autopilot = Autopilot;
   for (const auto& f : Funktionen) f->SchrittBerechnen(schritt);
+}
+
+TFuehrerstandSchritt TFuehrerstand::Berechnen(float v, float radgeschwindigkeit, float hll, float afbSoll,
+                                              TStreckenvorschau*) {
+  TFstSchritt schritt;
+  schritt.Geschwindigkeit = v;
+  schritt.Radgeschwindigkeit = radgeschwindigkeit;
+  schritt.DruckHll = hll;
+  schritt.AFBSoll = afbSoll;
+  Berechnen(schritt);
+  TFuehrerstandSchritt ergebnis;
+  ergebnis.Schutzgeschwindigkeit = schritt.Schutzgeschwindigkeit;
+  ergebnis.Fuehrung = schritt.LZBFuehrung;
+  ergebnis.VorschauFlag = schritt.VorschauZiel;
+  if (schritt.LZBFuehrung && schritt.LZBSoll >= 0) {
+    const float dt = TFahrzeugUmgebung::Framezeit();
+    ergebnis.Schutzgrenzgeschwindigkeit =
+        FVorigesLZBSoll >= 0 && dt > 0 ? schritt.LZBSoll + (schritt.LZBSoll - FVorigesLZBSoll) * 10.0f / dt
+                                       : schritt.LZBSoll;
+    FVorigesLZBSoll = schritt.LZBSoll;
+  } else {
+    FVorigesLZBSoll = -1;
+  }
+  return ergebnis;
 }
 
 void TFuehrerstand::BediendatenErmitteln(TBediendaten& bd) {
@@ -273,6 +306,10 @@ std::array<int32_t, 4> TFuehrerstand::Zeichenbereich() const {
   return AktuelleGrafik ? AktuelleGrafik->Zeichenbereich() : FFenster;
 }
 
+std::array<int32_t, 4> TFuehrerstand::Grafikbereich() const {
+  return AktuelleGrafik ? AktuelleGrafik->Grafikbereich() : FFenster;
+}
+
 std::array<int32_t, 4> TFuehrerstand::Bildausschnitt() const {
   return AktuelleGrafik ? AktuelleGrafik->Bildausschnitt() : std::array<int32_t, 4>{0, 0, 1024, 768};
 }
@@ -304,6 +341,7 @@ void TFuehrerstand::ZugartenAuflisten(TTextListe&) {}
 
 bool TFuehrerstand::TuerenAnfordern(bool, bool, float) { return true; }
 bool TFuehrerstand::TuerenGeschlossen() { return true; }
+std::string TFuehrerstand::TfNummer() { return ""; }
 
 void TFuehrerstand::PfeifeSetzen(uint8_t zustand) {
   for (const auto& f : Funktionen) {

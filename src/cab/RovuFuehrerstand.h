@@ -16,9 +16,13 @@
 #include "cab/RovuFstFunktionalitaetBasis.h"
 #include "cab/RovuFuehrerstandsgrafik.h"
 #include "run/FuehrerstandAnzeige.h"
+#include "run/ZugFuehrerstand.h"
 #include "vehicle/RovuFuehrerstandDienste.h"
 
-class TFuehrerstand : public TRovuXMLObjekt, public TFuehrerstandBasis, public TFuehrerstandAnzeige {
+class TFuehrerstand : public TRovuXMLObjekt,
+                      public TFuehrerstandBasis,
+                      public TFuehrerstandAnzeige,
+                      public TZugFuehrerstand {
  public:
   TFuehrerstand();
   ~TFuehrerstand() override;
@@ -47,22 +51,30 @@ class TFuehrerstand : public TRovuXMLObjekt, public TFuehrerstandBasis, public T
   void Deaktivieren() override;
   // Start of a run: every function starts with the run-start flag.
   void ZugdatenSetzen();
+  // The same as the train hands it over with its train data.
+  void ZugdatenSetzen(const std::string& zugart, const TIndusiLZBParameter& daten, TFahrtenschreiber* schreiber,
+                      float laenge, TStreckenvorschau* vorschau, float spAnfang, bool spieler) override;
   // Stores the autopilot flag; the player taking over from the autopilot
   // first resets the functions and sounds. Returns the new flag.
-  bool AktivSetzen(bool autopilot, const TPhysikGroessen& groessen);
+  bool AktivSetzen(bool autopilot, const TPhysikGroessen& groessen) override;
   void SoundsZuruecksetzen(const TPhysikGroessen& groessen);
 
   // ---- per step ----
   // The pass over all functions; the caller presets the outputs of `schritt`.
   void Berechnen(TFstSchritt& schritt);
+  // The pass as the train's step runs it: outputs preset to none, and while
+  // continuous train control guides the train its set speed extrapolated
+  // 10 s ahead as the limit of the automatic speed control.
+  TFuehrerstandSchritt Berechnen(float v, float radgeschwindigkeit, float hll, float afbSoll,
+                                 TStreckenvorschau* vorschau) override;
   // A fresh record: all zero, then every function writes its part.
-  void BediendatenErmitteln(TBediendaten& bd);
-  void GroessenUebergeben(const TPhysikGroessen& groessen, uint8_t richtungsschalter);
+  void BediendatenErmitteln(TBediendaten& bd) override;
+  void GroessenUebergeben(const TPhysikGroessen& groessen, uint8_t richtungsschalter) override;
 
   // ---- input and events ----
   void EingabeVerteilen(uint8_t gruppe, uint8_t aktion, int32_t wert, uint8_t kommando) override;
   void MausEingabe(int32_t x, int32_t y, bool links, bool gedrueckt) override;
-  void EreignisVerarbeiten(const TEreignis& ereignis);
+  void EreignisVerarbeiten(const TEreignis& ereignis) override;
 
   // ---- views and drawing ----
   int32_t AnsichtWechseln(int32_t richtung) override;
@@ -75,7 +87,7 @@ class TFuehrerstand : public TRovuXMLObjekt, public TFuehrerstandBasis, public T
   bool HelligkeitSetzen(float helligkeit) override;
   // Width, height, left, top of the current picture (1024, 768, 0, 0 without one).
   std::array<int32_t, 4> Zeichenbereich() const override;
-  std::array<int32_t, 4> Grafikbereich() const override { return Zeichenbereich(); }
+  std::array<int32_t, 4> Grafikbereich() const override;
   // Left, top, right, bottom of the 3D scene (0, 0, 1024, 768 without a picture).
   std::array<int32_t, 4> Bildausschnitt() const override;
   // Corners of the picture's 3D-window element; without a picture (0, 0) and
@@ -88,8 +100,10 @@ class TFuehrerstand : public TRovuXMLObjekt, public TFuehrerstandBasis, public T
   uint8_t TempomatTyp() override;
   void ZugartenAuflisten(TTextListe& liste) override;
   // Door systems' answers; true without door systems.
-  bool TuerenAnfordern(bool links, bool rechts, float haltezeit);
-  bool TuerenGeschlossen();
+  bool TuerenAnfordern(bool links, bool rechts, float haltezeit) override;
+  bool TuerenGeschlossen() override;
+  // The driver number of the train protection; empty without one.
+  std::string TfNummer() override;
   void PfeifeSetzen(uint8_t zustand);
 
   // ---- network ----
@@ -107,6 +121,8 @@ class TFuehrerstand : public TRovuXMLObjekt, public TFuehrerstandBasis, public T
 
  private:
   std::array<int32_t, 4> FFenster{1024, 768, 0, 0};
+  // The guided set speed of the last step, for its rate of change; -1 none.
+  float FVorigesLZBSoll = -1;
   // While a function reads itself: its element's items are counted.
   bool FFunktionLesen = false;
   int32_t FFunktionEintraege = 0;

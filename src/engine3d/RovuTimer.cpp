@@ -143,3 +143,7 @@ void TRovuTimer::Fortsetzen() {
   Angehalten = false;
   NeuBasieren = true;
 }
+
+float TRovuTimer::AufzeichnungLesen() {
+  return AufzeichnungsIndex < Aufzeichnung.size() ? Aufzeichnung[AufzeichnungsIndex++] : 0.0f;
+}

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TSoundVerwaltungBasis;
 
@@ -57,6 +58,14 @@ class TRovuTimer {
   // The player's pause; the caller pauses the sounds itself.
   void Anhalten();
   void Fortsetzen();
+
+  // Replaying a recorded run: the player's train moves by the recorded
+  // distances, one per step, instead of its own.
+  bool Wiedergabe = false;
+  std::vector<float> Aufzeichnung;  // m per step
+  size_t AufzeichnungsIndex = 0;
+  // The next recorded distance; 0 once the record is used up.
+  float AufzeichnungLesen();
 
   // The sound manager the pause acts on (the central object sets it).
   void SoundVerwaltungSetzen(TSoundVerwaltungBasis* sound) { sound_ = sound; }

@@ -83,6 +83,9 @@ class TZentralObjekt {
   bool TempArgument = false;
   uint16_t MaxAnisotropie = 0;
   TZeichenflaeche* Zeichenflaeche = nullptr;
+  // 0 in the simulator; 1 in the editors, where the interlocking leaves the
+  // signals' aspects alone.
+  uint8_t Programmmodus = 0;
 
  private:
   void FlagsEinzelnSetzen(platform::gfx::Device& device, const TMeshRenderFlags& flags, bool mitTexturfaktor);

@@ -1,6 +1,9 @@
 // The order configuration and the composition of order templates.
 #include "run/Befehl.h"
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "foundation/RovuMeldungen.h"
@@ -211,4 +214,15 @@ std::string TBefehlsvorlage::Zusammensetzen(const TBefehl& befehl) {
   }
   for (const std::string& name : Platzhalter) AllesErsetzen(Vorlagentext, name, "&nbsp;");
   return Vorlagentext;
+}
+
+std::string TBefehlsanzeige::KurzesDatum(double tage) const {
+  // Days since 1899-12-30.
+  const auto tag = std::chrono::sys_days{std::chrono::year{1899} / 12 / 30} +
+                   std::chrono::days{static_cast<int>(std::floor(tage))};
+  const std::chrono::year_month_day ymd{tag};
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u.%02u.%04d", static_cast<unsigned>(ymd.day()),
+                static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()));
+  return text;
 }

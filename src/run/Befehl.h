@@ -79,6 +79,9 @@ class TBefehlsanzeige {
   virtual void BefehlAnzeigen(const TBefehl& befehl) = 0;
   virtual void DateiAnzeigen(const std::string& datei) = 0;
   virtual void Zeigen() = 0;
+  // The date of a date-time (days) in the user's short date format; the
+  // window asks the locale, the default is "dd.mm.yyyy".
+  virtual std::string KurzesDatum(double tage) const;
 };
 
 // Every occurrence of `name` in `text` replaced by `wert`; inserted text is

@@ -4,13 +4,6 @@
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuXML.h"
 
-bool TStwFahrplanEintrag::SignalGehoertDazu(const std::string& signalname) const {
-  for (const std::string& s : Signale) {
-    if (s == signalname) return true;
-  }
-  return false;
-}
-
 bool TStwFahrplanEintrag::Lesen(const TParse& item, void* daten) {
   const std::string& n = item.Name;
   const bool a0 = Info.Version == "A.0";

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "foundation/RovuXMLObjekt.h"
-#include "track/Signal.h"
+#include "track/StellwerkZug.h"
 
-class TStwFahrplanEintrag : public TRovuXMLObjekt, public TSignalFahrplanEintrag {
+class TStwFahrplanEintrag : public TRovuXMLObjekt, public TStellwerkFahrplanEintrag {
  public:
   std::string DateiVersion() override { return "A.1"; }
   std::string MinDateiVersion() override { return "A.0"; }
@@ -20,15 +20,6 @@ class TStwFahrplanEintrag : public TRovuXMLObjekt, public TSignalFahrplanEintrag
 
   int32_t ErsatzsignalzeilePlus1() const override { return FErsatzsignalzeilePlus1; }
   const TEreignisArray& Ereignisse() const override { return FEreignisse; }
-  // The entry names this signal of its operating point.
-  bool SignalGehoertDazu(const std::string& signalname) const;
-  bool HatFahrstrassen() const { return !Signale.empty() || !Fahrstrassen.empty(); }
-
-  double Ank = 0;  // date-times in days; 0 = none
-  double Abf = 0;
-  std::string Betrst;
-  std::vector<std::string> Signale;
-  std::vector<std::string> Fahrstrassen;
   int32_t FErsatzsignalzeilePlus1 = 0;
   TEreignisArray FEreignisse;
 };

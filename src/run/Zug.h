@@ -10,14 +10,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/RovuXMLObjekt.h"
+#include "foundation/RovuZufall.h"
+#include "run/StwFahrplanEintrag.h"
 #include "run/ZugFuehrerstand.h"
 #include "track/Rovu3GleisPosition.h"
+#include "track/StellwerkZug.h"
 #include "track/Streckenvorschau.h"
 #include "vehicle/RovuAntriebBremse.h"
 
@@ -28,26 +30,7 @@ class TRovu3DKamera;
 class TFahrtenschreiber;
 class TSignal;
 class TStrecke;
-class TStwFahrplanEintrag;
 class TZugFuehrerstand;
-
-// Uniform numbers in [0, 1) for the composition's random choice. Tests and
-// the fuzz driver hand in a seeded one; without, each choice seeds one from
-// the clock.
-class TZufallsquelle {
- public:
-  virtual ~TZufallsquelle() = default;
-  virtual double Gleichverteilt() = 0;
-};
-
-class TStandardZufall : public TZufallsquelle {
- public:
-  explicit TStandardZufall(uint64_t saat) : FGenerator(saat) {}
-  double Gleichverteilt() override { return std::uniform_real_distribution<double>(0.0, 1.0)(FGenerator); }
-
- private:
-  std::mt19937_64 FGenerator;
-};
 
 // One vehicle entry of a composition.
 class TFahrzeugInfo : public TRovuXMLObjekt {
@@ -107,7 +90,8 @@ class TFahrzeugVarianten : public TRovuXMLObjekt {
 // Train states.
 enum : uint8_t { ZugSpieler = 1, ZugNah = 2, ZugFern = 3, ZugAusserBetrieb = 4 };
 
-class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
+// The signal boxes route the train through TStellwerkZug.
+class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwerkZug {
  public:
   TZug();
   ~TZug() override;
@@ -137,7 +121,7 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
   std::string Zugname() const;
 
   // ---- placement ----
-  void AufgleisenAnfordern() { Aufgleisangefordert = true; }
+  void AufgleisenAnfordern() override { Aufgleisangefordert = true; }
   void Aufgleisen();
   bool Aufgegleist() const { return Spitze != nullptr; }
   void PositionSetzen(const TGleisPosition& position, bool uebergeben);
@@ -157,7 +141,7 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
   void DreiDFreigeben();
   void ZustandSetzen(uint8_t zustand);
   bool AutopilotSetzen(uint8_t modus);
-  void FahrtBeenden();
+  void FahrtBeenden() override;
   uint32_t Entfernen();
   bool FahrtMoeglich() const;
   // The player takes the train: its controlling vehicle's cab, none when the
@@ -186,15 +170,21 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
   // ---- stops, timetable position, orders ----
   void HaltBearbeiten();
   bool BahnsteigAbfragen(bool& links, bool& rechts, std::string& name) const;
-  TStwFahrplanEintrag* AktuellerFplEintrag() const;
-  TStwFahrplanEintrag* AktuellerFplHalt() const;
+  TStwFahrplanEintrag* AktuellerFplEintrag() const override;
+  TStwFahrplanEintrag* AktuellerFplHalt() const override;
   TStwFahrplanEintrag* LetzterFplEintrag() const;
   TStwFahrplanEintrag* NaechsterFahrstrEintrag() const;
-  TStwFahrplanEintrag* VorigerFahrstrEintrag() const;
-  void FahrstrEintragWeiter();
-  float AbstandNaechstesSignal() const;
-  bool AmZiel() const;
+  TStwFahrplanEintrag* VorigerFahrstrEintrag() const override;
+  void FahrstrEintragWeiter() override;
+  float AbstandNaechstesSignal() const override;
+  bool AmZiel() const override;
   void BefehlErteilen(int32_t nummer, const std::string& text) override;
+
+  // ---- what the signal boxes read besides ----
+  int32_t Suchtiefe() const override { return Rekursionstiefe; }
+  float Fahrgeschwindigkeit() const override { return Geschwindigkeit; }
+  bool AusbilderGesteuert() const override { return Trainersteuerung; }
+  std::string Zugbezeichnung(bool mitZuglauf) const override;
 
   // ---- data ----
   std::unique_ptr<TRovu3DKamera> Kamera;
@@ -265,13 +255,14 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug {
   // The user's name the orders carry (setting "AutorName").
   std::string Fahrdienstleiter;
 
-  // Hooks the run and the cab fill in; each may stay empty.
-  std::function<TBediendaten()> Bediendaten;        // the cab's control record
+  // Hooks the run fills in; each may stay empty.
   std::function<void()> BefehlsfensterSchliessen;   // closes the order window
   bool BefehlsfensterSichtbar = false;
+  // The results of the player's run, shown modally at its end while the run
+  // is paused (not while the setting "BewertungUnterdruecken" is on).
   std::function<void(TZug&)> FahrtEndeMelden;
   // The train-data window: booklet picture, train length (m), brake percentage.
-  std::function<void(const std::string&, int32_t, int32_t)> ZugdatenfensterZeigen;        // results of the player's run
+  std::function<void(const std::string&, int32_t, int32_t)> ZugdatenfensterZeigen;
   std::string Schlusslichtdatei;  // the tail lamp of the order configuration, read when the frames are built
 
  private:

@@ -12,6 +12,7 @@
 class TFahrtenschreiber;
 class TStreckenvorschau;
 class TFuehrerstandBasis;
+struct TBediendaten;
 
 // The train data handed to train protection when the train is placed.
 struct TIndusiLZBParameter {
@@ -36,27 +37,26 @@ class TZugFuehrerstand {
   virtual ~TZugFuehrerstand() = default;
   // A track event for train protection and the cab's functions.
   virtual void EreignisVerarbeiten(const TEreignis& ereignis) = 0;
-  virtual void TuerenAnfordern(bool links, bool rechts, float dauer) = 0;
+  // The doors at a stop; the answer of the door systems (the train ignores it).
+  virtual bool TuerenAnfordern(bool links, bool rechts, float dauer) = 0;
   virtual bool TuerenGeschlossen() = 0;
   virtual void ZugdatenSetzen(const std::string& zugart, const TIndusiLZBParameter& daten,
                               TFahrtenschreiber* schreiber, float laenge, TStreckenvorschau* vorschau,
                               float spAnfang, bool spieler) = 0;
-  // The computer drives (true) or the player (false; the cab resets its functions).
-  virtual void AktivSetzen(bool computer, const TPhysikGroessen& groessen) = 0;
+  // The computer drives (true) or the player (false; the cab resets its
+  // functions). Returns the flag.
+  virtual bool AktivSetzen(bool computer, const TPhysikGroessen& groessen) = 0;
   // The step's supervision.
   virtual TFuehrerstandSchritt Berechnen(float v, float radgeschwindigkeit, float hll, float afbSoll,
                                          TStreckenvorschau* vorschau) = 0;
+  // While the player drives: the control record of this step, built afresh.
+  virtual void BediendatenErmitteln(TBediendaten& bd) = 0;
+  // The controlling vehicle's quantities and the direction-switch code for
+  // the cab's displays and sounds.
+  virtual void GroessenUebergeben(const TPhysikGroessen& groessen, uint8_t richtungsschalter) = 0;
+  // The driver number of the train protection's train data; empty without.
+  virtual std::string TfNummer() = 0;
 };
 
 // The cab of a vehicle as the train sees it; none without.
 TZugFuehrerstand* ZugFuehrerstand(TFuehrerstandBasis* fuehrerstand);
-
-// What the train reads of the controlling vehicle's driver's brake valve to
-// feed the brake pipe; the compressor component with the valve offers it.
-class TZugBremsventil {
- public:
-  virtual ~TZugBremsventil() = default;
-  // The pressure the valve delivers into the brake pipe, bar.
-  virtual float FbvDruck() = 0;
-  virtual bool Schnellbremsung() = 0;
-};

@@ -1,7 +1,6 @@
 // Stops at timetable points with the dwell time and the doors, the train's
 // two positions in its timetable, the destination check and written orders.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -165,12 +164,7 @@ void TZug::BefehlErteilen(int32_t nummer, const std::string& text) {
     const double t = Simzeit();
     const double tag = std::floor(t);
     const int minuten = static_cast<int>(std::lround((t - tag) * 1440.0));
-    char datum[16];
-    // Days since 1899-12-30 as a short date.
-    const auto tage = std::chrono::sys_days{std::chrono::year{1899} / 12 / 30} + std::chrono::days{static_cast<int>(tag)};
-    const std::chrono::year_month_day ymd{tage};
-    std::snprintf(datum, sizeof datum, "%02u.%02u.%04d", static_cast<unsigned>(ymd.day()),
-                  static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()));
+    const std::string datum = Befehlsfenster->KurzesDatum(t);
     b.Teile[BefehlFormular] = {Nummer, Km1(Km), sig->Signalname, LetztesHsigBetrst + " - " + sig->NameBetriebsstelle,
                                sig->NameBetriebsstelle, "Rovu-Fdl", Fahrdienstleiter, datum,
                                std::to_string(minuten / 60 % 24), std::to_string(minuten % 60)};

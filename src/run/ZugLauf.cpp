@@ -10,6 +10,7 @@
 #include "foundation/RovuGeschwindigkeit.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuZahlen.h"
+#include "foundation/SimEinstellungen.h"
 #include "run/Befehl.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/StwFahrplanEintrag.h"
@@ -19,6 +20,7 @@
 #include "vehicle/RovuBremseBasis.h"
 #include "vehicle/RovuFahrzeug.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
+#include "vehicle/RovuLuftpresserFbV.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ constexpr float BefehlsfensterSchliessgeschw = 0.1f;    // m/s
 constexpr float g = 9.81f;
 constexpr float Rollbeiwert = 0.001f;
 constexpr float Luftbeiwert = 0.625f;
-constexpr float HllFuellfaktor = 1800.0f;
+constexpr uint8_t RichtungVorwaerts = 35;  // "RischaV"
 
 float Aktuelle(const TFahrzeug& fz) {
   float f = 0;
@@ -117,8 +119,14 @@ void TZug::FahrtBeenden() {
     Fahrtenschreiber->Grunddaten.Energiebedarf = energie;
     Fahrtenschreiber->Grunddaten.Zugnummer = Nummer;
     Fahrtenschreiber->Grunddaten.Datum = Jetzt();
+    if (TZugFuehrerstand* fs = Fuehrerstand()) Fahrtenschreiber->Grunddaten.TfNummer = fs->TfNummer();
+    // The results are shown while the run is paused.
+    if (FahrtEndeMelden && !(SimEinstellungen && SimEinstellungen->BewertungUnterdruecken)) {
+      if (Programmfunktion) Programmfunktion(1);
+      FahrtEndeMelden(*this);
+      if (Programmfunktion) Programmfunktion(0);
+    }
   }
-  if (FahrtEndeMelden) FahrtEndeMelden(*this);
   ZustandSetzen(ZugAusserBetrieb);
 }
 
@@ -216,7 +224,7 @@ void TZug::Rechenschritt(float dt) {
     Zugsicherungsgeschwindigkeit = schritt.Schutzgeschwindigkeit;
     ZugsicherungsGrenzgeschwindigkeit = schritt.Schutzgrenzgeschwindigkeit;
   }
-  uint8_t richtungscode = 35;
+  uint8_t richtungscode = RichtungVorwaerts;
   if (Zustand == ZugSpieler) {
     richtungscode = Spielerschritt(dt, schritt);
   } else if (Zustand == ZugNah) {
@@ -251,7 +259,9 @@ void TZug::Rechenschritt(float dt) {
   Vorschau->Reichweite = Trainersteuerung ? 150000.0f : schritt.Fuehrung ? 10000.0f : static_cast<float>(Prio);
   Vorschau->Erweitern(s);
   Vorschau->Aktualisieren(Laenge, Geschwindigkeit, dt, s, vMax);
-  ZugBewegen(s);
+  // A replayed run moves the player's train by what was recorded.
+  TRovuTimer* uhr = ZentralObjekt ? ZentralObjekt->Timer.get() : nullptr;
+  ZugBewegen(Spielerzug && uhr && uhr->Wiedergabe ? uhr->AufzeichnungLesen() : s);
 }
 
 uint8_t TZug::Spielerschritt(float dt, const TFuehrerstandSchritt& schritt) {
@@ -261,7 +271,9 @@ uint8_t TZug::Spielerschritt(float dt, const TFuehrerstandSchritt& schritt) {
     BefehlsfensterSchliessen();
   }
   // Without a cab the vehicle gets an empty control record.
-  const TBediendaten bd = Bediendaten ? Bediendaten() : TBediendaten{};
+  TZugFuehrerstand* fst = Fuehrerstand();
+  TBediendaten bd{};
+  if (fst) fst->BediendatenErmitteln(bd);
   BediendatenByte = bd.Richtungsschalter.Funktion;
   TZugSummen summen;
   summen.Masse = Masse;
@@ -276,10 +288,11 @@ uint8_t TZug::Spielerschritt(float dt, const TFuehrerstandSchritt& schritt) {
   summen.Antriebsachsen = Antriebsachsen;
   fs.BediendatenSetzen(0, bd, Mehrfachtraktion, SteuerndesFzg()->Leistungsanteil,
                        schritt.Fuehrung ? ZugsicherungsGrenzgeschwindigkeit : -1, Geschwindigkeit, summen);
+  if (fst) fst->GroessenUebergeben(fs.Groessen, bd.Richtungsschalter.Funktion);
   // The brake pipe. In the lap position (and without a valve to feed it)
   // the vehicles get the train's mean pressure; otherwise the valve fills or
   // vents it through the controlling vehicle, the faster the shorter the train.
-  TZugBremsventil* ventil = dynamic_cast<TZugBremsventil*>(fs.AntriebBremse.Luftpresser);
+  auto* ventil = dynamic_cast<TLuftpresserFbV*>(fs.AntriebBremse.Luftpresser);
   const bool notbremsung = bd.Bremsanforderung != 0 || bd.Zwangsbremsung != 0;
   const bool mittel = !ventil || (bd.Fbv.Funktion == Bedienfunktion::HllMittel && !notbremsung);
   float p = 0;
@@ -291,13 +304,12 @@ uint8_t TZug::Spielerschritt(float dt, const TFuehrerstandSchritt& schritt) {
     }
     p = volHll > 0 ? mengeHll / volHll : fs.AntriebBremse.DruckHll();
   } else {
-    const float faktor = ventil->Schnellbremsung() || notbremsung ? 1.0f : 0.2f;
     const float p0 = fs.AntriebBremse.DruckHll();
-    const float t = ventil->FbvDruck();
-    p = Laenge > 0 ? p0 + dt * (t - p0) * HllFuellfaktor / Laenge * faktor : t;
-    fs.AntriebBremse.LuftstromFbv = std::min(std::fabs(t - p0) * 0.5f, 1.0f);
+    const float t = ventil->FbvDruck;
+    p = TLuftpresserFbV::Leitungsdruck(p0, t, dt, Laenge, ventil->Schnellbremsung() || notbremsung,
+                                       fs.AntriebBremse.DruckHBL());
+    fs.AntriebBremse.LuftstromFbv = TLuftpresserFbV::Luftstrom(p0, t);
   }
-  p = std::min(p, fs.AntriebBremse.DruckHBL());
   float q = std::max(PT1Glied(fs.AntriebBremse.DruckHBL(), HBLDruck, dt, 0.01f, 2.0f), 0.0f);
   float strom = 0, mengeHBL = 0, volHBL = 0;
   for (size_t i = 0; i < Zusammenstellung.size(); ++i) {
@@ -360,6 +372,14 @@ void TZug::Computerfahrt(float dt) {
     } else {
       FZugkraft = 0;
       FDruckluftbremse = -F;
+    }
+    // The player watching the autopilot drive sees its force in the cab.
+    if (Spielerzug) {
+      TFahrzeug& fz = *SteuerndesFahrzeug();
+      PhysikGroessenBerechnen(fz.Groessen);
+      fz.Groessen[9] = fz.Groessen[11] = FZugkraft;
+      fz.Groessen[10] = fz.Groessen[12] = FZugkraft / static_cast<float>(std::max(Antriebsachsen, 1));
+      if (TZugFuehrerstand* fst = Fuehrerstand()) fst->GroessenUebergeben(fz.Groessen, RichtungVorwaerts);
     }
   } else {
     F = std::min(MaxZugkraft, F);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-class TZug;
+class TStellwerkZug;
 
 // Register states.
 enum : uint8_t {
@@ -21,7 +21,7 @@ enum : uint8_t {
 
 struct TRegister {
   uint8_t Zustand = RegisterFrei;
-  TZug* Zug = nullptr;
+  TStellwerkZug* Zug = nullptr;
 };
 
 // Indexed by register number; empty entries are numbers nobody names.

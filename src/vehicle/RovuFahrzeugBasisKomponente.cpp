@@ -10,7 +10,9 @@ TFahrzeugBasisKomponente::~TFahrzeugBasisKomponente() = default;
 void TFahrzeugBasisKomponente::SoundsStarten(bool) {}
 void TFahrzeugBasisKomponente::SoundsStoppen(bool) {}
 void TFahrzeugBasisKomponente::SoundPositionSetzen(const std::array<float, 3>&, const std::array<float, 3>&) {}
-void TFahrzeugBasisKomponente::EditorSeiteErzeugen(TKomponentenSeiten&, const TEditorKontext&) {}
+void TFahrzeugBasisKomponente::EditorSeiteErzeugen(TKomponentenSeiten& seiten, const TEditorKontext& kontext) {
+  seiten.SeitenErzeugen(*this, kontext);
+}
 void TFahrzeugBasisKomponente::StandardwerteSetzen() {}
 
 void TFahrzeugBasisKomponente::BaumknotenErzeugen(TKomponentenBaum& baum) {

@@ -15,8 +15,8 @@
 class TRovuAllgSound;
 class TSoundDatenKlasse;
 class TBaumknoten;
-class TKomponentenSeiten;
 class TFahrzeugBasisKomponente;
+struct TEditorKontext;
 
 // The editor tree a component adds itself to; the vehicle editor provides it
 // (its nodes are the editor's own type).
@@ -37,6 +37,15 @@ struct TEditorKontext {
   float Masse = 0;                   // kg
 };
 
+// The page control of the vehicle editor; the editor's windows provide it.
+// It knows every component kind's pages and adds them, those of the base
+// classes first, each with its take-over.
+class TKomponentenSeiten {
+ public:
+  virtual ~TKomponentenSeiten() = default;
+  virtual void SeitenErzeugen(TFahrzeugBasisKomponente& komponente, const TEditorKontext& kontext) = 0;
+};
+
 class TFahrzeugBasisKomponente : public TRovuXMLObjekt {
  public:
   // A derived class that overrides StandardwerteSetzen calls its own at the
@@ -50,7 +59,7 @@ class TFahrzeugBasisKomponente : public TRovuXMLObjekt {
   virtual void SoundsStarten(bool nurAussen);
   virtual void SoundsStoppen(bool nurInnen);
   virtual void SoundPositionSetzen(const std::array<float, 3>& position, const std::array<float, 3>& geschwindigkeit);
-  // Builds the component's tab sheets; the editor pages override it.
+  // Builds the component's tab sheets on the editor's page control.
   virtual void EditorSeiteErzeugen(TKomponentenSeiten& seiten, const TEditorKontext& kontext);
   // The start values; called by the constructors and before every run.
   virtual void StandardwerteSetzen();

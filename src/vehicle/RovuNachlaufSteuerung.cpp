@@ -1,5 +1,7 @@
 #include "vehicle/RovuNachlaufSteuerung.h"
 
+#include <algorithm>
+
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
@@ -31,8 +33,9 @@ void TNachlaufSteuerung::ZielstufeSetzen(int32_t n) {
     Zielstufe = 0;
     return;
   }
-  Zielstufe = n;
-  Rate = static_cast<float>(n) > Position ? GeschwAuf : -GeschwAb;
+  // A target beyond the last notch would drive the map past full power.
+  Zielstufe = std::clamp(n, 0, std::max(AnzahlSchaltstufen, 0));
+  Rate = static_cast<float>(Zielstufe) > Position ? GeschwAuf : -GeschwAb;
 }
 
 void TNachlaufSteuerung::ZielanteilSetzen(float x) {

@@ -71,7 +71,7 @@ TEST_F(DemoFuehrerstand, TheLocomotivesKeysReachItsVehicle) {
   testsupport::MeldungsMitschnitt meldungen;
   TFahrzeug lok;
   TFuehrerstand& fst = Laden(lok, "Elektrolok.fzg");
-  EXPECT_EQ(fst.Funktionen.size(), 11u);
+  EXPECT_EQ(fst.Funktionen.size(), 12u);
   EXPECT_EQ(meldungen.Anzahl(), 0u) << meldungen.Eintraege().front().text;
 
   TEingabegeraeteVerwaltung geraete;
@@ -97,7 +97,7 @@ TEST_F(DemoFuehrerstand, TheLocomotivesKeysReachItsVehicle) {
   bd = Frame(geraete, fst, lok);
   EXPECT_EQ(bd.Stromabnehmer.Funktion, 47);      // the switch sprang back
   for (int i = 0; i < 2; ++i) bd = Taste(geraete, fst, lok, 17);  // two notches of power
-  EXPECT_EQ(bd.Zugkraft, (TBedienPaar{16, 40.0f}));
+  EXPECT_EQ(bd.Zugkraft, (TBedienPaar{16, 0.4f}));
   bd = Taste(geraete, fst, lok, 45);             // "Aus": back to 0
   EXPECT_EQ(bd.Zugkraft, (TBedienPaar{16, 0.0f}));
   for (int i = 0; i < 3; ++i) bd = Taste(geraete, fst, lok, 33);  // three brake steps
@@ -118,7 +118,7 @@ TEST_F(DemoFuehrerstand, TheMultipleUnitShowsItsIndividualValue) {
   testsupport::MeldungsMitschnitt meldungen;
   TFahrzeug tw;
   TFuehrerstand& fst = Laden(tw, "Triebwagen.fzg");
-  EXPECT_EQ(fst.Funktionen.size(), 8u);
+  EXPECT_EQ(fst.Funktionen.size(), 9u);
   EXPECT_EQ(meldungen.Anzahl(), 0u);
   fst.EingabeVerteilen(22, 7, 3, 0);
   TBediendaten bd;

@@ -7,6 +7,8 @@
 #include "cab/RovuFstFunktionFabrik.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
+#include "cab/RovuMelderBasis.h"
+#include "cab/RovuZeigerinstrumentBasis.h"
 
 namespace {
 
@@ -143,8 +145,9 @@ TEST(Fuehrerstand, ViewKeysWalkThePicturesOfADirection) {
   TFstTestLauf lauf;
   TFuehrerstand fst;
   const std::string grafiken =
-      "<Grafik FtdHauptrichtung=\"1\" FtdLfdNr=\"1\"><Element Name=\"x\"/></Grafik>\n"
-      "<Grafik FtdHauptrichtung=\"1\" FtdLfdNr=\"2\"/>\n<Grafik FtdHauptrichtung=\"1\" FtdLfdNr=\"3\"/>\n";
+      "<Grafik><Grunddaten FtdHauptrichtung=\"1\" FtdLfdNr=\"1\"/><Melder InstrName=\"x\"/></Grafik>\n"
+      "<Grafik><Grunddaten FtdHauptrichtung=\"1\" FtdLfdNr=\"2\"/></Grafik>\n"
+      "<Grafik><Grunddaten FtdHauptrichtung=\"1\" FtdLfdNr=\"3\"/></Grafik>\n";
   // Pictures before the functions read the same as after them.
   lauf.Laden(fst, "<Sander/>\n", grafiken);
   EXPECT_EQ(fst.Funktionen.size(), 1u);
@@ -179,7 +182,7 @@ TEST(Fuehrerstand, ViewKeysWalkThePicturesOfADirection) {
 TEST(Fuehrerstand, KeyFourFromTheFirstPictureGoesToTheMiddlePicture) {
   TFstTestLauf lauf;
   TFuehrerstand fst;
-  lauf.Laden(fst, "", "<Grafik FtdHauptrichtung=\"1\" FtdLfdNr=\"1\"/>\n<Grafik/>\n");
+  lauf.Laden(fst, "", "<Grafik><Grunddaten FtdHauptrichtung=\"1\" FtdLfdNr=\"1\"/></Grafik>\n<Grafik/>\n");
   fst.Aktivieren();
   EXPECT_EQ(fst.AktuelleGrafik, fst.Grafiken[1].get());  // entering selects (0, 0)
   fst.AnsichtWechseln(1);
@@ -198,15 +201,16 @@ TEST(Fuehrerstand, TheBoundElementShowsTheSwitchAndAWrongKindIsReported) {
   ASSERT_NE(fst.AktuelleGrafik, nullptr);
   auto melder = std::make_unique<TMelderDX>();
   melder->Name = "Sand";
+  melder->MaxBildNr = 1;  // a lamp: pictures 0 and 1
   TMelderDX* sand = melder.get();
   fst.AktuelleGrafik->Elemente.push_back(std::move(melder));
-  auto zeiger = std::make_unique<TInstrument>();
+  auto zeiger = std::make_unique<TZeigerinstrumentDX>();
   zeiger->Name = "Zeiger";
   fst.AktuelleGrafik->Elemente.push_back(std::move(zeiger));
   fst.MelderZuordnen();
   EXPECT_TRUE(meldungen.Enthaelt("Angegebenes Bedienelement (\"Zeiger\") ist nicht vom Typ Melder"));
   fst.EingabeVerteilen(9, 1, 0, 43);
-  EXPECT_EQ(sand->Text, "@@");
+  EXPECT_EQ(sand->Bild, 1);
   EXPECT_EQ(sand->Wert, 1.0f);
 }
 
@@ -275,6 +279,63 @@ TEST(Fuehrerstand, AWrittenCabReadsBackTheSame) {
                            "<Pfeife Taster=\"1\"", "<SoundTief Lautstaerke=\"1\">", "TempomatTyp=\"2\"", "<FtdIndividuell"}) {
     EXPECT_NE(text.find(teil), std::string::npos) << teil << "\n" << text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A function that guides the train as continuous train control does: its
+// set speed falls by 0.1 m/s per step.
+class TFuehrendeFunktion : public TFstFunktionBasis {
+ public:
+  void Render() override {}
+  void MelderEreignis(TInstrument*, bool, bool) override {}
+  void MelderBinden(TInstrument*) override {}
+  void MelderLoesen() override {}
+  void SchrittBerechnen(TFstSchritt& s) override {
+    if (!Fuehren) return;
+    s.LZBFuehrung = true;
+    s.LZBSoll = Soll;
+    s.Schutzgeschwindigkeit = Soll + 2;
+    Soll -= 0.1f;
+  }
+  bool Fuehren = false;
+  float Soll = 30;
+};
+
+TEST(FuehrerstandFuerDenZug, StepOutputsAndTheGuidedLimitTenSecondsAhead) {
+  fsttest::TFstTestLauf lauf;
+  lauf.Schritt(0.5f);
+  TFuehrerstand fst;
+  TZugFuehrerstand& zugseite = fst;
+  // Without train protection nothing is set.
+  TFuehrerstandSchritt s = zugseite.Berechnen(10, 10, 5, -1, nullptr);
+  EXPECT_EQ(s.Schutzgeschwindigkeit, -1.0f);
+  EXPECT_EQ(s.Schutzgrenzgeschwindigkeit, -1.0f);
+  EXPECT_FALSE(s.Fuehrung);
+  EXPECT_EQ(zugseite.TfNummer(), "");
+  auto f = std::make_unique<TFuehrendeFunktion>();
+  TFuehrendeFunktion& fuehrend = *f;
+  fst.Funktionen.push_back(std::move(f));
+  fuehrend.Fuehren = true;
+  s = zugseite.Berechnen(10, 10, 5, -1, nullptr);
+  EXPECT_TRUE(s.Fuehrung);
+  EXPECT_EQ(s.Schutzgeschwindigkeit, 32.0f);
+  EXPECT_EQ(s.Schutzgrenzgeschwindigkeit, 30.0f);  // no rate known yet
+  s = zugseite.Berechnen(10, 10, 5, -1, nullptr);
+  // 29.9 falling 0.1 per 0.5 s: 2 m/s lower 10 s ahead.
+  EXPECT_NEAR(s.Schutzgrenzgeschwindigkeit, 27.9f, 1e-4);
+  fuehrend.Fuehren = false;
+  s = zugseite.Berechnen(10, 10, 5, -1, nullptr);
+  EXPECT_FALSE(s.Fuehrung);
+  EXPECT_EQ(s.Schutzgrenzgeschwindigkeit, -1.0f);
+  // The train takes the record and shows its quantities through the same side.
+  TBediendaten bd;
+  bd.Sanden = 7;
+  zugseite.BediendatenErmitteln(bd);
+  EXPECT_EQ(bd.Sanden, 0);
+  EXPECT_TRUE(zugseite.TuerenAnfordern(true, false, 30));
 }
 
 }  // namespace

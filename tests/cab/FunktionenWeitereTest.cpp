@@ -4,7 +4,7 @@
 
 #include "FstTestLauf.h"
 #include "cab/RovuFstFunktionenWeitere.h"
-#include "cab/RovuInstrument.h"
+#include "cab/RovuMelderBasis.h"
 #include "input_sound/sound/RovuAllgSound.h"
 
 namespace {

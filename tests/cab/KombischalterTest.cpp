@@ -5,6 +5,7 @@
 #include "FstTestLauf.h"
 #include "MeldungsMitschnitt.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
+#include "cab/RovuMelderBasis.h"
 
 namespace {
 

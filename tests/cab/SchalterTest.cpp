@@ -4,7 +4,7 @@
 
 #include "FstTestLauf.h"
 #include "cab/RovuFstFunktionSchalter.h"
-#include "cab/RovuInstrument.h"
+#include "cab/RovuMelderBasis.h"
 #include "input_sound/sound/RovuSoundDaten.h"
 
 namespace {

@@ -35,7 +35,10 @@ class FakeFuehrerstand : public TFuehrerstandBasis, public TZugFuehrerstand {
   void ZugartenAuflisten(TTextListe&) override {}
   void Deaktivieren() override {}
   void EreignisVerarbeiten(const TEreignis& e) override { Ereignisse.push_back(e); }
-  void TuerenAnfordern(bool, bool, float dauer) override { Tueren.push_back(dauer); }
+  bool TuerenAnfordern(bool, bool, float dauer) override {
+    Tueren.push_back(dauer);
+    return true;
+  }
   bool TuerenGeschlossen() override { return true; }
   void ZugdatenSetzen(const std::string&, const TIndusiLZBParameter& d, TFahrtenschreiber*, float,
                       TStreckenvorschau*, float, bool) override {
@@ -43,8 +46,17 @@ class FakeFuehrerstand : public TFuehrerstandBasis, public TZugFuehrerstand {
     Daten = d;
   }
   TFuehrerstandSchritt Berechnen(float, float, float, float, TStreckenvorschau*) override { return {}; }
-  void AktivSetzen(bool computer, const TPhysikGroessen&) override { Computer = computer; }
+  bool AktivSetzen(bool computer, const TPhysikGroessen&) override { return Computer = computer; }
+  void BediendatenErmitteln(TBediendaten& bd) override { bd = Bediendaten; }
+  void GroessenUebergeben(const TPhysikGroessen& g, uint8_t richtung) override {
+    Zugkraft = g[9];
+    Richtung = richtung;
+  }
+  std::string TfNummer() override { return "0815"; }
   static inline bool Computer = false;
+  static inline TBediendaten Bediendaten{};
+  static inline float Zugkraft = 0;
+  static inline uint8_t Richtung = 0;
 };
 
 // A line of `anzahl` elements of `laenge` m and a train of one vehicle with a cab.
@@ -54,6 +66,8 @@ class ZugFahrt : public ::testing::Test {
     FakeFuehrerstand::Ereignisse.clear();
     FakeFuehrerstand::Tueren.clear();
     FakeFuehrerstand::Zugdaten = 0;
+    FakeFuehrerstand::Bediendaten = TBediendaten{};
+    FakeFuehrerstand::Richtung = 0;
     FuehrerstandFabrikSetzen([] { return std::make_unique<FakeFuehrerstand>(); });
   }
   ~ZugFahrt() override { FuehrerstandFabrikSetzen({}); }
@@ -592,6 +606,73 @@ TEST_F(ZugFahrt, RelocationCloseToTheElementStartPutsTheTailBehind) {
   EXPECT_NEAR(z.Schluss->Punkt.x, 50, 1e-3);
   EXPECT_EQ(FakeFuehrerstand::Zugdaten, 1);
   EXPECT_EQ(FakeFuehrerstand::Daten.Modus, 0);  // the mode stays unset
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZugFahrt, PlayersStepCollectsTheCabsRecordAndShowsItTheQuantities) {
+  fahrzeugtest::TTestLauf lauf(0.1f);
+  Linie(5, 100);
+  Fahrzeug(20);
+  Platzieren("");
+  ASSERT_NE(z.SpielerUebernahme(), nullptr);
+  FakeFuehrerstand::Bediendaten.Richtungsschalter = {Bedienfunktion::RischaM, 0};
+  z.Render();
+  EXPECT_EQ(z.BediendatenByte, Bedienfunktion::RischaM);
+  EXPECT_EQ(FakeFuehrerstand::Richtung, Bedienfunktion::RischaM);
+  // The autopilot drives the player's train: the cab shows its force, forwards.
+  z.AutopilotSetzen(1);
+  z.MaxZugkraft = 200000;
+  z.Leistung = 2.0e6f;
+  z.ZielVerzoegerung = 0.3f;
+  FakeFuehrerstand::Richtung = 0;
+  for (int i = 0; i < 100 && z.FZugkraft == 0; ++i) z.Render();
+  EXPECT_EQ(FakeFuehrerstand::Richtung, 35);
+  EXPECT_GT(z.FZugkraft, 0.0f);
+  EXPECT_EQ(FakeFuehrerstand::Zugkraft, z.FZugkraft);
+}
+
+TEST_F(ZugFahrt, ReplayedRunMovesThePlayersTrainByTheRecord) {
+  fahrzeugtest::TTestLauf lauf(0.1f);
+  Linie(5, 100);
+  Fahrzeug(20);
+  Platzieren("");
+  ASSERT_NE(z.SpielerUebernahme(), nullptr);
+  TRovuTimer& uhr = *ZentralObjekt->Timer;
+  uhr.Wiedergabe = true;
+  uhr.Aufzeichnung = {1.5f, 2.5f};
+  const float start = z.Weg;
+  for (int i = 0; i < 3; ++i) z.Render();  // the third step finds the record used up
+  EXPECT_FLOAT_EQ(z.Weg - start, 4.0f);
+  EXPECT_EQ(z.Geschwindigkeit, 0.0f);
+}
+
+TEST_F(ZugFahrt, EndOfThePlayersRunShowsTheResultsPausedUnlessSuppressed) {
+  fahrzeugtest::TTestLauf lauf;
+  Linie(3, 100);
+  Fahrzeug(20);
+  Platzieren("");
+  std::vector<int32_t> ablauf;
+  z.Programmfunktion = [&](int32_t f) { ablauf.push_back(f); };
+  z.FahrtEndeMelden = [&](TZug&) { ablauf.push_back(99); };
+  z.FahrtBeenden();
+  EXPECT_TRUE(ablauf.empty());  // not the player's train
+  TZug spieler;
+  spieler.Wurzel.Fahrzeuge.push_back(std::make_unique<TFahrzeugInfo>());
+  spieler.Wurzel.Fahrzeuge.back()->Datei.Dateiname = "lok.fzg";
+  spieler.FahrzeugeErzeugen(false);
+  spieler.Spielerzug = true;
+  spieler.Programmfunktion = z.Programmfunktion;
+  spieler.FahrtEndeMelden = z.FahrtEndeMelden;
+  spieler.FahrtBeenden();
+  EXPECT_EQ(ablauf, (std::vector<int32_t>{1, 99, 0}));
+  EXPECT_EQ(spieler.Fahrtenschreiber->Grunddaten.TfNummer, "0815");
+  ablauf.clear();
+  lauf.Einstellungen().BewertungUnterdruecken = true;
+  spieler.FahrtBeenden();
+  EXPECT_TRUE(ablauf.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "MeldungsMitschnitt.h"
 #include "StreckenTestDatei.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "track/Register.h"
 #include "track/Rovu3GleisPosition.h"
 #include "track/Signal.h"
@@ -70,6 +71,16 @@ TEST_F(DemoNetz, OneNetworkFromStationToTerminus) {
   EXPECT_GT(schritte, 150);  // about 4 km
 }
 
+TEST_F(DemoNetz, RouteTakesTheSkyDomeAndNamesItsLandscape) {
+  // Every picture of the dome exists, so the merged route draws the dome.
+  EXPECT_EQ(s.Himmelsmodell, 2);
+  for (const std::string& datei : s.SkyDome.Dateien) EXPECT_TRUE(DateiVorhanden(Datenverzeichnis, datei)) << datei;
+  TStrecke modul;
+  platform::gfx::Vector3 versatz;
+  ASSERT_EQ(modul.Laden("Strecken\\Demo\\Suedtal.st3", {}, false, versatz), 0u);
+  EXPECT_TRUE(DateiVorhanden(Datenverzeichnis, modul.Landschaft.Dateiname)) << modul.Landschaft.Dateiname;
+}
+
 TEST_F(DemoNetz, StationRoutesReserveTheirSections) {
   TStwFahrstrasse* einfahrt = s.Fahrstrasse("F-Gleis1");
   TStwFahrstrasse* ausfahrt = s.Fahrstrasse("A-12");
@@ -79,7 +90,7 @@ TEST_F(DemoNetz, StationRoutesReserveTheirSections) {
   EXPECT_EQ(ausfahrt->Register.size(), 2u);
   EXPECT_EQ(block->Register.size(), 1u);
   // Both directions of the platform track hold one register record.
-  const TStreckenelement* gleis = einfahrt->FahrstrAufloesung.at(0).Element;
+  const TStreckenelement* gleis = einfahrt->FahrstrRegister.at(1).Element;
   ASSERT_NE(gleis, nullptr);
   EXPECT_NE(gleis->InfoNorm->Register, nullptr);
   EXPECT_EQ(gleis->InfoNorm->Register, gleis->InfoGegen->Register);

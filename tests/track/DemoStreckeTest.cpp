@@ -147,7 +147,7 @@ TEST_F(DemoStrecke, EverySignalShowsEachAspect) {
       }
     }
   }
-  EXPECT_EQ(anzahl, 7u);
+  EXPECT_EQ(anzahl, 11u);
 }
 
 TEST_F(DemoStrecke, WalkThroughTheStationSwitch) {

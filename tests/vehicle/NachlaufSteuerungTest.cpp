@@ -158,13 +158,15 @@ TEST_F(NachlaufTest, ResetClearsLockAndPosition) {
   EXPECT_TRUE(s_.AufNull());
 }
 
-TEST_F(NachlaufTest, TargetFractionRoundsHalvesToEven) {
+TEST_F(NachlaufTest, TargetFractionRoundsHalvesToEvenWithinTheNotches) {
   s_.AnzahlSchaltstufen = 4;
   struct Fall {
     float anteil;
     int32_t ziel;
   };
-  for (const Fall f : {Fall{0.625f, 2}, {0.875f, 4}, {0.5f, 2}, {1.0f, 4}, {0.0f, 0}}) {
+  // A notch number handed in as a fraction stops at the last notch, never
+  // beyond the map's full power; a negative one at 0.
+  for (const Fall f : {Fall{0.625f, 2}, {0.875f, 4}, {0.5f, 2}, {1.0f, 4}, {0.0f, 0}, {3.0f, 4}, {-0.5f, 0}}) {
     s_.ZielanteilSetzen(f.anteil);
     EXPECT_EQ(s_.Zielstufe, f.ziel) << f.anteil;
   }

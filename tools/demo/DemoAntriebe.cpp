@@ -10,6 +10,9 @@ std::unique_ptr<TAntriebsmodellBasis> DemoAntriebElektrolok() {
   TVorauswahlDrehstrom w = a->VorauswahlVorbelegen();
   w.Leistung = 5600;
   a->VorauswahlAnwenden(w);
+  // Above its top speed the drive fades out within 10 km/h, so the
+  // locomotive does not run on past it at full power.
+  a->Kennfeld->Punkte.push_back({a->Hoechstgeschwindigkeit + 10 / 3.6f, 0});
   a->Reibmasse = 84000;
   a->FAntriebsachsen = 4;
   a->Nachlaufsteuerung->AnzahlSchaltstufen = 20;

@@ -18,24 +18,30 @@
 
 // Signal templates: main, distant, with a substitute signal, a speed plate.
 bool DemoSignaleSchreiben(const std::string& ordner);
-// Two route modules: a station with a switch and sidings, and the line on,
-// with signals built from the templates.
+// Two route modules: a station with a switch and sidings, and the line on
+// into a terminus of two tracks, with signals built from the templates.
 bool DemoStreckeSchreiben(const std::string& ordner);
-// The interlocking routes of the station Nordheim, with their registers and
-// reference points, added to its module.
+// The interlocking routes of both stations and the line, with their
+// registers and reference points, added to the modules.
 bool DemoFahrstrassenSchreiben(const std::string& ordner);
 // Vehicles: an electric locomotive, a diesel multiple unit, a passenger coach
 // and a freight wagon, with the sounds they use.
 bool DemoFahrzeugeSchreiben(const std::string& ordner);
 // A keyboard layout and a game-controller layout for the demo cabs.
 bool DemoEingabeSchreiben(const std::string& ordner);
-// Trains of the demo timetable (a passenger train, a multiple unit, a
-// freight train) and the written-order configuration with its template.
+// The demo timetable with its six trains (passenger trains, multiple units,
+// freight trains; they meet in Suedtal) and the written-order configuration
+// with its template.
 bool DemoZuegeSchreiben(const std::string& ordner);
 // Writes "Sound\Demo\<name>" below the data folder: a mono 16-bit wave of 2 s,
 // a hum of a few harmonics of `grundton` (whole periods, so its loop has no
 // click), or with `rauschen` a deterministic rumble.
 bool WaveSchreiben(const std::string& ordner, const std::string& name, double grundton, bool rauschen);
+// The sky dome's pictures the route modules name.
+bool DemoHimmelSchreiben(const std::string& ordner);
+// The landscape files of both route modules: ground, track bed and rails,
+// platforms, station buildings, houses and trees.
+bool DemoLandschaftSchreiben(const std::string& ordner);
 // Cabs of the electric locomotive and the multiple unit, wired to the demo
-// keyboard layout, with the whistle's sound.
+// keyboard layout, with the whistle's sound and the panel pictures.
 bool DemoFuehrerstaendeSchreiben(const std::string& ordner);

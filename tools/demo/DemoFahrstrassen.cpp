@@ -1,15 +1,29 @@
-// The interlocking routes of the demo station Nordheim, added to its module
-// "Strecken\Demo\Nordheim.st3" as the route kind wrote it, with the
-// registers (track sections) and reference points they name:
+// The interlocking routes of the demo route, added to its modules as the
+// route kind wrote them, with the registers (track sections) and reference
+// points they name.
+//
+// Nordheim ("Strecken\\Demo\\Nordheim.st3"):
 //   register 1  platform track, both directions
 //   register 2  between the platform and the entry signal F, both directions
-//   register 3  from F to block signal 12, eastwards
-//   register 4  from block signal 12 to the module border, eastwards
-// Routes (train routes): "F-Gleis1" entry from F into the platform track
-// (switch 1 straight, F at 40 km/h, its distant signal f expecting 40);
-// "A-12" exit from the platform to block signal 12; "12-Suedtal" through
-// from block signal 12 to the border towards Suedtal (the exit signal A
-// shows 12's aspect as its distant signal). Entry and exit share register 2.
+//   register 3  from F to block signal 12, both directions
+//   register 4  from block signal 12 to the module border, both directions
+// Routes: "F-Gleis1" entry from F into the platform track up to Z (switch 1
+// straight, F at 40 km/h, its distant signal f expecting 40); "A-12" exit
+// from the platform to block signal 12; "12-Suedtal" through from block
+// signal 12 to the border (the exit signal A shows 12's aspect as its
+// distant signal); "12-A" from 12 on into Suedtal up to its entry signal A;
+// "Gleis1-A", where trains starting in Nordheim enter the route.
+//
+// Suedtal ("Strecken\\Demo\\Suedtal.st3"):
+//   register 1  the line from the border up to the entry signal A
+//   register 2  from A up to the switch
+//   register 5  the switch
+//   register 3  the first element of track 1, register 4 that of track 2
+// Routes: "A-Gleis1" and "A-Gleis2" entries into the tracks up to Z1 / Z2;
+// "N1-F" and "N2-F" exits from the tracks through to Nordheim's entry
+// signal F; "Gleis1-N1" and "Gleis2-N2", where trains starting in Suedtal
+// enter the route. Trains meet in Suedtal: one waits on a track until the
+// other has arrived on the other track and cleared the line.
 #include "DemoArten.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "track/Rovu3GleisPosition.h"
@@ -18,18 +32,19 @@
 
 namespace {
 
-constexpr const char* Modul = "Strecken\\Demo\\Nordheim.st3";
+constexpr const char* Nordheim = "Strecken\\Demo\\Nordheim.st3";
+constexpr const char* Suedtal = "Strecken\\Demo\\Suedtal.st3";
 
 struct TStelle {
   int32_t Nr = 0;
   bool Richtung = true;
 };
 
-TStelle SignalStelle(const TStrecke& s, const char* name) {
+TStelle SignalStelle(const TStrecke& s, const char* ort, const char* name) {
   TSignal* sig = nullptr;
   TStreckenelement* e = nullptr;
   bool r = true;
-  s.SignalSuchen("Nordheim", name, sig, e, r);
+  s.SignalSuchen(ort, name, sig, e, r);
   return {e ? e->Nr : 0, r};
 }
 
@@ -63,54 +78,72 @@ void Referenz(TStrecke& s, int32_t nr, TStelle stelle, uint8_t typ, const std::s
   s.Referenzpunkte.push_back(std::move(r));
 }
 
+// A reference point: its number in a module.
+struct TPunkt {
+  uint32_t Nr = 0;
+  const char* Modul = Nordheim;
+};
+TPunkt N(uint32_t nr) { return {nr, Nordheim}; }
+TPunkt S(uint32_t nr) { return {nr, Suedtal}; }
+
 template <class T = TVektorElementReferenzExtern>
-T Ref(uint32_t nr) {
+T Ref(TPunkt p) {
   T r;
-  r.Nr = nr;
-  r.Modul = Modul;
+  r.Nr = p.Nr;
+  r.Modul = p.Modul;
   return r;
 }
 
-TStwFahrstrasse& Fahrstrasse(TStrecke& s, const std::string& name, const std::string& strecke, uint32_t start,
-                             uint32_t ziel, std::initializer_list<uint32_t> register_) {
+TStwFahrstrasse& Fahrstrasse(TStrecke& s, const std::string& name, const std::string& strecke, TPunkt start,
+                             TPunkt ziel, std::initializer_list<TPunkt> register_) {
   auto f = std::make_unique<TStwFahrstrasse>();
   f->FahrstrName = name;
   f->FahrstrStrecke = strecke;
   f->FahrstrTyp = 2;
   f->FahrstrStart = Ref(start);
   f->FahrstrZiel = Ref(ziel);
-  for (uint32_t r : register_) f->FahrstrRegister.push_back(Ref(r));
+  for (TPunkt r : register_) f->FahrstrRegister.push_back(Ref(r));
   s.Fahrstrassen.push_back(std::move(f));
   return *s.Fahrstrassen.back();
 }
 
-void Hsig(TStwFahrstrasse& f, uint32_t ref, int32_t zeile) {
+void Hsig(TStwFahrstrasse& f, TPunkt ref, int32_t zeile) {
   auto h = Ref<TStwHsigSignalSchaltung>(ref);
   h.FahrstrSignalZeile = zeile;
   f.FahrstrSignal.push_back(h);
 }
 
-void Vsig(TStwFahrstrasse& f, uint32_t ref, int32_t spalte) {
+void Vsig(TStwFahrstrasse& f, TPunkt ref, int32_t spalte) {
   auto v = Ref<TStwVsigSignalSchaltung>(ref);
   v.FahrstrSignalSpalte = spalte;
   f.FahrstrVSignal.push_back(v);
 }
 
-}  // namespace
+void Weiche(TStwFahrstrasse& f, TPunkt ref, int32_t lage) {
+  auto w = Ref<TStwWeichenAbzweig>(ref);
+  w.FahrstrWeichenlage = lage;
+  f.FahrstrWeiche.push_back(w);
+}
 
-bool DemoFahrstrassenSchreiben(const std::string& ordner) {
-  // One copy is linked to find the way; the other, unlinked, keeps its links
-  // into Suedtal and is saved.
-  TStrecke weg, s;
+// Loads a module twice: one copy is linked to find the way; the other,
+// unlinked, keeps its links into the other module and is saved.
+bool ModulLaden(const char* modul, TStrecke& weg, TStrecke& s) {
   platform::gfx::Vector3 versatz;
-  if (weg.Laden(Modul, {}, false, versatz) != XMLErgebnisOK || s.Laden(Modul, {}, false, versatz) != XMLErgebnisOK) {
+  if (weg.Laden(modul, {}, false, versatz) != XMLErgebnisOK || s.Laden(modul, {}, false, versatz) != XMLErgebnisOK) {
     return false;
   }
   weg.NachfolgerVerknuepfen();
-  const TStelle a = SignalStelle(weg, "A"), f = SignalStelle(weg, "F"), b12 = SignalStelle(weg, "12"),
-                vf = SignalStelle(weg, "f");
+  return true;
+}
+
+bool NordheimSchreiben(const std::string& ordner) {
+  TStrecke weg, s;
+  if (!ModulLaden(Nordheim, weg, s)) return false;
+  const TStelle a = SignalStelle(weg, "Nordheim", "A"), f = SignalStelle(weg, "Nordheim", "F"),
+                b12 = SignalStelle(weg, "Nordheim", "12"), vf = SignalStelle(weg, "Nordheim", "f"),
+                z = SignalStelle(weg, "Nordheim", "Z");
   const TReferenzPkt* weiche1 = weg.ReferenzPunkt(5, weg.EigeneDatei());
-  if (!a.Nr || !f.Nr || !b12.Nr || !vf.Nr || !weiche1) return false;
+  if (!a.Nr || !f.Nr || !b12.Nr || !vf.Nr || !z.Nr || !weiche1) return false;
 
   const std::vector<int32_t> bahnsteig = Abschnitt(weg, weiche1->StrElement, a.Nr, true);
   const std::vector<int32_t> einfahrt = Abschnitt(weg, a.Nr, f.Nr, true);
@@ -120,45 +153,112 @@ bool DemoFahrstrassenSchreiben(const std::string& ordner) {
   // The platform track begins behind the switch.
   Register(s, {bahnsteig.begin() + 1, bahnsteig.end()}, 1, true);
   Register(s, einfahrt, 2, true);
-  Register(s, strecke, 3, false);
-  Register(s, {block.begin() + 1, block.end()}, 4, false);
+  Register(s, strecke, 3, true);
+  Register(s, {block.begin() + 1, block.end()}, 4, true);
 
   Referenz(s, 10, f, 4, "Einfahrsignal F");
   Referenz(s, 11, a, 4, "Ausfahrsignal A");
   Referenz(s, 12, b12, 4, "Blocksignal 12");
   Referenz(s, 13, vf, 4, "Vorsignal f");
+  Referenz(s, 14, z, 4, "Gleisabschluss Z");
   Referenz(s, 20, {bahnsteig.back(), false}, 2, "Register Bahnsteiggleis");
   Referenz(s, 21, {einfahrt.back(), false}, 2, "Register Einfahrgleis");
   Referenz(s, 22, {einfahrt[1], true}, 2, "Register Einfahrgleis");
   Referenz(s, 23, {strecke[1], true}, 2, "Register F - 12");
   Referenz(s, 24, {block[1], true}, 2, "Register 12 - Suedtal");
-  Referenz(s, 30, {bahnsteig[1], false}, 5, "Auflösung Einfahrt");
   Referenz(s, 31, {einfahrt.front(), false}, 5, "Teilauflösung Einfahrt");
-  Referenz(s, 32, b12, 5, "Auflösung Ausfahrt");
+  Referenz(s, 32, {strecke.back(), true}, 5, "Auflösung Ausfahrt");
   Referenz(s, 33, {einfahrt[1], true}, 6, "Signalhaltfall A");
   Referenz(s, 34, {block[1], true}, 6, "Signalhaltfall 12");
 
   // Rows of the demo main signals: 1 proceed, 2 40 km/h; columns of the
   // distant signals: 1 expect proceed, 2 expect 40 km/h.
-  TStwFahrstrasse& e = Fahrstrasse(s, "F-Gleis1", "Suedtal - Nordheim", 10, 30, {21, 20});
-  auto w = Ref<TStwWeichenAbzweig>(5);
-  w.FahrstrWeichenlage = 1;
-  e.FahrstrWeiche.push_back(w);
-  Hsig(e, 10, 2);
-  Vsig(e, 13, 2);
-  e.FahrstrTeilaufloesung.push_back(Ref(31));
-  e.FahrstrAufloesung.push_back(Ref(30));
+  TStwFahrstrasse& e = Fahrstrasse(s, "F-Gleis1", "Suedtal - Nordheim", N(10), N(14), {N(21), N(20)});
+  Weiche(e, N(5), 1);
+  Hsig(e, N(10), 2);
+  Vsig(e, N(13), 2);
+  // The route ends on the platform track: the train leaving the route
+  // releases the entry behind it; the rest when it is taken off there.
+  e.FahrstrTeilaufloesung.push_back(Ref(N(31)));
 
-  TStwFahrstrasse& x = Fahrstrasse(s, "A-12", "Nordheim - Suedtal", 11, 12, {22, 23});
-  Hsig(x, 11, 1);
-  x.FahrstrSigHaltfall.push_back(Ref(33));
-  x.FahrstrAufloesung.push_back(Ref(32));
+  TStwFahrstrasse& x = Fahrstrasse(s, "A-12", "Nordheim - Suedtal", N(11), N(12), {N(22), N(23)});
+  Hsig(x, N(11), 1);
+  x.FahrstrSigHaltfall.push_back(Ref(N(33)));
+  x.FahrstrAufloesung.push_back(Ref(N(32)));
 
-  TStwFahrstrasse& d = Fahrstrasse(s, "12-Suedtal", "Nordheim - Suedtal", 12, 1, {24});
-  Hsig(d, 12, 1);
-  Vsig(d, 11, 1);
-  d.FahrstrSigHaltfall.push_back(Ref(34));
-  d.FahrstrAufloesung.push_back(Ref(1));
+  TStwFahrstrasse& d = Fahrstrasse(s, "12-Suedtal", "Nordheim - Suedtal", N(12), N(1), {N(24)});
+  Hsig(d, N(12), 1);
+  Vsig(d, N(11), 1);
+  d.FahrstrSigHaltfall.push_back(Ref(N(34)));
+  d.FahrstrAufloesung.push_back(Ref(N(1)));
 
-  return s.SpeichernDatei(ordner, Modul, nullptr) == XMLErgebnisOK;
+  TStwFahrstrasse& b = Fahrstrasse(s, "12-A", "Nordheim - Suedtal", N(12), S(10), {N(24), S(20)});
+  Hsig(b, N(12), 1);
+  Vsig(b, N(11), 1);
+  b.FahrstrSigHaltfall.push_back(Ref(N(34)));
+  b.FahrstrAufloesung.push_back(Ref(S(30)));
+
+  TStwFahrstrasse& g = Fahrstrasse(s, "Gleis1-A", "Nordheim", N(2), N(11), {N(20)});
+  Weiche(g, N(5), 1);
+  // Released once the train has left through A (the exit's section).
+  g.FahrstrAufloesung.push_back(Ref(N(11)));
+
+  return s.SpeichernDatei(ordner, Nordheim, nullptr) == XMLErgebnisOK;
 }
+
+bool SuedtalSchreiben(const std::string& ordner) {
+  TStrecke weg, s;
+  if (!ModulLaden(Suedtal, weg, s)) return false;
+  const TStelle a = SignalStelle(weg, "Suedtal", "A"), n1 = SignalStelle(weg, "Suedtal", "N1"),
+                n2 = SignalStelle(weg, "Suedtal", "N2"), z1 = SignalStelle(weg, "Suedtal", "Z1"),
+                z2 = SignalStelle(weg, "Suedtal", "Z2");
+  const TReferenzPkt* grenze = weg.ReferenzPunkt(1, weg.EigeneDatei());
+  const TReferenzPkt* weiche = weg.ReferenzPunkt(4, weg.EigeneDatei());
+  if (!a.Nr || !n1.Nr || !n2.Nr || !z1.Nr || !z2.Nr || !grenze || !weiche) return false;
+  const std::vector<int32_t> linie = Abschnitt(weg, grenze->StrElement, a.Nr, true);
+  const std::vector<int32_t> vorfeld = Abschnitt(weg, a.Nr, weiche->StrElement, true);
+  if (linie.size() < 2 || vorfeld.size() < 2) return false;
+  Register(s, linie, 1, true);
+  Register(s, vorfeld, 2, true);
+  Register(s, {weiche->StrElement}, 5, true);
+  Register(s, {n1.Nr}, 3, true);
+  Register(s, {n2.Nr}, 4, true);
+
+  Referenz(s, 10, a, 4, "Einfahrsignal A");
+  Referenz(s, 11, n1, 4, "Ausfahrsignal N1");
+  Referenz(s, 12, n2, 4, "Ausfahrsignal N2");
+  Referenz(s, 13, z1, 4, "Gleisabschluss Z1");
+  Referenz(s, 14, z2, 4, "Gleisabschluss Z2");
+  Referenz(s, 20, {linie.back(), true}, 2, "Register Strecke");
+  Referenz(s, 21, {vorfeld.front(), true}, 2, "Register Einfahrt");
+  Referenz(s, 22, {weiche->StrElement, true}, 2, "Register Weiche");
+  Referenz(s, 23, {n1.Nr, true}, 2, "Register Gleis 1");
+  Referenz(s, 24, {n2.Nr, true}, 2, "Register Gleis 2");
+  Referenz(s, 30, {linie.back(), true}, 5, "Auflösung Strecke");
+  Referenz(s, 31, {n1.Nr, false}, 5, "Auflösung Gleis 1");
+  Referenz(s, 32, {n2.Nr, false}, 5, "Auflösung Gleis 2");
+
+  struct TGleis {
+    const char* Nr;
+    TPunkt Start, Ziel, Ausfahrt, Register, Aufloesung;
+    int32_t Lage;
+  };
+  for (const TGleis& t : {TGleis{"1", S(2), S(13), S(11), S(23), S(31), 1}, {"2", S(3), S(14), S(12), S(24), S(32), 2}}) {
+    const std::string gleis = std::string("Gleis") + t.Nr;
+    TStwFahrstrasse& ein = Fahrstrasse(s, "A-" + gleis, "Nordheim - Suedtal", S(10), t.Ziel, {S(21), S(22), t.Register});
+    Weiche(ein, S(4), t.Lage);
+    Hsig(ein, S(10), 2);
+    TStwFahrstrasse& aus = Fahrstrasse(s, std::string("N") + t.Nr + "-F", "Suedtal - Nordheim", t.Ausfahrt, N(10),
+                                       {S(22), S(21), S(20), N(24), N(23)});
+    Weiche(aus, S(4), t.Lage);
+    Hsig(aus, t.Ausfahrt, 1);
+    aus.FahrstrAufloesung.push_back(Ref(N(10)));
+    TStwFahrstrasse& start = Fahrstrasse(s, gleis + "-N" + t.Nr, "Suedtal", t.Start, t.Ausfahrt, {t.Register});
+    start.FahrstrAufloesung.push_back(Ref(t.Aufloesung));
+  }
+  return s.SpeichernDatei(ordner, Suedtal, nullptr) == XMLErgebnisOK;
+}
+
+}  // namespace
+
+bool DemoFahrstrassenSchreiben(const std::string& ordner) { return NordheimSchreiben(ordner) && SuedtalSchreiben(ordner); }

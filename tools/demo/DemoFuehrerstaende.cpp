@@ -6,6 +6,9 @@
 //   9 sander, 12 whistle, 17 main switch and 43 pantograph (locomotive),
 //   20 magnetic track brake (multiple unit), 22 an individual function (the
 //   multiple unit shows it as its individual quantity 01).
+// Both cabs have the demo panel (DemoFstPult.h) and a view ahead; the
+// sander's lamp on the panel is also its switch, and a text indicator shows
+// the value of the last track event on the panel's digit.
 // Brake levers count their notches from full braking upwards, so that the
 // layout's "Lösen" (an upward input) releases.
 #include <memory>
@@ -14,6 +17,8 @@
 #include <vector>
 
 #include "DemoArten.h"
+#include "DemoFstPult.h"
+#include "cab/RovuFstFunktionTextmelder.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "cab/RovuFuehrerstand.h"
@@ -91,6 +96,23 @@ std::unique_ptr<TFstFunktionIndividuell> Individuell(const std::string& name, ui
   return i;
 }
 
+std::unique_ptr<TFstFunktionSander> Sander() {
+  auto s = std::make_unique<TFstFunktionSander>();
+  s->NameSchalter = "Sand";
+  return s;
+}
+
+std::unique_ptr<TFstFunktionTextmelder> Textmelder() {
+  auto t = std::make_unique<TFstFunktionTextmelder>();
+  t->NameLM = "Streckenmelder";
+  return t;
+}
+
+void Ansichten(TFuehrerstand& fst, TPultArt art) {
+  fst.Grafiken.push_back(DemoPult(art));
+  fst.Grafiken.push_back(DemoStreckenblick());
+}
+
 bool Speichern(TFuehrerstand& fst, const std::string& ordner, const std::string& name,
                const std::string& beschreibung) {
   fst.Info.Beschreibung = beschreibung;
@@ -104,9 +126,10 @@ bool Elektrolok(const std::string& ordner) {
   f.push_back(Tastschalter("Hauptschalter", 17, bf::HauptschalterAus, kHauptschalterNull, bf::HauptschalterEin));
   f.push_back(Tastschalter("Stromabnehmer", 43, bf::StromabnehmerAb, kStromabnehmerNull, bf::StromabnehmerAuf));
   f.push_back(Richtungsschalter());
-  // Tractive effort in per cent of the maximum, six notches; "Aus" returns to 0.
+  // Tractive effort as a share of the maximum (the vehicle multiplies its
+  // maximum by it), six notches; "Aus" returns to 0.
   std::vector<TBelegungen> fahrstufen;
-  for (int i = 0; i <= 5; ++i) fahrstufen.push_back({{bf::Zugkraft, 20.0f * i}});
+  for (int i = 0; i <= 5; ++i) fahrstufen.push_back({{bf::Zugkraft, 0.2f * static_cast<float>(i)}});
   f.push_back(Hebel("Fahrschalter", 1, fahrstufen, 0, 0));
   std::vector<TBelegungen> bremsstufen;
   for (int i = 4; i >= 0; --i) bremsstufen.push_back({{bf::DynBremseX, static_cast<float>(i)}});
@@ -114,9 +137,11 @@ bool Elektrolok(const std::string& ordner) {
   f.push_back(Fuehrerbremsventil());
   f.push_back(std::make_unique<TFstFunktionAngleicher>());
   f.push_back(Hebel("Zusatzbremse", 5, {{{bf::ZbvBremsen, 0}}, {{bf::ZbvMittel, 0}}, {{bf::ZbvLoesen, 0}}}, 2, 2));
-  f.push_back(std::make_unique<TFstFunktionSander>());
+  f.push_back(Sander());
   f.push_back(Pfeife());
   f.push_back(Individuell("Zugbeleuchtung", 22));
+  f.push_back(Textmelder());
+  Ansichten(fst, TPultArt::Elektrolok);
   return Speichern(fst, ordner, "Elektrolok.ftd", "Führerstand der Demo-Elektrolok");
 }
 
@@ -124,16 +149,24 @@ bool Triebwagen(const std::string& ordner) {
   TFuehrerstand fst;
   auto& f = fst.Funktionen;
   f.push_back(Richtungsschalter());
-  // The hydraulic drive's notches 0..4; "Aus" returns to 0.
+  // The hydraulic drive's notches 0..4 (the vehicle takes the value as the
+  // share of its controller), each above 0 with the converter filled (an
+  // empty converter transmits no force); "Aus" returns to 0.
   std::vector<TBelegungen> fahrstufen;
-  for (int i = 0; i <= 4; ++i) fahrstufen.push_back({{bf::Fahrstufe, static_cast<float>(i)}});
+  for (int i = 0; i <= 4; ++i) {
+    TBelegungen b{{bf::Fahrstufe, 0.25f * static_cast<float>(i)}};
+    if (i > 0) b.emplace_back(bf::WandlerfuellungX, 1.0f);
+    fahrstufen.push_back(std::move(b));
+  }
   f.push_back(Hebel("Fahrschalter", 1, fahrstufen, 0, 0));
   f.push_back(Fuehrerbremsventil());
   f.push_back(std::make_unique<TFstFunktionAngleicher>());
   f.push_back(std::make_unique<TFstFunktionMgBremseManuell>());
-  f.push_back(std::make_unique<TFstFunktionSander>());
+  f.push_back(Sander());
   f.push_back(Pfeife());
   f.push_back(Individuell("Neigetechnik", 22));
+  f.push_back(Textmelder());
+  Ansichten(fst, TPultArt::Triebwagen);
   return Speichern(fst, ordner, "Triebwagen.ftd", "Führerstand des Demo-Triebwagens");
 }
 
@@ -141,6 +174,7 @@ bool Triebwagen(const std::string& ordner) {
 
 bool DemoFuehrerstaendeSchreiben(const std::string& ordner) {
   bool ok = WaveSchreiben(ordner, "Pfeife.wav", 370.0, false);
+  ok = DemoFstBilderSchreiben(ordner) && ok;
   ok = Elektrolok(ordner) && ok;
   ok = Triebwagen(ordner) && ok;
   return ok;

@@ -138,15 +138,18 @@ void Signal(TStreckenelement* e, bool richtung, std::initializer_list<const char
 }
 
 // Platform events over `elemente` (in normal order): start, middle and end
-// on the right in the normal direction, the same on the left against it.
-void Bahnsteig(const std::vector<TStreckenelement*>& elemente, const std::string& name) {
+// on the right in the normal direction, the same on the left against it
+// (with `links` the platform lies on the left in the normal direction).
+void Bahnsteig(const std::vector<TStreckenelement*>& elemente, const std::string& name, bool links = false) {
   const size_t n = elemente.size();
-  elemente.front()->InfoRichtung(true, true)->Ereignisse.push_back({1000007, 0, name});
-  elemente[n / 2]->InfoRichtung(true, true)->Ereignisse.push_back({1000008, 0, name});
-  elemente.back()->InfoRichtung(true, true)->Ereignisse.push_back({1000009, 0, name});
-  elemente.back()->InfoRichtung(false, true)->Ereignisse.push_back({1000010, 0, name});
-  elemente[n / 2]->InfoRichtung(false, true)->Ereignisse.push_back({1000011, 0, name});
-  elemente.front()->InfoRichtung(false, true)->Ereignisse.push_back({1000012, 0, name});
+  const int32_t rechts = 1000007, gegenueber = 1000010;
+  const int32_t norm = links ? gegenueber : rechts, gegen = links ? rechts : gegenueber;
+  elemente.front()->InfoRichtung(true, true)->Ereignisse.push_back({norm, 0, name});
+  elemente[n / 2]->InfoRichtung(true, true)->Ereignisse.push_back({norm + 1, 0, name});
+  elemente.back()->InfoRichtung(true, true)->Ereignisse.push_back({norm + 2, 0, name});
+  elemente.back()->InfoRichtung(false, true)->Ereignisse.push_back({gegen, 0, name});
+  elemente[n / 2]->InfoRichtung(false, true)->Ereignisse.push_back({gegen + 1, 0, name});
+  elemente.front()->InfoRichtung(false, true)->Ereignisse.push_back({gegen + 2, 0, name});
 }
 
 // Lays `anzahl` elements of `laenge` each and returns them.
@@ -180,6 +183,9 @@ void Standort(TStrecke& s, Vector3 p, Vector3 ziel, const std::string& text) {
 
 void Grunddaten(TStrecke& s, int32_t utmWE, const std::string& beschreibung) {
   s.Leeren();
+  // The sky dome with the demo's pictures.
+  s.Himmelsmodell = 2;
+  s.SkyDome = TSkydomeInitInfo{};
   s.UTMSetzen({5500, utmWE, 32, "U"});
   s.Beschreibung = {beschreibung};
   s.Info.Beschreibung = beschreibung;
@@ -257,6 +263,9 @@ bool Nordheim(const std::string& ordner, TGrenze& grenze) {
   Signal(leger.Bei(455), false, {"Hauptsignal"}, "Nordheim", "F", "Nf", NordheimDatei);
   Signal(leger.Bei(1480), false, {"Vorsignal"}, "Nordheim", "f", "Nf", NordheimDatei);
   Signal(leger.Bei(1205), true, {"Hauptsignal", "Geschwindigkeitstafel"}, "Nordheim", "12", "Bk", NordheimDatei);
+  // Z closes the platform track at its west end: trains from Suedtal end before it.
+  Signal(bahnsteig.front(), false, {"Hauptsignal"}, "Nordheim", "Z", "Nf", NordheimDatei);
+  s.Landschaft = {"Strecken\\Demo\\Nordheim.ls3", false};
 
   Referenz(s, 2, anfang.front(), true, 0, "Nordheim Gleis 1");
   Referenz(s, 3, gleis3, false, 0, "Nordheim Abstellgleis 3");
@@ -290,16 +299,41 @@ bool Suedtal(const std::string& ordner, const TGrenze& grenze) {
   leger.Steigung = -0.006f;
   leger.Legen(300, -600, 25);
   leger.Steigung = 0;
+  // The station: a switch, track 1 straight on and track 2 to the left,
+  // each with its platform, an exit signal N1 / N2 towards Nordheim at the
+  // switch and a signal Z1 / Z2 closing it at the platform's end.
+  leger.vMax = 40 * kmh;
+  leger.Legen(25, 0, 25);
+  TStreckenelement* weiche = leger.Letztes();
+  weiche->Oberbau = "Weiche";
+  const Vector3 abzweig = leger.Punkt();
+  const float km = weiche->InfoNorm->km + 0.025f;
   leger.vMax = 60 * kmh;
   const std::vector<TStreckenelement*> bahnsteig = Gleis(leger, 3, 60);
   Bahnsteig(bahnsteig, "Suedtal");
   leger.vMax = 30 * kmh;
   leger.Legen(50);
   Referenz(s, 2, leger.Letztes(), false, 0, "Suedtal Gleis 1");
-  // Entry A with its distant signal a, exit N towards Nordheim.
+  TGleisleger gleis2(s, nr, abzweig, leger.Richtung(), km);
+  gleis2.vMax = 40 * kmh;
+  gleis2.AbzweigVon(weiche);
+  gleis2.Legen(30, 190, 15);
+  gleis2.Legen(30, -190, 15);
+  gleis2.vMax = 60 * kmh;
+  const std::vector<TStreckenelement*> bahnsteig2 = Gleis(gleis2, 3, 60);
+  Bahnsteig(bahnsteig2, "Suedtal", true);
+  gleis2.vMax = 30 * kmh;
+  gleis2.Legen(30);
+  Referenz(s, 3, gleis2.Letztes(), false, 0, "Suedtal Gleis 2");
+  Referenz(s, 4, weiche, true, 3, "Suedtal Weiche 1");
+  // Entry A with its distant signal a.
   Signal(leger.Bei(1250), true, {"Hauptsignal", "Geschwindigkeitstafel"}, "Suedtal", "A", "Sf", SuedtalDatei);
   Signal(leger.Bei(250), true, {"Vorsignal"}, "Suedtal", "a", "Sf", SuedtalDatei);
-  Signal(leger.Bei(1575), false, {"Hauptsignal"}, "Suedtal", "N", "Sf", SuedtalDatei);
+  Signal(bahnsteig.front(), false, {"Hauptsignal"}, "Suedtal", "N1", "Sf", SuedtalDatei);
+  Signal(gleis2.Bei(0), false, {"Hauptsignal"}, "Suedtal", "N2", "Sf", SuedtalDatei);
+  Signal(bahnsteig.back(), true, {"Hauptsignal"}, "Suedtal", "Z1", "Sf", SuedtalDatei);
+  Signal(bahnsteig2.back(), true, {"Hauptsignal"}, "Suedtal", "Z2", "Sf", SuedtalDatei);
+  s.Landschaft = {"Strecken\\Demo\\Suedtal.ls3", false};
   const Vector3 p = bahnsteig.front()->g;
   Standort(s, {p.x + 60, p.y + 30, p.z + 6}, bahnsteig.back()->b, "Bahnhof Suedtal");
   return s.SpeichernDatei(ordner, SuedtalDatei, nullptr) == XMLErgebnisOK;

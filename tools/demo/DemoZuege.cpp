@@ -1,12 +1,16 @@
-// Demo trains and written orders:
-//   "Fahrplaene\Demo\Demo\RB2701.trn": a passenger train of the electric
-//     locomotive and coaches (the last coach drawn at random, turned or not),
-//     entering Nordheim by the route F-Gleis1, stopping there and running on
-//     to Suedtal;
-//   "Fahrplaene\Demo\Demo\VT2803.trn": two diesel multiple units, the same way;
-//   "Fahrplaene\Demo\Demo\GZ4711.trn": a freight train placed on the line
-//     behind Nordheim, running to Suedtal;
-//   "Befehle\Demo\Demo.authority.xml" with the template "Befehle\Demo\Befehl.htm".
+// The demo timetable "Fahrplaene\\Demo\\Demo.fpn" with its trains (saved
+// beside it in "Fahrplaene\\Demo\\Demo\\") and the written orders
+// "Befehle\\Demo\\Demo.authority.xml" with the template
+// "Befehle\\Demo\\Befehl.htm". On 1 June 2026 from 07:57:
+//   RB 2701  Nordheim 08:00 - Suedtal track 1 (locomotive and coaches, the
+//            last coach drawn at random, turned or not)
+//   VT 2803  Suedtal track 2 08:08 - Nordheim (two multiple units); waits in
+//            Suedtal until RB 2701 has arrived
+//   GZ 4711  a freight train placed on the line behind block signal 12 at
+//            08:16, to Suedtal track 1
+//   RB 2705  Nordheim 08:24 - Suedtal track 2
+//   VT 2806  Suedtal track 1 08:33 - Nordheim; meets RB 2705 in Suedtal
+//   GZ 4712  Suedtal track 2 08:42 - Nordheim
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +21,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/fs/AtomicSave.h"
 #include "run/Befehl.h"
+#include "run/StwFahrplan.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
 
@@ -24,6 +29,8 @@ namespace {
 
 constexpr const char* kFahrzeuge = "Fahrzeuge\\Demo\\";
 constexpr const char* kNordheim = "Strecken\\Demo\\Nordheim.st3";
+constexpr const char* kSuedtal = "Strecken\\Demo\\Suedtal.st3";
+constexpr const char* kDatum = "2026-06-01 ";
 
 struct TWagen {
   const char* Datei;
@@ -37,75 +44,109 @@ std::unique_ptr<TFahrzeugInfo> Eintrag(const TWagen& w) {
   return f;
 }
 
+double Zeit(const char* uhrzeit) { return uhrzeit ? ReadDateTime(std::string(kDatum) + uhrzeit) : 0; }
+
 void Halt(TZug& z, const std::string& ort, const char* ank, const char* abf, std::vector<std::string> signale) {
   auto e = std::make_unique<TStwFahrplanEintrag>();
   e->Betrst = ort;
-  if (ank) e->Ank = ReadDateTime(std::string("2026-06-01 ") + ank);
-  if (abf) e->Abf = ReadDateTime(std::string("2026-06-01 ") + abf);
+  e->Ank = Zeit(ank);
+  e->Abf = Zeit(abf);
   e->Signale = std::move(signale);
   z.Fahrplan.push_back(std::move(e));
 }
 
-bool Speichern(TZug& z, std::set<std::string>& vergeben, const std::string& beschreibung) {
-  z.Info.Beschreibung = beschreibung;
-  z.AutorHinzufuegen({0, "Rovu-Demo", "", 0, "Demodaten, erzeugt von tools/demo"});
-  return !z.Speichern("Fahrplaene\\Demo\\", "Demo", &vergeben).empty();
+std::unique_ptr<TZug> Zug(const char* gattung, const char* nummer, const char* zuglauf, uint8_t zugtyp,
+                          const std::string& beschreibung) {
+  auto z = std::make_unique<TZug>();
+  z->Gattung = gattung;
+  z->Nummer = nummer;
+  z->Zuglauf = zuglauf;
+  z->Zugtyp = zugtyp;
+  z->Bremsstellung = zugtyp == 1 ? 1 : 0;
+  z->FahrplanGruppe = zugtyp == 1 ? "Reiseverkehr" : "Güterverkehr";
+  z->Info.Beschreibung = beschreibung;
+  z->AutorHinzufuegen({0, "Rovu-Demo", "", 0, "Demodaten, erzeugt von tools/demo"});
+  return z;
 }
 
-bool Reisezug(std::set<std::string>& vergeben) {
-  TZug z;
-  z.Gattung = "RB";
-  z.Nummer = "2701";
-  z.Zuglauf = "Suedtal - Nordheim - Suedtal";
-  z.Zugtyp = 1;
-  z.Bremsstellung = 1;
-  z.Prio = 2000;
-  z.spAnfang = 16.666666f;
-  z.FahrstrName = "F-Gleis1";
-  for (const TWagen& w : {TWagen{"Elektrolok.fzg"}, {"Reisezugwagen.fzg"}, {"Reisezugwagen.fzg"}}) {
-    z.Wurzel.Fahrzeuge.push_back(Eintrag(w));
+// Trains from Nordheim start on its platform track and run to Suedtal.
+std::unique_ptr<TZug> Reisezug(const char* nummer, const char* bereit, const char* abfahrt, const char* ankunft,
+                               const char* gleis, bool zufall) {
+  auto z = Zug("RB", nummer, "Nordheim - Suedtal", 1,
+               zufall ? "Regionalbahn: Elektrolok und drei Reisezugwagen, der letzte in zufälliger Richtung"
+                      : "Regionalbahn: Elektrolok und drei Reisezugwagen");
+  z->Prio = 2000;
+  z->FahrstrName = "Gleis1-A";
+  const int wagen = zufall ? 2 : 3;
+  z->Wurzel.Fahrzeuge.push_back(Eintrag({"Elektrolok.fzg"}));
+  for (int i = 0; i < wagen; ++i) z->Wurzel.Fahrzeuge.push_back(Eintrag({"Reisezugwagen.fzg"}));
+  if (zufall) {
+    auto letzter = std::make_unique<TFahrzeugVarianten>();
+    letzter->Bezeichnung = "Steuerwagenseite";
+    letzter->FzgPosition = 3;
+    letzter->PerZufallUebernehmen = true;
+    letzter->ZufallsWert = 0.5f;
+    letzter->Fahrzeuge.push_back(Eintrag({"Reisezugwagen.fzg"}));
+    letzter->Fahrzeuge.push_back(Eintrag({"Reisezugwagen.fzg", true}));
+    z->Wurzel.Untergruppen.push_back(std::move(letzter));
   }
-  auto letzter = std::make_unique<TFahrzeugVarianten>();
-  letzter->Bezeichnung = "Steuerwagenseite";
-  letzter->FzgPosition = 3;
-  letzter->PerZufallUebernehmen = true;
-  letzter->ZufallsWert = 0.5f;
-  letzter->Fahrzeuge.push_back(Eintrag({"Reisezugwagen.fzg"}));
-  letzter->Fahrzeuge.push_back(Eintrag({"Reisezugwagen.fzg", true}));
-  z.Wurzel.Untergruppen.push_back(std::move(letzter));
-  Halt(z, "Nordheim", "08:02:00", "08:03:30", {"A"});
-  Halt(z, "Suedtal", "08:10:00", nullptr, {});
-  z.Anfangsbefehl.Dateiname = "Befehle\\Demo\\Willkommen.htm";
-  return Speichern(z, vergeben, "Regionalbahn: Elektrolok und drei Reisezugwagen");
+  Halt(*z, "Nordheim", bereit, abfahrt, {"A"});
+  Halt(*z, "Suedtal", ankunft, nullptr, {std::string("Z") + gleis});
+  return z;
 }
 
-bool Triebwagen(std::set<std::string>& vergeben) {
-  TZug z;
-  z.Gattung = "VT";
-  z.Nummer = "2803";
-  z.Zuglauf = "Suedtal - Nordheim - Suedtal";
-  z.Zugtyp = 1;
-  z.Bremsstellung = 1;
-  z.FahrstrName = "F-Gleis1";
-  z.Wurzel.Fahrzeuge.push_back(Eintrag({"Triebwagen.fzg"}));
-  z.Wurzel.Fahrzeuge.push_back(Eintrag({"Triebwagen.fzg", true}));
-  Halt(z, "Nordheim", "08:32:00", "08:33:00", {"A"});
-  Halt(z, "Suedtal", "08:40:00", nullptr, {});
-  return Speichern(z, vergeben, "Zwei Dieseltriebwagen in Doppeltraktion");
+// Trains from Suedtal start on one of its tracks and run to Nordheim.
+std::unique_ptr<TZug> Gegenzug(std::unique_ptr<TZug> z, const char* bereit, const char* abfahrt, const char* ankunft,
+                               const char* gleis) {
+  z->Zuglauf = "Suedtal - Nordheim";
+  z->FahrstrName = std::string("Gleis") + gleis + "-N" + gleis;
+  Halt(*z, "Suedtal", bereit, abfahrt, {std::string("N") + gleis});
+  Halt(*z, "Nordheim", ankunft, nullptr, {"Z"});
+  return z;
 }
 
-bool Gueterzug(std::set<std::string>& vergeben) {
-  TZug z;
-  z.Gattung = "GZ";
-  z.Nummer = "4711";
-  z.Zuglauf = "Nordheim - Suedtal";
-  z.Prio = 1500;
-  z.AufgleisModul.Dateiname = kNordheim;
-  z.ReferenzNr = 23;  // the line between F and 12, towards Suedtal
-  z.Wurzel.Fahrzeuge.push_back(Eintrag({"Elektrolok.fzg"}));
-  for (int i = 0; i < 6; ++i) z.Wurzel.Fahrzeuge.push_back(Eintrag({"Gueterwagen.fzg"}));
-  Halt(z, "Suedtal", "08:20:00", nullptr, {});
-  return Speichern(z, vergeben, "Güterzug: Elektrolok und sechs gedeckte Güterwagen");
+std::unique_ptr<TZug> Triebwagen(const char* nummer, int anzahl) {
+  auto z = Zug("VT", nummer, "", 1, anzahl == 2 ? "Zwei Dieseltriebwagen in Doppeltraktion" : "Ein Dieseltriebwagen");
+  z->Wurzel.Fahrzeuge.push_back(Eintrag({"Triebwagen.fzg"}));
+  if (anzahl == 2) z->Wurzel.Fahrzeuge.push_back(Eintrag({"Triebwagen.fzg", true}));
+  return z;
+}
+
+std::unique_ptr<TZug> Gueterzug(const char* nummer, int wagen) {
+  auto z = Zug("GZ", nummer, "Nordheim - Suedtal", 0,
+               "Güterzug: Elektrolok und " + std::to_string(wagen) + " gedeckte Güterwagen");
+  z->Wurzel.Fahrzeuge.push_back(Eintrag({"Elektrolok.fzg"}));
+  for (int i = 0; i < wagen; ++i) z->Wurzel.Fahrzeuge.push_back(Eintrag({"Gueterwagen.fzg"}));
+  return z;
+}
+
+bool Fahrplan(const std::string& ordner) {
+  TStwFahrplan f;
+  f.AnfangsZeitSetzen(Zeit("07:57:00"));
+  f.BefehlsKonfiguration = {"Befehle\\Demo\\Demo.authority.xml", false};
+  f.Begruessungsdatei = {"Befehle\\Demo\\Willkommen.htm", false};
+  for (const char* m : {kNordheim, kSuedtal}) f.ModulHinzufuegen(m);
+  f.UTMAusModulen(f.UTM);
+
+  auto rb2701 = Reisezug("2701", "07:58:00", "08:00:00", "08:06:00", "1", true);
+  rb2701->Anfangsbefehl.Dateiname = "Befehle\\Demo\\Willkommen.htm";
+  f.ZugHinzufuegen(std::move(rb2701));
+  f.ZugHinzufuegen(Gegenzug(Triebwagen("2803", 2), "07:58:00", "08:08:00", "08:15:00", "2"));
+  // The freight train enters on the line behind block signal 12, already moving.
+  auto gz4711 = Gueterzug("4711", 6);
+  gz4711->AufgleisModul.Dateiname = kNordheim;
+  gz4711->ReferenzNr = 24;
+  gz4711->spAnfang = 13.888889f;
+  Halt(*gz4711, "Nordheim", "08:16:00", nullptr, {});
+  Halt(*gz4711, "Suedtal", "08:24:00", nullptr, {"Z1"});
+  f.ZugHinzufuegen(std::move(gz4711));
+  f.ZugHinzufuegen(Reisezug("2705", "08:17:00", "08:24:00", "08:31:00", "2", false));
+  f.ZugHinzufuegen(Gegenzug(Triebwagen("2806", 1), "08:26:00", "08:33:00", "08:40:00", "1"));
+  f.ZugHinzufuegen(Gegenzug(Gueterzug("4712", 4), "08:34:00", "08:42:00", "08:52:00", "2"));
+  f.Info.Beschreibung = "Demo-Fahrplan: Nordheim - Suedtal mit Kreuzungen in Suedtal";
+  f.AutorHinzufuegen({0, "Rovu-Demo", "", 0, "Demodaten, erzeugt von tools/demo"});
+  VerzeichnisseAnlegen(ordner + "Fahrplaene/Demo/Demo/");
+  return f.SpeichernDatei(ordner, "Fahrplaene\\Demo\\Demo.fpn", nullptr) == XMLErgebnisOK;
 }
 
 // The order configuration as the demo writes it; the simulator only reads it.
@@ -150,7 +191,7 @@ constexpr const char* kVorlage =
 
 constexpr const char* kWillkommen =
     "<html><head><meta charset=\"utf-8\"><title>Willkommen</title></head><body>\n"
-    "<h1>RB 2701</h1><p>Fahren Sie nach Nordheim, halten Sie am Bahnsteig und fahren Sie weiter nach Suedtal.</p>\n"
+    "<h1>RB 2701</h1><p>Fahren Sie von Nordheim nach Suedtal. In Suedtal wartet der VT 2803 auf Sie.</p>\n"
     "<p><a href=\"close\">Schließen</a></p></body></html>\n";
 
 bool Befehle(const std::string& ordner) {
@@ -170,8 +211,7 @@ bool Befehle(const std::string& ordner) {
 bool DemoZuegeSchreiben(const std::string& ordner) {
   const std::string alt = Datenverzeichnis;
   Datenverzeichnis = ordner;
-  std::set<std::string> vergeben;
-  const bool ok = Befehle(ordner) && Reisezug(vergeben) && Triebwagen(vergeben) && Gueterzug(vergeben);
+  const bool ok = Befehle(ordner) && Fahrplan(ordner);
   Datenverzeichnis = alt;
   return ok;
 }

@@ -27,8 +27,10 @@ struct TDemoArt {
 // In writing order.
 const TDemoArt DemoArten[] = {
     {"Signale", DemoSignaleSchreiben},
+    {"Himmel", DemoHimmelSchreiben},
     {"Strecke", DemoStreckeSchreiben},
     {"Fahrstrassen", DemoFahrstrassenSchreiben},
+    {"Landschaft", DemoLandschaftSchreiben},
     {"Fahrzeuge", DemoFahrzeugeSchreiben},
     {"Fuehrerstaende", DemoFuehrerstaendeSchreiben},
     {"Eingabe", DemoEingabeSchreiben},

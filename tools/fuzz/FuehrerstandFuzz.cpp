@@ -2,7 +2,10 @@
 // of its own; it is loaded through the function factory, every function is
 // offered a sweep of driver commands of every group and kind with steps in
 // between, and the cab is saved. What is saved must load again, and once
-// rewritten save to the same bytes.
+// rewritten save to the same bytes. The cab pictures are read, prepared on a
+// device that draws nothing, laid out in windows of several shapes, shown
+// quantities, clicked and drawn in both passes; every save is made with the
+// pictures loaded, so their writer must be stable too.
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,9 +16,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 
-#include "cab/RovuFuehrerstand.h"
 #include "FuzzArbeitsordner.h"
+#include "cab/RovuFuehrerstand.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "platform/gfx/Device.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 
@@ -32,11 +38,50 @@ std::string Speichern(TFuehrerstand& f, const std::string& name) {
   return FuzzDateiLesen(Ordner() + name);
 }
 
+// The cab with its pictures loaded, saved under `name`.
+std::string MitBildernSpeichern(const std::string& datei, const std::string& name) {
+  TFuehrerstand f;
+  f.DateiLaden(datei);
+  f.Aktivieren();
+  return Speichern(f, name);
+}
+
+// Everything the frame routine and the player do with the cab pictures.
+void BilderBenutzen(TFuehrerstand& f) {
+  TPhysikGroessen groessen{};
+  for (int32_t ansicht : {0, 1, 4, 5}) {
+    f.AnsichtWechseln(ansicht);
+    for (const auto& [b, h, flags] : {std::tuple{1280, 600, 98}, std::tuple{300, 900, 0x41}, std::tuple{0, 0, 98}}) {
+      f.Anordnen(static_cast<uint8_t>(flags), b, h, 3, 5);
+      for (int schritt = 0; schritt < 3; ++schritt) {
+        for (size_t q = 0; q < groessen.size(); ++q) groessen[q] = static_cast<float>((q * 37 + schritt * 11) % 200) - 50;
+        f.GroessenUebergeben(groessen, 0);
+        f.EreignisVerarbeiten({schritt, schritt * 2.5f, ""});
+        f.MausEingabe(b / 3 + schritt * 7, h / 2, schritt % 2 == 0, schritt < 2);
+        f.HelligkeitSetzen(schritt * 0.3f);
+        if (schritt == 0) f.AllesNeuZeichnen();
+        f.HintergrundZeichnen();
+        f.Zeichnen();
+      }
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Reports are expected by the thousand; only crashes and unstable saves matter.
   WarnungsFensterSetzen([](const std::string&) {});
+  // A device that keeps every state and resource but draws nothing.
+  static TZentralObjekt zentral;
+  static std::unique_ptr<platform::gfx::Device> device;
+  platform::gfx::PresentParameters p;
+  p.backBufferWidth = 1024;
+  p.backBufferHeight = 768;
+  platform::gfx::Device::createNull(p, device);
+  zentral.D3Device = device.get();
+  zentral.StateBlocksErzeugen();
+  ZentralObjekt = &zentral;
   return 0;
 }
 
@@ -48,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     TFuehrerstand f;
     f.DateiLaden("fuzz.ftd");
-    erste = Speichern(f, "a.ftd");
     f.Aktivieren();
+    erste = Speichern(f, "a.ftd");
     for (uint8_t gruppe = 0; gruppe < 47; ++gruppe) {
       for (uint8_t aktion = 0; aktion <= 8; ++aktion) {
         f.EingabeVerteilen(gruppe, aktion, aktion == 8 ? -1000 + 250 * gruppe % 2001 : gruppe, aktion * 5 % 95);
@@ -59,21 +104,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       TBediendaten bd;
       f.BediendatenErmitteln(bd);
     }
-    for (int32_t r = 0; r <= 5; ++r) f.AnsichtWechseln(r);
+    BilderBenutzen(f);
     f.Deaktivieren();
   }
+
   if (erste.empty()) return 0;
-  std::string zweite, dritte;
-  {
-    TFuehrerstand f;
-    f.DateiLaden("a.ftd");
-    zweite = Speichern(f, "b.ftd");
-  }
-  {
-    TFuehrerstand f;
-    f.DateiLaden("b.ftd");
-    dritte = Speichern(f, "c.ftd");
-  }
+  const std::string zweite = MitBildernSpeichern("a.ftd", "b.ftd");
+  const std::string dritte = MitBildernSpeichern("b.ftd", "c.ftd");
   if (dritte != zweite) {
     std::fwrite(zweite.data(), 1, zweite.size(), stderr);
     std::fwrite(dritte.data(), 1, dritte.size(), stderr);

@@ -1,6 +1,7 @@
 #include "run/ui/BefehlForm.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/fs/DataPath.h"
+#include "run/ui/DatumZeitAnzeige.h"
 
 namespace {
 
@@ -68,6 +70,10 @@ void TFormBefehl::SeiteAnzeigen(const std::string& pfad) {
 void TFormBefehl::Zeigen() {
   show();
   if (FokusZurueck) FokusZurueck();
+}
+
+std::string TFormBefehl::KurzesDatum(double tage) const {
+  return QLocale().toString(DatumZeitAusTagen(tage).date(), QLocale::ShortFormat).toStdString();
 }
 
 std::string TFormBefehl::Parameter(const std::string& ziel) const {

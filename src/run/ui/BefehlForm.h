@@ -17,6 +17,8 @@ class TFormBefehl : public QWidget, public TBefehlsanzeige {
   void BefehlAnzeigen(const TBefehl& befehl) override;
   void DateiAnzeigen(const std::string& datei) override;
   void Zeigen() override;
+  // In the locale's short date format.
+  std::string KurzesDatum(double tage) const override;
   // Shows the page at an absolute path.
   void SeiteAnzeigen(const std::string& pfad);
   // A click on a link to `ziel` whose anchor carries `parameter` ("rovu_param");

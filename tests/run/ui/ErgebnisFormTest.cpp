@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -15,6 +17,8 @@
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "run/Zug.h"
+#include "run/ui/FahrtErgebnis.h"
 
 using runtest::Messung;
 using runtest::SimzeitUmgebung;
@@ -191,6 +195,41 @@ TEST_F(ErgebnisForm, CertificateStretchesThePictureAndCentresTheLines) {
     EXPECT_GT(rechts - links, 30) << anteil;
     for (int x = 0; x < 600; ++x) EXPECT_NE(seite.pixel(x, oben - 2), qRgb(128, 128, 128)) << anteil;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The end of the player's run opens the window modally over the train's
+// recorder, titled with the train and its route, with the best list beside.
+TEST(FahrtErgebnis, ShowsTheTrainsRecorderModally) {
+  QtAnwendung();
+  TempDir dir;
+  const std::string alt = Datenverzeichnis;
+  Datenverzeichnis = dir.path().string() + "/";
+  SimzeitUmgebung u;
+  TZug zug;
+  zug.Gattung = "RB";
+  zug.Nummer = "2701";
+  zug.Zuglauf = "Suedtal - Nordheim";
+  Messung(*zug.Fahrtenschreiber, u, 0, 0.0f, 10.0f, 20.0f);
+  Messung(*zug.Fahrtenschreiber, u, 100, 2000.0f, 20.0f, 30.0f);
+  QString titel;
+  bool modal = false, gebunden = false;
+  QTimer::singleShot(0, [&] {
+    auto* f = dynamic_cast<TFormErgebnis*>(QApplication::activeModalWidget());
+    ASSERT_NE(f, nullptr);
+    titel = f->windowTitle();
+    modal = f->isModal();
+    gebunden = static_cast<bool>(f->ZeichnenMethode);
+    f->reject();
+  });
+  FahrtErgebnisZeigen(zug);
+  Datenverzeichnis = alt;
+  EXPECT_EQ(titel, QStringLiteral("RB 2701 Suedtal - Nordheim"));
+  EXPECT_TRUE(modal);
+  EXPECT_TRUE(gebunden);
 }
 
 }  // namespace

@@ -1,0 +1,208 @@
+// One simulation step of many computer-driven trains with the interlocking:
+// every train's step (forces, integration, look-ahead, movement along the
+// track, registers) and every signal box's pass (releases behind trains,
+// reports, route searches and settings). Each train runs on a line of its
+// own of block sections, routed from block to block by the signal boxes, so
+// the network grows with the number of trains.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchGroessen.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/RovuZufall.h"
+#include "foundation/SimEinstellungen.h"
+#include "run/StwFahrplan.h"
+#include "run/StwFahrplanEintrag.h"
+#include "run/Zug.h"
+#include "track/Register.h"
+#include "track/Rovu3Strecke.h"
+#include "track/StellwerksVerwaltung.h"
+#include "track/StwFahrstrasse.h"
+
+namespace {
+
+constexpr int kBloecke = 20;           // block sections per line
+constexpr int kElementeJeBlock = 8;    // of 50 m
+constexpr float kElementLaenge = 50;
+constexpr double kSchritt = 0.025;     // s per frame
+
+class Zeit : public TZeitquelle {
+ public:
+  bool ZaehlerFrequenz(int64_t& f) override { return f = 1000000, true; }
+  int64_t Zaehler() override { return us; }
+  uint32_t Millisekunden() override { return static_cast<uint32_t>(us / 1000); }
+  double Ortszeit() override { return 46000.0 + static_cast<double>(us) / 86'400'000'000.0; }
+  int64_t us = 0;
+};
+
+TSignal* Blocksignal(TStreckenelement* e, const std::string& ort, const std::string& name, const std::string& stw) {
+  auto s = std::make_unique<TSignal>();
+  s->NameBetriebsstelle = ort;
+  s->Signalname = name;
+  s->Stellwerk = stw;
+  s->Zeilen = {{TypZugBit, 0}, {TypZugBit, -1}};
+  s->Spalten = {-1};
+  s->Matrix = {{{1, 0, 0, {}}, {2, -1, 0, {}}}};
+  TSignal* p = s.get();
+  e->InfoRichtung(true, true)->Signal = std::move(s);
+  return p;
+}
+
+TVektorElementReferenzExtern Ref(uint32_t nr) {
+  TVektorElementReferenzExtern r;
+  r.Nr = nr;
+  return r;
+}
+
+// The run: lines, signal boxes, the timetable of `n` trains and the clock.
+struct TLauf {
+  explicit TLauf(int n) {
+    // The demo's locomotive and wagons.
+    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+    Registerliste.clear();
+    ZentralObjekt = &zentrale;
+    // Without random postponements every train keeps moving.
+    einstellungen.Chaos = 0;
+    SimEinstellungen = &einstellungen;
+    auto quelle = std::make_unique<Zeit>();
+    zeit = quelle.get();
+    zentrale.Timer = std::make_unique<TRovuTimer>(std::move(quelle));
+    int32_t nr = 1, ref = 1;
+    const int elemente = (kBloecke + 2) * kElementeJeBlock + 1;
+    for (int k = 0; k < n; ++k) {
+      const std::string ort = "L" + std::to_string(k), stw = "Stw" + std::to_string(k);
+      const int32_t erstes = nr;
+      for (int i = 0; i < elemente; ++i, ++nr) {
+        auto e = std::make_unique<TStreckenelement>();
+        e->Nr = nr;
+        e->g = {kElementLaenge * static_cast<float>(i), 100.0f * static_cast<float>(k), 0};
+        e->b = {kElementLaenge * static_cast<float>(i + 1), 100.0f * static_cast<float>(k), 0};
+        e->LaengeBerechnen();
+        if (i > 0) {
+          e->LadeInfo->NachGegen.push_back(nr - 1);
+          e->AnschlussBitSetzen(false, 1, true);
+          strecke.Element(nr - 1)->LadeInfo->NachNorm.push_back(nr);
+        }
+        strecke.ElementHinzufuegen(std::move(e));
+      }
+      const auto punkt = [&](int32_t element) {
+        auto r = std::make_unique<TReferenzPkt>();
+        r->ReferenzNr = ref++;
+        r->StrElement = element;
+        r->StrNorm = true;
+        r->RefTyp = 2;
+        strecke.Referenzpunkte.push_back(std::move(r));
+        return static_cast<uint32_t>(ref - 1);
+      };
+      const uint32_t start = punkt(erstes);
+      // Block s begins at element 1 + s * 8 of the line; its signal stands
+      // on the block's first element, its register covers the block.
+      std::vector<uint32_t> signal, ende;
+      for (int s = 0; s <= kBloecke; ++s) {
+        const int32_t anfang = erstes + 1 + s * kElementeJeBlock;
+        Blocksignal(strecke.Element(anfang), ort, "B" + std::to_string(s), stw);
+        for (int i = 0; i < kElementeJeBlock; ++i) {
+          strecke.Element(anfang + i)->InfoRichtung(true, true)->Reg = RegisterGlobalMin + k * (kBloecke + 1) + s;
+        }
+        signal.push_back(punkt(anfang));
+        ende.push_back(punkt(anfang + kElementeJeBlock - 1));
+      }
+      for (int s = 0; s < kBloecke; ++s) {
+        auto f = std::make_unique<TStwFahrstrasse>();
+        f->FahrstrName = ort + " B" + std::to_string(s) + "-B" + std::to_string(s + 1);
+        f->FahrstrTyp = 2;
+        f->FahrstrStart = Ref(signal[static_cast<size_t>(s)]);
+        f->FahrstrZiel = Ref(signal[static_cast<size_t>(s) + 1]);
+        f->FahrstrRegister.push_back(Ref(signal[static_cast<size_t>(s) + 1]));
+        TStwHsigSignalSchaltung h;
+        static_cast<TVektorElementReferenzExtern&>(h) = Ref(signal[static_cast<size_t>(s)]);
+        h.FahrstrSignalZeile = 1;
+        f->FahrstrSignal.push_back(h);
+        f->FahrstrAufloesung.push_back(Ref(ende[static_cast<size_t>(s) + 1]));
+        strecke.Fahrstrassen.push_back(std::move(f));
+      }
+      auto z = std::make_unique<TZug>();
+      z->Gattung = "GZ";
+      z->Nummer = std::to_string(k);
+      z->ReferenzNr = static_cast<int32_t>(start);
+      z->Prio = 1500;
+      for (const char* datei : {"Elektrolok.fzg", "Gueterwagen.fzg", "Gueterwagen.fzg", "Gueterwagen.fzg"}) {
+        auto info = std::make_unique<TFahrzeugInfo>();
+        info->Datei.Dateiname = std::string("Fahrzeuge\\Demo\\") + datei;
+        z->Wurzel.Fahrzeuge.push_back(std::move(info));
+      }
+      for (int s = 1; s <= kBloecke; ++s) {
+        auto e = std::make_unique<TStwFahrplanEintrag>();
+        e->Betrst = ort;
+        e->Signale = {"B" + std::to_string(s)};
+        z->Fahrplan.push_back(std::move(e));
+      }
+      z->FahrzeugeErzeugen(false);
+      fahrplan.ZugHinzufuegen(std::move(z));
+    }
+    strecke.NachfolgerVerknuepfen();
+    strecke.Init();
+    zentrale.Timer->Starten(46000.0);
+    verwaltung.ZufallSetzen(&zufall);
+    verwaltung.Aufbauen(strecke);
+    fahrplan.Zufall = &zufall;
+    fahrplan.Starten(strecke);
+  }
+  ~TLauf() {
+    fahrplan.Leeren();
+    Registerliste.clear();
+    Datenverzeichnis.clear();
+    ZentralObjekt = nullptr;
+    SimEinstellungen = nullptr;
+  }
+
+  void Schritt() {
+    zeit->us += static_cast<int64_t>(kSchritt * 1e6);
+    zentrale.Timer->Aktualisieren();
+    fahrplan.ZuegeBerechnen();
+    verwaltung.Berechnen();
+  }
+
+  int Fahrend() const {
+    int n = 0;
+    for (const auto& z : fahrplan.Zuege) n += z->Aufgegleist() && z->Geschwindigkeit > 0;
+    return n;
+  }
+
+  TSimEinstellungen einstellungen;
+  TZentralObjekt zentrale;
+  Zeit* zeit = nullptr;
+  TStandardZufall zufall{4711};
+  TStrecke strecke;
+  TStwStellwerksVerwaltung verwaltung;
+  TStwFahrplan fahrplan;
+};
+
+void ZuegeMitStellwerken(benchmark::State& state) {
+  const int n = static_cast<int>(BenchGroesse(state.range(0), 4));
+  TLauf lauf(n);
+  // Until every train is on the track and under way.
+  for (int i = 0; i < 4000 && lauf.Fahrend() < n; ++i) lauf.Schritt();
+  if (lauf.Fahrend() < n) {
+    state.SkipWithError("not every train got going");
+    return;
+  }
+  for (auto _ : state) lauf.Schritt();
+  // Every train still running at the end: the figures are those of moving trains.
+  if (lauf.Fahrend() < n) state.SkipWithError("trains stopped during the measurement");
+  state.counters["Zuege"] = n;
+  state.counters["je Zug"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ZuegeMitStellwerken)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(400)
+    ->Iterations(BenchGroesse(2000, 2))
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

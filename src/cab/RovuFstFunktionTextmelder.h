@@ -1,0 +1,30 @@
+#pragma once
+// The text indicator: shows the value of every track event the train passes
+// on one indicator of the current cab picture, named by "NameLM". It has no
+// commands, no part of the control record and no sounds; the last event
+// passed decides what is shown, and values given while no picture is shown
+// are dropped.
+#include <string>
+
+#include "cab/RovuFstFunktionalitaetBasis.h"
+
+class TMelderDX;
+
+class TFstFunktionTextmelder : public TFstFunktionBasis {
+ public:
+  TFstFunktionTextmelder();
+
+  bool Lesen(const TParse& item, void* daten) override;
+  bool Schreiben(void* daten) override;
+  void Render() override {}
+  void MelderEreignis(TInstrument*, bool, bool) override {}
+  // Binds an indicator of exactly the indicator name; anything else is passed over.
+  void MelderBinden(TInstrument* element) override;
+  void MelderLoesen() override { Melder = nullptr; }
+  // The event's value rounded to a whole number.
+  void EreignisVerarbeiten(const TEreignis& ereignis) override;
+  void WertZeigen(int32_t wert);
+
+  std::string NameLM;
+  TMelderDX* Melder = nullptr;
+};

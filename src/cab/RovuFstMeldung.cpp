@@ -1,0 +1,16 @@
+#include "cab/RovuFstMeldung.h"
+
+#include <string>
+
+#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuXMLIntern.h"
+
+void FstMelden(std::string_view schluessel, std::string_view muster, std::initializer_list<std::string_view> argumente,
+               uint32_t code, uint8_t schwere) {
+  const std::string text = RovuXMLIntern::Formatieren(RovuXMLIntern::Text(schluessel, muster), argumente);
+  if (code) {
+    DirectXFehlerMeldung(code, text, schwere);
+  } else {
+    MeldungAusgeben("", text, schwere);
+  }
+}

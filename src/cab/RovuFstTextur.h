@@ -1,0 +1,70 @@
+#pragma once
+// The pictures of a cab display element. A texture (element "FstTextur") is
+// one or two stacked bitmaps, one per texture stage, with the part of the
+// bitmap that is shown (the source rectangle) and the blend states it is
+// drawn with. Each bitmap (element "EinzelTextur") names its BMP file and its
+// transparency rule: none, a given colour, or the colour of the bitmap's
+// bottom left pixel. The device texture is square with a power-of-two edge;
+// the bitmap fills its top left part (the used fraction).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/RovuAllgKonstanten.h"
+#include "foundation/RovuXMLObjekt.h"
+
+namespace platform::gfx {
+class Texture;
+}
+
+class TFstGrafikEinstellungen;
+
+class TFstEinzeltextur : public TRovuXMLObjekt {
+ public:
+  TFstEinzeltextur();
+  ~TFstEinzeltextur() override;
+  bool Lesen(const TParse& item, void* daten) override;
+  bool Schreiben(void* daten) override;
+
+  TDatei Datei;  // relative to the data folder
+  uint8_t Transparent = 0;  // 0 "Trans_Keine", 1 "Trans_Farbe", 2 "Trans_UntenLinks"
+  uint32_t TransFarbe = 0;
+  std::shared_ptr<platform::gfx::Texture> Textur;
+};
+
+class TFstTexture : public TRovuXMLObjekt {
+ public:
+  TFstTexture();
+  ~TFstTexture() override;
+  bool Lesen(const TParse& item, void* daten) override;
+  bool Schreiben(void* daten) override;
+
+  void GrafikEinstellungenSetzen(TFstGrafikEinstellungen* einstellungen) { Einstellungen = einstellungen; }
+  // Creates the device texture of every bitmap (while a device exists). The
+  // result is the last creation's code, 0x80004005 when none was created.
+  uint32_t TexturenErzeugen();
+  void TexturenFreigeben();
+  // The four blend render states of this texture.
+  void RenderzustandSetzen();
+  // Draws the element quad the caller set as stream source.
+  virtual void Zeichnen();
+  // The bitmaps' file names joined by "  +   ".
+  std::string Beschreibung() const;
+
+  TFstGrafikEinstellungen* Einstellungen = nullptr;
+  uint32_t SrcBlend = 5;   // source alpha
+  uint32_t DestBlend = 6;  // inverse source alpha
+  bool AlphaBlending = false;
+  bool AlphaTest = true;
+  uint32_t Schluesselfarbe = 0;
+  std::vector<std::unique_ptr<TFstEinzeltextur>> Einzeltexturen;
+  float U = 0, V = 0;  // used fraction
+  float TexLeft = 0, TexTop = 0, TexRight = 0, TexBottom = 0;
+  int32_t TexturBreite = 0, TexturHoehe = 0;
+
+ private:
+  // The creation's result code; none when the bitmap has no file to read.
+  std::optional<uint32_t> EinzeltexturErzeugen(TFstEinzeltextur& e);
+};

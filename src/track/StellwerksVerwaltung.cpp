@@ -1,0 +1,141 @@
+// Building the signal boxes from a linked route and stepping them.
+#include "track/StellwerksVerwaltung.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "track/Rovu3Strecke.h"
+#include "track/Signal.h"
+#include "track/StreckenMeldungen.h"
+#include "track/StwFahrstrasse.h"
+
+namespace {
+
+bool GleichOhneGross(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+constexpr uint32_t HauptsignalTypen = TypRangierBit | TypZugBit | TypLZBBit;
+
+// The main signal for shunting, train or cab-signalling routes at `ref`.
+TSignal* HauptsignalBei(const TVektorElementReferenzExtern& ref) {
+  if (!ref.Element || !ref.Element->HatHsig(ref.Richtung, HauptsignalTypen)) return nullptr;
+  return TStwFahrstrasse::SignalVon(ref);
+}
+
+}  // namespace
+
+TStwStellwerksVerwaltung::TStwStellwerksVerwaltung() = default;
+
+TStwStellwerksVerwaltung::~TStwStellwerksVerwaltung() {
+  // Reports may be offered across boxes: free them all before any box goes.
+  for (auto& s : Stellwerke) s->MeldungenLoeschen();
+}
+
+TStwStellwerk* TStwStellwerksVerwaltung::Stellwerk(const std::string& name, bool anlegen) {
+  for (auto& s : Stellwerke) {
+    if (GleichOhneGross(s->Name(), name)) return s.get();
+  }
+  if (!anlegen) return nullptr;
+  auto s = std::make_unique<TStwStellwerk>();
+  s->NameSetzen(name);
+  if (FZufall) s->ZufallSetzen(FZufall);
+  Stellwerke.push_back(std::move(s));
+  return Stellwerke.back().get();
+}
+
+void TStwStellwerksVerwaltung::ZufallSetzen(TZufallsquelle* zufall) {
+  FZufall = zufall;
+  for (auto& s : Stellwerke) s->ZufallSetzen(zufall);
+}
+
+void TStwStellwerksVerwaltung::Aufbauen(TStrecke& strecke) {
+  for (int32_t n = 0; n < strecke.ElementAnzahl(); ++n) {
+    TStreckenelement* e = strecke.Element(n);
+    if (!e) continue;
+    for (bool richtung : {true, false}) {
+      TInfoEineRichtung* info = e->InfoRichtung(richtung, false);
+      if (!info || !info->Signal) continue;
+      TStwStellwerk* s = Stellwerk(info->Signal->Stellwerk, true);
+      info->Signal->StellwerkSetzen(s);
+      s->SignalHinzufuegen(info->Signal.get());
+    }
+  }
+  const auto zuordnen = [](TStwFahrstrasse& f, TSignal& signal) {
+    signal.Fahrstrassen.push_back(&f);
+    if (signal.StellwerkRef) signal.StellwerkRef->FahrstrasseHinzufuegen(&f);
+  };
+  for (const auto& fp : strecke.Fahrstrassen) {
+    TStwFahrstrasse& f = *fp;
+    const TReferenzPkt* start = strecke.ReferenzPunkt(static_cast<int32_t>(f.FahrstrStart.Nr), f.FahrstrStart.Modul);
+    const std::initializer_list<std::string> startArgs{f.Bezeichnung(), std::to_string(f.FahrstrStart.Nr),
+                                                        f.FahrstrStart.Modul};
+    constexpr std::string_view startText =
+        "Fahrstraße \"%s\" enthält ungültige Startelement-Referenz-Nr. %d (Modul %s)";
+    if (!start) {
+      StreckenMeldung("", "Rovu3Strecke.FahrstrStart", startText, startArgs, 5);
+      continue;
+    }
+    if (!strecke.Element(start->StrElement)) {
+      StreckenMeldung("", "Rovu3Strecke.FahrstrStart", startText, startArgs, 2);
+      continue;
+    }
+    f.FahrstrStart.Richtung = start->StrNorm;
+    if (TSignal* s = HauptsignalBei(f.FahrstrStart)) {
+      zuordnen(f, *s);
+      continue;
+    }
+    const TReferenzPkt* ziel = strecke.ReferenzPunkt(static_cast<int32_t>(f.FahrstrZiel.Nr), f.FahrstrZiel.Modul);
+    if (!ziel) continue;
+    TStreckenelement* zielElement = strecke.Element(ziel->StrElement);
+    if (!zielElement) {
+      StreckenMeldung("", "Rovu3Strecke.FahrstrZiel",
+                      "Fahrstraße \"%s\" enthält ungültige Zielelement-Referenz-Nr. %d (Modul %s)",
+                      {f.Bezeichnung(), std::to_string(f.FahrstrZiel.Nr), f.FahrstrZiel.Modul}, 2);
+      continue;
+    }
+    if (TSignal* s = HauptsignalBei({f.FahrstrZiel.Nr, f.FahrstrZiel.Modul, zielElement, ziel->StrNorm})) {
+      zuordnen(f, *s);
+      continue;
+    }
+    StreckenMeldung("", "StellwerksVerwaltung.KeinHsig",
+                    "Fahrstraße \"%s\" endet und beginnt nicht an einem Haupt- oder Rangiersignal", {f.Bezeichnung()},
+                    2);
+  }
+  if (ZentralObjekt && ZentralObjekt->Programmmodus != 1) {
+    for (int32_t n = 0; n < strecke.ElementAnzahl(); ++n) {
+      TStreckenelement* e = strecke.Element(n);
+      if (!e) continue;
+      for (bool richtung : {true, false}) {
+        TInfoEineRichtung* info = e->InfoRichtung(richtung, false);
+        if (!info || !info->Signal) continue;
+        info->Signal->ZeileStellen(-1, false);
+        info->Signal->SpalteStellen(-1);
+      }
+    }
+    Initialisieren();
+  }
+}
+
+void TStwStellwerksVerwaltung::Zuruecksetzen() {
+  for (auto& s : Stellwerke) {
+    s->Grundstellung();
+    s->MeldungenLoeschen();
+  }
+}
+
+void TStwStellwerksVerwaltung::Initialisieren() {
+  for (auto& s : Stellwerke) s->Grundstellung();
+}
+
+void TStwStellwerksVerwaltung::Berechnen() {
+  for (auto& s : Stellwerke) s->FahrstrassenAufloesen();
+  for (auto& s : Stellwerke) s->MeldungenBearbeiten();
+}
+
+void TStwStellwerksVerwaltung::NamenAuflisten(std::vector<std::string>& liste) const {
+  for (const auto& s : Stellwerke) liste.push_back(s->Name());
+}

@@ -1,0 +1,521 @@
+#include "vehicle/ui/AntriebFrames.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+#include <numbers>
+
+#include "foundation/RovuAllgKonstanten.h"
+#include "foundation/ui/LabeledEditVk.h"
+#include "foundation/ui/SteuerelementeVk.h"
+#include "foundation/ui/StringGridVk.h"
+#include "input_sound/sound/RovuSoundDaten.h"
+#include "input_sound/sound/ui/SounddatenFrame.h"
+#include "vehicle/RovuAntriebsmodellDieselHydraulisch.h"
+#include "vehicle/RovuAntriebsmodellEinfach.h"
+#include "vehicle/RovuAntriebsmodellElektrisch.h"
+#include "vehicle/RovuDieselmotor.h"
+#include "vehicle/RovuElektromotor.h"
+#include "vehicle/RovuFoettinger.h"
+#include "vehicle/RovuNachlaufSteuerung.h"
+#include "vehicle/ui/BremsenFrames.h"
+#include "vehicle/ui/VorauswahlForm.h"
+
+namespace {
+
+QString Z(double wert) { return QString::number(wert); }
+
+QWidget* Panel(QWidget* eltern, QVBoxLayout* spalte, const QString& name) {
+  auto* p = new QWidget(eltern);
+  p->setObjectName(name);
+  spalte->addWidget(p, 1);
+  return p;
+}
+
+TFrameSounddaten* SoundFrame(QWidget* eltern, QVBoxLayout* spalte, const QString& titel) {
+  spalte->addWidget(new QLabel(titel, eltern));
+  auto* f = new TFrameSounddaten(eltern);
+  f->setObjectName(titel);
+  spalte->addWidget(f);
+  return f;
+}
+
+}  // namespace
+
+// ---- drive base ----
+
+TFrameRovuAntriebsmodellBasis::TFrameRovuAntriebsmodellBasis(TAntriebsmodellBasis& a,
+                                                             const TKennfeldVorschlag& vorschlag, QWidget* eltern)
+    : TKomponentenFrame(a, &a, eltern), antrieb_(a) {
+  Ganzzahl(QStringLiteral("Angetriebene Achsen"), a.FAntriebsachsen);
+  Zahl(QStringLiteral("Reibmasse [t]"), a.Reibmasse, 1000.0f);
+  Zahl(QStringLiteral("Güte Kraftverteilung [0...1]"), a.GueteKraftverteilung);
+  PanelKennfeld = Panel(this, Spalte, "PanelKennfeld");
+  Zugkraft = std::make_unique<TKennfeldKopie>(*a.Kennfeld, PanelKennfeld, "Zugkraftkennung", vorschlag.Funktion,
+                                               vorschlag.Vorauswahl);
+  Info = new QPlainTextEdit(this);
+  Info->setObjectName("Info");
+  Info->setReadOnly(true);
+  Spalte->addWidget(Info);
+  Fuellen();
+}
+
+TFrameRovuAntriebsmodellBasis::~TFrameRovuAntriebsmodellBasis() = default;
+
+void TFrameRovuAntriebsmodellBasis::Fuellen() {
+  TKomponentenFrame::Fuellen();
+  Zugkraft->Fuellen(*antrieb_.Kennfeld);
+  InfoZeigen();
+}
+
+void TFrameRovuAntriebsmodellBasis::InfoZeigen() {
+  // The summary of the stored map, without changing the stored power.
+  const float leistung = antrieb_.Leistung;
+  antrieb_.LeistungBerechnen();
+  antrieb_.Leistung = leistung;
+  QStringList zeilen;
+  for (const auto& z : antrieb_.Leistungsinfo) zeilen << QText(z);
+  Info->setPlainText(zeilen.join('\n'));
+}
+
+void TFrameRovuAntriebsmodellBasis::WerteUebernehmen() {
+  TKomponentenFrame::WerteUebernehmen();
+  const bool neu = antrieb_.Kennfeld->Punkte != Zugkraft->Kennfeld().Punkte ||
+                   antrieb_.Kennfeld->Stufen != Zugkraft->Kennfeld().Stufen;
+  Zugkraft->Uebernehmen(*antrieb_.Kennfeld);
+  antrieb_.FMaxZugkraft = antrieb_.Kennfeld->MaxY();
+  // The power is computed again for a changed map; an unchanged one keeps
+  // the power its file states.
+  if (neu) antrieb_.LeistungBerechnen();
+}
+
+// ---- notching controller ----
+
+TFrameRovuNachlaufSteuerung::TFrameRovuNachlaufSteuerung(TNachlaufSteuerung& s, TFahrzeugBasisKomponente* besitzer,
+                                                         QWidget* eltern)
+    : TKomponentenFrame(s, besitzer, eltern), steuerung_(s) {
+  Ganzzahl(QStringLiteral("Anzahl Stufen"), s.AnzahlSchaltstufen);
+  Zahl(QStringLiteral("Aufschaltgeschwindigkeit [Stufen/s]"), s.GeschwAuf);
+  Zahl(QStringLiteral("Abschaltgeschwindigkeit [Stufen/s]"), s.GeschwAb);
+  SoundAuf = SoundFrame(this, Spalte, QStringLiteral("Sound Aufschalten"));
+  SoundAb = SoundFrame(this, Spalte, QStringLiteral("Sound Abschalten"));
+  Fuellen();
+}
+
+TFrameRovuNachlaufSteuerung::~TFrameRovuNachlaufSteuerung() = default;
+
+void TFrameRovuNachlaufSteuerung::Fuellen() {
+  TKomponentenFrame::Fuellen();
+  SoundInFrame(*SoundAuf, steuerung_.SoundAufschalten.get(), leerAuf_);
+  SoundInFrame(*SoundAb, steuerung_.SoundAbschalten.get(), leerAb_);
+}
+
+void TFrameRovuNachlaufSteuerung::WerteUebernehmen() {
+  TKomponentenFrame::WerteUebernehmen();
+  SoundAusFrame(*SoundAuf, steuerung_.SoundAufschalten);
+  SoundAusFrame(*SoundAb, steuerung_.SoundAbschalten);
+}
+
+// ---- diesel engine ----
+
+TFrameRovuDieselmotor::TFrameRovuDieselmotor(TDieselmotor& m, TFahrzeugBasisKomponente* besitzer, QWidget* eltern)
+    : TKomponentenFrame(m, besitzer, eltern), motor_(m) {
+  auto* gruppe = new QButtonGroup(this);
+  auto* drehzahl = new QRadioButton(QStringLiteral("Drehzahlgeregelt"), this);
+  auto* fuellung = new QRadioButton(QStringLiteral("Füllungsgeregelt"), this);
+  drehzahl->setObjectName(drehzahl->text());
+  fuellung->setObjectName(fuellung->text());
+  gruppe->addButton(drehzahl, 0);
+  gruppe->addButton(fuellung, 1);
+  Hinweis(QStringLiteral("Motorregelung"));
+  Formular->addRow(drehzahl);
+  Formular->addRow(fuellung);
+  Binden([drehzahl, fuellung, &m] { (m.FuellungsGeregelt ? fuellung : drehzahl)->setChecked(true); },
+         [fuellung, &m] { m.FuellungsGeregelt = fuellung->isChecked(); });
+  Ganzzahl(QStringLiteral("Leerlaufdrehzahl [U/min]"), m.nMin);
+  Ganzzahl(QStringLiteral("Max. Drehzahl [U/min]"), m.nMax);
+  Ganzzahl(QStringLiteral("Max. Drehmoment [Nm]"), m.MMax);
+  EditLeistung = Feld(QStringLiteral("Max.Leistung [kW]"));
+  EditLeistung->setReadOnly(true);
+  Zahl(QStringLiteral("Startzeit [s]"), m.Startzeit);
+  Zahl(QStringLiteral("Stoppzeit [s]"), m.Stopzeit);
+  Zahl(QStringLiteral("Drehzahl-Trägheit [U/min pro s]"), m.nTraegheit);
+  QWidget* panel = Panel(this, Spalte, "PanelKennfeld");
+  Wirkungsgrad = std::make_unique<TKennfeldKopie>(
+      *m.eta, panel, "Wirkungsgrad Dieselmotor = f(Last)", [&m](float x) { return m.KennfeldFunktion(x); },
+      [&m](float& a, float& e, int32_t& p, int32_t& k) { return m.KennfeldVorauswahl(a, e, p, k); });
+  Fuellen();
+}
+
+TFrameRovuDieselmotor::~TFrameRovuDieselmotor() = default;
+
+void TFrameRovuDieselmotor::Fuellen() {
+  TKomponentenFrame::Fuellen();
+  EditLeistung->setText(Z(std::nearbyint(motor_.MMax * double(motor_.nMax) * 2 * std::numbers::pi / 60 / 1000)));
+  Wirkungsgrad->Fuellen(*motor_.eta);
+}
+
+void TFrameRovuDieselmotor::WerteUebernehmen() {
+  TKomponentenFrame::WerteUebernehmen();
+  Wirkungsgrad->Uebernehmen(*motor_.eta);
+}
+
+TFrameRovuAntriebsmodellDieselMechanisch::TFrameRovuAntriebsmodellDieselMechanisch(TAntriebsmodellBasis& a,
+                                                                                   QWidget* eltern)
+    : TKomponentenFrame(a, &a, eltern) {}
+
+// ---- diesel-hydraulic drive ----
+
+TFrameRovuAntriebsmodellDieselHydraulisch::TFrameRovuAntriebsmodellDieselHydraulisch(
+    TAntriebsmodellDieselHydraulisch& a, QWidget* eltern)
+    : TKomponentenFrame(a, &a, eltern), antrieb_(a) {
+  ElementBearbeiten = [this](TFoettinger& e, bool rauf, bool runter) { return WandlerBearbeiten(e, rauf, runter, this); };
+  Werkzeuge = new QToolBar(this);
+  auto aktion = [this](const QString& text, std::function<void()> tun) {
+    connect(Werkzeuge->addAction(text), &QAction::triggered, this, std::move(tun));
+  };
+  aktion(QStringLiteral("Neuer Wandler"), [this] { Neu(true); });
+  aktion(QStringLiteral("Neue Kupplung"), [this] { Neu(false); });
+  aktion(QStringLiteral("Löschen"), [this] { Loeschen(); });
+  aktion(QStringLiteral("Eigenschaften..."), [this] { Eigenschaften(); });
+  aktion(QStringLiteral("Nach oben"), [this] { Verschieben(-1); });
+  aktion(QStringLiteral("Nach unten"), [this] { Verschieben(1); });
+  Spalte->addWidget(new QLabel(QStringLiteral("Wandler und Kupplungen"), this));
+  Spalte->addWidget(Werkzeuge);
+  GitterElemente = new TStringGridVk(this);
+  GitterElemente->setObjectName("Wandler und Kupplungen");
+  GitterElemente->SetColCount(2);
+  connect(GitterElemente, &QTableWidget::cellDoubleClicked, this, [this] { Eigenschaften(); });
+  Spalte->addWidget(GitterElemente);
+  // The ratio grid has no behaviour of its own.
+  Spalte->addWidget(new QLabel(QStringLiteral("Übersetzungen"), this));
+  GitterUebersetzungen = new TStringGridVk(this);
+  GitterUebersetzungen->setObjectName("Übersetzungen");
+  GitterUebersetzungen->SetColCount(2);
+  GitterUebersetzungen->SetRowCount(2);
+  Spalte->addWidget(GitterUebersetzungen);
+  Fuellen();
+}
+
+void TFrameRovuAntriebsmodellDieselHydraulisch::Fuellen() {
+  TKomponentenFrame::Fuellen();
+  auto& liste = antrieb_.Elementliste;
+  GitterElemente->SetRowCount(std::max<int>(2, static_cast<int>(liste.size()) + 1));
+  for (int r = 1; r < GitterElemente->GetRowCount(); ++r) {
+    const size_t i = static_cast<size_t>(r - 1);
+    GitterElemente->SetCell(0, r, i < liste.size() ? QString::number(r) : QString());
+    GitterElemente->SetCell(1, r, i < liste.size() ? QText(liste[i]->Bezeichnung()) : QString());
+  }
+}
+
+int TFrameRovuAntriebsmodellDieselHydraulisch::Index() const { return GitterElemente->CurrentRow() - 1; }
+
+void TFrameRovuAntriebsmodellDieselHydraulisch::Neu(bool wandler) {
+  auto& liste = antrieb_.Elementliste;
+  int i = Index();
+  if (i < 0 || i > static_cast<int>(liste.size())) i = 0;
+  std::unique_ptr<TFoettinger> e;
+  if (wandler) e = std::make_unique<TFoettingerWandler>();
+  else e = std::make_unique<TFoettingerKupplung>();
+  liste.insert(liste.begin() + i, std::move(e));
+  antrieb_.Geaendert = true;
+  Fuellen();
+}
+
+void TFrameRovuAntriebsmodellDieselHydraulisch::Loeschen() {
+  auto& liste = antrieb_.Elementliste;
+  const int i = Index();
+  if (i < 0 || i >= static_cast<int>(liste.size())) return;
+  liste.erase(liste.begin() + i);
+  // The engaged element must stay inside the list.
+  if (antrieb_.Gang >= static_cast<int32_t>(liste.size())) antrieb_.Gang = 0;
+  antrieb_.Geaendert = true;
+  Fuellen();
+}
+
+void TFrameRovuAntriebsmodellDieselHydraulisch::Eigenschaften() {
+  auto& liste = antrieb_.Elementliste;
+  const int i = Index();
+  if (i < 0 || i >= static_cast<int>(liste.size())) return;
+  const bool rauf = i < static_cast<int>(liste.size()) - 1;
+  const bool runter = i > 0;
+  if (ElementBearbeiten(*liste[static_cast<size_t>(i)], rauf, runter)) {
+    antrieb_.Geaendert = true;
+    Fuellen();
+  }
+}
+
+void TFrameRovuAntriebsmodellDieselHydraulisch::Verschieben(int richtung) {
+  const int r = GitterElemente->CurrentRow();
+  if (richtung < 0) GitterElemente->ZeileNachOben(r);
+  else GitterElemente->ZeileNachUnten(r);
+}
+
+bool WandlerBearbeiten(TFoettinger& e, bool rauf, bool runter, QWidget* eltern) {
+  TFormVorauswahl d("FormRovuWandler", QStringLiteral("Wandler/Kupplung"), eltern);
+  d.Feld(QStringLiteral("Übersetzung [(U/min) / (m/s)]"), Z(e.Uebersetzung));
+  d.Feld(QStringLiteral("Überhöhung [1]"), Z(e.Ueberhoehung));
+  d.Feld(QStringLiteral("Fülldauer [s]"), Z(e.Fuelldauer));
+  auto* wandler = dynamic_cast<TFoettingerWandler*>(&e);
+  TLabeledEditVk* eta = d.Feld(QStringLiteral("Max. Wirkungsgrad [%]"), wandler ? Z(wandler->etaMax * 100.0) : "");
+  if (!wandler) {
+    eta->hide();
+    eta->EditLabel()->hide();
+  }
+  auto* panelRauf = new QWidget(&d);
+  auto* panelRunter = new QWidget(&d);
+  d.layout()->addWidget(panelRauf);
+  d.layout()->addWidget(panelRunter);
+  TKennfeldKopie aufschalten(*e.SchaltenRauf, panelRauf, "Schaltpunkte aufschalten",
+                             [&e](float x) { return e.KennfeldFunktion(x); },
+                             [&e](float& a, float& b, int32_t& p, int32_t& k) { return e.KennfeldVorauswahl(a, b, p, k); });
+  TKennfeldKopie abschalten(*e.SchaltenRunter, panelRunter, "Schaltpunkte abschalten",
+                            [&e](float x) { return e.KennfeldFunktion(x); },
+                            [&e](float& a, float& b, int32_t& p, int32_t& k) { return e.KennfeldVorauswahl(a, b, p, k); });
+  aufschalten.Kennfeld().SetzeBearbeitbar(rauf);
+  abschalten.Kennfeld().SetzeBearbeitbar(runter);
+  if (!d.Zeigen()) return false;
+  e.Uebersetzung = d.Wert(QStringLiteral("Übersetzung [(U/min) / (m/s)]"));
+  e.Ueberhoehung = d.Wert(QStringLiteral("Überhöhung [1]"));
+  e.Fuelldauer = d.Wert(QStringLiteral("Fülldauer [s]"));
+  if (wandler) wandler->etaMax = d.Wert(QStringLiteral("Max. Wirkungsgrad [%]")) / 100.0f;
+  if (rauf) aufschalten.Uebernehmen(*e.SchaltenRauf);
+  if (runter) abschalten.Uebernehmen(*e.SchaltenRunter);
+  return true;
+}
+
+// ---- electric drives and motors ----
+
+TFrameRovuAntriebsmodellElektrisch::TFrameRovuAntriebsmodellElektrisch(TAntriebsmodellElektrisch& a, QWidget* eltern)
+    : TKomponentenFrame(a, &a, eltern), antrieb_(a) {
+  Auswahl(QStringLiteral("Stromsystem"), Stromsysteme(), [&a] { return static_cast<int>(a.Volt); },
+          [&a](int i) {
+            if (i != a.Volt) a.VoltSetzen(i);
+          });
+  Zahl(QStringLiteral("Wirkungsgrad Trafo [%]"), a.etaTrafo, 0.01f, 1);
+  Zahl(QStringLiteral("Maximal zulässiger Oberstrom [A]"), a.MaxOberstrom);
+  Haken(QStringLiteral("Grenzwertüberwachung"), a.GrenzwertUeberwacht);
+  Luefter = SoundFrame(this, Spalte, QStringLiteral("Lüftersound:"));
+  Fuellen();
+}
+
+TFrameRovuAntriebsmodellElektrisch::~TFrameRovuAntriebsmodellElektrisch() = default;
+
+void TFrameRovuAntriebsmodellElektrisch::Fuellen() {
+  TKomponentenFrame::Fuellen();
+  SoundInFrame(*Luefter, antrieb_.SoundLuefter.get(), leer_);
+}
+
+void TFrameRovuAntriebsmodellElektrisch::WerteUebernehmen() {
+  TKomponentenFrame::WerteUebernehmen();
+  SoundAusFrame(*Luefter, antrieb_.SoundLuefter);
+}
+
+TFrameRovuDrehstrommotor::TFrameRovuDrehstrommotor(TDrehstrommotor& m, TFahrzeugBasisKomponente* besitzer,
+                                                   QWidget* eltern)
+    : TKomponentenFrame(m, besitzer, eltern) {
+  Zahl(QStringLiteral("Maximale Motorspannung [V]"), m.MotorMaxSpannung);
+  Zahl(QStringLiteral("Wirbelstromverlustfaktor [V s² / m²]"), m.MotorkWirbelstrom);
+  Zahl(QStringLiteral("Hystereseverlustfaktor [ 1E-5 V s / (A m)]"), m.MotorkHysterese, 1e-5f);
+  Zahl(QStringLiteral("Max. Frequenz [Hz]"), m.MotorMaxFrequenz);
+  Zahl(QStringLiteral("Anfahrspannung [V]"), m.MotorAnfahrspannung);
+  Zahl(QStringLiteral("Motorkonstante [N Hz/(V A)]"), m.Motorkonstante, 1.0f, 6);
+  Kmh(QStringLiteral("Umschalt-Geschwindigkeit [km/h]"), m.spUmschalt);
+  Zahl(QStringLiteral("Min. Frequenz [Hz]"), m.MotorMinFrequenz);
+  Fuellen();
+}
+
+TFrameRovuReihenschlussmotor::TFrameRovuReihenschlussmotor(TReihenschlussmotor& m, TFahrzeugBasisKomponente* besitzer,
+                                                           QWidget* eltern)
+    : TKomponentenFrame(m, besitzer, eltern) {
+  Zahl(QStringLiteral("Maximale Motorspannung [V]"), m.MotorMaxSpannung);
+  Zahl(QStringLiteral("Wirbelstromverlustfaktor [V s² / m²]"), m.MotorkWirbelstrom);
+  Zahl(QStringLiteral("Hystereseverlustfaktor [ 1E-5 V s / (A m)]"), m.MotorkHysterese, 1e-5f);
+  Zahl(QStringLiteral("Motor-Blindwiderstand [V/A]"), m.MotorX);
+  Zahl(QStringLiteral("Motor-Widerstände [Ohm]"), m.MotorRaRf);
+  Zahl(QStringLiteral("Motorkonstante [N/A²]"), m.Motorkonstante, 1.0f, 6);
+  Fuellen();
+}
+
+// ---- simple drive ----
+
+TFrameRovuAntriebsmodellEinfach::TFrameRovuAntriebsmodellEinfach(TAntriebsmodellEinfach& a, QWidget* eltern)
+    : TKomponentenFrame(a, &a, eltern), antrieb_(a) {
+  QWidget* last = Panel(this, Spalte, "PanelLast");
+  QWidget* geschw = Panel(this, Spalte, "PanelGeschwindigkeit");
+  // The presets are the model's own (constant 1.0).
+  Last = std::make_unique<TKennfeldKopie>(*a.eta_lastabh, last, "Wirkungsgrad lastabhängig",
+                                          a.eta_lastabh->Vorschlagsfunktion, a.eta_lastabh->Vorauswahl);
+  Geschwindigkeit =
+      std::make_unique<TKennfeldKopie>(*a.eta_geschwabh, geschw, "Wirkungsgrad geschwindigkeitsabhängig",
+                                       a.eta_geschwabh->Vorschlagsfunktion, a.eta_geschwabh->Vorauswahl);
+  Fuellen();
+}
+
+TFrameRovuAntriebsmodellEinfach::~TFrameRovuAntriebsmodellEinfach() = default;
+
+void TFrameRovuAntriebsmodellEinfach::Fuellen() {
+  TKomponentenFrame::Fuellen();
+  Last->Fuellen(*antrieb_.eta_lastabh);
+  Geschwindigkeit->Fuellen(*antrieb_.eta_geschwabh);
+}
+
+void TFrameRovuAntriebsmodellEinfach::WerteUebernehmen() {
+  TKomponentenFrame::WerteUebernehmen();
+  Last->Uebernehmen(*antrieb_.eta_lastabh);
+  Geschwindigkeit->Uebernehmen(*antrieb_.eta_geschwabh);
+  antrieb_.LeistungBerechnen();
+}
+
+void TFrameRovuAntriebsmodellEinfach::WirkungsgradVorschlagen() {
+  Last->Kennfeld().DefaultVorschlagen();
+  Geschwindigkeit->Kennfeld().DefaultVorschlagen();
+  Uebernehmen();
+}
+
+// ---- presets of the tractive-effort maps ----
+
+namespace {
+
+// Returns the model's own range after a dialog said "OK".
+template <class M>
+TKennfeldVorschlag Vorschlag(M& m, std::function<bool()> dialog) {
+  TKennfeldVorschlag v;
+  v.Vorauswahl = [&m, dialog = std::move(dialog)](float& a, float& e, int32_t& p, int32_t& k) {
+    return (!dialog || dialog()) && m.KennfeldVorauswahl(a, e, p, k);
+  };
+  v.Funktion = [&m](float x) { return m.KennfeldFunktion(x); };
+  return v;
+}
+
+}  // namespace
+
+TKennfeldVorschlag AntriebVorschlag(TAntriebsmodellBasis& a, const TEditorKontext& kontext, QWidget* eltern,
+                                    std::function<void()> geaendert) {
+  TKennfeldVorschlag dyn = DynBremseVorschlag(a, eltern, geaendert);
+  if (dyn.Vorauswahl) return dyn;
+  if (auto* m = dynamic_cast<TAntriebsmodellElektrischDrehstrom*>(&a)) {
+    m->Hoechstgeschwindigkeit = kontext.Hoechstgeschwindigkeit;
+    m->Masse = kontext.Masse;
+    return Vorschlag(*m, [m, eltern, geaendert] {
+      const TVorauswahlDrehstrom w0 = m->VorauswahlVorbelegen();
+      TFormVorauswahl d("FormVorauswahlDrehstrom", QStringLiteral("Vorauswahl Drehstromantrieb"), eltern);
+      d.Feld(QStringLiteral("Höchstgeschwindigkeit [km/h]"), Z(w0.vMax));
+      d.Feld(QStringLiteral("Umschaltgeschwindigkeit [km/h]"), Z(w0.spUmschalt));
+      d.Feld(QStringLiteral("Anfahrkraft [kN]"), QString::number(double(w0.Anfahrkraft), 'f', 0));
+      d.Feld(QStringLiteral("Leistung [kW]"), Z(w0.Leistung));
+      d.Feld(QStringLiteral("Wirkungsgrad Trafo [%]"), QString::number(double(w0.etaTrafo), 'f', 1));
+      d.Feld(QStringLiteral("Hystereseverlustfaktor [ 1E-5 V s / (A m)]"), Z(w0.Hysterese));
+      d.Feld(QStringLiteral("Wirbelstromverlustfaktor [V s² / m²]"), Z(w0.Wirbelstrom));
+      d.Feld(QStringLiteral("Min. Frequenz [Hz]"), Z(w0.MinFrequenz));
+      d.Feld(QStringLiteral("Max. Frequenz [Hz]"), Z(w0.MaxFrequenz));
+      TLabeledEditVk* u = d.Feld(QStringLiteral("Max. Fahrmotorspannung [V]"), Z(w0.MaxSpannung));
+      TComboBoxVk* system =
+          d.Stromsystem(w0.Stromsystem, false, u, [](int i) { return float(MaxMotorspannungen[size_t(i)]); });
+      if (!d.Zeigen()) return false;
+      TVorauswahlDrehstrom w = w0;
+      w.vMax = d.Wert(QStringLiteral("Höchstgeschwindigkeit [km/h]"));
+      w.spUmschalt = d.Wert(QStringLiteral("Umschaltgeschwindigkeit [km/h]"));
+      w.Anfahrkraft = d.Wert(QStringLiteral("Anfahrkraft [kN]"));
+      w.Leistung = d.Wert(QStringLiteral("Leistung [kW]"));
+      w.etaTrafo = d.Wert(QStringLiteral("Wirkungsgrad Trafo [%]"));
+      w.Hysterese = d.Wert(QStringLiteral("Hystereseverlustfaktor [ 1E-5 V s / (A m)]"));
+      w.Wirbelstrom = d.Wert(QStringLiteral("Wirbelstromverlustfaktor [V s² / m²]"));
+      w.MinFrequenz = d.Wert(QStringLiteral("Min. Frequenz [Hz]"));
+      w.MaxFrequenz = d.Wert(QStringLiteral("Max. Frequenz [Hz]"));
+      w.MaxSpannung = d.Wert(QStringLiteral("Max. Fahrmotorspannung [V]"));
+      w.Stromsystem = system->currentIndex() >= 0 ? system->currentIndex() : m->Volt;
+      m->VorauswahlAnwenden(w);
+      if (geaendert) geaendert();
+      return true;
+    });
+  }
+  if (auto* m = dynamic_cast<TAntriebsmodellElektrischReihenschluss*>(&a)) {
+    return Vorschlag(*m, [m, eltern, geaendert] {
+      TVorauswahlReihenschl w = m->Vorauswahl;
+      TFormVorauswahl d("FormVorauswahlReihenschl", QStringLiteral("Vorauswahl Reihenschlußantrieb"), eltern);
+      d.Feld(QStringLiteral("Leistung [kW]"), Z(w.Leistung));
+      d.Feld(QStringLiteral("Höchstgeschwindigkeit"), Z(w.vMax));
+      d.Feld(QStringLiteral("phi Nennpunkt [°]"), Z(w.phiNenn));
+      d.Feld(QStringLiteral("phi Anfahrpunkt [°]"), Z(w.phiAnfahr));
+      d.Feld(QStringLiteral("Nenngeschwindigkeit"), Z(w.vNenn));
+      TLabeledEditVk* u = d.Feld(QStringLiteral("Max. Fahrmotorspannung [V]"), Z(w.MaxSpannung));
+      TComboBoxVk* system = d.Stromsystem(2, false, u, [](int i) { return float(MaxMotorspannungen[size_t(i)]); });
+      if (!d.Zeigen()) return false;
+      w.Leistung = d.Wert(QStringLiteral("Leistung [kW]"));
+      w.vMax = d.Wert(QStringLiteral("Höchstgeschwindigkeit"));
+      w.phiNenn = d.Wert(QStringLiteral("phi Nennpunkt [°]"));
+      w.phiAnfahr = d.Wert(QStringLiteral("phi Anfahrpunkt [°]"));
+      w.vNenn = d.Wert(QStringLiteral("Nenngeschwindigkeit"));
+      w.MaxSpannung = d.Wert(QStringLiteral("Max. Fahrmotorspannung [V]"));
+      w.Stromsystem = system->currentIndex() >= 0 ? system->currentIndex() : m->Volt;
+      m->VorauswahlAnwenden(w);
+      if (geaendert) geaendert();
+      return true;
+    });
+  }
+  if (auto* m = dynamic_cast<TAntriebsmodellDieselHydraulisch*>(&a)) {
+    return Vorschlag(*m, [m, eltern, geaendert] {
+      TVorauswahlDieselhydr w = m->Vorauswahl;
+      TFormVorauswahl d("FormVorauswahlDieselhydr", QStringLiteral("Vorauswahl dieselhydraulischer Antrieb"), eltern);
+      d.Feld(QStringLiteral("Motorleistung [kW]"), Z(w.Motorleistung));
+      d.Feld(QStringLiteral("Leerlaufdrehzahl [U/min]"), Z(w.nMin));
+      d.Feld(QStringLiteral("Höchstgeschwindigkeit"), Z(w.vMax));
+      d.Feld(QStringLiteral("Maximale Drehzahl [U/min]"), Z(w.nMax));
+      d.Feld(QStringLiteral("Anzahl Wandler"), Z(w.Wandler));
+      TLabeledEditVk* kupplungen = d.Feld(QStringLiteral("Anzahl Kupplungen"), Z(w.Kupplungen));
+      QButtonGroup* motor = d.Gruppe(QStringLiteral("Motor"),
+                                     {QStringLiteral("Drehzahlgeregelt"), QStringLiteral("Füllungsgeregelt")},
+                                     w.FuellungsGeregelt ? 1 : 0);
+      QCheckBox* nur = d.Haken(QStringLiteral("Zugkraftkurve mit aktuellen Werten neu berechnen"), false);
+      auto freigeben = [&d, motor, kupplungen, nur] {
+        for (QWidget* w : d.findChildren<TLabeledEditVk*>()) w->setEnabled(!nur->isChecked());
+        for (QAbstractButton* b : motor->buttons()) b->setEnabled(!nur->isChecked());
+        kupplungen->setEnabled(!nur->isChecked() && motor->checkedId() == 1);
+      };
+      QObject::connect(nur, &QCheckBox::toggled, &d, freigeben);
+      QObject::connect(motor, &QButtonGroup::idToggled, &d, freigeben);
+      freigeben();
+      if (!d.Zeigen()) return false;
+      w.NurKennfeld = nur->isChecked();
+      if (!w.NurKennfeld) {
+        w.Motorleistung = d.Wert(QStringLiteral("Motorleistung [kW]"));
+        w.nMin = static_cast<int32_t>(d.Wert(QStringLiteral("Leerlaufdrehzahl [U/min]")));
+        w.vMax = d.Wert(QStringLiteral("Höchstgeschwindigkeit"));
+        w.nMax = static_cast<int32_t>(d.Wert(QStringLiteral("Maximale Drehzahl [U/min]")));
+        w.Wandler = static_cast<int32_t>(d.Wert(QStringLiteral("Anzahl Wandler")));
+        w.FuellungsGeregelt = motor->checkedId() == 1;
+        w.Kupplungen = w.FuellungsGeregelt ? static_cast<int32_t>(d.Wert(QStringLiteral("Anzahl Kupplungen"))) : 0;
+      }
+      m->VorauswahlAnwenden(w);
+      if (geaendert) geaendert();
+      return true;
+    });
+  }
+  if (auto* m = dynamic_cast<TAntriebsmodellEinfach*>(&a)) {
+    m->Hoechstgeschwindigkeit = kontext.Hoechstgeschwindigkeit;
+    return Vorschlag(*m, [m, eltern, geaendert] {
+      TFormVorauswahl d("FormVorauswahlEinfach", QStringLiteral("Vorauswahl Leistung"), eltern);
+      d.Feld(QStringLiteral("Leistung [kW]"), Z(m->Vorauswahl.Leistung));
+      d.Feld(QStringLiteral("Max. Kraft [kN]"), Z(m->Vorauswahl.MaxKraft));
+      TLabeledEditVk* v = d.Feld(QStringLiteral("Höchstgeschwindigkeit"), {});
+      v->SetGeschwindigkeit(m->Hoechstgeschwindigkeit);
+      if (!d.Zeigen()) return false;
+      m->Vorauswahl.Leistung = d.Wert(QStringLiteral("Leistung [kW]"));
+      m->Vorauswahl.MaxKraft = d.Wert(QStringLiteral("Max. Kraft [kN]"));
+      m->Vorauswahl.vMax = v->GetGeschwindigkeit();
+      m->VorauswahlGewaehlt = true;
+      m->WirkungsgradVorschlagen();
+      if (geaendert) geaendert();
+      return true;
+    });
+  }
+  return Vorschlag(a, {});
+}

@@ -1,0 +1,220 @@
+#include "vehicle/ui/BremsenFrames.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "foundation/ui/LabeledEditVk.h"
+#include "input_sound/sound/RovuSoundDaten.h"
+#include "input_sound/sound/ui/SounddatenFrame.h"
+#include "vehicle/RovuBremseLuftDirekt.h"
+#include "vehicle/RovuBremseLuftIndirekt.h"
+#include "vehicle/RovuBremseLuftMehrlKE.h"
+#include "vehicle/RovuBremseMg.h"
+#include "vehicle/RovuLuftpresserFbV.h"
+#include "vehicle/ui/BremsenVorschlag.h"
+#include "vehicle/ui/VorauswahlForm.h"
+
+namespace {
+
+QString Zahl0(float wert) { return QString::number(static_cast<double>(wert), 'f', 0); }
+
+}  // namespace
+
+// ---- speed characteristic ----
+
+TFrameRovuBremseBasis::TFrameRovuBremseBasis(TBremseBasis& bremse, const TEditorKontext& kontext, QWidget* eltern)
+    : TKomponentenFrame(bremse, &bremse, eltern), bremse_(bremse), vmaxKontext_(kontext.Hoechstgeschwindigkeit) {
+  PanelKennfeld = new QWidget(this);
+  PanelKennfeld->setObjectName("PanelKennfeld");
+  Spalte->addWidget(PanelKennfeld, 1);
+  Kennung = std::make_unique<TKennfeldKopie>(
+      *bremse.Bremsenkennung, PanelKennfeld, "Faktor Bremsenkennung",
+      [this](float x) { return KennungVorschlag(art_, x, vmax_); },
+      [this](float& von, float& bis, int32_t& punkte, int32_t& stufen) {
+        return KennungVorauswahl(von, bis, punkte, stufen);
+      });
+}
+
+TFrameRovuBremseBasis::~TFrameRovuBremseBasis() = default;
+
+void TFrameRovuBremseBasis::Fuellen() {
+  TKomponentenFrame::Fuellen();
+  Kennung->Fuellen(*bremse_.Bremsenkennung);
+}
+
+void TFrameRovuBremseBasis::WerteUebernehmen() {
+  TKomponentenFrame::WerteUebernehmen();
+  Kennung->Uebernehmen(*bremse_.Bremsenkennung);
+}
+
+bool TFrameRovuBremseBasis::KennungVorauswahl(float& von, float& bis, int32_t& punkte, int32_t& stufen) {
+  TFormVorauswahl d("FormVorauswahlBremsenkennung", QStringLiteral("Bremsenkennung"), this);
+  QButtonGroup* gruppe = d.Gruppe(QStringLiteral("Geschwindigkeitskennung"),
+                                  {QStringLiteral("Klotzbremse Grauguss (GG-Sohle)"),
+                                   QStringLiteral("Klotzbremse Kunststoff (K-Sohle)"), QStringLiteral("Scheibenbremse"),
+                                   QStringLiteral("Magnetschienenbremse")},
+                                  -1);
+  d.Feld(QStringLiteral("Fahrzeug v-Max [km/h]"),
+         vmaxKontext_ > 0 ? Zahl0(vmaxKontext_ * 3.6f) : QStringLiteral("120"));
+  if (!d.Zeigen()) return false;
+  art_ = gruppe->checkedId();
+  vmax_ = d.Wert(QStringLiteral("Fahrzeug v-Max [km/h]")) / 3.6f;
+  von = 0;
+  bis = vmax_;
+  punkte = 9;
+  stufen = 1;
+  return true;
+}
+
+// ---- air-brake base ----
+
+TFrameRovuBremseLuftBasis::TFrameRovuBremseLuftBasis(TBremseLuftBasis& b, const TEditorKontext& kontext,
+                                                     QWidget* eltern)
+    : TKomponentenFrame(b, &b, eltern), bremse_(b), kontext_(kontext) {
+  EditVolumen = Volumen(QStringLiteral("Volumen Bremszylinder [Liter]"), b.VolumenZylinder);
+  EditUebersetzung = Zahl(QStringLiteral("Bremskraftübersetzung [N/bar]"), b.FBremsuebersetzung);
+  Haken(QStringLiteral("Nachspeisung direkt aus der HBL"), b.HBLAnschluss);
+  ButtonVorschlagen = new QPushButton(QStringLiteral("Standard vorschlagen..."), this);
+  Formular->addRow(ButtonVorschlagen);
+  connect(ButtonVorschlagen, &QPushButton::clicked, this, [this] { BremsuebersetzungVorschlagen(); });
+  Fuellen();
+}
+
+void TFrameRovuBremseLuftBasis::BremsuebersetzungVorschlagen() {
+  TFormVorauswahl d("FormVorauswahlBremsuebersetzung", QStringLiteral("Bremsparameter vorschlagen"), this);
+  d.Hinweis(QStringLiteral("Ermittlung der Bremskraft-Übersetzung"));
+  d.Feld(QStringLiteral("Fahrzeug v-Max [km/h]"),
+         kontext_.Hoechstgeschwindigkeit > 0 ? Zahl0(kontext_.Hoechstgeschwindigkeit * 3.6f) : QStringLiteral("120"));
+  d.Feld(QStringLiteral("Fahrzeugmasse [t]"),
+         kontext_.Masse > 0 ? QString::number(static_cast<double>(kontext_.Masse) / 1000.0) : QStringLiteral("50"));
+  d.Feld(QStringLiteral("Bremsgewicht [t]"), QStringLiteral("50"));
+  QButtonGroup* psi = d.Gruppe(
+      QStringLiteral("Bremsbauart"),
+      {QStringLiteral("Scheibenbremse Bremsstellung P/R"), QStringLiteral("Einfach-Klotz Bremsstellung P"),
+       QStringLiteral("Doppelklotz Bremsstellung P"), QStringLiteral("Einfach-Klotz Bremsstellung R"),
+       QStringLiteral("Doppelklotz Bremsstellung R"), QStringLiteral("Bremsstellung G")},
+      -1);
+  if (!d.Zeigen()) return;
+  const auto f = BremsuebersetzungVorschlag(d.Wert(QStringLiteral("Fahrzeug v-Max [km/h]")),
+                                            d.Wert(QStringLiteral("Fahrzeugmasse [t]")),
+                                            d.Wert(QStringLiteral("Bremsgewicht [t]")), psi->checkedId(),
+                                            bremse_.MaxZylinderdruck);
+  // Without a real stopping distance the fields stay as they are.
+  if (!f) return;
+  EditVolumen->SetSingle(10.0f);
+  EditUebersetzung->SetSingle(*f);
+}
+
+// ---- direct brake ----
+
+TFrameRovuBremseLuftDirekt::TFrameRovuBremseLuftDirekt(TBremseLuftDirekt& b, QWidget* eltern)
+    : TKomponentenFrame(b, &b, eltern) {
+  CheckBoxHaltebremse = Haken(QStringLiteral("Funktionalität als Haltebremse vorhanden"), b.Haltebremse);
+  CheckBoxAFB = Haken(QStringLiteral("Haltebremse nur bei aktiver AFB"), b.HaltebremseAFB);
+  CheckBoxEigenerDruck = new QCheckBox(QStringLiteral("Eigener Maximaldruck"), this);
+  CheckBoxEigenerDruck->setObjectName(CheckBoxEigenerDruck->text());
+  Formular->addRow(CheckBoxEigenerDruck);
+  EditDruck = Zahl(QStringLiteral("Bremszylinderdruck [bar]"), b.HaltebremseDruck);
+  Binden([this, &b] { CheckBoxEigenerDruck->setChecked(b.HaltebremseDruck != 0); },
+         [this, &b] {
+           if (!CheckBoxEigenerDruck->isChecked()) b.HaltebremseDruck = 0;
+         });
+  for (QCheckBox* c : {CheckBoxHaltebremse, CheckBoxEigenerDruck})
+    connect(c, &QCheckBox::toggled, this, [this] { Abhaengigkeiten(); });
+  Fuellen();
+}
+
+void TFrameRovuBremseLuftDirekt::Fuellen() {
+  TKomponentenFrame::Fuellen();
+  Abhaengigkeiten();
+}
+
+void TFrameRovuBremseLuftDirekt::Abhaengigkeiten() {
+  const bool halte = CheckBoxHaltebremse->isChecked();
+  if (!halte) CheckBoxEigenerDruck->setChecked(false);
+  CheckBoxAFB->setEnabled(halte);
+  CheckBoxEigenerDruck->setEnabled(halte);
+  EditDruck->setEnabled(CheckBoxEigenerDruck->isChecked());
+}
+
+// ---- indirect brakes ----
+
+TFrameRovuBremseLuftIndirektBasis::TFrameRovuBremseLuftIndirektBasis(TBremseLuftIndirektBasis& b, QWidget* eltern)
+    : TKomponentenFrame(b, &b, eltern) {
+  Hinweis(QStringLiteral("Bremsgewicht-Info für Bremszettel"));
+  EditG = Zahl(QStringLiteral("Bremsgewicht G [t]"), b.BremseG, 1000.0f);
+  EditP = Zahl(QStringLiteral("Bremsgewicht P [t]"), b.BremseP, 1000.0f);
+  if (auto* gpr = dynamic_cast<TBremseLuftMehrlKE_GPR_Basis*>(&b)) {
+    EditR = Zahl(QStringLiteral("Bremsgewicht R [t]"), gpr->BremseR, 1000.0f);
+  } else {
+    // Kinds without a position R show 0 there.
+    EditR = Feld(QStringLiteral("Bremsgewicht R [t]"));
+    EditR->setText(QStringLiteral("0"));
+    EditR->setEnabled(false);
+  }
+  if (auto* ke = dynamic_cast<TBremseLuftMehrlKE*>(&b)) {
+    EditVolumenR = Volumen(QStringLiteral("R-Behälter-Volumen [Liter]"), ke->VolumenR);
+  }
+  Fuellen();
+}
+
+TFrameRovuBremseLuftEinl::TFrameRovuBremseLuftEinl(TBremseLuftEinl& b, QWidget* eltern)
+    : TKomponentenFrame(b, &b, eltern) {
+  Volumen(QStringLiteral("Hilfsluftbehälter-Volumen [Liter]"), b.VolumenB);
+  Fuellen();
+}
+
+// ---- magnetic track brake ----
+
+TFrameRovuBremseMg::TFrameRovuBremseMg(TBremseMg& b, QWidget* eltern) : TKomponentenFrame(b, &b, eltern) {
+  Zahl(QStringLiteral("Bremsgewicht [t]"), b.BremsGewicht, 1000.0f);
+  Kmh(QStringLiteral("Wirksam oberhalb [km/h]"), b.spUmschalt);
+  Fuellen();
+}
+
+// ---- compressor ----
+
+void SoundInFrame(TFrameSounddaten& frame, TSoundDatenKlasse* daten, std::unique_ptr<TSoundDatenKlasse>& leer) {
+  if (daten) {
+    frame.Fuellen(*daten);
+    return;
+  }
+  leer = std::make_unique<TSoundDatenKlasse>();
+  frame.Fuellen(*leer);
+}
+
+void SoundAusFrame(TFrameSounddaten& frame, std::unique_ptr<TSoundDatenKlasse>& daten) {
+  if (frame.EditSounddatei->text().trimmed().isEmpty()) {
+    daten.reset();
+    return;
+  }
+  if (!daten) daten = std::make_unique<TSoundDatenKlasse>();
+  frame.Uebernehmen(*daten);
+}
+
+TFrameRovuBremseLuftpresserFbV::TFrameRovuBremseLuftpresserFbV(TLuftpresserFbV& p, QWidget* eltern)
+    : TKomponentenFrame(p, &p, eltern), presser_(p) {
+  Zahl(QStringLiteral("Leistung Luftpresser (Ansaugvolumen) [l/min]"), p.LeistungPresser);
+  Volumen(QStringLiteral("Volumen Hauptluftbehälter [Liter]"), p.VolumenHB);
+  Sound = new TFrameSounddaten(this);
+  Sound->setObjectName("SoundLuftpresser");
+  Spalte->addWidget(Sound);
+  Fuellen();
+}
+
+TFrameRovuBremseLuftpresserFbV::~TFrameRovuBremseLuftpresserFbV() = default;
+
+void TFrameRovuBremseLuftpresserFbV::Fuellen() {
+  TKomponentenFrame::Fuellen();
+  SoundInFrame(*Sound, presser_.SoundLuftpresser.get(), leer_);
+}
+
+void TFrameRovuBremseLuftpresserFbV::WerteUebernehmen() {
+  TKomponentenFrame::WerteUebernehmen();
+  SoundAusFrame(*Sound, presser_.SoundLuftpresser);
+}

@@ -1,0 +1,148 @@
+// The demo cab's panel drawn offscreen as the frame routine draws it, at
+// 20 m/s: compared with a stored picture, and the speedometer needle checked
+// against the dial. The picture drawn is kept under the build folder's
+// "artefakte" for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "FstGrafikTestLauf.h"
+#include "MeldungsMitschnitt.h"
+#include "cab/RovuFuehrerstandsgrafik.h"
+#include "cab/RovuZeigerinstrumentBasis.h"
+#include "platform/gfx/TextureFile.h"
+
+namespace {
+
+using fsttest::TFstGrafikTestLauf;
+namespace gfx = platform::gfx;
+
+constexpr gfx::Color kHimmel = 0xFF87A8C8u;
+
+class DemoFuehrerstandsbild : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+    fst_.DateiLaden("Fahrzeuge\\Demo\\Elektrolok.ftd");
+    fst_.Aktivieren();
+    ASSERT_NE(fst_.AktuelleGrafik, nullptr);
+    fst_.Anordnen(98, 512, 384, 0, 0);
+  }
+
+  void Bild() { lauf_.BildZeichnen(fst_, kHimmel); }
+
+  TFstGrafikTestLauf lauf_{512, 384};
+  TFuehrerstand fst_;
+};
+
+gfx::Image AlsBild(const std::vector<gfx::Color>& pixel, uint32_t w, uint32_t h) {
+  gfx::Image bild;
+  bild.width = w;
+  bild.height = h;
+  bild.format = gfx::Format::X8R8G8B8;
+  bild.levels.emplace_back(pixel.size() * 4);
+  std::memcpy(bild.levels[0].data(), pixel.data(), pixel.size() * 4);
+  return bild;
+}
+
+int Abstand(gfx::Color a, gfx::Color b) {
+  int d = 0;
+  for (int k = 0; k < 24; k += 8) d = std::max(d, std::abs(int((a >> k) & 0xFF) - int((b >> k) & 0xFF)));
+  return d;
+}
+
+TEST_F(DemoFuehrerstandsbild, At20MetresASecondTheSpeedometerShows72) {
+  testsupport::MeldungsMitschnitt meldungen;
+  TPhysikGroessen g{};
+  g[1] = 20;     // m/s
+  g[2] = 5.0f;   // brake pipe, bar
+  g[3] = 0.8f;   // brake cylinder, bar
+  g[98] = 470;   // motor current, A: 5 of 10 segments
+  g[19] = 1;     // main switch on
+  g[37] = 1;     // forwards
+  g[35] = static_cast<float>((12 * 3600 + 34 * 60 + 56) / 86400.0);  // the clock
+  for (int i = 0; i < 30; ++i) fst_.GroessenUebergeben(g, 0);
+  fst_.EreignisVerarbeiten({1, 7, ""});  // the text indicator shows 7
+  lauf_.Device->clear(gfx::ClearFlag::Target, 0xFF000000u, 1.0f, 0);
+  fst_.AllesNeuZeichnen();
+  Bild();
+  Bild();  // a second frame changes nothing that is not redrawn
+  const std::vector<gfx::Color> bild = lauf_.Bild();
+  EXPECT_EQ(meldungen.Anzahl(), 0u) << meldungen.Eintraege()[0].text;
+
+  const std::filesystem::path artefakte = ROVU_ARTEFAKTE;
+  std::filesystem::create_directories(artefakte);
+  EXPECT_EQ(gfx::saveTextureFile(artefakte / "fuehrerstand_demo_20ms.png", gfx::ImageFileFormat::Png,
+                                 AlsBild(bild, 512, 384)),
+            gfx::kOk);
+
+  // The needle: from the pivot along the direction of 72 km/h on the dial it
+  // is red; along 60 km/h and 85 km/h lies the dial's face.
+  const auto& tacho = dynamic_cast<const TZeigerinstrumentBasis&>(*fst_.AktuelleGrafik->Elemente.at(2));
+  ASSERT_EQ(tacho.Name, "Tacho");
+  const auto winkel = [&](float kmh) { return tacho.Interpolieren(kmh).Winkel; };
+  const double laenge = tacho.Stuetzpunkte[0].Laenge * 512;
+  const auto pixel = [&](float kmh, double anteil) {
+    const double phi = winkel(kmh);
+    const double x = tacho.Pkt1X - std::sin(phi) * laenge * anteil;
+    const double y = tacho.Pkt1Y + std::cos(phi) * laenge * anteil;
+    return lauf_.Pixel(bild, int32_t(std::lround(x)), int32_t(std::lround(y)));
+  };
+  for (double anteil : {0.3, 0.5, 0.7, 0.85}) {
+    const gfx::Color c = pixel(72, anteil);
+    EXPECT_GT((c >> 16) & 0xFF, 150u) << anteil << std::hex << " " << c;
+    EXPECT_LT((c >> 8) & 0xFF, 100u) << anteil << std::hex << " " << c;
+    if (anteil > 0.6) continue;  // further out lie the figures
+    for (float daneben : {60.0f, 85.0f}) {
+      EXPECT_LT(Abstand(pixel(daneben, anteil), 0xE8E6DC), 40) << daneben << " " << anteil;
+    }
+  }
+  // The clock's text in its font.
+  int orange = 0;
+  for (int32_t y = 362; y < 376; ++y) {
+    for (int32_t x = 366; x < 430; ++x) orange += Abstand(lauf_.Pixel(bild, x, y), 0xFF9020) < 40;
+  }
+  EXPECT_GT(orange, 100);
+  EXPECT_EQ(lauf_.Pixel(bild, 128, 100), kHimmel & 0xFFFFFFu);  // the scene through the window
+  EXPECT_EQ(lauf_.Pixel(bild, 256, 100), 0x2C3034u);            // the pillar over it
+
+  gfx::Image gespeichert;
+  gfx::TextureLoadOptions o;
+  o.mipLevels = 1;
+  o.format = gfx::Format::A8R8G8B8;
+  ASSERT_EQ(gfx::loadTextureFile(std::string(ROVU_FIXTURES) + "/fstbild/fuehrerstand_demo_20ms.png", o, gespeichert),
+            gfx::kOk)
+      << "stored picture missing: compare " << (artefakte / "fuehrerstand_demo_20ms.png");
+  ASSERT_EQ(gespeichert.width, 512u);
+  ASSERT_EQ(gespeichert.height, 384u);
+  const auto* alt = reinterpret_cast<const gfx::Color*>(gespeichert.levels[0].data());
+  size_t anders = 0;
+  for (size_t i = 0; i < bild.size(); ++i) anders += Abstand(bild[i], alt[i]) > 24;
+  EXPECT_LE(anders, bild.size() / 200) << "pixels that differ from the stored picture";
+}
+
+TEST_F(DemoFuehrerstandsbild, TheDirectionKeysSwitchToTheViewAheadAndBack) {
+  EXPECT_EQ(fst_.AktuelleGrafik->GrafikName, "Führerstand");
+  EXPECT_EQ(fst_.Bildausschnitt(), (std::array<int32_t, 4>{0, 0, 512, 212}));
+  fst_.AnsichtWechseln(1);
+  ASSERT_EQ(fst_.AktuelleGrafik->GrafikName, "Streckenblick");
+  fst_.Anordnen(98, 640, 480, 0, 0);
+  EXPECT_EQ(fst_.Zeichenbereich(), (std::array<int32_t, 4>{640, 480, 0, 0}));
+  EXPECT_EQ(fst_.Bildausschnitt(), (std::array<int32_t, 4>{0, 0, 640, 480}));
+  EXPECT_EQ(fst_.Blickpunkt()[0].z, 4.0f);
+  fst_.AnsichtWechseln(4);
+  EXPECT_EQ(fst_.AktuelleGrafik->GrafikName, "Führerstand");
+  // The sander's lamp is its switch: a click lights it.
+  auto* sand = fst_.AktuelleGrafik->ElementAnPunkt(0, 0);
+  EXPECT_EQ(sand, nullptr);
+  fst_.Anordnen(98, 512, 384, 0, 0);
+  fst_.MausEingabe(316, 354, true, true);
+  const TInstrument* lampe = fst_.AktuelleGrafik->ElementAnPunkt(316, 354);
+  ASSERT_NE(lampe, nullptr);
+  EXPECT_EQ(lampe->Name, "Sand");
+  EXPECT_EQ(const_cast<TInstrument*>(lampe)->AktuellerWert(), 1);
+}
+
+}  // namespace

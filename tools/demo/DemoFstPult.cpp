@@ -1,0 +1,276 @@
+#include "DemoFstPult.h"
+
+#include <cmath>
+#include <iterator>
+#include <numbers>
+#include <utility>
+
+#include "DemoFstBild.h"
+#include "cab/RovuFstTextur.h"
+#include "cab/RovuFuehrerstandsgrafik.h"
+#include "cab/RovuMelderBasis.h"
+#include "cab/RovuZeigerinstrumentBasis.h"
+#include "engine3d/Rovu3DFont.h"
+#include "foundation/RovuPhysikGroessen.h"
+
+namespace {
+
+// The desk picture is 512 x 384; element positions below are its pixels.
+constexpr double kB = 512, kH = 384;
+constexpr uint32_t kSchluessel = 0x00FF00FF;  // keyed out: the 3D window, around lamps and needles
+constexpr uint32_t kPult = 0x004A5058;
+constexpr uint32_t kRahmen = 0x002C3034;
+constexpr int32_t kFensterUnten = 212;
+
+struct TSkala {
+  double X, Y, Radius;
+  int32_t Maximum, Schritt, ZahlSchritt;
+  const char* Beschriftung;
+};
+constexpr TSkala kTacho{110, 300, 66, 160, 10, 20, "km/h"};
+constexpr TSkala kHL{240, 282, 42, 10, 1, 2, "HL"};
+constexpr TSkala kBZ{350, 282, 42, 10, 1, 2, "C"};
+// The bar: its bottom right corner, height and width.
+constexpr int32_t kBalkenX = 462, kBalkenY = 352, kBalkenHoehe = 120, kBalkenBreite = 20;
+constexpr int32_t kLampenY = 346;
+constexpr int32_t kLampenX[] = {196, 224, 252, 280, 308};
+constexpr int32_t kZifferX = 340, kZifferY = 342;
+constexpr int32_t kUhrL = 366, kUhrO = 362, kUhrR = 430, kUhrU = 376;
+// The clock's font: cells of 12 x 16 pixels, ten to a row, on a 128 x 64 texture.
+constexpr int32_t kZelleB = 12, kZelleH = 16, kSchriftB = 128, kSchriftH = 64;
+
+std::string Datei(const std::string& name) { return std::string(kPultOrdner) + name; }
+
+bool Pult(const std::string& ordner) {
+  TDemoBild b(512, 384, kPult);
+  b.Rechteck(0, 0, 512, kFensterUnten, kRahmen);
+  b.Rechteck(12, 10, 500, kFensterUnten - 10, kSchluessel);
+  b.Rechteck(250, 10, 262, kFensterUnten - 10, kRahmen);  // the middle pillar
+  b.Rechteck(0, kFensterUnten - 4, 512, kFensterUnten, 0x00202428);
+  for (const TSkala& s : {kTacho, kHL, kBZ}) b.Skala(s.X, s.Y, s.Radius, s.Maximum, s.Schritt, s.ZahlSchritt, s.Beschriftung);
+  // The bar's slot with a tick per segment.
+  b.Rechteck(kBalkenX - kBalkenBreite - 4, kBalkenY - kBalkenHoehe - 4, kBalkenX + 4, kBalkenY + 4, 0x00202428);
+  for (int i = 0; i <= 10; ++i) {
+    const int32_t y = kBalkenY - i * kBalkenHoehe / 10;
+    b.Rechteck(kBalkenX + 6, y, kBalkenX + (i % 5 == 0 ? 14 : 10), y + 1, 0x00D0D0D0);
+  }
+  for (int32_t x : kLampenX) b.Kreis(x + 8, kLampenY + 8, 11, 0x00303438);
+  b.Rechteck(kZifferX - 3, kZifferY - 3, kZifferX + 19, kZifferY + 27, 0x00101010);
+  b.Rechteck(kUhrL - 3, kUhrO - 3, kUhrR + 3, kUhrU + 3, 0x00101010);
+  return b.Speichern(ordner, Datei("Pult.bmp"));
+}
+
+// The speedometer needle, pointing up from the pivot in the middle row, with
+// a short tail and the hub.
+bool Zeiger(const std::string& ordner) {
+  TDemoBild b(16, 128, kSchluessel);
+  b.Linie(8, 6, 8, 64, 3.2, 0x00D02010);
+  b.Linie(8, 64, 8, 82, 4.5, 0x00D02010);
+  b.Kreis(8, 64, 6, 0x00202020);
+  return b.Speichern(ordner, Datei("Zeiger.bmp"));
+}
+
+// One segment of the bar and the gap after it.
+bool Segment(const std::string& ordner) {
+  TDemoBild b(16, 16, kSchluessel);
+  b.Rechteck(0, 0, 12, 16, 0x0040D040);
+  return b.Speichern(ordner, Datei("Segment.bmp"));
+}
+
+const std::pair<const char*, uint32_t> kLampen[] = {
+    {"LampeAus.bmp", 0x00505050}, {"LampeGelb.bmp", 0x00FFD020}, {"LampeRot.bmp", 0x00FF3020},
+    {"LampeBlau.bmp", 0x006080FF}, {"LampeGruen.bmp", 0x0030E040}};
+
+bool Lampen(const std::string& ordner) {
+  bool ok = true;
+  for (const auto& [name, farbe] : kLampen) {
+    // The bottom left pixel lies outside the lamp: it is the key colour.
+    TDemoBild b(16, 16, kSchluessel);
+    b.Kreis(8, 8, 7.5, 0x00181818);
+    b.Kreis(8, 8, 6, farbe);
+    b.Kreis(6, 6, 2, farbe | 0x00404040);
+    ok = b.Speichern(ordner, Datei(name)) && ok;
+  }
+  return ok;
+}
+
+bool Ziffern(const std::string& ordner) {
+  bool ok = true;
+  for (int z = 0; z <= 9; ++z) {
+    TDemoBild b(16, 24, 0x00101010);
+    b.Text(std::to_string(z), 8, 12, 2, 0x00FF9020);
+    ok = b.Speichern(ordner, Datei("Ziffer" + std::to_string(z) + ".bmp")) && ok;
+  }
+  return ok;
+}
+
+// The clock's font: white glyphs on transparent ground, and the font file
+// with the glyph rectangles (characters 32 to 127; those without a picture
+// have none).
+bool Schrift(const std::string& ordner) {
+  TDemoBild b(kSchriftB, kSchriftH, 0x00000000);
+  TD3DRovuFont f;
+  f.Glyphen.assign(96, TD3DRovuFont::TGlyphe{});
+  const std::string& zeichen = TDemoBild::Zeichenvorrat();
+  for (size_t i = 0; i < zeichen.size(); ++i) {
+    const int32_t x = int32_t(i % 10) * kZelleB, y = int32_t(i / 10) * kZelleH;
+    b.Text(std::string(1, zeichen[i]), x + kZelleB / 2, y + kZelleH / 2, 2, 0xFFFFFFFF);
+    f.Glyphen[size_t(zeichen[i] - 32)] = {float(x) / kSchriftB, float(y) / kSchriftH, float(x + kZelleB) / kSchriftB,
+                                          float(y + kZelleH) / kSchriftH};
+  }
+  f.FontHoehe = kZelleH;
+  f.FontFlags = SchriftFlag::FesterVorschub;
+  f.FontSkalierungsfaktor = 1;
+  f.Datei.Dateiname = Datei("Ziffern.png");
+  f.AutorHinzufuegen({0, "Rovu-Demo", "", 0, "Demodaten, erzeugt von tools/demo"});
+  return b.Speichern(ordner, Datei("Ziffern.png"), true) &&
+         f.SpeichernDatei(ordner, Datei("Ziffern.font.xml"), nullptr) == XMLErgebnisOK;
+}
+
+std::unique_ptr<TFstTexture> Textur(const std::string& name, uint8_t modus) {
+  auto t = std::make_unique<TFstTexture>();
+  auto e = std::make_unique<TFstEinzeltextur>();
+  e->Datei.Dateiname = Datei(name);
+  e->Transparent = modus;
+  e->TransFarbe = modus == 1 ? kSchluessel : 0;
+  t->Einzeltexturen.push_back(std::move(e));
+  return t;
+}
+
+float AnteilX(double x) { return static_cast<float>(x / kB); }
+float AnteilY(double y) { return static_cast<float>(y / kH); }
+
+// An indicator over the pixel rectangle (l, o) - (r, u) of the desk picture.
+TMelderDX& Melder(TFuehrerstandsgrafik& g, const std::string& name, uint8_t groesse, double l, double o, double r,
+                  double u) {
+  auto m = std::make_unique<TMelderDX>();
+  m->Name = name;
+  m->PhysikGroesse = groesse;
+  m->Farbe = 0xFFFFFFFF;
+  m->PunktSetzen(0, AnteilX(l), AnteilY(o));
+  m->PunktSetzen(1, AnteilX(l), AnteilY(u));
+  m->PunktSetzen(2, AnteilX(r), AnteilY(u));
+  m->PunktSetzen(3, AnteilX(r), AnteilY(o));
+  TMelderDX& ref = *m;
+  g.Elemente.push_back(std::move(m));
+  return ref;
+}
+
+TZeigerStuetzpunkt Stuetzpunkt(double wert, double winkel, double laenge, double breite, uint32_t farbe,
+                               double dx = 0, double dy = 0) {
+  TZeigerStuetzpunkt s;
+  s.Wert = static_cast<float>(wert);
+  s.Winkel = static_cast<float>(winkel);
+  s.Laenge = static_cast<float>(laenge / kB);
+  s.Breite = static_cast<float>(breite / kB);
+  s.Farbe = farbe;
+  s.X = static_cast<float>(dx / kB);
+  s.Y = static_cast<float>(dy / kB);  // offsets are fractions of the width on both axes
+  return s;
+}
+
+// A round gauge on one of the dials: from the scale's start to its end.
+TZeigerinstrumentDX& Rundinstrument(TFuehrerstandsgrafik& g, const std::string& name, uint8_t groesse, float faktor,
+                                    const TSkala& s, double laenge, double breite, uint32_t farbe) {
+  auto z = std::make_unique<TZeigerinstrumentDX>();
+  z->Name = name;
+  z->PhysikGroesse = groesse;
+  z->Faktor = faktor;
+  z->Traegheit = 1;
+  z->X1 = AnteilX(s.X);
+  z->Y1 = AnteilY(s.Y);
+  z->Stuetzpunkte = {Stuetzpunkt(0, kSkalaStart, laenge, breite, farbe),
+                     Stuetzpunkt(s.Maximum, kSkalaStart + kSkalaBereich, laenge, breite, farbe)};
+  TZeigerinstrumentDX& ref = *z;
+  g.Elemente.push_back(std::move(z));
+  return ref;
+}
+
+std::unique_ptr<TFuehrerstandsgrafik> Grafik(const std::string& name, int32_t richtung, int32_t nummer,
+                                             platform::gfx::Vector3 auge) {
+  auto g = std::make_unique<TFuehrerstandsgrafik>();
+  g->GrafikName = name;
+  g->FtdHauptrichtung = richtung;
+  g->FtdLfdNr = nummer;
+  g->Augpunkt = auge;
+  g->Blickpunkt = {auge.x + 40, auge.y, auge.z - 0.6f};
+  g->Oben = {auge.x, auge.y, auge.z + 10};
+  g->Einstellungen.RenderFlags.TexVoreinstellung = 2;  // day and night
+  return g;
+}
+
+}  // namespace
+
+bool DemoFstBilderSchreiben(const std::string& ordner) {
+  bool ok = Pult(ordner);
+  ok = Zeiger(ordner) && ok;
+  ok = Segment(ordner) && ok;
+  ok = Lampen(ordner) && ok;
+  ok = Ziffern(ordner) && ok;
+  ok = Schrift(ordner) && ok;
+  return ok;
+}
+
+std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
+  const bool lok = art == TPultArt::Elektrolok;
+  auto g = Grafik("Führerstand", 0, 0, {-2.0f, 0.0f, 3.3f});
+  TMelderDX& hg = Melder(*g, "Pult", 40, 0, 0, kB, kH);
+  hg.Texturen.push_back(Textur("Pult.bmp", 1));
+  hg.Dunkelfarbe = 0xFF303040;
+  TMelderDX& fenster = Melder(*g, "3D-Fenster", 22, 0, 0, kB, kFensterUnten);
+  fenster.Texturen.push_back(Textur("Pult.bmp", 1));
+
+  TZeigerinstrumentDX& tacho = Rundinstrument(*g, "Tacho", 1, 3.6f, kTacho, 59, 59 * 2.0 * 16 / 128, 0xFFFFFFFF);
+  tacho.Texturen.push_back(Textur("Zeiger.bmp", 1));
+  Rundinstrument(*g, "Hauptluftleitung", 2, 1, kHL, 36, 3, 0xFF101010);
+  Rundinstrument(*g, "Bremszylinder", 3, 1, kBZ, 36, 3, 0xFFC02020);
+
+  // Motor current of the locomotive, engine speed of the multiple unit.
+  auto balken = std::make_unique<TZeigerinstrumentDX>();
+  balken->Name = lok ? "Motorstrom" : "Motordrehzahl";
+  balken->PhysikGroesse = lok ? 98 : 15;
+  balken->Zeigertyp = 1;
+  balken->Segmente = 10;
+  balken->Traegheit = 1;
+  balken->X1 = AnteilX(kBalkenX);
+  balken->Y1 = AnteilY(kBalkenY);
+  const double maximum = lok ? 1000 : 2500;
+  const double halb = std::numbers::pi / 2;  // the bar's width lies to the left
+  balken->Stuetzpunkte = {Stuetzpunkt(0, halb, kBalkenBreite, 0, 0xFFFFFFFF),
+                          Stuetzpunkt(maximum, halb, kBalkenBreite, 0, 0xFFFFFFFF, 0, -kBalkenHoehe)};
+  balken->Texturen.push_back(Textur("Segment.bmp", 1));
+  g->Elemente.push_back(std::move(balken));
+
+  // The clock lies before the lamps in the list, so they are drawn after a
+  // text in its font.
+  TMelderDX& uhr = Melder(*g, "Uhr", 35, kUhrL, kUhrO, kUhrR, kUhrU);
+  uhr.Font.Dateiname = Datei("Ziffern.font.xml");
+  uhr.Vorkomma = 8;
+  uhr.Farbe = uhr.Dunkelfarbe = 0xFFFF9020;
+  const struct {
+    const char* Name;
+    uint8_t Groesse;
+    const char* An;
+  } lampen[] = {{lok ? "Hauptschalter" : "Magnetschienenbremse", uint8_t(lok ? 19 : 29), lok ? "LampeBlau.bmp" : "LampeRot.bmp"},
+                {"Fahrtrichtung vor", 37, "LampeGruen.bmp"},
+                {"Schleudern", 27, "LampeGelb.bmp"},
+                {"H-Bremse", 30, "LampeRot.bmp"},
+                {"Sand", 0, "LampeGelb.bmp"}};
+  for (size_t i = 0; i < std::size(lampen); ++i) {
+    const double x = kLampenX[i];
+    TMelderDX& m = Melder(*g, lampen[i].Name, lampen[i].Groesse, x, kLampenY, x + 16, kLampenY + 16);
+    m.MaxBildNr = 1;
+    m.Texturen.push_back(Textur("LampeAus.bmp", 2));
+    m.Texturen.push_back(Textur(lampen[i].An, 2));
+  }
+  TMelderDX& ziffer = Melder(*g, "Streckenmelder", 0, kZifferX, kZifferY, kZifferX + 16, kZifferY + 24);
+  ziffer.MaxBildNr = 9;
+  for (int z = 0; z <= 9; ++z) ziffer.Texturen.push_back(Textur("Ziffer" + std::to_string(z) + ".bmp", 0));
+  return g;
+}
+
+std::unique_ptr<TFuehrerstandsgrafik> DemoStreckenblick() {
+  auto g = Grafik("Streckenblick", 1, 1, {-1.0f, 0.0f, 4.0f});
+  Melder(*g, "3D-Fenster", 22, 0, 0, kB, kH);
+  return g;
+}
