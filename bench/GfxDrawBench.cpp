@@ -2,15 +2,22 @@
 // each with its own buffers and two state changes (world matrix and texture
 // factor), against the same scene drawn with raw GL calls.
 //
-// Both scenes are measured in the one benchmark, frame by frame in turn, so
-// the ratio vs_raw_gl needs nothing from any other benchmark and drift of the
-// machine hits both alike. Each draws on its own context (the device keeps
-// its own record of GL state, which raw calls on a shared context would
-// falsify), and both set up the same: a 24-bit depth buffer with the depth
-// test on, the four vertex attributes of the format enabled, the frame
-// cleared first and read back at the end, which waits for it to finish.
-// The benchmark's time is the device's frame; raw_ms and device_ms are the
-// median frames, vs_raw_gl their ratio.
+// The raw scene draws twice: with the very program the device generates for
+// this state (so both sides ask the same of the GL and the ratio vs_raw_gl
+// is what the device itself adds), and with a minimal hand-written program
+// (shader_cost: what the generated program costs the renderer over it; with
+// Mesa's software renderer that is most of the frame's difference).
+//
+// All scenes are measured in the one benchmark, frame by frame in turn, so
+// the ratios need nothing from any other benchmark. Each draws on its own
+// context (the device keeps its own record of GL state, which raw calls on a
+// shared context would falsify), and all set up the same: a 24-bit depth
+// buffer with the depth test on, the four vertex attributes of the format
+// enabled, the frame cleared first and read back at the end, which waits for
+// it to finish. The benchmark's time is the device's frame; raw_ms and
+// device_ms are the median frames, and each ratio is the median of the
+// ratios of frames drawn one right after the other, which a machine busy
+// with other work disturbs far less than sums or separate medians.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -23,7 +30,9 @@
 
 #include "BenchGroessen.h"
 #include "platform/gfx/Device.h"
+#include "platform/gfx/DeviceState.h"
 #include "platform/gfx/EglSurface.h"
+#include "platform/gfx/FixedFunctionKey.h"
 #include "platform/gfx/VertexFormat.h"
 
 namespace {
@@ -52,11 +61,55 @@ const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
 float worldOffset(int i) { return float(i & 1) * 0.001f; }
 uint32_t factorGreen(int i) { return uint32_t(i & 255); }
 
+// A program of the raw scene: its sources and the names of the uniforms it
+// takes the world matrix and the colour through.
+struct RawProgram {
+  std::string vertex, fragment;
+  const char* world;
+  const char* color;
+};
+
+// The least program for the picture: the device's placement of pixel
+// centres (it decides edges through a row of centres the program's way, the
+// same shift of the 64-pixel viewport here) and a flat colour.
+RawProgram minimalProgram() {
+  return {"#version 330 core\n"
+          "layout(location=0) in vec3 p;\nlayout(location=1) in vec3 n;\n"
+          "layout(location=4) in vec2 t0;\nlayout(location=5) in vec2 t1;\n"
+          "uniform mat4 w;\nout vec2 v0;\nout vec2 v1;\n"
+          "void main(){gl_Position=w*vec4(p,1.0);\n"
+          "  gl_Position.xy+=vec2(1.0/64.0,(0.0078125-1.0)/64.0)*gl_Position.w;v0=t0;v1=t1;}\n",
+          "#version 330 core\nuniform vec4 c;\nin vec2 v0;\nin vec2 v1;\nout vec4 o;\nvoid main(){o=c;}\n", "w",
+          "c"};
+}
+
+// The states both scenes draw with.
+constexpr uint32_t kFvf = Fvf::PosNormalTex2;
+
+// The program the device generates for the scene's states, taken from the
+// generator the device uses: the raw scene then asks the same of the GL.
+RawProgram deviceProgram() {
+  PresentParameters params;
+  params.backBufferWidth = params.backBufferHeight = kSize;
+  params.enableAutoDepthStencil = true;
+  DeviceState state;
+  state.setDefaults(params, kSize, kSize);
+  state.renderStates[uint32_t(RenderState::Lighting)] = 0;
+  state.renderStates[uint32_t(RenderState::CullMode)] = Cull::None;
+  state.renderStates[uint32_t(RenderState::ZFunc)] = Cmp::LessEqual;
+  state.stages[0][uint32_t(TextureStageState::ColorOp)] = TextureOp::SelectArg1;
+  state.stages[0][uint32_t(TextureStageState::ColorArg1)] = TextureArg::TFactor;
+  VertexLayout layout;
+  decodeVertexFormat(kFvf, layout);
+  const FixedFunctionKey key = makeFixedFunctionKey(state, layout, 0, nullptr, 0);
+  return {vertexShaderSource(key), fragmentShaderSource(key), "u_worldViewProjection", "u_tfactor"};
+}
+
 // The scene in plain GL 3.3 on its own context: what the device must do at
 // the least for the same picture.
 class RawScene {
  public:
-  bool init(std::string& error) {
+  bool init(const RawProgram& source, std::string& error) {
     surface_ = EglSurface::create(kSize, kSize, error);
     if (!surface_) return false;
     glGenFramebuffers(1, &fbo_);
@@ -78,18 +131,8 @@ class RawScene {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClearDepth(1.0);
-    const char* vs =
-        "#version 330 core\n"
-        "layout(location=0) in vec3 p;\nlayout(location=1) in vec3 n;\n"
-        "layout(location=4) in vec2 t0;\nlayout(location=5) in vec2 t1;\n"
-        "uniform mat4 w;\nout vec2 v0;\nout vec2 v1;\n"
-        // The device puts pixel centres on whole screen coordinates and
-        // decides edges through a row of centres the program's way: the
-        // same shift of the 64-pixel viewport here.
-        "void main(){gl_Position=w*vec4(p,1.0);\n"
-        "  gl_Position.xy+=vec2(1.0/64.0,(0.0078125-1.0)/64.0)*gl_Position.w;v0=t0;v1=t1;}\n";
-    const char* fs =
-        "#version 330 core\nuniform vec4 c;\nin vec2 v0;\nin vec2 v1;\nout vec4 o;\nvoid main(){o=c;}\n";
+    const char* vs = source.vertex.c_str();
+    const char* fs = source.fragment.c_str();
     program_ = glCreateProgram();
     for (auto [type, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
       GLuint s = glCreateShader(type);
@@ -106,8 +149,16 @@ class RawScene {
       return false;
     }
     glUseProgram(program_);
-    world_ = glGetUniformLocation(program_, "w");
-    color_ = glGetUniformLocation(program_, "c");
+    world_ = glGetUniformLocation(program_, source.world);
+    color_ = glGetUniformLocation(program_, source.color);
+    if (world_ < 0 || color_ < 0) {
+      error = "raw GL program lacks its uniforms";
+      return false;
+    }
+    // What the device's program takes besides: the viewport it places pixel
+    // centres by and no depth bias (absent from the minimal program).
+    glUniform4f(glGetUniformLocation(program_, "u_viewport"), 0.0f, 0.0f, float(kSize), float(kSize));
+    glUniform1f(glGetUniformLocation(program_, "u_depthBias"), 0.0f);
     // One vertex array object whose sources change per mesh, as the device does it.
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -182,7 +233,7 @@ class DeviceScene {
       Vertex v[4];
       meshVertices(i, v);
       void* data = nullptr;
-      if (device_->createVertexBuffer(sizeof v, Usage::WriteOnly, Fvf::PosNormalTex2, Pool::Managed, vbs_[i]) != kOk ||
+      if (device_->createVertexBuffer(sizeof v, Usage::WriteOnly, kFvf, Pool::Managed, vbs_[i]) != kOk ||
           device_->createIndexBuffer(sizeof kIndices, Usage::WriteOnly, Format::Index16, Pool::Managed, ibs_[i]) !=
               kOk) {
         error = "no buffers";
@@ -202,7 +253,7 @@ class DeviceScene {
     device_->setRenderState(RenderState::ZWriteEnable, 1);
     device_->setTextureStageState(0, TextureStageState::ColorOp, TextureOp::SelectArg1);
     device_->setTextureStageState(0, TextureStageState::ColorArg1, TextureArg::TFactor);
-    device_->setFVF(Fvf::PosNormalTex2);
+    device_->setFVF(kFvf);
     return true;
   }
 
@@ -259,44 +310,62 @@ double seconds(Clock::time_point start) { return std::chrono::duration<double>(C
 
 void BM_DeviceDrawVsRawGl(benchmark::State& state) {
   std::string error;
-  RawScene raw;
+  RawScene raw, rawMinimal;
   DeviceScene device;
-  if (!raw.init(error) || !device.init(error)) {
+  if (!raw.init(deviceProgram(), error) || !rawMinimal.init(minimalProgram(), error) || !device.init(error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  std::vector<Color> rawPixels, devicePixels;
+  std::vector<Color> rawPixels, minimalPixels, devicePixels;
   // First use: uploads and shader variants stay out of the timing.
   for (int i = 0; i < 3; ++i) {
     raw.frame(rawPixels);
+    rawMinimal.frame(minimalPixels);
     device.frame(devicePixels);
   }
-  if (!samePicture(rawPixels, devicePixels)) {
+  if (!samePicture(rawPixels, devicePixels) || !samePicture(minimalPixels, devicePixels)) {
     state.SkipWithError("the raw GL and device scenes draw different pictures");
     return;
   }
-  // Frame times of each side; the ratio is taken of the medians, which a
-  // machine busy with other work disturbs far less than the sums.
-  std::vector<double> rawFrames, deviceFrames;
+  std::vector<double> rawFrames, deviceFrames, ratios, shaderCosts;
+  bool deviceFirst = false;
   for (auto _ : state) {
-    auto start = Clock::now();
-    raw.frame(rawPixels);
-    rawFrames.push_back(seconds(start));
-    start = Clock::now();
-    device.frame(devicePixels);
-    deviceFrames.push_back(seconds(start));
-    state.SetIterationTime(deviceFrames.back());
+    // Each side is first every other time, so neither always finds the
+    // other's leftovers (caches, the renderer's threads winding down).
+    double rawFrame = 0, deviceFrame = 0;
+    const auto rawMeasure = [&] {
+      const auto start = Clock::now();
+      raw.frame(rawPixels);
+      rawFrame = seconds(start);
+    };
+    const auto deviceMeasure = [&] {
+      const auto start = Clock::now();
+      device.frame(devicePixels);
+      deviceFrame = seconds(start);
+    };
+    if (deviceFirst) deviceMeasure();
+    rawMeasure();
+    if (!deviceFirst) deviceMeasure();
+    const auto start = Clock::now();
+    rawMinimal.frame(minimalPixels);
+    const double minimal = seconds(start);
+    rawFrames.push_back(rawFrame);
+    deviceFrames.push_back(deviceFrame);
+    state.SetIterationTime(deviceFrame);
+    ratios.push_back(deviceFrame / rawFrame);
+    shaderCosts.push_back(rawFrame / minimal);
+    deviceFirst = !deviceFirst;
   }
   state.SetItemsProcessed(state.iterations() * kMeshes);
-  if (!samePicture(rawPixels, devicePixels)) {
+  if (!samePicture(rawPixels, devicePixels) || !samePicture(minimalPixels, devicePixels)) {
     state.SkipWithError("the raw GL and device scenes drew different pictures while measured");
     return;
   }
   if (!rawFrames.empty()) {
-    const double rawMedian = median(rawFrames);
-    state.counters["raw_ms"] = rawMedian * 1e3;
+    state.counters["raw_ms"] = median(rawFrames) * 1e3;
     state.counters["device_ms"] = median(deviceFrames) * 1e3;
-    state.counters["vs_raw_gl"] = median(deviceFrames) / rawMedian;
+    state.counters["vs_raw_gl"] = median(ratios);
+    state.counters["shader_cost"] = median(shaderCosts);
   }
 }
 

@@ -79,7 +79,7 @@ class TBenchStrecke : public TRovuXMLObjekt {
       }
       return false;
     }
-    const std::string& w = item.Wert;
+    const TXMLText w = item.Wert;
     if (n == "Nr") e.Nr = ReadInteger(w);
     else if (n == "Kennung") e.Kennung = ReadInt64(w);
     else if (n == "Laenge") e.Laenge = ReadSingle(w);

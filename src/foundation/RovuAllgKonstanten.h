@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/RovuBefehlswertnamen.h"
@@ -15,10 +16,25 @@
 #include "foundation/RovuKombischalterFunktionen.h"
 #include "foundation/RovuNamensTabellen.h"
 #include "foundation/RovuPhysikGroessen.h"
+#include "foundation/RovuXMLText.h"
 #include "platform/gfx/Types.h"
 
-// One name/value pair as the XML reader hands it out.
+// One name/value pair as the XML reader hands it out: views valid while the
+// handler runs (see TXMLText).
 struct TParse {
+  TXMLText Name;
+  TXMLText Wert;
+};
+
+// A name/value pair kept beyond the read (the document tree's attributes);
+// handed to a handler it reads as a TParse.
+struct TXMLAttribut {
+  TXMLAttribut() = default;
+  TXMLAttribut(std::string name, std::string wert) : Name(std::move(name)), Wert(std::move(wert)) {}
+  TXMLAttribut(const TParse& p) : Name(p.Name), Wert(p.Wert) {}
+  operator TParse() const { return {TXMLText(std::string_view(Name)), TXMLText(std::string_view(Wert))}; }
+  bool operator==(const TXMLAttribut&) const = default;
+
   std::string Name;
   std::string Wert;
 };

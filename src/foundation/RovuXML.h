@@ -22,10 +22,17 @@
 #include "foundation/RovuAllgKonstanten.h"
 
 // Items reach a handler as a TParse: for an attribute its name and unescaped
-// value, for a child element its name and the marker "{{knoten}}".
+// value, for a child element its name and the marker "{{knoten}}". Both are
+// views valid while the handler runs; an element's name stays valid until
+// the whole read ends.
 inline constexpr std::string_view XMLKnotenMarke = "{{knoten}}";
 
-inline bool IstKnoten(const TParse& p) { return p.Wert == XMLKnotenMarke; }
+inline bool IstKnoten(const TParse& p) {
+  // The reader's own marker is known by its address; a text of the marker's
+  // size is compared.
+  const std::string_view w = p.Wert;
+  return w.size() == XMLKnotenMarke.size() && (w.data() == XMLKnotenMarke.data() || w == XMLKnotenMarke);
+}
 
 // A reading handler: true when it knew the item (and, for an element, has
 // read the element's content). `daten` is the caller's data pointer, passed
@@ -122,17 +129,21 @@ class TRovuXML {
   bool NeueZeileHolen();
   void LeerraumUeberspringen();
   void BisZeichenUeberspringen(char ziel);
-  void NameSammeln(std::string& name);
+  // Names and values are views into the current line where they lie whole
+  // in it (and, for a value, hold no entity); else they are put together in
+  // the level's buffer and viewed there. `bleibend`: the name must stay valid
+  // while lines are left (an element's name, read on a converted line).
+  void NameSammeln(TXMLText& name, std::string& puffer, bool bleibend);
   void NameZeilenweiseSammeln(std::string& name);
-  // `entitaeten` tells whether the value may hold an entity.
-  bool WertInZeileLesen(std::string& wert, bool& entitaeten);
+  void Festhalten(TXMLText& text, std::string& puffer);
+  bool WertInZeileLesen(TXMLText& wert, std::string& puffer);
   void WertSammeln(std::string& wert);
-  bool KnotenLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TParse& item,
+  struct TEbene;
+  bool KnotenLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene,
                    bool& ergebnis);
-  void AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TParse& item,
+  void AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene,
                      bool& ergebnis);
-  void Ablehnung(const char* schluessel, const char* muster, const std::string& name,
-                 const std::string& dateiname);
+  void Ablehnung(const char* schluessel, const char* muster, std::string_view name, const std::string& dateiname);
   // Folds the characters delivered from the current text into the count of
   // earlier ones when reading stops.
   void ZaehlungAbschliessen();
@@ -157,10 +168,16 @@ class TRovuXML {
   mutable int32_t FGezaehlt = 0;
   int32_t FZeilen = 0;
   std::string FPfad;
-  // One item per nesting level, kept for the whole read so that values do
-  // not allocate each time; a deque keeps outer items in place while inner
-  // levels are added.
-  std::deque<TParse> FItems;
+  // One item per nesting level with the buffers its texts may need, kept
+  // for the whole read so that they do not allocate each time; each level
+  // is held on its own, so outer items stay in place while inner levels are
+  // added.
+  struct TEbene {
+    TParse Item;
+    std::string Name;
+    std::string Wert;
+  };
+  std::vector<std::unique_ptr<TEbene>> FItems;
   size_t FTiefe = 0;
 
   // Writing state.

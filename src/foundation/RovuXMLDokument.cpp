@@ -13,7 +13,7 @@ using namespace RovuXMLIntern;
 
 namespace {
 
-bool GleichGross(const std::string& name, std::string_view gross) {
+bool GleichGross(std::string_view name, std::string_view gross) {
   if (name.size() != gross.size()) return false;
   for (size_t i = 0; i < name.size(); ++i) {
     char c = name[i];
@@ -27,7 +27,7 @@ void KnotenSchreiben(const TRovuXMLKnoten& knoten, const std::string& einzug, st
   aus += einzug;
   aus += '<';
   aus += knoten.Name;
-  for (const TParse& a : knoten.Attribute) {
+  for (const TXMLAttribut& a : knoten.Attribute) {
     aus += ' ';
     aus += a.Name;
     aus += "=\"";

@@ -14,7 +14,7 @@ class TRovuXMLKnoten {
 
   std::string Name;
   // In file order, values already unescaped.
-  std::vector<TParse> Attribute;
+  std::vector<TXMLAttribut> Attribute;
   // In file order; a node owns its whole subtree.
   std::vector<std::unique_ptr<TRovuXMLKnoten>> Kinder;
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuXML.h"
@@ -64,8 +65,19 @@ inline const char* Suchen(const char* von, const char* bis, char c) {
   return bis;
 }
 
-// The first '"' or '&' in [von, bis), or bis; eight bytes at a time as Suchen.
+// The first '"' or '&' in [von, bis), or bis: sixteen bytes at a time where
+// the processor can, else eight as Suchen.
 inline const char* QuoteOderEntitaetSuchen(const char* von, const char* bis) {
+#if defined(__SSE2__)
+  const __m128i quote16 = _mm_set1_epi8('"');
+  const __m128i und16 = _mm_set1_epi8('&');
+  for (; bis - von >= 16; von += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von));
+    const auto treffer = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, quote16), _mm_cmpeq_epi8(block, und16))));
+    if (treffer != 0) return von + std::countr_zero(treffer);
+  }
+#endif
   constexpr uint64_t einsen = 0x0101010101010101ull;
   constexpr uint64_t quote = einsen * '"';
   constexpr uint64_t und = einsen * '&';
@@ -80,6 +92,25 @@ inline const char* QuoteOderEntitaetSuchen(const char* von, const char* bis) {
     if (*von == '"' || *von == '&') return von;
   }
   return bis;
+}
+
+// The first character ending a name in [von, bis), or bis. Every character
+// that ends one lies at or below '>', names are mostly letters above it: the
+// few candidates of sixteen bytes are found at once and looked up.
+inline const char* NamenEndeSuchen(const char* von, const char* bis) {
+#if defined(__SSE2__)
+  const __m128i grenze = _mm_set1_epi8('>');
+  for (; bis - von >= 16; von += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von));
+    auto kandidaten = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, grenze), block)));
+    for (; kandidaten != 0; kandidaten &= kandidaten - 1) {
+      const int i = std::countr_zero(kandidaten);
+      if (IstTrenner(von[i])) return von + i;
+    }
+  }
+#endif
+  while (von < bis && !IstTrenner(*von)) ++von;
+  return von;
 }
 
 // The end of the line starting at `von` (its '\n', or bis) in one pass;
@@ -124,36 +155,6 @@ inline const char* ZeilenendeSuchen(const char* von, const char* bis, bool& asci
   for (; von < bis && *von != '\n'; ++von) oder |= static_cast<unsigned char>(*von);
   ascii = (oder & hoch) == 0;
   return von;
-}
-
-// Puts the n bytes at `von` into `ziel`. The reader reuses one name and one
-// value per level, so mostly the text held is at least as long: then the
-// bytes are copied over it and the rest cut off, without a library call for
-// the short texts names and values mostly are. Otherwise the string grows.
-inline void Uebernehmen(std::string& ziel, const char* von, size_t n) {
-  if (n > ziel.size() || n > 16) {
-    ziel.assign(von, n);
-    return;
-  }
-  char* z = ziel.data();
-  if (n >= 8) {
-    uint64_t a, b;
-    std::memcpy(&a, von, 8);
-    std::memcpy(&b, von + n - 8, 8);
-    std::memcpy(z, &a, 8);
-    std::memcpy(z + n - 8, &b, 8);
-  } else if (n >= 4) {
-    uint32_t a, b;
-    std::memcpy(&a, von, 4);
-    std::memcpy(&b, von + n - 4, 4);
-    std::memcpy(z, &a, 4);
-    std::memcpy(z + n - 4, &b, 4);
-  } else if (n > 0) {
-    z[0] = von[0];
-    z[n / 2] = von[n / 2];
-    z[n - 1] = von[n - 1];
-  }
-  ziel.erase(n);
 }
 
 // Element nesting of all reads on this thread, nested file loads included.
@@ -331,20 +332,37 @@ void TRovuXML::BisZeichenUeberspringen(char ziel) {
   }
 }
 
+// Views into the file stay valid for the whole read, but a line converted
+// from Windows-1252 is replaced by the next converted one: a text viewed
+// there that must outlive its line is copied into the buffer.
+inline void TRovuXML::Festhalten(TXMLText& text, std::string& puffer) {
+  // Files in UTF-8, the rule, convert no line.
+  if (FKonvertiert.empty()) return;
+  const std::less_equal<const char*> vor;
+  const char* k = FKonvertiert.data();
+  if (vor(k, text.data()) && vor(text.data() + text.size(), k + FKonvertiert.size())) {
+    puffer.assign(std::string_view(text));
+    text = TXMLText(std::string_view(puffer));
+  }
+}
+
 // Collects characters up to a delimiter.
-inline void TRovuXML::NameSammeln(std::string& name) {
+inline void TRovuXML::NameSammeln(TXMLText& name, std::string& puffer, bool bleibend) {
   if (!FEnde && FPosition > 0 && !IstTrenner(FZeichen)) {
-    // Mostly the name ends on its own line: taken at once.
-    size_t i = FPosition;
-    while (i < FText.size() && !IstTrenner(FText[i])) ++i;
-    if (i < FText.size()) {
-      Uebernehmen(name, FText.data() + FPosition - 1, i - FPosition + 1);
-      FZeichen = FText[i];
-      FPosition = i + 1;
+    // Mostly the name ends on its own line: viewed there at once.
+    const char* ende = FText.data() + FText.size();
+    const char* schluss = NamenEndeSuchen(FText.data() + FPosition, ende);
+    if (schluss != ende) {
+      const char* anfang = FText.data() + FPosition - 1;
+      name = TXMLText(std::string_view(anfang, static_cast<size_t>(schluss - anfang)));
+      FZeichen = *schluss;
+      FPosition = static_cast<size_t>(schluss - FText.data()) + 1;
+      if (bleibend) Festhalten(name, puffer);
       return;
     }
   }
-  NameZeilenweiseSammeln(name);
+  NameZeilenweiseSammeln(puffer);
+  name = TXMLText(std::string_view(puffer));
 }
 
 // A name over line joins: whole runs inside each line are taken at once.
@@ -352,8 +370,8 @@ void TRovuXML::NameZeilenweiseSammeln(std::string& name) {
   name.clear();
   while (!FEnde && !IstTrenner(FZeichen)) {
     const size_t start = FPosition - 1;
-    size_t i = FPosition;
-    while (i < FText.size() && !IstTrenner(FText[i])) ++i;
+    const size_t i = static_cast<size_t>(NamenEndeSuchen(FText.data() + FPosition, FText.data() + FText.size()) -
+                                         FText.data());
     name.append(FText.data() + start, i - start);
     FPosition = i;
     ZeichenLesen();
@@ -362,19 +380,27 @@ void TRovuXML::NameZeilenweiseSammeln(std::string& name) {
 
 // At the '=' after an attribute name: when the opening quote follows at once
 // and the value ends on the same line, takes the value and stops at its
-// closing quote, as the character-wise reading would. False, with nothing
+// closing quote, as the character-wise reading would: a view into the line,
+// or, when it holds an entity, unescaped in the buffer. False, with nothing
 // read, otherwise.
-inline bool TRovuXML::WertInZeileLesen(std::string& wert, bool& entitaeten) {
+inline bool TRovuXML::WertInZeileLesen(TXMLText& wert, std::string& puffer) {
   if (FZeichen != '=' || FEnde || FPosition >= FText.size() || FText[FPosition] != '"') return false;
   const char* anfang = FText.data() + FPosition + 1;
   const char* ende = FText.data() + FText.size();
-  // Looked for here in the line rather than in the value just copied: most
-  // values hold no entity and then need no second pass.
+  // Looked for here in the line rather than in the value: most values hold
+  // no entity and then need no second pass.
   const char* schluss = QuoteOderEntitaetSuchen(anfang, ende);
-  entitaeten = schluss != ende && *schluss == '&';
+  const bool entitaeten = schluss != ende && *schluss == '&';
   if (entitaeten) schluss = Suchen(schluss, ende, '"');
   if (schluss == ende) return false;
-  Uebernehmen(wert, anfang, static_cast<size_t>(schluss - anfang));
+  const std::string_view text(anfang, static_cast<size_t>(schluss - anfang));
+  if (entitaeten) {
+    puffer.assign(text);
+    Unmaskieren(puffer);
+    wert = TXMLText(std::string_view(puffer));
+  } else {
+    wert = TXMLText(text);
+  }
   FPosition = static_cast<size_t>(schluss - FText.data()) + 1;
   FZeichen = '"';
   return true;
@@ -394,22 +420,25 @@ void TRovuXML::WertSammeln(std::string& wert) {
 
 // Taken into Parsen, its one caller: it runs for every attribute of a file.
 inline void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
-                             TParse& item, bool& ergebnis) {
-  NameSammeln(item.Name);
-  bool entitaeten = true;
-  if (!WertInZeileLesen(item.Wert, entitaeten)) {
-    entitaeten = true;
-    item.Wert.clear();
+                                    TEbene& ebene, bool& ergebnis) {
+  TParse& item = ebene.Item;
+  NameSammeln(item.Name, ebene.Name, false);
+  if (!WertInZeileLesen(item.Wert, ebene.Wert)) {
+    // The value lies on later lines: the name must outlive this one.
+    Festhalten(item.Name, ebene.Name);
+    ebene.Wert.clear();
+    item.Wert = TXMLText();
     LeerraumUeberspringen();
     if (FZeichen != '=') return;
     ZeichenLesen();
     LeerraumUeberspringen();
     if (FZeichen != '"') return;
     ZeichenLesen();
-    WertSammeln(item.Wert);
+    WertSammeln(ebene.Wert);
+    Unmaskieren(ebene.Wert);
+    item.Wert = TXMLText(std::string_view(ebene.Wert));
   }
   if (handler) {
-    if (entitaeten) Unmaskieren(item.Wert);
     const bool angenommen = handler(item, daten);
     if (!angenommen) {
       Ablehnung("RovuXML.XMLUnbekanntAttribut",
@@ -431,8 +460,8 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
     FEnde = true;
     return false;
   }
-  if (FItems.size() <= FTiefe) FItems.emplace_back();
-  TParse& item = FItems[FTiefe];
+  if (FItems.size() <= FTiefe) FItems.push_back(std::make_unique<TEbene>());
+  TEbene& item = *FItems[FTiefe];
   struct Ebene {
     size_t& tiefe;
     explicit Ebene(size_t& t) : tiefe(t) { ++tiefe; }
@@ -471,9 +500,10 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
 // At '<': a closing tag (true: the level ends), an empty element or an
 // element with content.
 bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
-                           TParse& item, bool& ergebnis) {
+                           TEbene& ebene, bool& ergebnis) {
+  TParse& item = ebene.Item;
   ZeichenLesen();
-  NameSammeln(item.Name);
+  NameSammeln(item.Name, ebene.Name, true);
   if (FZeichen == '/' && item.Name.empty()) {
     BisZeichenUeberspringen('>');
     return true;
@@ -484,7 +514,7 @@ bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXML
     ergebnis = Parsen(daten, dateiname, handler);
     return false;
   }
-  Uebernehmen(item.Wert, XMLKnotenMarke.data(), XMLKnotenMarke.size());
+  item.Wert = TXMLText(XMLKnotenMarke);
   const bool angenommen = handler(item, daten);
   if (!angenommen) {
     Ablehnung("RovuXML.XMLUnbekanntKnoten", "Unbekannter xml-Knoten \"%s\" in Datei \"%s\", Zeile %d (%d. Zeichen)",
@@ -503,7 +533,7 @@ bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXML
   return false;
 }
 
-void TRovuXML::Ablehnung(const char* schluessel, const char* muster, const std::string& name,
+void TRovuXML::Ablehnung(const char* schluessel, const char* muster, std::string_view name,
                          const std::string& dateiname) {
   MeldungAusgeben("",
                   Formatieren(Text(schluessel, muster),

@@ -156,7 +156,7 @@ bool TRovuXMLObjekt::InfoLesen(const TParse& item, void*) {
     Info.Autoren.push_back(std::move(autor));
     return true;
   }
-  const std::string& w = item.Wert;
+  const TXMLText w = item.Wert;
   if (n == "DateiTyp") Info.DateiTyp = w;
   else if (n == "Version") Info.Version = w;
   else if (n == "MinVersion") Info.MinVersion = w;

@@ -5,7 +5,7 @@
 namespace gfx = platform::gfx;
 
 bool TAnkerpunktKlasse::Lesen(const TParse& item, void* daten) {
-  const std::string& n = item.Name;
+  const TXMLText n = item.Name;
   const bool alt = Info.Version == "A.0";
   if (IstKnoten(item)) {
     if (n == "Datei") {

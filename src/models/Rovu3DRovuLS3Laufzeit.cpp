@@ -164,7 +164,7 @@ void TRovu3DRovuLS3Datei::AnimationsListeLesen(const std::string& dateiname, std
   if (!inhalt || inhalt->Name != "Landschaft") return;
   for (const auto& kind : inhalt->Kinder) {
     if (!kind || kind->Name != "Animation") continue;
-    for (const TParse& attribut : kind->Attribute)
+    for (const TXMLAttribut& attribut : kind->Attribute)
       if (attribut.Name == "AniBeschreibung") liste.push_back(attribut.Wert);
   }
 }

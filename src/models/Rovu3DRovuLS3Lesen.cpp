@@ -106,7 +106,7 @@ bool TRovu3DRovuLS3Datei::Lesen(const TParse& item, void* daten) {
     return true;
   }
   if (!IstKnoten(item)) return TRovuXMLObjekt::Lesen(item, daten);
-  const std::string& n = item.Name;
+  const TXMLText n = item.Name;
   if (n == "zDelta") {
     KnotenLesen(daten, [](const TParse&, void*) { return true; });
   } else if (n == "Verknuepfte") {
@@ -155,7 +155,7 @@ void TRovu3DRovuLS3Datei::VerknuepfteLesen(void* daten) {
       return true;
     }
     auto& p = *static_cast<TVerknuepfungsParameter*>(d);
-    const std::string& n = a.Name;
+    const TXMLText n = a.Name;
     bool bekannt = true;
     if (IstKnoten(a)) {
       if (alt) return false;
@@ -264,7 +264,7 @@ void TRovu3DRovuLS3Datei::ObjektAnimationLesen(std::unique_ptr<TRovuAnimationsLi
     gfx::Vector4 altQ;
     KnotenLesen(&punkt, [&](const TParse& x, void* z) {
       auto& pk = *static_cast<TAniPunkt*>(z);
-      const std::string& n = x.Name;
+      const TXMLText n = x.Name;
       if (IstKnoten(x)) {
         if (alt) return false;
         if (n == "p")
@@ -332,7 +332,7 @@ void TRovu3DRovuLS3Datei::AnzahlSetzen(const TParse& item, bool vertices) {
 
 bool TRovu3DRovuLS3Datei::SubsetAttributLesen(const TParse& a) {
   TLadeSubset& s = *LadeSubset;
-  const std::string& n = a.Name;
+  const TXMLText n = a.Name;
   const bool alt = AlteVersion();
   if (n == "C") s.C = ReadFarbe(a.Wert);
   else if (n == "CA") {
@@ -370,7 +370,7 @@ bool TRovu3DRovuLS3Datei::SubsetAttributLesen(const TParse& a) {
 
 bool TRovu3DRovuLS3Datei::SubsetKnotenLesen(const TParse& a) {
   TLadeSubset& s = *LadeSubset;
-  const std::string& n = a.Name;
+  const TXMLText n = a.Name;
   const bool alt = AlteVersion();
   auto indexAnhaengen = [&](std::string_view text) {
     const int32_t w = ReadInteger(LeerzeichenEntfernen(text, true));
@@ -455,7 +455,7 @@ void TRovu3DRovuLS3Datei::VertexLesen() {
   gfx::Vector3 altP, altN;
   KnotenLesen(&v, [&](const TParse& x, void* d) {
     auto& ve = *static_cast<TRovu3DVertex*>(d);
-    const std::string& n = x.Name;
+    const TXMLText n = x.Name;
     if (IstKnoten(x)) {
       if (alt || (n != "p" && n != "n")) return false;
       KnotenLesen(n == "p" ? &ve.Position : &ve.Normale,

@@ -56,10 +56,10 @@ void TStrecke::Leeren() {
 }
 
 bool TStrecke::Lesen(const TParse& item, void* daten) {
-  const std::string& n = item.Name;
+  const TXMLText n = item.Name;
   const bool a0 = Info.Version == "A.0";
   if (!IstKnoten(item)) {
-    const std::string& w = item.Wert;
+    const TXMLText w = item.Wert;
     if (a0 && n == "Landschaft") Landschaft.Dateiname = w;
     else if (n == "Breitengrad") {
     } else if (n == "RekTiefe") RekTiefe = ReadInteger(w);
@@ -166,7 +166,7 @@ bool TStrecke::SkyLesen(const TParse& item, void* daten, bool dome) {
 }
 
 bool TStrecke::StandortLesen(TStandort& s, const TParse& item, void* daten) {
-  const std::string& n = item.Name;
+  const TXMLText n = item.Name;
   if (IstKnoten(item)) {
     if (Info.Version == "A.0") return false;
     platform::gfx::Vector3* v = n == "p" ? &s.p : n == "lookat" ? &s.lookat : n == "up" ? &s.up : nullptr;
@@ -201,8 +201,8 @@ bool TStrecke::StandortLesen(TStandort& s, const TParse& item, void* daten) {
 
 bool TStrecke::ReferenzLesen(TReferenzPkt& r, const TParse& item) {
   if (IstKnoten(item)) return false;
-  const std::string& n = item.Name;
-  const std::string& w = item.Wert;
+  const TXMLText n = item.Name;
+  const TXMLText w = item.Wert;
   if (n == "ReferenzNr") r.ReferenzNr = ReadInteger(w);
   else if (n == "StrElement") r.StrElement = ReadInteger(w);
   else if (n == "StrNorm") r.StrNorm = ReadBoolean(w);

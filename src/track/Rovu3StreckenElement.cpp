@@ -34,7 +34,7 @@ uint32_t Vorzeichenlos(const TParse& item, uint32_t max, const std::string& date
 }  // namespace
 
 bool TStreckenelement::Lesen(const TParse& item, void* daten) {
-  const std::string& n = item.Name;
+  const TXMLText n = item.Name;
   const bool a0 = Info.Version == "A.0";
   if (IstKnoten(item)) {
     if ((n == "g" || n == "b") && !a0) {
@@ -58,7 +58,7 @@ bool TStreckenelement::Lesen(const TParse& item, void* daten) {
     }
     return true;
   }
-  const std::string& w = item.Wert;
+  const TXMLText w = item.Wert;
   if (n == "Nr") Nr = ReadInteger(w);
   else if (a0 && n == "xa") g.y = -ReadSingle(w);
   else if (a0 && n == "ya") g.z = ReadSingle(w);
@@ -96,7 +96,7 @@ void TStreckenelement::FunktionUmsetzen(int32_t v) {
 }
 
 bool TStreckenelement::InfoLesen(TInfoEineRichtung& info, bool richtung, const TParse& item, void* daten) {
-  const std::string& n = item.Name;
+  const TXMLText n = item.Name;
   const bool a0 = Info.Version == "A.0";
   if (IstKnoten(item)) {
     if (n == "Ereignis") return EreignisLesen(info.Ereignisse);
@@ -106,7 +106,7 @@ bool TStreckenelement::InfoLesen(TInfoEineRichtung& info, bool richtung, const T
     }
     return false;
   }
-  const std::string& w = item.Wert;
+  const TXMLText w = item.Wert;
   if (n == (a0 ? "v" : "vMax")) info.vMax = ReadSingle(w);
   else if (n == (a0 ? "U" : "Volt")) {
   } else if (n == "km") info.km = ReadSingle(w);

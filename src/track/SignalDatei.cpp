@@ -19,7 +19,7 @@ bool IstEinheit(const platform::gfx::Matrix& m) { return m == platform::gfx::Mat
 // z = "Y"; angles x = -"phiZ", y = "phiX", z = -"phiY".
 bool AltePlatzierung(const std::string& praefix, const TParse& item, platform::gfx::Vector3& p,
                      platform::gfx::Vector3& phi) {
-  const std::string& n = item.Name;
+  const TXMLText n = item.Name;
   if (n.size() < praefix.size() + 1 || n.compare(0, praefix.size(), praefix) != 0) return false;
   const std::string rest = n.substr(praefix.size());
   const float w = ReadSingle(item.Wert);
@@ -57,10 +57,10 @@ uint64_t Maske(const std::string& text) {
 bool TSignal::Lesen(const TParse& item, void* daten) {
   TSignalLeseKontext eigener{false, &Matrix, &Zeilen, &Spalten, &Ersatzsignale, {}, {}};
   TSignalLeseKontext& k = daten ? *static_cast<TSignalLeseKontext*>(daten) : eigener;
-  const std::string& n = item.Name;
+  const TXMLText n = item.Name;
   const bool a0 = Info.Version == "A.0";
   if (!IstKnoten(item)) {
-    const std::string& w = item.Wert;
+    const TXMLText w = item.Wert;
     if (a0 && AltePlatzierung("Sig", item, Position, Winkel)) return true;
     if (n == "NameBetriebsstelle") NameBetriebsstelle = w;
     else if (n == "Stellwerk") Stellwerk = w;
@@ -179,7 +179,7 @@ void TSignal::DateiEintragLesen(TSignalLeseKontext& k, void* daten) {
   TSigDateiEintrag e;
   const bool a0 = Info.Version == "A.0";
   KnotenLesen(daten, [this, &e, a0](const TParse& p, void* d) {
-    const std::string& n = p.Name;
+    const TXMLText n = p.Name;
     if (IstKnoten(p)) {
       if (n == "Ereignis") return EreignisLesen(e.Ereignisse);
       if (a0) return false;

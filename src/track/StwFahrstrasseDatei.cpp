@@ -61,10 +61,10 @@ bool TStwFahrstrasse::ReferenzLesen(TVektorElementReferenzExtern& ref, void* dat
 }
 
 bool TStwFahrstrasse::Lesen(const TParse& item, void* daten) {
-  const std::string& n = item.Name;
+  const TXMLText n = item.Name;
   const bool a0 = Info.Version == "A.0";
   if (!IstKnoten(item)) {
-    const std::string& w = item.Wert;
+    const TXMLText w = item.Wert;
     if (n == "FahrstrName") FahrstrName = w;
     else if (n == "FahrstrStrecke") FahrstrStrecke = w;
     else if (n == "RglGgl") {

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -237,6 +238,32 @@ TEST(RovuXML, NamesAndValuesOfEveryLengthFollowEachOther) {
   dir.write("t.xml", inhalt + "/>");
   XmlMitschrift m;
   EXPECT_EQ(Lesen(dir / "t.xml", m), erwartet);
+}
+
+TEST(RovuXML, AnItemsTextsHoldWhileItsHandlerRuns) {
+  // Names and values are views into the lines read, or the reader's buffer
+  // where they had to be joined or unescaped. An element's name must still
+  // be whole after its content was read, also where its own line was
+  // converted from Windows-1252 and the content's lines were converted since,
+  // and an attribute's name must be whole when its value stands on a later
+  // converted line.
+  TempDir dir;
+  dir.write("t.xml",
+            "<R\xFC a=\"x &lt;\n y\">\n<K n=\"\xE4\"/>\n<Lan\ng v=\"&quot;1&quot;\"/>\n<M w=\"\xF6\"/>\n"
+            "<N\xE4 lang\xE4 \n= \"\xF6\"/></R\xFC>");
+  TRovuXML x;
+  std::string text;
+  std::function<bool(const TParse&, void*)> handler = [&](const TParse& p, void*) {
+    if (!IstKnoten(p)) {
+      text += p.Name + "=" + p.Wert + "|";
+      return true;
+    }
+    x.Parsen(nullptr, "t.xml", handler);
+    text += "/" + p.Name + "|";
+    return true;
+  };
+  EXPECT_TRUE(x.Laden(dir.path().string(), "t.xml", nullptr, handler));
+  EXPECT_EQ(text, "a=x < y|n=ä|/K|v=\"1\"|/Lang|w=ö|/M|langä=ö|/Nä|/Rü|");
 }
 
 TEST(RovuXML, EntitiesAreReplacedOnceLeftToRight) {

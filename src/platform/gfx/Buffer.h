@@ -52,20 +52,28 @@ class Buffer {
   Buffer() = default;
   Result allocate(uint32_t length, uint32_t usage, Pool pool);
 
+ protected:
+  // What drawing reads of a buffer on every draw leads the object, right
+  // behind its shared count (buffers are made with one allocation): with
+  // thousands of buffers drawn in turn, each costs the fewest cache lines.
+  // `kind_` is the index format of an index buffer, the vertex format of a
+  // vertex buffer.
+  uint32_t kind_ = 0;
+
  private:
-  std::vector<uint8_t> data_;
-  uint32_t usage_ = 0;
-  Pool pool_ = Pool::Managed;
-  mutable std::mutex mutex_;
-  std::atomic<uint64_t> version_ = 1;
-  const uint64_t id_ = detail::nextResourceId();
-  bool locked_ = false;
-  bool writing_ = false;
-  detail::GpuLink gpu_;
   struct {
     uint64_t core = 0, generation = 0, version = 0;
     uint32_t name = 0;
   } uploaded_;
+  std::atomic<uint64_t> version_ = 1;
+  std::vector<uint8_t> data_;
+  uint32_t usage_ = 0;
+  Pool pool_ = Pool::Managed;
+  mutable std::mutex mutex_;
+  const uint64_t id_ = detail::nextResourceId();
+  bool locked_ = false;
+  bool writing_ = false;
+  detail::GpuLink gpu_;
 };
 
 }  // namespace platform::gfx

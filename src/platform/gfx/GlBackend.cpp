@@ -441,7 +441,7 @@ Result GlBackend::clear(DeviceState& state, uint32_t flags, Color color, float z
   const Viewport& vp = state.viewport;
   const Rect viewRect{int32_t(vp.x), int32_t(vp.y), int32_t(vp.x + vp.width), int32_t(vp.y + vp.height)};
   const uint32_t count = rects ? rectCount : 1;
-  glEnable(GL_SCISSOR_TEST);
+  bool scissor = false;
   for (uint32_t i = 0; i < count; ++i) {
     const Rect r = rects ? rects[i] : viewRect;
     const int32_t left = std::max({r.left, viewRect.left, 0});
@@ -449,10 +449,18 @@ Result GlBackend::clear(DeviceState& state, uint32_t flags, Color color, float z
     const int32_t right = std::min({r.right, viewRect.right, int32_t(width_)});
     const int32_t bottom = std::min({r.bottom, viewRect.bottom, int32_t(height_)});
     if (right <= left || bottom <= top) continue;
-    glScissor(left, int32_t(height_) - bottom, right - left, bottom - top);
+    // The whole back buffer, the common case, clears without the scissor:
+    // the renderer then clears whole tiles at once.
+    const bool ganz = left == 0 && top == 0 && right == int32_t(width_) && bottom == int32_t(height_);
+    if (ganz == scissor) {
+      if (ganz) glDisable(GL_SCISSOR_TEST);
+      else glEnable(GL_SCISSOR_TEST);
+      scissor = !ganz;
+    }
+    if (!ganz) glScissor(left, int32_t(height_) - bottom, right - left, bottom - top);
     glClear(bits);
   }
-  glDisable(GL_SCISSOR_TEST);
+  if (scissor) glDisable(GL_SCISSOR_TEST);
   state.dirty |= Dirty::RasterStates;  // the write masks come back from the states
   return kOk;
 }

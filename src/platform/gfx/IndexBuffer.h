@@ -10,11 +10,16 @@ namespace platform::gfx {
 class IndexBuffer : public Buffer {
  public:
   static Result create(uint32_t length, uint32_t usage, Format format, Pool pool, std::shared_ptr<IndexBuffer>& out);
-  Format format() const { return format_; }
+  Format format() const { return static_cast<Format>(kind_); }
 
  private:
-  IndexBuffer() = default;
-  Format format_ = Format::Index16;
+  // Made through create only, in one allocation with its shared count.
+  struct Schluessel {
+    explicit Schluessel() = default;
+  };
+
+ public:
+  explicit IndexBuffer(Schluessel) { kind_ = static_cast<uint32_t>(Format::Index16); }
 };
 
 }  // namespace platform::gfx

@@ -5,9 +5,9 @@ namespace platform::gfx {
 Result VertexBuffer::create(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
                             std::shared_ptr<VertexBuffer>& out) {
   out.reset();
-  std::shared_ptr<VertexBuffer> buffer(new VertexBuffer());
+  auto buffer = std::make_shared<VertexBuffer>(Schluessel());
   if (const Result r = buffer->allocate(length, usage, pool); failed(r)) return r;
-  buffer->fvf_ = fvf;
+  buffer->kind_ = fvf;
   out = std::move(buffer);
   return kOk;
 }

@@ -9,11 +9,16 @@ namespace platform::gfx {
 class VertexBuffer : public Buffer {
  public:
   static Result create(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool, std::shared_ptr<VertexBuffer>& out);
-  uint32_t fvf() const { return fvf_; }
+  uint32_t fvf() const { return kind_; }
 
  private:
-  VertexBuffer() = default;
-  uint32_t fvf_ = 0;
+  // Made through create only, in one allocation with its shared count.
+  struct Schluessel {
+    explicit Schluessel() = default;
+  };
+
+ public:
+  explicit VertexBuffer(Schluessel) {}
 };
 
 }  // namespace platform::gfx
