@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "../support/VirtuellerLauf.h"
+#include "Artefakt.h"
 #include "QtAnwendung.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "run/Zug.h"
@@ -22,18 +23,10 @@
 #include "platform/gfx/TextureFile.h"
 #include "run/RovuSpielSteuerung.h"
 
+using testsupport::Artefakt;
 using testsupport::VirtuellerLauf;
 
 namespace {
-
-// Where pictures of window tests are kept ($ROVU_ARTEFAKTE, else the temp folder).
-std::filesystem::path Artefakt(const std::string& name) {
-  const char* ordner = std::getenv("ROVU_ARTEFAKTE");
-  const std::filesystem::path p = ordner && *ordner ? std::filesystem::path(ordner)
-                                                     : std::filesystem::temp_directory_path() / "rovu-artefakte";
-  std::filesystem::create_directories(p);
-  return p / name;
-}
 
 class Fenster3D : public ::testing::Test {
  protected:
