@@ -65,7 +65,7 @@ constexpr std::array kAktionen = {
   THauptfensterAktion{"Action_Hilfe_2000Hz", "Hilfe/Zugsicherung", "2000 Hz", 0, ImmerFrei, true, true},
   THauptfensterAktion{"", "Hilfe/Zugsicherung", nullptr, 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Hilfe_LZBAnfang", "Hilfe/Zugsicherung", "LZB-Anfang", 0, ImmerFrei, false, true},
-  THauptfensterAktion{"Action_Hilfe_LZBEnde", "Hilfe/Zugsicherung", "LZB-Ende", 0, ImmerFrei, false, false},
+  THauptfensterAktion{"Action_Hilfe_LZBEnde", "Hilfe/Zugsicherung", "LZB-Ende", 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Hilfe_Screenshot", "Hilfe", "Screenshot", 0, ImmerFrei, true, true},
   THauptfensterAktion{"Action_Hilfe_ObjektBaum", "Hilfe", "Objekt-Baum...", 0, ImmerFrei, true, false},
   THauptfensterAktion{"Action_Hilfe_Stellwerk", "Hilfe", "Stellwerk-Fenster", 0, Z3, false, false},

@@ -141,11 +141,19 @@ uint32_t TStwFahrplan::ZugDateiHinzufuegen(const std::string& datei) {
   auto z = std::make_unique<TZug>();
   if (z->Laden(Datenverzeichnis, datei) != 0) return 0;
   GruppeHinzufuegen(z->FahrplanGruppe);
-  Zuege.push_back(std::move(z));
+  ZugAufnehmen(std::move(z));
   return 0;
 }
 
-void TStwFahrplan::ZugHinzufuegen(std::unique_ptr<TZug> zug) {
+void TStwFahrplan::ZugHinzufuegen(std::unique_ptr<TZug> zug) { ZugAufnehmen(std::move(zug)); }
+
+void TStwFahrplan::ZugAufnehmen(std::unique_ptr<TZug> zug) {
+  // The timeline of every train spans the whole timetable; the trains live
+  // no longer than the timetable that holds them.
+  zug->FahrplanZeitraum = [this](double& anfang, double& ende) {
+    anfang = FAnfangsZeit;
+    ende = EndZeit();
+  };
   Zuege.push_back(std::move(zug));
   FEndZeit = 0;
 }
@@ -191,6 +199,7 @@ TZug* TStwFahrplan::ZugSuchenNachNummer(const std::string& nummer) const {
 void TStwFahrplan::ZugStarten(TZug& zug, TStrecke& strecke) {
   zug.Befehlskonfiguration = BefehlsKonfiguration;
   zug.FahrtEndeMelden = FahrtEndeMelden;
+  zug.ZugdatenfensterZeigen = ZugdatenfensterZeigen;
   zug.Programmfunktion = PauseSchalten;
   zug.Strecke = &strecke;
   if (Zufall) zug.Zufall = Zufall;

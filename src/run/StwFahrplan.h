@@ -114,12 +114,15 @@ class TStwFahrplan : public TRovuXMLObjekt {
   // and the pause switch of the game control.
   std::function<void(TZug&)> FahrtEndeMelden;
   std::function<void(int32_t)> PauseSchalten;
+  // The train-data window the player's train fills at take-over.
+  std::function<void(const std::string&, int32_t, int32_t)> ZugdatenfensterZeigen;
   // The composition's random choice at the start; a clock-seeded one when none.
   TZufallsquelle* Zufall = nullptr;
   TFahrplanEditor* Editor = nullptr;
 
  private:
   void GruppeHinzufuegen(const std::string& gruppe);
+  void ZugAufnehmen(std::unique_ptr<TZug> zug);
   void ZugStarten(TZug& zug, TStrecke& strecke);
 
   double FAnfangsZeit = 0;

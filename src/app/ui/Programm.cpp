@@ -15,6 +15,7 @@
 #include "input_sound/ui/EingabegeraeteForm.h"
 #include "models/RovuModellArten.h"
 #include "run/ui/BefehlForm.h"
+#include "run/ui/ZugdatenForm.h"
 
 int ProgrammAusfuehren(QApplication& anwendung) {
   // The program folder is the executable's, taken when the process started.
@@ -33,8 +34,7 @@ int ProgrammAusfuehren(QApplication& anwendung) {
   StartSchritt("Anwendung");
 
   // The long-lived windows. Viewpoint selection, train selection, signal box,
-  // network window, train-data window and object tree come with later parts
-  // of the program.
+  // network window and object tree come with later parts of the program.
   auto haupt = std::make_unique<TFormSimHauptfenster>();
   auto eingabegeraete = std::make_unique<TFormEingabegeraete>(haupt.get());
   StartSchritt("TFormEingabegeraete.Create");
@@ -42,6 +42,10 @@ int ProgrammAusfuehren(QApplication& anwendung) {
   StartSchritt("TFormBefehl.Create");
   haupt->FensterSetzen(eingabegeraete.get(), befehl.get());
   StartSchritt("TFormBefehl.Hauptfenster");
+  // Hidden until a train is taken over or the user asks for it.
+  auto zugdaten = std::make_unique<TFormZugdaten>();
+  haupt->ZugdatenfensterSetzen(zugdaten.get());
+  StartSchritt("TFormZugdaten.Create");
 
   QEventLoop schleife;
   haupt->Geschlossen = [&schleife] { schleife.quit(); };
@@ -52,6 +56,8 @@ int ProgrammAusfuehren(QApplication& anwendung) {
   delete SimEinstellungen;
   SimEinstellungen = nullptr;
   StartSchritt("TSimEinstellungen.Free");
+  haupt->ZugdatenfensterSetzen(nullptr);
+  zugdaten.reset();
   befehl.reset();
   eingabegeraete.reset();
   haupt.reset();

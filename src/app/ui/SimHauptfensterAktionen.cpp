@@ -131,6 +131,7 @@ void TFormSimHauptfenster::AktionenVerbinden() {
   bei("Action_Hilfe_500Hz", [this] { ZugsicherungEreignis(500); });
   bei("Action_Hilfe_2000Hz", [this] { ZugsicherungEreignis(2000); });
   bei("Action_Hilfe_LZBAnfang", [this] { ZugsicherungEreignis(1003001); });
+  bei("Action_Hilfe_LZBEnde", [this] { LZBEndeEinfuegen(); });
   bei("Action_Hilfe_Screenshot", [this] { Bildschirmfoto(); });
   bei("Action_Hilfe_Dokumentation", [] { HandbuchOeffnen(); });
   bei("Action_Hilfe_Meldungsfenster", [this] { TBXToolWindowMeldungen->show(); });

@@ -26,6 +26,7 @@ class QTreeWidgetItem;
 class TFileLabel;
 class TFormBefehl;
 class TFormEingabegeraete;
+class TFormZugdaten;
 class TListBoxIcon;
 class TOpenDialogVk;
 class TRecentListe;
@@ -51,6 +52,10 @@ class TFormSimHauptfenster : public QMainWindow {
 
   // The windows the program body creates after this one; each may be absent.
   void FensterSetzen(TFormEingabegeraete* eingabegeraete, TFormBefehl* befehl);
+  // The train-data window: its keyboard comes back here.
+  void ZugdatenfensterSetzen(TFormZugdaten* fenster);
+  // Shows the train-data window when hidden, hides it when shown.
+  void ZugdatenfensterSchalten();
 
   // --- Run states and the road of a run ---
   void FahrplanLaden(const std::string& name);
@@ -133,6 +138,7 @@ class TFormSimHauptfenster : public QMainWindow {
 
   TFormEingabegeraete* Eingabegeraete = nullptr;
   TFormBefehl* Befehlsfenster = nullptr;
+  TFormZugdaten* Zugdatenfenster = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -156,6 +162,8 @@ class TFormSimHauptfenster : public QMainWindow {
   void Fenstergroesse1024();
   void Ergebnisfenster();
   void MehrsprachigAnlegen();
+  // An LZB end point ahead of the player's train.
+  void LZBEndeEinfuegen();
   void ZugsicherungEreignis(int32_t nummer);
   void EinstellungenZeigen();
   void EingabegeraeteZeigen();

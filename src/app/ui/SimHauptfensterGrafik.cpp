@@ -28,6 +28,9 @@
 #include "run/StwFahrplan.h"
 #include "run/Zug.h"
 #include "run/ZugFuehrerstand.h"
+#include "run/ui/FahrtErgebnis.h"
+#include "run/ui/ZugFenster.h"
+#include "run/ui/ZugdatenForm.h"
 #include "run/ui/BefehlForm.h"
 #include "run/ui/QtLaufUmgebung.h"
 #include "run/ui/Rovu3DFenster.h"
@@ -46,6 +49,22 @@ void TFormSimHauptfenster::FensterSetzen(TFormEingabegeraete* eingabegeraete, TF
   Eingabegeraete = eingabegeraete;
   Befehlsfenster = befehl;
   if (Grafik) Grafik->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, nullptr);
+}
+
+void TFormSimHauptfenster::ZugdatenfensterSetzen(TFormZugdaten* fenster) {
+  Zugdatenfenster = fenster;
+  if (!fenster) {
+    Fahrplan->ZugdatenfensterZeigen = nullptr;
+    return;
+  }
+  fenster->HauptfensterSetzen(this);
+  // The setting is read at each take-over: the user may change it between runs.
+  Fahrplan->ZugdatenfensterZeigen = ZugdatenfensterRueckruf(
+      *fenster, [] { return SimEinstellungen && SimEinstellungen->ZugdatenfensterAusblenden; });
+}
+
+void TFormSimHauptfenster::ZugdatenfensterSchalten() {
+  if (Zugdatenfenster) Zugdatenfenster->setVisible(!Zugdatenfenster->isVisible());
 }
 
 void TFormSimHauptfenster::FensterHandlesWeitergeben() {
@@ -67,8 +86,7 @@ void TFormSimHauptfenster::GrafikErzeugen() {
   TSpielSteuerung& s = *Grafik->Steuerung;
   s.Menue = [this] { MenueUmschalten(); };
   s.Standort = [this](uint8_t art, int32_t index, TZug* zug) { BlickPunktAufsuchen(art, index, zug); };
-  // The train-data window comes with a later part of the program.
-  s.ZugdatenfensterSchalten = [] {};
+  s.ZugdatenfensterSchalten = [this] { ZugdatenfensterSchalten(); };
   // Keys of the main window reach the keyboard device during a run here.
   TastaturEingabeInstallieren(this);
 }
@@ -141,7 +159,9 @@ void TFormSimHauptfenster::PauseSchaltenRufen(uint8_t modus) {
 }
 
 void TFormSimHauptfenster::FahrtEndeGemeldet(TZug& zug) {
-  // The end of the player's run ends the 3D phase once its results are in.
+  // The train calls this only for the player's run, paused, and only while
+  // the run is not yet evaluated; the 3D phase ends once the results are read.
+  FahrtErgebnisZeigen(zug, this);
   if (Grafik && Grafik->Steuerung->Spielerzug() == &zug) Grafik->Steuerung->BeendenAnfordern();
 }
 
@@ -198,7 +218,11 @@ void TFormSimHauptfenster::HakenAktualisieren() {
   haken("Action_Navigation_AussenHinten", s.Ansichtsart() == AnsichtAussen && s.Kameraart == 2);
   haken("Action_Navigation_Streckenpunkt", s.Ansichtsart() == AnsichtStandort);
   haken("Action_Konfig_Schummelinfo", s.Schummelinfo);
-  haken("Action_Konfig_Zugdaten", false);
+  haken("Action_Konfig_Zugdaten", Zugdatenfenster && Zugdatenfenster->isVisible());
+}
+
+void TFormSimHauptfenster::LZBEndeEinfuegen() {
+  if (TZug* zug = Grafik ? Grafik->Steuerung->Spielerzug() : nullptr) zug->LZBEndeEinfuegen();
 }
 
 void TFormSimHauptfenster::ZugsicherungEreignis(int32_t nummer) {

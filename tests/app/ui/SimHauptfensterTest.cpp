@@ -19,6 +19,8 @@
 #include "foundation/RovuRegistry.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
+#include "run/StwFahrplan.h"
+#include "run/ui/ZugdatenForm.h"
 #include "platform/registry/Registry.h"
 
 namespace {
@@ -49,6 +51,10 @@ TEST(SimHauptfenster, ProgramStartsInOrderAndStopsWhenTheMainWindowCloses) {
       QTimer::singleShot(0, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
           if (auto* h = dynamic_cast<TFormSimHauptfenster*>(w)) {
+            // The train-data window waits hidden for the first take-over.
+            ASSERT_NE(h->Zugdatenfenster, nullptr);
+            EXPECT_FALSE(h->Zugdatenfenster->isVisible());
+            EXPECT_TRUE(h->Fahrplan->ZugdatenfensterZeigen);
             EXPECT_EQ(h->windowTitle().toStdString(), "Rovu Fahrsimulator");
             EXPECT_EQ(QApplication::applicationName().toStdString(), "Rovu Fahrsimulator");
             h->close();
@@ -68,6 +74,7 @@ TEST(SimHauptfenster, ProgramStartsInOrderAndStopsWhenTheMainWindowCloses) {
       "TFormEingabegeraete.Create",
       "TFormBefehl.Create",
       "TFormBefehl.Hauptfenster",
+      "TFormZugdaten.Create",
       "TFormSimHauptfenster.FormShow",
       "TSimEinstellungen.Initialisieren",
       "TRovu3Grafik.Create",
