@@ -14,7 +14,7 @@ JOBS="${JOBS:-$(nproc)}"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$JOBS" --target rovu
 
-PROGRAMM=build/release/src/app/rovu
+PROGRAMM=build/release/rovu
 if [ "${ROVU_XVFB:-0}" = 1 ]; then
   exec scripts/mit-xvfb.sh "$PROGRAMM"
 fi

@@ -153,6 +153,12 @@ void TStwFahrplan::ZugAufnehmen(std::unique_ptr<TZug> zug) {
   zug->FahrplanZeitraum = [this](double& anfang, double& ende) {
     anfang = FAnfangsZeit;
     ende = EndZeit();
+    // Timetables whose trains end with an arrival only have no last
+    // departure: the timeline then ends with the latest of those arrivals
+    // (an end of 0 would draw the whole span backwards).
+    for (const auto& z : Zuege) {
+      if (const TStwFahrplanEintrag* e = z->LetzterFplEintrag()) ende = std::max(ende, e->Ank);
+    }
   };
   Zuege.push_back(std::move(zug));
   FEndZeit = 0;

@@ -5,6 +5,8 @@
 
 #include "app/Datenordner.h"
 #include "app/HauptfensterAktionen.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "run/BuchfahrplanDll.h"
 #include "TempDir.h"
 
 namespace {
@@ -46,6 +48,8 @@ TEST(HauptfensterAktionen, RunStatesEnableTheCommandsOfTheirState) {
       {"Action_Navigation_ZugUebernehmen", "-----"},
       {"Action_Navigation_Streckenpunkt", "-----"},
       {"Action_Hilfe_Stellwerk", "-----"},
+      // Acts on the player's train when there is one.
+      {"Action_Hilfe_LZBEnde", "01234"},
   };
   for (const auto& f : faelle) EXPECT_EQ(Freigaben(f.name), f.erwartet) << f.name;
 }
@@ -70,6 +74,17 @@ TEST(Datenordner, TheBundledDemoIsFoundBesideOrAboveTheProgramOrInTheSourceTree)
   EXPECT_EQ(DemoDatenSuchen((dir / "anderswo/bin/").string(), quelle), quelle + "/data/demo/");
   // Nothing found anywhere.
   EXPECT_EQ(DemoDatenSuchen((dir / "anderswo/bin/").string(), (dir / "anderswo").string()), "");
+}
+
+// The built program's folder holds what a first start looks up there.
+TEST(Datenordner, TheBuiltProgramFindsItsBookletLibraryOverlayPicturesAndTheDemo) {
+  const std::string alt = Programmverzeichnis;
+  Programmverzeichnis = ROVU_PROGRAMMORDNER;
+  EXPECT_FALSE(BuchfahrplanDllPfad("Tabelle.dll").empty());
+  for (const char* bild : {"ladebild.dds", "abfahrt.dds", "Autopilot.dds", "Zeitraffer.dds", "Pause.dds"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(Programmverzeichnis + "_InstSetup/" + bild)) << bild;
+  EXPECT_FALSE(DemoDatenSuchen(Programmverzeichnis, "").empty());
+  Programmverzeichnis = alt;
 }
 
 }  // namespace

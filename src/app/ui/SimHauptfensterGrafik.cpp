@@ -58,6 +58,8 @@ void TFormSimHauptfenster::ZugdatenfensterSetzen(TFormZugdaten* fenster) {
     return;
   }
   fenster->HauptfensterSetzen(this);
+  // It appears at take-over while the user drives: the keyboard stays here.
+  fenster->setAttribute(Qt::WA_ShowWithoutActivating);
   // The setting is read at each take-over: the user may change it between runs.
   Fahrplan->ZugdatenfensterZeigen = ZugdatenfensterRueckruf(
       *fenster, [] { return SimEinstellungen && SimEinstellungen->ZugdatenfensterAusblenden; });

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include "foundation/ui/FileLabel.h"
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "MeldungsMitschnitt.h"
@@ -135,6 +138,39 @@ TEST_F(FahrplanLaden, ATrainFileNamingNoTimetableIsReported) {
   EXPECT_TRUE(meldungen.Enthaelt("Zugdatei " + zug.string() +
                                  " enthält keine Information über die zugehörige Fahrplandatei"));
   EXPECT_EQ(fenster->Laufzustand, LaufzustandInitial);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FahrplanLaden, TimelinesSpanTheTimetableAndTheEndOfARunShowsItsResults) {
+  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  ASSERT_GT(fenster->Fahrplan->Zuege.size(), 1u);
+  // Every train's timeline spans the whole timetable: from its start to the
+  // latest last stop (the demo's trains end with arrivals only).
+  double letzte = 0;
+  for (const auto& zug : fenster->Fahrplan->Zuege) letzte = std::max(letzte, zug->LetzterFplEintrag()->Ank);
+  ASSERT_GT(letzte, fenster->Fahrplan->AnfangsZeit());
+  for (const auto& zug : fenster->Fahrplan->Zuege) {
+    double anfang = -1, ende = -1;
+    ASSERT_TRUE(zug->FahrplanZeitraum);
+    zug->FahrplanZeitraum(anfang, ende);
+    EXPECT_EQ(anfang, fenster->Fahrplan->AnfangsZeit());
+    EXPECT_EQ(ende, letzte);
+  }
+  TZug& zug = *fenster->Fahrplan->Zuege.front();
+  QString titel;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      titel = w->windowTitle();
+      w->close();
+    }
+  });
+  // What the train calls at the end of the player's run.
+  ASSERT_TRUE(fenster->Fahrplan->FahrtEndeMelden);
+  fenster->Fahrplan->FahrtEndeMelden(zug);
+  EXPECT_TRUE(titel.startsWith(QString::fromStdString(zug.Zugname()))) << titel.toStdString();
 }
 
 }  // namespace

@@ -35,6 +35,8 @@
 #include "run/Zug.h"
 #include "run/ui/BefehlForm.h"
 #include "run/ui/Rovu3DFenster.h"
+#include "run/ui/ZugdatenForm.h"
+#include "track/Streckenvorschau.h"
 
 namespace {
 
@@ -74,6 +76,11 @@ class Fahrt : public ::testing::Test {
     eingabe = std::make_unique<TFormEingabegeraete>(fenster.get());
     befehl = std::make_unique<TFormBefehl>();
     fenster->FensterSetzen(eingabe.get(), befehl.get());
+    zugdaten = std::make_unique<TFormZugdaten>();
+    fenster->ZugdatenfensterSetzen(zugdaten.get());
+    // The built program's folder: its overlay pictures and booklet library.
+    altesProgrammverzeichnis = Programmverzeichnis;
+    Programmverzeichnis = ROVU_PROGRAMMORDNER;
     fenster->resize(1000, 600);
     fenster->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
@@ -87,6 +94,9 @@ class Fahrt : public ::testing::Test {
     ASSERT_EQ(tastatur.LadenDatei(Datenverzeichnis, "_setup\\input\\Rovu-Demo.keyboard.xml", nullptr), 0u);
   }
   void TearDown() override {
+    Programmverzeichnis = altesProgrammverzeichnis;
+    fenster->ZugdatenfensterSetzen(nullptr);
+    zugdaten.reset();
     befehl.reset();
     eingabe.reset();
     fenster.reset();
@@ -133,7 +143,19 @@ class Fahrt : public ::testing::Test {
   std::unique_ptr<TFormSimHauptfenster> fenster;
   std::unique_ptr<TFormEingabegeraete> eingabe;
   std::unique_ptr<TFormBefehl> befehl;
+  std::unique_ptr<TFormZugdaten> zugdaten;
+  std::string altesProgrammverzeichnis;
 };
+
+// An LZB end point lies ahead in the train's look-ahead, pending or scanned.
+bool LZBEndeVoraus(const TZug& zug) {
+  if (!zug.Vorschau) return false;
+  for (const auto* liste : {&zug.Vorschau->Vormerkungen, &zug.Vorschau->Punkte}) {
+    for (const TVorschaupunktEintrag& p : *liste)
+      if (p.Art == VorschauLZB && p.Geschw == LZBEnde && !p.Passiert) return true;
+  }
+  return false;
+}
 
 TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
@@ -147,6 +169,8 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   uint8_t zustandImLauf = 0;
   float wegAnfang = 0, wegEnde = 0, vEnde = 0;
   double simAnfang = 0, simEnde = 0;
+  bool zugdatenGezeigt = false, buchfahrplan = false, zugdatenHaken = false;
+  bool lzbEndeVorher = true, lzbEndeNachher = false;
   testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
   // Once the loading frames are done, the commands of a running simulation come back.
   ablauf.Wenn("im Lauf", [&] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled(); }, [&] {
@@ -168,7 +192,19 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
       })
       .Wenn("läuft wieder", [&] { return Steuerung().PauseZustand() == PauseLaeuft; }, [] {})
       .Wenn("Abfahrtzeit", [&] { return Simsekunden() >= Abfahrt(*rb) * 86400.0; }, [&] { bild = Bildschirmfoto();
-            ansichtBeiAbfahrt = Steuerung().Ansichtsart(); });
+            ansichtBeiAbfahrt = Steuerung().Ansichtsart();
+            // The take-over showed the train data with the booklet our library drew.
+            zugdatenGezeigt = zugdaten->isVisible();
+            buchfahrplan = !zugdaten->Bild.isNull();
+            fenster->HakenAktualisieren();
+            zugdatenHaken = fenster->Aktion("Action_Konfig_Zugdaten")->isChecked();
+            Druecken(Qt::Key_F7);
+          })
+      .Wenn("Zugdaten ausgeblendet", [&] { return !zugdaten->isVisible(); }, [&] {
+        lzbEndeVorher = LZBEndeVoraus(*rb);
+        fenster->Aktion("Action_Hilfe_LZBEnde")->trigger();
+        lzbEndeNachher = LZBEndeVoraus(*rb);
+      });
   Tippen(ablauf, "vorwärts", Qt::Key_PageUp, KeyPageUp);
   Tippen(ablauf, "Stromabnehmer", Qt::Key_U, KeyU);
   Tippen(ablauf, "Hauptschalter", Qt::Key_H, KeyH);
@@ -198,6 +234,11 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   EXPECT_TRUE(zeitrafferHaken);
   // The placed train is driven from its cab: the cab view with the panel below the windscreen.
   EXPECT_EQ(ansichtBeiAbfahrt, AnsichtFuehrerstand);
+  EXPECT_TRUE(zugdatenGezeigt);
+  EXPECT_TRUE(buchfahrplan);
+  EXPECT_TRUE(zugdatenHaken);
+  EXPECT_FALSE(lzbEndeVorher);
+  EXPECT_TRUE(lzbEndeNachher);
   if (!bild.isNull()) {
     const int w = bild.width(), h = bild.height();
     // Through the windscreen: sky and the green land beside the track.
