@@ -6,9 +6,13 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "MeldungsMitschnitt.h"
+#include "foundation/RovuXML.h"
 
 namespace {
 
@@ -103,6 +107,44 @@ TEST(RovuParsen, ReadSingleRoundsAsTheFullDecimalConversion) {
     const float wert = ReadSingle(text);
     EXPECT_EQ(std::bit_cast<uint32_t>(wert), std::bit_cast<uint32_t>(static_cast<float>(genau))) << text;
     EXPECT_EQ(mitschnitt.Anzahl(), 0u) << text;
+  }
+}
+
+TEST(RovuParsen, ReadSingleMatchesTheFullConversionOverManyTexts) {
+  // The short way estimates the quotient and divides only near a midpoint
+  // between two floats: texts written by the writer, random short decimals
+  // and decimals at and around such midpoints must all give the bits of the
+  // correctly rounded double made float.
+  std::vector<std::string> texte;
+  uint64_t zustand = 0x9E3779B97F4A7C15ull;
+  const auto zufall = [&zustand] {
+    zustand ^= zustand << 13, zustand ^= zustand >> 7, zustand ^= zustand << 17;
+    return zustand;
+  };
+  char puffer[64];
+  for (int i = 0; i < 20000; ++i) {
+    const float x = std::bit_cast<float>(static_cast<uint32_t>(zufall()) & 0x4FFFFFFFu);  // up to ~1e10
+    texte.push_back(TRovuXML::SingleText(x));
+    texte.push_back(TRovuXML::SingleGenauText(x));
+    if (!(x > 1e-30f)) continue;
+    const double mitte = (static_cast<double>(x) + static_cast<double>(std::nextafter(x, 1e30f))) / 2;
+    for (int stellen : {9, 12, 15, 17}) {
+      std::snprintf(puffer, sizeof puffer, "%.*f", stellen - 1 - static_cast<int>(std::floor(std::log10(mitte))),
+                    mitte);
+      texte.push_back(puffer);
+    }
+    std::string ziffern = std::to_string(zufall() % 10000000000000000000ull);
+    ziffern.resize(1 + zufall() % ziffern.size());
+    ziffern.insert(zufall() % (ziffern.size() + 1), ".");
+    texte.push_back((zufall() & 1 ? "-" : "") + ziffern);
+  }
+  for (const std::string& text : texte) {
+    double genau = 0;
+    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), genau);
+    if (ende != text.data() + text.size() || fehler != std::errc() || !(std::fabs(genau) < 3e38)) continue;
+    testsupport::MeldungsMitschnitt mitschnitt;
+    ASSERT_EQ(std::bit_cast<uint32_t>(ReadSingle(text)), std::bit_cast<uint32_t>(static_cast<float>(genau)))
+        << text;
   }
 }
 
