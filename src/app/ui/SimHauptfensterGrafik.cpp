@@ -58,8 +58,10 @@ void TFormSimHauptfenster::ZugdatenfensterSetzen(TFormZugdaten* fenster) {
     return;
   }
   fenster->HauptfensterSetzen(this);
-  // It appears at take-over while the user drives: the keyboard stays here.
+  // It appears at take-over while the user drives: the keyboard stays here,
+  // also on platforms that activate every window they show.
   fenster->setAttribute(Qt::WA_ShowWithoutActivating);
+  fenster->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
   // The setting is read at each take-over: the user may change it between runs.
   Fahrplan->ZugdatenfensterZeigen = ZugdatenfensterRueckruf(
       *fenster, [] { return SimEinstellungen && SimEinstellungen->ZugdatenfensterAusblenden; });
