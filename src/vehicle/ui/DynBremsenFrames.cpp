@@ -186,6 +186,19 @@ namespace {
 
 QString Z(float wert) { return QString::number(static_cast<double>(wert)); }
 
+// An electric brake's proposal applied: the brake takes the entered values and
+// the curve is proposed from standstill to its top speed in 20 points.
+template <class Vorschlag, class Bremse>
+void VorschlagUebernehmen(Vorschlag& w, Bremse& b, const std::function<void()>& geaendert, float& von, float& bis,
+                          int32_t& punkte, int32_t& stufen) {
+  w.Anwenden(b);
+  if (geaendert) geaendert();
+  von = 0;
+  bis = w.vMaxKmh / 3.6f;
+  punkte = 20;
+  stufen = 1;
+}
+
 }  // namespace
 
 TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& k, QWidget* eltern, std::function<void()> geaendert) {
@@ -252,12 +265,7 @@ TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& k, QWidget* elte
       w->etaMotor = d.Wert(QStringLiteral("Wirkungsgrad Motor [%]"));
       w->MaxFrequenz = d.Wert(QStringLiteral("Max. Frequenz [Hz]"));
       w->MinFrequenz = d.Wert(QStringLiteral("Min. Frequenz [Hz]"));
-      w->Anwenden(*b);
-      if (geaendert) geaendert();
-      von = 0;
-      bis = w->vMaxKmh / 3.6f;
-      punkte = 20;
-      stufen = 1;
+      VorschlagUebernehmen(*w, *b, geaendert, von, bis, punkte, stufen);
       return true;
     };
     v.Funktion = [w](float x) { return w->Wert(x); };
@@ -286,12 +294,7 @@ TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& k, QWidget* elte
       w->MaxSpannung = d.Wert(QStringLiteral("Max. Spannung [V]"));
       w->Widerstand = d.Wert(QStringLiteral("Motor-Widerstände [Ohm]"));
       w->Blindwiderstand = d.Wert(QStringLiteral("Motor-Blindwiderstand [V/A]"));
-      w->Anwenden(*b);
-      if (geaendert) geaendert();
-      von = 0;
-      bis = w->vMaxKmh / 3.6f;
-      punkte = 20;
-      stufen = 1;
+      VorschlagUebernehmen(*w, *b, geaendert, von, bis, punkte, stufen);
       return true;
     };
     v.Funktion = [w](float x) { return w->Wert(x); };
