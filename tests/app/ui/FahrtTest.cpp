@@ -158,6 +158,10 @@ bool LZBEndeVoraus(const TZug& zug) {
 }
 
 TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
+  // Typed keys follow the window focus, which only a real window system keeps
+  // as a person has it; the offscreen platform activates every window it shows.
+  // The test runs in a real window under Xvfb (app_fahrt_xvfb).
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
   fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
   ASSERT_EQ(fenster->Laufzustand, LaufzustandZugGewaehlt);
