@@ -78,9 +78,12 @@ class TRovuXML {
 
   // The full path of the last Oeffnen, for messages.
   const std::string& Pfad() const { return FPfad; }
-  // Lines read so far (empty ones included) and characters delivered (line
-  // ends not counted); the unknown-item messages name both.
-  int32_t GeleseneZeilen() const { return FZeilen; }
+  // While a read runs (a handler may ask): lines read so far (empty ones
+  // included) and characters delivered (line ends not counted); the
+  // unknown-item messages name both. Counted when asked, from where the last
+  // count stopped, so a read that never asks counts nothing; 0 once the read
+  // has ended.
+  int32_t GeleseneZeilen() const;
   int32_t GelieferteZeichen() const;
 
   // --- Writing ---
@@ -126,16 +129,19 @@ class TRovuXML {
   // Delivers the next character of the joined lines into FZeichen; sets FEnde
   // and delivers 27 when nothing is left.
   void ZeichenLesen();
-  bool NeueZeileHolen();
+  // After a '\n' or '\r' was taken: passes over line ends and delivers the
+  // character after them.
+  void ZeilenendeLesen(char c);
+  // True when the '\r' at `r` ends its line (a '\n' or the text's end
+  // follows), so it is no character.
+  bool IstZeilenendeCR(const char* r) const { return r + 1 == FSchluss || r[1] == '\n'; }
   void LeerraumUeberspringen();
   void BisZeichenUeberspringen(char ziel);
-  // Names and values are views into the current line where they lie whole
-  // in it (and, for a value, hold no entity); else they are put together in
-  // the level's buffer and viewed there. `bleibend`: the name must stay valid
-  // while lines are left (an element's name, read on a converted line).
-  void NameSammeln(TXMLText& name, std::string& puffer, bool bleibend);
+  // Names and values are views into the text where they lie whole in one
+  // line (and, for a value, hold no entity); else they are put together in
+  // the level's buffer and viewed there.
+  void NameSammeln(TXMLText& name, std::string& puffer);
   void NameZeilenweiseSammeln(std::string& name);
-  void Festhalten(TXMLText& text, std::string& puffer);
   bool WertInZeileLesen(TXMLText& wert, std::string& puffer);
   void WertSammeln(std::string& wert);
   struct TEbene;
@@ -144,29 +150,29 @@ class TRovuXML {
   void AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene,
                      bool& ergebnis);
   void Ablehnung(const char* schluessel, const char* muster, std::string_view name, const std::string& dateiname);
-  // Folds the characters delivered from the current text into the count of
-  // earlier ones when reading stops.
-  void ZaehlungAbschliessen();
+  // Brings the counts of characters and lines up to `bis`.
+  void Zaehlen(const char* bis) const;
 
-  // Reading state.
-  std::string FInhalt;        // the embedded contents
-  std::unique_ptr<char[]> FDatei;  // or the whole file (FRest starts as all of it)
-  std::string_view FRest;     // what has not been split into lines yet
-  std::string_view FText;     // the current text (a line, or all embedded contents)
-  std::string FKonvertiert;   // a line converted from Windows-1252
-  size_t FPosition = 0;       // index of the next character of FText
+  // Reading state. The whole text is read at once: a file's bytes, or, when
+  // some line of it is not UTF-8, the file with those lines converted from
+  // Windows-1252, or the embedded contents. In a file a '\n' and a '\r'
+  // before one (or at the very end) are no characters: consecutive lines read
+  // as if joined; embedded contents have no lines.
+  std::string FInhalt;             // the embedded contents
+  std::unique_ptr<char[]> FDatei;  // the file's bytes
+  std::string FKonvertiert;        // the file with its non-UTF-8 lines converted
+  const char* FAnfang = nullptr;   // the text read
+  const char* FSchluss = nullptr;
+  const char* FLesen = nullptr;    // the character after FZeichen
   char FZeichen = ' ';
   bool FEnde = false;
-  bool FEingebettet = false;
+  bool FErschoepft = false;        // the text ran out (not a stop for depth)
+  bool FZeilenweise = false;       // a file: line ends are no characters
   bool FEtwasGeliefert = false;
-  // Characters delivered: those of the lines already left (each line's
-  // count is known from its UTF-8 check), plus those of the current text up
-  // to FPosition, counted only when asked and remembered.
-  int32_t FZeichenFrueher = 0;
-  int32_t FTextZeichen = 0;
-  mutable size_t FGezaehltBis = 0;
+  // Characters and '\n's counted in [FAnfang, FGezaehltBis).
+  mutable const char* FGezaehltBis = nullptr;
   mutable int32_t FGezaehlt = 0;
-  int32_t FZeilen = 0;
+  mutable int32_t FZeilenumbrueche = 0;
   std::string FPfad;
   // One item per nesting level with the buffers its texts may need, kept
   // for the whole read so that they do not allocate each time; each level

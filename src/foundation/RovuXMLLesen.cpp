@@ -28,23 +28,33 @@ constexpr std::array<bool, 256> TrennerTabelle = [] {
   for (const unsigned char c : {'\t', '\r', ' ', '"', '/', '<', '=', '>'}) t[c] = true;
   return t;
 }();
+// Where the search for a name's end stops: its end, or a '\n' over which
+// the name may go on.
+constexpr std::array<bool, 256> NamenHaltTabelle = [] {
+  std::array<bool, 256> t = TrennerTabelle;
+  t['\n'] = true;
+  return t;
+}();
 
 inline bool IstTrenner(char c) { return TrennerTabelle[static_cast<unsigned char>(c)]; }
 inline bool IstLeerraum(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// Characters are counted as the user sees them: every byte that does not
-// continue a UTF-8 sequence (10xxxxxx) starts one. Eight bytes at a time:
-// a byte continues one when its bit 7 is set and its bit 6 is not.
-int32_t ZeichenZaehlen(const char* von, const char* bis) {
-  const auto bytes = static_cast<size_t>(bis - von);
-  size_t fortsetzungen = 0;
-  for (uint64_t block; bis - von >= 8; von += 8) {
-    std::memcpy(&block, von, 8);
-    const uint64_t marken = (block & ~(block << 1) & 0x8080808080808080ull) >> 7;
-    fortsetzungen += static_cast<size_t>((marken * 0x0101010101010101ull) >> 56);
+// Counts, in [von, bis) of a text ending at `schluss`, the characters as
+// the user sees them and the '\n's. Every byte that does not continue a UTF-8
+// sequence (10xxxxxx) starts a character; in lines (`zeilenweise`) a '\n'
+// and a '\r' ending a line are none.
+void ZeichenZaehlen(const char* von, const char* bis, const char* schluss, bool zeilenweise, int32_t& zeichen,
+                    int32_t& umbrueche) {
+  size_t n = 0, lf = 0, cr = 0;
+  for (const char* p = von; p < bis; ++p) {
+    const auto b = static_cast<unsigned char>(*p);
+    n += (b & 0xC0) != 0x80;
+    if (b == '\n') ++lf;
+    else if (b == '\r' && zeilenweise && (p + 1 == schluss || p[1] == '\n')) ++cr;
   }
-  for (; von < bis; ++von) fortsetzungen += (static_cast<unsigned char>(*von) & 0xC0) == 0x80;
-  return static_cast<int32_t>(bytes - fortsetzungen);
+  if (zeilenweise) n -= lf + cr;
+  zeichen += static_cast<int32_t>(n);
+  umbrueche += static_cast<int32_t>(lf);
 }
 
 // The first `c` in [von, bis), or bis; eight bytes at a time, since the
@@ -65,39 +75,42 @@ inline const char* Suchen(const char* von, const char* bis, char c) {
   return bis;
 }
 
-// The first '"' or '&' in [von, bis), or bis: sixteen bytes at a time where
-// the processor can, else eight as Suchen.
-inline const char* QuoteOderEntitaetSuchen(const char* von, const char* bis) {
+// The first of the three characters in [von, bis), or bis: sixteen bytes at
+// a time where the processor can, else eight as Suchen.
+inline const char* DreiSuchen(const char* von, const char* bis, char a, char b, char c) {
 #if defined(__SSE2__)
-  const __m128i quote16 = _mm_set1_epi8('"');
-  const __m128i und16 = _mm_set1_epi8('&');
+  const __m128i a16 = _mm_set1_epi8(a);
+  const __m128i b16 = _mm_set1_epi8(b);
+  const __m128i c16 = _mm_set1_epi8(c);
   for (; bis - von >= 16; von += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von));
-    const auto treffer = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, quote16), _mm_cmpeq_epi8(block, und16))));
+    const auto treffer = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(block, a16), _mm_cmpeq_epi8(block, b16)), _mm_cmpeq_epi8(block, c16))));
     if (treffer != 0) return von + std::countr_zero(treffer);
   }
 #endif
   constexpr uint64_t einsen = 0x0101010101010101ull;
-  constexpr uint64_t quote = einsen * '"';
-  constexpr uint64_t und = einsen * '&';
+  const uint64_t ma = einsen * static_cast<unsigned char>(a);
+  const uint64_t mb = einsen * static_cast<unsigned char>(b);
+  const uint64_t mc = einsen * static_cast<unsigned char>(c);
   for (uint64_t block; bis - von >= 8; von += 8) {
     std::memcpy(&block, von, 8);
-    const uint64_t x = block ^ quote;
-    const uint64_t y = block ^ und;
-    const uint64_t treffer = (((x - einsen) & ~x) | ((y - einsen) & ~y)) & (einsen << 7);
+    const uint64_t x = block ^ ma;
+    const uint64_t y = block ^ mb;
+    const uint64_t z = block ^ mc;
+    const uint64_t treffer = (((x - einsen) & ~x) | ((y - einsen) & ~y) | ((z - einsen) & ~z)) & (einsen << 7);
     if (treffer != 0) return von + (std::countr_zero(treffer) >> 3);
   }
   for (; von < bis; ++von) {
-    if (*von == '"' || *von == '&') return von;
+    if (*von == a || *von == b || *von == c) return von;
   }
   return bis;
 }
 
-// The first character ending a name in [von, bis), or bis. Every character
-// that ends one lies at or below '>', names are mostly letters above it: the
-// few candidates of sixteen bytes are found at once and looked up.
-inline const char* NamenEndeSuchen(const char* von, const char* bis) {
+// The first character ending a name or a '\n' in [von, bis), or bis. Every
+// such character lies at or below '>', names are mostly letters above it:
+// the few candidates of sixteen bytes are found at once and looked up.
+inline const char* NamenHaltSuchen(const char* von, const char* bis) {
 #if defined(__SSE2__)
   const __m128i grenze = _mm_set1_epi8('>');
   for (; bis - von >= 16; von += 16) {
@@ -105,56 +118,37 @@ inline const char* NamenEndeSuchen(const char* von, const char* bis) {
     auto kandidaten = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, grenze), block)));
     for (; kandidaten != 0; kandidaten &= kandidaten - 1) {
       const int i = std::countr_zero(kandidaten);
-      if (IstTrenner(von[i])) return von + i;
+      if (NamenHaltTabelle[static_cast<unsigned char>(von[i])]) return von + i;
     }
   }
 #endif
-  while (von < bis && !IstTrenner(*von)) ++von;
+  while (von < bis && !NamenHaltTabelle[static_cast<unsigned char>(*von)]) ++von;
   return von;
 }
 
-// The end of the line starting at `von` (its '\n', or bis) in one pass;
-// `ascii` tells whether the line holds only 7-bit characters, which the
-// UTF-8 check then need not look at again.
-inline const char* ZeilenendeSuchen(const char* von, const char* bis, bool& ascii) {
-  constexpr uint64_t einsen = 0x0101010101010101ull;
-  constexpr uint64_t lf = einsen * '\n';
-  constexpr uint64_t hoch = einsen << 7;
-  uint64_t oder = 0;
-#if defined(__SSE2__)
-  // Every line of every file passes here: sixteen bytes at a time where the
-  // processor can, the rest as below.
-  const __m128i lf16 = _mm_set1_epi8('\n');
-  unsigned hoch16 = 0;
-  for (; bis - von >= 16; von += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von));
-    const auto treffer = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf16)));
-    const auto oben = static_cast<unsigned>(_mm_movemask_epi8(block));
-    if (treffer != 0) {
-      const int vorher = std::countr_zero(treffer);
-      ascii = (hoch16 | (oben & ((1u << vorher) - 1))) == 0;
-      return von + vorher;
+// The file as read: itself when it is UTF-8 throughout, else with each line
+// that is not UTF-8 converted from Windows-1252 (every byte one character),
+// line ends kept, so counts of lines and characters stay those of the file.
+std::string ZeilenKonvertieren(std::string_view datei) {
+  std::string text;
+  text.reserve(datei.size() + datei.size() / 8);
+  while (!datei.empty()) {
+    const size_t lf = datei.find('\n');
+    const size_t laenge = lf == std::string_view::npos ? datei.size() : lf + 1;
+    std::string_view zeile = datei.substr(0, laenge);
+    datei.remove_prefix(laenge);
+    // The line's end is not part of what is checked.
+    std::string_view inhalt = zeile;
+    if (!inhalt.empty() && inhalt.back() == '\n') inhalt.remove_suffix(1);
+    if (!inhalt.empty() && inhalt.back() == '\r') inhalt.remove_suffix(1);
+    if (Utf8Zeichenzahl(inhalt) >= 0) {
+      text.append(zeile);
+    } else {
+      text += Windows1252NachUtf8(inhalt);
+      text.append(zeile.substr(inhalt.size()));
     }
-    hoch16 |= oben;
   }
-  if (hoch16 != 0) oder = hoch;
-#endif
-  for (uint64_t block; bis - von >= 8; von += 8) {
-    std::memcpy(&block, von, 8);
-    const uint64_t x = block ^ lf;
-    const uint64_t treffer = (x - einsen) & ~x & hoch;
-    if (treffer != 0) {
-      // Only the bytes before the '\n' belong to the line.
-      const int vorher = std::countr_zero(treffer) >> 3;
-      if (vorher > 0) oder |= block << (8 * (8 - vorher));
-      ascii = (oder & hoch) == 0;
-      return von + vorher;
-    }
-    oder |= block;
-  }
-  for (; von < bis && *von != '\n'; ++von) oder |= static_cast<unsigned char>(*von);
-  ascii = (oder & hoch) == 0;
-  return von;
+  return text;
 }
 
 // Element nesting of all reads on this thread, nested file loads included.
@@ -207,24 +201,21 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   FInhalt.clear();
   FDatei.reset();
   FKonvertiert.clear();
-  FRest = {};
-  FText = {};
-  FPosition = 0;
+  FAnfang = FSchluss = FLesen = nullptr;
   FZeichen = ' ';
   FEnde = false;
-  FEingebettet = false;
+  FErschoepft = false;
+  FZeilenweise = false;
   FEtwasGeliefert = false;
-  FZeichenFrueher = 0;
-  FTextZeichen = 0;
-  FGezaehltBis = 0;
+  FGezaehltBis = nullptr;
   FGezaehlt = 0;
-  FZeilen = 0;
+  FZeilenumbrueche = 0;
 
   if (const TDateiEingebunden* eingebunden = DateiEingebunden()) {
     FInhalt = eingebunden->Inhalt(dateiname);
     if (!FInhalt.empty()) {
-      FEingebettet = true;
-      FText = FInhalt;
+      FAnfang = FLesen = FGezaehltBis = FInhalt.data();
+      FSchluss = FAnfang + FInhalt.size();
       return true;
     }
   }
@@ -239,17 +230,24 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
     MeldungAusgeben(fehler, Formatieren("Datei \"%s\" konnte nicht gelesen werden", {FPfad}), 2);
     return false;
   }
-  FRest = std::string_view(FDatei.get(), groesse);
+  std::string_view text(FDatei.get(), groesse);
+  // Files in UTF-8, the rule, are read as they are.
+  if (Utf8Zeichenzahl(text) < 0) {
+    FKonvertiert = ZeilenKonvertieren(text);
+    text = FKonvertiert;
+  }
+  FAnfang = FLesen = FGezaehltBis = text.data();
+  FSchluss = FAnfang + text.size();
+  FZeilenweise = true;
   return true;
 }
 
 bool TRovuXML::ParsenStarten(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler) {
   Parsen(daten, dateiname, handler);
   // The file is "closed": its contents are no longer needed.
-  ZaehlungAbschliessen();
-  FPosition = 0;
-  FRest = {};
-  FText = {};
+  FAnfang = FSchluss = FLesen = FGezaehltBis = nullptr;
+  FGezaehlt = 0;
+  FZeilenumbrueche = 0;
   if (FTiefe == 0) FItems.clear();
   std::string().swap(FInhalt);
   FDatei.reset();
@@ -258,59 +256,61 @@ bool TRovuXML::ParsenStarten(void* daten, const std::string& dateiname, const TX
   return true;
 }
 
-bool TRovuXML::NeueZeileHolen() {
-  if (FEingebettet) return false;
-  while (!FRest.empty()) {
-    bool ascii = false;
-    const char* ende = FRest.data() + FRest.size();
-    const char* lf = ZeilenendeSuchen(FRest.data(), ende, ascii);
-    std::string_view zeile(FRest.data(), static_cast<size_t>(lf - FRest.data()));
-    FRest = lf == ende ? std::string_view() : std::string_view(lf + 1, static_cast<size_t>(ende - lf - 1));
-    ++FZeilen;
-    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
-    if (zeile.empty()) continue;
-    // The line left was delivered whole.
-    FZeichenFrueher += FTextZeichen;
-    FGezaehltBis = 0;
-    FGezaehlt = 0;
-    const int64_t zeichen = ascii ? static_cast<int64_t>(zeile.size()) : Utf8Zeichenzahl(zeile);
-    if (zeichen >= 0) {
-      FText = zeile;
-      FTextZeichen = static_cast<int32_t>(zeichen);
-    } else {
-      // Every Windows-1252 byte is one character.
-      FKonvertiert = Windows1252NachUtf8(zeile);
-      FText = FKonvertiert;
-      FTextZeichen = static_cast<int32_t>(zeile.size());
-    }
-    FZeichen = FText[0];
-    FPosition = 1;
-    return true;
+void TRovuXML::Zaehlen(const char* bis) const {
+  if (bis > FGezaehltBis) {
+    ZeichenZaehlen(FGezaehltBis, bis, FSchluss, FZeilenweise, FGezaehlt, FZeilenumbrueche);
+    FGezaehltBis = bis;
   }
-  return false;
-}
-
-void TRovuXML::ZaehlungAbschliessen() {
-  FZeichenFrueher = GelieferteZeichen();
-  FTextZeichen = 0;
-  FGezaehltBis = 0;
-  FGezaehlt = 0;
 }
 
 int32_t TRovuXML::GelieferteZeichen() const {
-  if (FGezaehltBis < FPosition) {
-    FGezaehlt += ZeichenZaehlen(FText.data() + FGezaehltBis, FText.data() + FPosition);
-    FGezaehltBis = FPosition;
-  }
-  return FZeichenFrueher + FGezaehlt;
+  Zaehlen(FLesen);
+  return FGezaehlt;
+}
+
+int32_t TRovuXML::GeleseneZeilen() const {
+  // Embedded contents have no lines; nothing read, no line.
+  if (!FZeilenweise || FLesen == FAnfang) return 0;
+  Zaehlen(FLesen);
+  // The line of the current character; at the end, every line the text has
+  // (a last one without '\n' included).
+  if (FErschoepft) return FZeilenumbrueche + (FSchluss[-1] != '\n' ? 1 : 0);
+  return FZeilenumbrueche + 1;
 }
 
 inline void TRovuXML::ZeichenLesen() {
-  if (FPosition < FText.size()) {
-    FZeichen = FText[FPosition++];
-  } else if (!NeueZeileHolen()) {
+  if (FLesen < FSchluss) {
+    const char c = *FLesen++;
+    if ((c == '\n' || c == '\r') && FZeilenweise) [[unlikely]] {
+      ZeilenendeLesen(c);
+      return;
+    }
+    FZeichen = c;
+  } else {
     FEnde = true;
+    FErschoepft = true;
     FZeichen = Ende;
+  }
+}
+
+void TRovuXML::ZeilenendeLesen(char c) {
+  for (;;) {
+    // A '\r' inside a line is a character like any other.
+    if (c == '\r' && !IstZeilenendeCR(FLesen - 1)) {
+      FZeichen = c;
+      return;
+    }
+    if (FLesen == FSchluss) {
+      FEnde = true;
+      FErschoepft = true;
+      FZeichen = Ende;
+      return;
+    }
+    c = *FLesen++;
+    if (c != '\n' && c != '\r') {
+      FZeichen = c;
+      return;
+    }
   }
 }
 
@@ -318,46 +318,30 @@ inline void TRovuXML::LeerraumUeberspringen() {
   while (!FEnde && IstLeerraum(FZeichen)) ZeichenLesen();
 }
 
+// The target is never a line end, so line ends on the way are passed over
+// with everything else.
 void TRovuXML::BisZeichenUeberspringen(char ziel) {
-  while (!FEnde && FZeichen != ziel) {
-    const char* ende = FText.data() + FText.size();
-    const char* fund = Suchen(FText.data() + FPosition, ende, ziel);
-    if (fund != ende) {
-      FPosition = static_cast<size_t>(fund - FText.data()) + 1;
-      FZeichen = ziel;
-      return;
-    }
-    FPosition = FText.size();
-    ZeichenLesen();
+  if (FEnde || FZeichen == ziel) return;
+  const char* fund = Suchen(FLesen, FSchluss, ziel);
+  if (fund != FSchluss) {
+    FLesen = fund + 1;
+    FZeichen = ziel;
+    return;
   }
-}
-
-// Views into the file stay valid for the whole read, but a line converted
-// from Windows-1252 is replaced by the next converted one: a text viewed
-// there that must outlive its line is copied into the buffer.
-inline void TRovuXML::Festhalten(TXMLText& text, std::string& puffer) {
-  // Files in UTF-8, the rule, convert no line.
-  if (FKonvertiert.empty()) return;
-  const std::less_equal<const char*> vor;
-  const char* k = FKonvertiert.data();
-  if (vor(k, text.data()) && vor(text.data() + text.size(), k + FKonvertiert.size())) {
-    puffer.assign(std::string_view(text));
-    text = TXMLText(std::string_view(puffer));
-  }
+  FLesen = FSchluss;
+  ZeichenLesen();
 }
 
 // Collects characters up to a delimiter.
-inline void TRovuXML::NameSammeln(TXMLText& name, std::string& puffer, bool bleibend) {
-  if (!FEnde && FPosition > 0 && !IstTrenner(FZeichen)) {
-    // Mostly the name ends on its own line: viewed there at once.
-    const char* ende = FText.data() + FText.size();
-    const char* schluss = NamenEndeSuchen(FText.data() + FPosition, ende);
-    if (schluss != ende) {
-      const char* anfang = FText.data() + FPosition - 1;
+inline void TRovuXML::NameSammeln(TXMLText& name, std::string& puffer) {
+  if (!FEnde && FLesen > FAnfang && !IstTrenner(FZeichen)) {
+    // Mostly the name ends in its own line: viewed there at once.
+    const char* schluss = NamenHaltSuchen(FLesen, FSchluss);
+    if (schluss != FSchluss && *schluss != '\n' && !(*schluss == '\r' && FZeilenweise && IstZeilenendeCR(schluss))) {
+      const char* anfang = FLesen - 1;
       name = TXMLText(std::string_view(anfang, static_cast<size_t>(schluss - anfang)));
       FZeichen = *schluss;
-      FPosition = static_cast<size_t>(schluss - FText.data()) + 1;
-      if (bleibend) Festhalten(name, puffer);
+      FLesen = schluss + 1;
       return;
     }
   }
@@ -369,30 +353,30 @@ inline void TRovuXML::NameSammeln(TXMLText& name, std::string& puffer, bool blei
 void TRovuXML::NameZeilenweiseSammeln(std::string& name) {
   name.clear();
   while (!FEnde && !IstTrenner(FZeichen)) {
-    const size_t start = FPosition - 1;
-    const size_t i = static_cast<size_t>(NamenEndeSuchen(FText.data() + FPosition, FText.data() + FText.size()) -
-                                         FText.data());
-    name.append(FText.data() + start, i - start);
-    FPosition = i;
+    const char* start = FLesen - 1;
+    const char* i = NamenHaltSuchen(FLesen, FSchluss);
+    name.append(start, static_cast<size_t>(i - start));
+    FLesen = i;
     ZeichenLesen();
   }
 }
 
 // At the '=' after an attribute name: when the opening quote follows at once
-// and the value ends on the same line, takes the value and stops at its
-// closing quote, as the character-wise reading would: a view into the line,
+// and the value ends in the same line, takes the value and stops at its
+// closing quote, as the character-wise reading would: a view into the text,
 // or, when it holds an entity, unescaped in the buffer. False, with nothing
 // read, otherwise.
 inline bool TRovuXML::WertInZeileLesen(TXMLText& wert, std::string& puffer) {
-  if (FZeichen != '=' || FEnde || FPosition >= FText.size() || FText[FPosition] != '"') return false;
-  const char* anfang = FText.data() + FPosition + 1;
-  const char* ende = FText.data() + FText.size();
-  // Looked for here in the line rather than in the value: most values hold
-  // no entity and then need no second pass.
-  const char* schluss = QuoteOderEntitaetSuchen(anfang, ende);
-  const bool entitaeten = schluss != ende && *schluss == '&';
-  if (entitaeten) schluss = Suchen(schluss, ende, '"');
-  if (schluss == ende) return false;
+  if (FZeichen != '=' || FEnde || FLesen >= FSchluss || *FLesen != '"') return false;
+  const char* anfang = FLesen + 1;
+  // Looked for here in the text rather than in the value: most values hold
+  // no entity and then need no second pass. A '\n' before the closing quote
+  // (in embedded contents too) leaves the value to the character-wise
+  // reading.
+  const char* schluss = DreiSuchen(anfang, FSchluss, '"', '&', '\n');
+  const bool entitaeten = schluss != FSchluss && *schluss == '&';
+  if (entitaeten) schluss = DreiSuchen(schluss, FSchluss, '"', '\n', '"');
+  if (schluss == FSchluss || *schluss != '"') return false;
   const std::string_view text(anfang, static_cast<size_t>(schluss - anfang));
   if (entitaeten) {
     puffer.assign(text);
@@ -401,7 +385,7 @@ inline bool TRovuXML::WertInZeileLesen(TXMLText& wert, std::string& puffer) {
   } else {
     wert = TXMLText(text);
   }
-  FPosition = static_cast<size_t>(schluss - FText.data()) + 1;
+  FLesen = schluss + 1;
   FZeichen = '"';
   return true;
 }
@@ -409,11 +393,10 @@ inline bool TRovuXML::WertInZeileLesen(TXMLText& wert, std::string& puffer) {
 // Collects a value up to its closing double quote, across line joins.
 void TRovuXML::WertSammeln(std::string& wert) {
   while (!FEnde && FZeichen != '"') {
-    const size_t start = FPosition - 1;
-    const size_t bis =
-        static_cast<size_t>(Suchen(FText.data() + FPosition, FText.data() + FText.size(), '"') - FText.data());
-    wert.append(FText.data() + start, bis - start);
-    FPosition = bis;
+    const char* start = FLesen - 1;
+    const char* bis = DreiSuchen(FLesen, FSchluss, '"', '\n', '\r');
+    wert.append(start, static_cast<size_t>(bis - start));
+    FLesen = bis;
     ZeichenLesen();
   }
 }
@@ -422,10 +405,8 @@ void TRovuXML::WertSammeln(std::string& wert) {
 inline void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
                                     TEbene& ebene, bool& ergebnis) {
   TParse& item = ebene.Item;
-  NameSammeln(item.Name, ebene.Name, false);
+  NameSammeln(item.Name, ebene.Name);
   if (!WertInZeileLesen(item.Wert, ebene.Wert)) {
-    // The value lies on later lines: the name must outlive this one.
-    Festhalten(item.Name, ebene.Name);
     ebene.Wert.clear();
     item.Wert = TXMLText();
     LeerraumUeberspringen();
@@ -455,7 +436,7 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
     MeldungAusgeben("",
                     Formatieren("Zu tief verschachtelte xml-Knoten in Datei \"%s\", Zeile %d (%d. Zeichen); "
                                 "der Rest der Datei wird nicht gelesen",
-                                {dateiname, std::to_string(FZeilen), std::to_string(GelieferteZeichen())}),
+                                {dateiname, std::to_string(GeleseneZeilen()), std::to_string(GelieferteZeichen())}),
                     2);
     FEnde = true;
     return false;
@@ -503,7 +484,7 @@ bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXML
                            TEbene& ebene, bool& ergebnis) {
   TParse& item = ebene.Item;
   ZeichenLesen();
-  NameSammeln(item.Name, ebene.Name, true);
+  NameSammeln(item.Name, ebene.Name);
   if (FZeichen == '/' && item.Name.empty()) {
     BisZeichenUeberspringen('>');
     return true;
@@ -537,6 +518,6 @@ void TRovuXML::Ablehnung(const char* schluessel, const char* muster, std::string
                          const std::string& dateiname) {
   MeldungAusgeben("",
                   Formatieren(Text(schluessel, muster),
-                              {name, dateiname, std::to_string(FZeilen), std::to_string(GelieferteZeichen())}),
+                              {name, dateiname, std::to_string(GeleseneZeilen()), std::to_string(GelieferteZeichen())}),
                   2);
 }

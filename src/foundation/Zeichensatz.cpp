@@ -1,6 +1,7 @@
 #include "foundation/Zeichensatz.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -109,22 +110,44 @@ bool IstUtf8(std::string_view text) { return Utf8Zeichenzahl(text) >= 0; }
 
 int64_t Utf8Zeichenzahl(std::string_view text) {
   const size_t n = text.size();
+  const char* const d = text.data();
   size_t pos = 0;
   int64_t zeichen = 0;
   while (pos < n) {
-    // Runs of ASCII are passed many bytes at a time: most text is ASCII.
+    // Runs of ASCII are passed many bytes at a time: most text is ASCII. A
+    // block with a byte beyond it goes straight to that byte.
 #if defined(__SSE2__)
+    for (; pos + 64 <= n; pos += 64, zeichen += 64) {
+      const auto* b = reinterpret_cast<const __m128i*>(d + pos);
+      const __m128i oder = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(b), _mm_loadu_si128(b + 1)),
+                                        _mm_or_si128(_mm_loadu_si128(b + 2), _mm_loadu_si128(b + 3)));
+      if (_mm_movemask_epi8(oder) != 0) break;
+    }
     for (; pos + 16 <= n; pos += 16, zeichen += 16) {
-      if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos))) != 0) break;
+      const auto hoch =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos))));
+      if (hoch != 0) {
+        const int vorher = std::countr_zero(hoch);
+        pos += static_cast<size_t>(vorher);
+        zeichen += vorher;
+        break;
+      }
     }
 #endif
-    for (uint64_t block; pos + 8 <= n; pos += 8, zeichen += 8) {
-      std::memcpy(&block, text.data() + pos, 8);
+    for (uint64_t block; pos + 8 <= n && static_cast<int8_t>(d[pos]) >= 0; pos += 8, zeichen += 8) {
+      std::memcpy(&block, d + pos, 8);
       if (block & 0x8080808080808080ull) break;
     }
     if (pos == n) break;
-    if (static_cast<uint8_t>(text[pos]) < 0x80) {
+    const auto b0 = static_cast<uint8_t>(d[pos]);
+    if (b0 < 0x80) {
       ++pos;
+      ++zeichen;
+      continue;
+    }
+    // Two-byte sequences (the umlauts) are checked here at once.
+    if (b0 >= 0xC2 && b0 <= 0xDF && pos + 1 < n && (static_cast<uint8_t>(d[pos + 1]) & 0xC0) == 0x80) {
+      pos += 2;
       ++zeichen;
       continue;
     }

@@ -293,6 +293,8 @@ TEST(RovuXML, ReadsInputTheWriterNeverProduces) {
       {"a missing closing tag ends at the end of the file", "<R><K a=\"1\">", "R\n  K\n    a=1\n"},
       {"a line that is not UTF-8 is read as Windows-1252", "<R n=\"M\xFCller \x80\"/>\n<S n=\"\xC3\xA4\"/>",
        "R\n  n=Müller €\nS\n  n=ä\n"},
+      {"a CR ends a line only before a LF or at the file's end, empty lines are nothing",
+       "<R a=\"x\ry\" b=\"u\r\n\r\n\nv\" c\r\n=\"w\r\r\"/>\r", "R\n  a=x\ry\n  b=uv\n  c=w\r\r\n"},
   };
   for (const auto& f : faelle) {
     TempDir dir;
