@@ -402,32 +402,61 @@ void TRovuXML::WertSammeln(std::string& wert) {
 }
 
 // Taken into Parsen, its one caller: it runs for every attribute of a file.
+// Reads the attributes that follow each other, each after one blank, at
+// once: what the loop of Parsen would do between them comes to the same.
 inline void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
                                     TEbene& ebene, bool& ergebnis) {
   TParse& item = ebene.Item;
-  NameSammeln(item.Name, ebene.Name);
-  if (!WertInZeileLesen(item.Wert, ebene.Wert)) {
-    ebene.Wert.clear();
-    item.Wert = TXMLText();
-    LeerraumUeberspringen();
-    if (FZeichen != '=') return;
-    ZeichenLesen();
-    LeerraumUeberspringen();
-    if (FZeichen != '"') return;
-    ZeichenLesen();
-    WertSammeln(ebene.Wert);
-    Unmaskieren(ebene.Wert);
-    item.Wert = TXMLText(std::string_view(ebene.Wert));
-  }
-  if (handler) {
-    const bool angenommen = handler(item, daten);
-    if (!angenommen) {
-      Ablehnung("RovuXML.XMLUnbekanntAttribut",
-                "Unbekanntes xml-Attribut \"%s\" in Datei \"%s\", Zeile %d (%d. Zeichen)", item.Name, dateiname);
+  for (;;) {
+    // The writer's form, name="value" in one line without entity, is taken
+    // without the general steps.
+    const char* anfang = FLesen - 1;
+    const char* gleich = NamenHaltSuchen(FLesen, FSchluss);
+    const char* schluss = FSchluss;
+    if (FSchluss - gleich > 1 && gleich[0] == '=' && gleich[1] == '"') {
+      schluss = DreiSuchen(gleich + 2, FSchluss, '"', '&', '\n');
     }
-    ergebnis = angenommen;
+    if (schluss != FSchluss && *schluss == '"') {
+      item.Name = TXMLText(std::string_view(anfang, static_cast<size_t>(gleich - anfang)));
+      item.Wert = TXMLText(std::string_view(gleich + 2, static_cast<size_t>(schluss - gleich - 2)));
+      FLesen = schluss + 1;
+      FZeichen = '"';
+    } else {
+      NameSammeln(item.Name, ebene.Name);
+      if (!WertInZeileLesen(item.Wert, ebene.Wert)) {
+        ebene.Wert.clear();
+        item.Wert = TXMLText();
+        LeerraumUeberspringen();
+        if (FZeichen != '=') return;
+        ZeichenLesen();
+        LeerraumUeberspringen();
+        if (FZeichen != '"') return;
+        ZeichenLesen();
+        WertSammeln(ebene.Wert);
+        Unmaskieren(ebene.Wert);
+        item.Wert = TXMLText(std::string_view(ebene.Wert));
+      }
+    }
+    if (handler) {
+      const bool angenommen = handler(item, daten);
+      if (!angenommen) {
+        Ablehnung("RovuXML.XMLUnbekanntAttribut",
+                  "Unbekanntes xml-Attribut \"%s\" in Datei \"%s\", Zeile %d (%d. Zeichen)", item.Name, dateiname);
+      }
+      ergebnis = angenommen;
+    }
+    // One blank and the next name's first character: straight on.
+    if (FSchluss - FLesen > 1 && FLesen[0] == ' ' && FEtwasGeliefert) {
+      const char n = FLesen[1];
+      if (!NamenHaltTabelle[static_cast<unsigned char>(n)] && n != '?') {
+        FZeichen = n;
+        FLesen += 2;
+        continue;
+      }
+    }
+    ZeichenLesen();
+    return;
   }
-  ZeichenLesen();
 }
 
 bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler) {
