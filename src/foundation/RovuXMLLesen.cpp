@@ -512,6 +512,13 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
 bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
                            TEbene& ebene, bool& ergebnis) {
   TParse& item = ebene.Item;
+  // "</" at once: the closing tag ends the level, its name is not read.
+  if (FLesen < FSchluss && *FLesen == '/') {
+    ++FLesen;
+    FZeichen = '/';
+    BisZeichenUeberspringen('>');
+    return true;
+  }
   ZeichenLesen();
   NameSammeln(item.Name, ebene.Name);
   if (FZeichen == '/' && item.Name.empty()) {
