@@ -143,6 +143,7 @@ class TRovuXML {
   void NameSammeln(TXMLText& name, std::string& puffer);
   void NameZeilenweiseSammeln(std::string& name);
   bool WertInZeileLesen(TXMLText& wert, std::string& puffer);
+  bool KurzesAttributSuchen(const char*& gleich, const char*& schluss) const;
   void WertSammeln(std::string& wert);
   struct TEbene;
   bool KnotenLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene,

@@ -282,6 +282,13 @@ inline void TRovuXML::ZeichenLesen() {
   if (FLesen < FSchluss) {
     const char c = *FLesen++;
     if ((c == '\n' || c == '\r') && FZeilenweise) [[unlikely]] {
+      // The writer's line end, "\r\n" before the next line's first
+      // character, is passed over here.
+      if (c == '\r' && FSchluss - FLesen > 1 && FLesen[0] == '\n' && FLesen[1] != '\n' && FLesen[1] != '\r') {
+        FZeichen = FLesen[1];
+        FLesen += 2;
+        return;
+      }
       ZeilenendeLesen(c);
       return;
     }
@@ -320,8 +327,14 @@ inline void TRovuXML::LeerraumUeberspringen() {
 
 // The target is never a line end, so line ends on the way are passed over
 // with everything else.
-void TRovuXML::BisZeichenUeberspringen(char ziel) {
+inline void TRovuXML::BisZeichenUeberspringen(char ziel) {
   if (FEnde || FZeichen == ziel) return;
+  // Mostly the next character: "/>" and "?>".
+  if (FLesen < FSchluss && *FLesen == ziel) {
+    ++FLesen;
+    FZeichen = ziel;
+    return;
+  }
   const char* fund = Suchen(FLesen, FSchluss, ziel);
   if (fund != FSchluss) {
     FLesen = fund + 1;
@@ -401,6 +414,37 @@ void TRovuXML::WertSammeln(std::string& wert) {
   }
 }
 
+// From the second character of an attribute name: when the next sixteen
+// bytes hold the rest of the name, '="', the value without entity or line
+// end and its closing quote, sets `gleich` to the '=' and `schluss` to that
+// quote. False, with nothing set, otherwise.
+inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& schluss) const {
+#if defined(__SSE2__)
+  if (FSchluss - FLesen < 16) return false;
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FLesen));
+  // The name's end is the first byte at or below '>'; it must be the '='.
+  const auto kandidaten =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(b, _mm_set1_epi8('>')), b)));
+  if (kandidaten == 0) return false;
+  const int i = std::countr_zero(kandidaten);
+  if (i > 13 || FLesen[i] != '=' || FLesen[i + 1] != '"') return false;
+  const auto halt = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('"')), _mm_cmpeq_epi8(b, _mm_set1_epi8('&'))),
+                   _mm_cmpeq_epi8(b, _mm_set1_epi8('\n')))));
+  const unsigned danach = halt >> (i + 2) << (i + 2);
+  if (danach == 0) return false;
+  const int j = std::countr_zero(danach);
+  if (FLesen[j] != '"') return false;
+  gleich = FLesen + i;
+  schluss = FLesen + j;
+  return true;
+#else
+  (void)gleich;
+  (void)schluss;
+  return false;
+#endif
+}
+
 // Taken into Parsen, its one caller: it runs for every attribute of a file.
 // Reads the attributes that follow each other, each after one blank, at
 // once: what the loop of Parsen would do between them comes to the same.
@@ -409,12 +453,15 @@ inline void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, c
   TParse& item = ebene.Item;
   for (;;) {
     // The writer's form, name="value" in one line without entity, is taken
-    // without the general steps.
+    // without the general steps; a short one from one look at sixteen bytes.
     const char* anfang = FLesen - 1;
-    const char* gleich = NamenHaltSuchen(FLesen, FSchluss);
+    const char* gleich = nullptr;
     const char* schluss = FSchluss;
-    if (FSchluss - gleich > 1 && gleich[0] == '=' && gleich[1] == '"') {
-      schluss = DreiSuchen(gleich + 2, FSchluss, '"', '&', '\n');
+    if (!KurzesAttributSuchen(gleich, schluss)) {
+      gleich = NamenHaltSuchen(FLesen, FSchluss);
+      if (FSchluss - gleich > 1 && gleich[0] == '=' && gleich[1] == '"') {
+        schluss = DreiSuchen(gleich + 2, FSchluss, '"', '&', '\n');
+      }
     }
     if (schluss != FSchluss && *schluss == '"') {
       item.Name = TXMLText(std::string_view(anfang, static_cast<size_t>(gleich - anfang)));
