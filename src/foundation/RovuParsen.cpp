@@ -1,6 +1,7 @@
 #include "foundation/RovuParsen.h"
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -129,6 +130,10 @@ bool ZahlGenauLesen(std::string_view t, char trenner, double& ergebnis) {
   return true;
 }
 
+// Exact doubles, all of them.
+constexpr double kZehnerpotenzen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The common short numbers of data files without a library conversion: up
 // to 19 significant digits that fit in 53 bits, scaled by at most 10^22, are
 // both exact doubles, so one multiplication or division rounds correctly and
@@ -178,21 +183,25 @@ bool ZahlSchnellLesen(std::string_view t, char trenner, double& ergebnis) {
     exponent += exponentNegativ ? -angegeben : angegeben;
   }
   if (p != e || exponent < -22 || exponent > 22) return false;
-  static constexpr double kZehnerpotenzen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   double wert = static_cast<double>(mantisse);
   wert = exponent < 0 ? wert / kZehnerpotenzen[-exponent] : wert * kZehnerpotenzen[exponent];
   ergebnis = negativ ? -wert : wert;
   return true;
 }
 
+// A decimal as the writer writes it: its digits as one integer, how many of
+// them come after the '.', and the sign.
+struct TDezimal {
+  uint64_t mantisse = 0;
+  unsigned nachkomma = 0;
+  bool negativ = false;
+};
+
 // The plainest texts of data files, as the writer produces them: an
 // optional '-', decimal digits and at most one '.' with digits around it,
-// nothing else. Up to 19 digits whose mantissa fits in 53 bits: the value is
-// exact and one division by an exact power of ten rounds it correctly, as
-// ZahlSchnellLesen would. False for anything else, before anything is set.
-inline bool ZahlKurzLesen(std::string_view t, double& ergebnis) {
+// nothing else; up to 19 digits whose mantissa fits in 53 bits, so it is an
+// exact double. False for anything else.
+inline bool DezimalKurzLesen(std::string_view t, TDezimal& d) {
   const char* p = t.data();
   const char* const e = p + t.size();
   const bool negativ = p < e && *p == '-';
@@ -210,11 +219,33 @@ inline bool ZahlKurzLesen(std::string_view t, double& ergebnis) {
     ziffern += nachkomma;
   }
   if (p != e || ziffern == 0 || ziffern > 19 || mantisse > (uint64_t{1} << 53)) return false;
-  static constexpr double kZehnerpotenzen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                               1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-  const double wert = static_cast<double>(mantisse) / kZehnerpotenzen[nachkomma];
-  ergebnis = negativ ? -wert : wert;
+  d = {mantisse, static_cast<unsigned>(nachkomma), negativ};
   return true;
+}
+
+// The reciprocals of the powers of ten, each the double nearest to it.
+constexpr double kZehntel[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,
+                               1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19};
+
+// The float of a short decimal: the nearest float to the nearest double to
+// mantissa / 10^k, as the full conversion gives it. Both are exact doubles,
+// so the division would round once and correctly; but a division is slow,
+// and a multiplication by the rounded reciprocal is at most two units in the
+// double's last place away from it. Rounded to float that differs only where
+// the double lies so close to the midpoint between two floats (bits below the
+// float's precision about 1000...0) that a few units could cross it: only
+// there the division decides.
+float SingleWert(const TDezimal& d) {
+  const double mantisse = static_cast<double>(d.mantisse);
+  double wert = mantisse * kZehntel[d.nachkomma];
+  constexpr uint64_t kUnterFloat = (uint64_t{1} << 29) - 1;  // the double's 29 bits a float lacks
+  constexpr uint64_t kMitte = uint64_t{1} << 28;
+  constexpr uint64_t kSpielraum = 8;
+  if (((std::bit_cast<uint64_t>(wert) & kUnterFloat) - (kMitte - kSpielraum)) <= 2 * kSpielraum) {
+    wert = mantisse / kZehnerpotenzen[d.nachkomma];
+  }
+  const auto f = static_cast<float>(wert);
+  return d.negativ ? -f : f;
 }
 
 // An optional '-' and 1..maxZiffern decimal digits, nothing else, so the
@@ -276,24 +307,65 @@ bool DatumZeitWert(int jahr, int monat, int tag, int h, int n, int s, int ms, do
   return true;
 }
 
+constexpr uint64_t kJedesByte = 0x0101010101010101ull;
+
+// Eight bytes of a text, the first one lowest.
+uint64_t Laden8(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+
+// The bytes of `ziffern` (0xFF where a digit must stand) of `x` as their
+// digit values, the others 0; false when one of them is no digit.
+bool ZiffernWerte(uint64_t x, uint64_t ziffern, uint64_t& werte) {
+  const uint64_t nurZiffern = (x & ziffern) | (kJedesByte * '0' & ~ziffern);
+  // Each byte is a digit exactly when its high half is 3 and stays 3 with 6 added.
+  if ((((nurZiffern & 0xF0F0F0F0F0F0F0F0ull) | ((nurZiffern + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4) ^
+       0x3333333333333333ull) != 0) {
+    return false;
+  }
+  werte = nurZiffern - kJedesByte * '0';
+  return true;
+}
+
 // The two forms the writer writes, "yyyy-mm-dd" and "yyyy-mm-dd hh:nn:ss",
-// read at their fixed places. False, with nothing read, for any other text.
+// read at their fixed places eight bytes at a time. False, with nothing
+// read, for any other text.
 bool DatumZeitFestLesen(std::string_view t, double& ergebnis) {
   if (t.size() != 10 && t.size() != 19) return false;
-  static constexpr char kMuster[] = "0000-00-00 00:00:00";
-  int felder[6] = {};
-  int feld = 0;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (kMuster[i] == '0') {
-      const unsigned z = static_cast<unsigned char>(t[i]) - unsigned{'0'};
-      if (z >= 10) return false;
-      felder[feld] = felder[feld] * 10 + static_cast<int>(z);
-    } else {
-      if (t[i] != kMuster[i]) return false;
-      ++feld;
-    }
+  const char* const p = t.data();
+  // "yyyy-mm-" and "yy-mm-dd": the digits checked, the '-' compared.
+  constexpr uint64_t kDatumZiffern = 0x00FFFF00FFFFFFFFull;
+  constexpr uint64_t kTagZiffern = 0xFFFF000000000000ull;
+  const uint64_t datum = Laden8(p);
+  const uint64_t tag = Laden8(p + 2);
+  uint64_t d = 0, dt = 0;
+  if (!ZiffernWerte(datum, kDatumZiffern, d) || !ZiffernWerte(tag, kTagZiffern, dt) ||
+      (datum & ~kDatumZiffern) != 0x2D00002D00000000ull) {
+    return false;
   }
-  return DatumZeitWert(felder[0], felder[1], felder[2], felder[3], felder[4], felder[5], 0, ergebnis);
+  // Each digit times ten plus the next: the two-digit numbers at bytes 0, 2, 5.
+  d = d * 10 + (d >> 8);
+  dt = dt * 10 + (dt >> 8);
+  const int jahr = static_cast<int>(d & 0xFF) * 100 + static_cast<int>(d >> 16 & 0xFF);
+  int h = 0, n = 0, s = 0;
+  if (t.size() == 19) {
+    // " " and "hh:nn:ss".
+    constexpr uint64_t kZeitZiffern = 0xFFFF00FFFF00FFFFull;
+    const uint64_t zeit = Laden8(p + 11);
+    uint64_t z = 0;
+    if (p[10] != ' ' || !ZiffernWerte(zeit, kZeitZiffern, z) || (zeit & ~kZeitZiffern) != 0x00003A00003A0000ull) {
+      return false;
+    }
+    z = z * 10 + (z >> 8);
+    h = static_cast<int>(z & 0xFF);
+    n = static_cast<int>(z >> 24 & 0xFF);
+    s = static_cast<int>(z >> 48 & 0xFF);
+  }
+  return DatumZeitWert(jahr, static_cast<int>(d >> 40 & 0xFF), static_cast<int>(dt >> 48 & 0xFF), h, n, s, 0,
+                       ergebnis);
 }
 
 bool DatumZeitLesen(std::string_view t, double& ergebnis) {
@@ -346,9 +418,9 @@ int64_t ReadInt64(std::string_view text) {
 
 float ReadSingle(std::string_view text) {
   if (text.empty()) return 0.0f;
-  double wert = 0;
   // At most 19 digits stay far below the largest float.
-  if (ZahlKurzLesen(text, wert)) return static_cast<float>(wert);
+  if (TDezimal d; DezimalKurzLesen(text, d)) return SingleWert(d);
+  double wert = 0;
   errno = 0;
   if ((ZahlLesen(text, '.', wert) || ZahlLesen(text, ',', wert)) &&
       std::fabs(wert) <= static_cast<double>(std::numeric_limits<float>::max())) {
