@@ -393,12 +393,11 @@ bool DatumZeitLesen(std::string_view t, double& ergebnis) {
   return DatumZeitWert(jahr, monat, tag, h, n, s, ms, ergebnis);
 }
 
-}  // namespace
 
-int32_t ReadInteger(std::string_view text) {
-  if (text.empty()) return 0;
+// The general ways, out of line: the short ways above then need no stack
+// frame of their own, and they are what nearly every call takes.
+[[gnu::noinline]] int32_t IntegerAllgemein(std::string_view text) {
   int64_t wert = 0;
-  if (GanzzahlKurzLesen(text, 9, wert)) return static_cast<int32_t>(wert);
   if (!GanzzahlLesen(text, 0x7FFFFFFFull, 0x80000000ull, 0xFFFFFFFFull, wert)) {
     Fehlschlag("RovuAllgStandardoperationen.ReadInteger", text, 0);
     return 0;
@@ -406,9 +405,8 @@ int32_t ReadInteger(std::string_view text) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wert)));
 }
 
-int64_t ReadInt64(std::string_view text) {
+[[gnu::noinline]] int64_t Int64Allgemein(std::string_view text) {
   int64_t wert = 0;
-  if (GanzzahlKurzLesen(text, 18, wert)) return wert;
   if (!GanzzahlLesen(text, 0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull, 0xFFFFFFFFFFFFFFFFull, wert)) {
     Fehlschlag("RovuAllgStandardoperationen.ReadInteger", text, 0);
     return 0;
@@ -416,10 +414,8 @@ int64_t ReadInt64(std::string_view text) {
   return wert;
 }
 
-float ReadSingle(std::string_view text) {
+[[gnu::noinline]] float SingleAllgemein(std::string_view text) {
   if (text.empty()) return 0.0f;
-  // At most 19 digits stay far below the largest float.
-  if (TDezimal d; DezimalKurzLesen(text, d)) return SingleWert(d);
   double wert = 0;
   errno = 0;
   if ((ZahlLesen(text, '.', wert) || ZahlLesen(text, ',', wert)) &&
@@ -430,11 +426,38 @@ float ReadSingle(std::string_view text) {
   return 0.0f;
 }
 
-double ReadDateTime(std::string_view text) {
+[[gnu::noinline]] double DatumZeitAllgemein(std::string_view text) {
   double wert = 0;
-  if (DatumZeitFestLesen(text, wert) || DatumZeitLesen(OhneBlanks(text), wert)) return wert;
+  if (DatumZeitLesen(OhneBlanks(text), wert)) return wert;
   Fehlschlag("RovuAllgStandardoperationen.ReadDateTime", text, 0);
   return 0.0;
+}
+
+}  // namespace
+
+int32_t ReadInteger(std::string_view text) {
+  if (text.empty()) return 0;
+  int64_t wert = 0;
+  if (GanzzahlKurzLesen(text, 9, wert)) return static_cast<int32_t>(wert);
+  return IntegerAllgemein(text);
+}
+
+int64_t ReadInt64(std::string_view text) {
+  int64_t wert = 0;
+  if (GanzzahlKurzLesen(text, 18, wert)) return wert;
+  return Int64Allgemein(text);
+}
+
+float ReadSingle(std::string_view text) {
+  // At most 19 digits stay far below the largest float.
+  if (TDezimal d; DezimalKurzLesen(text, d)) return SingleWert(d);
+  return SingleAllgemein(text);
+}
+
+double ReadDateTime(std::string_view text) {
+  double wert = 0;
+  if (DatumZeitFestLesen(text, wert)) return wert;
+  return DatumZeitAllgemein(text);
 }
 
 bool ReadBoolean(std::string_view text) { return text == "1"; }
