@@ -223,6 +223,45 @@ TEST(RovuParsen, ReadInt64TakesTheWholeRange) {
            {"99999999999999999999", 0, true}});
 }
 
+TEST(RovuParsen, IntegersOfEveryLengthAsTheFullConversion) {
+  // Short integer texts are read at once, by a loop or eight digits at a
+  // time: every length around those marks, with '-' and with a stray byte
+  // anywhere, must give the full conversion's value, or 0 and a warning.
+  const WarnungenStumm stumm;
+  const std::string kZiffern = "90876543219087654321";
+  std::vector<std::string> texte;
+  for (size_t laenge = 1; laenge <= 20; ++laenge) {
+    for (const std::string vorn : {"", "-", "0", "-00"}) {
+      const std::string text = vorn + kZiffern.substr(0, laenge);
+      texte.push_back(text);
+      texte.push_back(vorn + std::string(laenge, '9'));
+      for (size_t stelle = 0; stelle < text.size(); ++stelle) {
+        for (const char fremd : {'/', ':', '.', 'g', '\0', '\x80', '\xB0', '\xFF'}) {
+          std::string falsch = text;
+          falsch[stelle] = fremd;
+          texte.push_back(falsch);
+        }
+      }
+    }
+  }
+  for (const char* text : {"2147483647", "-2147483648", "2147483648", "-2147483649", "4294967295", "9999999999",
+                           "-9999999999", "9223372036854775807", "-9223372036854775808", "9223372036854775808"}) {
+    texte.push_back(text);
+  }
+  const auto pruefen = [](const std::string& text, auto leser, auto muster) {
+    decltype(muster) genau = 0;
+    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), genau);
+    const bool gueltig = !text.empty() && ende == text.data() + text.size() && fehler == std::errc();
+    testsupport::MeldungsMitschnitt mitschnitt;
+    ASSERT_EQ(leser(text), gueltig ? genau : 0) << text;
+    ASSERT_EQ(mitschnitt.Anzahl(), gueltig ? 0u : 1u) << text;
+  };
+  for (const std::string& text : texte) {
+    pruefen(text, ReadInteger, int32_t{});
+    pruefen(text, ReadInt64, int64_t{});
+  }
+}
+
 TEST(RovuParsen, ReadDateTimeGivesDaysSince18991230) {
   Pruefen("ReadDateTime", ReadDateTime,
           {{"1899-12-30", 0, false},
