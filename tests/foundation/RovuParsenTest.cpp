@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -324,6 +325,30 @@ TEST(RovuParsen, ReadDateTimeReadsTheWritersFormsAsTheGeneralGrammar) {
         "2023-01-01T12:00:00", "2023-01-01 12-00-00", "2023-01-01 12:00/00", "2023-01-01 1:00:000",
         "2023-01-01 12:0a:00", "2023-01-01 12:00:0\x80", "\xB2""023-01-01", "2023-01-01\x20\x20\x20:00:00"}) {
     vergleichen(falsch);
+  }
+}
+
+TEST(RovuParsen, HexWertTakesEveryByteAtEveryPlace) {
+  // Eight digits (after a leading one that counts as 0) are read at once:
+  // every byte value at every place must count as its digit or as 0, the
+  // last digit lowest and a ninth wrapping onto the first.
+  const auto erwartet = [](const std::string& text) {
+    uint32_t wert = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[text.size() - 1 - i];
+      const int z = std::isxdigit(static_cast<unsigned char>(c)) ? std::stoi(std::string(1, c), nullptr, 16) : 0;
+      wert |= static_cast<uint32_t>(z) << (4 * (i % 8));
+    }
+    return wert;
+  };
+  for (const std::string vorn : {"", "0", "G", "1", "F", "00"}) {
+    for (size_t stelle = 0; stelle < 8; ++stelle) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string text = vorn + "9aF05bE7";
+        text[vorn.size() + stelle] = static_cast<char>(byte);
+        ASSERT_EQ(HexWert(text), erwartet(text)) << text;
+      }
+    }
   }
 }
 
