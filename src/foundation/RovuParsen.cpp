@@ -248,79 +248,22 @@ float SingleWert(const TDezimal& d) {
   return d.negativ ? -f : f;
 }
 
-constexpr uint64_t kJedesByte = 0x0101010101010101ull;
-
-// Eight bytes of a text, the first one lowest.
-uint64_t Laden8(const char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-  return v;
-}
-
-// Zero exactly when each byte is a decimal digit: its high half is 3 and
-// stays 3 with 6 added.
-uint64_t KeineZiffern(uint64_t x) {
-  return ((x & 0xF0F0F0F0F0F0F0F0ull) | ((x + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4) ^
-         0x3333333333333333ull;
-}
-
-// Eight digits, the first one in the lowest byte, as their value: pairs,
-// then pairs of pairs and those two, by three multiplications.
-uint64_t AchtZiffern(uint64_t x) {
-  x -= kJedesByte * '0';
-  x = x * 10 + (x >> 8);
-  return ((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
-          ((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >>
-         32;
-}
-
-// 1..8 bytes of a text right-aligned in a word behind '0's, read by loads
-// that stay inside the text (where two overlap, the same byte twice).
-uint64_t RechtsBuendig(const char* p, size_t n) {
-  uint64_t x;
-  if (n >= 4) {
-    uint32_t vorn, hinten;
-    std::memcpy(&vorn, p, 4);
-    std::memcpy(&hinten, p + n - 4, 4);
-    if constexpr (std::endian::native == std::endian::big) {
-      vorn = __builtin_bswap32(vorn), hinten = __builtin_bswap32(hinten);
-    }
-    x = vorn | uint64_t{hinten} << (8 * (n - 4));
-  } else {
-    const auto byte = [p](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])} << (8 * i); };
-    x = byte(0) | byte(n / 2) | byte(n - 1);
-  }
-  // In two steps: at n = 8 all the '0's go.
-  return x << (8 * (8 - n)) | (kJedesByte * '0' >> (8 * (n - 1)) >> 8);
-}
-
 // An optional '-' and 1..maxZiffern (at most 18) decimal digits, nothing
 // else, so the value cannot overflow: the common integer texts without
-// GanzzahlLesen's general checks. Up to eight digits by a loop, which is
-// quickest for the many short ones; 9 to 16 eight at a time, for a loop over
-// them would leave at a different digit for every number. False for
-// anything else.
+// GanzzahlLesen's general checks. False for anything else.
 inline bool GanzzahlKurzLesen(std::string_view t, size_t maxZiffern, int64_t& ergebnis) {
-  const bool negativ = !t.empty() && t.front() == '-';
-  const char* const p = t.data() + negativ;
-  const size_t n = t.size() - negativ;
-  if (n - 1 >= maxZiffern) return false;
-  uint64_t wert = 0;
-  if (n <= 8 || n > 16) {
-    for (size_t i = 0; i < n; ++i) {
-      const unsigned z = static_cast<unsigned char>(p[i]) - unsigned{'0'};
-      if (z >= 10) return false;
-      wert = wert * 10 + z;
-    }
-  } else {
-    // The last eight digits, and those before them right-aligned.
-    const uint64_t hinten = Laden8(p + n - 8);
-    const uint64_t vorn = RechtsBuendig(p, n - 8);
-    if ((KeineZiffern(hinten) | KeineZiffern(vorn)) != 0) return false;
-    wert = AchtZiffern(vorn) * 100000000 + AchtZiffern(hinten);
+  const char* p = t.data();
+  const char* const e = p + t.size();
+  const bool negativ = p < e && *p == '-';
+  p += negativ;
+  if (p == e || static_cast<size_t>(e - p) > maxZiffern) return false;
+  int64_t wert = 0;
+  for (; p < e; ++p) {
+    const unsigned z = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (z >= 10) return false;
+    wert = wert * 10 + static_cast<int64_t>(z);
   }
-  ergebnis = negativ ? -static_cast<int64_t>(wert) : static_cast<int64_t>(wert);
+  ergebnis = negativ ? -wert : wert;
   return true;
 }
 
@@ -362,6 +305,23 @@ bool DatumZeitWert(int jahr, int monat, int tag, int h, int n, int s, int ms, do
   // Before 1899-12-30 the day counts down while the time of day still counts up.
   ergebnis = tage < 0 ? tage - zeit : tage + zeit;
   return true;
+}
+
+constexpr uint64_t kJedesByte = 0x0101010101010101ull;
+
+// Eight bytes of a text, the first one lowest.
+uint64_t Laden8(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+
+// Zero exactly when each byte is a decimal digit: its high half is 3 and
+// stays 3 with 6 added.
+uint64_t KeineZiffern(uint64_t x) {
+  return ((x & 0xF0F0F0F0F0F0F0F0ull) | ((x + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4) ^
+         0x3333333333333333ull;
 }
 
 // The bytes of `ziffern` (0xFF where a digit must stand) of `x` as their
