@@ -396,7 +396,6 @@ bool DatumZeitLesen(std::string_view t, double& ergebnis) {
   return DatumZeitWert(jahr, monat, tag, h, n, s, ms, ergebnis);
 }
 
-
 // The bytes of `x` from `von` to `bis` (both below 0x80) get 0x80, the others 0.
 constexpr uint64_t ZwischenMaske(uint64_t x, unsigned von, unsigned bis) {
   const uint64_t sieben = x & kJedesByte * 0x7F;

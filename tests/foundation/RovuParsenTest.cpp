@@ -195,8 +195,8 @@ TEST(RovuParsen, ReadSingleMatchesTheFullConversionOverManyTexts) {
       }
     }
   }
-  for (const char* text : {"0", "-0", "-0.0", "00000000", "0000000000000000", "-9007199254740992",
-                           "9007199254740993", "900719925474099.3", ".9007199254740993", "99999999", "9999999999999999"}) {
+  for (const char* text : {"0", "-0", "-0.0", "00000000", "0000000000000000", "-9007199254740992", "9007199254740993",
+                           "900719925474099.3", ".9007199254740993", "99999999", "9999999999999999"}) {
     texte.push_back(text);
   }
   const WarnungenStumm stumm;  // thousands of bad texts: their warnings are counted, not printed
