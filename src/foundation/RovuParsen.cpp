@@ -1,6 +1,7 @@
 #include "foundation/RovuParsen.h"
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -129,6 +130,10 @@ bool ZahlGenauLesen(std::string_view t, char trenner, double& ergebnis) {
   return true;
 }
 
+// Exact doubles, all of them.
+constexpr double kZehnerpotenzen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The common short numbers of data files without a library conversion: up
 // to 19 significant digits that fit in 53 bits, scaled by at most 10^22, are
 // both exact doubles, so one multiplication or division rounds correctly and
@@ -178,21 +183,25 @@ bool ZahlSchnellLesen(std::string_view t, char trenner, double& ergebnis) {
     exponent += exponentNegativ ? -angegeben : angegeben;
   }
   if (p != e || exponent < -22 || exponent > 22) return false;
-  static constexpr double kZehnerpotenzen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   double wert = static_cast<double>(mantisse);
   wert = exponent < 0 ? wert / kZehnerpotenzen[-exponent] : wert * kZehnerpotenzen[exponent];
   ergebnis = negativ ? -wert : wert;
   return true;
 }
 
+// A decimal as the writer writes it: its digits as one integer, how many of
+// them come after the '.', and the sign.
+struct TDezimal {
+  uint64_t mantisse = 0;
+  unsigned nachkomma = 0;
+  bool negativ = false;
+};
+
 // The plainest texts of data files, as the writer produces them: an
 // optional '-', decimal digits and at most one '.' with digits around it,
-// nothing else. Up to 19 digits whose mantissa fits in 53 bits: the value is
-// exact and one division by an exact power of ten rounds it correctly, as
-// ZahlSchnellLesen would. False for anything else, before anything is set.
-inline bool ZahlKurzLesen(std::string_view t, double& ergebnis) {
+// nothing else; up to 19 digits whose mantissa fits in 53 bits, so it is an
+// exact double. False for anything else.
+inline bool DezimalKurzLesen(std::string_view t, TDezimal& d) {
   const char* p = t.data();
   const char* const e = p + t.size();
   const bool negativ = p < e && *p == '-';
@@ -210,16 +219,38 @@ inline bool ZahlKurzLesen(std::string_view t, double& ergebnis) {
     ziffern += nachkomma;
   }
   if (p != e || ziffern == 0 || ziffern > 19 || mantisse > (uint64_t{1} << 53)) return false;
-  static constexpr double kZehnerpotenzen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                               1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-  const double wert = static_cast<double>(mantisse) / kZehnerpotenzen[nachkomma];
-  ergebnis = negativ ? -wert : wert;
+  d = {mantisse, static_cast<unsigned>(nachkomma), negativ};
   return true;
 }
 
-// An optional '-' and 1..maxZiffern decimal digits, nothing else, so the
-// value cannot overflow: the common integer texts without GanzzahlLesen's
-// general checks. False for anything else.
+// The reciprocals of the powers of ten, each the double nearest to it.
+constexpr double kZehntel[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,
+                               1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19};
+
+// The float of a short decimal: the nearest float to the nearest double to
+// mantissa / 10^k, as the full conversion gives it. Both are exact doubles,
+// so the division would round once and correctly; but a division is slow,
+// and a multiplication by the rounded reciprocal is at most two units in the
+// double's last place away from it. Rounded to float that differs only where
+// the double lies so close to the midpoint between two floats (bits below the
+// float's precision about 1000...0) that a few units could cross it: only
+// there the division decides.
+float SingleWert(const TDezimal& d) {
+  const double mantisse = static_cast<double>(d.mantisse);
+  double wert = mantisse * kZehntel[d.nachkomma];
+  constexpr uint64_t kUnterFloat = (uint64_t{1} << 29) - 1;  // the double's 29 bits a float lacks
+  constexpr uint64_t kMitte = uint64_t{1} << 28;
+  constexpr uint64_t kSpielraum = 8;
+  if (((std::bit_cast<uint64_t>(wert) & kUnterFloat) - (kMitte - kSpielraum)) <= 2 * kSpielraum) {
+    wert = mantisse / kZehnerpotenzen[d.nachkomma];
+  }
+  const auto f = static_cast<float>(wert);
+  return d.negativ ? -f : f;
+}
+
+// An optional '-' and 1..maxZiffern (at most 18) decimal digits, nothing
+// else, so the value cannot overflow: the common integer texts without
+// GanzzahlLesen's general checks. False for anything else.
 inline bool GanzzahlKurzLesen(std::string_view t, size_t maxZiffern, int64_t& ergebnis) {
   const char* p = t.data();
   const char* const e = p + t.size();
@@ -276,24 +307,68 @@ bool DatumZeitWert(int jahr, int monat, int tag, int h, int n, int s, int ms, do
   return true;
 }
 
+constexpr uint64_t kJedesByte = 0x0101010101010101ull;
+
+// Eight bytes of a text, the first one lowest.
+uint64_t Laden8(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+
+// Zero exactly when each byte is a decimal digit: its high half is 3 and
+// stays 3 with 6 added.
+uint64_t KeineZiffern(uint64_t x) {
+  return ((x & 0xF0F0F0F0F0F0F0F0ull) | ((x + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4) ^
+         0x3333333333333333ull;
+}
+
+// The bytes of `ziffern` (0xFF where a digit must stand) of `x` as their
+// digit values, the others 0; false when one of them is no digit.
+bool ZiffernWerte(uint64_t x, uint64_t ziffern, uint64_t& werte) {
+  const uint64_t nurZiffern = (x & ziffern) | (kJedesByte * '0' & ~ziffern);
+  if (KeineZiffern(nurZiffern) != 0) return false;
+  werte = nurZiffern - kJedesByte * '0';
+  return true;
+}
+
 // The two forms the writer writes, "yyyy-mm-dd" and "yyyy-mm-dd hh:nn:ss",
-// read at their fixed places. False, with nothing read, for any other text.
+// read at their fixed places eight bytes at a time. False, with nothing
+// read, for any other text.
 bool DatumZeitFestLesen(std::string_view t, double& ergebnis) {
   if (t.size() != 10 && t.size() != 19) return false;
-  static constexpr char kMuster[] = "0000-00-00 00:00:00";
-  int felder[6] = {};
-  int feld = 0;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (kMuster[i] == '0') {
-      const unsigned z = static_cast<unsigned char>(t[i]) - unsigned{'0'};
-      if (z >= 10) return false;
-      felder[feld] = felder[feld] * 10 + static_cast<int>(z);
-    } else {
-      if (t[i] != kMuster[i]) return false;
-      ++feld;
-    }
+  const char* const p = t.data();
+  // "yyyy-mm-" and "yy-mm-dd": the digits checked, the '-' compared.
+  constexpr uint64_t kDatumZiffern = 0x00FFFF00FFFFFFFFull;
+  constexpr uint64_t kTagZiffern = 0xFFFF000000000000ull;
+  const uint64_t datum = Laden8(p);
+  const uint64_t tag = Laden8(p + 2);
+  uint64_t d = 0, dt = 0;
+  if (!ZiffernWerte(datum, kDatumZiffern, d) || !ZiffernWerte(tag, kTagZiffern, dt) ||
+      (datum & ~kDatumZiffern) != 0x2D00002D00000000ull) {
+    return false;
   }
-  return DatumZeitWert(felder[0], felder[1], felder[2], felder[3], felder[4], felder[5], 0, ergebnis);
+  // Each digit times ten plus the next: the two-digit numbers at bytes 0, 2, 5.
+  d = d * 10 + (d >> 8);
+  dt = dt * 10 + (dt >> 8);
+  const int jahr = static_cast<int>(d & 0xFF) * 100 + static_cast<int>(d >> 16 & 0xFF);
+  int h = 0, n = 0, s = 0;
+  if (t.size() == 19) {
+    // " " and "hh:nn:ss".
+    constexpr uint64_t kZeitZiffern = 0xFFFF00FFFF00FFFFull;
+    const uint64_t zeit = Laden8(p + 11);
+    uint64_t z = 0;
+    if (p[10] != ' ' || !ZiffernWerte(zeit, kZeitZiffern, z) || (zeit & ~kZeitZiffern) != 0x00003A00003A0000ull) {
+      return false;
+    }
+    z = z * 10 + (z >> 8);
+    h = static_cast<int>(z & 0xFF);
+    n = static_cast<int>(z >> 24 & 0xFF);
+    s = static_cast<int>(z >> 48 & 0xFF);
+  }
+  return DatumZeitWert(jahr, static_cast<int>(d >> 40 & 0xFF), static_cast<int>(dt >> 48 & 0xFF), h, n, s, 0,
+                       ergebnis);
 }
 
 bool DatumZeitLesen(std::string_view t, double& ergebnis) {
@@ -321,12 +396,30 @@ bool DatumZeitLesen(std::string_view t, double& ergebnis) {
   return DatumZeitWert(jahr, monat, tag, h, n, s, ms, ergebnis);
 }
 
-}  // namespace
+// The bytes of `x` from `von` to `bis` (both below 0x80) get 0x80, the others 0.
+constexpr uint64_t ZwischenMaske(uint64_t x, unsigned von, unsigned bis) {
+  const uint64_t sieben = x & kJedesByte * 0x7F;
+  return (sieben + kJedesByte * (0x80 - von)) & ~(sieben + kJedesByte * (0x7F - bis)) & ~x & kJedesByte * 0x80;
+}
 
-int32_t ReadInteger(std::string_view text) {
-  if (text.empty()) return 0;
+// Eight hexadecimal digits, the first one in the lowest byte and highest in
+// the value, as HexWert reads them: other bytes count as 0.
+uint32_t AchtHexZiffern(uint64_t x) {
+  const uint64_t ziffern = ZwischenMaske(x, '0', '9') >> 7;
+  const uint64_t buchstaben = ZwischenMaske(x | kJedesByte * 0x20, 'a', 'f') >> 7;
+  // Digits are their low half, letters their low half plus 9.
+  uint64_t w = ((x & kJedesByte * 0x0F) + buchstaben * 9) & (ziffern | buchstaben) * 0x0F;
+  // The first digit highest: nibbles gathered pairwise.
+  w = __builtin_bswap64(w);
+  w = (w | w >> 4) & 0x00FF00FF00FF00FFull;
+  w = (w | w >> 8) & 0x0000FFFF0000FFFFull;
+  return static_cast<uint32_t>(w | w >> 16);
+}
+
+// The general ways, out of line: the short ways above then need no stack
+// frame of their own, and they are what nearly every call takes.
+[[gnu::noinline]] int32_t IntegerAllgemein(std::string_view text) {
   int64_t wert = 0;
-  if (GanzzahlKurzLesen(text, 9, wert)) return static_cast<int32_t>(wert);
   if (!GanzzahlLesen(text, 0x7FFFFFFFull, 0x80000000ull, 0xFFFFFFFFull, wert)) {
     Fehlschlag("RovuAllgStandardoperationen.ReadInteger", text, 0);
     return 0;
@@ -334,9 +427,8 @@ int32_t ReadInteger(std::string_view text) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wert)));
 }
 
-int64_t ReadInt64(std::string_view text) {
+[[gnu::noinline]] int64_t Int64Allgemein(std::string_view text) {
   int64_t wert = 0;
-  if (GanzzahlKurzLesen(text, 18, wert)) return wert;
   if (!GanzzahlLesen(text, 0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull, 0xFFFFFFFFFFFFFFFFull, wert)) {
     Fehlschlag("RovuAllgStandardoperationen.ReadInteger", text, 0);
     return 0;
@@ -344,11 +436,9 @@ int64_t ReadInt64(std::string_view text) {
   return wert;
 }
 
-float ReadSingle(std::string_view text) {
+[[gnu::noinline]] float SingleAllgemein(std::string_view text) {
   if (text.empty()) return 0.0f;
   double wert = 0;
-  // At most 19 digits stay far below the largest float.
-  if (ZahlKurzLesen(text, wert)) return static_cast<float>(wert);
   errno = 0;
   if ((ZahlLesen(text, '.', wert) || ZahlLesen(text, ',', wert)) &&
       std::fabs(wert) <= static_cast<double>(std::numeric_limits<float>::max())) {
@@ -358,11 +448,42 @@ float ReadSingle(std::string_view text) {
   return 0.0f;
 }
 
-double ReadDateTime(std::string_view text) {
+[[gnu::noinline]] double DatumZeitAllgemein(std::string_view text) {
   double wert = 0;
-  if (DatumZeitFestLesen(text, wert) || DatumZeitLesen(OhneBlanks(text), wert)) return wert;
+  if (DatumZeitLesen(OhneBlanks(text), wert)) return wert;
   Fehlschlag("RovuAllgStandardoperationen.ReadDateTime", text, 0);
   return 0.0;
+}
+
+}  // namespace
+
+int32_t ReadInteger(std::string_view text) {
+  if (text.empty()) return 0;
+  int64_t wert = 0;
+  // Ten digits fit in 64 bits; those out of range are reported by the general way.
+  if (GanzzahlKurzLesen(text, 10, wert) && wert >= std::numeric_limits<int32_t>::min() &&
+      wert <= std::numeric_limits<int32_t>::max()) {
+    return static_cast<int32_t>(wert);
+  }
+  return IntegerAllgemein(text);
+}
+
+int64_t ReadInt64(std::string_view text) {
+  int64_t wert = 0;
+  if (GanzzahlKurzLesen(text, 18, wert)) return wert;
+  return Int64Allgemein(text);
+}
+
+float ReadSingle(std::string_view text) {
+  // At most 19 digits stay far below the largest float.
+  if (TDezimal d; DezimalKurzLesen(text, d)) return SingleWert(d);
+  return SingleAllgemein(text);
+}
+
+double ReadDateTime(std::string_view text) {
+  double wert = 0;
+  if (DatumZeitFestLesen(text, wert)) return wert;
+  return DatumZeitAllgemein(text);
 }
 
 bool ReadBoolean(std::string_view text) { return text == "1"; }
@@ -376,6 +497,10 @@ uint32_t ReadFarbe(std::string_view text) {
 }
 
 uint32_t HexWert(std::string_view text) {
+  // Eight bytes, or nine whose first counts as 0 (the writer's colours): at once.
+  if (text.size() == 8 || (text.size() == 9 && HexZiffer(text[0]) <= 0)) {
+    return AchtHexZiffern(Laden8(text.data() + text.size() - 8));
+  }
   uint32_t wert = 0;
   // Up to eight digits (a ninth, leading one that counts as 0 adds nothing
   // to the lowest digit it wraps onto): read left to right at once.
