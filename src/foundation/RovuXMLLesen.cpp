@@ -566,8 +566,18 @@ bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXML
     BisZeichenUeberspringen('>');
     return true;
   }
-  ZeichenLesen();
-  NameSammeln(item.Name, ebene.Name);
+  // The writer's element name, in its line and ended by a blank, '>' or
+  // '/', is taken at once.
+  const char* anfang = FLesen;
+  const char* schluss = anfang < FSchluss ? NamenHaltSuchen(anfang, FSchluss) : FSchluss;
+  if (schluss != FSchluss && schluss != anfang && (*schluss == ' ' || *schluss == '>' || *schluss == '/')) {
+    item.Name = TXMLText(std::string_view(anfang, static_cast<size_t>(schluss - anfang)));
+    FZeichen = *schluss;
+    FLesen = schluss + 1;
+  } else {
+    ZeichenLesen();
+    NameSammeln(item.Name, ebene.Name);
+  }
   if (FZeichen == '/' && item.Name.empty()) {
     BisZeichenUeberspringen('>');
     return true;
