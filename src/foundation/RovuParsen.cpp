@@ -207,19 +207,22 @@ inline bool DezimalKurzLesen(std::string_view t, TDezimal& d) {
   const bool negativ = p < e && *p == '-';
   p += negativ;
   const char* const anfang = p;
+  // One pass over digits and the '.', so the loop is left once, at the end.
   uint64_t mantisse = 0;
-  unsigned z = 0;
-  while (p < e && (z = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10) mantisse = mantisse * 10 + z, ++p;
-  size_t ziffern = static_cast<size_t>(p - anfang);
-  size_t nachkomma = 0;
-  if (p < e && *p == '.') {
-    const char* const bruch = ++p;
-    while (p < e && (z = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10) mantisse = mantisse * 10 + z, ++p;
-    nachkomma = static_cast<size_t>(p - bruch);
-    ziffern += nachkomma;
+  const char* punkt = nullptr;
+  for (; p < e; ++p) {
+    const unsigned z = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (z < 10) {
+      mantisse = mantisse * 10 + z;
+    } else if (*p == '.' && punkt == nullptr) {
+      punkt = p;
+    } else {
+      return false;
+    }
   }
-  if (p != e || ziffern == 0 || ziffern > 19 || mantisse > (uint64_t{1} << 53)) return false;
-  d = {mantisse, static_cast<unsigned>(nachkomma), negativ};
+  const size_t ziffern = static_cast<size_t>(e - anfang) - (punkt != nullptr);
+  if (ziffern == 0 || ziffern > 19 || mantisse > (uint64_t{1} << 53)) return false;
+  d = {mantisse, punkt != nullptr ? static_cast<unsigned>(e - punkt - 1) : 0u, negativ};
   return true;
 }
 
