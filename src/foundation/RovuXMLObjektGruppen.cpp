@@ -53,17 +53,19 @@ bool TRovuXMLObjekt::EreignisAttributeSchreiben(const TEreignis& ereignis) {
 }
 
 bool TRovuXMLObjekt::EreignisLesen(TEreignisArray& liste) {
-  TEreignis ereignis;
+  // Read in place at the list's end (the entry's attributes touch nothing
+  // else of the list); dropped again when it has no number.
+  TEreignis& ereignis = liste.emplace_back();
   KnotenLesen(&ereignis,
               [this](const TParse& p, void* d) { return EreignisAttributeLesen(p, *static_cast<TEreignis*>(d)); });
   // Level crossings name their module file; without a text it is this file.
   if ((ereignis.Er == 27 || ereignis.Er == 1000027) && ereignis.Beschr.empty()) ereignis.Beschr = Info.Dateiname;
   if (ereignis.Er == 0) {
+    liste.pop_back();
     MeldungAusgeben("", Text("Rovu3StreckenElement.ParserEreignisNull", "Ereignis-Eintrag ohne Ereignis-Nummer"), 2);
     return true;
   }
   if (ereignis.Er == 3045) ereignis.Er = 31;
-  liste.push_back(std::move(ereignis));
   return true;
 }
 
