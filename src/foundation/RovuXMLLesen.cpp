@@ -235,6 +235,8 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   if (Utf8Zeichenzahl(text) < 0) {
     FKonvertiert = ZeilenKonvertieren(text);
     text = FKonvertiert;
+    // Everything is read from the converted text.
+    FDatei.reset();
   }
   FAnfang = FLesen = FGezaehltBis = text.data();
   FSchluss = FAnfang + text.size();
