@@ -396,26 +396,6 @@ bool DatumZeitLesen(std::string_view t, double& ergebnis) {
   return DatumZeitWert(jahr, monat, tag, h, n, s, ms, ergebnis);
 }
 
-// The bytes of `x` from `von` to `bis` (both below 0x80) get 0x80, the others 0.
-constexpr uint64_t ZwischenMaske(uint64_t x, unsigned von, unsigned bis) {
-  const uint64_t sieben = x & kJedesByte * 0x7F;
-  return (sieben + kJedesByte * (0x80 - von)) & ~(sieben + kJedesByte * (0x7F - bis)) & ~x & kJedesByte * 0x80;
-}
-
-// Eight hexadecimal digits, the first one in the lowest byte and highest in
-// the value, as HexWert reads them: other bytes count as 0.
-uint32_t AchtHexZiffern(uint64_t x) {
-  const uint64_t ziffern = ZwischenMaske(x, '0', '9') >> 7;
-  const uint64_t buchstaben = ZwischenMaske(x | kJedesByte * 0x20, 'a', 'f') >> 7;
-  // Digits are their low half, letters their low half plus 9.
-  uint64_t w = ((x & kJedesByte * 0x0F) + buchstaben * 9) & (ziffern | buchstaben) * 0x0F;
-  // The first digit highest: nibbles gathered pairwise.
-  w = __builtin_bswap64(w);
-  w = (w | w >> 4) & 0x00FF00FF00FF00FFull;
-  w = (w | w >> 8) & 0x0000FFFF0000FFFFull;
-  return static_cast<uint32_t>(w | w >> 16);
-}
-
 // The general ways, out of line: the short ways above then need no stack
 // frame of their own, and they are what nearly every call takes.
 [[gnu::noinline]] int32_t IntegerAllgemein(std::string_view text) {
@@ -497,10 +477,6 @@ uint32_t ReadFarbe(std::string_view text) {
 }
 
 uint32_t HexWert(std::string_view text) {
-  // Eight bytes, or nine whose first counts as 0 (the writer's colours): at once.
-  if (text.size() == 8 || (text.size() == 9 && HexZiffer(text[0]) <= 0)) {
-    return AchtHexZiffern(Laden8(text.data() + text.size() - 8));
-  }
   uint32_t wert = 0;
   // Up to eight digits (a ninth, leading one that counts as 0 adds nothing
   // to the lowest digit it wraps onto): read left to right at once.
