@@ -293,8 +293,10 @@ bool ZiffernLesen(std::string_view t, size_t& i, size_t maxZiffern, int& wert) {
   return n > 0;
 }
 
-// The checked date and time of day as days since 1899-12-30.
-bool DatumZeitWert(int jahr, int monat, int tag, int h, int n, int s, int ms, double& ergebnis) {
+// The checked date and time of day as days since 1899-12-30. Taken into its
+// callers: the writer's dates then cost no call.
+[[gnu::always_inline]] inline bool DatumZeitWert(int jahr, int monat, int tag, int h, int n, int s, int ms,
+                                                 double& ergebnis) {
   static constexpr int kTage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (jahr < 1 || monat < 1 || monat > 12 || tag < 1) return false;
   if (tag > kTage[monat - 1] + (monat == 2 && Schaltjahr(jahr) ? 1 : 0)) return false;
