@@ -2,7 +2,9 @@
 // number, date and colour attribute of a loaded file goes through them, about
 // 165,000 calls for a 3 MiB route module. Each benchmark reads a table of
 // such texts once per iteration; items are texts, so the figure per item is
-// the time of one call.
+// the time of one call. A gain here need not carry over to the load of a
+// data file (bench_xml_load), where other code competes for the caches and
+// the branch predictor: reading eight digits at once won here and lost there.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

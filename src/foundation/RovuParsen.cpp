@@ -296,8 +296,10 @@ bool ZiffernLesen(std::string_view t, size_t& i, size_t maxZiffern, int& wert) {
   return n > 0;
 }
 
-// The checked date and time of day as days since 1899-12-30.
-bool DatumZeitWert(int jahr, int monat, int tag, int h, int n, int s, int ms, double& ergebnis) {
+// The checked date and time of day as days since 1899-12-30. Taken into its
+// callers: the writer's dates then cost no call.
+[[gnu::always_inline]] inline bool DatumZeitWert(int jahr, int monat, int tag, int h, int n, int s, int ms,
+                                                 double& ergebnis) {
   static constexpr int kTage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (jahr < 1 || monat < 1 || monat > 12 || tag < 1) return false;
   if (tag > kTage[monat - 1] + (monat == 2 && Schaltjahr(jahr) ? 1 : 0)) return false;
@@ -399,26 +401,6 @@ bool DatumZeitLesen(std::string_view t, double& ergebnis) {
   return DatumZeitWert(jahr, monat, tag, h, n, s, ms, ergebnis);
 }
 
-// The bytes of `x` from `von` to `bis` (both below 0x80) get 0x80, the others 0.
-constexpr uint64_t ZwischenMaske(uint64_t x, unsigned von, unsigned bis) {
-  const uint64_t sieben = x & kJedesByte * 0x7F;
-  return (sieben + kJedesByte * (0x80 - von)) & ~(sieben + kJedesByte * (0x7F - bis)) & ~x & kJedesByte * 0x80;
-}
-
-// Eight hexadecimal digits, the first one in the lowest byte and highest in
-// the value, as HexWert reads them: other bytes count as 0.
-uint32_t AchtHexZiffern(uint64_t x) {
-  const uint64_t ziffern = ZwischenMaske(x, '0', '9') >> 7;
-  const uint64_t buchstaben = ZwischenMaske(x | kJedesByte * 0x20, 'a', 'f') >> 7;
-  // Digits are their low half, letters their low half plus 9.
-  uint64_t w = ((x & kJedesByte * 0x0F) + buchstaben * 9) & (ziffern | buchstaben) * 0x0F;
-  // The first digit highest: nibbles gathered pairwise.
-  w = __builtin_bswap64(w);
-  w = (w | w >> 4) & 0x00FF00FF00FF00FFull;
-  w = (w | w >> 8) & 0x0000FFFF0000FFFFull;
-  return static_cast<uint32_t>(w | w >> 16);
-}
-
 // The general ways, out of line: the short ways above then need no stack
 // frame of their own, and they are what nearly every call takes.
 [[gnu::noinline]] int32_t IntegerAllgemein(std::string_view text) {
@@ -500,10 +482,6 @@ uint32_t ReadFarbe(std::string_view text) {
 }
 
 uint32_t HexWert(std::string_view text) {
-  // Eight bytes, or nine whose first counts as 0 (the writer's colours): at once.
-  if (text.size() == 8 || (text.size() == 9 && HexZiffer(text[0]) <= 0)) {
-    return AchtHexZiffern(Laden8(text.data() + text.size() - 8));
-  }
   uint32_t wert = 0;
   // Up to eight digits (a ninth, leading one that counts as 0 adds nothing
   // to the lowest digit it wraps onto): read left to right at once.
