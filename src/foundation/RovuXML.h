@@ -148,7 +148,7 @@ class TRovuXML {
   struct TEbene;
   bool KnotenLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene,
                    bool& ergebnis);
-  void AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene,
+  bool AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene,
                      bool& ergebnis);
   void Ablehnung(const char* schluessel, const char* muster, std::string_view name, const std::string& dateiname);
   // Brings the counts of characters and lines up to `bis`.

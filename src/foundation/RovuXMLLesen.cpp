@@ -449,8 +449,9 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
 
 // Taken into Parsen, its one caller: it runs for every attribute of a file.
 // Reads the attributes that follow each other, each after one blank, at
-// once: what the loop of Parsen would do between them comes to the same.
-inline void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
+// once, and passes the "/>" or '>' after the last: what the loop of Parsen
+// would do between them comes to the same. True when "/>" ended the level.
+inline bool TRovuXML::AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
                                     TEbene& ebene, bool& ergebnis) {
   TParse& item = ebene.Item;
   for (;;) {
@@ -476,10 +477,10 @@ inline void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, c
         ebene.Wert.clear();
         item.Wert = TXMLText();
         LeerraumUeberspringen();
-        if (FZeichen != '=') return;
+        if (FZeichen != '=') return false;
         ZeichenLesen();
         LeerraumUeberspringen();
-        if (FZeichen != '"') return;
+        if (FZeichen != '"') return false;
         ZeichenLesen();
         WertSammeln(ebene.Wert);
         Unmaskieren(ebene.Wert);
@@ -494,17 +495,29 @@ inline void TRovuXML::AttributLesen(void* daten, const std::string& dateiname, c
       }
       ergebnis = angenommen;
     }
-    // One blank and the next name's first character: straight on.
-    if (FSchluss - FLesen > 1 && FLesen[0] == ' ' && FEtwasGeliefert) {
+    if (FSchluss - FLesen > 1 && FEtwasGeliefert) {
+      // One blank and the next name's first character: straight on.
       const char n = FLesen[1];
-      if (!NamenHaltTabelle[static_cast<unsigned char>(n)] && n != '?') {
+      if (FLesen[0] == ' ' && !NamenHaltTabelle[static_cast<unsigned char>(n)] && n != '?') {
         FZeichen = n;
         FLesen += 2;
         continue;
       }
+      // "/>" ends the element and so this level; '>' ends the start tag.
+      if (FLesen[0] == '/' && n == '>') {
+        FLesen += 2;
+        FZeichen = '>';
+        ZeichenLesen();
+        return true;
+      }
+      if (FLesen[0] == '>') {
+        ++FLesen;
+        ZeichenLesen();
+        return false;
+      }
     }
     ZeichenLesen();
-    return;
+    return false;
   }
 }
 
@@ -550,7 +563,7 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
       }
       ZeichenLesen();
     } else {
-      AttributLesen(daten, dateiname, handler, item, ergebnis);
+      ebeneEnde = AttributLesen(daten, dateiname, handler, item, ergebnis);
     }
   }
   return ergebnis;
