@@ -57,26 +57,9 @@ void ZeichenZaehlen(const char* von, const char* bis, const char* schluss, bool 
   umbrueche += static_cast<int32_t>(lf);
 }
 
-// The first `c` in [von, bis), or bis; eight bytes at a time, since the
-// values and runs searched are mostly short and a library call costs more.
-inline const char* Suchen(const char* von, const char* bis, char c) {
-  constexpr uint64_t einsen = 0x0101010101010101ull;
-  const uint64_t muster = einsen * static_cast<unsigned char>(c);
-  for (uint64_t block; bis - von >= 8; von += 8) {
-    std::memcpy(&block, von, 8);
-    const uint64_t x = block ^ muster;
-    // The lowest byte of x that is zero sets its bit 7 here.
-    const uint64_t treffer = (x - einsen) & ~x & (einsen << 7);
-    if (treffer != 0) return von + (std::countr_zero(treffer) >> 3);
-  }
-  for (; von < bis; ++von) {
-    if (*von == c) return von;
-  }
-  return bis;
-}
-
 // The first of the three characters in [von, bis), or bis: sixteen bytes at
-// a time where the processor can, else eight as Suchen.
+// a time where the processor can, else eight, since the values and runs
+// searched are mostly short and a library call costs more.
 inline const char* DreiSuchen(const char* von, const char* bis, char a, char b, char c) {
 #if defined(__SSE2__)
   const __m128i a16 = _mm_set1_epi8(a);
@@ -106,6 +89,9 @@ inline const char* DreiSuchen(const char* von, const char* bis, char a, char b, 
   }
   return bis;
 }
+
+// The first `c` in [von, bis), or bis.
+inline const char* Suchen(const char* von, const char* bis, char c) { return DreiSuchen(von, bis, c, c, c); }
 
 // The first character ending a name or a '\n' in [von, bis), or bis. Every
 // such character lies at or below '>', names are mostly letters above it:
@@ -390,7 +376,7 @@ inline bool TRovuXML::WertInZeileLesen(TXMLText& wert, std::string& puffer) {
   // reading.
   const char* schluss = DreiSuchen(anfang, FSchluss, '"', '&', '\n');
   const bool entitaeten = schluss != FSchluss && *schluss == '&';
-  if (entitaeten) schluss = DreiSuchen(schluss, FSchluss, '"', '\n', '"');
+  if (entitaeten) schluss = DreiSuchen(schluss, FSchluss, '"', '\n', '\n');
   if (schluss == FSchluss || *schluss != '"') return false;
   const std::string_view text(anfang, static_cast<size_t>(schluss - anfang));
   if (entitaeten) {
