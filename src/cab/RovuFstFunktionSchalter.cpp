@@ -7,7 +7,7 @@
 #include "foundation/RovuXML.h"
 #include "foundation/RovuXMLIntern.h"
 #include "input_sound/sound/RovuSoundDaten.h"
-#include "input_sound/RovuEingabeEreignis.h"
+#include "foundation/RovuEingabeEreignis.h"
 
 namespace {
 // Command values of the speed-control buttons, whose absolute settings a

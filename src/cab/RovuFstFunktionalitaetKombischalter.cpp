@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "input_sound/RovuEingabeEreignis.h"
+#include "foundation/RovuEingabeEreignis.h"
 #include "cab/RovuMelderBasis.h"
 #include "foundation/RovuKombischalterFunktionen.h"
 #include "foundation/RovuMeldungen.h"

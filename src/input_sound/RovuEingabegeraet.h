@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/RovuXMLObjekt.h"
-#include "input_sound/RovuEingabeEreignis.h"
+#include "input_sound/RovuBefehlstabelle.h"
 
 namespace platform::input {
 class InputSystem;

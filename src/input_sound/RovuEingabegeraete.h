@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "input_sound/RovuEingabeEreignis.h"
+#include "input_sound/RovuBefehlstabelle.h"
 #include "input_sound/RovuJoystick.h"
 #include "input_sound/RovuTastatur.h"
 

@@ -184,7 +184,10 @@ float TDynBremseElektrDrehstrom::Berechnen(uint8_t modus, TAntriebsschrittDaten 
   const float r = daten.Geschwindigkeitsanteil;
   const float L = std::max(daten.Antriebslast, 0.0f);
   float F = daten.Zugkraftsumme;
-  Abgeschaltet = (daten.Stromabnehmerfaktor == 0 && Volt != 0) || daten.HauptschalterAus != 0;
+  // A brake that needs no line voltage (a diesel-electric vehicle's) is not
+  // switched off by the line's main switch: the coordinator takes that out
+  // on every line without catenary, where such a vehicle still brakes.
+  Abgeschaltet = Volt != 0 && (daten.Stromabnehmerfaktor == 0 || daten.HauptschalterAus != 0);
   if (Abgeschaltet || (Spannung == 0 && Volt != kUnbestimmt)) {
     F = 0;
     Oberstrom = 0;

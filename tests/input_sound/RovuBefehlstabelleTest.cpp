@@ -1,7 +1,7 @@
 // The command table and the events of its sub-functions.
 #include <gtest/gtest.h>
 
-#include "input_sound/RovuEingabeEreignis.h"
+#include "input_sound/RovuBefehlstabelle.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "vehicle/RovuDynBremsen.h"
+#include "vehicle/RovuAntriebBremse.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,29 @@ TEST_F(DynBremseTest, ThreePhaseBrakeNeedsItsSupply) {
       EXPECT_EQ(b.Motorspannung, 0.0f) << f.was;
       EXPECT_EQ(b.Frequenz, 5.0f) << f.was;
     }
+  }
+}
+
+// Through the coordinator, which takes the main switch out on a line without
+// catenary: a brake that needs no line voltage brakes there all the same, a
+// 15 kV brake does not.
+TEST_F(DynBremseTest, BrakeWithoutLineVoltageBrakesOnALineWithoutCatenary) {
+  for (uint8_t volt : {uint8_t{0}, uint8_t{2}}) {
+    TDynBremseElektrDrehstrom b;
+    Drehstrombremse(b, volt);
+    TAntriebBremse ab;
+    ab.KomponentenZuordnen({}, {&b});
+    ab.Schritt.Fahrleitungstyp = 0;
+    TBediendaten bd;
+    bd.Richtungsschalter.Funktion = Bedienfunktion::RischaV;
+    bd.DynBremse = {Bedienfunktion::DynBremseX, 1.0f};
+    TMehrfachtraktionsdaten mt;
+    TZugSummen summen;
+    ab.BediendatenSetzen(0, bd, mt, 1.0f, -1.0f, 20, summen);
+    ab.Berechnen(0, 0, 10, 5, 40, 20);
+    EXPECT_EQ(ab.Schritt.HauptschalterAus, 1) << int(volt);
+    EXPECT_EQ(ab.DynBremskraft() > 0, volt == 0) << int(volt);
+    EXPECT_EQ(ab.Oberstrom(), 0.0f) << int(volt);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "input_sound/RovuEingabeEreignis.h"
+#include "input_sound/RovuBefehlstabelle.h"
 
 #include <array>
 
