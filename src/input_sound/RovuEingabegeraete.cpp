@@ -35,6 +35,9 @@ void TEingabegeraeteVerwaltung::EingabenAbfragen(const float* physik) {
       for (auto& f : Fahrpulte) f->Abfragen(Eingaben, physik);
   }
   NetzEingaben.insert(NetzEingaben.end(), Eingaben.begin(), Eingaben.end());
+  if (NetzEingaben.size() > NetzEingabenHoechstzahl)
+    NetzEingaben.erase(NetzEingaben.begin(),
+                       NetzEingaben.end() - static_cast<std::ptrdiff_t>(NetzEingabenHoechstzahl));
 }
 
 void TEingabegeraeteVerwaltung::EingabeHinzufuegen(const TEingabeEreignis& ereignis) {

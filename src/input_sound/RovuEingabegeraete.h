@@ -70,5 +70,8 @@ class TEingabegeraeteVerwaltung : public TEingabeVerwaltungBasis {
   std::vector<std::unique_ptr<TEingabegeraet>> Fahrpulte;
   int32_t Vorauswahl = 0;
   TZustandEingabe Eingaben;
+  // Emptied by the network's periodic send; while no client sends, only the
+  // newest events are kept, so the queue cannot grow for the program's life.
   TZustandEingabe NetzEingaben;
+  static constexpr size_t NetzEingabenHoechstzahl = 4096;
 };

@@ -52,6 +52,23 @@ TEST_F(VerwaltungTest, OhneSpielerzugWirdNichtsAbgefragtNetzereignisseKommenDoch
   EXPECT_TRUE(v.NetzEingaben.empty());
 }
 
+// Without a network client nobody empties the network queue: it keeps only
+// the newest events instead of growing every frame.
+TEST_F(VerwaltungTest, NetzwarteschlangeOhneClientWaechstNichtOhneEnde) {
+  TEingabegeraeteVerwaltung v;
+  v.JoysticksBenutzen = false;
+  v.GeraeteEinrichten();
+  const size_t grenze = TEingabegeraeteVerwaltung::NetzEingabenHoechstzahl;
+  for (size_t frame = 0; frame < grenze + 500; ++frame) {
+    v.EingabeHinzufuegen({7, 0, 0, static_cast<int32_t>(frame), 0.0f});
+    v.EingabenAbfragen(physik.data());
+    v.Eingaben.clear();
+  }
+  ASSERT_EQ(v.NetzEingaben.size(), grenze);
+  EXPECT_EQ(v.NetzEingaben.front().Wert, 500);
+  EXPECT_EQ(v.NetzEingaben.back().Wert, static_cast<int32_t>(grenze + 499));
+}
+
 TEST_F(VerwaltungTest, KeineTastaturWirdNichtAbgefragt) {
   TEingabegeraeteVerwaltung v;
   v.JoysticksBenutzen = false;
