@@ -26,7 +26,7 @@
 #include "vehicle/RovuFoettinger.h"
 #include "vehicle/RovuNachlaufSteuerung.h"
 #include "vehicle/ui/BremsenFrames.h"
-#include "vehicle/ui/VorauswahlForm.h"
+#include "vehicle/ui/VorauswahlDialoge.h"
 
 namespace {
 
@@ -259,15 +259,16 @@ void TFrameRovuAntriebsmodellDieselHydraulisch::Verschieben(int richtung) {
 }
 
 bool WandlerBearbeiten(TFoettinger& e, bool rauf, bool runter, QWidget* eltern) {
-  TFormVorauswahl d("FormRovuWandler", QStringLiteral("Wandler/Kupplung"), eltern);
-  d.Feld(QStringLiteral("Übersetzung [(U/min) / (m/s)]"), Z(e.Uebersetzung));
-  d.Feld(QStringLiteral("Überhöhung [1]"), Z(e.Ueberhoehung));
-  d.Feld(QStringLiteral("Fülldauer [s]"), Z(e.Fuelldauer));
+  TFormRovuWandler d(eltern);
+  d.EditUebersetzung->setText(Z(e.Uebersetzung));
+  d.EditUeberhoehung->setText(Z(e.Ueberhoehung));
+  d.EditFuelldauer->setText(Z(e.Fuelldauer));
   auto* wandler = dynamic_cast<TFoettingerWandler*>(&e);
-  TLabeledEditVk* eta = d.Feld(QStringLiteral("Max. Wirkungsgrad [%]"), wandler ? Z(wandler->etaMax * 100.0) : "");
-  if (!wandler) {
-    eta->hide();
-    eta->EditLabel()->hide();
+  if (wandler) {
+    d.EditEtaMax->setText(Z(wandler->etaMax * 100.0));
+  } else {
+    d.EditEtaMax->hide();
+    d.EditEtaMax->EditLabel()->hide();
   }
   auto* panelRauf = new QWidget(&d);
   auto* panelRunter = new QWidget(&d);
@@ -282,10 +283,10 @@ bool WandlerBearbeiten(TFoettinger& e, bool rauf, bool runter, QWidget* eltern) 
   aufschalten.Kennfeld().SetzeBearbeitbar(rauf);
   abschalten.Kennfeld().SetzeBearbeitbar(runter);
   if (!d.Zeigen()) return false;
-  e.Uebersetzung = d.Wert(QStringLiteral("Übersetzung [(U/min) / (m/s)]"));
-  e.Ueberhoehung = d.Wert(QStringLiteral("Überhöhung [1]"));
-  e.Fuelldauer = d.Wert(QStringLiteral("Fülldauer [s]"));
-  if (wandler) wandler->etaMax = d.Wert(QStringLiteral("Max. Wirkungsgrad [%]")) / 100.0f;
+  e.Uebersetzung = d.EditUebersetzung->GetSingle();
+  e.Ueberhoehung = d.EditUeberhoehung->GetSingle();
+  e.Fuelldauer = d.EditFuelldauer->GetSingle();
+  if (wandler) wandler->etaMax = d.EditEtaMax->GetSingle() / 100.0f;
   if (rauf) aufschalten.Uebernehmen(*e.SchaltenRauf);
   if (runter) abschalten.Uebernehmen(*e.SchaltenRunter);
   return true;
@@ -406,32 +407,31 @@ TKennfeldVorschlag AntriebVorschlag(TAntriebsmodellBasis& a, const TEditorKontex
     m->Masse = kontext.Masse;
     return Vorschlag(*m, [m, eltern, geaendert] {
       const TVorauswahlDrehstrom w0 = m->VorauswahlVorbelegen();
-      TFormVorauswahl d("FormVorauswahlDrehstrom", QStringLiteral("Vorauswahl Drehstromantrieb"), eltern);
-      d.Feld(QStringLiteral("Höchstgeschwindigkeit [km/h]"), Z(w0.vMax));
-      d.Feld(QStringLiteral("Umschaltgeschwindigkeit [km/h]"), Z(w0.spUmschalt));
-      d.Feld(QStringLiteral("Anfahrkraft [kN]"), QString::number(double(w0.Anfahrkraft), 'f', 0));
-      d.Feld(QStringLiteral("Leistung [kW]"), Z(w0.Leistung));
-      d.Feld(QStringLiteral("Wirkungsgrad Trafo [%]"), QString::number(double(w0.etaTrafo), 'f', 1));
-      d.Feld(QStringLiteral("Hystereseverlustfaktor [ 1E-5 V s / (A m)]"), Z(w0.Hysterese));
-      d.Feld(QStringLiteral("Wirbelstromverlustfaktor [V s² / m²]"), Z(w0.Wirbelstrom));
-      d.Feld(QStringLiteral("Min. Frequenz [Hz]"), Z(w0.MinFrequenz));
-      d.Feld(QStringLiteral("Max. Frequenz [Hz]"), Z(w0.MaxFrequenz));
-      TLabeledEditVk* u = d.Feld(QStringLiteral("Max. Fahrmotorspannung [V]"), Z(w0.MaxSpannung));
-      TComboBoxVk* system =
-          d.Stromsystem(w0.Stromsystem, false, u, [](int i) { return float(MaxMotorspannungen[size_t(i)]); });
+      TFormVorauswahlDrehstrom d(eltern);
+      d.EditVMax->setText(Z(w0.vMax));
+      d.EditSpUmschalt->setText(Z(w0.spUmschalt));
+      d.EditAnfahrkraft->setText(QString::number(double(w0.Anfahrkraft), 'f', 0));
+      d.EditLeistung->setText(Z(w0.Leistung));
+      d.EditEtaTrafo->setText(QString::number(double(w0.etaTrafo), 'f', 1));
+      d.EditHysterese->setText(Z(w0.Hysterese));
+      d.EditWirbelstrom->setText(Z(w0.Wirbelstrom));
+      d.EditMinFrequenz->setText(Z(w0.MinFrequenz));
+      d.EditMaxFrequenz->setText(Z(w0.MaxFrequenz));
+      d.EditMaxSpannung->setText(Z(w0.MaxSpannung));
+      d.StromsystemWaehlen(w0.Stromsystem, false);
       if (!d.Zeigen()) return false;
       TVorauswahlDrehstrom w = w0;
-      w.vMax = d.Wert(QStringLiteral("Höchstgeschwindigkeit [km/h]"));
-      w.spUmschalt = d.Wert(QStringLiteral("Umschaltgeschwindigkeit [km/h]"));
-      w.Anfahrkraft = d.Wert(QStringLiteral("Anfahrkraft [kN]"));
-      w.Leistung = d.Wert(QStringLiteral("Leistung [kW]"));
-      w.etaTrafo = d.Wert(QStringLiteral("Wirkungsgrad Trafo [%]"));
-      w.Hysterese = d.Wert(QStringLiteral("Hystereseverlustfaktor [ 1E-5 V s / (A m)]"));
-      w.Wirbelstrom = d.Wert(QStringLiteral("Wirbelstromverlustfaktor [V s² / m²]"));
-      w.MinFrequenz = d.Wert(QStringLiteral("Min. Frequenz [Hz]"));
-      w.MaxFrequenz = d.Wert(QStringLiteral("Max. Frequenz [Hz]"));
-      w.MaxSpannung = d.Wert(QStringLiteral("Max. Fahrmotorspannung [V]"));
-      w.Stromsystem = system->currentIndex() >= 0 ? system->currentIndex() : m->Volt;
+      w.vMax = d.EditVMax->GetSingle();
+      w.spUmschalt = d.EditSpUmschalt->GetSingle();
+      w.Anfahrkraft = d.EditAnfahrkraft->GetSingle();
+      w.Leistung = d.EditLeistung->GetSingle();
+      w.etaTrafo = d.EditEtaTrafo->GetSingle();
+      w.Hysterese = d.EditHysterese->GetSingle();
+      w.Wirbelstrom = d.EditWirbelstrom->GetSingle();
+      w.MinFrequenz = d.EditMinFrequenz->GetSingle();
+      w.MaxFrequenz = d.EditMaxFrequenz->GetSingle();
+      w.MaxSpannung = d.EditMaxSpannung->GetSingle();
+      w.Stromsystem = d.GewaehltesStromsystem(m->Volt);
       m->VorauswahlAnwenden(w);
       if (geaendert) geaendert();
       return true;
@@ -440,22 +440,22 @@ TKennfeldVorschlag AntriebVorschlag(TAntriebsmodellBasis& a, const TEditorKontex
   if (auto* m = dynamic_cast<TAntriebsmodellElektrischReihenschluss*>(&a)) {
     return Vorschlag(*m, [m, eltern, geaendert] {
       TVorauswahlReihenschl w = m->Vorauswahl;
-      TFormVorauswahl d("FormVorauswahlReihenschl", QStringLiteral("Vorauswahl Reihenschlußantrieb"), eltern);
-      d.Feld(QStringLiteral("Leistung [kW]"), Z(w.Leistung));
-      d.Feld(QStringLiteral("Höchstgeschwindigkeit"), Z(w.vMax));
-      d.Feld(QStringLiteral("phi Nennpunkt [°]"), Z(w.phiNenn));
-      d.Feld(QStringLiteral("phi Anfahrpunkt [°]"), Z(w.phiAnfahr));
-      d.Feld(QStringLiteral("Nenngeschwindigkeit"), Z(w.vNenn));
-      TLabeledEditVk* u = d.Feld(QStringLiteral("Max. Fahrmotorspannung [V]"), Z(w.MaxSpannung));
-      TComboBoxVk* system = d.Stromsystem(2, false, u, [](int i) { return float(MaxMotorspannungen[size_t(i)]); });
+      TFormVorauswahlReihenschl d(eltern);
+      d.EditLeistung->setText(Z(w.Leistung));
+      d.EditVMax->setText(Z(w.vMax));
+      d.EditPhiNenn->setText(Z(w.phiNenn));
+      d.EditPhiAnfahr->setText(Z(w.phiAnfahr));
+      d.EditVNenn->setText(Z(w.vNenn));
+      d.EditMaxSpannung->setText(Z(w.MaxSpannung));
+      d.StromsystemWaehlen(2, false);
       if (!d.Zeigen()) return false;
-      w.Leistung = d.Wert(QStringLiteral("Leistung [kW]"));
-      w.vMax = d.Wert(QStringLiteral("Höchstgeschwindigkeit"));
-      w.phiNenn = d.Wert(QStringLiteral("phi Nennpunkt [°]"));
-      w.phiAnfahr = d.Wert(QStringLiteral("phi Anfahrpunkt [°]"));
-      w.vNenn = d.Wert(QStringLiteral("Nenngeschwindigkeit"));
-      w.MaxSpannung = d.Wert(QStringLiteral("Max. Fahrmotorspannung [V]"));
-      w.Stromsystem = system->currentIndex() >= 0 ? system->currentIndex() : m->Volt;
+      w.Leistung = d.EditLeistung->GetSingle();
+      w.vMax = d.EditVMax->GetSingle();
+      w.phiNenn = d.EditPhiNenn->GetSingle();
+      w.phiAnfahr = d.EditPhiAnfahr->GetSingle();
+      w.vNenn = d.EditVNenn->GetSingle();
+      w.MaxSpannung = d.EditMaxSpannung->GetSingle();
+      w.Stromsystem = d.GewaehltesStromsystem(m->Volt);
       m->VorauswahlAnwenden(w);
       if (geaendert) geaendert();
       return true;
@@ -464,35 +464,24 @@ TKennfeldVorschlag AntriebVorschlag(TAntriebsmodellBasis& a, const TEditorKontex
   if (auto* m = dynamic_cast<TAntriebsmodellDieselHydraulisch*>(&a)) {
     return Vorschlag(*m, [m, eltern, geaendert] {
       TVorauswahlDieselhydr w = m->Vorauswahl;
-      TFormVorauswahl d("FormVorauswahlDieselhydr", QStringLiteral("Vorauswahl dieselhydraulischer Antrieb"), eltern);
-      d.Feld(QStringLiteral("Motorleistung [kW]"), Z(w.Motorleistung));
-      d.Feld(QStringLiteral("Leerlaufdrehzahl [U/min]"), Z(w.nMin));
-      d.Feld(QStringLiteral("Höchstgeschwindigkeit"), Z(w.vMax));
-      d.Feld(QStringLiteral("Maximale Drehzahl [U/min]"), Z(w.nMax));
-      d.Feld(QStringLiteral("Anzahl Wandler"), Z(w.Wandler));
-      TLabeledEditVk* kupplungen = d.Feld(QStringLiteral("Anzahl Kupplungen"), Z(w.Kupplungen));
-      QButtonGroup* motor = d.Gruppe(QStringLiteral("Motor"),
-                                     {QStringLiteral("Drehzahlgeregelt"), QStringLiteral("Füllungsgeregelt")},
-                                     w.FuellungsGeregelt ? 1 : 0);
-      QCheckBox* nur = d.Haken(QStringLiteral("Zugkraftkurve mit aktuellen Werten neu berechnen"), false);
-      auto freigeben = [&d, motor, kupplungen, nur] {
-        for (QWidget* w : d.findChildren<TLabeledEditVk*>()) w->setEnabled(!nur->isChecked());
-        for (QAbstractButton* b : motor->buttons()) b->setEnabled(!nur->isChecked());
-        kupplungen->setEnabled(!nur->isChecked() && motor->checkedId() == 1);
-      };
-      QObject::connect(nur, &QCheckBox::toggled, &d, freigeben);
-      QObject::connect(motor, &QButtonGroup::idToggled, &d, freigeben);
-      freigeben();
+      TFormVorauswahlDieselhydr d(eltern);
+      d.EditMotorleistung->setText(Z(w.Motorleistung));
+      d.EditNMin->setText(Z(w.nMin));
+      d.EditVMax->setText(Z(w.vMax));
+      d.EditNMax->setText(Z(w.nMax));
+      d.EditWandler->setText(Z(w.Wandler));
+      d.EditKupplungen->setText(Z(w.Kupplungen));
+      d.RadioGroupMotor->button(w.FuellungsGeregelt ? 1 : 0)->setChecked(true);
       if (!d.Zeigen()) return false;
-      w.NurKennfeld = nur->isChecked();
+      w.NurKennfeld = d.CheckNurKennfeld->isChecked();
       if (!w.NurKennfeld) {
-        w.Motorleistung = d.Wert(QStringLiteral("Motorleistung [kW]"));
-        w.nMin = static_cast<int32_t>(d.Wert(QStringLiteral("Leerlaufdrehzahl [U/min]")));
-        w.vMax = d.Wert(QStringLiteral("Höchstgeschwindigkeit"));
-        w.nMax = static_cast<int32_t>(d.Wert(QStringLiteral("Maximale Drehzahl [U/min]")));
-        w.Wandler = static_cast<int32_t>(d.Wert(QStringLiteral("Anzahl Wandler")));
-        w.FuellungsGeregelt = motor->checkedId() == 1;
-        w.Kupplungen = w.FuellungsGeregelt ? static_cast<int32_t>(d.Wert(QStringLiteral("Anzahl Kupplungen"))) : 0;
+        w.Motorleistung = d.EditMotorleistung->GetSingle();
+        w.nMin = static_cast<int32_t>(d.EditNMin->GetSingle());
+        w.vMax = d.EditVMax->GetSingle();
+        w.nMax = static_cast<int32_t>(d.EditNMax->GetSingle());
+        w.Wandler = static_cast<int32_t>(d.EditWandler->GetSingle());
+        w.FuellungsGeregelt = d.RadioGroupMotor->checkedId() == 1;
+        w.Kupplungen = w.FuellungsGeregelt ? static_cast<int32_t>(d.EditKupplungen->GetSingle()) : 0;
       }
       m->VorauswahlAnwenden(w);
       if (geaendert) geaendert();
@@ -502,15 +491,14 @@ TKennfeldVorschlag AntriebVorschlag(TAntriebsmodellBasis& a, const TEditorKontex
   if (auto* m = dynamic_cast<TAntriebsmodellEinfach*>(&a)) {
     m->Hoechstgeschwindigkeit = kontext.Hoechstgeschwindigkeit;
     return Vorschlag(*m, [m, eltern, geaendert] {
-      TFormVorauswahl d("FormVorauswahlEinfach", QStringLiteral("Vorauswahl Leistung"), eltern);
-      d.Feld(QStringLiteral("Leistung [kW]"), Z(m->Vorauswahl.Leistung));
-      d.Feld(QStringLiteral("Max. Kraft [kN]"), Z(m->Vorauswahl.MaxKraft));
-      TLabeledEditVk* v = d.Feld(QStringLiteral("Höchstgeschwindigkeit"), {});
-      v->SetGeschwindigkeit(m->Hoechstgeschwindigkeit);
+      TFormVorauswahlEinfach d(eltern);
+      d.EditLeistung->setText(Z(m->Vorauswahl.Leistung));
+      d.EditMaxKraft->setText(Z(m->Vorauswahl.MaxKraft));
+      d.EditVMax->SetGeschwindigkeit(m->Hoechstgeschwindigkeit);
       if (!d.Zeigen()) return false;
-      m->Vorauswahl.Leistung = d.Wert(QStringLiteral("Leistung [kW]"));
-      m->Vorauswahl.MaxKraft = d.Wert(QStringLiteral("Max. Kraft [kN]"));
-      m->Vorauswahl.vMax = v->GetGeschwindigkeit();
+      m->Vorauswahl.Leistung = d.EditLeistung->GetSingle();
+      m->Vorauswahl.MaxKraft = d.EditMaxKraft->GetSingle();
+      m->Vorauswahl.vMax = d.EditVMax->GetGeschwindigkeit();
       m->VorauswahlGewaehlt = true;
       m->WirkungsgradVorschlagen();
       if (geaendert) geaendert();

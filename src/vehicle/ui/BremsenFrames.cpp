@@ -17,7 +17,7 @@
 #include "vehicle/RovuBremseMg.h"
 #include "vehicle/RovuLuftpresserFbV.h"
 #include "vehicle/ui/BremsenVorschlag.h"
-#include "vehicle/ui/VorauswahlForm.h"
+#include "vehicle/ui/VorauswahlDialoge.h"
 
 namespace {
 
@@ -53,17 +53,11 @@ void TFrameRovuBremseBasis::WerteUebernehmen() {
 }
 
 bool TFrameRovuBremseBasis::KennungVorauswahl(float& von, float& bis, int32_t& punkte, int32_t& stufen) {
-  TFormVorauswahl d("FormVorauswahlBremsenkennung", QStringLiteral("Bremsenkennung"), this);
-  QButtonGroup* gruppe = d.Gruppe(QStringLiteral("Geschwindigkeitskennung"),
-                                  {QStringLiteral("Klotzbremse Grauguss (GG-Sohle)"),
-                                   QStringLiteral("Klotzbremse Kunststoff (K-Sohle)"), QStringLiteral("Scheibenbremse"),
-                                   QStringLiteral("Magnetschienenbremse")},
-                                  -1);
-  d.Feld(QStringLiteral("Fahrzeug v-Max [km/h]"),
-         vmaxKontext_ > 0 ? Zahl0(vmaxKontext_ * 3.6f) : QStringLiteral("120"));
+  TFormVorauswahlBremsenkennung d(this);
+  d.EditVMax->setText(vmaxKontext_ > 0 ? Zahl0(vmaxKontext_ * 3.6f) : QStringLiteral("120"));
   if (!d.Zeigen()) return false;
-  art_ = gruppe->checkedId();
-  vmax_ = d.Wert(QStringLiteral("Fahrzeug v-Max [km/h]")) / 3.6f;
+  art_ = d.RadioGroupBremsbauart->checkedId();
+  vmax_ = d.EditVMax->GetSingle() / 3.6f;
   von = 0;
   bis = vmax_;
   punkte = 9;
@@ -86,23 +80,14 @@ TFrameRovuBremseLuftBasis::TFrameRovuBremseLuftBasis(TBremseLuftBasis& b, const 
 }
 
 void TFrameRovuBremseLuftBasis::BremsuebersetzungVorschlagen() {
-  TFormVorauswahl d("FormVorauswahlBremsuebersetzung", QStringLiteral("Bremsparameter vorschlagen"), this);
-  d.Hinweis(QStringLiteral("Ermittlung der Bremskraft-Übersetzung"));
-  d.Feld(QStringLiteral("Fahrzeug v-Max [km/h]"),
-         kontext_.Hoechstgeschwindigkeit > 0 ? Zahl0(kontext_.Hoechstgeschwindigkeit * 3.6f) : QStringLiteral("120"));
-  d.Feld(QStringLiteral("Fahrzeugmasse [t]"),
-         kontext_.Masse > 0 ? QString::number(static_cast<double>(kontext_.Masse) / 1000.0) : QStringLiteral("50"));
-  d.Feld(QStringLiteral("Bremsgewicht [t]"), QStringLiteral("50"));
-  QButtonGroup* psi = d.Gruppe(
-      QStringLiteral("Bremsbauart"),
-      {QStringLiteral("Scheibenbremse Bremsstellung P/R"), QStringLiteral("Einfach-Klotz Bremsstellung P"),
-       QStringLiteral("Doppelklotz Bremsstellung P"), QStringLiteral("Einfach-Klotz Bremsstellung R"),
-       QStringLiteral("Doppelklotz Bremsstellung R"), QStringLiteral("Bremsstellung G")},
-      -1);
+  TFormVorauswahlBremsuebersetzung d(this);
+  d.EditVMax->setText(kontext_.Hoechstgeschwindigkeit > 0 ? Zahl0(kontext_.Hoechstgeschwindigkeit * 3.6f)
+                                                          : QStringLiteral("120"));
+  d.EditMasse->setText(kontext_.Masse > 0 ? QString::number(static_cast<double>(kontext_.Masse) / 1000.0)
+                                          : QStringLiteral("50"));
   if (!d.Zeigen()) return;
-  const auto f = BremsuebersetzungVorschlag(d.Wert(QStringLiteral("Fahrzeug v-Max [km/h]")),
-                                            d.Wert(QStringLiteral("Fahrzeugmasse [t]")),
-                                            d.Wert(QStringLiteral("Bremsgewicht [t]")), psi->checkedId(),
+  const auto f = BremsuebersetzungVorschlag(d.EditVMax->GetSingle(), d.EditMasse->GetSingle(),
+                                            d.EditBremsgewicht->GetSingle(), d.RadioGroupBremsbauart->checkedId(),
                                             bremse_.MaxZylinderdruck);
   // Without a real stopping distance the fields stay as they are.
   if (!f) return;

@@ -15,7 +15,7 @@
 #include "vehicle/RovuDynBremsen.h"
 #include "vehicle/ui/BremsenVorschlag.h"
 #include "vehicle/ui/KennfeldForm.h"
-#include "vehicle/ui/VorauswahlForm.h"
+#include "vehicle/ui/VorauswahlDialoge.h"
 
 namespace {
 
@@ -207,27 +207,21 @@ TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& k, QWidget* elte
     auto* b = static_cast<TDynBremseHydrodynamisch*>(&k);
     auto w = std::make_shared<TVorschlagHydrodynamisch>();
     v.Vorauswahl = [b, w, eltern, geaendert](float& von, float& bis, int32_t& punkte, int32_t& stufen) {
-      TFormVorauswahl d("FormVorauswahlHydrodynamisch", QStringLiteral("Vorauswahl hydrodynamische Bremse"), eltern);
+      TFormVorauswahlHydrodynamisch d(eltern);
       // The dialog shows what was last entered on this page.
-      d.Feld(QStringLiteral("Leistung [kW]"), Z(w->LeistungKW));
-      d.Feld(QStringLiteral("Höchstgeschwindigkeit [km/h]"), Z(w->vMaxKmh));
-      d.Feld(QStringLiteral("Max. Kraft [kN]"), Z(w->MaxKraftKN));
-      QCheckBox* opt = d.Haken(QStringLiteral("Optimierter Verlauf durch Füllungsanpassung"), w->Optimiert);
-      TLabeledEditVk* e = d.Feld(QStringLiteral("Exponent"), Z(w->Exponent));
-      TLabeledEditVk* aus = d.Feld(QStringLiteral("Ausschaltgeschwindigkeit [km/h]"), Z(w->vAusKmh));
-      auto freigeben = [opt, e, aus] {
-        e->setEnabled(opt->isChecked());
-        aus->setEnabled(opt->isChecked());
-      };
-      QObject::connect(opt, &QCheckBox::toggled, &d, freigeben);
-      freigeben();
+      d.EditLeistung->setText(Z(w->LeistungKW));
+      d.EditVMax->setText(Z(w->vMaxKmh));
+      d.EditMaxKraft->setText(Z(w->MaxKraftKN));
+      d.CheckOptimiert->setChecked(w->Optimiert);
+      d.EditExponent->setText(Z(w->Exponent));
+      d.EditVAus->setText(Z(w->vAusKmh));
       if (!d.Zeigen()) return false;
-      w->LeistungKW = d.Wert(QStringLiteral("Leistung [kW]"));
-      w->vMaxKmh = d.Wert(QStringLiteral("Höchstgeschwindigkeit [km/h]"));
-      w->MaxKraftKN = d.Wert(QStringLiteral("Max. Kraft [kN]"));
-      w->Optimiert = opt->isChecked();
-      w->Exponent = d.Wert(QStringLiteral("Exponent"));
-      w->vAusKmh = d.Wert(QStringLiteral("Ausschaltgeschwindigkeit [km/h]"));
+      w->LeistungKW = d.EditLeistung->GetSingle();
+      w->vMaxKmh = d.EditVMax->GetSingle();
+      w->MaxKraftKN = d.EditMaxKraft->GetSingle();
+      w->Optimiert = d.CheckOptimiert->isChecked();
+      w->Exponent = d.EditExponent->GetSingle();
+      w->vAusKmh = d.EditVAus->GetSingle();
       w->Berechnen();
       b->MaxLeistung = w->LeistungKW * 1000.0f;
       if (geaendert) geaendert();
@@ -241,30 +235,29 @@ TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& k, QWidget* elte
   } else if (auto* b = dynamic_cast<TDynBremseElektrDrehstrom*>(&k)) {
     auto w = std::make_shared<TVorschlagDrehstromBremse>();
     v.Vorauswahl = [b, w, eltern, geaendert](float& von, float& bis, int32_t& punkte, int32_t& stufen) {
-      TFormVorauswahl d("FormVorauswahlDrehstrombremse", QStringLiteral("Vorauswahl Drehstrombremse"), eltern);
-      d.Feld(QStringLiteral("Leistung [kW]"), Z(w->LeistungKW));
-      d.Feld(QStringLiteral("Höchstgeschwindigkeit [km/h]"), Z(w->vMaxKmh));
-      d.Feld(QStringLiteral("Max. Bremskraft [kN]"), Z(w->MaxKraftKN));
-      d.Feld(QStringLiteral("Wirkungsgrad Trafo [%]"), Z(w->etaTrafo));
-      d.Feld(QStringLiteral("Übergangs-Geschwindigkeit [km/h]"), Z(w->vUebergangKmh));
-      TLabeledEditVk* u = d.Feld(QStringLiteral("Max. Fahrmotorspannung [V]"), Z(w->MaxSpannung));
-      d.Feld(QStringLiteral("Wirkungsgrad Motor [%]"), Z(w->etaMotor));
-      d.Feld(QStringLiteral("Max. Frequenz [Hz]"), Z(w->MaxFrequenz));
-      d.Feld(QStringLiteral("Min. Frequenz [Hz]"), Z(w->MinFrequenz));
-      TComboBoxVk* system =
-          d.Stromsystem(w->Stromsystem, false, u, [](int i) { return MaxMotorspannungen[size_t(i)] / 2.0f; });
+      TFormVorauswahlDrehstrombremse d(eltern);
+      d.EditLeistung->setText(Z(w->LeistungKW));
+      d.EditVMax->setText(Z(w->vMaxKmh));
+      d.EditMaxKraft->setText(Z(w->MaxKraftKN));
+      d.EditEtaTrafo->setText(Z(w->etaTrafo));
+      d.EditVUebergang->setText(Z(w->vUebergangKmh));
+      d.EditMaxSpannung->setText(Z(w->MaxSpannung));
+      d.EditEtaMotor->setText(Z(w->etaMotor));
+      d.EditMaxFrequenz->setText(Z(w->MaxFrequenz));
+      d.EditMinFrequenz->setText(Z(w->MinFrequenz));
+      d.StromsystemWaehlen(w->Stromsystem, false);
       if (!d.Zeigen()) return false;
       // With no current system chosen the brake keeps its own.
-      w->Stromsystem = system->currentIndex() >= 0 ? system->currentIndex() : b->Volt;
-      w->LeistungKW = d.Wert(QStringLiteral("Leistung [kW]"));
-      w->vMaxKmh = d.Wert(QStringLiteral("Höchstgeschwindigkeit [km/h]"));
-      w->MaxKraftKN = d.Wert(QStringLiteral("Max. Bremskraft [kN]"));
-      w->etaTrafo = d.Wert(QStringLiteral("Wirkungsgrad Trafo [%]"));
-      w->vUebergangKmh = d.Wert(QStringLiteral("Übergangs-Geschwindigkeit [km/h]"));
-      w->MaxSpannung = d.Wert(QStringLiteral("Max. Fahrmotorspannung [V]"));
-      w->etaMotor = d.Wert(QStringLiteral("Wirkungsgrad Motor [%]"));
-      w->MaxFrequenz = d.Wert(QStringLiteral("Max. Frequenz [Hz]"));
-      w->MinFrequenz = d.Wert(QStringLiteral("Min. Frequenz [Hz]"));
+      w->Stromsystem = d.GewaehltesStromsystem(b->Volt);
+      w->LeistungKW = d.EditLeistung->GetSingle();
+      w->vMaxKmh = d.EditVMax->GetSingle();
+      w->MaxKraftKN = d.EditMaxKraft->GetSingle();
+      w->etaTrafo = d.EditEtaTrafo->GetSingle();
+      w->vUebergangKmh = d.EditVUebergang->GetSingle();
+      w->MaxSpannung = d.EditMaxSpannung->GetSingle();
+      w->etaMotor = d.EditEtaMotor->GetSingle();
+      w->MaxFrequenz = d.EditMaxFrequenz->GetSingle();
+      w->MinFrequenz = d.EditMinFrequenz->GetSingle();
       VorschlagUebernehmen(*w, *b, geaendert, von, bis, punkte, stufen);
       return true;
     };
@@ -272,28 +265,26 @@ TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& k, QWidget* elte
   } else if (auto* b = dynamic_cast<TDynBremseElektrReihenschluss*>(&k)) {
     auto w = std::make_shared<TVorschlagReihenschlussBremse>();
     v.Vorauswahl = [b, w, eltern, geaendert](float& von, float& bis, int32_t& punkte, int32_t& stufen) {
-      TFormVorauswahl d("FormVorauswahlReihenschlussbremse", QStringLiteral("Vorauswahl Reihenschluß-Bremse"), eltern);
-      d.Hinweis(QStringLiteral("Übernahme aus Antrieb:"));
-      d.Feld(QStringLiteral("Leistung [kW]"), Z(w->LeistungKW));
-      d.Feld(QStringLiteral("Höchstgeschwindigkeit"), Z(w->vMaxKmh));
-      d.Feld(QStringLiteral("Motorkonstante [N/A²]"), Z(w->Motorkonstante));
-      d.Feld(QStringLiteral("Übergangsgeschwindigkeit [km/h]"), Z(w->vUebergangKmh));
-      TLabeledEditVk* u = d.Feld(QStringLiteral("Max. Spannung [V]"), Z(w->MaxSpannung));
-      d.Feld(QStringLiteral("Motor-Widerstände [Ohm]"), Z(w->Widerstand));
-      d.Feld(QStringLiteral("Motor-Blindwiderstand [V/A]"), Z(w->Blindwiderstand));
-      TComboBoxVk* system =
-          d.Stromsystem(w->Stromsystem, true, u, [](int i) { return MaxMotorspannungen[size_t(i)] / 2.0f; });
-      QCheckBox* fremd = d.Haken(QStringLiteral("Fremderregt"), b->Fremderregt);
+      TFormVorauswahlReihenschlussbremse d(eltern);
+      d.EditLeistung->setText(Z(w->LeistungKW));
+      d.EditVMax->setText(Z(w->vMaxKmh));
+      d.EditMotorkonstante->setText(Z(w->Motorkonstante));
+      d.EditVUebergang->setText(Z(w->vUebergangKmh));
+      d.EditMaxSpannung->setText(Z(w->MaxSpannung));
+      d.EditWiderstand->setText(Z(w->Widerstand));
+      d.EditBlindwiderstand->setText(Z(w->Blindwiderstand));
+      d.StromsystemWaehlen(w->Stromsystem, true);
+      d.CheckFremderregt->setChecked(b->Fremderregt);
       if (!d.Zeigen()) return false;
-      w->Stromsystem = system->currentIndex() >= 0 ? system->currentIndex() : b->Volt;
-      w->Fremderregt = fremd->isChecked();
-      w->LeistungKW = d.Wert(QStringLiteral("Leistung [kW]"));
-      w->vMaxKmh = d.Wert(QStringLiteral("Höchstgeschwindigkeit"));
-      w->Motorkonstante = d.Wert(QStringLiteral("Motorkonstante [N/A²]"));
-      w->vUebergangKmh = d.Wert(QStringLiteral("Übergangsgeschwindigkeit [km/h]"));
-      w->MaxSpannung = d.Wert(QStringLiteral("Max. Spannung [V]"));
-      w->Widerstand = d.Wert(QStringLiteral("Motor-Widerstände [Ohm]"));
-      w->Blindwiderstand = d.Wert(QStringLiteral("Motor-Blindwiderstand [V/A]"));
+      w->Stromsystem = d.GewaehltesStromsystem(b->Volt);
+      w->Fremderregt = d.CheckFremderregt->isChecked();
+      w->LeistungKW = d.EditLeistung->GetSingle();
+      w->vMaxKmh = d.EditVMax->GetSingle();
+      w->Motorkonstante = d.EditMotorkonstante->GetSingle();
+      w->vUebergangKmh = d.EditVUebergang->GetSingle();
+      w->MaxSpannung = d.EditMaxSpannung->GetSingle();
+      w->Widerstand = d.EditWiderstand->GetSingle();
+      w->Blindwiderstand = d.EditBlindwiderstand->GetSingle();
       VorschlagUebernehmen(*w, *b, geaendert, von, bis, punkte, stufen);
       return true;
     };

@@ -28,7 +28,6 @@ TLabeledEditVk* TFormVorauswahl::Feld(const QString& titel, const QString& text)
   e->setObjectName(titel);
   e->setText(text);
   form_->addRow(e->EditLabel(), e);
-  felder_[titel] = e;
   return e;
 }
 
@@ -56,31 +55,34 @@ QCheckBox* TFormVorauswahl::Haken(const QString& titel, bool an) {
   return c;
 }
 
-TComboBoxVk* TFormVorauswahl::Stromsystem(int gewaehlt, bool anwenden, TLabeledEditVk* feld,
-                                          std::function<float(int)> spannung) {
+TComboBoxVk* TFormVorauswahl::Stromsystem(TLabeledEditVk* feld, std::function<float(int)> spannung) {
   auto* c = new TComboBoxVk(this);
   c->setObjectName("Stromsystem");
   for (const auto& t : Stromsysteme()) c->addItem(QText(t));
   form_->addRow(new QLabel(QStringLiteral("Stromsystem"), this), c);
-  c->setCurrentIndex(gewaehlt);
-  auto setzen = [feld, spannung](int i) {
+  spannungSetzen_ = [feld, spannung](int i) {
     if (i >= 0 && feld) feld->SetSingleNachkomma(spannung(i), 0);
   };
   // Only the user's choice proposes a voltage, unless asked to at once.
-  connect(c, &QComboBox::activated, this, setzen);
-  if (anwenden) setzen(gewaehlt);
+  connect(c, &QComboBox::activated, this, spannungSetzen_);
+  ComboStromsystem = c;
   return c;
+}
+
+void TFormVorauswahl::StromsystemWaehlen(int gewaehlt, bool anwenden) {
+  ComboStromsystem->setCurrentIndex(gewaehlt);
+  if (anwenden) spannungSetzen_(gewaehlt);
+}
+
+int TFormVorauswahl::GewaehltesStromsystem(int sonst) const {
+  const int i = ComboStromsystem ? ComboStromsystem->currentIndex() : -1;
+  return i >= 0 ? i : sonst;
 }
 
 QLabel* TFormVorauswahl::Hinweis(const QString& text) {
   auto* l = new QLabel(text, this);
   form_->addRow(l);
   return l;
-}
-
-float TFormVorauswahl::Wert(const QString& titel) const {
-  auto f = felder_.find(titel);
-  return f == felder_.end() ? 0.0f : f->second->GetSingle();
 }
 
 bool TFormVorauswahl::Zeigen() {

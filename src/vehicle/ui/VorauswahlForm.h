@@ -1,10 +1,10 @@
 #pragma once
-// The modal proposal and preset dialogs of brakes and drives: a column of
-// labelled number fields, choice groups and check boxes above "OK" and
-// "Abbrechen". Every control is named after its caption.
+// The base of the modal proposal and preset dialogs of brakes and drives
+// (VorauswahlDialoge.h): a column of labelled number fields, choice groups
+// and check boxes above "OK" and "Abbrechen". Every control is named after
+// its caption.
 #include <QDialog>
 #include <functional>
-#include <map>
 
 class QButtonGroup;
 class QCheckBox;
@@ -18,23 +18,26 @@ class TFormVorauswahl : public QDialog {
  public:
   TFormVorauswahl(const QString& name, const QString& titel, QWidget* eltern = nullptr);
 
-  TLabeledEditVk* Feld(const QString& titel, const QString& text);
+  TLabeledEditVk* Feld(const QString& titel, const QString& text = {});
   // A group of radio buttons; -1 chooses none.
   QButtonGroup* Gruppe(const QString& titel, const QStringList& knoepfe, int gewaehlt);
   QCheckBox* Haken(const QString& titel, bool an);
-  // The seven current systems; choosing one writes `spannung(index)` into
-  // `feld` (with `anwenden` also for the preselected one).
-  TComboBoxVk* Stromsystem(int gewaehlt, bool anwenden, TLabeledEditVk* feld, std::function<float(int)> spannung);
+  // The seven current systems (`ComboStromsystem`); choosing one writes
+  // `spannung(index)` into `feld`.
+  TComboBoxVk* Stromsystem(TLabeledEditVk* feld, std::function<float(int)> spannung);
+  // Preselects a current system; with `anwenden` its voltage is written at once.
+  void StromsystemWaehlen(int gewaehlt, bool anwenden);
+  // The chosen system, or `sonst` when none is chosen.
+  int GewaehltesStromsystem(int sonst) const;
   QLabel* Hinweis(const QString& text);
 
-  // The named field's number (display units).
-  float Wert(const QString& titel) const;
   // Shows the dialog modally; true for "OK".
   bool Zeigen();
 
   QPushButton *ButtonOK, *ButtonAbbrechen;
+  TComboBoxVk* ComboStromsystem = nullptr;
 
  private:
   QFormLayout* form_;
-  std::map<QString, TLabeledEditVk*> felder_;
+  std::function<void(int)> spannungSetzen_;
 };
