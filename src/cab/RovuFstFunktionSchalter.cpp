@@ -99,7 +99,7 @@ void TFstFunktionSchalter::MelderBinden(TInstrument* element) {
     Element = melder;
     return;
   }
-  MeldungAusgeben("", RovuXMLIntern::Formatieren(
+  MeldungAusgeben("", TextFormatieren(
                           RovuXMLIntern::Text("RovuFstFunktionalitaetBasis_NoMelder",
                                               "Angegebenes Bedienelement (\"%s\") ist nicht vom Typ Melder"),
                           {NameSchalter}),

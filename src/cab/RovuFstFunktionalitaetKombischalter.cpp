@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuEingabeEreignis.h"
 #include "cab/RovuMelderBasis.h"
 #include "foundation/RovuKombischalterFunktionen.h"
@@ -28,7 +29,7 @@ constexpr const char* kKoppelarten[] = {"Koppelart_Nichts", "Koppelart_Mitnehmen
 
 void Melden(const char* schluessel, const char* muster, std::initializer_list<std::string_view> werte,
             uint8_t schwere) {
-  MeldungAusgeben("", RovuXMLIntern::Formatieren(RovuXMLIntern::Text(schluessel, muster), werte), schwere);
+  MeldungAusgeben("", TextFormatieren(RovuXMLIntern::Text(schluessel, muster), werte), schwere);
 }
 
 }  // namespace

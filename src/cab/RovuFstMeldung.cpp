@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuXMLIntern.h"
 
 void FstMelden(std::string_view schluessel, std::string_view muster, std::initializer_list<std::string_view> argumente,
                uint32_t code, uint8_t schwere) {
-  const std::string text = RovuXMLIntern::Formatieren(RovuXMLIntern::Text(schluessel, muster), argumente);
+  const std::string text = TextFormatieren(RovuXMLIntern::Text(schluessel, muster), argumente);
   if (code) {
     DirectXFehlerMeldung(code, text, schwere);
   } else {

@@ -85,12 +85,6 @@ void TeilbaumFreigeben(std::unique_ptr<TRovu3DFrame> wurzel, TGlobaleListen* lis
   }
 }
 
-std::string Formatiert(const std::string& muster, const std::string& wert) {
-  std::vector<char> text(muster.size() + wert.size() + 1);
-  std::snprintf(text.data(), text.size(), muster.c_str(), wert.c_str());
-  return text.data();
-}
-
 // The object of a frame being loaded is the loader's (see the header).
 bool WirdGeladen(const TRovu3DFrame* f) { return f->Zustand() == Laedt; }
 
@@ -185,7 +179,7 @@ THResult TRovu3DFrame::ObjektErzeugen(const TVerknuepfungsParameter* parameter) 
     }
   }
   if (!objekt) {
-    MeldungAusgeben("", Formatiert(Mehrsprachig.Text("RovuObjektBaum.Unknow"), p.Datei.Dateiname), 2);
+    MeldungAusgeben("", TextFormatieren(Mehrsprachig.Text("RovuObjektBaum.Unknow"), {p.Datei.Dateiname}), 2);
     FObjekt.reset();
     return kFehler;
   }

@@ -23,12 +23,6 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-std::string Formatiert(const std::string& muster, const std::string& wert) {
-  std::vector<char> text(muster.size() + wert.size() + 1);
-  std::snprintf(text.data(), text.size(), muster.c_str(), wert.c_str());
-  return text.data();
-}
-
 // Copies bytes into a whole-locked buffer.
 template <class B>
 gfx::Result PufferFuellen(B& puffer, const void* daten, size_t laenge) {
@@ -169,7 +163,7 @@ TRovu3DTextur* Tg_Rovu3DTexturen::Anfordern(const std::string& dateiname, const 
   const std::filesystem::path pfad = platform::resolveDataPath(dateiname, Datenverzeichnis);
   std::error_code fehler;
   if (!std::filesystem::is_regular_file(pfad, fehler)) {
-    MeldungAusgeben("", Formatiert(Mehrsprachig.Text("Rovu3DGlobalTextur.FileNotFound"), dateiname), 2);
+    MeldungAusgeben("", TextFormatieren(Mehrsprachig.Text("Rovu3DGlobalTextur.FileNotFound"), {dateiname}), 2);
     return nullptr;
   }
   auto eintrag = std::make_unique<TRovu3DTextur>();
@@ -183,7 +177,7 @@ TRovu3DTextur* Tg_Rovu3DTexturen::Anfordern(const std::string& dateiname, const 
   if (device) {
     const gfx::Result r = TexturLaden(*device, pfad, *eintrag);
     if (gfx::failed(r)) {
-      DirectXFehlerMeldung(r, Formatiert(Mehrsprachig.Text("Rovu3DGlobalTextur.CreateTextur"), dateiname), 2);
+      DirectXFehlerMeldung(r, TextFormatieren(Mehrsprachig.Text("Rovu3DGlobalTextur.CreateTextur"), {dateiname}), 2);
       return nullptr;
     }
   }
@@ -254,7 +248,7 @@ uint32_t Tg_Rovu3DLSs::Freigeben(TRovu3DLS* eintrag) {
     if (--eintrag->Referenzen >= 1) return 0;
     frei = Herausnehmen(eintrag);
   }
-  MeldungAusgeben("", Formatiert(Mehrsprachig.Text("Rovu3DGlobalLS.Delete"), eintrag->Name), 5);
+  MeldungAusgeben("", TextFormatieren(Mehrsprachig.Text("Rovu3DGlobalLS.Delete"), {eintrag->Name}), 5);
   if (!frei) {
     ListenHinweis("Remove LS fehlgeschlagen");
     frei.reset(eintrag);

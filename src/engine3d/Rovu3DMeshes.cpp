@@ -220,10 +220,7 @@ std::unique_ptr<T> TModellDateiListe<T>::Abgeben(T* eintrag, bool& gefehlt) {
     if (nurBeiNull_ ? eintrag->Referenzen != 0 : eintrag->Referenzen > 0) return nullptr;
     frei = this->Herausnehmen(eintrag);
   }
-  const std::string muster = Mehrsprachig.Text(loeschSchluessel_);
-  std::vector<char> text(muster.size() + eintrag->Name.size() + 1);
-  std::snprintf(text.data(), text.size(), muster.c_str(), eintrag->Name.c_str());
-  MeldungAusgeben("", text.data(), 5);
+  MeldungAusgeben("", TextFormatieren(Mehrsprachig.Text(loeschSchluessel_), {eintrag->Name}), 5);
   if (!frei) {
     ListenHinweis(entfernHinweis_);
     gefehlt = true;

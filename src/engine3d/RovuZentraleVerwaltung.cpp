@@ -54,10 +54,8 @@ void Aufzeichnen(gfx::Device& device, const std::array<TMeshRenderFlags_Voreinst
       r = device.endStateBlock(block);
     }
     if (gfx::failed(r)) {
-      char text[512];
-      std::snprintf(text, sizeof text, Mehrsprachig.Text("Rovu3Grafik.EndStateBlock").c_str(),
-                    static_cast<int>(i + 1), liste[i].Name.c_str());
-      DirectXFehlerMeldung(r, text, 1);
+      DirectXFehlerMeldung(
+          r, TextFormatieren(Mehrsprachig.Text("Rovu3Grafik.EndStateBlock"), {std::to_string(i + 1), liste[i].Name}), 1);
       continue;
     }
     bloecke[i + 1] = std::move(block);

@@ -109,3 +109,27 @@ bool TMehrsprachig::Exportieren(const std::string& dateiname, const std::vector<
   }
   return true;
 }
+
+std::string TextFormatieren(std::string_view muster, std::initializer_list<std::string_view> argumente) {
+  std::string ergebnis;
+  ergebnis.reserve(muster.size() + 64);
+  auto arg = argumente.begin();
+  for (size_t i = 0; i < muster.size(); ++i) {
+    const char c = muster[i];
+    if (c == '%' && i + 1 < muster.size()) {
+      const char art = muster[i + 1];
+      if (art == '%') {
+        ergebnis += '%';
+        ++i;
+        continue;
+      }
+      if ((art == 's' || art == 'd' || art == 'f') && arg != argumente.end()) {
+        ergebnis += *arg++;
+        ++i;
+        continue;
+      }
+    }
+    ergebnis += c;
+  }
+  return ergebnis;
+}

@@ -3,6 +3,7 @@
 // fetched here by its key ("Unit.Key", prefix + number, or a bare word).
 // Texts are UTF-8; keys are compared without regard to letter case.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,3 +56,9 @@ class TMehrsprachig {
 
 // The one table of the program.
 extern TMehrsprachig Mehrsprachig;
+
+// Fills "%s", "%d" and "%f" of a text of the table, in order, with the given
+// texts; "%%" gives "%". Missing arguments leave the rest of the text
+// unfilled, surplus ones are ignored: a translated text with other
+// placeholders than the built-in one never reads beyond its arguments.
+std::string TextFormatieren(std::string_view muster, std::initializer_list<std::string_view> argumente);

@@ -2,6 +2,7 @@
 #include <atomic>
 
 #include "foundation/RovuMeldungen.h"
+#include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuXML.h"
 #include "foundation/RovuXMLIntern.h"
 #include "platform/fs/DataPath.h"
@@ -41,7 +42,7 @@ void TDateiEingebunden::InhalteLaden() {
     const std::string pfad = platform::resolveDataPath(name, ArbeitsverzeichnisDaten).string();
     std::string datei, fehler;
     if (!RovuXMLIntern::DateiLesen(pfad, datei, fehler)) {
-      MeldungAusgeben(fehler, RovuXMLIntern::Formatieren("Datei \"%s\" konnte nicht gelesen werden", {pfad}), 2);
+      MeldungAusgeben(fehler, TextFormatieren("Datei \"%s\" konnte nicht gelesen werden", {pfad}), 2);
     }
     // Lines joined without separator, as the reader joins them; an 8-bit line
     // is converted rather than lost.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <new>
 
+#include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXMLIntern.h"
@@ -111,7 +112,7 @@ bool TRovuXMLDatei::SpeichernDatei(const std::string& basisVerzeichnis, const st
   KnotenSchreiben(wurzel, "", aus);
   std::string fehler;
   if (!platform::atomicSave(pfad, aus, &fehler)) {
-    MeldungAusgeben(fehler, Formatieren("Datei %s konnte nicht gespeichert werden", {pfad.string()}), 2);
+    MeldungAusgeben(fehler, TextFormatieren("Datei %s konnte nicht gespeichert werden", {pfad.string()}), 2);
     return false;
   }
   return true;

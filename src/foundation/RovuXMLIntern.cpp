@@ -18,30 +18,6 @@ std::string Text(std::string_view schluessel, std::string_view ersatz) {
   return text;
 }
 
-std::string Formatieren(std::string_view muster, std::initializer_list<std::string_view> argumente) {
-  std::string ergebnis;
-  ergebnis.reserve(muster.size() + 64);
-  auto arg = argumente.begin();
-  for (size_t i = 0; i < muster.size(); ++i) {
-    const char c = muster[i];
-    if (c == '%' && i + 1 < muster.size()) {
-      const char art = muster[i + 1];
-      if (art == '%') {
-        ergebnis += '%';
-        ++i;
-        continue;
-      }
-      if ((art == 's' || art == 'd' || art == 'f') && arg != argumente.end()) {
-        ergebnis += *arg++;
-        ++i;
-        continue;
-      }
-    }
-    ergebnis += c;
-  }
-  return ergebnis;
-}
-
 std::string AllesErsetzen(std::string_view text, std::string_view alt, std::string_view neu) {
   std::string ergebnis;
   if (alt.empty()) return std::string(text);

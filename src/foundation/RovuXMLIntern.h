@@ -13,11 +13,6 @@ namespace RovuXMLIntern {
 // a message is never reported empty.
 std::string Text(std::string_view schluessel, std::string_view ersatz);
 
-// Fills "%s", "%d" and "%f" of a message text, in order, with the given texts;
-// "%%" gives "%". Missing arguments leave the rest of the text unfilled. (The
-// sound unit fills its messages with it too.)
-std::string Formatieren(std::string_view muster, std::initializer_list<std::string_view> argumente);
-
 // Replaces every occurrence of `alt` by `neu`, left to right; occurrences
 // inside inserted text are not replaced again.
 std::string AllesErsetzen(std::string_view text, std::string_view alt, std::string_view neu);

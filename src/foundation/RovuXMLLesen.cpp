@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "foundation/RovuMeldungen.h"
+#include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuXML.h"
 #include "foundation/RovuXMLIntern.h"
 #include "foundation/Zeichensatz.h"
@@ -207,13 +208,13 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(FPfad, ec)) {
-    SystemFehlerMeldung(ENOENT, Formatieren("Datei \"%s\" nicht gefunden", {FPfad}), 2);
+    SystemFehlerMeldung(ENOENT, TextFormatieren("Datei \"%s\" nicht gefunden", {FPfad}), 2);
     return false;
   }
   std::string fehler;
   size_t groesse = 0;
   if (!DateiLesen(FPfad, FDatei, groesse, fehler)) {
-    MeldungAusgeben(fehler, Formatieren("Datei \"%s\" konnte nicht gelesen werden", {FPfad}), 2);
+    MeldungAusgeben(fehler, TextFormatieren("Datei \"%s\" konnte nicht gelesen werden", {FPfad}), 2);
     return false;
   }
   std::string_view text(FDatei.get(), groesse);
@@ -511,7 +512,7 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
   TiefenZaehler tiefe;
   if (t_tiefe > XMLMaxTiefe) {
     MeldungAusgeben("",
-                    Formatieren("Zu tief verschachtelte xml-Knoten in Datei \"%s\", Zeile %d (%d. Zeichen); "
+                    TextFormatieren("Zu tief verschachtelte xml-Knoten in Datei \"%s\", Zeile %d (%d. Zeichen); "
                                 "der Rest der Datei wird nicht gelesen",
                                 {dateiname, std::to_string(GeleseneZeilen()), std::to_string(GelieferteZeichen())}),
                     2);
@@ -611,7 +612,7 @@ bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXML
 void TRovuXML::Ablehnung(const char* schluessel, const char* muster, std::string_view name,
                          const std::string& dateiname) {
   MeldungAusgeben("",
-                  Formatieren(Text(schluessel, muster),
+                  TextFormatieren(Text(schluessel, muster),
                               {name, dateiname, std::to_string(GeleseneZeilen()), std::to_string(GelieferteZeichen())}),
                   2);
 }

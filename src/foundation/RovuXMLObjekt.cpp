@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -27,7 +28,7 @@ thread_local std::vector<std::string> t_ladendeDateien;
 void KeineDatei() { MeldungAusgeben("", "Keine XML-Datei definiert", 0); }
 
 std::string Abstrakt(const char* funktion) {
-  MeldungAusgeben("", Formatieren("Abstrakte Funktion \"%s\" aufgerufen", {funktion}), 0);
+  MeldungAusgeben("", TextFormatieren("Abstrakte Funktion \"%s\" aufgerufen", {funktion}), 0);
   return "0.0";
 }
 
@@ -83,7 +84,7 @@ bool TRovuXMLObjekt::ExterneDateiLaden(const std::string& dateiname, void* daten
   const std::string pfad = platform::resolveDataPath(dateiname, basis).string();
   if (std::find(t_ladendeDateien.begin(), t_ladendeDateien.end(), pfad) != t_ladendeDateien.end()) {
     MeldungAusgeben("",
-                    Formatieren("Zirkelbezug: \"ExterneDatei\" \"%s\" in Datei \"%s\" wird bereits geladen",
+                    TextFormatieren("Zirkelbezug: \"ExterneDatei\" \"%s\" in Datei \"%s\" wird bereits geladen",
                                 {dateiname, Info.Dateiname}),
                     2);
     return false;
@@ -120,7 +121,7 @@ bool TRovuXMLObjekt::DokumentLesen(const TParse& item, void* daten) {
     KnotenLesen(daten, [this](const TParse& p, void* d) { return WurzelLesen(p, d); });
     return true;
   }
-  MeldungAusgeben("", Formatieren(Text("RovuXML.NichtRovu", "Keine Rovu-Datei (\"%s\")"), {Info.Dateiname}), 2);
+  MeldungAusgeben("", TextFormatieren(Text("RovuXML.NichtRovu", "Keine Rovu-Datei (\"%s\")"), {Info.Dateiname}), 2);
   return false;
 }
 
@@ -143,7 +144,7 @@ bool TRovuXMLObjekt::WurzelLesen(const TParse& item, void* daten) {
     KnotenLesen(daten, [this](const TParse& p, void* d) { return Lesen(p, d); });
     return true;
   }
-  MeldungAusgeben("", Formatieren(Text("RovuXML.FalscherTyp", "Falscher Knotenname (\"%s\")"), {item.Name}), 2);
+  MeldungAusgeben("", TextFormatieren(Text("RovuXML.FalscherTyp", "Falscher Knotenname (\"%s\")"), {item.Name}), 2);
   return false;
 }
 
@@ -219,7 +220,7 @@ bool TRovuXMLObjekt::Versionspruefung() {
   const std::string min = MinDateiVersion();
   const std::string aktuell = DateiVersion();
   const auto melden = [](const char* schluessel, const char* muster, std::initializer_list<std::string_view> a,
-                         uint8_t schwere) { MeldungAusgeben("", Formatieren(Text(schluessel, muster), a), schwere); };
+                         uint8_t schwere) { MeldungAusgeben("", TextFormatieren(Text(schluessel, muster), a), schwere); };
   if (v < min) {
     melden("RovuAllgStandardoperationen.ErrorOldFile",
            "Dateiversion zu alt: %s ist Version %s - Version %s erforderlich", {d, v, min}, 2);

@@ -1,6 +1,7 @@
 // The writing half of TRovuXML: one element per line, CR LF line ends, no
 // indentation. The '>' that ends an element is written by the next write, so
 // an element without children can still end in "/>".
+#include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
@@ -21,7 +22,7 @@ bool TRovuXML::Speichern(const std::string& basisVerzeichnis, const std::string&
   const bool ok = platform::atomicSave(pfad, FAusgabe, &fehler);
   std::string().swap(FAusgabe);
   if (!ok) {
-    MeldungAusgeben(fehler, Formatieren("Datei %s konnte nicht gespeichert werden", {pfad}), 2);
+    MeldungAusgeben(fehler, TextFormatieren("Datei %s konnte nicht gespeichert werden", {pfad}), 2);
   }
   return ok;
 }

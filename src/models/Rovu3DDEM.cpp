@@ -202,9 +202,7 @@ bool TRovu3DDEM::DEMLesen(const std::string& dateiname, const gfx::Vector3& ursp
   const std::filesystem::path pfad = platform::resolveDataPath(dateiname, Datenverzeichnis);
   std::ifstream datei(pfad, std::ios::binary);
   if (!datei) {
-    char puffer[1024];
-    std::snprintf(puffer, sizeof puffer, Mehrsprachig.Text("Rovu3DDEM.DateiFehlt").c_str(), pfad.string().c_str());
-    MeldungAusgeben("", puffer, 2);
+    MeldungAusgeben("", TextFormatieren(Mehrsprachig.Text("Rovu3DDEM.DateiFehlt"), {pfad.string()}), 2);
     return false;
   }
   try {

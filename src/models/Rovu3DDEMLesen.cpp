@@ -18,12 +18,6 @@ constexpr float kFehlwert = 32767;
 
 void Melden(const std::string& text) { MeldungAusgeben("", text, 2); }
 
-std::string MitText(const char* schluessel, const std::string& wert) {
-  char puffer[512];
-  std::snprintf(puffer, sizeof puffer, Mehrsprachig.Text(schluessel).c_str(), wert.c_str());
-  return puffer;
-}
-
 template <class T>
 T Wert(const uint8_t* daten) {
   T wert;
@@ -63,16 +57,13 @@ int32_t ZeilenWert(const std::string& zeile) {
 bool DEMGitterLesen(std::span<const uint8_t> bytes, const gfx::Vector3& ursprung, TDEMGitter& gitter) {
   gitter = {};
   if (bytes.size() < kTextLaenge) {
-    char puffer[256];
-    std::snprintf(puffer, sizeof puffer, Mehrsprachig.Text("Rovu3DDEM.HeaderFehler").c_str(),
-                  static_cast<int>(bytes.size()));
-    Melden(puffer);
+    Melden(TextFormatieren(Mehrsprachig.Text("Rovu3DDEM.HeaderFehler"), {std::to_string(bytes.size())}));
     return false;
   }
   const std::vector<std::string> zeilen = TextZeilen(std::string(bytes.begin(), bytes.begin() + kTextLaenge));
   const std::string version = Getrimmt(zeilen[0]);
   if (version != "*MICRODEM DEM" && version != "*MICRODEM v.2") {
-    Melden(MitText("Rovu3DDEM.UnbekanntesDEM", version));
+    Melden(TextFormatieren(Mehrsprachig.Text("Rovu3DDEM.UnbekanntesDEM"), {version}));
     return false;
   }
   gitter.Version2 = version == "*MICRODEM v.2";

@@ -21,12 +21,6 @@
 
 namespace {
 
-std::string MitName(const std::string& muster, const std::string& name) {
-  std::vector<char> text(muster.size() + name.size() + 1);
-  std::snprintf(text.data(), text.size(), muster.c_str(), name.c_str());
-  return text.data();
-}
-
 std::unique_ptr<TRovu3DLS3Landschaft> NeuerRecord(const std::string& name) {
   auto record = std::make_unique<TRovu3DLS3Landschaft>();
   record->Name = NameGross(name);
@@ -88,7 +82,7 @@ THResult TRovu3DRovuLS3Datei::LadenMit(TVerknuepfungsParameter& parameter, int32
   } else if (!DateiVorhanden(Datenverzeichnis, name)) {
     // No record is left behind for a file that is not there: a later link may
     // find it once it has been written.
-    SystemFehlerMeldung(0, MitName(Mehrsprachig.Text("Rovu3DRovuLS3Datei.FileNotFound"), name), 2);
+    SystemFehlerMeldung(0, TextFormatieren(Mehrsprachig.Text("Rovu3DRovuLS3Datei.FileNotFound"), {name}), 2);
     return kFehler;
   } else {
     std::unique_ptr<TRovu3DLS3> neu = NeuerRecord(name);
@@ -101,7 +95,7 @@ THResult TRovu3DRovuLS3Datei::LadenMit(TVerknuepfungsParameter& parameter, int32
       neu.reset();
       gefunden(record);
     } else {
-      MeldungAusgeben("", MitName(Mehrsprachig.Text("Rovu3DRovuLS3Datei.Load"), name), 5);
+      MeldungAusgeben("", TextFormatieren(Mehrsprachig.Text("Rovu3DRovuLS3Datei.Load"), {name}), 5);
       LS3 = eigener;
       FImListe = true;
       ergebnis = DateiEinlesen(Datenverzeichnis, LS3->Name, &verknuepfungen);

@@ -24,12 +24,6 @@ namespace {
 
 constexpr uint32_t kLsbFVF = 0x212;
 
-std::string MitName(const std::string& muster, const std::string& name) {
-  char puffer[512];
-  std::snprintf(puffer, sizeof puffer, muster.c_str(), name.c_str());
-  return puffer;
-}
-
 // A quarter turn about the vertical axis: (x, y) -> (y, -x).
 void Vierteldrehung(float& x, float& y) {
   const float alt = x;
@@ -50,7 +44,7 @@ THResult SubsetMeshErzeugen(TRovu3DMesh& mesh) {
   const gfx::Result r = gfx::Mesh::create(dreiecke, static_cast<uint32_t>(mesh.Vertices.size()), kLsbFVF, mesh.Mesh);
   if (r != gfx::kOk) {
     mesh.Mesh.reset();
-    DirectXFehlerMeldung(r, MitName(Mehrsprachig.Text("Rovu3DRovuLS3Datei.CreateMesh"), mesh.Name), 2);
+    DirectXFehlerMeldung(r, TextFormatieren(Mehrsprachig.Text("Rovu3DRovuLS3Datei.CreateMesh"), {mesh.Name}), 2);
     return r;
   }
   const TRovu3DVertexArray v = mesh.Vertices;

@@ -26,18 +26,6 @@ namespace {
 // broken or hostile file; nothing is allocated for them.
 constexpr int32_t kMaxAnzahl = 1 << 20;
 
-std::string MitZahl(const std::string& muster, int64_t zahl, const std::string& text) {
-  char puffer[512];
-  std::snprintf(puffer, sizeof puffer, muster.c_str(), static_cast<int>(zahl), text.c_str());
-  return puffer;
-}
-
-std::string MitText(const std::string& muster, const std::string& text) {
-  char puffer[512];
-  std::snprintf(puffer, sizeof puffer, muster.c_str(), text.c_str());
-  return puffer;
-}
-
 bool ImBereich(int64_t wert, int64_t von, int64_t bis) { return wert >= von && wert <= bis; }
 
 }  // namespace
@@ -54,7 +42,7 @@ void TRovu3DRovuLS3Datei::Lesefehler(const std::string& was) {
 THResult TRovu3DRovuLS3Datei::Ls3Lesen(const std::string& basisVerzeichnis, const std::string& dateiname,
                                             TVerknuepfungsListe* verknuepfungen) {
   if (!DateiVorhanden(basisVerzeichnis, dateiname)) {
-    MeldungAusgeben("", MitText(Mehrsprachig.Text("Rovu3DRovuLS3Datei.FileNotFound"), dateiname), 2);
+    MeldungAusgeben("", TextFormatieren(Mehrsprachig.Text("Rovu3DRovuLS3Datei.FileNotFound"), {dateiname}), 2);
     return kFehler;
   }
   FEigenesLS3 = std::make_unique<TRovu3DLS3Landschaft>();
@@ -77,7 +65,7 @@ THResult TRovu3DRovuLS3Datei::DateiEinlesen(const std::string& basisVerzeichnis,
   }
   const THResult r = LadenDatei(basisVerzeichnis, dateiname, verknuepfungen);
   if (FLsb && (r != kOK || FLesefehler))
-    SystemFehlerMeldung(0, MitText(Mehrsprachig.Text("Rovu3DRovuLS3Datei.FileNotFound"), LS3->Name), 2);
+    SystemFehlerMeldung(0, TextFormatieren(Mehrsprachig.Text("Rovu3DRovuLS3Datei.FileNotFound"), {LS3->Name}), 2);
   FLsb.reset();
   LadeSubset.reset();
   if (AlteVersion()) NachAlterVersion(verknuepfungen);
@@ -214,7 +202,7 @@ void TRovu3DRovuLS3Datei::VerknuepfteLesen(void* daten) {
   PfadErgaenzen(v->Datei.Dateiname, DateiVerzeichnis());
   auto* liste = static_cast<TVerknuepfungsListe*>(daten);
   if (!liste) {
-    MeldungAusgeben("", MitText(Mehrsprachig.Text("Rovu3DRovuLS3Datei.VerknuepfLaden"), v->Datei.Dateiname), 2);
+    MeldungAusgeben("", TextFormatieren(Mehrsprachig.Text("Rovu3DRovuLS3Datei.VerknuepfLaden"), {v->Datei.Dateiname}), 2);
     return;
   }
   auto kopie = std::make_unique<TVerknuepfungsParameter>();
@@ -492,7 +480,7 @@ void TRovu3DRovuLS3Datei::LsbGeometrieLesen() {
   const size_t indizes = s.MeshI;
   s.Vertices.clear();
   s.Indizes.clear();
-  const std::string teil = MitZahl("Subset %d, %s", LS3->SubsetAnzahl(), Dateiname());
+  const std::string teil = "Subset " + std::to_string(LS3->SubsetAnzahl()) + ", " + Dateiname();
   if (!FLsb) {
     Lesefehler("Geometriedatei " + LsbDateiname(Dateiname()) + " fehlt");
     return;
@@ -542,7 +530,7 @@ static void UngueltigeDreieckeEntfernen(TRovu3DIndexArray& indizes, size_t verte
     if (schlecht == indizes.begin() + ende) {
       for (size_t k = i; k < ende; ++k) indizes[ziel++] = indizes[k];
     } else if (!gemeldet) {
-      MeldungAusgeben("", MitZahl(Mehrsprachig.Text("Rovu3DRovuLS3Datei.IndexVertex"), *schlecht, meshName), 2);
+      MeldungAusgeben("", TextFormatieren(Mehrsprachig.Text("Rovu3DRovuLS3Datei.IndexVertex"), {std::to_string(*schlecht), meshName}), 2);
       gemeldet = true;
     }
   }

@@ -22,12 +22,6 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-std::string Formatiert(const std::string& muster, const std::string& wert) {
-  std::vector<char> text(muster.size() + wert.size() + 1);
-  std::snprintf(text.data(), text.size(), muster.c_str(), wert.c_str());
-  return text.data();
-}
-
 // The folder part of a stored name, with its separator; empty without one.
 std::string Ordner(const std::string& name) {
   const size_t trenner = name.find_last_of("\\/");
@@ -47,7 +41,7 @@ THResult TRovu3DXFile::Laden(void*, TVerknuepfungsParameter& parameter, TVerknue
   const std::string& name = parameter.Datei.Dateiname;
   std::error_code fehler;
   if (!std::filesystem::is_regular_file(platform::resolveDataPath(name, Datenverzeichnis), fehler)) {
-    DirectXFehlerMeldung(0, Formatiert(Mehrsprachig.Text("Rovu3DXFile.FileNotFound"), name), 2);
+    DirectXFehlerMeldung(0, TextFormatieren(Mehrsprachig.Text("Rovu3DXFile.FileNotFound"), {name}), 2);
     return kFehler;
   }
   TGlobaleListen* listen = SzenenListen();
@@ -78,7 +72,7 @@ void TRovu3DXFile::DatensatzTeilen(TRovu3DX* datei) {
 
 bool TRovu3DXFile::DateiLaden(std::unique_ptr<TRovu3DXDaten> datei) {
   TGlobaleListen& listen = *SzenenListen();
-  MeldungAusgeben("", Formatiert(Mehrsprachig.Text("Rovu3DXFile.Load"), datei->Name), 5);
+  MeldungAusgeben("", TextFormatieren(Mehrsprachig.Text("Rovu3DXFile.Load"), {datei->Name}), 5);
   datei->Mesh->Mesh.reset();
   gfx::XMeshData geladen;
   const gfx::Result r = gfx::loadXFile(platform::resolveDataPath(datei->Name, Datenverzeichnis), geladen);
@@ -87,7 +81,7 @@ bool TRovu3DXFile::DateiLaden(std::unique_ptr<TRovu3DXDaten> datei) {
                                         : nullptr;
   if (!mesh) {
     DirectXFehlerMeldung(gfx::failed(r) ? r : gfx::kFail,
-                         Formatiert(Mehrsprachig.Text("Rovu3DXFile.LoadMeshFromX"), datei->Name), 2);
+                         TextFormatieren(Mehrsprachig.Text("Rovu3DXFile.LoadMeshFromX"), {datei->Name}), 2);
     listen.Meshes->Freigeben(datei->Mesh);
     return false;
   }

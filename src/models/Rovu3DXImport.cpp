@@ -23,18 +23,6 @@ namespace {
 constexpr uint32_t kLsbFVF = 0x212;
 constexpr uint32_t kLsbVertexGroesse = 40;
 
-std::string Formatiert(const std::string& muster, const std::string& text) {
-  char puffer[512];
-  std::snprintf(puffer, sizeof puffer, muster.c_str(), text.c_str());
-  return puffer;
-}
-
-std::string Formatiert(const std::string& muster, int32_t zahl) {
-  char puffer[512];
-  std::snprintf(puffer, sizeof puffer, muster.c_str(), static_cast<int>(zahl));
-  return puffer;
-}
-
 // Without a user interface the stored choices count as confirmed and boxes
 // become reports.
 class TOhneOberflaeche : public TXImportHost {
@@ -120,7 +108,7 @@ bool XImportieren(TRovu3DRovuLS3DateiBasis& objekt, const std::string& dateiname
   TXImportEinstellungen wahl = einstellungen;
   if (!h.DialogBestaetigen(dialogZeigen, wahl)) return false;
 
-  const std::string ladeFehler = Formatiert(Mehrsprachig.Text("Rovu3DXFile.LoadMeshFromX"), dateiname);
+  const std::string ladeFehler = TextFormatieren(Mehrsprachig.Text("Rovu3DXFile.LoadMeshFromX"), {dateiname});
   gfx::XMeshData x;
   gfx::Result r = gfx::loadXFile(platform::resolveDataPath(dateiname, Datenverzeichnis), x);
   if (r == gfx::kOk && x.mesh) r = x.mesh->optimize(gfx::kMeshOptimizeCompact | gfx::kMeshOptimizeAttrSort);
@@ -171,7 +159,7 @@ bool XImportieren(TRovu3DRovuLS3DateiBasis& objekt, const std::string& dateiname
       geloescht += VerticesZusammenfassen(mesh->Vertices, mesh->Indizes, true, wahl.Abstand, wahl.UV, wahl.Smooth);
     if (ZentralObjekt->D3Device.load()) SubsetMeshErzeugen(*mesh);
   }
-  if (geloescht != 0) h.InfoBox(Formatiert(Mehrsprachig.Text("Rovu3DRovuLS3Datei.GeloeschteVert"), geloescht));
+  if (geloescht != 0) h.InfoBox(TextFormatieren(Mehrsprachig.Text("Rovu3DRovuLS3Datei.GeloeschteVert"), {std::to_string(geloescht)}));
 
   for (size_t m = 0; m < x.materials.size(); ++m) {
     if (!benutzt[m]) continue;

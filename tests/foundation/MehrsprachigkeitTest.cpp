@@ -184,3 +184,23 @@ TEST(Mehrsprachigkeit, ConcurrentFirstLookupsAndRebuildsAgree) {
 TEST(Mehrsprachigkeit, GlobalTableServesTheProgram) {
   EXPECT_EQ(Mehrsprachig.Text("rovu3grafik.present"), "Present fehlgeschlagen");
 }
+
+// Placeholders are filled from the given texts only: a text with more
+// placeholders than arguments (a translation, a stray "%s" in a file name)
+// keeps the rest as written instead of reading beyond its arguments.
+TEST(Mehrsprachigkeit, TextFormatierenFillsOnlyWhatItIsGiven) {
+  struct Fall {
+    const char* muster;
+    std::initializer_list<std::string_view> argumente;
+    const char* ergebnis;
+  };
+  const Fall faelle[] = {
+      {"Datei %s fehlt", {"a.ls3"}, "Datei a.ls3 fehlt"},
+      {"%d von %s", {"3", "x"}, "3 von x"},
+      {"%s und %s und %s", {"a"}, "a und %s und %s"},
+      {"100%% %f", {"1,5"}, "100% 1,5"},
+      {"%x %n %s%", {"a"}, "%x %n a%"},
+      {"ohne Platzhalter", {"überzählig"}, "ohne Platzhalter"},
+  };
+  for (const Fall& f : faelle) EXPECT_EQ(TextFormatieren(f.muster, f.argumente), f.ergebnis) << f.muster;
+}

@@ -8,7 +8,7 @@
 namespace soundtexte {
 
 std::string Fuellen(std::string_view muster, std::initializer_list<std::string_view> argumente) {
-  return RovuXMLIntern::Formatieren(muster, argumente);
+  return TextFormatieren(muster, argumente);
 }
 
 std::string Zahl(double wert) {
