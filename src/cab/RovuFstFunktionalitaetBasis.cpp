@@ -95,8 +95,9 @@ bool DreiD(const TRovuAllgSound& sound) {
 void TFstFunktionBasis::AllgSoundStarten(bool laufStart, TRovuAllgSound& sound) {
   if ((laufStart && !DreiD(sound)) || sound.Index != -1) return;
   sound.SoundErzeugen();
-  // A sound with dependencies starts through its triggers.
-  if (sound.AnzahlAbhaengigkeiten() == 0) SoundAbspielen(sound.Index);
+  // A sound with triggers waits for them; one whose dependencies only shape
+  // its volume and pitch runs from now on and follows its curves.
+  if (sound.AnzahlTrigger() == 0) SoundAbspielen(sound.Index);
 }
 
 void TFstFunktionBasis::AllgSoundStoppen(bool laufStart, TRovuAllgSound& sound) {

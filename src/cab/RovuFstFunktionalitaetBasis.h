@@ -97,7 +97,7 @@ class TFstFunktionBasis : public TRovuXMLObjekt {
   static void SoundAbspielen(int32_t& index);
   // Ends the loop of the sound of `index` (its run-out plays).
   static void SoundLoopBeenden(int32_t& index);
-  // A general sound: created (and, without dependencies, played) when it is
+  // A general sound: created (and, without triggers, played) when it is
   // a 3D sound or `laufStart` is false; freed when it is not a 3D sound or
   // `laufStart` is false.
   static void AllgSoundStarten(bool laufStart, TRovuAllgSound& sound);

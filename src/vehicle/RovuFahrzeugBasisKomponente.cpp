@@ -46,7 +46,9 @@ void TFahrzeugBasisKomponente::SoundStarten(bool nurAussen, TRovuAllgSound& soun
   if (nurAussen && !AllgSoundDreiD(sound)) return;
   if (sound.Index != -1) return;
   sound.SoundErzeugen();
-  if (sound.AnzahlAbhaengigkeiten() == 0) SoundAbspielen(sound.Index);
+  // Only a trigger starts a sound later; one whose dependencies merely shape
+  // its volume and pitch runs from now on and follows its curves.
+  if (sound.AnzahlTrigger() == 0) SoundAbspielen(sound.Index);
 }
 
 void TFahrzeugBasisKomponente::SoundStoppen(bool nurInnen, TRovuAllgSound& sound) {

@@ -85,8 +85,8 @@ class TFahrzeugBasisKomponente : public TRovuXMLObjekt {
  protected:
   // A general sound of the component. Starting: when the sound is heard
   // outside or `nurAussen` is false, its manager sound is made when it has
-  // none, and a sound without dependencies is played at once (one with
-  // dependencies starts through its triggers). Stopping: when the sound is
+  // none, and a sound without triggers is played at once (one with
+  // triggers starts through them). Stopping: when the sound is
   // not heard outside or `nurInnen` is false, its manager sound is freed.
   void SoundStarten(bool nurAussen, TRovuAllgSound& sound);
   void SoundStoppen(bool nurInnen, TRovuAllgSound& sound);

@@ -172,4 +172,24 @@ TEST(FstFunktionenWeitere, ACabSoundIsNamedAfterItsFileAndFollowsTheQuantities) 
   EXPECT_NE(text.find("<FuehrerstandSound>\r\n<Sound Lautstaerke=\"1\">\r\n<Datei Dateiname=\"Sound\\Horn\\horn.wav\"/>"), std::string::npos) << text;
 }
 
+TEST(FstFunktionenWeitere, ACabSoundWaitsOnlyForATrigger) {
+  TFstTestLauf lauf;
+  TFuehrerstand fst;
+  // A fan whose volume follows the speed, and a chime that a rising speed starts.
+  lauf.Laden(fst,
+             "<FuehrerstandSound><Sound><Datei Dateiname=\"luefter.wav\"/></Sound>"
+             "<Abhaengigkeit PhysikGroesse=\"1\" LautstaerkeAbh=\"1\"><Kennfeld><Pkt PktX=\"0\" PktY=\"0.2\"/>"
+             "<Pkt PktX=\"40\" PktY=\"1\"/></Kennfeld></Abhaengigkeit></FuehrerstandSound>\n"
+             "<FuehrerstandSound><Sound><Datei Dateiname=\"gong.wav\"/></Sound>"
+             "<Abhaengigkeit PhysikGroesse=\"1\" Trigger=\"1\" TriggerGrenze=\"5\"/></FuehrerstandSound>\n");
+  ASSERT_EQ(fst.Funktionen.size(), 2u);
+  fst.Aktivieren();
+  EXPECT_EQ(lauf.Verwaltung->Aufrufe, (std::vector<std::string>{"play 0"}));
+  TPhysikGroessen g{};
+  g[1] = 6;
+  fst.GroessenUebergeben(g, 35);
+  EXPECT_EQ(lauf.Verwaltung->Aufrufe, (std::vector<std::string>{"play 0", "play 1"}));
+  fst.Deaktivieren();
+}
+
 }  // namespace

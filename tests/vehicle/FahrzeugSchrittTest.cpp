@@ -188,39 +188,56 @@ TEST_F(FahrzeugSchrittTest, ResetSettlesTheVehicleWithOneStep) {
 
 // ---- sounds ----
 
-std::unique_ptr<TFahrzeugSound> Sound(const std::string& datei, bool dreiD, bool abhaengig) {
+enum class Abh { Keine, Kurve, Trigger };
+
+// A sound with no dependency, one that only shapes its volume, or one that a
+// rising speed starts.
+std::unique_ptr<TFahrzeugSound> Sound(const std::string& datei, bool dreiD, Abh abh) {
   auto s = std::make_unique<TFahrzeugSound>();
   s->Sound->Sounddaten->Sounddaten.Datei.Dateiname = datei;
   s->Sound->Sounddaten->Sounddaten.dreiD = dreiD;
-  if (abhaengig) s->Sound->Abhaengigkeiten.push_back(std::make_shared<TRovuAllgSoundAbhaengigkeit>());
+  if (abh != Abh::Keine) {
+    auto a = std::make_shared<TRovuAllgSoundAbhaengigkeit>();
+    a->PhysikGroesse = 1;
+    if (abh == Abh::Kurve) {
+      a->LautstaerkeAbh = true;
+      a->Kennfeld.Punkte = {{0, 0.2f}, {40, 1.0f}};
+    } else {
+      a->Trigger = 1;
+      a->TriggerGrenze = 1;
+    }
+    s->Sound->Abhaengigkeiten.push_back(std::move(a));
+  }
   return s;
 }
 
 TEST_F(FahrzeugSchrittTest, RolesStartAndStopTheSoundsHeardThere) {
-  fz_.Sounds.push_back(Sound("innen.wav", false, false));
-  fz_.Sounds.push_back(Sound("aussen.wav", true, false));
-  fz_.Sounds.push_back(Sound("motor.wav", true, true));
+  fz_.Sounds.push_back(Sound("innen.wav", false, Abh::Keine));
+  fz_.Sounds.push_back(Sound("aussen.wav", true, Abh::Keine));
+  fz_.Sounds.push_back(Sound("motor.wav", true, Abh::Kurve));
+  fz_.Sounds.push_back(Sound("anfahren.wav", true, Abh::Trigger));
   Fertig();
   TSoundVerwaltungAttrappe& v = *lauf_.Verwaltung;
   fz_.ZustandSetzen(RolleFuehrend);
-  EXPECT_EQ(v.Erzeugt, (std::vector<std::string>{"innen.wav", "aussen.wav", "motor.wav"}));
-  // Sounds without dependencies play at once; the others wait for their triggers.
-  EXPECT_EQ(v.Aufrufe, (std::vector<std::string>{"play 0", "play 1"}));
+  EXPECT_EQ(v.Erzeugt, (std::vector<std::string>{"innen.wav", "aussen.wav", "motor.wav", "anfahren.wav"}));
+  // Only a trigger makes a sound wait: one whose curves merely shape its
+  // volume plays at once, like one without dependencies.
+  EXPECT_EQ(v.Aufrufe, (std::vector<std::string>{"play 0", "play 1", "play 2"}));
   v.Aufrufe.clear();
   // Role 1 stops exactly the 2D sound and keeps the 3D ones running.
   fz_.ZustandSetzen(RolleSpielerzug);
   EXPECT_EQ(v.Aufrufe, (std::vector<std::string>{"stop 0", "frei 0"}));
   EXPECT_EQ(fz_.Sounds[0]->Sound->Index, -1);
   EXPECT_EQ(fz_.Sounds[1]->Sound->Index, 1);
-  EXPECT_EQ(v.Erzeugt.size(), 3u);
+  EXPECT_EQ(v.Erzeugt.size(), 4u);
   // Far away all go.
   v.Aufrufe.clear();
   fz_.ZustandSetzen(RolleFern);
-  EXPECT_EQ(v.Aufrufe, (std::vector<std::string>{"stop 1", "frei 1", "stop 2", "frei 2"}));
+  EXPECT_EQ(v.Aufrufe, (std::vector<std::string>{"stop 1", "frei 1", "stop 2", "frei 2", "stop 3", "frei 3"}));
 }
 
 TEST_F(FahrzeugSchrittTest, SoundsFollowTheFrontPivot) {
-  fz_.Sounds.push_back(Sound("aussen.wav", true, false));
+  fz_.Sounds.push_back(Sound("aussen.wav", true, Abh::Keine));
   Fertig();
   fz_.ZustandSetzen(RolleNah);
   fz_.DrehpunktVorne = {100, 50, 2};

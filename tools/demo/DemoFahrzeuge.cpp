@@ -35,30 +35,33 @@ namespace {
 constexpr float kmh = 1.0f / 3.6f;
 constexpr const char* kOrdner = "Fahrzeuge\\Demo\\";
 
-// A looping 3D sound whose volume (and with `tonhoehe` also pitch) follows
-// the speed up to `vVoll`.
-std::unique_ptr<TFahrzeugSound> Sound(const std::string& datei, float vVoll, bool tonhoehe) {
+// The curve of a sound dependency on the speed (quantity 1): `stand` at
+// standstill rising to `voll` at `vVoll`, the same in either direction.
+std::shared_ptr<TRovuAllgSoundAbhaengigkeit> Geschwindigkeitskurve(float vVoll, float stand, float voll) {
+  auto a = std::make_shared<TRovuAllgSoundAbhaengigkeit>();
+  a->PhysikGroesse = 1;
+  a->Kennfeld.Punkte = {{-vVoll, voll}, {0, stand}, {vVoll, voll}};
+  return a;
+}
+
+// A looping 3D sound whose volume and pitch follow the speed up to `vVoll`.
+// A motor hums already at standstill; rolling is silent until the train moves.
+std::unique_ptr<TFahrzeugSound> Sound(const std::string& datei, float vVoll, bool motor) {
   auto s = std::make_unique<TFahrzeugSound>();
   TSounddaten& d = s->Sound->Sounddaten->Sounddaten;
   d.Datei.Dateiname = "Sound\\Demo\\" + datei;
   d.dreiD = true;
   d.Loop = true;
   d.Lautstaerke = 0.8f;
-  d.GeschwAendern = tonhoehe;
+  d.GeschwAendern = true;
   d.MinRadius = 10;
   d.MaxRadius = 400;
-  auto lautstaerke = std::make_shared<TRovuAllgSoundAbhaengigkeit>();
-  lautstaerke->PhysikGroesse = 1;
+  auto lautstaerke = Geschwindigkeitskurve(vVoll, motor ? 0.2f : 0.0f, 1.0f);
   lautstaerke->LautstaerkeAbh = true;
-  lautstaerke->Kennfeld.Punkte = {{0, 0.2f}, {vVoll, 1.0f}};
   s->Sound->Abhaengigkeiten.push_back(lautstaerke);
-  if (tonhoehe) {
-    auto pitch = std::make_shared<TRovuAllgSoundAbhaengigkeit>();
-    pitch->PhysikGroesse = 1;
-    pitch->SoundGeschwAbh = true;
-    pitch->Kennfeld.Punkte = {{0, 0.8f}, {vVoll, 1.3f}};
-    s->Sound->Abhaengigkeiten.push_back(pitch);
-  }
+  auto tonhoehe = Geschwindigkeitskurve(vVoll, motor ? 0.8f : 0.6f, motor ? 1.3f : 1.4f);
+  tonhoehe->SoundGeschwAbh = true;
+  s->Sound->Abhaengigkeiten.push_back(tonhoehe);
   return s;
 }
 

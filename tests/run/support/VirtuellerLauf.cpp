@@ -11,6 +11,7 @@
 #include "models/RovuModellArten.h"
 #include "platform/gfx/EglSurface.h"
 #include "platform/gfx/Math.h"
+#include "run/RovuSpielSteuerung.h"
 #include "run/Zug.h"
 #include "track/Register.h"
 
@@ -111,6 +112,15 @@ bool VirtuellerLauf::FahrplanStarten(const std::string& fpn) {
   Fahrplan->Starten(*Strecke);
   Fahrplan->ZuegeBerechnen();
   return true;
+}
+
+TZug* VirtuellerLauf::SpielerzugStarten(const std::string& fpn, const std::string& nummer) {
+  if (!FahrplanStarten(fpn)) return nullptr;
+  TZug* zug = Fahrplan->ZugSuchenNachNummer(nummer);
+  if (!zug) return nullptr;
+  TRovu3Grafik& g = *Grafik;
+  g.NachLaden = [&g, zug] { g.Steuerung->ZugUebernehmen(zug); };
+  return Beginnen() == 0 ? zug : nullptr;
 }
 
 void VirtuellerLauf::Bilder(int anzahl, double schritt) {

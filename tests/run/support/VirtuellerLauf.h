@@ -79,6 +79,11 @@ class VirtuellerLauf {
   // run connected and the timetable started with one step of every train.
   // False when the timetable cannot be read.
   bool FahrplanStarten(const std::string& fpn);
+  // The timetable started and the run begun with the train of that number
+  // taken over by the player once loading is done (when it is on the track
+  // by then); none when the timetable or the train is missing or the run
+  // cannot begin.
+  TZug* SpielerzugStarten(const std::string& fpn, const std::string& nummer);
   // `anzahl` frames, the clock advanced by `schritt` seconds before each.
   void Bilder(int anzahl, double schritt = 0.025);
   // The teardown after the main loop.

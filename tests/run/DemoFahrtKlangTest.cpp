@@ -1,0 +1,198 @@
+// What the player hears driving the demo timetable: the run headless on the
+// demo data with its sound rendered by a loopback device. RB 2701 is taken
+// over, the autopilot drives it off from Nordheim, and at a few speeds the
+// output is recorded: the locomotive's motor and rolling sounds grow louder
+// and higher with speed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SoundMessung.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "input_sound/sound/RovuSoundVerwaltung.h"
+#include "input_sound/sound/RovuStreamThread.h"
+#include "platform/thread/MainThreadQueue.h"
+#include "run/Rovu3Grafik.h"
+#include "run/RovuSpielSteuerung.h"
+#include "run/Zug.h"
+#include "support/LaufAttrappen.h"
+#include "support/VirtuellerLauf.h"
+
+using namespace testsupport;
+
+namespace {
+
+constexpr uint32_t kRate = 44100;
+constexpr double kFenster = 0.5;  // s recorded at each speed
+constexpr float kmh = 1.0f / 3.6f;
+
+// Both channels of [von, bis) seconds of a recording as one.
+std::vector<double> Mono(const Aufnahme& a, double von, double bis) {
+  std::vector<double> x;
+  for (auto i = static_cast<size_t>(von * a.rate); i < static_cast<size_t>(bis * a.rate) && i * 2 + 1 < a.samples.size();
+       ++i)
+    x.push_back((a.samples[i * 2] + a.samples[i * 2 + 1]) / 65536.0);
+  return x;
+}
+
+// What lies above `grenze` Hz: a fourth-order Butterworth high-pass (two
+// biquads). The motor's hum has its harmonics below it; rolling is a rumble
+// with much of its sound above.
+std::vector<double> Hochpass(std::vector<double> x, double rate, double grenze) {
+  const double w = 2 * M_PI * grenze / rate;
+  for (double q : {0.5412, 1.3066}) {
+    const double alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
+    const double b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, b2 = b0, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (double& v : x) {
+      const double y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1;
+      x1 = v;
+      y2 = y1;
+      y1 = y;
+      v = y;
+    }
+  }
+  return x;
+}
+
+double Effektivwert(const std::vector<double>& x) {
+  double summe = 0;
+  for (double v : x) summe += v * v;
+  return x.empty() ? 0 : std::sqrt(summe / static_cast<double>(x.size()));
+}
+
+// Sign changes per second: for noise, a measure of where its sound lies.
+double Nulldurchgaenge(const std::vector<double>& x, double rate) {
+  size_t n = 0;
+  for (size_t i = 1; i < x.size(); ++i)
+    if ((x[i] >= 0) != (x[i - 1] >= 0)) ++n;
+  return x.empty() ? 0 : static_cast<double>(n) * rate / static_cast<double>(x.size());
+}
+
+// The strongest period between 1/150 s and 1/25 s by normalised
+// autocorrelation, as a frequency: the motor's hum, whose fundamental lies
+// there while the rumble of rolling has no period.
+double Grundton(const std::vector<double>& x, double rate) {
+  double besteKorrelation = 0;
+  size_t besterAbstand = 0;
+  for (auto d = static_cast<size_t>(rate / 150); d <= static_cast<size_t>(rate / 25) && d < x.size(); ++d) {
+    double xy = 0, xx = 0, yy = 0;
+    for (size_t i = 0; i + d < x.size(); ++i) {
+      xy += x[i] * x[i + d];
+      xx += x[i] * x[i];
+      yy += x[i + d] * x[i + d];
+    }
+    const double r = xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+    if (r > besteKorrelation) {
+      besteKorrelation = r;
+      besterAbstand = d;
+    }
+  }
+  return besterAbstand ? rate / static_cast<double>(besterAbstand) : 0;
+}
+
+struct Messpunkt {
+  float kmh;
+  double pegel;          // RMS of everything heard
+  double brummen;        // Hz: the motor's fundamental
+  double rollen;         // RMS above 400 Hz
+  double rollenDurchg;   // zero crossings per second above 400 Hz
+};
+
+class DemoFahrtKlang : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::MainThreadQueue::instance().setMainThread();
+    alterOrdner_ = Datenverzeichnis;
+    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+    FuehrerstandFabrikSetzen([this] { return std::make_unique<ProtokollFuehrerstand>(p_); });
+  }
+  void TearDown() override {
+    FuehrerstandFabrikSetzen({});
+    platform::MainThreadQueue::instance().drain();
+    Datenverzeichnis = alterOrdner_;
+  }
+
+  // Renders in pieces of 10 ms; the refills the streaming threads ask for run
+  // on this (the main) thread in between, as the run's main loop does.
+  void Aufnehmen(platform::sound::Device& geraet, double sekunden) {
+    auto& q = platform::MainThreadQueue::instance();
+    for (size_t n = static_cast<size_t>(sekunden * 100 + 0.5); n > 0; --n) {
+      std::vector<int16_t> s(kRate / 100 * 2);
+      ASSERT_TRUE(geraet.render(s));
+      aufnahme_.Anhaengen(s);
+      const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (OffeneStreamBenachrichtigungen() > 0 && std::chrono::steady_clock::now() < bis)
+        q.waitAndDrain(std::chrono::milliseconds(2));
+      q.drain();
+    }
+  }
+
+  Protokoll p_;
+  Aufnahme aufnahme_;
+  std::string alterOrdner_;
+};
+
+TEST_F(DemoFahrtKlang, MotorAndRollingGrowLouderAndHigherWithSpeed) {
+  std::vector<Messpunkt> punkte;
+  {
+    VirtuellerLauf lauf;
+    std::string fehler;
+    auto geraet = platform::sound::Device::openLoopback(kRate, fehler);
+    ASSERT_TRUE(geraet) << fehler;
+    platform::sound::Device& ausgabe = *geraet;
+    auto verwaltung = std::make_unique<TSoundVerwaltung>();
+    verwaltung->GeraetSetzen(std::move(geraet));
+    lauf.Grafik->Zentrale->SoundVerwaltungSetzen(std::move(verwaltung));
+
+    TZug* zug = lauf.SpielerzugStarten("Fahrplaene\\Demo\\Demo.fpn", "2701");
+    ASSERT_NE(zug, nullptr);
+    TSpielSteuerung& st = *lauf.Grafik->Steuerung;
+    // A time jump until the train stands at its first platform, then the
+    // autopilot drives it off when it is due.
+    st.TasteGedrueckt(Taste::F1 + 3);
+    lauf.Bilder(1);
+    for (int i = 0; i < 2000 && st.Zeitsprung; ++i) lauf.Bilder(1);
+    lauf.Bilder(2);
+    ASSERT_EQ(zug->Zustand, ZugSpieler);
+    ASSERT_TRUE(st.AutopilotSchalten());
+
+    for (float ziel : {0.0f, 20.0f, 50.0f, 80.0f}) {
+      for (int i = 0; i < 6000 && zug->Geschwindigkeit < ziel * kmh; ++i) lauf.Bilder(1, 0.1);
+      ASSERT_GE(zug->Geschwindigkeit, ziel * kmh) << "the autopilot did not reach " << ziel << " km/h";
+      // The first 0.1 s may still carry the change of volume and pitch.
+      const double von = aufnahme_.Sekunden() + 0.1, bis = von + kFenster;
+      Aufnehmen(ausgabe, kFenster + 0.1);
+      const std::vector<double> x = Mono(aufnahme_, von, bis), oben = Hochpass(x, kRate, 400);
+      punkte.push_back({zug->Geschwindigkeit / kmh, Effektivwert(x), Grundton(x, kRate), Effektivwert(oben),
+                        Nulldurchgaenge(oben, kRate)});
+    }
+    lauf.Beenden();
+  }
+
+  std::ostringstream gefunden;
+  for (const Messpunkt& m : punkte)
+    gefunden << "\n" << m.kmh << " km/h: RMS " << m.pegel << ", motor hum " << m.brummen << " Hz, above 400 Hz RMS "
+             << m.rollen << " with " << m.rollenDurchg << " zero crossings/s";
+  ASSERT_EQ(punkte.size(), 4u);
+  // Standing, the motor idles and nothing rolls.
+  EXPECT_GT(punkte[0].pegel, 0.01) << gefunden.str();
+  EXPECT_LT(punkte[0].rollen, punkte[1].rollen / 3) << gefunden.str();
+  for (size_t i = 1; i < punkte.size(); ++i) {
+    EXPECT_GT(punkte[i].pegel, punkte[i - 1].pegel * 1.05) << gefunden.str();
+    EXPECT_GT(punkte[i].brummen, punkte[i - 1].brummen * 1.05) << gefunden.str();
+    EXPECT_GT(punkte[i].rollen, punkte[i - 1].rollen * 1.2) << gefunden.str();
+    if (i > 1) {
+      EXPECT_GT(punkte[i].rollenDurchg, punkte[i - 1].rollenDurchg * 1.03) << gefunden.str();
+    }
+  }
+  RecordProperty("Messung", gefunden.str());
+}
+
+}  // namespace
