@@ -183,7 +183,8 @@ TEST_F(EingabeFensterTest, DruckenInEineDateiSchreibtDasPdf) {
   testsupport::DruckdialogInDatei(QString::fromStdString(pdf.string()), gesehen);
   f.ButtonDrucken->click();
   EXPECT_TRUE(gesehen);
-  EXPECT_EQ(PdfSeiten(pdf.string()), 1);
+  // The legend's length, and so the page count, follows the layout loaded.
+  EXPECT_GE(PdfSeiten(pdf.string()), 1);
 }
 
 }  // namespace
