@@ -9,9 +9,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Every demo data folder has its routes.
 bool IstDemo(const fs::path& ordner) {
   std::error_code fehler;
-  return fs::is_directory(ordner / "data" / "demo" / "Strecken", fehler);
+  return fs::is_directory(ordner / "Strecken", fehler);
 }
 
 std::string MitTrenner(const fs::path& p) {
@@ -29,25 +30,40 @@ bool DatenordnerEingetragen(bool ini) {
 
 }  // namespace
 
-std::string DemoDatenSuchen(const std::string& programmordner, const std::string& quellordner) {
+std::vector<std::string> DemoDatenKandidaten(const std::string& programmordner, const std::string& quellordner) {
+  std::vector<std::string> kandidaten;
   if (!programmordner.empty()) {
-    // Beside the program, then up the folders (build/<preset>/src/app/rovu).
     fs::path ordner = fs::path(programmordner).lexically_normal();
     if (!ordner.has_filename()) ordner = ordner.parent_path();
+    // An installation: "<prefix>/lib/rovu/rovu" beside "<prefix>/share/rovu/demo".
+    const std::string installiert = MitTrenner(ordner / ".." / ".." / "share" / "rovu" / "demo");
+    // Beside the program, then up the folders (build/<preset>/rovu).
     for (int stufe = 0; stufe < 6 && !ordner.empty(); ++stufe) {
-      if (IstDemo(ordner)) return MitTrenner(ordner / "data" / "demo");
+      kandidaten.push_back(MitTrenner(ordner / "data" / "demo"));
       if (ordner == ordner.root_path()) break;
       ordner = ordner.parent_path();
     }
+    kandidaten.push_back(installiert);
   }
-  if (!quellordner.empty() && IstDemo(quellordner)) return MitTrenner(fs::path(quellordner) / "data" / "demo");
+  if (!quellordner.empty()) kandidaten.push_back(MitTrenner(fs::path(quellordner) / "data" / "demo"));
+  return kandidaten;
+}
+
+std::string DemoDatenSuchen(const std::vector<std::string>& kandidaten) {
+  for (const std::string& k : kandidaten) {
+    if (IstDemo(k)) return k;
+  }
   return {};
 }
 
-bool DatenordnerFestlegen(bool ini, const std::string& quellordner) {
+std::string DemoDatenSuchen(const std::string& programmordner) {
+  return DemoDatenSuchen(DemoDatenKandidaten(programmordner, ROVU_QUELLORDNER));
+}
+
+bool DatenordnerFestlegen(bool ini) {
   VerzeichnisseInitialisieren(ini);
   if (DatenordnerEingetragen(ini)) return false;
-  const std::string demo = DemoDatenSuchen(Programmverzeichnis, quellordner);
+  const std::string demo = DemoDatenSuchen(Programmverzeichnis);
   if (demo.empty()) return false;
   Datenverzeichnis = demo;
   return true;

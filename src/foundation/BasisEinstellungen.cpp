@@ -11,6 +11,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXMLObjekt.h"
 #include "platform/fs/DataPath.h"
+#include "platform/fs/PrivateTemp.h"
 
 namespace fs = std::filesystem;
 
@@ -27,9 +28,11 @@ TBasisEinstellungen::TDialogFabrik TBasisEinstellungen::DialogFabrik;
 std::function<void(const std::string&)> TBasisEinstellungen::MenuStilAnwenden;
 
 TBasisEinstellungen::TBasisEinstellungen() {
+  // The system's temporary folder is shared by every user: the program's
+  // pages and pictures go to a folder of this user and process instead.
+  std::string temp = platform::privateTempFolder().string();
   std::error_code ec;
-  std::string temp = fs::temp_directory_path(ec).string();
-  if (ec) temp = "/tmp";
+  if (temp.empty()) temp = fs::temp_directory_path(ec).string();
   SystemTempVerzeichnis = MitSchraegstrich(LeerzeichenEntfernen(temp.substr(0, 255), true));
   // New data files carry the author identity of the settings while they live.
   XMLObjektUmgebungSetzen({[this] { return AutorHolen(); }, [this] { return TempVerzeichnis(true); }});

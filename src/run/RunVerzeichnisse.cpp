@@ -5,15 +5,15 @@
 
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXMLIntern.h"
+#include "platform/fs/PrivateTemp.h"
 
 std::string RunTempVerzeichnis() {
   std::string temp = RovuXMLIntern::TempVerzeichnisHolen();
   if (temp.empty()) {
-    // Without the settings the system's folder: the data folder may be one
-    // that is read only or checked in.
-    std::error_code ec;
-    temp = (std::filesystem::temp_directory_path(ec) / "Rovu3").string();
-    if (ec) temp = Datenverzeichnis + "Temp";
+    // Without the settings the process's own temporary folder: the data
+    // folder may be one that is read only or checked in.
+    temp = platform::privateTempFolder().string();
+    if (temp.empty()) temp = Datenverzeichnis + "Temp";
   }
   if (temp.back() != '/' && temp.back() != '\\') temp += '/';
   VerzeichnisseAnlegen(temp);

@@ -62,18 +62,25 @@ TEST(HauptfensterAktionen, KeysAreTheGameControlsVirtualKeys) {
   EXPECT_EQ(HauptfensterAktion("gibt es nicht"), nullptr);
 }
 
-TEST(Datenordner, TheBundledDemoIsFoundBesideOrAboveTheProgramOrInTheSourceTree) {
+TEST(Datenordner, TheBundledDemoIsFoundInTheSourceTreeAnOutOfTreeBuildOrAnInstallation) {
   testsupport::TempDir dir;
   std::filesystem::create_directories(dir / "quelle/data/demo/Strecken");
-  std::filesystem::create_directories(dir / "quelle/build/ci/src/app");
-  std::filesystem::create_directories(dir / "anderswo/bin");
+  std::filesystem::create_directories(dir / "quelle/build/ci");
+  std::filesystem::create_directories(dir / "bau");
+  std::filesystem::create_directories(dir / "prefix/lib/rovu");
+  std::filesystem::create_directories(dir / "prefix/share/rovu/demo/Strecken");
   const std::string quelle = (dir / "quelle").string();
-  // A build folder inside the source tree.
-  EXPECT_EQ(DemoDatenSuchen((dir / "quelle/build/ci/src/app/").string(), ""), quelle + "/data/demo/");
-  // A program elsewhere falls back to the source tree it was built from.
-  EXPECT_EQ(DemoDatenSuchen((dir / "anderswo/bin/").string(), quelle), quelle + "/data/demo/");
+  const auto suchen = [](const std::filesystem::path& programm, const std::string& q) {
+    return DemoDatenSuchen(DemoDatenKandidaten(programm.string() + "/", q));
+  };
+  // A build folder inside the source tree ("cmake --preset ci").
+  EXPECT_EQ(suchen(dir / "quelle/build/ci", ""), quelle + "/data/demo/");
+  // A build folder anywhere else ("cmake -S . -B ../bau"): the source tree it was built from.
+  EXPECT_EQ(suchen(dir / "bau", quelle), quelle + "/data/demo/");
+  // An installation ("cmake --install --prefix"), with no source tree left.
+  EXPECT_EQ(suchen(dir / "prefix/lib/rovu", (dir / "weg").string()), (dir / "prefix/share/rovu/demo/").string());
   // Nothing found anywhere.
-  EXPECT_EQ(DemoDatenSuchen((dir / "anderswo/bin/").string(), (dir / "anderswo").string()), "");
+  EXPECT_EQ(suchen(dir / "bau", (dir / "bau").string()), "");
 }
 
 // The built program's folder holds what a first start looks up there.
@@ -83,7 +90,7 @@ TEST(Datenordner, TheBuiltProgramFindsItsBookletLibraryOverlayPicturesAndTheDemo
   EXPECT_FALSE(BuchfahrplanDllPfad("Tabelle.dll").empty());
   for (const char* bild : {"ladebild.dds", "abfahrt.dds", "Autopilot.dds", "Zeitraffer.dds", "Pause.dds"})
     EXPECT_TRUE(std::filesystem::is_regular_file(Programmverzeichnis + "_InstSetup/" + bild)) << bild;
-  EXPECT_FALSE(DemoDatenSuchen(Programmverzeichnis, "").empty());
+  EXPECT_EQ(DemoDatenSuchen(Programmverzeichnis), std::string(ROVU_DEMO) + "/");
   Programmverzeichnis = alt;
 }
 

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <memory>
 
 #include "app/StartProtokoll.h"
 #include "app/ui/SimHauptfensterForm.h"
 #include "cab/RovuFuehrerstand.h"
+#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/ui/SimEinstellungenForm.h"
@@ -16,6 +19,20 @@
 #include "models/RovuModellArten.h"
 #include "run/ui/BefehlForm.h"
 #include "run/ui/ZugdatenForm.h"
+
+bool QtUebersetzungLaden(QApplication& anwendung) {
+  static QTranslator* uebersetzung = nullptr;
+  if (uebersetzung) return true;
+  auto neu = std::make_unique<QTranslator>(&anwendung);
+  const QString ordner = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!neu->load(QStringLiteral("qtbase_de"), ordner)) {
+    MeldungAusgeben(ordner.toStdString() + "/qtbase_de.qm",
+                    "Die deutschen Texte der Dialoge fehlen (Paket qt6-translations-l10n)", 3);
+    return false;
+  }
+  uebersetzung = neu.release();
+  return QApplication::installTranslator(uebersetzung);
+}
 
 int ProgrammAusfuehren(QApplication& anwendung) {
   // The program folder is the executable's, taken when the process started.
@@ -27,6 +44,7 @@ int ProgrammAusfuehren(QApplication& anwendung) {
   StartSchritt("TMehrsprachig.Create");
   SimEinstellungen = new TSimEinstellungen;
   StartSchritt("TSimEinstellungen.Create");
+  QtUebersetzungLaden(anwendung);
   TFormSimEinstellungen::AlsDialogEinsetzen();
   TFormVerwaltungEinstellungen::AlsDialogEinsetzen();
   ModellArtenRegistrieren();

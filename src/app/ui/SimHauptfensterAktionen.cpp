@@ -243,7 +243,8 @@ void TFormSimHauptfenster::EingabegeraeteZeigen() {
 void TFormSimHauptfenster::Fenstergroesse1024() {
   QWidget* ziel = centralWidget();
   const QSize rand = size() - ziel->size();
-  resize(QSize(1024, 768) + rand);
+  // On a smaller screen the window takes what the screen has.
+  FensterPlatzieren(this, QRect(geometry().topLeft(), QSize(1024, 768) + rand));
   GroesseAnpassen();
 }
 

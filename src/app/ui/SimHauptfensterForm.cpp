@@ -183,6 +183,11 @@ void TFormSimHauptfenster::showEvent(QShowEvent* e) {
 void TFormSimHauptfenster::FormShow() {
   StartSchritt("TFormSimHauptfenster.FormShow");
   FensterHandlesWeitergeben();
+  // Reports of the set-up below (no sound output, a damaged settings file)
+  // go to the list: before it takes them, a warning would be a modal box
+  // that blocks the start until someone clicks it.
+  ListBoxIconMeldungen->Anmelden();
+  StartSchritt("Meldungsliste");
   if (SimEinstellungen) {
     SimEinstellungen->Initialisieren();
     // The bundled demo folder belongs to the program: the run's scratch files
@@ -192,15 +197,14 @@ void TFormSimHauptfenster::FormShow() {
   }
   // The network window and its server are not part of the program yet.
   GrafikErzeugen();
-  ListBoxIconMeldungen->Anmelden();
-  StartSchritt("Meldungsliste");
   Direct3DErzeugen();
   Timer_Netzwerk->start();
   FensterlayoutLaden();
   AktionenFreigeben();
   WebBrowserInfo->setHtml(EinfuehrungsSeite());
   BefehlsfensterBinden();
-  TBXToolWindowMeldungen->hide();
+  // Hidden until a report comes, unless one came during the start.
+  if (ListBoxIconMeldungen->Meldungen().Anzahl() == 0) TBXToolWindowMeldungen->hide();
   AutomatischZuordnen();
   StartSchritt("TFormSimHauptfenster.FormShow beendet");
 }
@@ -254,7 +258,9 @@ void TFormSimHauptfenster::FensterlayoutLaden() {
       g.moveTop(r.ReadInteger("Top"));
       g.moveLeft(r.ReadInteger("Left"));
       g.setWidth(r.ReadInteger("Width"));
-      setGeometry(g);
+      // A placement stored on a larger screen, or by an earlier version that
+      // let the window grow past the screen, is brought back onto this one.
+      FensterPlatzieren(this, g);
     }
   }
   ListBoxIconMeldungen->FilterLaden(TRovuRegistry::Simulator, ini);

@@ -20,6 +20,7 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/SimEinstellungen.h"
+#include "foundation/ui/Formular.h"
 #include "input_sound/sound/RovuSoundVerwaltung.h"
 #include "input_sound/ui/EingabegeraeteForm.h"
 #include "input_sound/ui/TastaturEingabe.h"
@@ -256,7 +257,7 @@ void TFormSimHauptfenster::DreiDAusfuehren() {
     separat = std::make_unique<TRovu3DFenster>(*Grafik);
     separat->setObjectName(QStringLiteral("Rovu3DFenster"));
     separat->setWindowTitle(QStringLiteral("Rovu"));
-    separat->setGeometry(50, 150, 1024, 768);
+    FensterPlatzieren(separat.get(), QRect(50, 150, 1024, 768));
     separat->show();
     TastaturEingabeInstallieren(separat.get());
     ausgabe = separat.get();

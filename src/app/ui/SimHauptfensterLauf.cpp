@@ -34,9 +34,6 @@
 #include "track/Rovu3Strecke.h"
 #include "track/StellwerksVerwaltung.h"
 
-#ifndef ROVU_QUELLORDNER
-#define ROVU_QUELLORDNER ""
-#endif
 
 TStwFahrplan* StwFahrplan = nullptr;
 
@@ -70,7 +67,7 @@ void ModulVerknuepfen(TRovu3DFrame* routenFrame, const TModuldatei& m, bool nach
 }  // namespace
 
 void TFormSimHauptfenster::DatenordnerFestlegenRufen() {
-  demoDaten_ = DatenordnerFestlegen(SimEinstellungen && SimEinstellungen->iniDateiBenutzen, ROVU_QUELLORDNER);
+  demoDaten_ = DatenordnerFestlegen(SimEinstellungen && SimEinstellungen->iniDateiBenutzen);
 }
 
 std::string TFormSimHauptfenster::RelativZumDatenordner(const std::string& pfad) {

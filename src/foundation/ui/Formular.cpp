@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QUrl>
@@ -76,10 +78,11 @@ void FormularSpeichern(QWidget* fenster, bool ini) {
 void FormularLaden(QWidget* fenster, bool ini) {
   TRovuRegistry registry(ini, false);
   if (!FormularSchluesselOeffnen(registry, fenster, false)) return;
-  fenster->move(registry.ReadInteger("Left"), registry.ReadInteger("Top"));
+  QRect platz(registry.ReadInteger("Left"), registry.ReadInteger("Top"), fenster->width(), fenster->height());
   if (fenster->minimumSize() != fenster->maximumSize()) {
-    fenster->resize(registry.ReadInteger("Width"), registry.ReadInteger("Height"));
+    platz.setSize(QSize(registry.ReadInteger("Width"), registry.ReadInteger("Height")));
   }
+  FensterPlatzieren(fenster, platz);
   for (QAbstractButton* knopf : Benannte<QAbstractButton>(fenster)) {
     if (qobject_cast<QCheckBox*>(knopf) || qobject_cast<QRadioButton*>(knopf)) {
       knopf->setChecked(registry.ReadBool(Name(knopf, ".Checked")));
@@ -94,6 +97,41 @@ void FormularLaden(QWidget* fenster, bool ini) {
   for (QLineEdit* feld : Benannte<QLineEdit>(fenster)) {
     feld->setText(QString::fromStdString(registry.ReadString(Name(feld, ".Text"))));
   }
+}
+
+QRect FensterEinpassen(const QRect& gewuenscht, const QMargins& rahmen, const QRect& verfuegbar) {
+  QRect r = gewuenscht;
+  const int breite = verfuegbar.width() - rahmen.left() - rahmen.right();
+  const int hoehe = verfuegbar.height() - rahmen.top() - rahmen.bottom();
+  if (breite > 0 && r.width() > breite) r.setWidth(breite);
+  if (hoehe > 0 && r.height() > hoehe) r.setHeight(hoehe);
+  const QRect aussen = r.marginsAdded(rahmen);
+  int dx = 0;
+  int dy = 0;
+  if (aussen.right() > verfuegbar.right()) dx = verfuegbar.right() - aussen.right();
+  if (aussen.left() + dx < verfuegbar.left()) dx = verfuegbar.left() - aussen.left();
+  if (aussen.bottom() > verfuegbar.bottom()) dy = verfuegbar.bottom() - aussen.bottom();
+  if (aussen.top() + dy < verfuegbar.top()) dy = verfuegbar.top() - aussen.top();
+  return r.translated(dx, dy);
+}
+
+void FensterPlatzieren(QWidget* fenster, const QRect& gewuenscht) {
+  QScreen* bildschirm = QGuiApplication::screenAt(gewuenscht.center());
+  if (!bildschirm) bildschirm = fenster->screen();
+  if (!bildschirm) bildschirm = QGuiApplication::primaryScreen();
+  if (!bildschirm) {
+    fenster->setGeometry(gewuenscht);
+    return;
+  }
+  // The frame the window system puts around the client area; none is known
+  // before the window was first shown.
+  const QRect aussen = fenster->frameGeometry();
+  const QRect innen = fenster->geometry();
+  const QMargins rahmen = fenster->isWindow() && fenster->testAttribute(Qt::WA_WState_Created)
+                              ? QMargins(innen.left() - aussen.left(), innen.top() - aussen.top(),
+                                         aussen.right() - innen.right(), aussen.bottom() - innen.bottom())
+                              : QMargins();
+  fenster->setGeometry(FensterEinpassen(gewuenscht, rahmen, bildschirm->availableGeometry()));
 }
 
 void HandbuchFensterSetzen(THandbuchFenster fenster) { g_handbuchFenster = std::move(fenster); }

@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+#include <QMargins>
+#include <QRect>
+
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
@@ -19,6 +22,15 @@ void FormularSpeichern(QWidget* fenster, bool ini);
 // Restores what FormularSpeichern stored (size only for resizable windows);
 // changes nothing when the keys are missing. Missing values read as 0, false or "".
 void FormularLaden(QWidget* fenster, bool ini);
+
+// The client rectangle `gewuenscht` made to fit, with the frame `rahmen`
+// around it, into the screen area `verfuegbar`: cut to the area's size, then
+// moved in at the right and bottom, then at the left and top.
+QRect FensterEinpassen(const QRect& gewuenscht, const QMargins& rahmen, const QRect& verfuegbar);
+// Gives `fenster` the client rectangle `gewuenscht`, fitted into the free
+// area of the screen the rectangle's centre lies on (else the window's own).
+// A window never grows beyond its screen, whatever was asked or stored.
+void FensterPlatzieren(QWidget* fenster, const QRect& gewuenscht);
 
 // The row of "OK" (the default button, accepts) and "Abbrechen" (rejects) at
 // the right of a dialog's foot; the caller places the returned layout.

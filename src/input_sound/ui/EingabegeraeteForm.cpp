@@ -5,9 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -17,6 +15,7 @@
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/SteuerelementeVk.h"
 #include "input_sound/ui/FrameJoystick.h"
+#include "foundation/ui/Drucken.h"
 #include "input_sound/ui/TastaturDrucken.h"
 #include "input_sound/ui/TastaturEingabe.h"
 #include "input_sound/ui/Tastenfeld.h"
@@ -235,8 +234,7 @@ void TFormEingabegeraete::TastaturSpeichern() {
 void TFormEingabegeraete::Drucken() {
   if (!Verwaltung.Tastatur) return;
   QPrinter drucker;
-  QPrintDialog dialog(&drucker, this);
-  if (dialog.exec() != QDialog::Accepted || QPrinterInfo::availablePrinters().isEmpty()) return;
+  if (!DruckdialogAusfuehren(drucker, this)) return;
   drucker.setDocName("Rovu");
   TastaturDrucken(*Verwaltung.Tastatur, this, drucker);
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "foundation/ui/Drucken.h"
 #include "input_sound/RovuTastatur.h"
 #include "input_sound/ui/Tastenfeld.h"
 
@@ -40,7 +41,8 @@ void Tastenbild(QPainter& p, QWidget* fenster, double seitenBreite) {
 }  // namespace
 
 void TastaturDrucken(TTastatur& tastatur, QWidget* fenster, QPagedPaintDevice& drucker) {
-  QPainter p(&drucker);
+  QPainter p;
+  if (!DruckBeginnen(p, drucker)) return;
   const double B = p.viewport().width(), H = p.viewport().height();
   Tastenbild(p, fenster, B);
   QFont arial(QStringLiteral("Arial"));

@@ -1,6 +1,7 @@
 #include "platform/registry/Registry.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DataPath.h"
+#include "platform/fs/PrivateTemp.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +28,8 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kHeader = "; rovu registry file, version 1";
+// Where the reports say they come from: to the user this is the settings file.
+constexpr const char* kWhere = "Einstellungen";
 // The registry's own limits on key paths. A damaged file must not make a key
 // of tens of thousands of levels, each level holding its own copy of the path.
 constexpr size_t kMaxKeyDepth = 512;
@@ -93,7 +97,11 @@ std::map<std::string, CachedStore> g_cache;
 fs::path defaultFolder() {
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return fs::path(xdg) / "rovu";
   if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".config" / "rovu";
-  return fs::temp_directory_path() / "rovu-config";
+  // Never a fixed name in the shared temporary folder, where another user
+  // could plant the settings: the home folder the user database names.
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir)
+    return fs::path(pw->pw_dir) / ".config" / "rovu";
+  return privateTempFolder() / "config";
 }
 
 fs::path currentFolder() { return g_folder ? *g_folder : defaultFolder(); }
@@ -331,7 +339,7 @@ size_t parse(const std::string& text, const fs::path& file, Store& s) {
   size_t damaged = 0;
   const auto damagedLine = [&](const std::string& why) {
     if (++damaged <= kReportedLines)
-      report(Severity::Warning, "Registry", "\"" + file.string() + "\" line " + std::to_string(lineNo) + " " + why);
+      report(Severity::Warning, kWhere, "\"" + file.string() + "\" Zeile " + std::to_string(lineNo) + " " + why);
   };
   while (std::getline(in, line)) {
     ++lineNo;
@@ -340,7 +348,7 @@ size_t parse(const std::string& text, const fs::path& file, Store& s) {
       if (line.empty()) continue;
       headerSeen = true;
       if (line == kHeader) continue;
-      damagedLine("is not the registry file's header; what can be read is kept");
+      damagedLine("ist nicht die Kopfzeile einer Einstellungsdatei; was lesbar ist, bleibt erhalten");
       if (line[0] == ';') continue;
     }
     if (line.empty() || line[0] == ';') continue;
@@ -363,11 +371,11 @@ size_t parse(const std::string& text, const fs::path& file, Store& s) {
         continue;
       }
     }
-    damagedLine("cannot be read and is skipped");
+    damagedLine("ist nicht lesbar und wird übergangen");
   }
   if (damaged > kReportedLines)
-    report(Severity::Warning, "Registry",
-           "\"" + file.string() + "\": " + std::to_string(damaged) + " lines in all cannot be read");
+    report(Severity::Warning, kWhere,
+           "\"" + file.string() + "\": insgesamt " + std::to_string(damaged) + " Zeilen nicht lesbar");
   return damaged;
 }
 
@@ -388,7 +396,7 @@ bool keepDamagedCopy(const fs::path& file, const std::string& contents) {
     }
     if (ec) return false;
     if (!fs::copy_file(file, copy, ec) || ec) return false;
-    report(Severity::Warning, "Registry", "\"" + file.string() + "\" is kept as \"" + copy.string() + "\"");
+    report(Severity::Warning, kWhere, "\"" + file.string() + "\" wird als \"" + copy.string() + "\" aufbewahrt");
     return true;
   }
   return false;
@@ -426,7 +434,7 @@ Store& load(const fs::path& file) {
       whole = false;
       cached.store = {};
     }
-    if (!whole) report(Severity::Warning, "Registry", "cannot read \"" + file.string() + "\"");
+    if (!whole) report(Severity::Warning, kWhere, "\"" + file.string() + "\" kann nicht gelesen werden");
     // The next save rewrites the file from what was understood: the file as
     // it is must be kept first, or it must not be replaced at all.
     if (!whole || !text.empty()) cached.mustNotReplace = !whole || !keepDamagedCopy(file, text);
@@ -467,20 +475,21 @@ bool modify(const fs::path& file, Change change) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   if (ec) {
-    report(Severity::Error, "Registry", "cannot create \"" + file.parent_path().string() + "\": " + ec.message());
+    report(Severity::Error, kWhere, "\"" + file.parent_path().string() + "\" kann nicht angelegt werden: " + ec.message());
     return false;
   }
   FileLock lock(file);
   Store store = load(file);
   if (g_cache[file.string()].mustNotReplace) {
-    report(Severity::Error, "Registry",
-           "\"" + file.string() + "\" is not changed: it could not be read whole and no copy of it could be kept");
+    report(Severity::Error, kWhere,
+           "\"" + file.string() + "\" bleibt unverändert: die Datei war nicht ganz lesbar und konnte nicht gesichert "
+                                   "werden");
     return false;
   }
   if (!change(store)) return false;
   std::string error;
   if (!atomicSave(file, serialize(store), &error)) {
-    report(Severity::Error, "Registry", error);
+    report(Severity::Error, kWhere, "Einstellungen nicht gespeichert: " + error);
     return false;
   }
   CachedStore& cached = g_cache[file.string()];
@@ -491,9 +500,9 @@ bool modify(const fs::path& file, Change change) {
 }
 
 bool keyTooLong() {
-  report(Severity::Error, "Registry",
-         "a key has at most " + std::to_string(kMaxKeyDepth) + " levels of at most " + std::to_string(kMaxKeyComponent) +
-             " characters each");
+  report(Severity::Error, kWhere,
+         "ein Schlüssel hat höchstens " + std::to_string(kMaxKeyDepth) + " Ebenen zu je höchstens " +
+             std::to_string(kMaxKeyComponent) + " Zeichen");
   return false;
 }
 
@@ -591,7 +600,7 @@ bool Registry::setValue(std::string_view key, std::string_view name, RegistryVal
   std::lock_guard lock(g_mutex);
   const std::string k = normalizeKey(key);
   if (k.empty()) {
-    report(Severity::Error, "Registry", "a value needs a key below the root");
+    report(Severity::Error, kWhere, "ein Wert braucht einen Schlüssel unterhalb der Wurzel");
     return false;
   }
   if (!keyWithinLimits(k)) return keyTooLong();

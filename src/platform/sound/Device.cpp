@@ -96,7 +96,7 @@ std::unique_ptr<Device> Device::openDefault(std::string& error) {
   auto core = std::make_shared<DeviceCore>();
   core->device = alcOpenDevice(nullptr);
   if (!core->device) {
-    error = "no sound output";
+    error = "keine Tonausgabe vorhanden";
     return nullptr;
   }
   if (!makeContext(*core, nullptr, error)) return nullptr;

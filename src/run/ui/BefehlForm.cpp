@@ -10,6 +10,7 @@
 #include <filesystem>
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/fs/DataPath.h"
+#include "run/RunVerzeichnisse.h"
 #include "run/ui/DatumZeitAnzeige.h"
 
 namespace {
@@ -29,7 +30,6 @@ std::string Datenpfad(const std::string& datei) {
 
 TFormBefehl::TFormBefehl(QWidget* eltern) : QWidget(eltern, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setWindowTitle(QStringLiteral("Befehl"));
-  TempOrdner = std::filesystem::temp_directory_path().string() + "/";
   resize(800, 600);
   Browser = new QTextBrowser(this);
   Browser->setOpenLinks(false);
@@ -48,7 +48,7 @@ void TFormBefehl::VorlageLaden(const std::string& datei) {
 
 void TFormBefehl::BefehlAnzeigen(const TBefehl& befehl) {
   const std::string seite = Vorlage.Zusammensetzen(befehl);
-  const std::string pfad = TempOrdner + "befehl.htm";
+  const std::string pfad = (TempOrdner.empty() ? RunTempVerzeichnis() : TempOrdner) + "befehl.htm";
   VerzeichnisseAnlegen(pfad);
   std::ofstream(pfad, std::ios::binary | std::ios::trunc) << seite;
   SeiteAnzeigen(pfad);

@@ -35,8 +35,8 @@ class TFormBefehl : public QWidget, public TBefehlsanzeige {
   std::function<void()> ZeitsprungSchalten;
   std::function<void()> FokusZurueck;
 
-  // Where the composed page is written (the settings' temporary folder,
-  // with its separator); the system's until the main window sets it.
+  // Where the composed page is written, with its separator; empty: the
+  // settings' temporary folder, or the process's own without settings.
   std::string TempOrdner;
   QTextBrowser* Browser = nullptr;
   TBefehlsvorlage Vorlage;

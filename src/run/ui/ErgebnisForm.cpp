@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -20,6 +19,7 @@
 #include "foundation/DateiFilter.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
+#include "foundation/ui/Drucken.h"
 #include "run/ui/DatumZeitAnzeige.h"
 #include "run/ui/FahrtenschreiberGrafik.h"
 
@@ -223,7 +223,7 @@ void TFormErgebnis::SeiteBestenlisteAufbauen(QWidget* seite) {
   };
   knopf("Urkunde drucken", "BitBtnUrkundeDrucken", [this] {
     Ergebnis.Name = Name_->text().toStdString();
-    UrkundeDrucken(Ergebnis);
+    UrkundeDrucken(Ergebnis, this);
   });
   knopf("Ergebnis speichern", "BitBtnErgebnisSpeichern", [this] {
     Ergebnis.Name = Name_->text().toStdString();
@@ -345,7 +345,7 @@ void TFormErgebnis::DruckenAuf(QPrinter& drucker) {
   if (!DruckenMethode) return;
   drucker.setDocName(QStringLiteral("Rovu"));
   QPainter maler;
-  if (!maler.begin(&drucker)) return;
+  if (!DruckBeginnen(maler, drucker)) return;
   DruckenMethode(drucker, maler, Ansicht);
   maler.end();
 }
@@ -371,9 +371,7 @@ void TFormErgebnis::Oeffnen() {
 void TFormErgebnis::Drucken() {
   QPrinter drucker(QPrinter::HighResolution);
   drucker.setPageOrientation(QPageLayout::Landscape);
-  QPrintDialog dialog(&drucker, this);
-  if (dialog.exec() != QDialog::Accepted || QPrinterInfo::availablePrinters().isEmpty()) return;
-  DruckenAuf(drucker);
+  if (DruckdialogAusfuehren(drucker, this)) DruckenAuf(drucker);
 }
 
 // ---- the certificate --------------------------------------------------------
@@ -408,13 +406,18 @@ void UrkundeDruckenAuf(QPrinter& drucker, const TBesteneintrag& e) {
   drucker.setPageOrientation(QPageLayout::Portrait);
   QImage bild(QString::fromStdString(BestenlisteDatei("Urkunde.bmp")));
   QPainter maler;
-  if (!maler.begin(&drucker)) return;
+  if (!DruckBeginnen(maler, drucker)) return;
   UrkundeZeichnen(maler, QRect(0, 0, drucker.width(), drucker.height()), e, bild);
   maler.end();
 }
 
-void UrkundeDrucken(const TBesteneintrag& e) {
-  if (QPrinterInfo::availablePrinters().isEmpty()) return;
+void UrkundeDrucken(const TBesteneintrag& e, QWidget* eltern) {
   QPrinter drucker(QPrinter::HighResolution);
+  // Without a printer the certificate can still become a PDF file: the print
+  // dialog offers it, where a printer would print at once.
+  if (QPrinterInfo::availablePrinters().isEmpty()) {
+    drucker.setPageOrientation(QPageLayout::Portrait);
+    if (!DruckdialogAusfuehren(drucker, eltern)) return;
+  }
   UrkundeDruckenAuf(drucker, e);
 }

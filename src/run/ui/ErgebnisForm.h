@@ -93,5 +93,6 @@ class TFormErgebnis : public QDialog {
 void UrkundeZeichnen(QPainter& maler, const QRect& seite, const TBesteneintrag& eintrag, const QImage& bild);
 // Prints the certificate on `drucker` ("Urkunde.bmp" of the best-list folder).
 void UrkundeDruckenAuf(QPrinter& drucker, const TBesteneintrag& eintrag);
-// Prints the certificate on the default printer; nothing without a printer.
-void UrkundeDrucken(const TBesteneintrag& eintrag);
+// Prints the certificate on the default printer; without a printer the print
+// dialog (over `eltern`) offers to write it into a PDF file.
+void UrkundeDrucken(const TBesteneintrag& eintrag, QWidget* eltern = nullptr);

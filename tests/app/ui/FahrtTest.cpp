@@ -349,7 +349,14 @@ TEST_F(Fahrt, TheSeparateWindowComesAndGoesWithTheRun) {
   ablauf.Starten();
   fenster->Aktion("Action_Simulation_Start")->trigger();
   EXPECT_EQ(titel.toStdString(), "Rovu");
-  EXPECT_EQ(groesse, QSize(1024, 768));
+  // On a screen too small for it the window takes what the screen has.
+  const QRect frei = fenster->screen()->availableGeometry();
+  if (frei.contains(QRect(50, 150, 1024, 768))) {
+    EXPECT_EQ(groesse, QSize(1024, 768));
+  } else {
+    EXPECT_LE(groesse.width(), frei.width());
+    EXPECT_LE(groesse.height(), frei.height());
+  }
   EXPECT_EQ(separat(), nullptr);
   EXPECT_EQ(fenster->Laufzustand, LaufzustandBeendet);
 }

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDockWidget>
 #include <QMenuBar>
+#include <QScreen>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -16,9 +20,15 @@
 #include "app/StartProtokoll.h"
 #include "app/ui/Programm.h"
 #include "app/ui/SimHauptfensterForm.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuMeldungsliste.h"
 #include "foundation/RovuRegistry.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
+#include "foundation/ui/Formular.h"
+#include "input_sound/sound/RovuSoundVerwaltung.h"
+#include "run/Rovu3Grafik.h"
 #include "run/StwFahrplan.h"
 #include "run/ui/ZugdatenForm.h"
 #include "platform/registry/Registry.h"
@@ -57,6 +67,10 @@ TEST(SimHauptfenster, ProgramStartsInOrderAndStopsWhenTheMainWindowCloses) {
             EXPECT_TRUE(h->Fahrplan->ZugdatenfensterZeigen);
             EXPECT_EQ(h->windowTitle().toStdString(), "Rovu Fahrsimulator");
             EXPECT_EQ(QApplication::applicationName().toStdString(), "Rovu Fahrsimulator");
+            // Qt's own buttons speak the program's language.
+            QMessageBox frage(QMessageBox::Question, h->windowTitle(), QString(), QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(frage.button(QMessageBox::Yes)->text().remove('&').toStdString(), "Ja");
+            EXPECT_EQ(frage.button(QMessageBox::No)->text().remove('&').toStdString(), "Nein");
             h->close();
           }
       });
@@ -76,9 +90,9 @@ TEST(SimHauptfenster, ProgramStartsInOrderAndStopsWhenTheMainWindowCloses) {
       "TFormBefehl.Hauptfenster",
       "TFormZugdaten.Create",
       "TFormSimHauptfenster.FormShow",
+      "Meldungsliste",
       "TSimEinstellungen.Initialisieren",
       "TRovu3Grafik.Create",
-      "Meldungsliste",
       "TRovu3Grafik.Direct3DErzeugen",
       "FensterlayoutLaden",
       "TFormSimHauptfenster.FormShow beendet",
@@ -174,9 +188,90 @@ TEST(SimHauptfenster, CommandsFollowTheRunStateAndDeveloperCommandsAreHidden) {
   fenster.MenueUmschalten();
   EXPECT_TRUE(fenster.menuBar()->isVisible());
 
-  // "Fenstergröße auf 1024x768 setzen" without a run only resizes the window.
+  // "Fenstergröße auf 1024x768 setzen" without a run only resizes the window,
+  // and never beyond the screen (the offscreen screen is 800 x 600).
   fenster.AktionAusfuehren("Action_Konfig_Fenstergroesse");
-  EXPECT_EQ(fenster.centralWidget()->size(), QSize(1024, 768));
+  const QRect frei = fenster.screen()->availableGeometry();
+  EXPECT_TRUE(frei.contains(fenster.frameGeometry())) << frei.width() << "x" << frei.height();
+  if (frei.width() >= 1100 && frei.height() >= 900) {
+    EXPECT_EQ(fenster.centralWidget()->size(), QSize(1024, 768));
+  }
+}
+
+// The window fitted into a screen: cut to the screen, then moved onto it.
+TEST(SimHauptfenster, AWindowIsFittedIntoTheScreenItIsOn) {
+  const QRect gross(0, 0, 1280, 1024);
+  const QRect klein(0, 0, 800, 600);
+  const QRect rechts(1280, 0, 1024, 768);  // a second screen right of the first
+  const QMargins rahmen(4, 24, 4, 4);
+  struct Fall {
+    QRect gewuenscht;
+    QMargins rahmen;
+    QRect verfuegbar;
+    QRect erwartet;
+  } faelle[] = {
+      // Fits: unchanged.
+      {{50, 150, 1024, 768}, {}, gross, {50, 150, 1024, 768}},
+      // Taller than the screen: cut to it with the frame, and moved up.
+      {{50, 150, 1024, 768}, {}, klein, {0, 0, 800, 600}},
+      {{10, 40, 1024, 768}, rahmen, klein, {4, 24, 792, 572}},
+      // A stored placement beyond the right and bottom edges comes back.
+      {{1200, 900, 400, 300}, {}, gross, {880, 724, 400, 300}},
+      // And beyond the left and top edges.
+      {{-500, -80, 400, 300}, rahmen, gross, {4, 24, 400, 300}},
+      // On the second screen the second screen's area holds.
+      {{1300, 10, 1200, 700}, {}, rechts, {1280, 10, 1024, 700}},
+  };
+  for (const Fall& f : faelle)
+    EXPECT_EQ(FensterEinpassen(f.gewuenscht, f.rahmen, f.verfuegbar), f.erwartet)
+        << f.gewuenscht.x() << "," << f.gewuenscht.y() << " " << f.gewuenscht.width() << "x" << f.gewuenscht.height();
+}
+
+TEST(SimHauptfenster, AStoredPlacementLargerThanTheScreenIsRestoredWithinIt) {
+  QtAnwendung();
+  testsupport::ScopedRegistryFolder registry;
+  Einstellungen e;
+  ProfilSchreiben([](TRovuRegistry& r) {
+    r.WriteInteger("Top", 300);
+    r.WriteInteger("Left", -200);
+    r.WriteInteger("Height", 1500);
+    r.WriteInteger("Width", 2000);
+  });
+  TFormSimHauptfenster fenster;
+  fenster.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+  EXPECT_TRUE(fenster.screen()->availableGeometry().contains(fenster.frameGeometry()));
+}
+
+// A machine without sound output (a server, a user without speakers) starts
+// without a box to click: the report waits in the message list.
+TEST(SimHauptfenster, WithoutSoundOutputTheStartReportsInTheListAndAsksNothing) {
+  // No OpenAL backend of that name: the default output cannot open. Taken
+  // when OpenAL is first used in the process.
+  setenv("ALSOFT_DRIVERS", "keiner", 1);
+  QtAnwendung();
+  testsupport::ScopedRegistryFolder registry;
+  Einstellungen e;
+  std::vector<std::string> kaesten;
+  WarnungsFensterSetzen([&](const std::string& text) { kaesten.push_back(text); });
+  {
+    TFormSimHauptfenster fenster;
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    QTest::qWait(20);
+    auto* sound = dynamic_cast<TSoundVerwaltung*>(fenster.Grafik->Zentrale->SoundVerwaltung.get());
+    ASSERT_NE(sound, nullptr);
+    if (sound->Verfuegbar()) {
+      WarnungsFensterSetzen({});
+      GTEST_SKIP() << "OpenAL had already opened an output in this process";
+    }
+    EXPECT_TRUE(kaesten.empty()) << kaesten.front();
+    ASSERT_NE(Meldungsliste(), nullptr);
+    EXPECT_NE(Meldungsliste()->Text().find("Das DirectSound-Interface konnte nicht erstellt werden"),
+              std::string::npos);
+    EXPECT_TRUE(fenster.TBXToolWindowMeldungen->isVisible());
+  }
+  WarnungsFensterSetzen({});
 }
 
 TEST(SimHauptfenster, BrowserLinksThatNameNoFileAreCommands) {

@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include "../EingabeTestTabelle.h"
+#include "Druckdialog.h"
+#include "PdfSeiten.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -169,6 +171,20 @@ TEST_F(EingabeFensterTest, DruckZeigtTastenUndLegende) {
   const std::string inhalt = testsupport::readFile(pdf);
   EXPECT_GT(inhalt.size(), 2000u);
   EXPECT_NE(inhalt.find("/Type /Page"), std::string::npos);
+}
+
+// "Drucken..." as a user prints: "Print to File (PDF)" in the print dialog
+// writes the layout's PDF, also on a machine without a printer.
+TEST_F(EingabeFensterTest, DruckenInEineDateiSchreibtDasPdf) {
+  TFormEingabegeraete f;
+  f.show();
+  const auto pdf = daten.path() / "knopf.pdf";
+  bool gesehen = false;
+  testsupport::DruckdialogInDatei(QString::fromStdString(pdf.string()), gesehen);
+  f.ButtonDrucken->click();
+  EXPECT_TRUE(gesehen);
+  // The legend's length, and so the page count, follows the layout loaded.
+  EXPECT_GE(PdfSeiten(pdf.string()), 1);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST(Registry, DamagedFilesAreReportedNeverFatal) {
   EXPECT_FALSE(reg.keyExists("x"));
   EXPECT_EQ(reg.subKeys(""), (std::vector<std::string>{"Software"}));
   ASSERT_FALSE(reports.lines().empty());
-  EXPECT_NE(reports.lines()[0].find("is not the registry file's header"), std::string::npos);
+  EXPECT_NE(reports.lines()[0].find("ist nicht die Kopfzeile einer Einstellungsdatei"), std::string::npos);
   EXPECT_EQ(testsupport::readFile(folder.path() / "HKEY_CURRENT_USER.reg.damaged"), garbage);
 
   // One bad line among good ones: the bad line is reported and skipped, the
@@ -146,7 +146,7 @@ TEST(Registry, DamagedFilesAreReportedNeverFatal) {
   EXPECT_EQ(testsupport::readFile(folder.path() / "HKEY_CURRENT_USER.reg.damaged.2"), oneBadLine);
   const auto lines = reports.lines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                          [](const std::string& l) { return l.find("line 4") != std::string::npos; }));
+                          [](const std::string& l) { return l.find("Zeile 4") != std::string::npos; }));
 }
 
 TEST(Registry, FileWithADamagedHeaderKeepsEverySetting) {
@@ -179,7 +179,7 @@ TEST(Registry, FileWithADamagedHeaderKeepsEverySetting) {
   EXPECT_FALSE(blocked.setInteger("Software", "X", 1));
   const auto lines = reports.lines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                          [](const std::string& l) { return l.find("is not changed") != std::string::npos; }));
+                          [](const std::string& l) { return l.find("bleibt unverändert") != std::string::npos; }));
   EXPECT_TRUE(fs::is_directory(file));
 }
 

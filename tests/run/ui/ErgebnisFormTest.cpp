@@ -8,11 +8,13 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
 #include "../FahrtenschreiberTestUmgebung.h"
+#include "Druckdialog.h"
 #include "PdfSeiten.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
@@ -167,6 +169,27 @@ TEST_F(ErgebnisForm, PrintsTheRunAndTheCertificate) {
   EXPECT_EQ(urkunde.docName(), QStringLiteral("Urkunde Bert"));
   EXPECT_EQ(urkunde.pageLayout().orientation(), QPageLayout::Portrait);
   EXPECT_EQ(PdfSeiten((dir / "urkunde.pdf").string()), 1);
+}
+
+// "Drucken..." and "Urkunde drucken" with "Print to File (PDF)" chosen in the
+// print dialog write their PDF, whether or not the machine has a printer.
+TEST_F(ErgebnisForm, PrintingIntoAFileWritesThePdf) {
+  TempDir dir;
+  const QString fahrt = QString::fromStdString((dir / "fahrt.pdf").string());
+  bool gesehen = false;
+  testsupport::DruckdialogInDatei(fahrt, gesehen);
+  QTest::mouseClick(Knopf(QStringLiteral("Drucken...")), Qt::LeftButton);
+  EXPECT_TRUE(gesehen);
+  EXPECT_EQ(PdfSeiten(fahrt.toStdString()), 1);
+
+  // Without a printer the certificate offers the print dialog too (with one
+  // it goes to the default printer, which a test must not use).
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  const QString urkunde = QString::fromStdString((dir / "urkunde.pdf").string());
+  testsupport::DruckdialogInDatei(urkunde, gesehen);
+  QTest::mouseClick(Knopf(QStringLiteral("BitBtnUrkundeDrucken")), Qt::LeftButton);
+  EXPECT_TRUE(gesehen);
+  EXPECT_EQ(PdfSeiten(urkunde.toStdString()), 1);
 }
 
 TEST_F(ErgebnisForm, CertificateStretchesThePictureAndCentresTheLines) {
