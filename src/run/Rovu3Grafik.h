@@ -168,6 +168,9 @@ class TRovu3Grafik {
   double LetzterTick = 0;
   // The time text of the status lines, prepared by the frame.
   std::string FpsText;
+  // The last drawn frame laid texts or icons over the picture: the cab panel
+  // under them is drawn anew in the next frame.
+  bool UeberlagerungGezeichnet = false;
 
   // ---- the loaded world (set by the main window) ----
   TStrecke* Strecke = nullptr;

@@ -575,4 +575,50 @@ TEST_F(Fahrt, KeysTypedBeforeTheStartDoNotActInTheRun) {
   EXPECT_FALSE(endeImLauf);
 }
 
+// The cab picture sits where its scaling mode says, here in the middle of the
+// wide output area; around it the area stays black, also after the cheat
+// line ran over it and after the outside view filled it.
+TEST_F(Fahrt, TheCabPictureSitsAsItsScalingModeSaysWithABlackMargin) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
+  SimEinstellungen->Skalierungsmodus = 0x40 | 0x10 | 0x02;  // keep the aspect, centred
+  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  TZug* rb = fenster->GewaehlterZug;
+  QImage mitText, nachText, bild;
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  BisImFuehrerstand(ablauf, *rb)
+      .Nach("Schummelinfo", 0.3, [&] { Druecken(Qt::Key_F8); })
+      .Nach("mit Text", 0.5, [&] {
+        mitText = Aufnahme(*fenster, "skalierung_mit_text.png");
+        Druecken(Qt::Key_F8);
+      })
+      .Nach("ohne Text", 0.5, [&] {
+        nachText = Aufnahme(*fenster, "skalierung_nach_text.png");
+        Druecken(Qt::Key_F11);
+      })
+      .Wenn("außen", [&] { return Steuerung().Ansichtsart() == AnsichtAussen; }, [] {})
+      .Nach("zurück", 0.3, [&] { Druecken(Qt::Key_F9); })
+      .Wenn("Führerstand", [&] { return Steuerung().Ansichtsart() == AnsichtFuehrerstand; }, [] {})
+      .Nach("Bild", 0.5, [&] {
+        bild = Aufnahme(*fenster, "skalierung_mitte.png");
+        Druecken(Qt::Key_Escape);
+      });
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  EXPECT_TRUE(ablauf.Fertig());
+  if (bild.isNull()) return;
+  const int w = bild.width(), h = bild.height();
+  ASSERT_GT(w, h * 3 / 2) << "the output area is not wide";
+  // The desk in the middle, black margins left and right of it.
+  const QRect links(0, 0, w / 5, h), rechts(w * 4 / 5, 0, w / 5, h);
+  const QRect pult(w * 3 / 10, h * 6 / 10, w * 2 / 5, h * 3 / 10);
+  EXPECT_GT(Anteil(bild, pult, IstPult), 0.30) << "no desk in the middle";
+  EXPECT_DOUBLE_EQ(Anteil(bild, links, IstSchwarz), 1.0);
+  EXPECT_DOUBLE_EQ(Anteil(bild, rechts, IstSchwarz), 1.0);
+  // The cheat line ran over the right margin; switched off, it is gone from there.
+  EXPECT_LT(Anteil(mitText, rechts, IstSchwarz), 0.999);
+  EXPECT_DOUBLE_EQ(Anteil(nachText, rechts, IstSchwarz), 1.0) << "the cheat line stayed";
+  EXPECT_GT(Anteil(nachText, pult, IstPult), 0.30);
+}
+
 }  // namespace
