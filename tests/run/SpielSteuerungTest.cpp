@@ -145,6 +145,29 @@ TEST_F(SpielSteuerung, AViewKeyActsOnceEvenWhenItsViewChangeEvaluatesTheKeysAgai
   EXPECT_EQ(aufrufe, (std::vector<std::string>{"2,1", "2,2", "0,0"}));
 }
 
+// A view point of the route leaves the train to the computer and looks from
+// the point; taking the train again brings its cab back.
+TEST_F(SpielSteuerung, AViewPointShowsAndTakingTheTrainAgainBringsTheCabBack) {
+  SpielerZug z(p, true);
+  TStrecke strecke;
+  st.Strecke = &strecke;
+  st.ZugUebernehmen(&z.zug);
+  ASSERT_EQ(st.Ansichtsart(), AnsichtFuehrerstand);
+  TStandort punkt;
+  punkt.p = {50, 60, 10};
+  punkt.lookat = {60, 60, 10};
+  punkt.up = {50, 60, 11};
+  EXPECT_EQ(st.StandortSetzen(1, 0, punkt), 0u);
+  EXPECT_EQ(st.Ansichtsart(), AnsichtStandort);
+  EXPECT_EQ(st.Spielerzug(), nullptr);
+  EXPECT_EQ(z.zug.Zustand, ZugNah);
+  ASSERT_NE(zentral_.Kamera, nullptr);
+  EXPECT_EQ(zentral_.Kamera->Position(), (platform::gfx::Vector3{50, 60, 10}));
+  st.ZugUebernehmen(&z.zug);
+  EXPECT_EQ(st.Ansichtsart(), AnsichtFuehrerstand);
+  EXPECT_EQ(zentral_.Kamera, &z.kabine);
+}
+
 // Keys typed while no run is going (into the message list) wait for no run:
 // the next start finds none of them. A new run starts at normal speed; a
 // continued run keeps its simulated time and its time lapse.

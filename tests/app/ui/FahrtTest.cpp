@@ -46,7 +46,7 @@ namespace {
 
 
 // The Linux key codes of the demo keyboard layout's driving keys.
-enum : quint32 { KeyW = 17, KeyU = 22, KeyF = 33, KeyH = 35, KeyPageUp = 104 };
+enum : quint32 { KeyW = 17, KeyU = 22, KeyF = 33, KeyH = 35, KeyUp = 103, KeyPageUp = 104, KeyDown = 108 };
 
 // The share of the pixels in `r` that `art` accepts.
 double Anteil(const QImage& bild, const QRect& r, bool (*art)(QRgb)) {
@@ -404,22 +404,42 @@ TEST_F(Fahrt, EveryViewShowsAndTheCabComesBackWhileTheRunGoesOn) {
   fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
   TZug* rb = fenster->GewaehlterZug;
+  // The cab's picture of a view direction, by its name.
+  const auto fstBild = [this](const char* name) {
+    const auto* fst = dynamic_cast<const TFuehrerstand*>(Steuerung().Fuehrerstand());
+    return Steuerung().Ansichtsart() == AnsichtFuehrerstand && fst && fst->AktuelleGrafik &&
+           fst->AktuelleGrafik->GrafikName == name;
+  };
+  const auto aussen = [this](int32_t kamera) {
+    return Steuerung().Ansichtsart() == AnsichtAussen && Steuerung().Kameraart == kamera;
+  };
+  // The cab's view keys of the demo layout: up the view ahead without the desk, down the desk again.
+  // Held for a quarter second, so the keyboard's poll in a frame sees it.
+  const auto richtung = [this](int qtTaste, quint32 code) {
+    testsupport::TasteSenden(Fokus(), qtTaste, code, true);
+    QTimer::singleShot(250, [this, qtTaste, code] { testsupport::TasteSenden(Fokus(), qtTaste, code, false); });
+  };
+  enum Art { Pult, Ohne, Aussen };
   struct Ansicht {
     const char* name;
     std::function<void()> waehlen;
-    uint8_t art;
-    int32_t kamera;
-    QImage bild;
+    std::function<bool()> da;
+    Art art;
+    QImage bild{};
     double simzeit = 0;
   };
   std::vector<Ansicht> ansichten = {
-      {"ansicht_aussen_vorne_f11.png", [this] { Druecken(Qt::Key_F11); }, AnsichtAussen, 1, {}},
-      {"ansicht_fuehrerstand_f9.png", [this] { Druecken(Qt::Key_F9); }, AnsichtFuehrerstand, -1, {}},
-      {"ansicht_aussen_hinten_f12.png", [this] { Druecken(Qt::Key_F12); }, AnsichtAussen, 2, {}},
-      {"ansicht_aussen_vorne_menue.png",
-       [this] { fenster->Aktion("Action_Navigation_AussenVorne")->trigger(); }, AnsichtAussen, 1, {}},
-      {"ansicht_fuehrerstand_menue.png",
-       [this] { fenster->Aktion("Action_Navigation_Fuehrerstand")->trigger(); }, AnsichtFuehrerstand, -1, {}},
+      {"ansicht_aussen_vorne_f11.png", [this] { Druecken(Qt::Key_F11); }, [=] { return aussen(1); }, Aussen},
+      {"ansicht_fuehrerstand_f9.png", [this] { Druecken(Qt::Key_F9); }, [=] { return fstBild("Führerstand"); }, Pult},
+      {"ansicht_aussen_hinten_f12.png", [this] { Druecken(Qt::Key_F12); }, [=] { return aussen(2); }, Aussen},
+      {"ansicht_aussen_vorne_menue.png", [this] { fenster->Aktion("Action_Navigation_AussenVorne")->trigger(); },
+       [=] { return aussen(1); }, Aussen},
+      {"ansicht_fuehrerstand_menue.png", [this] { fenster->Aktion("Action_Navigation_Fuehrerstand")->trigger(); },
+       [=] { return fstBild("Führerstand"); }, Pult},
+      {"ansicht_streckenblick.png", [=] { richtung(Qt::Key_Up, KeyUp); }, [=] { return fstBild("Streckenblick"); },
+       Ohne},
+      {"ansicht_fuehrerstand_zurueck.png", [=] { richtung(Qt::Key_Down, KeyDown); },
+       [=] { return fstBild("Führerstand"); }, Pult},
   };
   QImage fuehrerstand;
   double simAnfang = 0;
@@ -431,12 +451,7 @@ TEST_F(Fahrt, EveryViewShowsAndTheCabComesBackWhileTheRunGoesOn) {
       });
   for (Ansicht& a : ansichten) {
     ablauf.Nach(a.name, 0.1, a.waehlen)
-        .Wenn(a.name,
-              [&] {
-                const TSpielSteuerung& s = Steuerung();
-                return s.Ansichtsart() == a.art && (a.kamera < 0 || s.Kameraart == a.kamera);
-              },
-              [] {}, 20)
+        .Wenn(a.name, a.da, [] {}, 20)
         .Nach(a.name, 0.5, [&] {
           a.bild = Aufnahme(*fenster, a.name);
           a.simzeit = Simsekunden();
@@ -459,13 +474,13 @@ TEST_F(Fahrt, EveryViewShowsAndTheCabComesBackWhileTheRunGoesOn) {
     const QRect alles(0, 0, w, h), pult(0, h * 6 / 10, w / 3, h * 3 / 10);
     // Not the loading picture: it is white around the logo.
     EXPECT_LT(Anteil(a.bild, alles, IstWeiss), 0.2) << "the loading picture stayed";
-    if (a.art == AnsichtAussen) {
+    if (a.art != Pult) {
       // The 3D view fills the whole area: the desk is gone, sky and land are seen.
       EXPECT_GT(Unterschied(a.bild, fuehrerstand, pult), 0.5) << "the desk stayed";
       EXPECT_GT(Anteil(a.bild, alles, IstHimmel), 0.1);
       EXPECT_GT(Anteil(a.bild, alles, IstLand), 0.05);
       EXPECT_LT(Anteil(a.bild, alles, IstSchwarz), 0.05);
-      if (kDemoZugmodelleDa) {
+      if (kDemoZugmodelleDa && a.art == Aussen) {
         const QRect mitte(w * 4 / 10, h * 4 / 10, w / 5, h / 5);
         EXPECT_LT(Anteil(a.bild, mitte, IstHimmel) + Anteil(a.bild, mitte, IstLand), 0.7) << "no train seen";
       }
