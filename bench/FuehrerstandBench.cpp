@@ -4,7 +4,9 @@
 // change propagation, state calls). A panel of n elements, half of them
 // gauges whose needle moves every frame and half lamps that switch every
 // other frame; "still" shows the same quantities every frame, which must
-// cost almost nothing (no quad is rebuilt into a buffer, nothing is drawn).
+// cost almost nothing (no quad is rebuilt into a buffer, nothing is drawn);
+// "whole" draws every element again each frame, as the run does while texts
+// or icons lie over the picture.
 // The cost must grow linearly with the elements and stay far below a frame.
 #include <benchmark/benchmark.h>
 
@@ -78,7 +80,7 @@ struct TPult {
   TFuehrerstandsgrafik grafik;
 };
 
-void Fuehrerstandsbild(benchmark::State& state, bool bewegt) {
+void Fuehrerstandsbild(benchmark::State& state, bool bewegt, bool ganz = false) {
   TPult pult(state.range(0));
   TPhysikGroessen g{};
   int64_t bild = 0;
@@ -87,6 +89,7 @@ void Fuehrerstandsbild(benchmark::State& state, bool bewegt) {
       g[1] = float(bild % 50);
       g[27] = float(bild / 2 % 2);
     }
+    if (ganz) pult.grafik.AllesNeuZeichnen();
     pult.Bild(g);
     ++bild;
   }
@@ -96,9 +99,11 @@ void Fuehrerstandsbild(benchmark::State& state, bool bewegt) {
 
 void BM_FuehrerstandsbildBewegt(benchmark::State& state) { Fuehrerstandsbild(state, true); }
 void BM_FuehrerstandsbildStill(benchmark::State& state) { Fuehrerstandsbild(state, false); }
+void BM_FuehrerstandsbildGanz(benchmark::State& state) { Fuehrerstandsbild(state, false, true); }
 
 const int64_t kGross = BenchGroesse(1024, 16);
 BENCHMARK(BM_FuehrerstandsbildBewegt)->RangeMultiplier(4)->Range(16, kGross)->MinTime(BenchMindestzeit(0.2));
 BENCHMARK(BM_FuehrerstandsbildStill)->RangeMultiplier(4)->Range(16, kGross)->MinTime(BenchMindestzeit(0.2));
+BENCHMARK(BM_FuehrerstandsbildGanz)->RangeMultiplier(4)->Range(16, kGross)->MinTime(BenchMindestzeit(0.2));
 
 }  // namespace

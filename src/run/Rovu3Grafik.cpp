@@ -126,14 +126,14 @@ void TRovu3Grafik::FrameRendern(TRovu3DFrame* frame) {
   if (frame) frame->Rendern(nullptr, false);
 }
 
-uint32_t TRovu3Grafik::Start3D() {
-  const uint32_t ergebnis = LaufBeginnen();
+uint32_t TRovu3Grafik::Start3D(bool fortsetzen) {
+  const uint32_t ergebnis = LaufBeginnen(fortsetzen);
   if (ergebnis != 0 || !Geraet) return ergebnis;
   Hauptschleife();
   return LaufBeenden(ergebnis);
 }
 
-uint32_t TRovu3Grafik::LaufBeginnen() {
+uint32_t TRovu3Grafik::LaufBeginnen(bool fortsetzen) {
   if (!Direct3D) {
     DirectXFehlerMeldung(0, Mehrsprachig.Text("Rovu3Grafik.Create3D"), 1);
     return kStartFehler;
@@ -158,7 +158,7 @@ uint32_t TRovu3Grafik::LaufBeginnen() {
   Einstellungen->Szenenlicht = Licht.get();
   GeraeteObjekteLaden();
   Steuerung->Strecke = Strecke;
-  Steuerung->Zuruecksetzen(AnfangsZeit ? AnfangsZeit() : Jetzt());
+  Steuerung->Zuruecksetzen(AnfangsZeit ? AnfangsZeit() : Jetzt(), fortsetzen);
   LetzterTick = Umgebung->Sekunden();
   SzeneAktualisieren();
   if (NachLaden) NachLaden();

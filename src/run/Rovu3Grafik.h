@@ -93,10 +93,11 @@ class TRovu3Grafik {
   uint32_t Direct3DErzeugen();
   uint32_t Direct3DErzeugen(std::unique_ptr<TDirect3D> direct3d);
   // A whole run; returns when it ended. 0, or why no device was created.
-  uint32_t Start3D();
+  // `fortsetzen` goes on with the ended run: its clock keeps its time.
+  uint32_t Start3D(bool fortsetzen = false);
   // Device, light, device objects, clock and the loading frames: the part
   // of Start3D before the main loop. The test harness steps frames after it.
-  uint32_t LaufBeginnen();
+  uint32_t LaufBeginnen(bool fortsetzen = false);
   // Teardown after the main loop; the result of the device creation.
   uint32_t LaufBeenden(uint32_t ergebnis);
   void Hauptschleife();
@@ -167,6 +168,9 @@ class TRovu3Grafik {
   double LetzterTick = 0;
   // The time text of the status lines, prepared by the frame.
   std::string FpsText;
+  // The last drawn frame laid texts or icons over the picture: the cab panel
+  // under them is drawn anew in the next frame.
+  bool UeberlagerungGezeichnet = false;
 
   // ---- the loaded world (set by the main window) ----
   TStrecke* Strecke = nullptr;

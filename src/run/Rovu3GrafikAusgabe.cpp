@@ -99,6 +99,9 @@ void TRovu3Grafik::LadebildZeichnen(const std::string& text) {
   }
   d.endScene();
   d.present();
+  // The picture covers the whole back buffer, the cab panel with it: the
+  // next frame lays the panel out and draws it whole again.
+  Steuerung->NeuAnordnen = true;
   Umgebung->NachrichtVerarbeiten(0);
 }
 
@@ -181,6 +184,11 @@ uint32_t TRovu3Grafik::SzeneZuruecksetzen() {
 bool TRovu3Grafik::PunktIm3DBereich(int32_t x, int32_t y) const {
   TFuehrerstandAnzeige* a = Steuerung->FuehrerstandAnzeige();
   if (!Steuerung->FstAnzeige() || !a) return true;
+  // The rectangle counts from the corner of the laid-out picture, which the
+  // scaling mode may have moved away from the window's.
   const auto b = a->Bildausschnitt();
+  const auto bild = a->Zeichenbereich();
+  x -= bild[2];
+  y -= bild[3];
   return b[0] < x && x < b[2] && b[1] < y && y < b[3];
 }

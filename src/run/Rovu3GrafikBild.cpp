@@ -49,6 +49,20 @@ gfx::Viewport Ansichtsfenster(int32_t x, int32_t y, int32_t w, int32_t h) {
   return v;
 }
 
+// Clears the back buffer around the laid-out cab picture (width, height,
+// left, top), where nothing else draws in the cab view.
+uint32_t RandLoeschen(gfx::Device& d, const std::array<int32_t, 4>& bild, int32_t w, int32_t h) {
+  const int32_t links = std::clamp(bild[2], 0, w), oben = std::clamp(bild[3], 0, h);
+  const int32_t rechts = std::clamp(bild[2] + bild[0], links, w), unten = std::clamp(bild[3] + bild[1], oben, h);
+  const gfx::Rect rand[4] = {{0, 0, w, oben}, {0, unten, w, h}, {0, oben, links, unten}, {rechts, oben, w, unten}};
+  gfx::Rect zu[4];
+  uint32_t n = 0;
+  for (const gfx::Rect& r : rand) {
+    if (r.right > r.left && r.bottom > r.top) zu[n++] = r;
+  }
+  return n ? d.clear(gfx::ClearFlag::Target | gfx::ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0, zu, n) : gfx::kOk;
+}
+
 }  // namespace
 
 void TRovu3Grafik::ViewportSetzen(const gfx::Viewport& v, uint32_t& ergebnis) {
@@ -134,19 +148,23 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
     TFahrzeug* fz = st.Spielerzug() ? st.Spielerzug()->SteuerndesFahrzeug() : nullptr;
     float helligkeit = fz ? fz->Helligkeit : 0.0f;
     if (helligkeit == 0) helligkeit = Einstellungen->ZeitLicht.Helligkeit;
+    ViewportSetzen(voll, ergebnis);
     if (st.NeuAnordnen) {
-      ViewportSetzen(voll, ergebnis);
       ergebnis = d.clear(gfx::ClearFlag::Target | gfx::ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
       fst->HelligkeitSetzen(helligkeit);
       fst->Anordnen(se ? se->Skalierungsmodus : 0, w, h, bereich[2], bereich[3]);
       fst->AllesNeuZeichnen();
       st.NeuAnordnen = false;
-      fst->HintergrundZeichnen();
     } else {
-      if (fst->HelligkeitSetzen(helligkeit)) fst->AllesNeuZeichnen();
-      fst->HintergrundZeichnen();
+      // The panel draws only what changed, so whatever lies outside it would
+      // stay from earlier pictures, and last frame's texts and icons on it too:
+      // the margin is cleared and the panel drawn anew under the overlays.
+      ergebnis = RandLoeschen(d, bereich, w, h);
+      if (fst->HelligkeitSetzen(helligkeit) || UeberlagerungGezeichnet) fst->AllesNeuZeichnen();
     }
+    fst->HintergrundZeichnen();
   }
+  UeberlagerungGezeichnet = false;
   ViewportSetzen(fstAnsicht ? ansicht3D : voll, ergebnis);
   const gfx::Viewport gesetzt = fstAnsicht ? ansicht3D : voll;
 
@@ -268,10 +286,14 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
 
   if (st.PauseZustand() == PauseAn) StatusSymbolZeichnen(SymbolPause);
   if (uhr.ZeitrafferAktiv()) StatusSymbolZeichnen(SymbolZeitraffer);
+  UeberlagerungGezeichnet = fps || st.PauseZustand() == PauseAn || uhr.ZeitrafferAktiv();
   if (zug) {
-    if (zug->AbfahrbereitAnzeigen()) StatusSymbolZeichnen(SymbolAbfahrt);
-    if (zug->AutopilotSetzen(3)) StatusSymbolZeichnen(SymbolAutopilot);
-    if (st.SchummelinfoSchalten(2)) {
+    const bool abfahrt = zug->AbfahrbereitAnzeigen(), autopilot = zug->AutopilotSetzen(3);
+    const bool schummeln = st.SchummelinfoSchalten(2);
+    if (abfahrt) StatusSymbolZeichnen(SymbolAbfahrt);
+    if (autopilot) StatusSymbolZeichnen(SymbolAutopilot);
+    UeberlagerungGezeichnet = UeberlagerungGezeichnet || abfahrt || autopilot || schummeln || !zug->Aufgegleist();
+    if (schummeln) {
       const std::string text = zug->Schummelinfo() + "  " + UhrzeitText(uhr.Simzeit());
       int32_t x = 0, y = 0;
       if (st.FstAnzeige() && zugFst) {

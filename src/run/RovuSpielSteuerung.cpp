@@ -110,12 +110,19 @@ bool TSpielSteuerung::FstAnzeigeSetzen(bool an) {
   return true;
 }
 
-void TSpielSteuerung::Zuruecksetzen(double anfangszeit) {
+void TSpielSteuerung::Zuruecksetzen(double anfangszeit, bool fortsetzen) {
   FFuehrerstand = nullptr;
   FSpielerzug = nullptr;
   FPauseZustand = PauseLaeuft;
   Beenden = false;
-  if (TRovuTimer* t = Uhr()) t->Starten(anfangszeit);
+  // Keys typed while no run was going (into the message list) are not acted on.
+  Tasten.fill(false);
+  if (!fortsetzen) Zeitraffer = false;
+  Zeitsprung = false;
+  TRovuTimer* t = Uhr();
+  if (!t) return;
+  t->ZeitrafferSetzen(Zeitraffer ? Zeitrafferfaktor : 1);
+  t->Starten(fortsetzen ? t->Simzeit() : anfangszeit);
 }
 
 void TSpielSteuerung::BeendenAnfordern() {
@@ -278,8 +285,12 @@ void TSpielSteuerung::TasteGedrueckt(uint16_t taste) {
 }
 
 void TSpielSteuerung::TastenAuswerten() {
+  // The flags are taken before anything acts: a view change runs loading
+  // frames, which evaluate the keys again, and must not find its key there.
+  const std::array<bool, 12> tasten = Tasten;
+  Tasten.fill(false);
   const bool aufgegleist = FSpielerzug && FSpielerzug->Aufgegleist();
-  const auto gedrueckt = [&](int i) { return Tasten[static_cast<size_t>(i)]; };
+  const auto gedrueckt = [&](int i) { return tasten[static_cast<size_t>(i)]; };
   if (gedrueckt(0)) {
     Zugdatei.clear();
     BeendenAnfordern();
@@ -304,7 +315,6 @@ void TSpielSteuerung::TastenAuswerten() {
     if (Standort) Standort(2, 2, FSpielerzug);
     FstAnzeigeSetzen(false);
   }
-  Tasten.fill(false);
 }
 
 void TSpielSteuerung::Maustaste(uint32_t position, bool links, bool gedrueckt) {

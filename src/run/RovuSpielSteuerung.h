@@ -54,8 +54,11 @@ class TSpielSteuerung {
   bool FstAnzeigeSetzen(bool an);
 
   // ---- run control ----
-  // Before a run: no cab, no train, running, the clock started at `anfangszeit`.
-  void Zuruecksetzen(double anfangszeit);
+  // Before a run: no cab, no train, running, no time jump and no key left
+  // over from before. A new run starts at normal speed with its clock at
+  // `anfangszeit`; a continued run (`fortsetzen`) goes on from the simulated
+  // time where it stopped, its time lapse as it was.
+  void Zuruecksetzen(double anfangszeit, bool fortsetzen = false);
   void BeendenAnfordern();
   bool BeendenAngefordert() const { return Beenden; }
   uint8_t PauseZustand() const { return FPauseZustand; }

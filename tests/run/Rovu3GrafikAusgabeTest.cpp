@@ -2,8 +2,10 @@
 // memory list and the point test, drawn offscreen and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "TempDir.h"
 #include "engine3d/RovuD3DEinstellungen.h"
@@ -95,6 +97,58 @@ TEST_F(Ausgabe, StatusIconsSitAtTheLowerLeftWithoutACabPicture) {
   }
 }
 
+// In the cab view the panel draws only what changed: the margin around the
+// picture is cleared every frame, the panel is drawn whole again under the
+// texts and icons of the frame before, and after the loading picture, which
+// covers everything.
+TEST_F(Ausgabe, AroundAndUnderTheCabPictureNothingStaysFromEarlierFrames) {
+  Protokoll p;
+  SpielerZug z(p, true);
+  z.Fuehrerstand->Bereich = {100, 240, 0, 0};
+  z.Fuehrerstand->Ausschnitt = {0, 0, 100, 160};
+  VirtuellerLauf lauf(true, 320, 240);
+  ASSERT_TRUE(lauf.Flaeche);
+  TRovu3Grafik& g = *lauf.Grafik;
+  g.NachLaden = [&g, &z] {
+    g.Steuerung->ZugUebernehmen(&z.zug);
+    g.Steuerung->FstAnzeigeSetzen(true);
+  };
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  lauf.Bilder(2);
+  ASSERT_EQ(g.Steuerung->Ansichtsart(), AnsichtFuehrerstand);
+  // Lit pixels in the margin right of the picture, in the rows of the frame-rate text.
+  const auto hell = [&g] {
+    uint32_t w = 0, h = 0;
+    std::vector<platform::gfx::Color> bild;
+    if (g.Geraet->readBackBuffer(w, h, bild) != platform::gfx::kOk) return -1;
+    int n = 0;
+    for (uint32_t y = 40; y < 70; ++y) {
+      for (uint32_t x = 100; x < w; ++x) n += (bild[y * w + x] & 0xFFFFFF) != 0;
+    }
+    return n;
+  };
+  EXPECT_EQ(hell(), 0);
+  // The frame-rate text begins in the 3D window and runs over the margin.
+  lauf.Einstellungen.fpsAnzeige = true;
+  lauf.Bilder(1);
+  EXPECT_GT(hell(), 0);
+  p.clear();
+  lauf.Einstellungen.fpsAnzeige = false;
+  lauf.Bilder(1);
+  EXPECT_EQ(hell(), 0);
+  EXPECT_EQ(std::count(p.begin(), p.end(), "Fst.AllesNeuZeichnen"), 1);
+  p.clear();
+  lauf.Bilder(1);
+  EXPECT_EQ(std::count(p.begin(), p.end(), "Fst.AllesNeuZeichnen"), 0);
+  // A scene update shows the loading picture over everything first.
+  g.SzeneAktualisieren();
+  EXPECT_GE(std::count(p.begin(), p.end(), "Fst.AllesNeuZeichnen"), 1);
+  p.clear();
+  lauf.Bilder(1);
+  EXPECT_EQ(hell(), 0);
+  EXPECT_EQ(lauf.Pixel(300, 230) & 0xFFFFFF, 0u);
+}
+
 TEST_F(Ausgabe, ScreenshotsAreNumberedAndNeverOverwritten) {
   VirtuellerLauf lauf(true, 64, 48);
   ASSERT_EQ(lauf.Beginnen(), 0u);
@@ -154,6 +208,13 @@ TEST_F(Ausgabe, MemoryListAndPointTest) {
   st.FstAnzeigeSetzen(true);
   for (auto [x, y, drin] : {std::tuple{0, 10, false}, {1, 10, true}, {319, 159, true}, {320, 10, false},
                             {10, 160, false}, {10, 0, false}}) {
+    EXPECT_EQ(lauf.Grafik->PunktIm3DBereich(x, y), drin) << x << "," << y;
+  }
+  // A picture placed 40 pixels in from the left: its 3D part moves with it.
+  fst.Bereich = {240, 240, 40, 0};
+  fst.Ausschnitt = {0, 0, 240, 160};
+  for (auto [x, y, drin] : {std::tuple{30, 10, false}, {40, 10, false}, {41, 10, true}, {279, 10, true},
+                            {280, 10, false}}) {
     EXPECT_EQ(lauf.Grafik->PunktIm3DBereich(x, y), drin) << x << "," << y;
   }
   st.FFuehrerstand = nullptr;

@@ -248,4 +248,29 @@ TEST_F(Lauf, WithoutADeviceTheSimulationStillSteps) {
   EXPECT_EQ(g.Start3D(), 0x80004005u);
 }
 
+// Going on with an ended run keeps its clock and its time lapse; a new run
+// starts at the timetable's start time at normal speed.
+TEST_F(Lauf, AContinuedRunKeepsItsClockAndANewRunStartsAnew) {
+  VirtuellerLauf lauf;
+  Verbinden(lauf, nullptr);
+  TRovu3Grafik& g = *lauf.Grafik;
+  const TRovuTimer& uhr = *g.Zentrale->Timer;
+  g.AnfangsZeit = [] { return 46000.25; };
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  g.Steuerung->ZeitrafferSchalten(1);
+  lauf.Bilder(40, 0.5);
+  const double ende = uhr.Simzeit();
+  EXPECT_GT((ende - 46000.25) * 86400, 100.0);
+  lauf.Beenden();
+  lauf.Zeit->sekunden += 600;
+  ASSERT_EQ(lauf.Beginnen(true), 0u);
+  EXPECT_NEAR((uhr.Simzeit() - ende) * 86400, 0.0, 1.0);
+  EXPECT_TRUE(uhr.ZeitrafferAktiv());
+  lauf.Beenden();
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  EXPECT_NEAR((uhr.Simzeit() - 46000.25) * 86400, 0.0, 1.0);
+  EXPECT_FALSE(uhr.ZeitrafferAktiv());
+  EXPECT_FALSE(g.Steuerung->Zeitraffer);
+}
+
 }  // namespace

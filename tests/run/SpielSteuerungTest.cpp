@@ -126,6 +126,85 @@ TEST_F(SpielSteuerung, ViewKeysBeforePlacementAreNotRemembered) {
   EXPECT_TRUE(st.FstAnzeige());  // F9 shows the cab graphic unless "KeineFstGrafik"
 }
 
+// A view change runs loading frames, and every frame evaluates the keys
+// again: the key that asked for the change must not be found there, or the
+// view changes over and over without end.
+TEST_F(SpielSteuerung, AViewKeyActsOnceEvenWhenItsViewChangeEvaluatesTheKeysAgain) {
+  SpielerZug z(p, true);
+  st.ZugUebernehmen(&z.zug);
+  std::vector<std::string> aufrufe;
+  st.Standort = [&](uint8_t modus, int32_t art, TZug*) {
+    aufrufe.push_back(std::to_string(modus) + "," + std::to_string(art));
+    // As the main window's loading frames do; bounded, so a fault shows as a count.
+    if (aufrufe.size() < 5) st.EingabenVerarbeiten();
+  };
+  for (uint16_t taste : {Taste::F11, Taste::F12, Taste::F9}) {
+    st.TasteGedrueckt(taste);
+    st.EingabenVerarbeiten();
+  }
+  EXPECT_EQ(aufrufe, (std::vector<std::string>{"2,1", "2,2", "0,0"}));
+}
+
+// A view point of the route leaves the train to the computer and looks from
+// the point; taking the train again brings its cab back.
+TEST_F(SpielSteuerung, AViewPointShowsAndTakingTheTrainAgainBringsTheCabBack) {
+  SpielerZug z(p, true);
+  TStrecke strecke;
+  st.Strecke = &strecke;
+  st.ZugUebernehmen(&z.zug);
+  ASSERT_EQ(st.Ansichtsart(), AnsichtFuehrerstand);
+  TStandort punkt;
+  punkt.p = {50, 60, 10};
+  punkt.lookat = {60, 60, 10};
+  punkt.up = {50, 60, 11};
+  EXPECT_EQ(st.StandortSetzen(1, 0, punkt), 0u);
+  EXPECT_EQ(st.Ansichtsart(), AnsichtStandort);
+  EXPECT_EQ(st.Spielerzug(), nullptr);
+  EXPECT_EQ(z.zug.Zustand, ZugNah);
+  ASSERT_NE(zentral_.Kamera, nullptr);
+  EXPECT_EQ(zentral_.Kamera->Position(), (platform::gfx::Vector3{50, 60, 10}));
+  st.ZugUebernehmen(&z.zug);
+  EXPECT_EQ(st.Ansichtsart(), AnsichtFuehrerstand);
+  EXPECT_EQ(zentral_.Kamera, &z.kabine);
+}
+
+// Keys typed while no run is going (into the message list) wait for no run:
+// the next start finds none of them. A new run starts at normal speed; a
+// continued run keeps its simulated time and its time lapse.
+TEST_F(SpielSteuerung, ARunStartsWithoutOldKeysAtNormalSpeedAndAContinuedRunKeepsItsTime) {
+  int menue = 0;
+  st.Menue = [&] { ++menue; };
+  st.ZeitrafferSchalten(1);
+  st.ZeitsprungSchalten(1);
+  for (uint16_t taste : {Taste::Esc, uint16_t(Taste::F1 + 5)}) st.TasteGedrueckt(taste);  // Esc, F6
+  st.Zuruecksetzen(46001.25);
+  st.TastenAuswerten();
+  EXPECT_EQ(menue, 0);
+  EXPECT_FALSE(st.BeendenAngefordert());
+  EXPECT_FALSE(st.Zeitraffer);
+  EXPECT_FALSE(st.Zeitsprung);
+  EXPECT_FALSE(Uhr().ZeitrafferAktiv());
+  EXPECT_FALSE(Uhr().Zeitsprung);
+  EXPECT_DOUBLE_EQ(Uhr().Simzeit(), 46001.25);
+
+  // Ten minutes at tenfold speed, then the run ends and goes on.
+  st.ZeitrafferSchalten(1);
+  zeit_->sekunden += 60;
+  Uhr().Aktualisieren();
+  const double ende = Uhr().Simzeit();
+  EXPECT_NEAR((ende - 46001.25) * 86400.0, 600.0, 1.0);
+  st.BeendenAnfordern();
+  zeit_->sekunden += 300;  // the user looks at the results
+  st.TasteGedrueckt(Taste::Esc);
+  st.Zuruecksetzen(46001.25, true);
+  st.TastenAuswerten();
+  EXPECT_FALSE(st.BeendenAngefordert());
+  EXPECT_DOUBLE_EQ(Uhr().Simzeit(), ende);
+  EXPECT_TRUE(st.Zeitraffer);
+  EXPECT_TRUE(Uhr().ZeitrafferAktiv());
+  EXPECT_EQ(st.PauseZustand(), PauseLaeuft);
+}
+
 TEST_F(SpielSteuerung, OutsideViewTurnsWhileAndAfterDragging) {
   SpielerZug z(p, true);
   st.ZugUebernehmen(&z.zug);

@@ -67,7 +67,8 @@ class TFormSimHauptfenster : public QMainWindow {
   void StreckeFreigeben();
   void SimulationStarten();
   void SimulationFortsetzen();
-  void DreiDAusfuehren();
+  // One 3D phase; `fortsetzen` goes on with the ended run.
+  void DreiDAusfuehren(bool fortsetzen = false);
   void SimulationBeenden(uint8_t neustartAbbrechen);
   void ZugFreigeben(const std::string& zugdatei);
   void FahrplanNeustarten();

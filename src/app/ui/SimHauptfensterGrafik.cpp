@@ -244,7 +244,7 @@ void TFormSimHauptfenster::Bildschirmfoto() {
   if (Grafik) Grafik->Screenshot("c:\\test.bmp");
 }
 
-void TFormSimHauptfenster::DreiDAusfuehren() {
+void TFormSimHauptfenster::DreiDAusfuehren(bool fortsetzen) {
   if (!Grafik) return;
   Timer_Netzwerk->stop();
   const uint8_t modus = SimEinstellungen ? SimEinstellungen->VollbildModus : 0;
@@ -292,7 +292,7 @@ void TFormSimHauptfenster::DreiDAusfuehren() {
   }
   Grafik->WeltSetzen(Strecke.get(), Fahrplan.get(), Stellwerke.get());
   // The network window would make its clients send everything again here.
-  if (Grafik->Start3D() != 0) MeldungAusgeben("", "Start des 3D-Grafik-Prozesses fehlgeschlagen", 1);
+  if (Grafik->Start3D(fortsetzen) != 0) MeldungAusgeben("", "Start des 3D-Grafik-Prozesses fehlgeschlagen", 1);
   Grafik->Ausgabefenster = {};
   if (separat) {
     separat.reset();

@@ -283,7 +283,7 @@ void TFormSimHauptfenster::SimulationFortsetzen() {
     if (m->Wert >= 0) ModulVerknuepfen(RoutenFrame(), *m, false);
   }
   PanelSchriftzug->hide();
-  DreiDAusfuehren();
+  DreiDAusfuehren(true);
   Laufzustand = LaufzustandBeendet;
   if (SchliessenNachFahrt) QTimer::singleShot(0, this, &QWidget::close);
   AktionenFreigeben();

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenuBar>
 #include <QScreen>
 #include <QApplication>
 #include <QMessageBox>
@@ -37,12 +40,13 @@
 #include "run/ui/Rovu3DFenster.h"
 #include "run/ui/ZugdatenForm.h"
 #include "track/Streckenvorschau.h"
+#include "vehicle/RovuFahrzeug.h"
 
 namespace {
 
 
 // The Linux key codes of the demo keyboard layout's driving keys.
-enum : quint32 { KeyW = 17, KeyU = 22, KeyH = 35, KeyPageUp = 104 };
+enum : quint32 { KeyW = 17, KeyU = 22, KeyF = 33, KeyH = 35, KeyUp = 103, KeyPageUp = 104, KeyDown = 108 };
 
 // The share of the pixels in `r` that `art` accepts.
 double Anteil(const QImage& bild, const QRect& r, bool (*art)(QRgb)) {
@@ -62,6 +66,25 @@ bool IstPult(QRgb p) {
 bool IstZifferblatt(QRgb p) {
   const int lo = std::min({qRed(p), qGreen(p), qBlue(p)}), hi = std::max({qRed(p), qGreen(p), qBlue(p)});
   return lo > 120 && hi - lo < 25;
+}
+
+// What the X server shows of the run's output window, kept as an artifact under `name`.
+QImage Aufnahme(TFormSimHauptfenster& fenster, const std::string& name) {
+  if (QGuiApplication::platformName() != "xcb" || !fenster.Ausgabe) return {};
+  QWidget& w = *fenster.Ausgabe;
+  QImage b = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  b.save(QString::fromStdString(testsupport::Artefakt(name).string()));
+  return b;
+}
+
+// "Fahrplan neu starten..." answered with yes.
+void FahrplanNeuStarten(TFormSimHauptfenster& fenster) {
+  QTimer::singleShot(0, [] {
+    auto* frage = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(frage, nullptr);
+    frage->button(QMessageBox::Yes)->click();
+  });
+  fenster.Aktion("Action_Simulation_FahrplanNeustart")->trigger();
 }
 
 class Fahrt : public ::testing::Test {
@@ -117,13 +140,7 @@ class Fahrt : public ::testing::Test {
   }
   void Druecken(Qt::Key taste) { QTest::keyClick(&Fokus(), taste); }
   // What the X server shows of the output window, kept as an artifact; none offscreen.
-  QImage Bildschirmfoto() {
-    if (QGuiApplication::platformName() != "xcb" || !fenster->Ausgabe) return {};
-    QWidget& w = *fenster->Ausgabe;
-    QImage b = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    b.save(QString::fromStdString(testsupport::Artefakt("hauptfenster_fahrt.png").string()));
-    return b;
-  }
+  QImage Bildschirmfoto() { return Aufnahme(*fenster, "hauptfenster_fahrt.png"); }
   // The first departure of the train's timetable: its signal is clear then.
   static double Abfahrt(const TZug& zug) {
     for (const auto& e : zug.Fahrplan) {
@@ -136,6 +153,17 @@ class Fahrt : public ::testing::Test {
   void Tippen(testsupport::FahrtAblauf& a, const char* name, int qtTaste, quint32 code) {
     a.Nach(name, 0.05, [this, qtTaste, code] { testsupport::TasteSenden(Fokus(), qtTaste, code, true); })
         .Nach(name, 0.25, [this, qtTaste, code] { testsupport::TasteSenden(Fokus(), qtTaste, code, false); });
+  }
+
+  // The first steps of a run: a time jump until the train is placed and its cab view shown.
+  testsupport::FahrtAblauf& BisImFuehrerstand(testsupport::FahrtAblauf& a, const TZug& zug) {
+    return a.Wenn("im Lauf", [this] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled(); },
+                  [this] { Druecken(Qt::Key_F4); })
+        .Wenn("Zug aufgegleist",
+              [this, &zug] { return zug.Aufgegleist() && Steuerung().Ansichtsart() == AnsichtFuehrerstand; },
+              [this] {
+                if (Steuerung().Zeitsprung) Druecken(Qt::Key_F4);
+              });
   }
 
   testsupport::ScopedRegistryFolder registry;
@@ -256,12 +284,7 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   }
 
   // "Fahrplan neu starten..." and yes: the same timetable, the route kept.
-  QTimer::singleShot(0, [] {
-    auto* frage = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(frage, nullptr);
-    frage->button(QMessageBox::Yes)->click();
-  });
-  fenster->Aktion("Action_Simulation_FahrplanNeustart")->trigger();
+  FahrplanNeuStarten(*fenster);
   EXPECT_EQ(fenster->Laufzustand, LaufzustandFahrplanGeladen);
   EXPECT_FALSE(fenster->StreckeGeladen);
   Klicken(QStringLiteral("RB"));
@@ -359,6 +382,265 @@ TEST_F(Fahrt, TheSeparateWindowComesAndGoesWithTheRun) {
   }
   EXPECT_EQ(separat(), nullptr);
   EXPECT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+}
+
+// The share of sampled pixels in `r` that differ between two pictures by more than a little.
+double Unterschied(const QImage& a, const QImage& b, const QRect& r) {
+  int anders = 0, alle = 0;
+  for (int y = r.top(); y <= r.bottom(); y += 2) {
+    for (int x = r.left(); x <= r.right(); x += 2, ++alle) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      anders += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 30;
+    }
+  }
+  return alle ? static_cast<double>(anders) / alle : 0;
+}
+bool IstWeiss(QRgb p) { return std::min({qRed(p), qGreen(p), qBlue(p)}) > 245; }
+bool IstSchwarz(QRgb p) { return std::max({qRed(p), qGreen(p), qBlue(p)}) < 8; }
+// The cab clock's lit digits (orange on dark).
+bool IstUhrziffer(QRgb p) { return qRed(p) > 150 && qRed(p) > qBlue(p) + 80; }
+
+// The demo vehicles have no 3D models yet. Once tools/demo writes them, set
+// this: the outside views must then show the train in the middle of the picture.
+constexpr bool kDemoZugmodelleDa = false;
+
+// Every view key during a run shows its view and brings the cab back, and the
+// run goes on; the menu's entry takes the same road as its key.
+TEST_F(Fahrt, EveryViewShowsAndTheCabComesBackWhileTheRunGoesOn) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
+  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  TZug* rb = fenster->GewaehlterZug;
+  // The cab's picture of a view direction, by its name.
+  const auto fstBild = [this](const char* name) {
+    const auto* fst = dynamic_cast<const TFuehrerstand*>(Steuerung().Fuehrerstand());
+    return Steuerung().Ansichtsart() == AnsichtFuehrerstand && fst && fst->AktuelleGrafik &&
+           fst->AktuelleGrafik->GrafikName == name;
+  };
+  const auto aussen = [this](int32_t kamera) {
+    return Steuerung().Ansichtsart() == AnsichtAussen && Steuerung().Kameraart == kamera;
+  };
+  // The cab's view keys of the demo layout: up the view ahead without the desk, down the desk again.
+  // Held for a quarter second, so the keyboard's poll in a frame sees it.
+  const auto richtung = [this](int qtTaste, quint32 code) {
+    testsupport::TasteSenden(Fokus(), qtTaste, code, true);
+    QTimer::singleShot(250, [this, qtTaste, code] { testsupport::TasteSenden(Fokus(), qtTaste, code, false); });
+  };
+  enum Art { Pult, Ohne, Aussen };
+  struct Ansicht {
+    const char* name;
+    std::function<void()> waehlen;
+    std::function<bool()> da;
+    Art art;
+    QImage bild{};
+    double simzeit = 0;
+  };
+  std::vector<Ansicht> ansichten = {
+      {"ansicht_aussen_vorne_f11.png", [this] { Druecken(Qt::Key_F11); }, [=] { return aussen(1); }, Aussen},
+      {"ansicht_fuehrerstand_f9.png", [this] { Druecken(Qt::Key_F9); }, [=] { return fstBild("Führerstand"); }, Pult},
+      {"ansicht_aussen_hinten_f12.png", [this] { Druecken(Qt::Key_F12); }, [=] { return aussen(2); }, Aussen},
+      {"ansicht_aussen_vorne_menue.png", [this] { fenster->Aktion("Action_Navigation_AussenVorne")->trigger(); },
+       [=] { return aussen(1); }, Aussen},
+      {"ansicht_fuehrerstand_menue.png", [this] { fenster->Aktion("Action_Navigation_Fuehrerstand")->trigger(); },
+       [=] { return fstBild("Führerstand"); }, Pult},
+      {"ansicht_streckenblick.png", [=] { richtung(Qt::Key_Up, KeyUp); }, [=] { return fstBild("Streckenblick"); },
+       Ohne},
+      {"ansicht_fuehrerstand_zurueck.png", [=] { richtung(Qt::Key_Down, KeyDown); },
+       [=] { return fstBild("Führerstand"); }, Pult},
+  };
+  QImage fuehrerstand;
+  double simAnfang = 0;
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  BisImFuehrerstand(ablauf, *rb)
+      .Nach("Führerstand", 0.5, [&] {
+        fuehrerstand = Aufnahme(*fenster, "ansicht_fuehrerstand.png");
+        simAnfang = Simsekunden();
+      });
+  for (Ansicht& a : ansichten) {
+    ablauf.Nach(a.name, 0.1, a.waehlen)
+        .Wenn(a.name, a.da, [] {}, 20)
+        .Nach(a.name, 0.5, [&] {
+          a.bild = Aufnahme(*fenster, a.name);
+          a.simzeit = Simsekunden();
+        });
+  }
+  ablauf.Nach("Ende", 0.1, [&] { Druecken(Qt::Key_Escape); });
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+
+  EXPECT_TRUE(ablauf.Fertig());
+  EXPECT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+  double vorher = simAnfang;
+  for (const Ansicht& a : ansichten) {
+    SCOPED_TRACE(a.name);
+    // The run went on through every change of view.
+    EXPECT_GT(a.simzeit, vorher);
+    vorher = a.simzeit;
+    if (a.bild.isNull() || fuehrerstand.isNull()) continue;
+    const int w = a.bild.width(), h = a.bild.height();
+    const QRect alles(0, 0, w, h), pult(0, h * 6 / 10, w / 3, h * 3 / 10);
+    // Not the loading picture: it is white around the logo.
+    EXPECT_LT(Anteil(a.bild, alles, IstWeiss), 0.2) << "the loading picture stayed";
+    if (a.art != Pult) {
+      // The 3D view fills the whole area: the desk is gone, sky and land are seen.
+      EXPECT_GT(Unterschied(a.bild, fuehrerstand, pult), 0.5) << "the desk stayed";
+      EXPECT_GT(Anteil(a.bild, alles, IstHimmel), 0.1);
+      EXPECT_GT(Anteil(a.bild, alles, IstLand), 0.05);
+      EXPECT_LT(Anteil(a.bild, alles, IstSchwarz), 0.05);
+      if (kDemoZugmodelleDa && a.art == Aussen) {
+        const QRect mitte(w * 4 / 10, h * 4 / 10, w / 5, h / 5);
+        EXPECT_LT(Anteil(a.bild, mitte, IstHimmel) + Anteil(a.bild, mitte, IstLand), 0.7) << "no train seen";
+      }
+    } else {
+      // The cab again: its desk where it was.
+      EXPECT_GT(Anteil(a.bild, pult, IstPult), 0.30) << "no desk";
+      EXPECT_LT(Unterschied(a.bild, fuehrerstand, pult), 0.2);
+    }
+  }
+}
+
+// "Simulation fortsetzen" goes on with the ended run: its time, its train and
+// its cab as they were, time lapse too. A new run after "Fahrplan neu
+// starten..." begins at normal speed.
+TEST_F(Fahrt, ContinuingKeepsTheClockAndTheCabAndANewRunStartsAtNormalSpeed) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
+  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  TZug* rb = fenster->GewaehlterZug;
+  const auto hll = [rb] { return rb->SteuerndesFahrzeug()->AntriebBremse.DruckHll(); };
+  QImage amEnde, weiter;
+  double simEnde = 0, simWeiter = 0;
+  float hllEnde = 0, hllWeiter = 0;
+  bool zeitrafferWeiter = false;
+  testsupport::FahrtAblauf erster([this] { Druecken(Qt::Key_Escape); });
+  BisImFuehrerstand(erster, *rb)
+      // The driver's brake valve to braking (F held), then time lapse.
+      .Nach("bremsen", 0.5, [this] { testsupport::TasteSenden(Fokus(), Qt::Key_F, KeyF, true); })
+      .Nach("bremsen", 1, [this] { testsupport::TasteSenden(Fokus(), Qt::Key_F, KeyF, false); })
+      .Nach("Bremse angelegt", 2, [&] { Druecken(Qt::Key_F1); })
+      .Nach("Zeitraffer", 1, [&] {
+        amEnde = Aufnahme(*fenster, "fortsetzen_vorher.png");
+        simEnde = Simsekunden();
+        hllEnde = hll();
+        Druecken(Qt::Key_Escape);
+      });
+  erster.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  ASSERT_TRUE(erster.Fertig());
+  ASSERT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+
+  testsupport::FahrtAblauf zweiter([this] { Druecken(Qt::Key_Escape); });
+  zweiter.Wenn("wieder im Lauf", [&] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled(); }, [] {})
+      .Wenn("Führerstand", [&] { return Steuerung().Ansichtsart() == AnsichtFuehrerstand; }, [] {})
+      .Nach("weiter", 0.5, [&] {
+        weiter = Aufnahme(*fenster, "fortsetzen_nachher.png");
+        simWeiter = Simsekunden();
+        hllWeiter = hll();
+        zeitrafferWeiter = Steuerung().Zeitraffer && fenster->Grafik->Zentrale->Timer->ZeitrafferAktiv();
+        Druecken(Qt::Key_Escape);
+      });
+  zweiter.Starten();
+  fenster->Aktion("Action_Simulation_Fortsetzen")->trigger();
+  EXPECT_TRUE(zweiter.Fertig());
+  EXPECT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+  // The clock went on from where it stopped, not back to the timetable's start.
+  EXPECT_GE(simWeiter, simEnde);
+  EXPECT_LT(simWeiter - simEnde, 60.0);
+  EXPECT_LT(hllEnde, 4.8f);
+  EXPECT_NEAR(hllWeiter, hllEnde, 0.3f);
+  EXPECT_TRUE(zeitrafferWeiter);
+  if (!amEnde.isNull() && !weiter.isNull()) {
+    // The cab clock shows its digits, and the desk is as it was.
+    const int w = weiter.width(), h = weiter.height();
+    const QRect pult(0, h * 55 / 100, w / 2, h * 45 / 100);
+    EXPECT_GT(Anteil(amEnde, pult, IstUhrziffer), 0.002);
+    EXPECT_GT(Anteil(weiter, pult, IstUhrziffer), 0.002) << "the cab clock is blank";
+    EXPECT_GT(Anteil(weiter, pult, IstPult), 0.30) << "no desk";
+  }
+
+  // "Fahrplan neu starten..." and yes; the same train starts at normal speed.
+  FahrplanNeuStarten(*fenster);
+  Klicken(QStringLiteral("RB"));
+  bool zeitrafferNeu = true;
+  testsupport::FahrtAblauf neu([this] { Druecken(Qt::Key_Escape); });
+  neu.Wenn("neuer Lauf", [&] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled(); }, [&] {
+    zeitrafferNeu = Steuerung().Zeitraffer || fenster->Grafik->Zentrale->Timer->ZeitrafferAktiv();
+    Druecken(Qt::Key_Escape);
+  });
+  neu.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  EXPECT_TRUE(neu.Fertig());
+  EXPECT_FALSE(zeitrafferNeu);
+}
+
+// Keys typed into the message list while no run is going do not act at the
+// next start: F6 leaves the menu bar, Esc does not end the new run.
+TEST_F(Fahrt, KeysTypedBeforeTheStartDoNotActInTheRun) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
+  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  QTest::keyClick(fenster->ListBoxIconMeldungen, Qt::Key_F6);
+  QTest::keyClick(fenster->ListBoxIconMeldungen, Qt::Key_Escape);
+  ASSERT_TRUE(fenster->menuBar()->isVisible());
+  bool menueImLauf = false, endeImLauf = true;
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  ablauf.Wenn("im Lauf", [&] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled(); }, [] {})
+      .Nach("eine Weile", 1, [&] {
+        menueImLauf = fenster->menuBar()->isVisible();
+        endeImLauf = Steuerung().BeendenAngefordert();
+        Druecken(Qt::Key_Escape);
+      });
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  EXPECT_TRUE(ablauf.Fertig());
+  EXPECT_TRUE(menueImLauf);
+  EXPECT_FALSE(endeImLauf);
+}
+
+// The cab picture sits where its scaling mode says, here in the middle of the
+// wide output area; around it the area stays black, also after the cheat
+// line ran over it and after the outside view filled it.
+TEST_F(Fahrt, TheCabPictureSitsAsItsScalingModeSaysWithABlackMargin) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
+  SimEinstellungen->Skalierungsmodus = 0x40 | 0x10 | 0x02;  // keep the aspect, centred
+  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  TZug* rb = fenster->GewaehlterZug;
+  QImage mitText, nachText, bild;
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  BisImFuehrerstand(ablauf, *rb)
+      .Nach("Schummelinfo", 0.3, [&] { Druecken(Qt::Key_F8); })
+      .Nach("mit Text", 0.5, [&] {
+        mitText = Aufnahme(*fenster, "skalierung_mit_text.png");
+        Druecken(Qt::Key_F8);
+      })
+      .Nach("ohne Text", 0.5, [&] {
+        nachText = Aufnahme(*fenster, "skalierung_nach_text.png");
+        Druecken(Qt::Key_F11);
+      })
+      .Wenn("außen", [&] { return Steuerung().Ansichtsart() == AnsichtAussen; }, [] {})
+      .Nach("zurück", 0.3, [&] { Druecken(Qt::Key_F9); })
+      .Wenn("Führerstand", [&] { return Steuerung().Ansichtsart() == AnsichtFuehrerstand; }, [] {})
+      .Nach("Bild", 0.5, [&] {
+        bild = Aufnahme(*fenster, "skalierung_mitte.png");
+        Druecken(Qt::Key_Escape);
+      });
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  EXPECT_TRUE(ablauf.Fertig());
+  if (bild.isNull()) return;
+  const int w = bild.width(), h = bild.height();
+  ASSERT_GT(w, h * 3 / 2) << "the output area is not wide";
+  // The desk in the middle, black margins left and right of it.
+  const QRect links(0, 0, w / 5, h), rechts(w * 4 / 5, 0, w / 5, h);
+  const QRect pult(w * 3 / 10, h * 6 / 10, w * 2 / 5, h * 3 / 10);
+  EXPECT_GT(Anteil(bild, pult, IstPult), 0.30) << "no desk in the middle";
+  EXPECT_DOUBLE_EQ(Anteil(bild, links, IstSchwarz), 1.0);
+  EXPECT_DOUBLE_EQ(Anteil(bild, rechts, IstSchwarz), 1.0);
+  // The cheat line ran over the right margin; switched off, it is gone from there.
+  EXPECT_LT(Anteil(mitText, rechts, IstSchwarz), 0.999);
+  EXPECT_DOUBLE_EQ(Anteil(nachText, rechts, IstSchwarz), 1.0) << "the cheat line stayed";
+  EXPECT_GT(Anteil(nachText, pult, IstPult), 0.30);
 }
 
 }  // namespace

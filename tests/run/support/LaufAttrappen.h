@@ -81,8 +81,8 @@ class ProtokollFuehrerstand : public TFuehrerstandBasis, public TFuehrerstandAnz
   void HintergrundZeichnen() override { p_.push_back("Fst.Hintergrund"); }
   void Zeichnen() override { p_.push_back("Fst.Zeichnen"); }
   bool HelligkeitSetzen(float) override { return false; }
-  std::array<int32_t, 4> Zeichenbereich() const override { return {320, 240, 0, 0}; }
-  std::array<int32_t, 4> Grafikbereich() const override { return {320, 240, 0, 0}; }
+  std::array<int32_t, 4> Zeichenbereich() const override { return Bereich; }
+  std::array<int32_t, 4> Grafikbereich() const override { return Bereich; }
   std::array<int32_t, 4> Bildausschnitt() const override { return Ausschnitt; }
   std::array<int32_t, 2> Fenster3DPunkt1() const override { return {0, 0}; }
   std::array<int32_t, 2> Fenster3DPunkt2(int32_t h) const override { return {0, h}; }
@@ -99,6 +99,8 @@ class ProtokollFuehrerstand : public TFuehrerstandBasis, public TFuehrerstandAnz
                  std::to_string(gedrueckt) + ")");
   }
   std::array<int32_t, 4> Ausschnitt{0, 0, 320, 160};
+  // The laid-out picture: width, height, left, top.
+  std::array<int32_t, 4> Bereich{320, 240, 0, 0};
 
  private:
   Protokoll& p_;

@@ -69,14 +69,14 @@ VirtuellerLauf::~VirtuellerLauf() {
   SimEinstellungen = alteEinstellungen_;
 }
 
-uint32_t VirtuellerLauf::Beginnen() {
+uint32_t VirtuellerLauf::Beginnen(bool fortsetzen) {
   int32_t w = 0, h = 0;
   Grafik->Einstellungen->Bildgroesse(w, h);
   Grafik->Direct3DErzeugen();
   // Windowed, at the harness's size; a window surface brings its own.
   Grafik->Einstellungen->Fenstermodus = true;
   Grafik->Einstellungen->BildgroesseSetzen(w, h);
-  const uint32_t r = Grafik->LaufBeginnen();
+  const uint32_t r = Grafik->LaufBeginnen(fortsetzen);
   begonnen_ = r == 0;
   return r;
 }

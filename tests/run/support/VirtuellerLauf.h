@@ -71,8 +71,9 @@ class VirtuellerLauf {
   ~VirtuellerLauf();
 
   // Graphics object, device, loading frames, the after-loading callback: the
-  // run up to its main loop. 0 or the device's failure.
-  uint32_t Beginnen();
+  // run up to its main loop (`fortsetzen`: going on with the ended run). 0 or
+  // the device's failure.
+  uint32_t Beginnen(bool fortsetzen = false);
   // Loads the timetable (relative to the data folder) as the main window
   // does before a run: the route from its modules, each module's landscape
   // below the route frame, the network linked, the signal boxes built, the
