@@ -49,7 +49,9 @@ class TDemoLauf {
     TRovu3Grafik& g = *Lauf.Grafik;
     g.DiensteSetzen(&Geraete, nullptr);
     TSpielSteuerung& st = *g.Steuerung;
-    // The main window's view-point callback and its take-over after loading.
+    // The main window's view-point callback and its take-over after loading
+    // (the main window then also runs the loading frames around the new
+    // view; here the test's next frames draw it).
     st.Standort = [&st, this](uint8_t art, int32_t index, TZug* zug) {
       if (art == 0) {
         st.ZugUebernehmen(zug);
