@@ -90,6 +90,19 @@ std::string TRovuRegistry::IniText(std::string_view name, bool& vorhanden) const
 
 bool TRovuRegistry::ReadBool(std::string_view name) const { return ReadInteger(name) != 0; }
 
+bool TRovuRegistry::ValueExists(std::string_view name) const {
+  try {
+    if (iniModus_) {
+      bool vorhanden;
+      IniText(name, vorhanden);
+      return vorhanden;
+    }
+    return platform::Registry(root_).valueExists(schluessel_, name);
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
 int32_t TRovuRegistry::ReadInteger(std::string_view name) const {
   try {
     if (iniModus_) {

@@ -36,6 +36,8 @@ class TRovuRegistry {
   double ReadFloat(std::string_view name) const;
   int32_t ReadInteger(std::string_view name) const;
   std::string ReadString(std::string_view name) const;
+  // True when the current key holds a value of that name, of any type.
+  bool ValueExists(std::string_view name) const;
 
   // False when the value could not be stored.
   bool WriteBool(std::string_view name, bool wert);

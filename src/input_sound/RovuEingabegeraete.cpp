@@ -104,13 +104,27 @@ void TEingabegeraeteVerwaltung::LayoutsSpeichern() {
       Joysticks[n]->SpeichernDatei(Datenverzeichnis, JoystickLayoutName(n), nullptr);
 }
 
+int32_t TEingabegeraeteVerwaltung::StartVorauswahl() {
+  return DateiVorhanden(Datenverzeichnis, TastaturLayoutName) ? VorauswahlIndividuell : 0;
+}
+
+void TEingabegeraeteVerwaltung::IndividuellesLayoutLaden() {
+  if (Tastatur) Tastatur->LadenDatei(Datenverzeichnis, TastaturLayoutName, nullptr);
+}
+
 void TEingabegeraeteVerwaltung::EinstellungenLaden() {
+  Vorauswahl = StartVorauswahl();
   TRovuRegistry registry(false, false);
   if (!ProfilOeffnen(registry, false)) return;
-  Vorauswahl = registry.ReadInteger("TastaturVorauswahl");
-  if (Vorauswahl < 0 || Vorauswahl > VorauswahlIndividuell) Vorauswahl = 0;
-  JoysticksBenutzen = registry.ReadBool("Joysticksbenutzen");
-  FahrpulteBenutzen = registry.ReadBool("Fahrpultebenutzen");
+  // The main window writes its own values under the same key, so the key
+  // alone does not tell that these were ever stored: a missing value would
+  // otherwise switch the game controllers and desks off.
+  if (registry.ValueExists("TastaturVorauswahl")) {
+    Vorauswahl = registry.ReadInteger("TastaturVorauswahl");
+    if (Vorauswahl < 0 || Vorauswahl > VorauswahlIndividuell) Vorauswahl = 0;
+  }
+  if (registry.ValueExists("Joysticksbenutzen")) JoysticksBenutzen = registry.ReadBool("Joysticksbenutzen");
+  if (registry.ValueExists("Fahrpultebenutzen")) FahrpulteBenutzen = registry.ReadBool("Fahrpultebenutzen");
 }
 
 void TEingabegeraeteVerwaltung::EinstellungenSpeichern() {

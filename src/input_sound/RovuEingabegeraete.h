@@ -47,8 +47,16 @@ class TEingabegeraeteVerwaltung : public TEingabeVerwaltungBasis {
   // Saves the individual keyboard layout (when chosen) and every
   // controller's layout under its list number.
   void LayoutsSpeichern();
-  // The registry values under the profile key; read only when it exists.
+  // The registry values under the profile key. A value never stored (a
+  // first start, or a profile that other windows made) keeps its default:
+  // the families in use, and the keyboard layout the data folder brings.
   void EinstellungenLaden();
+  // The keyboard choice of a start without a stored one: "Individuell" when
+  // the data folder holds an individual layout (the demo folder brings the
+  // layout its cabs are wired to), else layout 0.
+  static int32_t StartVorauswahl();
+  // Loads the individual layout file into the keyboard.
+  void IndividuellesLayoutLaden();
   void EinstellungenSpeichern();
 
   static std::string JoystickLayoutName(size_t nummer);

@@ -17,10 +17,13 @@ constexpr float Zehntausendstel = 1.0f / 10000.0f;
 TFuehrerstandBasis* TZug::SpielerUebernahme() {
   TFahrzeug* fz = SteuerndesFahrzeug();
   if (!fz || !Aufgegleist()) {
+    // A train that enters later is taken over by the run once it is placed:
+    // that is no fault. A train that cannot be driven at all is one.
+    const bool kommtNoch = !Aufgegleist() && !Beendet;
     MeldungAusgeben(Dateiname(),
                     "Zug konnte nicht übernommen werden, da Zug noch nicht aufgegleist (oder nicht genug Fahrzeuge im "
                     "Zugverband)",
-                    2);
+                    kommtNoch ? 3 : 2);
     return nullptr;
   }
   if (Zustand == ZugFern || Zustand == ZugAusserBetrieb) DreiDErzeugen();

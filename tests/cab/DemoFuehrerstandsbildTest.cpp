@@ -123,6 +123,45 @@ TEST_F(DemoFuehrerstandsbild, At20MetresASecondTheSpeedometerShows72) {
   EXPECT_LE(anders, bild.size() / 200) << "pixels that differ from the stored picture";
 }
 
+// A new driver reads what each lamp means from the desk: every lamp of both
+// demo cabs has a label printed just below it.
+TEST_F(DemoFuehrerstandsbild, EveryLampIsLabelledOnTheDesk) {
+  struct Fall {
+    const char* datei;
+    std::vector<const char*> lampen;
+  };
+  for (const Fall& f : {Fall{"Elektrolok.ftd", {"Hauptschalter", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand"}},
+                        Fall{"Triebwagen.ftd",
+                             {"Magnetschienenbremse", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand"}}}) {
+    SCOPED_TRACE(f.datei);
+    testsupport::MeldungsMitschnitt meldungen;
+    TFuehrerstand fst;
+    fst.DateiLaden(std::string("Fahrzeuge\\Demo\\") + f.datei);
+    fst.Aktivieren();
+    ASSERT_NE(fst.AktuelleGrafik, nullptr);
+    fst.Anordnen(98, 512, 384, 0, 0);
+    lauf_.Device->clear(gfx::ClearFlag::Target, 0xFF000000u, 1.0f, 0);
+    fst.AllesNeuZeichnen();
+    lauf_.BildZeichnen(fst, kHimmel);
+    const std::vector<gfx::Color> bild = lauf_.Bild();
+    EXPECT_EQ(meldungen.Anzahl(), 0u);
+    for (const char* name : f.lampen) {
+      const TInstrument* lampe = nullptr;
+      for (const auto& e : fst.AktuelleGrafik->Elemente) {
+        if (e->Name == name) lampe = e.get();
+      }
+      ASSERT_NE(lampe, nullptr) << name;
+      // Light text on the dark desk in a band below the lamp's surround.
+      const TFstRechteck& r = lampe->Rechteck;
+      int schrift = 0;
+      for (int32_t y = r.Unten + 4; y < r.Unten + 16; ++y) {
+        for (int32_t x = r.Links - 6; x < r.Rechts + 6; ++x) schrift += Abstand(lauf_.Pixel(bild, x, y), 0xD8D8D8) < 40;
+      }
+      EXPECT_GT(schrift, 8) << name;
+    }
+  }
+}
+
 TEST_F(DemoFuehrerstandsbild, TheDirectionKeysSwitchToTheViewAheadAndBack) {
   EXPECT_EQ(fst_.AktuelleGrafik->GrafikName, "Führerstand");
   EXPECT_EQ(fst_.Bildausschnitt(), (std::array<int32_t, 4>{0, 0, 512, 212}));

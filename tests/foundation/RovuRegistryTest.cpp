@@ -51,6 +51,10 @@ TEST_F(RovuRegistryTest, MissingAndMistypedValuesReadAsZero) {
   EXPECT_EQ(r.ReadFloat("Kurz"), 0.0);
   EXPECT_EQ(r.ReadInteger("Zahl"), 7);
   EXPECT_TRUE(r.ReadBool("Zahl"));
+  // Only asking tells a missing value from a stored 0.
+  EXPECT_FALSE(r.ValueExists("Fehlt"));
+  EXPECT_TRUE(r.ValueExists("Text"));
+  EXPECT_TRUE(r.ValueExists("kurz"));
 }
 
 TEST_F(RovuRegistryTest, WritingNeedsWriteAccessAndCreatesKeys) {
@@ -126,6 +130,8 @@ TEST_F(RovuRegistryTest, IniSectionsAreTheWholePathAndNeedAnEntry) {
   EXPECT_TRUE(r.ReadBool("NebelAn"));
   EXPECT_EQ(r.ReadString("Text"), "a=b");
   EXPECT_EQ(r.ReadInteger("Fehlt"), 0);
+  EXPECT_TRUE(r.ValueExists("NebelAn"));
+  EXPECT_FALSE(r.ValueExists("Fehlt"));
   EXPECT_FALSE(r.OpenKey("Fehlt", false));
 }
 

@@ -127,4 +127,41 @@ TEST_F(VerwaltungTest, EinstellungenNurBeiVorhandenemProfil) {
   EXPECT_FALSE(w.FahrpulteBenutzen);
 }
 
+// A data folder may bring the keyboard layout its cabs are wired to (the demo
+// folder does): a start without a stored choice drives with it. Values that
+// were never stored keep their defaults, also under a profile key that other
+// windows have written into.
+TEST_F(VerwaltungTest, WithoutAStoredChoiceTheDataFoldersLayoutDrives) {
+  {
+    std::filesystem::create_directories(daten.path() / "_setup" / "input");
+    TTastatur t;
+    t.TasteSetzen(1, 0, 17);  // W: power up
+    ASSERT_EQ(t.SpeichernDatei(Datenverzeichnis, TEingabegeraeteVerwaltung::TastaturLayoutName, nullptr), 0u);
+  }
+  for (bool fremdesProfil : {false, true}) {
+    SCOPED_TRACE(fremdesProfil);
+    if (fremdesProfil) {
+      TRovuRegistry r(false, true);
+      ASSERT_TRUE(r.OpenKey("Software", true) && r.OpenKey("Rovu3", true) && r.OpenKey("Rorezar", true));
+      r.WriteBool("Maximiert", true);  // the main window's placement
+    }
+    TEingabegeraeteVerwaltung v;
+    v.EinstellungenLaden();
+    EXPECT_EQ(v.Vorauswahl, VorauswahlIndividuell);
+    EXPECT_TRUE(v.JoysticksBenutzen);
+    EXPECT_TRUE(v.FahrpulteBenutzen);
+    v.JoysticksBenutzen = false;
+    v.GeraeteEinrichten();
+    v.VorauswahlWaehlen(v.Vorauswahl);
+    v.IndividuellesLayoutLaden();
+    KeyboardFeed::scanCode(17, true);
+    v.EingabenAbfragen(physik.data());  // acquires
+    v.EingabenAbfragen(physik.data());
+    ASSERT_EQ(v.Eingaben.size(), 1u);
+    EXPECT_EQ(v.Eingaben[0].Tastaturzuordnung, 1);
+    EXPECT_EQ(v.Eingaben[0].TstKommando, 1);
+    KeyboardFeed::focusLost();
+  }
+}
+
 }  // namespace

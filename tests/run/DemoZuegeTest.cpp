@@ -1,10 +1,13 @@
-// The demo trains load with all their vehicles, and the demo's order
-// configuration gives the template of its orders.
+// The demo trains load with all their vehicles and name booklets that list
+// their stops with the timetable's times, and the demo's order configuration
+// gives the template of its orders.
 #include <gtest/gtest.h>
 
 #include "MeldungsMitschnitt.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "run/Befehl.h"
+#include "run/Buchfahrplan.h"
+#include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
 
 namespace {
@@ -31,6 +34,50 @@ TEST_F(DemoZuege, EveryTrainLoadsWithItsVehicles) {
     EXPECT_EQ(z.Zugtyp, f.zugtyp);
     EXPECT_GT(z.Masse, 0);
     EXPECT_GT(z.Laenge, 0);
+    EXPECT_EQ(m.Anzahl(), 0u);
+  }
+}
+
+// The train-data window shows the booklet through our library: each train's
+// booklet has a row for every stop on its way, with the planned times.
+TEST_F(DemoZuege, EveryBookletNamesTheStopsWithTheirTimes) {
+  struct Fall {
+    const char* zug;
+    std::vector<std::string> halte;  // the timetable's stops on the booklet's way, in order
+  };
+  const Fall faelle[] = {{"RB2701", {"Nordheim", "Suedtal"}}, {"RB2705", {"Nordheim", "Suedtal"}},
+                         {"VT2803", {"Suedtal", "Nordheim"}}, {"VT2806", {"Suedtal", "Nordheim"}},
+                         {"GZ4712", {"Suedtal", "Nordheim"}},
+                         // placed on the line behind Nordheim: only its destination lies ahead
+                         {"GZ4711", {"Suedtal"}}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.zug);
+    testsupport::MeldungsMitschnitt m;
+    TZug z;
+    ASSERT_EQ(z.LadenDatei(Datenverzeichnis, std::string("Fahrplaene\\Demo\\Demo\\") + f.zug + ".trn", nullptr), 0u);
+    EXPECT_EQ(z.Buchfahrplandll, "Tabelle.so");
+    TBuchfahrplan b;
+    ASSERT_EQ(b.LadenDatei(Datenverzeichnis, z.BuchfahrplanRohDatei.Dateiname, nullptr), 0u);
+    std::vector<std::string> namen;
+    for (const auto& zeile : b.Zeilen) {
+      const std::string name = zeile->NameText();
+      if (name.empty()) continue;
+      namen.push_back(name);
+      const TStwFahrplanEintrag* halt = nullptr;
+      for (const auto& e : z.Fahrplan) {
+        if (e->Betrst == name) halt = e.get();
+      }
+      ASSERT_NE(halt, nullptr) << name;
+      double ank = 0, abf = 0;
+      for (const auto& e : zeile->Eintraege) {
+        if (auto* t = dynamic_cast<const TFplEintrag_Ank*>(e.get())) ank = t->Zeit;
+        if (auto* t = dynamic_cast<const TFplEintrag_Abf*>(e.get())) abf = t->Zeit;
+      }
+      EXPECT_GT(halt->Ank, 0) << name;
+      EXPECT_DOUBLE_EQ(ank, halt->Ank) << name;
+      EXPECT_DOUBLE_EQ(abf, halt->Abf) << name;
+    }
+    EXPECT_EQ(namen, f.halte);
     EXPECT_EQ(m.Anzahl(), 0u);
   }
 }

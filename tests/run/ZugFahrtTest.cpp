@@ -274,6 +274,11 @@ TEST_F(ZugFahrt, PlacementWithoutVehiclesEndsTheRun) {
   EXPECT_TRUE(z.Beendet);
   EXPECT_TRUE(m.Enthaelt("hat keine Fahrzeuge"));
   EXPECT_EQ(z.Render(), 0x80004005u);
+  // Such a train can never be driven: taking it over is refused with a warning.
+  MeldungsMitschnitt uebernahme;
+  EXPECT_EQ(z.SpielerUebernahme(), nullptr);
+  ASSERT_EQ(uebernahme.Anzahl(), 1u);
+  EXPECT_EQ(uebernahme.Eintraege()[0].schwere, 2);
 }
 
 TEST_F(ZugFahrt, UnplacedTrainCannotDriveOn) {
@@ -289,7 +294,10 @@ TEST_F(ZugFahrt, PlayerTakesThePlacedTrainOnly) {
   Fahrzeug(20);
   MeldungsMitschnitt m;
   EXPECT_EQ(z.SpielerUebernahme(), nullptr);
+  // The run takes it over once it is placed: information, not a warning.
+  ASSERT_EQ(m.Anzahl(), 1u);
   EXPECT_TRUE(m.Enthaelt("noch nicht aufgegleist"));
+  EXPECT_EQ(m.Eintraege()[0].schwere, 3);
   Platzieren("");
   int32_t laenge = 0;
   z.ZugdatenfensterZeigen = [&](const std::string&, int32_t l, int32_t) { laenge = l; };

@@ -33,8 +33,8 @@ bool DemoEingabeSchreiben(const std::string& ordner);
 // freight trains; they meet in Suedtal) and the written-order configuration
 // with its template.
 bool DemoZuegeSchreiben(const std::string& ordner);
-// The booklet of RB 2701 generated from the demo route; the train is
-// written again naming it and our booklet library.
+// The booklets of the demo trains generated from the demo route; each train
+// is written again naming its booklet and our booklet library.
 bool DemoBuchfahrplaeneSchreiben(const std::string& ordner);
 // Writes "Sound\Demo\<name>" below the data folder: a mono 16-bit wave of 2 s,
 // a hum of a few harmonics of `grundton` (whole periods, so its loop has no

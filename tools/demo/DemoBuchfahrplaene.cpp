@@ -1,18 +1,44 @@
-// The timetable booklet of the passenger train RB 2701, generated from the
-// demo route as a run would: both modules merged, the station's routes
-// handed to their start signals, and the train's way walked. The train then
-// names the booklet and our booklet library, so the train-data window shows
-// it when the player takes the train.
+// The timetable booklets of the demo trains, generated from the demo route
+// as a run would: both modules merged, the stations' routes handed to their
+// start signals, and each train's way walked from its entry route through the
+// signals of its timetable. Each train then names its booklet and our booklet
+// library, so the train-data window shows it when the player takes the train.
 #include <cstdio>
 
 #include "DemoArten.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "run/StwFahrplan.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
 #include "track/Register.h"
 #include "track/Rovu3Strecke.h"
 #include "track/Signal.h"
 #include "track/StwFahrstrasse.h"
+
+namespace {
+
+bool Buchfahrplan(const std::string& ordner, TStrecke& s, const std::string& datei) {
+  // The first stop is where the train sets off: the walk starts at its exit
+  // signal, which no route leads to, so the walk's copy of the train names no
+  // signal there and looks for the way to the next stop.
+  TZug weg;
+  bool ok = weg.Laden(ordner, datei) == 0 && !weg.Fahrplan.empty();
+  if (ok) {
+    weg.Strecke = &s;
+    weg.Fahrplan.front()->Signale.clear();
+    weg.BuchfahrplanGenerieren();
+    ok = !weg.BuchfahrplanRohDatei.Dateiname.empty();
+  }
+  TZug z;
+  ok = ok && z.LadenDatei(ordner, datei, nullptr) == 0;
+  z.BuchfahrplanRohDatei = weg.BuchfahrplanRohDatei;
+  z.Buchfahrplandll = "Tabelle.so";
+  ok = ok && z.SpeichernDatei(ordner, datei, nullptr) == 0;
+  if (!ok) std::fprintf(stderr, "Buchfahrplan von %s nicht erzeugt\n", datei.c_str());
+  return ok;
+}
+
+}  // namespace
 
 bool DemoBuchfahrplaeneSchreiben(const std::string& ordner) {
   Registerliste.clear();
@@ -36,27 +62,16 @@ bool DemoBuchfahrplaeneSchreiben(const std::string& ordner) {
   for (const auto& f : s.Fahrstrassen) {
     if (TSignal* start = TStwFahrstrasse::SignalVon(f->FahrstrStart)) start->Fahrstrassen.push_back(f.get());
   }
-  // The train reverses at Nordheim, which the walk along routes cannot
-  // follow: its booklet covers the way out of Nordheim that the player
-  // drives back to Suedtal, from the exit signal A to the block signal 12
-  // (the route on ends at the module border, where no signal names it).
-  const std::string datei = "Fahrplaene\\Demo\\Demo\\RB2701.trn";
-  TZug weg;
-  bool ok = weg.Laden(ordner, datei) == 0 && weg.Fahrplan.size() == 2;
-
-  if (ok) {
-    weg.Strecke = &s;
-    weg.FahrstrName = "A-12";
-    weg.Fahrplan[0]->Signale = {"12"};
-    weg.BuchfahrplanGenerieren();
-    ok = !weg.BuchfahrplanRohDatei.Dateiname.empty();
+  TStwFahrplan fahrplan;
+  bool ok = fahrplan.LadenDatei(ordner, "Fahrplaene\\Demo\\Demo.fpn", nullptr) == 0 && !fahrplan.Zuege.empty();
+  std::vector<std::string> dateien;
+  for (const auto& z : fahrplan.Zuege) {
+    std::string name = z->Dateiname();
+    if (name.rfind(ordner, 0) == 0) name.erase(0, ordner.size());
+    for (char& c : name) c = c == '/' ? '\\' : c;
+    dateien.push_back(name);
   }
-  TZug z;
-  ok = ok && z.LadenDatei(ordner, datei, nullptr) == 0;
-  z.BuchfahrplanRohDatei = weg.BuchfahrplanRohDatei;
-  z.Buchfahrplandll = "Tabelle.so";
-  ok = ok && z.SpeichernDatei(ordner, datei, nullptr) == 0;
+  for (const std::string& datei : dateien) ok = Buchfahrplan(ordner, s, datei) && ok;
   Registerliste.clear();
-  if (!ok) std::fprintf(stderr, "Buchfahrplan von RB 2701 nicht erzeugt\n");
   return ok;
 }

@@ -1,9 +1,11 @@
-// The demo input layouts ("_setup\input\"): a keyboard layout and a layout
-// for a game controller with three axes and twelve buttons, both for the
-// cab functions a demo locomotive has (controller, brakes, direction,
-// doors, train protection, vigilance, pantograph, views).
+// The demo input layouts ("_setup\input\"): a keyboard layout (also as the
+// individual layout that a first start uses) and a layout for a game
+// controller with three axes and twelve buttons, both for the cab functions
+// a demo locomotive has (controller, brakes, direction, doors, train
+// protection, vigilance, pantograph, views).
 #include "DemoArten.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "input_sound/RovuEingabegeraete.h"
 #include "input_sound/RovuJoystick.h"
 #include "input_sound/RovuTastatur.h"
 
@@ -53,7 +55,10 @@ bool Tastatur(const std::string& ordner) {
   TTastatur t;
   for (const TBelegung& b : kTastatur) t.TasteSetzen(b.Gruppe, b.Funktion, b.Eingang);
   Autor(t, "Tastaturbelegung der Demo-Lokomotiven");
-  return t.SpeichernDatei(ordner, "_setup\\input\\Rovu-Demo.keyboard.xml", nullptr) == XMLErgebnisOK;
+  // The individual layout starts as the demo's, so a first start drives
+  // with it; the demo's own file stays to return to.
+  return t.SpeichernDatei(ordner, "_setup\\input\\Rovu-Demo.keyboard.xml", nullptr) == XMLErgebnisOK &&
+         t.SpeichernDatei(ordner, TEingabegeraeteVerwaltung::TastaturLayoutName, nullptr) == XMLErgebnisOK;
 }
 
 bool Joystick(const std::string& ordner) {

@@ -1,8 +1,8 @@
 #pragma once
 // A small raster for the demo cab pictures: filled rectangles and circles,
-// thick lines, dial scales and a 5 x 7 pixel font for digits and a few
-// letters, written as a 24-bit Windows bitmap (or a PNG with alpha) through
-// the graphics layer.
+// thick lines, dial scales and a 5 x 7 pixel font for digits and the letters
+// of the panel's labels, written as a 24-bit Windows bitmap (or a PNG with
+// alpha) through the graphics layer.
 #include <cstdint>
 #include <string>
 #include <vector>

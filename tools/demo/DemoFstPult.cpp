@@ -41,7 +41,32 @@ constexpr int32_t kZelleB = 12, kZelleH = 16, kSchriftB = 128, kSchriftH = 64;
 
 std::string Datei(const std::string& name) { return std::string(kPultOrdner) + name; }
 
-bool Pult(const std::string& ordner) {
+// The lamps from left to right: what each shows, the quantity it shows, its
+// lit picture and the label printed below it on the desk.
+struct TLampe {
+  const char* Name;
+  uint8_t Groesse;
+  const char* An;
+  const char* Schild;
+};
+constexpr TLampe kLampenLok[] = {{"Hauptschalter", 19, "LampeBlau.bmp", "HS"},
+                                 {"Fahrtrichtung vor", 37, "LampeGruen.bmp", "vor"},
+                                 {"Schleudern", 27, "LampeGelb.bmp", "Schl"},
+                                 {"H-Bremse", 30, "LampeRot.bmp", "HBr"},
+                                 {"Sand", 0, "LampeGelb.bmp", "Sand"}};
+constexpr TLampe kLampenTriebwagen[] = {{"Magnetschienenbremse", 29, "LampeRot.bmp", "Mg"},
+                                        {"Fahrtrichtung vor", 37, "LampeGruen.bmp", "vor"},
+                                        {"Schleudern", 27, "LampeGelb.bmp", "Schl"},
+                                        {"H-Bremse", 30, "LampeRot.bmp", "HBr"},
+                                        {"Sand", 0, "LampeGelb.bmp", "Sand"}};
+static_assert(std::size(kLampenLok) == std::size(kLampenX) && std::size(kLampenTriebwagen) == std::size(kLampenX));
+
+const TLampe* Lampen(TPultArt art) { return art == TPultArt::Elektrolok ? kLampenLok : kLampenTriebwagen; }
+
+// Each cab has its own desk picture: the lamps' labels differ.
+const char* PultDatei(TPultArt art) { return art == TPultArt::Elektrolok ? "Pult.bmp" : "PultTriebwagen.bmp"; }
+
+bool Pult(const std::string& ordner, TPultArt art) {
   TDemoBild b(512, 384, kPult);
   b.Rechteck(0, 0, 512, kFensterUnten, kRahmen);
   b.Rechteck(12, 10, 500, kFensterUnten - 10, kSchluessel);
@@ -54,10 +79,13 @@ bool Pult(const std::string& ordner) {
     const int32_t y = kBalkenY - i * kBalkenHoehe / 10;
     b.Rechteck(kBalkenX + 6, y, kBalkenX + (i % 5 == 0 ? 14 : 10), y + 1, 0x00D0D0D0);
   }
-  for (int32_t x : kLampenX) b.Kreis(x + 8, kLampenY + 8, 11, 0x00303438);
+  for (size_t i = 0; i < std::size(kLampenX); ++i) {
+    b.Kreis(kLampenX[i] + 8, kLampenY + 8, 11, 0x00303438);
+    b.Text(Lampen(art)[i].Schild, kLampenX[i] + 8, kLampenY + 26, 1, 0x00D8D8D8);
+  }
   b.Rechteck(kZifferX - 3, kZifferY - 3, kZifferX + 19, kZifferY + 27, 0x00101010);
   b.Rechteck(kUhrL - 3, kUhrO - 3, kUhrR + 3, kUhrU + 3, 0x00101010);
-  return b.Speichern(ordner, Datei("Pult.bmp"));
+  return b.Speichern(ordner, Datei(PultDatei(art)));
 }
 
 // The speedometer needle, pointing up from the pivot in the middle row, with
@@ -202,7 +230,8 @@ std::unique_ptr<TFuehrerstandsgrafik> Grafik(const std::string& name, int32_t ri
 }  // namespace
 
 bool DemoFstBilderSchreiben(const std::string& ordner) {
-  bool ok = Pult(ordner);
+  bool ok = Pult(ordner, TPultArt::Elektrolok);
+  ok = Pult(ordner, TPultArt::Triebwagen) && ok;
   ok = Zeiger(ordner) && ok;
   ok = Segment(ordner) && ok;
   ok = Lampen(ordner) && ok;
@@ -215,10 +244,10 @@ std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
   const bool lok = art == TPultArt::Elektrolok;
   auto g = Grafik("Führerstand", 0, 0, {-2.0f, 0.0f, 3.3f});
   TMelderDX& hg = Melder(*g, "Pult", 40, 0, 0, kB, kH);
-  hg.Texturen.push_back(Textur("Pult.bmp", 1));
+  hg.Texturen.push_back(Textur(PultDatei(art), 1));
   hg.Dunkelfarbe = 0xFF303040;
   TMelderDX& fenster = Melder(*g, "3D-Fenster", 22, 0, 0, kB, kFensterUnten);
-  fenster.Texturen.push_back(Textur("Pult.bmp", 1));
+  fenster.Texturen.push_back(Textur(PultDatei(art), 1));
 
   TZeigerinstrumentDX& tacho = Rundinstrument(*g, "Tacho", 1, 3.6f, kTacho, 59, 59 * 2.0 * 16 / 128, 0xFFFFFFFF);
   tacho.Texturen.push_back(Textur("Zeiger.bmp", 1));
@@ -247,21 +276,13 @@ std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
   uhr.Font.Dateiname = Datei("Ziffern.font.xml");
   uhr.Vorkomma = 8;
   uhr.Farbe = uhr.Dunkelfarbe = 0xFFFF9020;
-  const struct {
-    const char* Name;
-    uint8_t Groesse;
-    const char* An;
-  } lampen[] = {{lok ? "Hauptschalter" : "Magnetschienenbremse", uint8_t(lok ? 19 : 29), lok ? "LampeBlau.bmp" : "LampeRot.bmp"},
-                {"Fahrtrichtung vor", 37, "LampeGruen.bmp"},
-                {"Schleudern", 27, "LampeGelb.bmp"},
-                {"H-Bremse", 30, "LampeRot.bmp"},
-                {"Sand", 0, "LampeGelb.bmp"}};
-  for (size_t i = 0; i < std::size(lampen); ++i) {
+  for (size_t i = 0; i < std::size(kLampenX); ++i) {
+    const TLampe& lampe = Lampen(art)[i];
     const double x = kLampenX[i];
-    TMelderDX& m = Melder(*g, lampen[i].Name, lampen[i].Groesse, x, kLampenY, x + 16, kLampenY + 16);
+    TMelderDX& m = Melder(*g, lampe.Name, lampe.Groesse, x, kLampenY, x + 16, kLampenY + 16);
     m.MaxBildNr = 1;
     m.Texturen.push_back(Textur("LampeAus.bmp", 2));
-    m.Texturen.push_back(Textur(lampen[i].An, 2));
+    m.Texturen.push_back(Textur(lampe.An, 2));
   }
   TMelderDX& ziffer = Melder(*g, "Streckenmelder", 0, kZifferX, kZifferY, kZifferX + 16, kZifferY + 24);
   ziffer.MaxBildNr = 9;

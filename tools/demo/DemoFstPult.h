@@ -1,7 +1,7 @@
 #pragma once
-// The demo cab panel: its pictures (desk with dials, needle, bar segment,
-// lamps, digits, the clock's font) and the two views of a demo cab built
-// from them.
+// The demo cab panel: its pictures (a desk with dials and lamp labels for
+// each cab, needle, bar segment, lamps, digits, the clock's font) and the
+// two views of a demo cab built from them.
 #include <memory>
 #include <string>
 
@@ -18,9 +18,9 @@ bool DemoFstBilderSchreiben(const std::string& ordner);
 enum class TPultArt { Elektrolok, Triebwagen };
 
 // The desk view (direction 0, number 0): the 3D window above the desk with
-// speedometer, brake-pipe and cylinder gauges, a bar gauge, lamps and the
-// digit of the text indicator "Streckenmelder", a digital clock in the
-// panel's own font; the sander's lamp is "Sand".
+// speedometer, brake-pipe and cylinder gauges, a bar gauge, lamps labelled on
+// the desk and the digit of the text indicator "Streckenmelder", a digital
+// clock in the panel's own font; the sander's lamp is "Sand".
 std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art);
 // The view ahead without the desk (direction 1, number 1).
 std::unique_ptr<TFuehrerstandsgrafik> DemoStreckenblick();

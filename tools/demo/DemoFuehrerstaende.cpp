@@ -3,7 +3,7 @@
 // wired to the demo keyboard layout's command groups:
 //   1 power controller, 2 dynamic brake (locomotive), 4 driver's brake valve
 //   with its equaliser, 5 independent brake (locomotive), 7 direction switch,
-//   9 sander, 12 whistle, 17 main switch and 43 pantograph (locomotive),
+//   9 sander, 12 whistle (a push-button), 17 main switch and 43 pantograph (locomotive),
 //   20 magnetic track brake (multiple unit), 22 an individual function (the
 //   multiple unit shows it as its individual quantity 01).
 // Both cabs have the demo panel (DemoFstPult.h) and a view ahead; the
@@ -83,6 +83,7 @@ std::unique_ptr<TFstFunktionKombischalter> Richtungsschalter() {
 std::unique_ptr<TFstFunktionPfeife> Pfeife() {
   auto p = std::make_unique<TFstFunktionPfeife>();
   p->Name = "Pfeife";
+  p->Taster = true;  // sounds while the key is held, as a whistle valve does
   p->SoundTief = std::make_unique<TSoundDatenKlasse>();
   p->SoundTief->Sounddaten.Datei.Dateiname = "Sound\\Demo\\Pfeife.wav";
   p->SoundTief->Sounddaten.Lautstaerke = 0.9f;

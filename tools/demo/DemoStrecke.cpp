@@ -152,6 +152,12 @@ void Bahnsteig(const std::vector<TStreckenelement*>& elemente, const std::string
   elemente.front()->InfoRichtung(false, true)->Ereignisse.push_back({gegen + 2, 0, name});
 }
 
+// The booklet's station row: event 6 "Buchfahrplaneintrag" where travel in
+// `richtung` passes `e`, with the station's importance as its value.
+void Buchfahrplaneintrag(TStreckenelement* e, bool richtung, const std::string& station) {
+  e->InfoRichtung(richtung, true)->Ereignisse.push_back({6, 2, station});
+}
+
 // Lays `anzahl` elements of `laenge` each and returns them.
 std::vector<TStreckenelement*> Gleis(TGleisleger& leger, int anzahl, float laenge) {
   std::vector<TStreckenelement*> elemente;
@@ -265,6 +271,10 @@ bool Nordheim(const std::string& ordner, TGrenze& grenze) {
   Signal(leger.Bei(1205), true, {"Hauptsignal", "Geschwindigkeitstafel"}, "Nordheim", "12", "Bk", NordheimDatei);
   // Z closes the platform track at its west end: trains from Suedtal end before it.
   Signal(bahnsteig.front(), false, {"Hauptsignal"}, "Nordheim", "Z", "Nf", NordheimDatei);
+  // The station's booklet row: for trains leaving, just behind the exit
+  // signal (the booklet starts there); for trains arriving, on the platform.
+  Buchfahrplaneintrag(leger.Bei(355), true, "Nordheim");
+  Buchfahrplaneintrag(bahnsteig[1], false, "Nordheim");
   s.Landschaft = {"Strecken\\Demo\\Nordheim.ls3", false};
 
   Referenz(s, 2, anfang.front(), true, 0, "Nordheim Gleis 1");
@@ -333,6 +343,10 @@ bool Suedtal(const std::string& ordner, const TGrenze& grenze) {
   Signal(gleis2.Bei(0), false, {"Hauptsignal"}, "Suedtal", "N2", "Sf", SuedtalDatei);
   Signal(bahnsteig.back(), true, {"Hauptsignal"}, "Suedtal", "Z1", "Sf", SuedtalDatei);
   Signal(bahnsteig2.back(), true, {"Hauptsignal"}, "Suedtal", "Z2", "Sf", SuedtalDatei);
+  // Arriving on either platform track; leaving over the switch behind the exit signals.
+  Buchfahrplaneintrag(bahnsteig[1], true, "Suedtal");
+  Buchfahrplaneintrag(bahnsteig2[1], true, "Suedtal");
+  Buchfahrplaneintrag(weiche, false, "Suedtal");
   s.Landschaft = {"Strecken\\Demo\\Suedtal.ls3", false};
   const Vector3 p = bahnsteig.front()->g;
   Standort(s, {p.x + 60, p.y + 30, p.z + 6}, bahnsteig.back()->b, "Bahnhof Suedtal");

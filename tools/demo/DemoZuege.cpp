@@ -189,9 +189,29 @@ constexpr const char* kVorlage =
     "<p><a href=\"pause\">Pause</a> <a href=\"continue\" rovu_param=\"close\">Verstanden</a></p>\n"
     "</body></html>\n";
 
+// The timetable's welcome page and the first order of RB 2701: the task and
+// the keys of the demo's keyboard layout (the README lists the same).
 constexpr const char* kWillkommen =
     "<html><head><meta charset=\"utf-8\"><title>Willkommen</title></head><body>\n"
     "<h1>RB 2701</h1><p>Fahren Sie von Nordheim nach Suedtal. In Suedtal wartet der VT 2803 auf Sie.</p>\n"
+    "<h2>Tasten</h2>\n<table>\n"
+    "<tr><td>Bild auf / Bild ab</td><td>Richtungsschalter eine Stufe vorwärts / rückwärts</td></tr>\n"
+    "<tr><td>U / I</td><td>Stromabnehmer heben / senken (Elektrolok; zuerst eine Fahrtrichtung wählen)</td></tr>\n"
+    "<tr><td>H / J</td><td>Hauptschalter ein / aus (Elektrolok; Stromabnehmer oben, Fahrschalter auf 0)</td></tr>\n"
+    "<tr><td>W / S / X</td><td>Fahrschalter eine Stufe auf / ab / auf 0</td></tr>\n"
+    "<tr><td>F / R</td><td>Führerbremsventil eine Stufe bremsen / lösen; R in Fahrtstellung gehalten gibt den "
+    "Füllstoß, der beim Loslassen zurückfedert</td></tr>\n"
+    "<tr><td>P</td><td>Pfeife, solange gedrückt</td></tr>\n"
+    "<tr><td>Pfeil auf / Pfeil ab</td><td>Blick nach vorn ohne Pult / zurück zum Pult</td></tr>\n"
+    "<tr><td>F9 / F11 / F12</td><td>Führerstand / Außenansicht vorn / Außenansicht hinten</td></tr>\n"
+    "<tr><td>F1</td><td>Zeitraffer ein und aus</td></tr>\n"
+    "<tr><td>F2</td><td>Pause ein und aus</td></tr>\n"
+    "<tr><td>F4</td><td>Zeitsprung, bis Ihr Zug bereitsteht</td></tr>\n"
+    "<tr><td>Esc</td><td>Fahrt beenden</td></tr>\n"
+    "</table>\n"
+    "<p>Die Lampen am Pult: HS Hauptschalter aus, vor Fahrtrichtung vorwärts, Schl Schleudern, HBr H-Bremse, "
+    "Sand Sander (ein Klick auf die Lampe sandet); der Triebwagen zeigt statt HS Mg, die "
+    "Magnetschienenbremse.</p>\n"
     "<p><a href=\"close\">Schließen</a></p></body></html>\n";
 
 bool Befehle(const std::string& ordner) {

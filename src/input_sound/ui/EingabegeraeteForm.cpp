@@ -142,8 +142,7 @@ TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern) : QDialog(eltern) {
   Vorauswahl->setCurrentIndex(wahl);
   VorauswahlGewaehlt(wahl);
   connect(Vorauswahl, &QComboBox::currentIndexChanged, this, [this](int n) { VorauswahlGewaehlt(n); });
-  if (wahl == VorauswahlIndividuell && Verwaltung.Tastatur)
-    Verwaltung.Tastatur->LadenDatei(Datenverzeichnis, TEingabegeraeteVerwaltung::TastaturLayoutName, nullptr);
+  if (wahl == VorauswahlIndividuell) Verwaltung.IndividuellesLayoutLaden();
 }
 
 TFormEingabegeraete::~TFormEingabegeraete() { Freigeben(); }

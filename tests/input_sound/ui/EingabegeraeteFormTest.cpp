@@ -90,6 +90,21 @@ TEST_F(EingabeFensterTest, TastaturlayoutWaehlenUndTastenErfassen) {
   EXPECT_EQ(wieder.Verwaltung.Tastatur->Zuordnungen[12][0].Taste, 38);
 }
 
+// The program's first start on a data folder that brings its own layout.
+TEST_F(EingabeFensterTest, ErsterStartMitDemBelegungsvorschlagDesDatenordners) {
+  std::filesystem::create_directories(daten.path() / "_setup" / "input");
+  {
+    TTastatur t;
+    t.TasteSetzen(12, 0, 25);  // P: whistle
+    ASSERT_EQ(t.SpeichernDatei(Datenverzeichnis, TEingabegeraeteVerwaltung::TastaturLayoutName, nullptr), 0u);
+  }
+  TFormEingabegeraete f;
+  EXPECT_EQ(f.Vorauswahl->currentIndex(), VorauswahlIndividuell);
+  EXPECT_TRUE(f.TastaturGitter->isEnabled());
+  EXPECT_EQ(f.TastaturGitter->Cell(1, 12), "Ein/Aus: P");
+  EXPECT_EQ(Taste(f, 25)->Farbe(), TastaturzuordnungFarbe(12));
+}
+
 TEST_F(EingabeFensterTest, ControllerSeiteKalibrierenUndLoeschen) {
   VirtuellerJoystick pad(2, 6);
   TFormEingabegeraete f;

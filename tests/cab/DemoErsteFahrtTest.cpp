@@ -1,0 +1,239 @@
+// The first drive on the demo data folder, headless, as a new user meets
+// it: the demo timetable loaded and started as the main window does, each
+// train chosen, taken over and driven from its cab with the keyboard layout
+// of a first start; the run drawn on an offscreen surface, the sounds played
+// on a loopback device. Nothing may be reported above information, and every
+// driving key that the README and the demo's welcome page name must act.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "MeldungsMitschnitt.h"
+#include "TempDir.h"
+#include "cab/RovuFstFunktionalitaetKombischalter.h"
+#include "cab/RovuFstFunktionenWeitere.h"
+#include "cab/RovuFuehrerstand.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "input_sound/RovuEingabegeraete.h"
+#include "input_sound/sound/RovuSoundVerwaltung.h"
+#include "platform/input/Keyboard.h"
+#include "platform/sound/Device.h"
+#include "run/RovuSpielSteuerung.h"
+#include "run/Zug.h"
+#include "support/VirtuellerLauf.h"
+#include "vehicle/RovuFahrzeug.h"
+
+namespace {
+
+using platform::input::KeyboardFeed;
+
+constexpr double kBild = 0.025;  // s per frame
+
+// The run of one chosen train with what the program puts around it.
+class TDemoLauf {
+ public:
+  explicit TDemoLauf(const std::string& zugdatei) {
+    std::string fehler;
+    auto verwaltung = std::make_unique<TSoundVerwaltung>();
+    verwaltung->GeraetSetzen(platform::sound::Device::openLoopback(44100, fehler));
+    Lauf.Grafik->Zentrale->SoundVerwaltungSetzen(std::move(verwaltung));
+    // The input devices as a first start sets them up (no profile stored);
+    // game controllers of other tests on this machine stay out.
+    Geraete.EinstellungenLaden();
+    Geraete.JoysticksBenutzen = false;
+    Geraete.GeraeteEinrichten();
+    Geraete.VorauswahlWaehlen(Geraete.Vorauswahl);
+    if (Geraete.Vorauswahl == VorauswahlIndividuell) Geraete.IndividuellesLayoutLaden();
+    TRovu3Grafik& g = *Lauf.Grafik;
+    g.DiensteSetzen(&Geraete, nullptr);
+    TSpielSteuerung& st = *g.Steuerung;
+    // The main window's view-point callback and its take-over after loading
+    // (the main window then also runs the loading frames around the new
+    // view; here the test's next frames draw it).
+    st.Standort = [&st, this](uint8_t art, int32_t index, TZug* zug) {
+      if (art == 0) {
+        st.ZugUebernehmen(zug);
+        Geraete.GrundzustandAlle();
+      } else if (art == 2) {
+        st.StandortSetzen(2, index, TStandort{});
+      }
+    };
+    g.NachLaden = [&st, this] {
+      st.Standort(0, 0, Zug);
+      st.FstAnzeigeSetzen(true);
+    };
+    if (!Lauf.FahrplanStarten("Fahrplaene\\Demo\\Demo.fpn")) return;
+    Zug = Lauf.Fahrplan->ZugSuchenNachDatei(zugdatei);
+    if (Zug) Zug->Spielerzug = true;
+  }
+  ~TDemoLauf() {
+    KeyboardFeed::focusLost();
+    Lauf.Beenden();
+  }
+
+  TSpielSteuerung& Steuerung() { return *Lauf.Grafik->Steuerung; }
+  TFuehrerstand* Fuehrerstand() { return dynamic_cast<TFuehrerstand*>(Steuerung().Fuehrerstand()); }
+  TFahrzeug* Lok() { return Zug ? Zug->SteuerndesFahrzeug() : nullptr; }
+
+  // Loading frames, then the time jump (F4) until the train is on the track
+  // and its cab taken; true when the player drives it.
+  bool Beginnen() {
+    if (!Zug || Lauf.Beginnen() != 0) return false;
+    if (!Fuehrerstand()) Steuerung().TasteGedrueckt(Taste::F1 + 3);
+    for (int i = 0; i < 8000 && !Fuehrerstand(); ++i) Lauf.Bilder(1, kBild);
+    if (Steuerung().Zeitsprung) Steuerung().ZeitsprungSchalten(0);
+    Lauf.Bilder(4, kBild);
+    return Fuehrerstand() != nullptr;
+  }
+
+  testsupport::VirtuellerLauf Lauf{true, 320, 240};
+  TEingabegeraeteVerwaltung Geraete;
+  TZug* Zug = nullptr;
+};
+
+class DemoErsteFahrt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    alterOrdner_ = Datenverzeichnis;
+    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+    FuehrerstandDiensteEinrichten();
+    KeyboardFeed::focusLost();
+  }
+  void TearDown() override {
+    KeyboardFeed::focusLost();
+    Datenverzeichnis = alterOrdner_;
+  }
+
+  testsupport::ScopedRegistryFolder registry_;  // a first start: no profile
+
+ private:
+  std::string alterOrdner_;
+};
+
+// Until the demo's vehicle and signal models are written, their missing files
+// are the one report above information a start may give.
+// TODO(demo models): drop this exception once the models are in data/demo.
+bool FehlendesDemoModell(const std::string& text) {
+  const bool modell = text.find(".ls3 nicht gefunden") != std::string::npos ||
+                      text.find(".x nicht gefunden") != std::string::npos;
+  const bool demo = text.find("Fahrzeuge\\Demo\\") != std::string::npos ||
+                    text.find("Signale\\Demo\\") != std::string::npos;
+  return modell && demo;
+}
+
+TEST_F(DemoErsteFahrt, EveryTrainStartsWithoutAWarning) {
+  for (const char* zug : {"RB2701", "VT2803", "GZ4711", "RB2705", "VT2806", "GZ4712"}) {
+    SCOPED_TRACE(zug);
+    testsupport::MeldungsMitschnitt meldungen;
+    {
+      TDemoLauf lauf(std::string("Fahrplaene\\Demo\\Demo\\") + zug + ".trn");
+      ASSERT_NE(lauf.Zug, nullptr);
+      ASSERT_TRUE(lauf.Beginnen());
+      EXPECT_EQ(lauf.Steuerung().Ansichtsart(), AnsichtFuehrerstand);
+      lauf.Lauf.Bilder(40, kBild);
+      lauf.Steuerung().TasteGedrueckt(Taste::Esc);
+      lauf.Lauf.Bilder(1, kBild);
+      EXPECT_TRUE(lauf.Steuerung().BeendenAngefordert());
+    }
+    for (const auto& m : meldungen.Eintraege()) {
+      if (m.schwere >= 1 && m.schwere <= 2 && !FehlendesDemoModell(m.text))
+        ADD_FAILURE() << "severity " << int(m.schwere) << ": " << m.text;
+    }
+  }
+}
+
+// One step of the key table: a key of the keyboard device (a scan code) or
+// of the 3D window (a virtual key), held for a few frames and let go; the
+// state read while it is held and after it was let go.
+struct TTastenfall {
+  const char* name;
+  uint16_t scancode;  // 0: a window key
+  uint16_t fenstertaste;
+  std::function<std::string(TDemoLauf&)> zustand;
+  std::string gehalten;  // empty: not checked
+  std::string danach;
+};
+
+std::string Position(TDemoLauf& l, const std::string& funktion) {
+  for (const auto& f : l.Fuehrerstand()->Funktionen) {
+    if (f->Name != funktion) continue;
+    if (auto* k = dynamic_cast<TFstFunktionKombischalter*>(f.get())) return std::to_string(k->Position);
+    if (auto* s = dynamic_cast<TFstFunktionSchalter*>(f.get())) return std::to_string(s->Position);
+  }
+  return "keine Funktion " + funktion;
+}
+
+// The keys of the README and the welcome page in the order a driver presses
+// them, on the demo locomotive of RB 2701.
+TEST_F(DemoErsteFahrt, EveryKeyTheReadmeNamesActsInTheDemoCab) {
+  const auto stellung = [](const char* f) { return [f](TDemoLauf& l) { return Position(l, f); }; };
+  // The raised pantographs (the low bits; the high ones say which are still rising).
+  const auto stromabnehmer = [](TDemoLauf& l) { return std::to_string(l.Lok()->Stromabnehmer & 0x0F); };
+  // The main switch lamp's quantity: 1 while the main switch is out.
+  const auto hauptschalterAus = [](TDemoLauf& l) { return std::to_string(int(l.Lok()->Groessen[19])); };
+  // The view and, outside, the vehicle the camera is at (1 the front, 2 the rear).
+  const auto ansicht = [](TDemoLauf& l) {
+    const TSpielSteuerung& st = l.Steuerung();
+    return std::to_string(st.Ansichtsart()) + (st.Ansichtsart() == AnsichtAussen ? "/" + std::to_string(st.Kameraart) : "");
+  };
+  const auto grafik = [](TDemoLauf& l) { return l.Fuehrerstand()->AktuelleGrafik->GrafikName; };
+  const auto zeitraffer = [](TDemoLauf& l) { return std::to_string(l.Steuerung().Zeitraffer); };
+  const auto pause = [](TDemoLauf& l) { return std::to_string(l.Steuerung().PauseZustand()); };
+  const auto zeitsprung = [](TDemoLauf& l) { return std::to_string(l.Steuerung().Zeitsprung); };
+  const auto ende = [](TDemoLauf& l) { return std::to_string(l.Steuerung().BeendenAngefordert()); };
+  const std::string aussen = std::to_string(AnsichtAussen), fst = std::to_string(AnsichtFuehrerstand);
+  const std::string vorn = aussen + "/1", hinten = aussen + "/2";
+  const std::string pauseAn = std::to_string(PauseAn), laeuft = std::to_string(PauseLaeuft);
+  const TTastenfall faelle[] = {
+      {"Bild auf: vorwärts", 201, 0, stellung("Richtungsschalter"), "", "2"},
+      {"I: Stromabnehmer senken", 23, 0, stromabnehmer, "", "0"},
+      {"U: Stromabnehmer heben", 22, 0, stromabnehmer, "", "2"},
+      {"H: Hauptschalter ein", 35, 0, hauptschalterAus, "", "0"},
+      {"W: aufschalten", 17, 0, stellung("Fahrschalter"), "", "1"},
+      {"W: aufschalten", 17, 0, stellung("Fahrschalter"), "", "2"},
+      {"S: abschalten", 31, 0, stellung("Fahrschalter"), "", "1"},
+      {"X: Fahrschalter aus", 45, 0, stellung("Fahrschalter"), "", "0"},
+      {"F: bremsen", 33, 0, stellung("Führerbremsventil"), "", "3"},
+      {"R: lösen", 19, 0, stellung("Führerbremsventil"), "", "4"},
+      {"R gehalten: Füllstoß", 19, 0, stellung("Führerbremsventil"), "5", "4"},
+      {"P: pfeifen, solange gehalten", 25, 0, stellung("Pfeife"), "1", "0"},
+      {"J: Hauptschalter aus", 36, 0, hauptschalterAus, "", "1"},
+      {"Bild ab: zurück zur Mitte", 209, 0, stellung("Richtungsschalter"), "", "1"},
+      {"Pfeil auf: Blick nach vorn", 200, 0, grafik, "", "Streckenblick"},
+      {"Pfeil ab: zurück zum Pult", 208, 0, grafik, "", "Führerstand"},
+      {"F11: Außenansicht vorn", 0, Taste::F11, ansicht, "", vorn},
+      {"F12: Außenansicht hinten", 0, Taste::F12, ansicht, "", hinten},
+      {"F9: Führerstand", 0, Taste::F9, ansicht, "", fst},
+      {"F1: Zeitraffer ein", 0, Taste::F1, zeitraffer, "", "1"},
+      {"F1: Zeitraffer aus", 0, Taste::F1, zeitraffer, "", "0"},
+      {"F2: Pause", 0, Taste::F2, pause, "", pauseAn},
+      {"F2: weiter", 0, Taste::F2, pause, "", laeuft},
+      {"F4: Zeitsprung ein", 0, Taste::F1 + 3, zeitsprung, "", "1"},
+      {"F4: Zeitsprung aus", 0, Taste::F1 + 3, zeitsprung, "", "0"},
+      {"Esc: Fahrt beenden", 0, Taste::Esc, ende, "", "1"},
+  };
+  TDemoLauf lauf("Fahrplaene\\Demo\\Demo\\RB2701.trn");
+  ASSERT_NE(lauf.Zug, nullptr);
+  ASSERT_TRUE(lauf.Beginnen());
+  ASSERT_NE(lauf.Lok(), nullptr);
+  EXPECT_EQ(lauf.Geraete.Vorauswahl, VorauswahlIndividuell);  // the demo's own layout
+  for (const TTastenfall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    if (f.scancode) {
+      KeyboardFeed::scanCode(f.scancode, true);
+      lauf.Lauf.Bilder(4, kBild);
+      if (!f.gehalten.empty()) {
+        EXPECT_EQ(f.zustand(lauf), f.gehalten);
+      }
+      KeyboardFeed::scanCode(f.scancode, false);
+    } else {
+      lauf.Steuerung().TasteGedrueckt(f.fenstertaste);
+    }
+    lauf.Lauf.Bilder(4, kBild);
+    EXPECT_EQ(f.zustand(lauf), f.danach);
+  }
+}
+
+}  // namespace
