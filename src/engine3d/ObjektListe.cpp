@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 
 #include "engine3d/ObjektLadeThread.h"
 #include "engine3d/Rovu3DFrames.h"
@@ -16,6 +17,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuZahlen.h"
 #include "foundation/VerknuepfungsParameter.h"
+#include "platform/fs/DataPath.h"
 #include "platform/gfx/Math.h"
 #include "platform/thread/MainThreadQueue.h"
 
@@ -34,6 +36,44 @@ struct TObjektListe::TWalk {
 };
 
 namespace {
+
+// Files can link back to themselves (a file naming itself, two naming each
+// other); followed, such links would make frames without end. A link to a
+// file among the linking frame's own ancestors is left out, and so is every
+// link below this depth, which no real scene reaches.
+constexpr int32_t kMaxVerknuepfungsTiefe = 32;
+
+// A file's name as links are compared: letter case and the kind of slash do
+// not matter, "." and ".." are resolved.
+std::string DateiSchluessel(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return platform::foldedName(std::filesystem::path(name).lexically_normal().generic_string());
+}
+
+// The links that may become child frames of `frame`; the others are reported.
+void VerknuepfungenPruefen(const TRovu3DFrame& frame, TVerknuepfungsListe& verknuepfungen) {
+  if (verknuepfungen.empty()) return;
+  const std::string& datei = frame.Parameter->Datei.Dateiname;
+  std::vector<std::string> ahnen;
+  int32_t tiefe = 0;
+  for (const TRovu3DFrame* f = &frame; f != nullptr && tiefe <= kMaxVerknuepfungsTiefe; f = f->Elternframe) {
+    ++tiefe;
+    if (!f->Parameter->Datei.Dateiname.empty()) ahnen.push_back(DateiSchluessel(f->Parameter->Datei.Dateiname));
+  }
+  if (tiefe > kMaxVerknuepfungsTiefe) {
+    MeldungAusgeben(datei, "Verknüpfungen tiefer als " + std::to_string(kMaxVerknuepfungsTiefe) +
+                               " Ebenen werden übergangen", 2);
+    verknuepfungen.clear();
+    return;
+  }
+  std::erase_if(verknuepfungen, [&](const std::unique_ptr<TVerknuepfungsParameter>& v) {
+    if (!v || v->Datei.Dateiname.empty()) return false;
+    if (std::find(ahnen.begin(), ahnen.end(), DateiSchluessel(v->Datei.Dateiname)) == ahnen.end()) return false;
+    MeldungAusgeben(datei, "Verknüpfung auf " + v->Datei.Dateiname +
+                               " übergangen: die Datei verknüpft sich damit selbst (im Kreis)", 2);
+    return true;
+  });
+}
 
 struct TAbstaende {
   float dh = 0, nh = 0, a = 0, b = 0, p = 0;
@@ -416,6 +456,7 @@ bool TObjektListe::LadenBeenden(TRovu3DFrame* frame, bool geladen, TVerknuepfung
   if (p.BoundingR == -2) p.BoundingR = 40000;
   if (o->VerknuepfungsAnimationen() != nullptr) frame->AnimationOberhalb = true;
   if (art == TLadeArt::Sofort && p.Objektart != ArtStandard) o->ArtSetzen(p.Objektart, float(p.BoundingR));
+  VerknuepfungenPruefen(*frame, verknuepfungen);
   for (auto& v : verknuepfungen) {
     if (v) neueKinder.push_back(frame->KindHinzufuegen(*v, false));
   }

@@ -84,8 +84,16 @@ uint32_t TStrecke::ModulHinzufuegen(const std::string& datei, bool mitUTM, const
   mi.RegisterVersatzLokal = MaxRegister(true);
   Module.push_back(mi);
   const int32_t versatzNr = mi.Versatz;
+  const int32_t modulGroesse = modul.ElementAnzahl();
 
   for (auto& r : modul.Referenzpunkte) {
+    // A number outside the module would name an element of another module
+    // once shifted, or overflow.
+    if (r->StrElement < 0 || r->StrElement >= modulGroesse) {
+      StreckenMeldung(datei, "", "Referenzpunkt %d verweist auf Element %d außerhalb des Moduls und wird übergangen",
+                      {std::to_string(r->ReferenzNr), std::to_string(r->StrElement)}, 2);
+      continue;
+    }
     r->StrElement += versatzNr;
     r->Modul = datei;
     Referenzpunkte.push_back(std::move(r));
@@ -135,7 +143,6 @@ uint32_t TStrecke::ModulHinzufuegen(const std::string& datei, bool mitUTM, const
     Fahrstrassen.push_back(std::move(f));
   }
 
-  const int32_t modulGroesse = modul.ElementAnzahl();
   for (int32_t v = 0; v < modulGroesse; ++v) {
     std::unique_ptr<TStreckenelement> e = std::move(modul.FElemente[static_cast<size_t>(v)]);
     if (e) {
@@ -143,6 +150,14 @@ uint32_t TStrecke::ModulHinzufuegen(const std::string& datei, bool mitUTM, const
       e->Transformieren(position, winkel);
       radius = std::max({radius, platform::gfx::length(e->g), platform::gfx::length(e->b)});
       e->Nr = versatzNr + v;
+      for (bool richtung : {true, false}) {
+        TInfoEineRichtung* info = e->InfoRichtung(richtung, false);
+        if (info && (info->KoppelWeicheNr < 0 || info->KoppelWeicheNr >= modulGroesse)) {
+          StreckenMeldung(datei, "", "Element %d: Koppelweiche %d liegt außerhalb des Moduls und wird übergangen",
+                          {std::to_string(v), std::to_string(info->KoppelWeicheNr)}, 2);
+          info->KoppelWeicheNr = 0;
+        }
+      }
       RegisterUmnummerieren(*e, versatzNr, mi.RegisterVersatzLokal, mi.RegisterVersatzGlobal);
       for (bool richtung : {true, false}) {
         TInfoEineRichtung* info = e->InfoRichtung(richtung, false);

@@ -196,6 +196,44 @@ TEST_F(ObjektListeTest, OhneThreadLaedtDerGanzeBaumBisZumNachladen) {
   EXPECT_EQ(TestObjekt::geladen, 7);
 }
 
+// A file that links itself, or two that link each other, would load frames
+// without end (four self-links grew the tree fourfold at every level): the
+// link back is left out and reported, and links below a bounded depth too.
+TEST_F(ObjektListeTest, VerknuepfungenImKreisUndZuTiefWerdenUebergangen) {
+  testsupport::MeldungsMitschnitt meldungen;
+  TestObjekt::szenario["selbst.ls3"] = {{"selbst.ls3"}, {"SELBST.LS3"}, {".\\Selbst.ls3"}, {"x\\..\\selbst.ls3"},
+                                        {"blatt.x"}};
+  TestObjekt::szenario["a.ls3"] = {{"Ordner\\b.ls3"}};
+  TestObjekt::szenario["Ordner\\b.ls3"] = {{"a.ls3"}, {"blatt.x"}};
+  for (int i = 0; i < 100; ++i)
+    TestObjekt::szenario["t" + std::to_string(i) + ".ls3"] = {{"t" + std::to_string(i + 1) + ".ls3"}};
+  TRovu3DFrame* selbst = wurzel.KindHinzufuegen(*Link("selbst.ls3"), false);
+  TRovu3DFrame* a = wurzel.KindHinzufuegen(*Link("a.ls3"), false);
+  TRovu3DFrame* t = wurzel.KindHinzufuegen(*Link("t0.ls3"), false);
+  Aktualisieren();
+
+  ASSERT_EQ(selbst->Kinder.size(), 1u);
+  EXPECT_EQ(selbst->Kinder[0]->Parameter->Datei.Dateiname, "blatt.x");
+  ASSERT_EQ(a->Kinder.size(), 1u);
+  TRovu3DFrame* b = a->Kinder[0].get();
+  ASSERT_EQ(b->Kinder.size(), 1u);
+  EXPECT_EQ(b->Kinder[0]->Parameter->Datei.Dateiname, "blatt.x");
+  int tiefe = 1;  // the root's child
+  for (; !t->Kinder.empty(); t = t->Kinder[0].get()) ++tiefe;
+  EXPECT_EQ(tiefe, 32);
+  EXPECT_EQ(t->Zustand(), Bereit);
+
+  const auto meldungenMit = [&](const std::string& teil) {
+    int n = 0;
+    for (const auto& e : meldungen.Eintraege()) n += e.schwere == 2 && e.text.find(teil) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(meldungenMit("(selbst.ls3)"), 4);
+  EXPECT_TRUE(meldungen.Enthaelt("Verknüpfung auf x\\..\\selbst.ls3 übergangen"));
+  EXPECT_EQ(meldungenMit("Verknüpfung auf a.ls3 übergangen: die Datei verknüpft sich damit selbst (im Kreis) (Ordner\\b.ls3)"), 1);
+  EXPECT_EQ(meldungenMit("Verknüpfungen tiefer als 32 Ebenen werden übergangen (t31.ls3)"), 1);
+}
+
 TEST_F(ObjektListeTest, LadefehlerUndUnbekannteDateien) {
   TRovu3DFrame* kaputt = wurzel.KindHinzufuegen(*Link("kaputt.ls3"), false);
   TRovu3DFrame* fremd = wurzel.KindHinzufuegen(*Link("fremd.txt"), false);

@@ -177,4 +177,53 @@ TEST_F(LandschaftSzeneTest, LoadedInTheBackgroundDrawnHeardAndSavedUnchanged) {
   EXPECT_EQ(sound_->aufrufe.back(), "stop 0");
 }
 
+// Files that link themselves, or each other, load once each: the link back
+// is reported and left out, where it used to make frames without end (four
+// self-links grew every level fourfold).
+TEST_F(LandschaftSzeneTest, FilesLinkingThemselvesLoadOnceAndAreReported) {
+  for (const char* datei : {"kreis_selbst.ls3", "kreis_a.ls3", "kreis_b.ls3"})
+    fs::copy_file(fs::path(ROVU_FIXTURES) / "ls3" / datei, daten_.path() / "Szene" / datei);
+  wurzel_.ZustandSetzen(TFrameZustand::Rendern);
+  TVerknuepfungsParameter link;
+  link.Datei.Dateiname = "Szene\\kreis_selbst.ls3";
+  TRovu3DFrame* selbst = wurzel_.KindHinzufuegen(link, false);
+  liste_.SzeneSetzen(&wurzel_, nullptr);
+  kamera_.Setzen({-20, 0, 0}, {10, 0, 0}, {0, 0, 1}, {}, &wurzel_);
+  const auto frames = [&] {
+    size_t n = 0;
+    std::vector<const TRovu3DFrame*> offen{&wurzel_};
+    while (!offen.empty()) {
+      const TRovu3DFrame* f = offen.back();
+      offen.pop_back();
+      for (const auto& k : f->Kinder) offen.push_back(k.get()), ++n;
+    }
+    return n;
+  };
+  // Loaded in the background until nothing more comes, or far beyond.
+  size_t vorher = 0;
+  for (int i = 0, ruhig = 0; i < 2000 && ruhig < 20 && frames() < 100; ++i) {
+    Bild();
+    platform::MainThreadQueue::instance().waitAndDrain(std::chrono::milliseconds(1));
+    const bool fertig = frames() == vorher && liste_.WarteschlangeAnzahl() == 0 && !liste_.LadeThreadAktiv();
+    ruhig = fertig ? ruhig + 1 : 0;
+    vorher = frames();
+  }
+  // kreis_selbst -> kreis_a -> kreis_b; nothing else.
+  ASSERT_EQ(frames(), 3u);
+  ASSERT_EQ(selbst->Kinder.size(), 1u);
+  const TRovu3DFrame* a = selbst->Kinder[0].get();
+  ASSERT_EQ(a->Kinder.size(), 1u);
+  const TRovu3DFrame* b = a->Kinder[0].get();
+  EXPECT_EQ(b->Parameter->Datei.Dateiname, "Szene\\kreis_b.ls3");
+  EXPECT_TRUE(b->Kinder.empty());
+  EXPECT_EQ(b->Zustand(), TFrameZustand::Rendern);
+  size_t berichtet = 0;
+  for (const auto& e : meldungen_.Eintraege())
+    berichtet += e.schwere == 2 && e.text.find("im Kreis") != std::string::npos;
+  EXPECT_EQ(berichtet, 6u);
+  EXPECT_TRUE(meldungen_.Enthaelt(
+      "Verknüpfung auf Szene\\Kreis_A.ls3 übergangen: die Datei verknüpft sich damit selbst (im Kreis) "
+      "(Szene\\kreis_b.ls3)"));
+}
+
 }  // namespace

@@ -176,8 +176,13 @@ TEST_F(Module, PlacementMovesElementsAndViewpoints) {
 }
 
 TEST_F(Module, BadNumbersAreReportedNotLinked) {
-  dir_.write("c.st3", Streckendatei(Element(1, 0, 0, 10, 0, Info(true, "Reg=\"2000000\">") + "<NachNorm Nr=\"2\"/>") +
-                                    Element(2, 10, 0, 20, 0, "<NachNorm Nr=\"5\"/>")));
+  // References and a coupled switch naming elements c does not have: the
+  // highest number would overflow as it is shifted behind a and b.
+  dir_.write("c.st3", Streckendatei(Ref(5, 2147483647, true, 4) + Ref(6, -3, true, 1) + Ref(7, 3, true, 1) +
+                                    Ref(8, 2, true, 1) +
+                                    Element(1, 0, 0, 10, 0, Info(true, "Reg=\"2000000\">") + "<NachNorm Nr=\"2\"/>") +
+                                    Element(2, 10, 0, 20, 0,
+                                            Info(false, "KoppelWeicheNr=\"2147483000\">") + "<NachNorm Nr=\"5\"/>")));
   TStrecke s;
   Zusammenfuegen(s);
   platform::gfx::Vector3 versatz;
@@ -187,6 +192,17 @@ TEST_F(Module, BadNumbersAreReportedNotLinked) {
   ASSERT_EQ(s.ModulHinzufuegen("c.st3", false, {}, {}, versatz, landschaft, radius), 0u);
   EXPECT_TRUE(m.Enthaelt("Register 2000000 liegt außerhalb"));
   EXPECT_TRUE(m.Enthaelt("Verknüpfung von Element 2 auf Element 5 konnte nicht hergestellt werden (Modul c.st3)"));
+  for (const char* text : {"Referenzpunkt 5 verweist auf Element 2147483647 außerhalb des Moduls und wird übergangen",
+                           "Referenzpunkt 6 verweist auf Element -3 außerhalb", "Referenzpunkt 7 verweist auf Element 3 außerhalb",
+                           "Element 2: Koppelweiche 2147483000 liegt außerhalb des Moduls und wird übergangen (c.st3)"})
+    EXPECT_TRUE(m.Enthaelt(text)) << text;
+  std::vector<int32_t> referenzen;
+  for (const auto& r : s.Referenzpunkte)
+    if (r->Modul == "c.st3") referenzen.push_back(r->ReferenzNr);
+  EXPECT_EQ(referenzen, std::vector<int32_t>{8});
+  const int32_t versatzC = s.Module.at(2).Versatz;
+  EXPECT_EQ(s.ReferenzPunkt(8, "c.st3")->StrElement, versatzC + 2);
+  EXPECT_EQ(s.Element(versatzC + 2)->InfoGegen->KoppelWeicheNr, 0);
   s.Init();
   // c's element 5 does not exist: shifted, 5 + 153 must not link to anything.
   EXPECT_EQ(s.Element(154)->InfoNorm->Reg, 0);

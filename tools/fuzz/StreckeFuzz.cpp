@@ -1,5 +1,5 @@
 // libFuzzer driver for route modules: every input is merged as a ".st3"
-// module into a route and linked; positions on every element are walked and
+// module into a route, twice, and linked; positions on every element are walked and
 // searched along, its interlocking routes set, released and dissolved, a
 // look-ahead scans from its first element, its plan is drawn, and it is
 // written back, so that whatever a file holds (numbers, links, registers,
@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::gfx::Vector3 versatz;
   std::string landschaft;
   float radius = 0;
-  strecke.ModulHinzufuegen("f.st3", true, {}, {}, versatz, landschaft, radius);
+  // Merged twice: the second copy's numbers are shifted behind the first's.
+  for (int mal = 0; mal < 2; ++mal) strecke.ModulHinzufuegen("f.st3", true, {}, {}, versatz, landschaft, radius);
   strecke.Init();
   for (const auto& f : strecke.Fahrstrassen) {
     f->FahrstrasseStellen(size % 2 == 0, 0, 0);

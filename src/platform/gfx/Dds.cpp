@@ -117,6 +117,8 @@ Result readDdsInfo(std::span<const uint8_t> bytes, DdsInfo& info, std::string* e
 Result readDds(std::span<const uint8_t> bytes, Image& out, std::string* error) {
   DdsInfo info;
   if (Result r = readDdsInfo(bytes, info, error); failed(r)) return r;
+  std::string tooLarge;
+  if (!pictureSizeAllowed(info.width, info.height, tooLarge)) return fail(error, "DDS " + tooLarge);
   Image img;
   img.width = info.width;
   img.height = info.height;

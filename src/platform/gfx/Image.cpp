@@ -2,6 +2,19 @@
 
 namespace platform::gfx {
 
+bool pictureSizeAllowed(uint32_t width, uint32_t height, std::string& error) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) {
+    error = "picture size " + size + " out of range";
+    return false;
+  }
+  if (uint64_t{width} * height > kMaxImagePixels) {
+    error = "picture of " + size + " exceeds the limit of " + std::to_string(kMaxImagePixels) + " pixels";
+    return false;
+  }
+  return true;
+}
+
 bool isImageFormat(Format f) { return bytesPerUnit(f) != 0; }
 
 bool isCompressed(Format f) { return f == Format::DXT1 || f == Format::DXT3 || f == Format::DXT5; }

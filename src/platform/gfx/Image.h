@@ -5,6 +5,7 @@
 // ARGB formats little-endian (bytes B, G, R, A), 16-bit formats as
 // little-endian words, DXT formats as 4 x 4 blocks.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/Types.h"
@@ -40,5 +41,13 @@ uint32_t nextPowerOfTwo(uint32_t n);
 
 // The largest side the loaders accept; bigger pictures are refused as damaged.
 inline constexpr uint32_t kMaxImageSide = 16384;
+// The most pixels a decoded picture may have: 64 Mi (8192 x 8192 or
+// 16384 x 4096), 256 MiB as ARGB. Every real texture fits; a small file that
+// claims more (deflate and run lengths pack a huge blank picture into a few
+// hundred kilobytes) is refused before its pixels are allocated.
+inline constexpr uint64_t kMaxImagePixels = uint64_t{1} << 26;
+// Whether a picture of that size may be decoded: both sides 1..kMaxImageSide
+// and at most kMaxImagePixels pixels; otherwise false with the reason.
+bool pictureSizeAllowed(uint32_t width, uint32_t height, std::string& error);
 
 }  // namespace platform::gfx

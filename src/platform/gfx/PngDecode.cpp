@@ -130,10 +130,7 @@ bool decode(std::span<const uint8_t> bytes, ArgbPixels& out, bool& alpha, std::s
   static_assert(std::endian::native == std::endian::little, "PNG pixels are decoded as BGRA bytes");
   Header h;
   if (!readHeader(bytes, h, error)) return false;
-  if (h.width == 0 || h.height == 0 || h.width > kMaxImageSide || h.height > kMaxImageSide) {
-    error = "picture size " + std::to_string(h.width) + " x " + std::to_string(h.height) + " out of range";
-    return false;
-  }
+  if (!pictureSizeAllowed(h.width, h.height, error)) return false;
   // Deflate packs at most 1032 bytes into one: a file whose compressed pixels
   // cannot hold the rows it claims is refused before the picture's room is
   // taken.

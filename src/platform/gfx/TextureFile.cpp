@@ -94,8 +94,8 @@ Result shape(Image source, const TextureLoadOptions& o, Image& out, std::string&
     w = nextPowerOfTwo(w);
     h = nextPowerOfTwo(h);
   }
-  if (w > kMaxImageSide || h > kMaxImageSide) {
-    error = "requested size out of range";
+  if (!pictureSizeAllowed(w, h, error)) {
+    error = "requested " + error;
     return kInvalidCall;
   }
   const uint32_t full = mipChainLength(w, h);

@@ -109,8 +109,14 @@ bool pixelDataComplete(std::span<const uint8_t> bytes, std::string& error) {
       bits = le16(bytes, 24);
     } else {
       if (bytes.size() < 34) return truncatedHeader("BMP", bytes.size(), 34, error);
+      // The decoder knows plain rows (0) and bit fields (3) only. It reads the
+      // field as a signed number, so a value from 0x80000000 up would pass its
+      // own check and skip this size check.
       const uint32_t compression = le32(bytes, 30);
-      if (compression != 0 && compression != 3) return true;
+      if (compression != 0 && compression != 3) {
+        error = "BMP compression " + std::to_string(compression) + " not supported";
+        return false;
+      }
       width = le32(bytes, 18);
       const auto height = static_cast<int32_t>(le32(bytes, 22));
       rows = height < 0 ? 0 - static_cast<int64_t>(height) : height;
@@ -188,7 +194,7 @@ bool pictureInfo(std::span<const uint8_t> bytes, uint32_t& width, uint32_t& heig
 bool decodePicture(std::span<const uint8_t> bytes, ArgbPixels& out, bool& alpha, std::string& error) {
   static_assert(std::endian::native == std::endian::little, "JPEG pixels are decoded as BGRA bytes");
   uint32_t width = 0, height = 0;
-  if (!pictureInfo(bytes, width, height, alpha, error)) return false;
+  if (!pictureInfo(bytes, width, height, alpha, error) || !pictureSizeAllowed(width, height, error)) return false;
   const size_t n = size_t{width} * height;
   try {
     if (looksLikeJpeg(bytes)) {

@@ -27,6 +27,8 @@ struct XMeshData {
   std::vector<XMaterial> materials;
 };
 
+// A file that failed is remembered with its size and time for the life of the
+// process and refused (and reported again) without being read, until it changes.
 Result loadXFile(const std::filesystem::path& path, XMeshData& out);
 // `name` is used in reports.
 Result loadXFileMemory(std::span<const uint8_t> bytes, const std::string& name, XMeshData& out);

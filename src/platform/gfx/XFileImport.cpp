@@ -32,9 +32,13 @@ constexpr uint32_t kMaxVertices = 65536;
 // A mesh of 65,536 vertices needs 2 MiB; this leaves room for millions of
 // triangles and still bounds what a broken child can make the parent hold.
 constexpr size_t kMaxMessageBytes = size_t{64} << 20;
-// Real files import in well under a second; a reader stuck in a loop is
-// stopped after this.
-constexpr auto kTimeLimit = std::chrono::seconds(60);
+// Real files import in well under a second of processor time and a few
+// megabytes; a reader stuck in a loop, or sizing arrays from a count the file
+// cannot back, is stopped by these limits (the processor time counts in the
+// child, the wall time in the parent, for a child that hangs without working).
+constexpr rlim_t kCpuSeconds = 10;
+constexpr auto kTimeLimit = std::chrono::seconds(30);
+constexpr uint64_t kMemoryBytes = uint64_t{1} << 30;  // on top of what the parent has mapped
 constexpr int kExitFailed = 3;
 constexpr int kChildFd = 3;  // the pipe's write end in the child, after stdin, stdout and stderr
 
@@ -142,8 +146,13 @@ bool writeImport(std::span<const uint8_t> bytes, PipeWriter& w) {
                          aiProcess_PreTransformVertices;
   const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), flags, "x");
   if (!w.u32(kMagic)) return false;
-  if (scene == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0)
-    return w.u32(kKindError) && w.text(importer.GetErrorString()) && w.u32(kEnd) && w.flush();
+  if (scene == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0) {
+    // The reader turns running out of its memory limit into this error text.
+    const char* error = std::strcmp(importer.GetErrorString(), "std::bad_alloc") == 0
+                            ? "the reader needed more memory than it may use for a mesh"
+                            : importer.GetErrorString();
+    return w.u32(kKindError) && w.text(error) && w.u32(kEnd) && w.flush();
+  }
   uint64_t vertices = 0;
   for (unsigned i = 0; i < scene->mNumMeshes; ++i) vertices += scene->mMeshes[i]->mNumVertices;
   if (vertices > kMaxVertices) return w.u32(kKindTooManyVertices) && w.u32(kEnd) && w.flush();
@@ -156,7 +165,19 @@ bool writeImport(std::span<const uint8_t> bytes, PipeWriter& w) {
   return w.u32(kEnd) && w.flush();
 }
 
-[[noreturn]] void runChild(std::span<const uint8_t> bytes, int fd) {
+// Sets the child's limits: `addressSpace` bytes of memory mapped in all (0:
+// no limit) and kCpuSeconds of processor time, after which SIGXCPU ends it
+// (and SIGKILL a second later).
+void limitChild(uint64_t addressSpace) {
+  if (addressSpace != 0) {
+    const rlimit memory{addressSpace, addressSpace};
+    setrlimit(RLIMIT_AS, &memory);
+  }
+  const rlimit cpu{kCpuSeconds, kCpuSeconds + 1};
+  setrlimit(RLIMIT_CPU, &cpu);
+}
+
+[[noreturn]] void runChild(std::span<const uint8_t> bytes, int fd, uint64_t addressSpace) {
   // Only the pipe stays open: a write end of another thread's pipe held here
   // would keep that reader from seeing its end until this child is done.
   if (fd != kChildFd) {
@@ -172,7 +193,8 @@ bool writeImport(std::span<const uint8_t> bytes, PipeWriter& w) {
   struct sigaction plain {};
   plain.sa_handler = SIG_DFL;
   sigemptyset(&plain.sa_mask);
-  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE}) sigaction(s, &plain, nullptr);
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE, SIGXCPU}) sigaction(s, &plain, nullptr);
+  limitChild(addressSpace);
   const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (devNull >= 0) {
     ::dup2(devNull, STDERR_FILENO);
@@ -325,7 +347,26 @@ ImportStatus readImportMessage(std::span<const uint8_t> message, ImportedScene& 
 
 namespace {
 
+// The address space the process has mapped now (its whole size, as the
+// memory limit counts it), or 0 when it cannot be read. Read before the fork:
+// the child may not allocate.
+uint64_t mappedBytes() {
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char text[64] = {};
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  uint64_t pages = 0;
+  for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) pages = pages * 10 + uint64_t(text[i] - '0');
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  return pageSize > 0 ? pages * uint64_t(pageSize) : 0;
+}
+
 std::string describeEnd(int status) {
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
+    return "damaged file: the reader was stopped after " + std::to_string(kCpuSeconds) + " s of processor time on it";
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+    return "damaged file: the reader was stopped on it, out of processor time or memory (signal 9)";
   if (WIFSIGNALED(status))
     return "damaged file: the reader crashed on it (signal " + std::to_string(WTERMSIG(status)) + ")";
   return "damaged file: the reader failed on it (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
@@ -334,6 +375,8 @@ std::string describeEnd(int status) {
 }  // namespace
 
 ImportStatus importScene(std::span<const uint8_t> bytes, ImportedScene& out, std::string& error) {
+  const uint64_t mapped = mappedBytes();
+  const uint64_t addressSpace = mapped != 0 ? mapped + kMemoryBytes : 0;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     error = "cannot start the reader: " + std::generic_category().message(errno);
@@ -348,7 +391,7 @@ ImportStatus importScene(std::span<const uint8_t> bytes, ImportedScene& out, std
   }
   if (pid == 0) {
     ::close(fds[0]);
-    runChild(bytes, fds[1]);
+    runChild(bytes, fds[1], addressSpace);
   }
   ::close(fds[1]);
   std::vector<uint8_t> message;

@@ -1,8 +1,10 @@
 #pragma once
 // The Assimp import behind XFile, run in a child process. Assimp's ".x" reader
-// can crash or abort on damaged files; in a child that costs only the child,
-// and the program reports the file. The child flattens the scene into a pipe;
-// the parent reads it back, checking every count against the bytes that came.
+// can crash or abort on damaged files, or size arrays from counts the file
+// cannot back; in a child, under limits of memory and processor time, that
+// costs only the child, and the program reports the file. The child flattens
+// the scene into a pipe; the parent reads it back, checking every count
+// against the bytes that came.
 // Internal to the ".x" code.
 #include <cstdint>
 #include <span>

@@ -4,8 +4,10 @@
 #include <turbojpeg.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "platform/Diagnostics.h"
+#include "platform/gfx/Dds.h"
 #include "platform/gfx/ImageConvert.h"
 #include "TempDir.h"
 
@@ -320,4 +322,62 @@ TEST(TextureFile, TinyJpegClaimingAHugePictureIsRefusedBeforeDecoding) {
   ASSERT_EQ(reports.lines.size(), 1u);
   EXPECT_NE(reports.lines[0].find("cannot hold a JPEG picture of 16384 x 16384"), std::string::npos)
       << reports.lines[0];
+}
+
+TEST(TextureFile, BmpOfAnUnknownCompressionIsRefused) {
+  // 54 bytes claiming 16384 x 16384 in compression 0x80000000, which the
+  // decoder would take for plain rows and fill with zeros.
+  const auto path = kBilder / "bmp_kompression_80000000.bmp";
+  Reports reports;
+  Image out{1, 1, Format::A8, {{9}}};
+  EXPECT_EQ(loadTextureFile(path, single(), out), kInvalidData);
+  EXPECT_EQ(out.width, 1u);
+  ASSERT_EQ(reports.lines.size(), 1u);
+  EXPECT_NE(reports.lines[0].find(path.string() + ": BMP compression 2147483648 not supported"), std::string::npos)
+      << reports.lines[0];
+}
+
+TEST(TextureFile, PicturesBeyondThePixelBudgetAreRefusedBeforeDecoding) {
+  // Each file's data could back its picture (or the check for that comes
+  // later), but the picture would not fit the budget of 64 Mi pixels.
+  const std::string png = testsupport::readFile(kBilder / "png_ueber_pixelgrenze.png");  // 8193 x 8193, 8 KB
+  ASSERT_LT(png.size(), 10000u);
+  // A run-length TGA of 8-bit grey, 16384 x 4097, in runs of 128 pixels.
+  std::string tga(18, '\0');
+  tga[2] = 11;
+  tga[12] = 0, tga[13] = 0x40, tga[14] = 0x01, tga[15] = 0x10, tga[16] = 8;
+  for (size_t i = 0; i < size_t{16384} * 4097 / 128; ++i) tga += std::string("\xFF\x80", 2);
+  // A JPEG whose frame says 8200 x 8200, long enough to hold a bit per block.
+  std::string jpeg = testsupport::readFile(kBilder / "klein.jpg");
+  const size_t sof = jpeg.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  jpeg.replace(sof + 5, 4, std::string("\x20\x08\x20\x08", 4));
+  jpeg += std::string(140000, '\0');
+  // A DXT1 DDS of 8200 x 8200: its header alone.
+  std::string dds = testsupport::readFile(std::filesystem::path(ROVU_FIXTURES) / "dds" / "dxt1.dds").substr(0, 128);
+  for (size_t at : {12u, 16u}) dds.replace(at, 4, std::string("\x08\x20\0\0", 4));
+  for (const auto& [name, file, size] : {std::tuple{"png", png, "8193 x 8193"}, std::tuple{"tga", tga, "16384 x 4097"},
+                                         std::tuple{"jpeg", jpeg, "8200 x 8200"}, std::tuple{"dds", dds, "8200 x 8200"}}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> bytes(file.begin(), file.end());
+    ImageInfo info;
+    ASSERT_EQ(readImageInfoMemory(bytes, info), kOk);
+    Reports reports;
+    Image out{1, 1, Format::A8, {{9}}};
+    EXPECT_EQ(loadTextureMemory(bytes, single(), out), kInvalidData);
+    EXPECT_EQ(out.width, 1u);
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_NE(reports.lines[0].find(std::string(size) + " exceeds the limit of 67108864 pixels"), std::string::npos)
+        << reports.lines[0];
+  }
+  // Nor is a size asked of the loader beyond it.
+  const std::string small = writeDds(imageOf(picture(4, 4, false), Format::X8R8G8B8));
+  TextureLoadOptions o = single();
+  o.width = 16384;
+  o.height = 4097;
+  Reports reports;
+  Image out;
+  EXPECT_EQ(loadTextureMemory({reinterpret_cast<const uint8_t*>(small.data()), small.size()}, o, out), kInvalidCall);
+  ASSERT_EQ(reports.lines.size(), 1u);
+  EXPECT_NE(reports.lines[0].find("requested picture of 16384 x 4097 exceeds"), std::string::npos) << reports.lines[0];
 }

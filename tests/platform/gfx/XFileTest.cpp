@@ -7,6 +7,7 @@
 
 #include "TempDir.h"
 #include "platform/Diagnostics.h"
+#include "platform/gfx/XFileImport.h"
 
 using namespace platform::gfx;
 
@@ -198,4 +199,108 @@ TEST(XFile, FaceNamingAMissingVertexIsLeftOutAndReported) {
   EXPECT_EQ(x.mesh->attributeTable()[1].faceCount, 1u);
   ASSERT_EQ(reports.lines.size(), 1u);
   EXPECT_NE(reports.lines[0].find(path.string() + ": 1 face(s) left out"), std::string::npos) << reports.lines[0];
+}
+
+TEST(XFile, CountsTheFileCannotHoldAreRefusedBeforeReading) {
+  // The reader sizes its arrays from a count before reading the elements, and
+  // past the file's end it reads zeros: 74 bytes claiming a billion vertices
+  // took gigabytes and a minute.
+  const std::string text = testsupport::readFile(kTextFile);
+  const auto changed = [&text](const std::string& from, const std::string& to) {
+    std::string s = text;
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? s : s.replace(at, from.size(), to);
+  };
+  const std::string faces = changed("    3;\n    3;0,1,2;,", "    400000000;\n    3;0,1,2;,");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* claim;
+  } cases[] = {
+      {"fixture", testsupport::readFile(std::filesystem::path(ROVU_FIXTURES) / "x" / "milliarde_vertices.x"),
+       "1000000000 vertices (Mesh)"},
+      {"vertices", changed("    6;\n    0.0", "    1000000000;\n    0.0"), "1000000000 vertices (Mesh)"},
+      {"negative", changed("    6;\n    0.0", "    -1;\n    0.0"), "-1 vertices (Mesh)"},
+      {"faces", faces, "400000000 faces (Mesh)"},
+      {"material list", changed("      2;\n      3;\n", "      2;\n      300000000;\n"),
+       "300000000 face material indices (MeshMaterialList)"},
+      {"normals", changed("      1;\n      0.0", "      99999999;\n      0.0"), "99999999 normals (MeshNormals)"},
+      {"texture coordinates", changed("MeshTextureCoords {\n      6;", "MeshTextureCoords {\n      50000000;"),
+       "50000000 texture coordinates (MeshTextureCoords)"},
+      {"binary vertices", toBinary(changed("    6;\n    0.0", "    1000000000;\n    0.0")),
+       "1000000000 vertices (Mesh)"},
+      {"binary faces", toBinary(faces), "400000000 faces (Mesh)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reports reports;
+    XMeshData x;
+    EXPECT_EQ(loadXFileMemory(bytesOf(c.bytes), "kaputt.x", x), kInvalidData);
+    EXPECT_EQ(x.mesh, nullptr);
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_NE(reports.lines[0].find(std::string("kaputt.x: the file claims ") + c.claim), std::string::npos)
+        << reports.lines[0];
+  }
+  // A binary list longer than the file is damage, found before reading too.
+  std::string cut = toBinary(text);
+  cut.resize(cut.size() - 40);
+  Reports reports;
+  XMeshData x;
+  EXPECT_EQ(loadXFileMemory(bytesOf(cut), "kaputt.x", x), kInvalidData);
+  ASSERT_EQ(reports.lines.size(), 1u);
+  EXPECT_NE(reports.lines[0].find("runs past the end of the file"), std::string::npos) << reports.lines[0];
+
+  // Counts are only looked for where the reader reads them: not in comments,
+  // strings, template declarations or objects of other kinds.
+  const std::string header = "xof 0302txt 0032\n";
+  const std::string extra = header +
+                            "// Mesh { 999999999; }\n# Mesh { 999999999; }\n"
+                            "template Mesh {\n <3D82AB44-62DA-11CF-AB39-0020AF71E433>\n DWORD nVertices;\n"
+                            " array Vector vertices[nVertices];\n DWORD nFaces;\n array MeshFace faces[nFaces];\n"
+                            " [...]\n}\n" +
+                            text.substr(text.find('\n') + 1);
+  XMeshData good;
+  ASSERT_EQ(loadXFileMemory(bytesOf(extra), "gut.x", good), kOk);
+  expectTwoMaterialFixture(good);
+}
+
+TEST(XFile, TheReaderRunsUnderAMemoryLimit) {
+  // Without the check of the counts, the reader itself is stopped: the
+  // billion vertices cannot be allocated in its memory limit, and the parent
+  // hears of it at once instead of after a minute.
+  const std::string bytes = testsupport::readFile(std::filesystem::path(ROVU_FIXTURES) / "x" / "milliarde_vertices.x");
+  xfile::ImportedScene scene;
+  std::string error;
+  const xfile::ImportStatus status = xfile::importScene(bytesOf(bytes), scene, error);
+  EXPECT_TRUE(status == xfile::ImportStatus::Unreadable || status == xfile::ImportStatus::Damaged);
+  EXPECT_TRUE(scene.meshes.empty());
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  // (A sanitizer's allocator ends the process instead of failing the allocation.)
+  EXPECT_EQ(status, xfile::ImportStatus::Unreadable);
+  EXPECT_EQ(error, "the reader needed more memory than it may use for a mesh");
+#endif
+}
+
+TEST(XFile, AFileThatFailedIsNotReadAgainUntilItChanges) {
+  // Every signal of a kind names the same mesh file: a damaged one is read
+  // (and reported with its reason) once, then refused from memory.
+  testsupport::TempDir dir;
+  const std::string hostile =
+      testsupport::readFile(std::filesystem::path(ROVU_FIXTURES) / "gfx" / "beschaedigt_segv.x");
+  const auto path = dir.write("signal.x", hostile);
+  for (int mal = 0; mal < 3; ++mal) {
+    SCOPED_TRACE(mal);
+    Reports reports;
+    XMeshData x;
+    EXPECT_EQ(loadXFile(path, x), kInvalidData);
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_NE(reports.lines[0].find(path.string() + ": damaged file"), std::string::npos) << reports.lines[0];
+    EXPECT_EQ(reports.lines[0].find("not read again") != std::string::npos, mal > 0) << reports.lines[0];
+  }
+  // Mended, it is read again.
+  dir.write("signal.x", testsupport::readFile(kTextFile));
+  XMeshData x;
+  ASSERT_EQ(loadXFile(path, x), kOk);
+  expectTwoMaterialFixture(x);
 }
