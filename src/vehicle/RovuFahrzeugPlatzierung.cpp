@@ -277,6 +277,9 @@ int32_t TFahrzeug::FrameErzeugen(const TGleisPosition& vorne, const TGleisPositi
     auto kamera = std::make_unique<TRovu3DKamera>();
     Kamerahalter = std::make_unique<TRovu3DKamera*>(kamera.get());
     KameraFrame->ObjektSetzen(std::move(kamera));
+    // The frame holds its camera already: the scene walk must not load it,
+    // which would replace, and so free, the camera the vehicle keeps.
+    KameraFrame->ZustandSetzen(Bereit);
     KameraSetzen();
   }
   return 0;

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 
+#include "BildDatei.h"
 #include "FstGrafikTestLauf.h"
 #include "MeldungsMitschnitt.h"
 #include "cab/RovuFuehrerstandsgrafik.h"
@@ -37,16 +37,6 @@ class DemoFuehrerstandsbild : public ::testing::Test {
   TFuehrerstand fst_;
 };
 
-gfx::Image AlsBild(const std::vector<gfx::Color>& pixel, uint32_t w, uint32_t h) {
-  gfx::Image bild;
-  bild.width = w;
-  bild.height = h;
-  bild.format = gfx::Format::X8R8G8B8;
-  bild.levels.emplace_back(pixel.size() * 4);
-  std::memcpy(bild.levels[0].data(), pixel.data(), pixel.size() * 4);
-  return bild;
-}
-
 int Abstand(gfx::Color a, gfx::Color b) {
   int d = 0;
   for (int k = 0; k < 24; k += 8) d = std::max(d, std::abs(int((a >> k) & 0xFF) - int((b >> k) & 0xFF)));
@@ -73,10 +63,7 @@ TEST_F(DemoFuehrerstandsbild, At20MetresASecondTheSpeedometerShows72) {
   EXPECT_EQ(meldungen.Anzahl(), 0u) << meldungen.Eintraege()[0].text;
 
   const std::filesystem::path artefakte = ROVU_ARTEFAKTE;
-  std::filesystem::create_directories(artefakte);
-  EXPECT_EQ(gfx::saveTextureFile(artefakte / "fuehrerstand_demo_20ms.png", gfx::ImageFileFormat::Png,
-                                 AlsBild(bild, 512, 384)),
-            gfx::kOk);
+  EXPECT_EQ(testsupport::BildAlsPng(artefakte / "fuehrerstand_demo_20ms.png", bild, 512, 384), gfx::kOk);
 
   // The needle: from the pivot along the direction of 72 km/h on the dial it
   // is red; along 60 km/h and 85 km/h lies the dial's face.

@@ -235,6 +235,9 @@ TEST_F(PlatzierungTest, FrameCarriesModelTailLampsAndCamera) {
   EXPECT_EQ(fz_.Frame->Kinder[0]->Parameter->BoundingR, -2);
   EXPECT_EQ(fz_.Frame->Kinder[0]->Name, "Schluss.ls3");
   EXPECT_EQ(fz_.KameraFrame, fz_.Frame->Kinder[2].get());
+  // The camera frame is loaded: the scene walk leaves it and its camera alone.
+  EXPECT_EQ(fz_.KameraFrame->Zustand(), Bereit);
+  EXPECT_EQ(fz_.KameraFrame->Objekt(), *fz_.Kamerahalter);
   ASSERT_NE(fz_.KameraHolen(), nullptr);
   // Without a cab the camera looks along the vehicle from its origin.
   TRovu3DKamera& k = **fz_.Kamerahalter;

@@ -16,6 +16,9 @@
 // checked-in folder differs from what the generator writes.
 #include <string>
 
+// The 3D files of the signal templates: masts, screens and the lamps each
+// aspect lights.
+bool DemoSignalModelleSchreiben(const std::string& ordner);
 // Signal templates: main, distant, with a substitute signal, a speed plate.
 bool DemoSignaleSchreiben(const std::string& ordner);
 // Two route modules: a station with a switch and sidings, and the line on
@@ -24,6 +27,9 @@ bool DemoStreckeSchreiben(const std::string& ordner);
 // The interlocking routes of both stations and the line, with their
 // registers and reference points, added to the modules.
 bool DemoFahrstrassenSchreiben(const std::string& ordner);
+// The exterior models the vehicles' variants name, with their bogies,
+// lights and pantographs.
+bool DemoFahrzeugModelleSchreiben(const std::string& ordner);
 // Vehicles: an electric locomotive, a diesel multiple unit, a passenger coach
 // and a freight wagon, with the sounds they use.
 bool DemoFahrzeugeSchreiben(const std::string& ordner);

@@ -159,7 +159,8 @@ bool Reisezugwagen(const std::string& ordner) {
 bool Gueterwagen(const std::string& ordner) {
   TFahrzeug f;
   for (const char* farbe : {"braun", "grau"}) {
-    auto v = Variante("Gs 300", std::string("Gedeckter Güterwagen ") + farbe, farbe, "Gueterwagen", false);
+    auto v = Variante("Gs 300", std::string("Gedeckter Güterwagen ") + farbe, farbe, std::string("Gueterwagen_") + farbe,
+                      false);
     v->ExterneDateien.push_back(Extern("Rollgeraeusch.fzg"));
     f.Varianten.push_back(std::move(v));
   }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "DemoArten.h"
+#include "DemoModellBau.h"
 #include "engine3d/Rovu3DGlobaleListen.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -178,20 +179,10 @@ bool LandschaftSchreiben(const std::string& ordner, const char* modul, const cha
   const std::filesystem::path roh = std::filesystem::temp_directory_path() / "rovu_demo_landschaft.ls3";
   if (!platform::atomicSave(roh.string(), text)) return false;
 
-  // A run without a window: the null device and the shared lists the
-  // landscape's records live in.
-  std::unique_ptr<platform::gfx::Device> geraet;
-  if (platform::gfx::Device::createNull({}, geraet) != platform::gfx::kOk) return false;
-  TZentralObjekt zentrale;
-  TGlobaleListen listen;
-  TRovuD3DEinstellungen einstellungen{false};
-  zentrale.D3Device = geraet.get();
-  zentrale.GlobaleListen = &listen;
-  zentrale.Einstellungen = &einstellungen;
-  TZentralObjekt* alt = ZentralObjekt;
-  ZentralObjekt = &zentrale;
   bool ok = false;
   {
+    demomodell::TDemoSzene szene;
+    if (!szene.Bereit()) return false;
     TRovu3DRovuLS3Datei ls3;
     ls3.EditiermodusSetzen(true);
     ls3.LsbSchreibenModus1Setzen(true);
@@ -201,9 +192,8 @@ bool LandschaftSchreiben(const std::string& ordner, const char* modul, const cha
     ls3.Info.Beschreibung = std::string("Landschaft der Demo-Strecke, ") + datei;
     ls3.AutorHinzufuegen({0, "Rovu-Demo", "", 0, "Demodaten, erzeugt von tools/demo"});
     ok = ok && ls3.Ls3Schreiben(ordner, datei) == kOK;
-    ls3.RessourcenFreigeben(&listen);
+    ls3.RessourcenFreigeben(&szene.Listen());
   }
-  ZentralObjekt = alt;
   std::filesystem::remove(roh);
   return ok;
 }

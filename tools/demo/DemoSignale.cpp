@@ -36,7 +36,7 @@ bool Speichern(TSignal& s, const std::string& ordner, const std::string& name, c
 }
 
 void Hauptsignal(TSignal& s) {
-  Dateien(s, {"Hs_Schirm.x", "Hs_rot.x", "Hs_gruen.x", "Hs_gelb.x"});
+  Dateien(s, {"Hs_Schirm.ls3", "Hs_rot.ls3", "Hs_gruen.ls3", "Hs_gelb.ls3"});
   s.Zeilen = {{TypRangierBit | TypZugBit, 0}, {TypZugBit, -1}, {TypZugBit, 40 * kmh}};
   s.Spalten = {-1};
   Spalte(s, {{0b0011, 0}, {0b0101, -1}, {0b1101, 40 * kmh}});
@@ -55,13 +55,13 @@ bool DemoSignaleSchreiben(const std::string& ordner) {
   {
     TSignal s;
     Hauptsignal(s);
-    Dateien(s, {"Hs_Zs1.x"});
+    Dateien(s, {"Hs_Zs1.ls3"});
     s.Ersatzsignale = {{"Zs1", 1, false, {0b10011, 40 * kmh, 0, {}}}};
     ok = Speichern(s, ordner, "Hauptsignal_Zs1.signal.xml", "Hauptsignal mit Ersatzsignal Zs1") && ok;
   }
   {
     TSignal s;
-    Dateien(s, {"Vs_Tafel.x", "Vs_gelb.x", "Vs_gruen.x"});
+    Dateien(s, {"Vs_Tafel.ls3", "Vs_gelb.ls3", "Vs_gruen.ls3"});
     // One train row without a main aspect of its own: merged into a main
     // signal it falls onto that signal's train rows.
     s.Zeilen = {{TypZugBit, -1}};
@@ -74,7 +74,7 @@ bool DemoSignaleSchreiben(const std::string& ordner) {
   }
   {
     TSignal s;
-    Dateien(s, {"Tafel_Geschwindigkeit.x"});
+    Dateien(s, {"Tafel_Geschwindigkeit.ls3"});
     s.Zeilen = {{0, -1}};
     s.Spalten = {-1};
     Spalte(s, {{1, -1}});

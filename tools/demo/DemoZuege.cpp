@@ -159,6 +159,10 @@ class TDemoBefehlskonfiguration : public TBefehlskonfiguration {
       KnotenSchreiben("Datei", nullptr, [this](void*) { return DateiSchreiben({"Befehle\\Demo\\Befehl.htm", false}); });
       return true;
     });
+    // The lantern hung at the tail-lamp places of a train's last vehicle.
+    KnotenSchreiben("ZugSchlussLaterne", daten, [this](void*) {
+      return DateiSchreiben({"Fahrzeuge\\Demo\\Schlusslaterne.ls3", false});
+    });
     KnotenSchreiben("Signalbezeichnungen", daten, [this](void*) {
       for (const char* t : {"Hauptsignal", "Vorsignal", "Sperrsignal"}) {
         KnotenSchreiben("Variante", nullptr, [this, t](void*) { return SchreibeString("Text", t), false; });

@@ -26,11 +26,13 @@ struct TDemoArt {
 
 // In writing order.
 const TDemoArt DemoArten[] = {
+    {"Signalmodelle", DemoSignalModelleSchreiben},
     {"Signale", DemoSignaleSchreiben},
     {"Himmel", DemoHimmelSchreiben},
     {"Strecke", DemoStreckeSchreiben},
     {"Fahrstrassen", DemoFahrstrassenSchreiben},
     {"Landschaft", DemoLandschaftSchreiben},
+    {"Fahrzeugmodelle", DemoFahrzeugModelleSchreiben},
     {"Fahrzeuge", DemoFahrzeugeSchreiben},
     {"Fuehrerstaende", DemoFuehrerstaendeSchreiben},
     {"Eingabe", DemoEingabeSchreiben},
