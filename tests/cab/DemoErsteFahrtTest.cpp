@@ -112,17 +112,6 @@ class DemoErsteFahrt : public ::testing::Test {
   std::string alterOrdner_;
 };
 
-// Until the demo's vehicle and signal models are written, their missing files
-// are the one report above information a start may give.
-// TODO(demo models): drop this exception once the models are in data/demo.
-bool FehlendesDemoModell(const std::string& text) {
-  const bool modell = text.find(".ls3 nicht gefunden") != std::string::npos ||
-                      text.find(".x nicht gefunden") != std::string::npos;
-  const bool demo = text.find("Fahrzeuge\\Demo\\") != std::string::npos ||
-                    text.find("Signale\\Demo\\") != std::string::npos;
-  return modell && demo;
-}
-
 TEST_F(DemoErsteFahrt, EveryTrainStartsWithoutAWarning) {
   for (const char* zug : {"RB2701", "VT2803", "GZ4711", "RB2705", "VT2806", "GZ4712"}) {
     SCOPED_TRACE(zug);
@@ -138,7 +127,7 @@ TEST_F(DemoErsteFahrt, EveryTrainStartsWithoutAWarning) {
       EXPECT_TRUE(lauf.Steuerung().BeendenAngefordert());
     }
     for (const auto& m : meldungen.Eintraege()) {
-      if (m.schwere >= 1 && m.schwere <= 2 && !FehlendesDemoModell(m.text))
+      if (m.schwere >= 1 && m.schwere <= 2)
         ADD_FAILURE() << "severity " << int(m.schwere) << ": " << m.text;
     }
   }

@@ -14,6 +14,13 @@ MainThreadQueue& MainThreadQueue::instance() {
   return queue;
 }
 
+namespace {
+// The process's queue is made while the program starts, on its main thread.
+// Made on first use, a worker that asked first would count as the main thread
+// and run posted calls itself, and once it ended a new thread could get its id.
+[[maybe_unused]] MainThreadQueue& g_prozessQueue = MainThreadQueue::instance();
+}  // namespace
+
 MainThreadQueue::MainThreadQueue() : mainThread_(std::this_thread::get_id()) {}
 
 void MainThreadQueue::setMainThread(std::thread::id id) {

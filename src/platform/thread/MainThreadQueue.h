@@ -14,8 +14,8 @@ namespace platform {
 
 class MainThreadQueue {
  public:
-  // The queue of the process. Its main thread is the one that first used it,
-  // unless setMainThread names another.
+  // The queue of the process. Its main thread is the one that started the
+  // program, unless setMainThread names another.
   static MainThreadQueue& instance();
 
   MainThreadQueue();

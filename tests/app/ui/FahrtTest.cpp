@@ -400,10 +400,6 @@ bool IstSchwarz(QRgb p) { return std::max({qRed(p), qGreen(p), qBlue(p)}) < 8; }
 // The cab clock's lit digits (orange on dark).
 bool IstUhrziffer(QRgb p) { return qRed(p) > 150 && qRed(p) > qBlue(p) + 80; }
 
-// The demo vehicles have no 3D models yet. Once tools/demo writes them, set
-// this: the outside views must then show the train in the middle of the picture.
-constexpr bool kDemoZugmodelleDa = false;
-
 // Every view key during a run shows its view and brings the cab back, and the
 // run goes on; the menu's entry takes the same road as its key.
 TEST_F(Fahrt, EveryViewShowsAndTheCabComesBackWhileTheRunGoesOn) {
@@ -487,7 +483,8 @@ TEST_F(Fahrt, EveryViewShowsAndTheCabComesBackWhileTheRunGoesOn) {
       EXPECT_GT(Anteil(a.bild, alles, IstHimmel), 0.1);
       EXPECT_GT(Anteil(a.bild, alles, IstLand), 0.05);
       EXPECT_LT(Anteil(a.bild, alles, IstSchwarz), 0.05);
-      if (kDemoZugmodelleDa && a.art == Aussen) {
+      // The outside views show the train in the middle of the picture.
+      if (a.art == Aussen) {
         const QRect mitte(w * 4 / 10, h * 4 / 10, w / 5, h / 5);
         EXPECT_LT(Anteil(a.bild, mitte, IstHimmel) + Anteil(a.bild, mitte, IstLand), 0.7) << "no train seen";
       }

@@ -63,3 +63,14 @@ TEST(MainThreadQueue, ExceptionReachesTheWaitingWorker) {
   worker.join();
   EXPECT_TRUE(caught);
 }
+
+// The process's queue belongs to the thread that started the program, even
+// when a worker is the first to ask for it: a worker taken for the main
+// thread would run posted calls itself (a stream thread then joined itself),
+// and a later thread could inherit its id once it ended.
+TEST(MainThreadQueue, TheProcessQueueBelongsToTheStartingThread) {
+  bool workerIsMain = true;
+  std::thread([&] { workerIsMain = MainThreadQueue::instance().isMainThread(); }).join();
+  EXPECT_FALSE(workerIsMain);
+  EXPECT_TRUE(MainThreadQueue::instance().isMainThread());
+}
