@@ -222,6 +222,9 @@ QString TFormSimHauptfenster::EinfuehrungsSeite() {
       "</ul>"
       "<p>Während der Fahrt: F1 Zeitraffer, F2 Pause, F3 Autopilot, F4 Zeitsprung, F5 Führerstandsgrafik, "
       "F6 Menü, F9 Führerstand, F11/F12 Außenansicht, Esc beendet die Fahrt.</p>"
+      "<p>Die Tasten zum Fahren (Richtung, Fahrschalter, Bremse, Stromabnehmer, Hauptschalter, Pfeife) nennt die "
+      "Willkommensseite des Fahrplans, die nach dem Öffnen erscheint; ihre Belegung zeigt "
+      "<b>Konfiguration / Eingabegeräte...</b>.</p>"
       "</body></html>");
 }
 
