@@ -206,15 +206,19 @@ for seeds in "${SEEDS[@]}"; do
     while IFS= read -r -d '' f; do FIXTURES+=("$f"); done < <(find "$seeds" -maxdepth 1 -type f -print0 | sort -z)
   fi
 done
+# Where the coverage tracing sees compared pointers, their values steer the
+# mutations: without address randomisation the same seed gives the same run.
+FESTE_ADRESSEN=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then FESTE_ADRESSEN=(setarch "$(uname -m)" -R); fi
 LIMITS=(-timeout="$TIMEOUT" -rss_limit_mb="$RSS_MB" -malloc_limit_mb="$RSS_MB" -max_len=4096)
 FINDINGS="$OUT/findings-$NAME"
 mkdir -p "$FINDINGS"
 LOG="$OUT/fuzz-$NAME.log"
 if [ ${#FIXTURES[@]} -gt 0 ]; then
   REPLAY_LOG="$OUT/fuzz-$NAME-fixtures.log"
-  if ! "$OUT/fuzz-$NAME" "${LIMITS[@]}" -artifact_prefix="$FINDINGS/" "${FIXTURES[@]}" >"$REPLAY_LOG" 2>&1; then
+  if ! "${FESTE_ADRESSEN[@]}" "$OUT/fuzz-$NAME" "${LIMITS[@]}" -artifact_prefix="$FINDINGS/" "${FIXTURES[@]}" >"$REPLAY_LOG" 2>&1; then
     tail -40 "$REPLAY_LOG" >&2
-    failed="$(grep -o '^Running: .*' "$REPLAY_LOG" | tail -1 | cut -c10-)"
+    failed="$(grep -o '^Running: .*' "$REPLAY_LOG" | tail -1 | cut -c10- || true)"
     echo "fuzz $NAME: FAILED on the fixture ${failed:-?} (log: $REPLAY_LOG)" >&2
     exit 1
   fi
@@ -225,12 +229,12 @@ rm -rf "$OUT/corpus-$NAME"
 mkdir -p "$OUT/corpus-$NAME"
 if [ ${#FIXTURES[@]} -gt 0 ]; then cp "${FIXTURES[@]}" "$OUT/corpus-$NAME/"; fi
 # The fuzzer's chatter goes to a log; on a finding its tail is shown.
-if "$OUT/fuzz-$NAME" -max_total_time="$SECONDS_TO_RUN" -seed="$SEED" "${LIMITS[@]}" -print_final_stats=1 \
+if "${FESTE_ADRESSEN[@]}" "$OUT/fuzz-$NAME" -max_total_time="$SECONDS_TO_RUN" -seed="$SEED" -reload=0 "${LIMITS[@]}" -print_final_stats=1 \
   -artifact_prefix="$FINDINGS/" "$OUT/corpus-$NAME" >"$LOG" 2>&1; then
   echo "fuzz $NAME: clean for ${SECONDS_TO_RUN}s, ${#FIXTURES[@]} fixtures replayed ($(grep -m1 -o 'number_of_executed_units: [0-9]*' "$LOG" || true))"
 else
   tail -60 "$LOG" >&2
-  finding="$(grep -o "Test unit written to .*" "$LOG" | tail -1 | cut -c22-)"
+  finding="$(grep -o "Test unit written to .*" "$LOG" | tail -1 | cut -c22- || true)"
   echo "fuzz $NAME: FAILED (seed $SEED, log: $LOG)" >&2
   if [ -n "$finding" ]; then
     echo "fuzz $NAME: the input is $finding; once mended, check it in under tests/fixtures/$NAME/" \
