@@ -46,7 +46,10 @@ endfunction()
 
 # rovu_test(<subsystem> DEPS ...)
 # One test executable per subsystem, test_<subsystem>, from every .cpp in the
-# current folder (recursively), each test labelled with the subsystem name.
+# current folder (recursively). CTest runs it once, as the test <subsystem>
+# labelled with the subsystem name: starting a process per test cost more
+# than the tests themselves. A failing run's output ends with its failed
+# tests listed by name.
 function(rovu_test subsystem)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -54,15 +57,14 @@ function(rovu_test subsystem)
     return()
   endif()
   add_executable(test_${subsystem} ${srcs})
-  target_link_libraries(test_${subsystem} PRIVATE ${ARG_DEPS} rovu_test_support
-                        GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${subsystem} PRIVATE ${ARG_DEPS} rovu_test_main rovu_test_support
+                        GTest::gmock GTest::gtest)
   target_compile_definitions(test_${subsystem} PRIVATE
-    ROVU_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+    ROVU_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    ROVU_ARTEFAKTE_STANDARD="${CMAKE_BINARY_DIR}/artefakte")
   rovu_warnings(test_${subsystem})
-  gtest_discover_tests(test_${subsystem}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${subsystem})
+  add_test(NAME ${subsystem} COMMAND test_${subsystem} --gtest_color=no)
+  set_tests_properties(${subsystem} PROPERTIES LABELS ${subsystem})
 endfunction()
 
 # rovu_bench(<name> SOURCES ... DEPS ...): built with the tests; the test script runs

@@ -6,7 +6,14 @@
 #                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl)
 # Only the sources the driver needs are compiled, not the whole tree; they
 # are linked from an archive, so only what the driver reaches is linked.
-# Seeds come from tests/fixtures/<name> unless the driver names others.
+# A driver's fixtures are the files in tests/fixtures/<name> (and the extra
+# folders its entry below names). They are replayed first, each once: a crash
+# or a hang there fails at once and names the file. Then the driver fuzzes
+# from them with a fixed seed, a per-input time limit and a memory limit, so a
+# run is repeatable and a hang or a blow-up fails within seconds. A finding is
+# kept in build/fuzz/findings-<name>/ to be checked in as a fixture.
+#   FUZZ_TIMEOUT (s per input, default 10), FUZZ_RSS_MB (default 2048),
+#   FUZZ_SEED (default 1), FUZZ_JOBS (parallel compiles, default nproc)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -170,10 +177,9 @@ fi
 
 CXX="${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}"
 OUT=build/fuzz
-mkdir -p "$OUT/corpus-$NAME"
-for seeds in "${SEEDS[@]}"; do
-  if [ -d "$seeds" ]; then cp -n "$seeds"/* "$OUT/corpus-$NAME/" 2>/dev/null || true; fi
-done
+TIMEOUT="${FUZZ_TIMEOUT:-10}"
+RSS_MB="${FUZZ_RSS_MB:-2048}"
+SEED="${FUZZ_SEED:-1}"
 # Each source is compiled once into build/fuzz/obj, in parallel and through
 # ccache when present, so the drivers share the objects of the sources they
 # have in common; only the link is per driver.
@@ -193,13 +199,46 @@ rm -f "$OUT/lib-$NAME.a"
 ar qc "$OUT/lib-$NAME.a" "${OBJECTS[@]}"
 "$CXX" -fsanitize=fuzzer,address,undefined "$OUT/obj/$DRIVER.o" "$OUT/lib-$NAME.a" "${LIBS[@]}" -o "$OUT/fuzz-$NAME"
 
-# The fuzzer's chatter goes to a log; on a finding its tail is shown.
+# The fixtures, exactly those files, each once.
+FIXTURES=()
+for seeds in "${SEEDS[@]}"; do
+  if [ -d "$seeds" ]; then
+    while IFS= read -r -d '' f; do FIXTURES+=("$f"); done < <(find "$seeds" -maxdepth 1 -type f -print0 | sort -z)
+  fi
+done
+# Where the coverage tracing sees compared pointers, their values steer the
+# mutations: without address randomisation the same seed gives the same run.
+FESTE_ADRESSEN=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then FESTE_ADRESSEN=(setarch "$(uname -m)" -R); fi
+LIMITS=(-timeout="$TIMEOUT" -rss_limit_mb="$RSS_MB" -malloc_limit_mb="$RSS_MB" -max_len=4096)
+FINDINGS="$OUT/findings-$NAME"
+mkdir -p "$FINDINGS"
 LOG="$OUT/fuzz-$NAME.log"
-if "$OUT/fuzz-$NAME" -max_total_time="$SECONDS_TO_RUN" -max_len=4096 -print_final_stats=1 \
-  -artifact_prefix="$OUT/" "$OUT/corpus-$NAME" >"$LOG" 2>&1; then
-  echo "fuzz $NAME: clean for ${SECONDS_TO_RUN}s ($(grep -m1 -o 'number_of_executed_units: [0-9]*' "$LOG" || true))"
+if [ ${#FIXTURES[@]} -gt 0 ]; then
+  REPLAY_LOG="$OUT/fuzz-$NAME-fixtures.log"
+  if ! "${FESTE_ADRESSEN[@]}" "$OUT/fuzz-$NAME" "${LIMITS[@]}" -artifact_prefix="$FINDINGS/" "${FIXTURES[@]}" >"$REPLAY_LOG" 2>&1; then
+    tail -40 "$REPLAY_LOG" >&2
+    failed="$(grep -o '^Running: .*' "$REPLAY_LOG" | tail -1 | cut -c10- || true)"
+    echo "fuzz $NAME: FAILED on the fixture ${failed:-?} (log: $REPLAY_LOG)" >&2
+    exit 1
+  fi
+fi
+
+# A fresh corpus from the fixtures each run, so the same seed gives the same run.
+rm -rf "$OUT/corpus-$NAME"
+mkdir -p "$OUT/corpus-$NAME"
+if [ ${#FIXTURES[@]} -gt 0 ]; then cp "${FIXTURES[@]}" "$OUT/corpus-$NAME/"; fi
+# The fuzzer's chatter goes to a log; on a finding its tail is shown.
+if "${FESTE_ADRESSEN[@]}" "$OUT/fuzz-$NAME" -max_total_time="$SECONDS_TO_RUN" -seed="$SEED" -reload=0 "${LIMITS[@]}" -print_final_stats=1 \
+  -artifact_prefix="$FINDINGS/" "$OUT/corpus-$NAME" >"$LOG" 2>&1; then
+  echo "fuzz $NAME: clean for ${SECONDS_TO_RUN}s, ${#FIXTURES[@]} fixtures replayed ($(grep -m1 -o 'number_of_executed_units: [0-9]*' "$LOG" || true))"
 else
   tail -60 "$LOG" >&2
-  echo "fuzz $NAME: FAILED (log: $LOG)" >&2
+  finding="$(grep -o "Test unit written to .*" "$LOG" | tail -1 | cut -c22- || true)"
+  echo "fuzz $NAME: FAILED (seed $SEED, log: $LOG)" >&2
+  if [ -n "$finding" ]; then
+    echo "fuzz $NAME: the input is $finding; once mended, check it in under tests/fixtures/$NAME/" \
+         "with a name that says what it holds, so the driver replays it first" >&2
+  fi
   exit 1
 fi

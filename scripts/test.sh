@@ -40,4 +40,6 @@ if [ "$PRESET" = ci ]; then
 fi
 # Every benchmark once, on small data: none may error.
 scripts/bench-smoke.sh "build/$PRESET"
-ctest --preset "$PRESET" -j "$JOBS" --timeout 600
+# Each test program runs once; a failing one's whole output is shown, ending
+# with its failed tests by name.
+ctest --preset "$PRESET" -j "$JOBS" --timeout 600 --output-on-failure --test-output-size-failed 1000000

@@ -1,6 +1,7 @@
 // The 2D track plan of a route.
 #include <cmath>
 #include <unordered_set>
+#include <vector>
 
 #include "foundation/RovuAllgKonstanten.h"
 #include "foundation/RovuRunden.h"
@@ -18,6 +19,23 @@ constexpr float MarkierLaenge = 25;  // m of an unset branch drawn faint
 constexpr float Pi = 3.14159265358979f;
 
 bool Gezeichnet(const TStreckenelement* e) { return e && !e->FktBit1(); }
+
+// The grid's kilometre lines from the nearest kilometre to `von` up to `bis`.
+// More lines than the surface has pixels could not be told apart and would
+// only grey the plan: then there is no grid. Each value is computed from its
+// index, so a view far beyond a float's kilometre resolution cannot stall.
+std::vector<double> RasterWerte(double von, double bis, int32_t pixel) {
+  constexpr double Abstand = 1000;
+  std::vector<double> werte;
+  const double erste = Abstand * RundenGerade(von / Abstand);
+  const double anzahl = std::ceil((bis - erste) / Abstand);
+  if (!(anzahl > 0 && anzahl <= pixel)) return werte;
+  for (int32_t i = 0; i < static_cast<int32_t>(anzahl); ++i) {
+    const double w = erste + Abstand * i;
+    if (w < bis) werte.push_back(w);
+  }
+  return werte;
+}
 
 // World (route metres) to surface pixels for one drawing.
 class TPlanZeichner {
@@ -152,13 +170,16 @@ void TStrecke::PlanZeichnen(TPlanZeichenflaeche* flaeche, TStreckenplanAnsicht& 
   const TStreckenplanAnsicht& a = ansicht;
 
   if (a.Raster) {
-    for (float y = 1000 * static_cast<float>(RundenGerade(a.yMin / 1000)); y < a.yMax; y += 1000) {
-      z.RasterLinie(a.xMin, y, a.xMax, y);
-      z.Text(std::to_string(RundenGanz(y)), RasterText, a.xMin, y, 0);
+    const int32_t pixel = std::max(flaeche->Breite(), flaeche->Hoehe());
+    for (const double y : RasterWerte(a.yMin, a.yMax, pixel)) {
+      const float yf = static_cast<float>(y);
+      z.RasterLinie(a.xMin, yf, a.xMax, yf);
+      z.Text(std::to_string(RundenGanz(y)), RasterText, a.xMin, yf, 0);
     }
-    for (float x = 1000 * static_cast<float>(RundenGerade(a.xMin / 1000)); x < a.xMax; x += 1000) {
-      z.RasterLinie(x, a.yMin, x, a.yMax);
-      z.Text(std::to_string(RundenGanz(x)), RasterText, x, a.yMin, -90);
+    for (const double x : RasterWerte(a.xMin, a.xMax, pixel)) {
+      const float xf = static_cast<float>(x);
+      z.RasterLinie(xf, a.yMin, xf, a.yMax);
+      z.Text(std::to_string(RundenGanz(x)), RasterText, xf, a.yMin, -90);
     }
   }
 

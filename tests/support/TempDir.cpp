@@ -24,14 +24,16 @@ TempDir::TempDir() {
   throw std::runtime_error("cannot create a temporary folder");
 }
 
-TempDir::~TempDir() {
+TempDir::~TempDir() { removeTree(path_); }
+
+void removeTree(const fs::path& p) {
   std::error_code ec;
   // Restore write permission first so tests that made folders read-only clean up.
-  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+  for (auto it = fs::recursive_directory_iterator(p, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   }
-  fs::remove_all(path_, ec);
+  fs::remove_all(p, ec);
 }
 
 fs::path TempDir::write(const std::string& relative, const std::string& contents) const {

@@ -23,6 +23,9 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Removes a folder and everything in it, read-only parts included.
+void removeTree(const std::filesystem::path& p);
+
 // Reads a whole file; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& p);
 

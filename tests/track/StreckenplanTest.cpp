@@ -90,6 +90,27 @@ TEST(Streckenplan, GridStartsAtTheNearestKilometre) {
   EXPECT_NEAR(f.Von('L', 0xffe0e0e0)[0].y, 300 - 40, 0.01);
 }
 
+// A route spanning more kilometres than the plan has pixels gets no grid;
+// one beyond a float's kilometre resolution (where adding 1000 m changes
+// nothing) used to draw forever.
+TEST(Streckenplan, GridOnlyWhereItsLinesCanBeToldApart) {
+  struct Fall {
+    float Ausdehnung;
+    size_t Linien;
+  };
+  for (const Fall fall : {Fall{5000, 25}, Fall{2e8f, 0}, Fall{1e30f, 0}}) {
+    SCOPED_TRACE(fall.Ausdehnung);
+    TStrecke s;
+    Gerade(s, 1, 0, -fall.Ausdehnung, 0, fall.Ausdehnung);
+    Aufzeichnung f(300, 200);
+    TStreckenplanAnsicht a;
+    s.PlanZeichnen(&f, a);
+    EXPECT_EQ(f.Von('L', 0xffe0e0e0).size(), fall.Linien);
+    EXPECT_EQ(f.Von('T', 0xffa0a0a0).size(), fall.Linien);
+    EXPECT_EQ(f.Von('L', 0xff000000).size(), 1u);  // the track itself
+  }
+}
+
 TEST(Streckenplan, UnsetBranchDrawnFaintForItsFirst25Metres) {
   TStrecke s;
   Kette(s, 4, 20);  // 1..4 straight, 20 m each

@@ -9,6 +9,8 @@
 // The geometry is written as a landscape file of vertex and face elements,
 // read by the landscape file's own reader and written by its own writer
 // (with the binary companion).
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -176,7 +178,9 @@ bool LandschaftSchreiben(const std::string& ordner, const char* modul, const cha
   const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Rovu>\n<Info DateiTyp=\"Landschaft\" "
                            "Version=\"A.1\" MinVersion=\"A.1\"/>\n<Landschaft>\n" +
                            l.Text() + "</Landschaft>\n</Rovu>\n";
-  const std::filesystem::path roh = std::filesystem::temp_directory_path() / "rovu_demo_landschaft.ls3";
+  // A name of this process's own: two generators may run at once.
+  const std::filesystem::path roh =
+      std::filesystem::temp_directory_path() / ("rovu_demo_landschaft_" + std::to_string(::getpid()) + ".ls3");
   if (!platform::atomicSave(roh.string(), text)) return false;
 
   bool ok = false;

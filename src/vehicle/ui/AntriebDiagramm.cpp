@@ -65,8 +65,10 @@ QPoint DiagrammPunkt(const TDiagrammBereich& b, float v, float wert, int w, int 
 void DiagrammZeichnen(TAntriebsmodellBasis& a, int art, QPainter& p, int w, int h) {
   p.fillRect(0, 0, w, h, Qt::white);
   const TDiagrammBereich b = DiagrammBereich(a, art);
-  // Vertical lines every 10 km/h, the 50 km/h ones darker and labelled.
-  if (b.xmax > 0) {
+  // Vertical lines every 10 km/h, the 50 km/h ones darker and labelled; more
+  // lines than the picture has pixels could not be told apart, so a map
+  // reaching absurd speeds gets none.
+  if (b.xmax > 0 && static_cast<double>(b.xmax) * 3.6 / 10 < w) {
     for (int kmh = 0; kmh / 3.6f <= b.xmax; kmh += 10) {
       const bool fuenfzig = kmh % 50 == 0;
       p.setPen(QPen(fuenfzig ? kGrau : kHellgrau, 1));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Artefakt.h"
 #include "QtAnwendung.h"
 #include "../StreckenNetz.h"
 #include "../StreckenTestDatei.h"
@@ -14,26 +15,70 @@
 
 namespace {
 
-// Share of pixels whose colour differs in some channel by more than `grenze`.
-double Abweichung(const QImage& a, const QImage& b, int grenze) {
-  if (a.size() != b.size()) return 1.0;
-  int64_t anders = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      if (std::abs(qRed(p) - qRed(q)) > grenze || std::abs(qGreen(p) - qGreen(q)) > grenze ||
-          std::abs(qBlue(p) - qBlue(q)) > grenze) {
-        ++anders;
+// The plan's surface, noting where each text goes: a box generous enough for
+// any sans-serif face at the plan's 12 pixels (10 pixels a character, 18 a
+// line), turned as the text is.
+class TextOrte : public TQtPlanZeichenflaeche {
+ public:
+  TextOrte(QImage& bild) : TQtPlanZeichenflaeche(bild), Maske(bild.size(), QImage::Format_Grayscale8) {
+    Maske.fill(0);
+  }
+  void Text(const std::string& text, float x, float y, float winkel, uint32_t farbe) override {
+    TQtPlanZeichenflaeche::Text(text, x, y, winkel, farbe);
+    QPainter p(&Maske);
+    p.translate(x, y);
+    p.rotate(winkel);
+    p.fillRect(QRectF(-4, -4, 10.0 * static_cast<double>(text.size()) + 8, 18 + 8), Qt::white);
+  }
+  QImage Maske;  // white where text may be
+};
+
+bool Anders(QRgb p, QRgb q, int grenze) {
+  return std::abs(qRed(p) - qRed(q)) > grenze || std::abs(qGreen(p) - qGreen(q)) > grenze ||
+         std::abs(qBlue(p) - qBlue(q)) > grenze;
+}
+
+// Compares a plan with the stored one: away from the text, where only lines,
+// ellipses and triangles are drawn, the pictures match but for a few edge
+// pixels; within the text boxes the faces may differ between machines, so
+// only the amount of ink there is compared.
+void WieGespeichert(const QImage& bild, const QImage& maske, const QImage& gespeichert) {
+  ASSERT_EQ(bild.size(), gespeichert.size());
+  int64_t ausserhalb = 0, anders = 0, tinteNeu = 0, tinteAlt = 0;
+  for (int y = 0; y < bild.height(); ++y) {
+    for (int x = 0; x < bild.width(); ++x) {
+      const QRgb p = bild.pixel(x, y), q = gespeichert.pixel(x, y);
+      if (qGray(maske.pixel(x, y)) > 0) {
+        tinteNeu += Anders(p, qRgb(255, 255, 255), 64);
+        tinteAlt += Anders(q, qRgb(255, 255, 255), 64);
+      } else {
+        ++ausserhalb;
+        anders += Anders(p, q, 64);
       }
     }
   }
-  return static_cast<double>(anders) / (a.width() * a.height());
+  EXPECT_LT(static_cast<double>(anders) / static_cast<double>(ausserhalb), 0.002);
+  EXPECT_GT(tinteAlt, 0);
+  EXPECT_NEAR(static_cast<double>(tinteNeu), static_cast<double>(tinteAlt), 0.35 * static_cast<double>(tinteAlt));
 }
 
 int Pixel(const QImage& bild, QRgb farbe) {
   int n = 0;
   for (int y = 0; y < bild.height(); ++y) {
     for (int x = 0; x < bild.width(); ++x) n += (bild.pixel(x, y) & 0xffffff) == (farbe & 0xffffff);
+  }
+  return n;
+}
+
+// Pixels of green text: a face's smoothing blends it into the white ground,
+// so few pixels keep the exact colour, but all stay clearly green.
+int GruenePixel(const QImage& bild) {
+  int n = 0;
+  for (int y = 0; y < bild.height(); ++y) {
+    for (int x = 0; x < bild.width(); ++x) {
+      const QRgb p = bild.pixel(x, y);
+      n += qGreen(p) - qRed(p) > 40 && qGreen(p) - qBlue(p) > 40;
+    }
   }
   return n;
 }
@@ -53,20 +98,28 @@ TEST(StreckenplanBild, DemoRouteLooksAsStored) {
   s.Init();
   Registerliste.clear();
   TStreckenplanAnsicht ansicht;
-  const QImage bild = StreckenplanBild(s, ansicht, 480, 240);
+  QImage bild(480, 240, QImage::Format_ARGB32);
+  bild.fill(Qt::white);
+  QImage maske;
+  {
+    TextOrte flaeche(bild);
+    s.PlanZeichnen(&flaeche, ansicht);
+    maske = flaeche.Maske;
+  }
   EXPECT_LE(ansicht.xMin, 0);
   EXPECT_GT(ansicht.xMax, 3000);
   EXPECT_NEAR((ansicht.xMax - ansicht.xMin) / (ansicht.yMax - ansicht.yMin), 2.0, 1e-3);
+  // The same plan through the window's function.
+  TStreckenplanAnsicht zweite;
+  EXPECT_EQ(StreckenplanBild(s, zweite, 480, 240).convertToFormat(QImage::Format_ARGB32), bild);
   // This run's picture stays for comparison (and to replace the stored one
   // after an intended change of the drawing or the demo route).
-  const QString neu = QString::fromStdString(testing::TempDir() + "demo_streckenplan.png");
-  bild.save(neu);
+  const std::string neu = testsupport::Artefakt("demo_streckenplan.png").string();
+  bild.save(QString::fromStdString(neu));
   const QImage gespeichert(ROVU_FIXTURES "/track/demo_streckenplan.png");
-  ASSERT_FALSE(gespeichert.isNull()) << "stored picture missing; this run's is " << neu.toStdString();
-  // Fonts may differ between machines: the labels may move a little.
-  EXPECT_LT(Abweichung(bild.convertToFormat(QImage::Format_ARGB32), gespeichert.convertToFormat(QImage::Format_ARGB32), 64),
-            0.01)
-      << "compare " << neu.toStdString();
+  ASSERT_FALSE(gespeichert.isNull()) << "stored picture missing; this run's is " << neu;
+  SCOPED_TRACE("compare " + neu);
+  WieGespeichert(bild, maske, gespeichert.convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST(StreckenplanBild, SymbolsInTheirColours) {
@@ -85,7 +138,7 @@ TEST(StreckenplanBild, SymbolsInTheirColours) {
   EXPECT_GT(Pixel(bild, 0xfffdc400), 20);   // distant signal
   EXPECT_GT(Pixel(bild, 0xffffff80), 20);   // switch
   EXPECT_GT(Pixel(bild, 0xff000000), 100);  // track
-  EXPECT_GT(Pixel(bild, 0xff00cc00), 0);    // the operating point "Ort"
+  EXPECT_GT(GruenePixel(bild), 5);          // the operating point "Ort"
 }
 
 }  // namespace

@@ -10,6 +10,13 @@
 
 namespace {
 
+QImage Leistungsdiagramm(TAntriebsmodellBasis& a, int w, int h) {
+  QImage bild(w, h, QImage::Format_RGB32);
+  QPainter maler(&bild);
+  DiagrammZeichnen(a, DiagrammLeistung, maler, w, h);
+  return bild;
+}
+
 TEST(AntriebDiagramm, AnEmptyMapGivesAnEmptyGridOfHeightOnePointZeroFive) {
   QtAnwendung();
   TAntriebsmodellEinfach a;
@@ -27,10 +34,7 @@ TEST(AntriebDiagramm, TenCurvesWithTheirLegendFromTenToHundredPercent) {
   TAntriebsmodellEinfach a;
   a.Kennfeld->Punkte = {{0, 100000}, {40, 100000}};
   const int w = 500, h = 320;
-  QImage bild(w, h, QImage::Format_RGB32);
-  QPainter maler(&bild);
-  DiagrammZeichnen(a, DiagrammLeistung, maler, w, h);
-  maler.end();
+  const QImage bild = Leistungsdiagramm(a, w, h);
   const TDiagrammBereich b = DiagrammBereich(a, DiagrammLeistung);
   EXPECT_FLOAT_EQ(b.xmax, 42.0f);
   // Full notch: 100 kN held to 42 m/s, 4200 kW.
@@ -52,6 +56,22 @@ TEST(AntriebDiagramm, TenCurvesWithTheirLegendFromTenToHundredPercent) {
     for (int dy = -1; dy <= 1; ++dy) kurve = kurve || bild.pixelColor(p.x() + dx, p.y() + dy) == DiagrammFarben[9];
   }
   EXPECT_TRUE(kurve);
+}
+
+// A map reaching 10^6 m/s would need 360,000 lines of 10 km/h on 400
+// pixels (and an int counter past its range further on): no speed grid then,
+// the picture stays mostly white.
+TEST(AntriebDiagramm, SpeedGridLeftOutWhereItsLinesWouldMerge) {
+  QtAnwendung();
+  TAntriebsmodellEinfach a;
+  a.Kennfeld->Punkte = {{0, 100000}, {1e6f, 100000}};
+  const int w = 400, h = 300;
+  const QImage bild = Leistungsdiagramm(a, w, h);
+  int weiss = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) weiss += bild.pixelColor(x, y) == Qt::white;
+  }
+  EXPECT_GT(weiss, w * h / 2);
 }
 
 }  // namespace

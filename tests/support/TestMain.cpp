@@ -1,0 +1,69 @@
+// The test programs' main. Before any test runs, fontconfig is pointed at the
+// project's own font configuration, so text is drawn with the same faces on
+// every machine. Each test gets temporary and configuration folders of its
+// own (TMPDIR, XDG_CONFIG_HOME), so what the code under test writes to "the
+// temporary folder" or the user's settings neither meets another test's
+// files nor another program's; they are removed when the program ends.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder of the first process, inherited by a death test's copy.
+constexpr const char* kProzessOrdner = "ROVU_TEST_PROZESSORDNER";
+
+class EigeneOrdnerJeTest : public testing::EmptyTestEventListener {
+ public:
+  explicit EigeneOrdnerJeTest(fs::path basis) : basis_(std::move(basis)) {}
+  void OnTestStart(const testing::TestInfo&) override {
+    const fs::path test = basis_ / std::to_string(++nummer_);
+    std::error_code ec;
+    fs::create_directories(test / "tmp", ec);
+    fs::create_directories(test / "config", ec);
+    setenv("TMPDIR", (test / "tmp").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (test / "config").c_str(), 1);
+  }
+
+ private:
+  fs::path basis_;
+  int nummer_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("FONTCONFIG_FILE", ROVU_TEST_FONTS_CONF, 1);
+  testing::InitGoogleMock(&argc, argv);
+  // A death test's fresh copy of the program runs one step of a test of the
+  // parent: it keeps the parent's folders, which the parent removes.
+  if (const char* geerbt = std::getenv(kProzessOrdner); geerbt && *geerbt) return RUN_ALL_TESTS();
+
+  std::error_code ec;
+  std::string muster = (fs::temp_directory_path(ec) / "rovu-test-XXXXXX").string();
+  if (ec || !::mkdtemp(muster.data())) {
+    std::fprintf(stderr, "test: cannot create a temporary folder %s\n", muster.c_str());
+    return 2;
+  }
+  const fs::path ordner = muster;
+  // Every variable that is changed per test exists from the start, so that
+  // later changes only replace values and never move the environment while
+  // a library's thread may read it.
+  setenv(kProzessOrdner, ordner.c_str(), 1);
+  setenv("TMPDIR", ordner.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", ordner.c_str(), 1);
+  testing::UnitTest::GetInstance()->listeners().Append(new EigeneOrdnerJeTest(ordner));
+  const int ergebnis = RUN_ALL_TESTS();
+  testsupport::removeTree(ordner);
+  return ergebnis;
+}
