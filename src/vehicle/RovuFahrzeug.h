@@ -101,6 +101,8 @@ class TFahrzeug : public TRovuXMLObjekt {
                          const TZugSummen& summen);
   // Fills the vehicle's quantities and copies all 103 to `groessen`.
   void GroessenBerechnen(TPhysikGroessen& groessen, float weg, float km, float streckengeschwindigkeit);
+  // Fills the vehicle's own quantities only.
+  void GroessenBerechnen(float weg, float km, float streckengeschwindigkeit);
   void ZugkraftvorschlagSetzen(float wert) { Groessen[78] = wert; }
   float Radgeschwindigkeit() const { return FRadgeschwindigkeit; }
   // Running resistances, N.
@@ -113,6 +115,9 @@ class TFahrzeug : public TRovuXMLObjekt {
 
   // ---- sounds ----
   void ZustandSetzen(uint8_t rolle);
+  // Heard from outside (roles 1 and 2) through sounds that follow the
+  // vehicle's own quantities, which the train then computes each step.
+  bool KlingtAussen() const { return (Rolle == RolleSpielerzug || Rolle == RolleNah) && !Sounds.empty(); }
 
   // ---- placement and 3D frame ----
   virtual void FahrzeugPositionieren(const TGleisPosition& vorne, const TGleisPosition& hinten,
@@ -172,6 +177,7 @@ class TFahrzeug : public TRovuXMLObjekt {
   TStrecke* Strecke = nullptr;
   // The velocity handed to the sounds and the camera.
   platform::gfx::Vector3 Geschwindigkeitsvektor;
+  uint8_t Rolle = RolleAusserBetrieb;  // the sound role last set
 
  private:
   void ListenZuordnen();

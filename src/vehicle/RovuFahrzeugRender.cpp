@@ -62,19 +62,20 @@ int32_t TFahrzeug::Render(uint8_t stufe, float zugLuftentnahme, float zielHBL, f
   s.Fahrleitungstyp = FahrleitungUnter(PositionVorne.get());
   AntriebBremse.Berechnen(stufe, zugLuftentnahme, zielHBL, zielHll, spMax(), s.Geschwindigkeit);
 
+  if (stufe == 0) FRadgeschwindigkeit = s.Geschwindigkeit * AntriebBremse.Schlupffaktor;
+  // Every vehicle moves at its speed along its body: its sounds and a
+  // listener in its cab must both carry that velocity, or a listener riding
+  // along hears the other vehicles shifted in pitch.
   platform::gfx::Vector3 v;
-  if (stufe == 0) {
-    FRadgeschwindigkeit = s.Geschwindigkeit * AntriebBremse.Schlupffaktor;
-    const platform::gfx::Vector3 d{DrehpunktVorne.x - DrehpunktHinten.x, DrehpunktVorne.y - DrehpunktHinten.y,
-                                   DrehpunktVorne.z - DrehpunktHinten.z};
-    const float laenge = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (laenge > 0) {
-      const float f = s.Geschwindigkeit / laenge;
-      v = {d.x * f, d.y * f, d.z * f};
-    }
-    // The cab camera moves with the vehicle; the sound listener reads it.
-    if (Kamerahalter && *Kamerahalter) (*Kamerahalter)->Zusatzvektor = v;
+  const platform::gfx::Vector3 d{DrehpunktVorne.x - DrehpunktHinten.x, DrehpunktVorne.y - DrehpunktHinten.y,
+                                 DrehpunktVorne.z - DrehpunktHinten.z};
+  const float laenge = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  if (laenge > 0) {
+    const float f = s.Geschwindigkeit / laenge;
+    v = {d.x * f, d.y * f, d.z * f};
   }
+  // The cab camera moves with the vehicle; the sound listener reads it.
+  if (Kamerahalter && *Kamerahalter) (*Kamerahalter)->Zusatzvektor = v;
   Geschwindigkeitsvektor = v;
   for (auto& sound : Sounds) {
     sound->GroessenAuswerten(Groessen);
@@ -109,12 +110,16 @@ void TFahrzeug::Zuruecksetzen() {
   for (auto& b : Bremsen) b->StandardwerteSetzen();
   for (auto& a : Antriebe) a->StandardwerteSetzen();
   Render(0, 0.0f, 10.0f, 5.0f);
-  TPhysikGroessen kopie;
-  GroessenBerechnen(kopie, Groessen[25], Groessen[97], Groessen[77]);
+  GroessenBerechnen(Groessen[25], Groessen[97], Groessen[77]);
   for (auto& sound : Sounds) sound->Initialisieren(Groessen);
 }
 
 void TFahrzeug::GroessenBerechnen(TPhysikGroessen& groessen, float weg, float km, float streckengeschwindigkeit) {
+  GroessenBerechnen(weg, km, streckengeschwindigkeit);
+  groessen = Groessen;
+}
+
+void TFahrzeug::GroessenBerechnen(float weg, float km, float streckengeschwindigkeit) {
   const TAntriebBremse& ab = AntriebBremse;
   const TAntriebsschrittDaten& s = ab.Schritt;
   TPhysikGroessen& g = Groessen;
@@ -180,7 +185,6 @@ void TFahrzeug::GroessenBerechnen(TPhysikGroessen& groessen, float weg, float km
   g[97] = km;
   g[98] = ab.Motorstrom();
   g[99] = ab.Motorspannung();
-  groessen = g;
 }
 
 // ---- running resistances ----
