@@ -202,7 +202,7 @@ void TZug::Sichtbarkeit() {
 void TZug::KlangGroessenBerechnen() {
   for (TFahrzeugInfo* f : Zusammenstellung) {
     TFahrzeug* fz = f->Fahrzeug.get();
-    if (fz && fz->KlingtAussen()) fz->GroessenBerechnen(Weg, Km, Erlaubt);
+    if (fz && fz->KlingtAussen()) fz->KlangGroessenBerechnen(Weg, Km, Erlaubt);
   }
 }
 
