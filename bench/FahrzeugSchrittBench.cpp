@@ -6,7 +6,10 @@
 // computing its step (drive, two air brakes, the pipes, a sound driven by
 // the speed, an individual value) and its physical quantities. The
 // counter "Fahrzeuge_in_2_5ms" is how many such vehicles fit into 2.5 ms of
-// one core.
+// one core. FahrzeugeAussen: the same vehicles as the coaches of the
+// player's train (level 1) whose sounds are heard from outside, each step
+// without quantities (groessen:0), with just those their sound follows
+// (groessen:1, as the train computes them) or with all (groessen:2).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -140,5 +143,32 @@ void FahrzeugeDetailliert(benchmark::State& state) {
       static_cast<double>(state.iterations()) * static_cast<double>(n) * 0.0025, benchmark::Counter::kIsRate);
 }
 BENCHMARK(FahrzeugeDetailliert)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void FahrzeugeAussen(benchmark::State& state) {
+  TZentralObjekt zentral;
+  zentral.Timer->FFramezeit = 0.025f;
+  ZentralObjekt = &zentral;
+  const int64_t groessen = state.range(0);
+  constexpr size_t n = 2000;
+  std::vector<std::unique_ptr<TFahrzeug>> fahrzeuge;
+  for (size_t i = 0; i < n; ++i) {
+    fahrzeuge.push_back(Fahrzeug());
+    fahrzeuge.back()->ZustandSetzen(RolleSpielerzug);
+  }
+  float v = 0;
+  for (auto _ : state) {
+    for (auto& f : fahrzeuge) {
+      f->AntriebBremse.Schritt.Geschwindigkeit = v;
+      if (groessen == 1) f->KlangGroessenBerechnen(100, 1.5f, 30);
+      if (groessen == 2) f->GroessenBerechnen(100, 1.5f, 30);
+      f->Render(1, 0, 10.0f, 5.0f);
+    }
+    benchmark::DoNotOptimize(fahrzeuge.back()->Groessen);
+    v = v < 40 ? v + 0.01f : 0;
+  }
+  ZentralObjekt = nullptr;
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+}
+BENCHMARK(FahrzeugeAussen)->Arg(0)->Arg(1)->Arg(2)->ArgName("groessen")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

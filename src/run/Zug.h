@@ -354,6 +354,10 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
  private:
   void ZugdatenUebergeben(const TIndusiLZBParameter& daten);
   void Sichtbarkeit();
+  // Every vehicle's sound role for the train state (1: the player's roles).
+  void FahrzeugRollenSetzen(uint8_t zustand);
+  // The quantities of the vehicles heard from outside.
+  void KlangGroessenBerechnen();
   uint8_t Spielerschritt(float dt, const TFuehrerstandSchritt& schritt);
   void Kraefte(uint8_t richtungscode);
   float VorigeGeschwindigkeit = 0;

@@ -77,12 +77,16 @@ void TZug::RecorderProbe() {
 
 void TZug::ZustandSetzen(uint8_t zustand) {
   Zustand = zustand;
+  FahrzeugRollenSetzen(zustand);
+  AutopilotSetzen(zustand == ZugSpieler ? 0 : 1);
+}
+
+void TZug::FahrzeugRollenSetzen(uint8_t zustand) {
   for (size_t i = 0; i < Zusammenstellung.size(); ++i) {
     TFahrzeug* fz = Zusammenstellung[i]->Fahrzeug.get();
     if (!fz) continue;
     fz->ZustandSetzen(zustand == ZugSpieler ? (i == 0 ? RolleFuehrend : RolleSpielerzug) : zustand);
   }
-  AutopilotSetzen(zustand == ZugSpieler ? 0 : 1);
 }
 
 bool TZug::AutopilotSetzen(uint8_t modus) {
@@ -181,12 +185,24 @@ void TZug::Sichtbarkeit() {
     dh = VektorAbstand(auge, Spitze->Punkt);
     ds = Schluss ? VektorAbstand(auge, Schluss->Punkt) : dh;
   }
+  // The vehicles are heard while near; the player's train, whose driving
+  // the autopilot has taken over, keeps the player's sounds then. The
+  // autopilot itself is left as it is.
   if ((dh < r || ds < r) && (Zustand == ZugFern || Zustand == ZugAusserBetrieb)) {
     DreiDErzeugen();
     Zustand = ZugNah;
+    FahrzeugRollenSetzen(Spielerzug ? ZugSpieler : ZugNah);
   } else if (dh > r && ds > r && Zustand == ZugNah) {
     DreiDFreigeben();
     Zustand = ZugFern;
+    FahrzeugRollenSetzen(ZugFern);
+  }
+}
+
+void TZug::KlangGroessenBerechnen() {
+  for (TFahrzeugInfo* f : Zusammenstellung) {
+    TFahrzeug* fz = f->Fahrzeug.get();
+    if (fz && fz->KlingtAussen()) fz->KlangGroessenBerechnen(Weg, Km, Erlaubt);
   }
 }
 
@@ -228,6 +244,10 @@ void TZug::Rechenschritt(float dt) {
     ZugsicherungsGrenzgeschwindigkeit = schritt.Schutzgrenzgeschwindigkeit;
   }
   uint8_t richtungscode = RichtungVorwaerts;
+  // The vehicles heard from outside evaluate their sounds in their step on
+  // quantities of the previous step, as the frame routine hands them to the
+  // player's controlling vehicle. Far trains step no vehicle and compute none.
+  if (Zustand == ZugSpieler || Zustand == ZugNah) KlangGroessenBerechnen();
   if (Zustand == ZugSpieler) {
     richtungscode = Spielerschritt(dt, schritt);
   } else if (Zustand == ZugNah) {

@@ -222,6 +222,8 @@ void TFahrzeug::BremsstellungenAuflisten(TTextListe& liste) {
 // ---- sounds ----
 
 void TFahrzeug::ZustandSetzen(uint8_t rolle) {
+  Rolle = rolle;
+  KlangGroessenSammeln();
   if (rolle == RolleAusserBetrieb) FrameFreigeben();
   // The individual values and external files have no sounds; a vehicle
   // without variant or base data skips them.

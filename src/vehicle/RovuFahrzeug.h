@@ -101,6 +101,10 @@ class TFahrzeug : public TRovuXMLObjekt {
                          const TZugSummen& summen);
   // Fills the vehicle's quantities and copies all 103 to `groessen`.
   void GroessenBerechnen(TPhysikGroessen& groessen, float weg, float km, float streckengeschwindigkeit);
+  // Fills the vehicle's own quantities only.
+  void GroessenBerechnen(float weg, float km, float streckengeschwindigkeit);
+  // Fills just the quantities its sounds follow while they are heard from outside.
+  void KlangGroessenBerechnen(float weg, float km, float streckengeschwindigkeit);
   void ZugkraftvorschlagSetzen(float wert) { Groessen[78] = wert; }
   float Radgeschwindigkeit() const { return FRadgeschwindigkeit; }
   // Running resistances, N.
@@ -113,6 +117,9 @@ class TFahrzeug : public TRovuXMLObjekt {
 
   // ---- sounds ----
   void ZustandSetzen(uint8_t rolle);
+  // Heard from outside (roles 1 and 2) through sounds that follow the
+  // vehicle's own quantities, which the train then computes each step.
+  bool KlingtAussen() const { return FKlangGruppen != 0; }
 
   // ---- placement and 3D frame ----
   virtual void FahrzeugPositionieren(const TGleisPosition& vorne, const TGleisPosition& hinten,
@@ -172,6 +179,7 @@ class TFahrzeug : public TRovuXMLObjekt {
   TStrecke* Strecke = nullptr;
   // The velocity handed to the sounds and the camera.
   platform::gfx::Vector3 Geschwindigkeitsvektor;
+  uint8_t Rolle = RolleAusserBetrieb;  // the sound role last set
 
  private:
   void ListenZuordnen();
@@ -179,4 +187,10 @@ class TFahrzeug : public TRovuXMLObjekt {
   // The variant chosen for a file without variants.
   std::unique_ptr<TFahrzeugVariante> LeereVariante;
   float ZeitSchritt() const;
+  // The vehicle's own quantities of the groups (bits, see the step).
+  void GruppenBerechnen(uint8_t gruppen, float weg, float km, float streckengeschwindigkeit);
+  // The groups of the quantities the sounds follow, for a role heard from
+  // outside; none else.
+  void KlangGroessenSammeln();
+  uint8_t FKlangGruppen = 0;
 };

@@ -192,6 +192,23 @@ TEST_F(Sound2D, FreeingASoundWhoseRefillIsPendingReturns) {
   EXPECT_EQ(OffeneStreamBenachrichtigungen(), 0);
 }
 
+TEST_F(Sound2D, AStreamStoppedThenFreedLeavesNoNotificationOpen) {
+  const auto f = PcmFormat(kRate, 16, 1);
+  Datei("lang.wav", f, Ton(f, {{3.0, 0.5}}));
+  const int32_t i = verwaltung->SoundErzeugen(Daten("lang.wav"));
+  verwaltung->Abspielen(i);
+  Aufnehmen(0.1);
+  // Stopped, and freed once the streaming thread has handed its end to the
+  // main thread: the free asks the thread, gone by then, to end again.
+  auto& q = platform::MainThreadQueue::instance();
+  verwaltung->Stoppen(i);
+  for (int w = 0; w < 2000 && q.pending() == 0; ++w) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GT(q.pending(), 0u);
+  verwaltung->SoundFreigeben(i);
+  q.drain();
+  EXPECT_EQ(OffeneStreamBenachrichtigungen(), 0);
+}
+
 TEST_F(Sound2D, TextsOfTheDiagnosticsAndTheFileCheck) {
   const auto f = PcmFormat(22050, 16, 1);
   Datei("Sound/t.wav", f, Ton(f, {{1.5, 0.5}}));

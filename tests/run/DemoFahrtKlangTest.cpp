@@ -1,8 +1,10 @@
-// What the player hears driving the demo timetable: the run headless on the
-// demo data with its sound rendered by a loopback device. RB 2701 is taken
-// over, the autopilot drives it off from Nordheim, and at a few speeds the
-// output is recorded: the locomotive's motor and rolling sounds grow louder
-// and higher with speed.
+// What the player hears of the demo timetable: the run headless on the demo
+// data with its sound rendered by a loopback device. RB 2701 is taken over,
+// the autopilot drives it off from Nordheim, and at a few speeds the output
+// is recorded: the locomotive's motor and rolling sounds, and the coaches'
+// rolling behind it, grow louder and higher with speed. From a viewpoint
+// beside the line, the same train driven by the computer is heard while it
+// passes near and falls silent when it is far.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +23,11 @@
 #include "run/RovuSpielSteuerung.h"
 #include "run/Zug.h"
 #include "support/LaufAttrappen.h"
+#include "track/Rovu3GleisPosition.h"
+#include "track/Rovu3Strecke.h"
+#include "vehicle/RovuFahrzeug.h"
+#include "vehicle/RovuFahrzeugSound.h"
+#include "input_sound/sound/RovuAllgSound.h"
 #include "support/VirtuellerLauf.h"
 
 using namespace testsupport;
@@ -119,6 +126,60 @@ class DemoFahrtKlang : public ::testing::Test {
     Datenverzeichnis = alterOrdner_;
   }
 
+  // The run's sound goes to a loopback device, which the test renders.
+  platform::sound::Device* Lautsprecher(VirtuellerLauf& lauf) {
+    std::string fehler;
+    auto geraet = platform::sound::Device::openLoopback(kRate, fehler);
+    EXPECT_TRUE(geraet) << fehler;
+    if (!geraet) return nullptr;
+    platform::sound::Device* ausgabe = geraet.get();
+    auto verwaltung = std::make_unique<TSoundVerwaltung>();
+    verwaltung->GeraetSetzen(std::move(geraet));
+    lauf.Grafik->Zentrale->SoundVerwaltungSetzen(std::move(verwaltung));
+    return ausgabe;
+  }
+
+  // RB 2701 taken over with the sound on `ausgabe`, a time jump until it
+  // stands at its first platform, then the autopilot drives it off when it is due.
+  TZug* AutopilotAbNordheim(VirtuellerLauf& lauf, platform::sound::Device*& ausgabe) {
+    ausgabe = Lautsprecher(lauf);
+    TZug* zug = ausgabe ? lauf.SpielerzugStarten("Fahrplaene\\Demo\\Demo.fpn", "2701") : nullptr;
+    if (!zug) return nullptr;
+    TSpielSteuerung& st = *lauf.Grafik->Steuerung;
+    st.TasteGedrueckt(Taste::F1 + 3);
+    lauf.Bilder(1);
+    for (int i = 0; i < 2000 && st.Zeitsprung; ++i) lauf.Bilder(1);
+    lauf.Bilder(2);
+    if (zug->Zustand != ZugSpieler || !st.AutopilotSchalten()) return nullptr;
+    return zug;
+  }
+
+  // What is heard in a window of 0.5 s once the train has reached each speed.
+  void Messen(VirtuellerLauf& lauf, TZug& zug, platform::sound::Device& ausgabe, std::vector<float> ziele,
+              std::vector<Messpunkt>& punkte) {
+    for (float ziel : ziele) {
+      for (int i = 0; i < 6000 && zug.Geschwindigkeit < ziel * kmh; ++i) lauf.Bilder(1, 0.1);
+      ASSERT_GE(zug.Geschwindigkeit, ziel * kmh) << "the autopilot did not reach " << ziel << " km/h";
+      punkte.push_back(Hoeren(ausgabe, zug.Geschwindigkeit / kmh));
+    }
+  }
+
+  // Records a window; its first 0.1 s may still carry a change of volume and pitch.
+  Messpunkt Hoeren(platform::sound::Device& ausgabe, float kmhJetzt) {
+    const double von = aufnahme_.Sekunden() + 0.1, bis = von + kFenster;
+    Aufnehmen(ausgabe, kFenster + 0.1);
+    const std::vector<double> x = Mono(aufnahme_, von, bis), oben = Hochpass(x, kRate, 400);
+    return {kmhJetzt, Effektivwert(x), Grundton(x, kRate), Effektivwert(oben), Nulldurchgaenge(oben, kRate)};
+  }
+
+  static std::string Text(const std::vector<Messpunkt>& punkte) {
+    std::ostringstream gefunden;
+    for (const Messpunkt& m : punkte)
+      gefunden << "\n" << m.kmh << " km/h: RMS " << m.pegel << ", motor hum " << m.brummen << " Hz, above 400 Hz RMS "
+               << m.rollen << " with " << m.rollenDurchg << " zero crossings/s";
+    return gefunden.str();
+  }
+
   // Renders in pieces of 10 ms; the refills the streaming threads ask for run
   // on this (the main) thread in between, as the run's main loop does.
   void Aufnehmen(platform::sound::Device& geraet, double sekunden) {
@@ -143,56 +204,125 @@ TEST_F(DemoFahrtKlang, MotorAndRollingGrowLouderAndHigherWithSpeed) {
   std::vector<Messpunkt> punkte;
   {
     VirtuellerLauf lauf;
-    std::string fehler;
-    auto geraet = platform::sound::Device::openLoopback(kRate, fehler);
-    ASSERT_TRUE(geraet) << fehler;
-    platform::sound::Device& ausgabe = *geraet;
-    auto verwaltung = std::make_unique<TSoundVerwaltung>();
-    verwaltung->GeraetSetzen(std::move(geraet));
-    lauf.Grafik->Zentrale->SoundVerwaltungSetzen(std::move(verwaltung));
-
-    TZug* zug = lauf.SpielerzugStarten("Fahrplaene\\Demo\\Demo.fpn", "2701");
+    platform::sound::Device* ausgabe = nullptr;
+    TZug* zug = AutopilotAbNordheim(lauf, ausgabe);
     ASSERT_NE(zug, nullptr);
-    TSpielSteuerung& st = *lauf.Grafik->Steuerung;
-    // A time jump until the train stands at its first platform, then the
-    // autopilot drives it off when it is due.
-    st.TasteGedrueckt(Taste::F1 + 3);
-    lauf.Bilder(1);
-    for (int i = 0; i < 2000 && st.Zeitsprung; ++i) lauf.Bilder(1);
-    lauf.Bilder(2);
-    ASSERT_EQ(zug->Zustand, ZugSpieler);
-    ASSERT_TRUE(st.AutopilotSchalten());
+    Messen(lauf, *zug, *ausgabe, {0.0f, 20.0f, 50.0f, 80.0f}, punkte);
+    lauf.Beenden();
+  }
+  const std::string gefunden = Text(punkte);
+  ASSERT_EQ(punkte.size(), 4u);
+  // Standing, the motor idles and nothing rolls.
+  EXPECT_GT(punkte[0].pegel, 0.01) << gefunden;
+  EXPECT_LT(punkte[0].rollen, punkte[1].rollen / 3) << gefunden;
+  for (size_t i = 1; i < punkte.size(); ++i) {
+    EXPECT_GT(punkte[i].pegel, punkte[i - 1].pegel * 1.05) << gefunden;
+    EXPECT_GT(punkte[i].brummen, punkte[i - 1].brummen * 1.05) << gefunden;
+    EXPECT_GT(punkte[i].rollen, punkte[i - 1].rollen * 1.2) << gefunden;
+    if (i > 1) {
+      EXPECT_GT(punkte[i].rollenDurchg, punkte[i - 1].rollenDurchg * 1.03) << gefunden;
+    }
+  }
+  RecordProperty("Messung", gefunden);
+}
 
-    for (float ziel : {0.0f, 20.0f, 50.0f, 80.0f}) {
-      for (int i = 0; i < 6000 && zug->Geschwindigkeit < ziel * kmh; ++i) lauf.Bilder(1, 0.1);
-      ASSERT_GE(zug->Geschwindigkeit, ziel * kmh) << "the autopilot did not reach " << ziel << " km/h";
-      // The first 0.1 s may still carry the change of volume and pitch.
-      const double von = aufnahme_.Sekunden() + 0.1, bis = von + kFenster;
-      Aufnehmen(ausgabe, kFenster + 0.1);
-      const std::vector<double> x = Mono(aufnahme_, von, bis), oben = Hochpass(x, kRate, 400);
-      punkte.push_back({zug->Geschwindigkeit / kmh, Effektivwert(x), Grundton(x, kRate), Effektivwert(oben),
-                        Nulldurchgaenge(oben, kRate)});
+TEST_F(DemoFahrtKlang, CoachesRollLouderAndHigherWithSpeed) {
+  std::vector<Messpunkt> punkte;
+  std::vector<float> wagenGeschw;
+  {
+    VirtuellerLauf lauf;
+    platform::sound::Device* ausgabe = nullptr;
+    TZug* zug = AutopilotAbNordheim(lauf, ausgabe);
+    ASSERT_NE(zug, nullptr);
+    ASSERT_GE(zug->Zusammenstellung.size(), 2u);
+    // Only the coaches are heard: the locomotive falls silent.
+    zug->SteuerndesFahrzeug()->ZustandSetzen(RolleFern);
+    for (float ziel : {0.0f, 40.0f, 80.0f}) {
+      Messen(lauf, *zug, *ausgabe, {ziel}, punkte);
+      wagenGeschw.push_back(zug->Zusammenstellung[1]->Fahrzeug->Groessen[1] / kmh);
     }
     lauf.Beenden();
   }
+  const std::string gefunden = Text(punkte);
+  ASSERT_EQ(punkte.size(), 3u);
+  // A coach's own speed is what its sounds follow.
+  EXPECT_NEAR(wagenGeschw[1], punkte[1].kmh, 1.0f) << gefunden;
+  EXPECT_NEAR(wagenGeschw[2], punkte[2].kmh, 1.0f) << gefunden;
+  // Standing, nothing rolls; then the rumble grows louder and higher.
+  EXPECT_LT(punkte[0].pegel, 0.001) << gefunden;
+  EXPECT_GT(punkte[1].rollen, 0.002) << gefunden;
+  EXPECT_GT(punkte[2].rollen, punkte[1].rollen * 1.2) << gefunden;
+  EXPECT_GT(punkte[2].rollenDurchg, punkte[1].rollenDurchg * 1.03) << gefunden;
+  RecordProperty("Messung", gefunden);
+}
 
-  std::ostringstream gefunden;
-  for (const Messpunkt& m : punkte)
-    gefunden << "\n" << m.kmh << " km/h: RMS " << m.pegel << ", motor hum " << m.brummen << " Hz, above 400 Hz RMS "
-             << m.rollen << " with " << m.rollenDurchg << " zero crossings/s";
-  ASSERT_EQ(punkte.size(), 4u);
-  // Standing, the motor idles and nothing rolls.
-  EXPECT_GT(punkte[0].pegel, 0.01) << gefunden.str();
-  EXPECT_LT(punkte[0].rollen, punkte[1].rollen / 3) << gefunden.str();
-  for (size_t i = 1; i < punkte.size(); ++i) {
-    EXPECT_GT(punkte[i].pegel, punkte[i - 1].pegel * 1.05) << gefunden.str();
-    EXPECT_GT(punkte[i].brummen, punkte[i - 1].brummen * 1.05) << gefunden.str();
-    EXPECT_GT(punkte[i].rollen, punkte[i - 1].rollen * 1.2) << gefunden.str();
-    if (i > 1) {
-      EXPECT_GT(punkte[i].rollenDurchg, punkte[i - 1].rollenDurchg * 1.03) << gefunden.str();
-    }
+TEST_F(DemoFahrtKlang, AComputerTrainIsHeardWhileItPassesNear) {
+  Messpunkt vorher{}, nah{}, danach{};
+  std::vector<uint8_t> rollenNah, rollenDanach;
+  std::vector<bool> spieltNah, spieltDanach;
+  float lokGeschw = 0, zugGeschw = 0;
+  {
+    VirtuellerLauf lauf;
+    // Near means within 400 m of the camera.
+    lauf.Einstellungen.VorladeSichtweite = 400;
+    platform::sound::Device* ausgabe = Lautsprecher(lauf);
+    ASSERT_NE(ausgabe, nullptr);
+    ASSERT_TRUE(lauf.FahrplanStarten("Fahrplaene\\Demo\\Demo.fpn"));
+    ASSERT_EQ(lauf.Beginnen(), 0u);
+    TZug* zug = lauf.Fahrplan->ZugSuchenNachNummer("2701");
+    ASSERT_NE(zug, nullptr);
+    for (int i = 0; i < 3000 && !zug->Aufgegleist(); ++i) lauf.Bilder(1, 0.1);
+    ASSERT_TRUE(zug->Aufgegleist());
+    // A viewpoint 10 m beside the line, 900 m ahead of the train.
+    const TGleisPosition vorne = GleisPositionVerschieben(*zug->Spitze, zug->Spitze->Richtung, 900);
+    const platform::gfx::Vector3 p = vorne.Punkt;
+    TStandort standort;
+    standort.p = {p.x, p.y + 10, p.z + 2};
+    standort.lookat = {p.x, p.y, p.z + 2};
+    standort.up = {p.x, p.y + 10, p.z + 3};
+    ASSERT_EQ(lauf.Grafik->Steuerung->StandortSetzen(1, 0, standort), 0u);
+    lauf.Bilder(2, 0.1);
+    ASSERT_EQ(zug->Zustand, ZugFern);
+    vorher = Hoeren(*ausgabe, zug->Geschwindigkeit / kmh);
+
+    const auto abstand = [&] {
+      const platform::gfx::Vector3 k = zug->Spitze->Punkt;
+      return std::hypot(k.x - standort.p.x, k.y - standort.p.y);
+    };
+    for (int i = 0; i < 6000 && abstand() > 30; ++i) lauf.Bilder(1, 0.1);
+    ASSERT_LE(abstand(), 30) << "the train did not come by";
+    ASSERT_EQ(zug->Zustand, ZugNah);
+    const auto rollen = [&](std::vector<uint8_t>& r, std::vector<bool>& spielt) {
+      for (TFahrzeugInfo* f : zug->Zusammenstellung) {
+        r.push_back(f->Fahrzeug->Rolle);
+        for (auto& s : f->Fahrzeug->Sounds) spielt.push_back(s->Sound->Index != -1);
+      }
+    };
+    rollen(rollenNah, spieltNah);
+    lokGeschw = zug->SteuerndesFahrzeug()->Groessen[1];
+    zugGeschw = zug->Geschwindigkeit;
+    nah = Hoeren(*ausgabe, zug->Geschwindigkeit / kmh);
+
+    for (int i = 0; i < 6000 && zug->Zustand == ZugNah; ++i) lauf.Bilder(1, 0.1);
+    ASSERT_EQ(zug->Zustand, ZugFern);
+    rollen(rollenDanach, spieltDanach);
+    danach = Hoeren(*ausgabe, zug->Geschwindigkeit / kmh);
+    lauf.Beenden();
   }
-  RecordProperty("Messung", gefunden.str());
+  const std::string gefunden = Text({vorher, nah, danach});
+  EXPECT_LT(vorher.pegel, 0.001) << gefunden;
+  EXPECT_GT(nah.pegel, 0.01) << gefunden;
+  EXPECT_GT(nah.rollen, 0.002) << gefunden;
+  EXPECT_LT(danach.pegel, 0.001) << gefunden;
+  // Its vehicles sound in the role of a near computer train, the
+  // locomotive's motor following the speed it runs at.
+  EXPECT_EQ(rollenNah, std::vector<uint8_t>(rollenNah.size(), RolleNah));
+  EXPECT_EQ(spieltNah, std::vector<bool>(spieltNah.size(), true));
+  EXPECT_GT(zugGeschw, 5.0f);
+  EXPECT_NEAR(lokGeschw, zugGeschw, 0.5f);
+  EXPECT_EQ(rollenDanach, std::vector<uint8_t>(rollenDanach.size(), RolleFern));
+  EXPECT_EQ(spieltDanach, std::vector<bool>(spieltDanach.size(), false));
+  RecordProperty("Messung", gefunden);
 }
 
 }  // namespace

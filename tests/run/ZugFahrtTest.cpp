@@ -513,6 +513,41 @@ TEST_F(ZugFahrt, TrainGetsItsFramesWhenOneEndComesWithinRange) {
   ZentralObjekt->Kamera = nullptr;
 }
 
+// Near, a computer train's vehicles sound from outside; the player's train
+// that the autopilot drives keeps the player's sounds. Far, all fall silent.
+TEST_F(ZugFahrt, VehiclesSoundWhileTheirTrainIsNear) {
+  fahrzeugtest::TTestLauf lauf(0);
+  lauf.Einstellungen().VorladeSichtweite = 1000;
+  Linie(3, 100);
+  Fahrzeug(10);
+  Fahrzeug(10);
+  Platzieren("");
+  ASSERT_EQ(z.Zustand, ZugFern);
+  TRovu3DKamera kamera;
+  ZentralObjekt->Kamera = &kamera;
+  const auto rollen = [&] {
+    std::vector<int> r;
+    for (TFahrzeugInfo* f : z.Zusammenstellung) r.push_back(f->Fahrzeug->Rolle);
+    return r;
+  };
+  EXPECT_EQ(rollen(), (std::vector<int>{RolleFern, RolleFern}));
+  for (bool spieler : {false, true}) {
+    SCOPED_TRACE(spieler);
+    z.Spielerzug = spieler;
+    kamera.WeltAuge = {0, 0, 0};
+    z.Render();
+    EXPECT_EQ(z.Zustand, ZugNah);
+    const std::vector<int> nah = spieler ? std::vector<int>{RolleFuehrend, RolleSpielerzug}
+                                         : std::vector<int>{RolleNah, RolleNah};
+    EXPECT_EQ(rollen(), nah);
+    kamera.WeltAuge = {5000, 0, 0};
+    z.Render();
+    EXPECT_EQ(z.Zustand, ZugFern);
+    EXPECT_EQ(rollen(), (std::vector<int>{RolleFern, RolleFern}));
+  }
+  ZentralObjekt->Kamera = nullptr;
+}
+
 }  // namespace
 
 namespace {

@@ -3,6 +3,8 @@
 #include "FahrzeugAttrappen.h"
 #include "FahrzeugTestLauf.h"
 #include "MeldungsMitschnitt.h"
+#include "track/Rovu3GleisPosition.h"
+#include "track/Rovu3Strecke.h"
 #include "vehicle/RovuFahrzeug.h"
 #include "vehicle/RovuFahrzeugGrunddaten.h"
 #include "vehicle/RovuFahrzeugSound.h"
@@ -244,6 +246,49 @@ TEST_F(FahrzeugSchrittTest, SoundsFollowTheFrontPivot) {
   fz_.Render(1, 0, 10, 5);
   ASSERT_FALSE(lauf_.Verwaltung->Positionen.empty());
   EXPECT_EQ(lauf_.Verwaltung->Positionen.back().second, (platform::gfx::Vector3{100, 50, 2}));
+}
+
+// A vehicle heard from outside computes just the quantities its sound
+// follows, each as the full computation of the controlling vehicle gives it;
+// one whose sounds follow none of its own (an individual value, nothing at
+// all) computes none.
+TEST_F(FahrzeugSchrittTest, AVehicleHeardFromOutsideComputesWhatItsSoundFollows) {
+  fz_.Sounds.push_back(Sound("aussen.wav", true, Abh::Kurve));
+  Fertig();
+  ZentralObjekt->Timer->Starten(45828.4375);  // 10:30
+  fz_.AntriebBremse.Schritt.Geschwindigkeit = 12;
+  fz_.AntriebBremse.Schritt.Zugkraftsumme = 5000;
+  fz_.Tunnel = 1;
+  fz_.KruemmungVorne = 0.002f;
+  fz_.Beschleunigung = {0.3f, 0.1f, 0.05f};
+  fz_.PositionVorne = std::make_unique<TGleisPosition>();
+  fz_.PositionVorne->Punkt = {100, 200, 3};
+  TStrecke strecke;
+  strecke.UTMSetzen({5500, 501, 32, "U"});
+  fz_.Strecke = &strecke;
+  fz_.GroessenBerechnen(50, 1.5f, 30);
+  const TPhysikGroessen voll = fz_.Groessen;
+  auto& abh = fz_.Sounds[0]->Sound->Abhaengigkeiten[0]->PhysikGroesse;
+  int eigene = 0;
+  for (uint8_t nr = 0; nr < voll.size(); ++nr) {
+    SCOPED_TRACE(int(nr));
+    abh = nr;
+    fz_.ZustandSetzen(RolleNah);
+    fz_.Groessen.fill(-7);
+    fz_.KlangGroessenBerechnen(50, 1.5f, 30);
+    if (!fz_.KlingtAussen()) {
+      EXPECT_EQ(fz_.Groessen[nr], -7);
+      continue;
+    }
+    ++eigene;
+    EXPECT_EQ(fz_.Groessen[nr], voll[nr]);
+  }
+  EXPECT_EQ(eigene, 53);
+  // The controlling vehicle's quantities come from the frame routine alone.
+  abh = 1;
+  fz_.ZustandSetzen(RolleFuehrend);
+  EXPECT_FALSE(fz_.KlingtAussen());
+  fz_.Strecke = nullptr;
 }
 
 }  // namespace

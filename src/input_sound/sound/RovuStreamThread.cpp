@@ -22,6 +22,7 @@ struct TStreamThread::TZustand {
   bool beenden = false;     // end at the next wake-up
   bool abbruch = false;     // end now, from any wait
   bool erledigt = false;    // the main thread has handled the notification
+  bool beendet = false;     // the thread has left its loop and takes no event any more
   TRovuSound2D* sound = nullptr;  // main thread only; none once detached
 
   void Signal(int ereignis) {
@@ -29,6 +30,9 @@ struct TStreamThread::TZustand {
       std::lock_guard l(mutex);
       const uint32_t bit = 1u << ereignis;
       if (signale & bit) return;  // an event already set stays set once
+      // An end asked for again after the thread has gone (a sound stopped,
+      // then freed) would wait for no one.
+      if (beendet) return;
       signale |= bit;
       ++g_offen;
     }
@@ -97,6 +101,7 @@ void TStreamThread::Ausfuehren() {
     z->cv.wait(l, [&] { return z->erledigt || z->abbruch; });
   }
   // Events still set are dropped with the thread.
+  z->beendet = true;
   g_offen -= std::popcount(z->signale);
   z->signale = 0;
   if (z->abbruch) return;  // the owner ends it and needs no end handler
