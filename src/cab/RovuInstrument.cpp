@@ -7,9 +7,12 @@
 #include "cab/RovuFstTextur.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuRunden.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/VertexFormat.h"
+
+namespace pg = PhysikGroesse;
 
 namespace gfx = platform::gfx;
 
@@ -94,7 +97,7 @@ bool TInstrument::Lesen(const TParse& item, void* daten) {
     Name = item.Wert;
   } else if (n == "PhysikGroesse") {
     const int32_t q = ReadInteger(item.Wert);
-    if (q < 0 || q > 102) {
+    if (q < 0 || q >= pg::Anzahl) {
       FstMelden("RovuInstrument.PhysikGroesse", "Physikalische Größe %d außerhalb Bereich (%s)",
                 {std::to_string(q), Info.Dateiname}, 0, 2);
     } else {
@@ -235,7 +238,7 @@ void TInstrument::Neuaufbau() {
 
 bool TInstrument::Auswaehlen(int32_t x, int32_t y, bool nurTest, bool umschalten) {
   bool treffer = false;
-  if (PhysikGroesse != 40) {
+  if (PhysikGroesse != pg::Hintergrundbild) {
     const auto [l, t] = Fensterpunkt(Rechteck.Links, Rechteck.Oben);
     const auto [r, b] = Fensterpunkt(Rechteck.Rechts, Rechteck.Unten);
     treffer = l <= x && x <= r && t <= y && y <= b;

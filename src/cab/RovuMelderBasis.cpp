@@ -9,8 +9,11 @@
 #include "cab/RovuFstTextur.h"
 #include "foundation/RovuEreignisTexte.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuZahlen.h"
+
+namespace pg = PhysikGroesse;
 
 TMelderBasis::TMelderBasis() { Name = "Melder/Schalter"; }
 TMelderBasis::~TMelderBasis() = default;
@@ -68,7 +71,7 @@ bool TMelderBasis::Schreiben(void* daten) {
 uint32_t TMelderBasis::LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) {
   const uint32_t ergebnis = TInstrument::LadenEingebettet(eltern, daten);
   Initialisieren();
-  if (PhysikGroesse == 40 && Einstellungen) Einstellungen->DunkelfarbeSetzen(Dunkelfarbe);
+  if (PhysikGroesse == pg::Hintergrundbild && Einstellungen) Einstellungen->DunkelfarbeSetzen(Dunkelfarbe);
   return ergebnis;
 }
 
@@ -166,7 +169,7 @@ void TMelderBasis::WertSetzen(const std::string& text, float wert) {
   const float x = wert * Faktor;
   Wert = x;
   const int32_t n = BildNummer(x);
-  if (PhysikGroesse == 22) {
+  if (PhysikGroesse == pg::Fenster3D) {
     FGeaendert = false;
     return;
   }

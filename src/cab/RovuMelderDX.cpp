@@ -3,6 +3,9 @@
 #include "cab/RovuFstTextur.h"
 #include "cab/RovuMelderBasis.h"
 #include "engine3d/Rovu3DFont.h"
+#include "foundation/RovuPhysikGroessen.h"
+
+namespace pg = PhysikGroesse;
 
 namespace {
 
@@ -80,7 +83,7 @@ void TMelderDX::Neuaufbau() {
 }
 
 void TMelderDX::Zeichnen() {
-  if (PhysikGroesse != 22) {
+  if (PhysikGroesse != pg::Fenster3D) {
     const float c = Einstellungen ? Einstellungen->Helligkeit() : 1.0f;
     Texturfaktor = FarbeMischen(c, Farbe, Dunkelfarbe);
     TInstrument::Zeichnen();

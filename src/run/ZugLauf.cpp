@@ -8,6 +8,7 @@
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuGeschwindigkeit.h"
+#include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuZahlen.h"
 #include "foundation/SimEinstellungen.h"
@@ -22,6 +23,8 @@
 #include "vehicle/RovuFahrzeug.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
 #include "vehicle/RovuLuftpresserFbV.h"
+
+namespace pg = PhysikGroesse;
 
 namespace {
 
@@ -400,8 +403,9 @@ void TZug::Computerfahrt(float dt) {
     if (Spielerzug) {
       TFahrzeug& fz = *SteuerndesFahrzeug();
       PhysikGroessenBerechnen(fz.Groessen);
-      fz.Groessen[9] = fz.Groessen[11] = FZugkraft;
-      fz.Groessen[10] = fz.Groessen[12] = FZugkraft / static_cast<float>(std::max(Antriebsachsen, 1));
+      fz.Groessen[pg::ZugkraftGesamt] = fz.Groessen[pg::ZugkraftSollGesamt] = FZugkraft;
+      fz.Groessen[pg::ZugkraftProAchse] = fz.Groessen[pg::ZugkraftSollProAchse] =
+          FZugkraft / static_cast<float>(std::max(Antriebsachsen, 1));
       if (TZugFuehrerstand* fst = Fuehrerstand()) fst->GroessenUebergeben(fz.Groessen, RichtungVorwaerts);
     }
   } else {

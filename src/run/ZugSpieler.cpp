@@ -6,8 +6,11 @@
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuMeldungen.h"
+#include "foundation/RovuPhysikGroessen.h"
 #include "run/Zug.h"
 #include "vehicle/RovuFahrzeug.h"
+
+namespace pg = PhysikGroesse;
 
 namespace {
 constexpr float KleinsterKameraabstand = 30.0f;  // m
@@ -59,7 +62,7 @@ void TZug::PhysikGroessenBerechnen(TPhysikGroessen& groessen) {
   if (!fz) return;
   fz->GroessenBerechnen(groessen, Weg, Km, Erlaubt);
   fz->ZugkraftvorschlagSetzen(Sollkraft);
-  groessen[78] = Sollkraft;
+  groessen[pg::ZugkraftvorschlagAutopilot] = Sollkraft;
 }
 
 void TZug::FahrzeugeZuruecksetzen() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuRunden.h"
 #include "engine3d/RovuTimer.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -14,6 +15,8 @@
 #include "run/Zug.h"
 #include "track/Streckenvorschau.h"
 #include "vehicle/RovuFahrzeug.h"
+
+namespace pg = PhysikGroesse;
 
 namespace {
 
@@ -142,24 +145,24 @@ std::string TZug::PhysikwerteText() const {
   const TAntriebBremse& ab = f->AntriebBremse;
   const std::pair<const char*, double> fahrzeug[] = {
       {"%f m/s²", Beschleunigung},
-      {"%f m/s", g[1]},
+      {"%f m/s", g[pg::Geschwindigkeit]},
       {"km %f", Km},
-      {"%f bar (Hll)", g[2]},
-      {"%f bar (HBL)", g[4]},
-      {"%f bar (Zyl)", g[3]},
-      {"%f bar (B / R)", g[24]},
+      {"%f bar (Hll)", g[pg::DruckHauptluftleitung]},
+      {"%f bar (HBL)", g[pg::DruckHauptluftbehaelter]},
+      {"%f bar (Zyl)", g[pg::DruckBremszylinder]},
+      {"%f bar (B / R)", g[pg::DruckHilfsluftbehaelter]},
       {"%f bar (A)", ab.DruckA(0)},
       {"%f t (Masse)", f->Masse() / 1000.0},
-      {"%f N (Zugkraft)", g[9]},
+      {"%f N (Zugkraft)", g[pg::ZugkraftGesamt]},
       {"%f N (Druckluftbremsen)", ab.Druckluftbremskraft()},
       {"%f N (dyn. Bremse)", ab.DynBremskraft()},
-      {"%f N (Zugkraft pro Achse)", g[10]},
-      {"%f A (Oberstrom)", g[13]},
-      {"%f V (Oberspannung", g[14]},
-      {"%f 1/min (n-Motor)", g[15]},
-      {"%f (Fahrstufe)", g[21]},
-      {"%f A (Motorstrom)", g[98]},
-      {"%f V (Motorspannung)", g[99]},
+      {"%f N (Zugkraft pro Achse)", g[pg::ZugkraftProAchse]},
+      {"%f A (Oberstrom)", g[pg::Oberstrom]},
+      {"%f V (Oberspannung", g[pg::Fahrleitungsspannung]},
+      {"%f 1/min (n-Motor)", g[pg::Motordrehzahl]},
+      {"%f (Fahrstufe)", g[pg::Fahrstufe]},
+      {"%f A (Motorstrom)", g[pg::Motorstrom]},
+      {"%f V (Motorspannung)", g[pg::Motorspannung]},
   };
   for (const auto& [muster, wert] : fahrzeug) t += Format(muster, wert) + nl;
   t += "Summenwerte:" + nl;

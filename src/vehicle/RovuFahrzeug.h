@@ -105,7 +105,7 @@ class TFahrzeug : public TRovuXMLObjekt {
   void GroessenBerechnen(float weg, float km, float streckengeschwindigkeit);
   // Fills just the quantities its sounds follow while they are heard from outside.
   void KlangGroessenBerechnen(float weg, float km, float streckengeschwindigkeit);
-  void ZugkraftvorschlagSetzen(float wert) { Groessen[78] = wert; }
+  void ZugkraftvorschlagSetzen(float wert) { Groessen[PhysikGroesse::ZugkraftvorschlagAutopilot] = wert; }
   float Radgeschwindigkeit() const { return FRadgeschwindigkeit; }
   // Running resistances, N.
   float Hangabtrieb() const;

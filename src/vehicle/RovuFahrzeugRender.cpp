@@ -9,6 +9,7 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuAllgKonstanten.h"
 #include "foundation/RovuMeldungen.h"
+#include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuRunden.h"
 #include "input_sound/sound/RovuAllgSound.h"
 #include "track/Rovu3GleisPosition.h"
@@ -19,6 +20,8 @@
 #include "vehicle/RovuFahrzeugSound.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
 #include "vehicle/RovuFuehrerstandDienste.h"
+
+namespace pg = PhysikGroesse;
 
 namespace {
 
@@ -111,7 +114,8 @@ void TFahrzeug::Zuruecksetzen() {
   for (auto& b : Bremsen) b->StandardwerteSetzen();
   for (auto& a : Antriebe) a->StandardwerteSetzen();
   Render(0, 0.0f, 10.0f, 5.0f);
-  GroessenBerechnen(Groessen[25], Groessen[97], Groessen[77]);
+  GroessenBerechnen(Groessen[pg::Gesamtweg], Groessen[pg::Kilometrierung],
+                    Groessen[pg::Streckenhoechstgeschwindigkeit]);
   for (auto& sound : Sounds) sound->Initialisieren(Groessen);
 }
 
@@ -125,23 +129,35 @@ namespace {
 // holds in plain fields, what its coordinator derives, the clock and the place.
 enum : uint8_t { GruppeFahrt = 1, GruppeAntrieb = 2, GruppeUhr = 4, GruppeOrt = 8, AlleGruppen = 15 };
 
-// The group of a quantity; 0 for one the vehicle does not fill (the
-// individual values and the autopilot's proposal write theirs).
+// The quantities of each group; those of no group the vehicle does not fill
+// (the individual values and the autopilot's proposal write theirs).
+constexpr int32_t kFahrt[] = {pg::Geschwindigkeit, pg::DruckHauptluftleitung, pg::LuftstromFbv, pg::LuftstromZbv,
+                              pg::Hauptschalter, pg::Gesamtweg, pg::LMFahrtrichtungVor, pg::LMFahrtrichtungZurueck,
+                              pg::Tunnel, pg::SchienenstossWeiche, pg::Stahlbruecke, pg::Steinbruecke,
+                              pg::Gleiskruemmung, pg::Streckenhoechstgeschwindigkeit, pg::BeschleunigungX,
+                              pg::BeschleunigungY, pg::BeschleunigungZ, pg::DrehbeschleunigungX,
+                              pg::DrehbeschleunigungY, pg::DrehbeschleunigungZ, pg::Kilometrierung};
+constexpr int32_t kAntrieb[] = {pg::DruckBremszylinder, pg::DruckHauptluftbehaelter, pg::LuftpresserLaeuft,
+                                pg::ZugkraftGesamt, pg::ZugkraftProAchse, pg::ZugkraftSollGesamt,
+                                pg::ZugkraftSollProAchse, pg::Oberstrom, pg::Fahrleitungsspannung,
+                                pg::Motordrehzahl, pg::Fahrstufe, pg::AFBSollGeschwindigkeit,
+                                pg::DruckHilfsluftbehaelter, pg::LMGetriebe, pg::LMSchleudern, pg::Motordrehmoment,
+                                pg::MotorlastNormiert, pg::AFBAn, pg::Motorstrom, pg::Motorspannung};
+constexpr int32_t kUhr[] = {pg::UhrzeitStunde, pg::UhrzeitMinute, pg::UhrzeitSekunde, pg::LMUhrzeitDigital,
+                            pg::Datum};
+constexpr int32_t kOrt[] = {pg::KoordinateX,       pg::KoordinateY, pg::KoordinateZ, pg::UTMReferenzpunktX,
+                            pg::UTMReferenzpunktY, pg::UTMZone,     pg::UTMZone2};
+
+// The group of a quantity; 0 for one of no group.
 uint8_t GroessenGruppe(uint8_t nr) {
-  switch (nr) {
-    case 1: case 2: case 6: case 7: case 19: case 25: case 37: case 38: case 43: case 44: case 45: case 46:
-    case 76: case 77: case 79: case 80: case 81: case 82: case 83: case 84: case 97:
-      return GruppeFahrt;
-    case 3: case 4: case 5: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 21: case 23:
-    case 24: case 26: case 27: case 41: case 42: case 54: case 98: case 99:
-      return GruppeAntrieb;
-    case 16: case 17: case 18: case 35: case 75:
-      return GruppeUhr;
-    case 47: case 48: case 49: case 50: case 51: case 52: case 53:
-      return GruppeOrt;
-    default:
-      return 0;
-  }
+  const auto in = [nr](const auto& liste) {
+    return std::find(std::begin(liste), std::end(liste), nr) != std::end(liste);
+  };
+  if (in(kFahrt)) return GruppeFahrt;
+  if (in(kAntrieb)) return GruppeAntrieb;
+  if (in(kUhr)) return GruppeUhr;
+  if (in(kOrt)) return GruppeOrt;
+  return 0;
 }
 }  // namespace
 
@@ -166,71 +182,73 @@ void TFahrzeug::GruppenBerechnen(uint8_t gruppen, float weg, float km, float str
   const TAntriebsschrittDaten& s = ab.Schritt;
   TPhysikGroessen& g = Groessen;
   if (gruppen & GruppeFahrt) {
-    g[1] = s.Geschwindigkeit;
-    g[2] = s.DruckHll;
-    g[6] = ab.LuftstromFbv;
-    g[7] = ab.LuftstromZbv;
-    g[19] = s.HauptschalterAus;
-    g[25] = weg;
-    g[37] = Fuehrerstand && s.Richtung == Bedienfunktion::RischaV ? 1.0f : 0.0f;
-    g[38] = Fuehrerstand && s.Richtung == Bedienfunktion::RischaR ? 1.0f : 0.0f;
-    g[43] = Tunnel;
-    g[44] = Schienenstoss;
-    g[45] = Stahlbruecke;
-    g[46] = Steinbruecke;
-    g[76] = (KruemmungVorne + KruemmungHinten) / 2 * 1000;
-    g[77] = streckengeschwindigkeit;
-    g[79] = Beschleunigung.x;
-    g[80] = Beschleunigung.y;
-    g[81] = Beschleunigung.z;
-    g[82] = LageschrittAenderung.x;
-    g[83] = LageschrittAenderung.y;
-    g[84] = LageschrittAenderung.z;
-    g[97] = km;
+    g[pg::Geschwindigkeit] = s.Geschwindigkeit;
+    g[pg::DruckHauptluftleitung] = s.DruckHll;
+    g[pg::LuftstromFbv] = ab.LuftstromFbv;
+    g[pg::LuftstromZbv] = ab.LuftstromZbv;
+    g[pg::Hauptschalter] = s.HauptschalterAus;
+    g[pg::Gesamtweg] = weg;
+    g[pg::LMFahrtrichtungVor] = Fuehrerstand && s.Richtung == Bedienfunktion::RischaV ? 1.0f : 0.0f;
+    g[pg::LMFahrtrichtungZurueck] = Fuehrerstand && s.Richtung == Bedienfunktion::RischaR ? 1.0f : 0.0f;
+    g[pg::Tunnel] = Tunnel;
+    g[pg::SchienenstossWeiche] = Schienenstoss;
+    g[pg::Stahlbruecke] = Stahlbruecke;
+    g[pg::Steinbruecke] = Steinbruecke;
+    g[pg::Gleiskruemmung] = (KruemmungVorne + KruemmungHinten) / 2 * 1000;
+    g[pg::Streckenhoechstgeschwindigkeit] = streckengeschwindigkeit;
+    g[pg::BeschleunigungX] = Beschleunigung.x;
+    g[pg::BeschleunigungY] = Beschleunigung.y;
+    g[pg::BeschleunigungZ] = Beschleunigung.z;
+    g[pg::DrehbeschleunigungX] = LageschrittAenderung.x;
+    g[pg::DrehbeschleunigungY] = LageschrittAenderung.y;
+    g[pg::DrehbeschleunigungZ] = LageschrittAenderung.z;
+    g[pg::Kilometrierung] = km;
   }
   if (gruppen & GruppeAntrieb) {
     const float achsen = static_cast<float>(std::max(1, ab.Antriebsachsen()));
-    g[3] = ab.DruckZylinder();
-    g[4] = ab.DruckHBL();
-    g[5] = static_cast<float>(ab.LuftpresserLaeuft() & 0x7F);
-    g[9] = s.Zugkraftsumme - ab.DynBremskraftSumme();
-    g[10] = g[9] / achsen;
-    g[11] = ab.ZugkraftSoll() - ab.DynBremskraftSoll();
-    g[12] = g[11] / achsen;
-    g[13] = ab.Oberstrom();
-    g[14] = static_cast<float>(Fahrleitungsspannungen[FahrleitungUnter(PositionVorne.get())]) * Stromabnehmerfaktor();
-    g[15] = ab.Motordrehzahl();
-    g[21] = ab.Fahrstufe();
-    g[23] = ab.AFBSollGeschwindigkeit();
-    g[24] = ab.DruckHilfsluftbehaelter(0);
-    g[26] = ab.GetriebeMelder();
-    g[27] = ab.Schleudern() ? 1.0f : 0.0f;
-    g[41] = ab.Motordrehmoment();
-    g[42] = ab.MotorlastNormiert();
-    g[54] = ab.AFBAn() ? 1.0f : 0.0f;
-    g[98] = ab.Motorstrom();
-    g[99] = ab.Motorspannung();
+    g[pg::DruckBremszylinder] = ab.DruckZylinder();
+    g[pg::DruckHauptluftbehaelter] = ab.DruckHBL();
+    g[pg::LuftpresserLaeuft] = static_cast<float>(ab.LuftpresserLaeuft() & 0x7F);
+    g[pg::ZugkraftGesamt] = s.Zugkraftsumme - ab.DynBremskraftSumme();
+    g[pg::ZugkraftProAchse] = g[pg::ZugkraftGesamt] / achsen;
+    g[pg::ZugkraftSollGesamt] = ab.ZugkraftSoll() - ab.DynBremskraftSoll();
+    g[pg::ZugkraftSollProAchse] = g[pg::ZugkraftSollGesamt] / achsen;
+    g[pg::Oberstrom] = ab.Oberstrom();
+    g[pg::Fahrleitungsspannung] =
+        static_cast<float>(Fahrleitungsspannungen[FahrleitungUnter(PositionVorne.get())]) * Stromabnehmerfaktor();
+    g[pg::Motordrehzahl] = ab.Motordrehzahl();
+    g[pg::Fahrstufe] = ab.Fahrstufe();
+    g[pg::AFBSollGeschwindigkeit] = ab.AFBSollGeschwindigkeit();
+    g[pg::DruckHilfsluftbehaelter] = ab.DruckHilfsluftbehaelter(0);
+    g[pg::LMGetriebe] = ab.GetriebeMelder();
+    g[pg::LMSchleudern] = ab.Schleudern() ? 1.0f : 0.0f;
+    g[pg::Motordrehmoment] = ab.Motordrehmoment();
+    g[pg::MotorlastNormiert] = ab.MotorlastNormiert();
+    g[pg::AFBAn] = ab.AFBAn() ? 1.0f : 0.0f;
+    g[pg::Motorstrom] = ab.Motorstrom();
+    g[pg::Motorspannung] = ab.Motorspannung();
   }
   if ((gruppen & GruppeUhr) && ZentralObjekt && ZentralObjekt->Timer) {
     const TRovuTimer& t = *ZentralObjekt->Timer;
-    g[16] = t.UhrzeitStunde(false);
-    g[17] = t.UhrzeitMinute(false);
-    g[18] = t.UhrzeitSekunde();
-    g[35] = t.UhrzeitStunde(true) / 24.0f + t.UhrzeitMinute(true) / 1440.0f + t.UhrzeitSekunde() / 86400.0f;
-    g[75] = static_cast<float>(RundenGanz64(t.Simzeit() - 0.5));
+    g[pg::UhrzeitStunde] = t.UhrzeitStunde(false);
+    g[pg::UhrzeitMinute] = t.UhrzeitMinute(false);
+    g[pg::UhrzeitSekunde] = t.UhrzeitSekunde();
+    g[pg::LMUhrzeitDigital] =
+        t.UhrzeitStunde(true) / 24.0f + t.UhrzeitMinute(true) / 1440.0f + t.UhrzeitSekunde() / 86400.0f;
+    g[pg::Datum] = static_cast<float>(RundenGanz64(t.Simzeit() - 0.5));
   }
   if (gruppen & GruppeOrt) {
     if (PositionVorne) {
-      g[47] = PositionVorne->Punkt.x;
-      g[48] = PositionVorne->Punkt.y;
-      g[49] = PositionVorne->Punkt.z;
+      g[pg::KoordinateX] = PositionVorne->Punkt.x;
+      g[pg::KoordinateY] = PositionVorne->Punkt.y;
+      g[pg::KoordinateZ] = PositionVorne->Punkt.z;
     }
     if (Strecke) {
       const TUTMInfo utm = Strecke->UTM();
-      g[50] = static_cast<float>(utm.UTM_WE);
-      g[51] = static_cast<float>(utm.UTM_NS);
-      g[52] = static_cast<float>(utm.UTM_Zone);
-      g[53] = utm.UTM_Zone2.empty() ? 0.0f : static_cast<float>(static_cast<unsigned char>(utm.UTM_Zone2[0]));
+      g[pg::UTMReferenzpunktX] = static_cast<float>(utm.UTM_WE);
+      g[pg::UTMReferenzpunktY] = static_cast<float>(utm.UTM_NS);
+      g[pg::UTMZone] = static_cast<float>(utm.UTM_Zone);
+      g[pg::UTMZone2] = utm.UTM_Zone2.empty() ? 0.0f : static_cast<float>(static_cast<unsigned char>(utm.UTM_Zone2[0]));
     }
   }
 }

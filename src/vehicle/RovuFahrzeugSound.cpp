@@ -4,12 +4,13 @@
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuPhysikGroessen.h"
 #include "input_sound/sound/RovuAllgSound.h"
 #include "input_sound/sound/RovuSoundVerwaltung.h"
 
 namespace {
-constexpr uint8_t kErsteIndividuelle = 55;
-constexpr uint8_t kLetzteIndividuelle = 74;
+constexpr uint8_t kErsteIndividuelle = PhysikGroesse::Individuell01;
+constexpr uint8_t kLetzteIndividuelle = PhysikGroesse::Individuell20;
 }  // namespace
 
 TFahrzeugSound::TFahrzeugSound() {

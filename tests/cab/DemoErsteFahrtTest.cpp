@@ -15,6 +15,7 @@
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "cab/RovuFuehrerstand.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "input_sound/RovuEingabegeraete.h"
 #include "input_sound/sound/RovuSoundVerwaltung.h"
@@ -161,7 +162,9 @@ TEST_F(DemoErsteFahrt, EveryKeyTheReadmeNamesActsInTheDemoCab) {
   // The raised pantographs (the low bits; the high ones say which are still rising).
   const auto stromabnehmer = [](TDemoLauf& l) { return std::to_string(l.Lok()->Stromabnehmer & 0x0F); };
   // The main switch lamp's quantity: 1 while the main switch is out.
-  const auto hauptschalterAus = [](TDemoLauf& l) { return std::to_string(int(l.Lok()->Groessen[19])); };
+  const auto hauptschalterAus = [](TDemoLauf& l) {
+    return std::to_string(int(l.Lok()->Groessen[PhysikGroesse::Hauptschalter]));
+  };
   // The view and, outside, the vehicle the camera is at (1 the front, 2 the rear).
   const auto ansicht = [](TDemoLauf& l) {
     const TSpielSteuerung& st = l.Steuerung();

@@ -7,6 +7,7 @@
 #include "FstTestLauf.h"
 #include "MeldungsMitschnitt.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
+#include "foundation/RovuPhysikGroessen.h"
 #include "input_sound/RovuEingabegeraete.h"
 #include "platform/input/Keyboard.h"
 #include "vehicle/RovuFahrzeug.h"
@@ -126,7 +127,7 @@ TEST_F(DemoFuehrerstand, TheMultipleUnitShowsItsIndividualValue) {
   TMehrfachtraktionsdaten ergebnis;
   tw.BediendatenSetzen(0, bd, ergebnis, 1.0f, -1.0f, 0.0f, TZugSummen{});
   tw.Render(0, 0.0f, 10.0f, 5.0f);
-  EXPECT_EQ(tw.Groessen[55], 3.0f);  // "Individuell 01" in the vehicle's quantities
+  EXPECT_EQ(tw.Groessen[PhysikGroesse::Individuell01], 3.0f);  // "Individuell 01" in the vehicle's quantities
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "SoundMessung.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "input_sound/sound/RovuSoundVerwaltung.h"
 #include "input_sound/sound/RovuStreamThread.h"
@@ -239,7 +240,7 @@ TEST_F(DemoFahrtKlang, CoachesRollLouderAndHigherWithSpeed) {
     zug->SteuerndesFahrzeug()->ZustandSetzen(RolleFern);
     for (float ziel : {0.0f, 40.0f, 80.0f}) {
       Messen(lauf, *zug, *ausgabe, {ziel}, punkte);
-      wagenGeschw.push_back(zug->Zusammenstellung[1]->Fahrzeug->Groessen[1] / kmh);
+      wagenGeschw.push_back(zug->Zusammenstellung[1]->Fahrzeug->Groessen[PhysikGroesse::Geschwindigkeit] / kmh);
     }
     lauf.Beenden();
   }
@@ -299,7 +300,7 @@ TEST_F(DemoFahrtKlang, AComputerTrainIsHeardWhileItPassesNear) {
       }
     };
     rollen(rollenNah, spieltNah);
-    lokGeschw = zug->SteuerndesFahrzeug()->Groessen[1];
+    lokGeschw = zug->SteuerndesFahrzeug()->Groessen[PhysikGroesse::Geschwindigkeit];
     zugGeschw = zug->Geschwindigkeit;
     nah = Hoeren(*ausgabe, zug->Geschwindigkeit / kmh);
 

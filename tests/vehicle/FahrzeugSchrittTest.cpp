@@ -3,6 +3,7 @@
 #include "FahrzeugAttrappen.h"
 #include "FahrzeugTestLauf.h"
 #include "MeldungsMitschnitt.h"
+#include "foundation/RovuPhysikGroessen.h"
 #include "track/Rovu3GleisPosition.h"
 #include "track/Rovu3Strecke.h"
 #include "vehicle/RovuFahrzeug.h"
@@ -168,11 +169,11 @@ TEST_F(FahrzeugSchrittTest, IndividualValuesCarryTheRecordIntoTheQuantities) {
   fz_.BediendatenSetzen(0, bd, mt, 1, -1, 0, TZugSummen{});
   fz_.AntriebBremse.Schritt.Geschwindigkeit = 7;
   fz_.Render(0, 0, 10, 5);
-  EXPECT_EQ(fz_.Groessen[55], 3.5f);
-  EXPECT_EQ(fz_.Groessen[74], -2.0f);
+  EXPECT_EQ(fz_.Groessen[PhysikGroesse::Individuell01], 3.5f);
+  EXPECT_EQ(fz_.Groessen[PhysikGroesse::Individuell20], -2.0f);
   // Quantity 1 is overwritten with 0 in the step, and set to the speed
   // again before the array is handed out.
-  EXPECT_EQ(fz_.Groessen[1], 0.0f);
+  EXPECT_EQ(fz_.Groessen[PhysikGroesse::Geschwindigkeit], 0.0f);
   EXPECT_EQ(Groessen()[1], 7.0f);
 }
 
@@ -185,7 +186,7 @@ TEST_F(FahrzeugSchrittTest, ResetSettlesTheVehicleWithOneStep) {
   EXPECT_FALSE(a.Nachlaufsteuerung->Gesperrt);
   EXPECT_FLOAT_EQ(fz_.AntriebBremse.DruckHll(), 5.0f);
   EXPECT_FLOAT_EQ(fz_.AntriebBremse.DruckHBL(), 9.63f);
-  EXPECT_FLOAT_EQ(fz_.Groessen[2], 5.0f);
+  EXPECT_FLOAT_EQ(fz_.Groessen[PhysikGroesse::DruckHauptluftleitung], 5.0f);
 }
 
 // ---- sounds ----

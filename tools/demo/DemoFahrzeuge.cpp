@@ -20,6 +20,7 @@
 #include "DemoAntriebe.h"
 #include "DemoArten.h"
 #include "DemoBremsen.h"
+#include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "input_sound/sound/RovuAllgSound.h"
 #include "platform/fs/AtomicSave.h"
@@ -39,7 +40,7 @@ constexpr const char* kOrdner = "Fahrzeuge\\Demo\\";
 // standstill rising to `voll` at `vVoll`, the same in either direction.
 std::shared_ptr<TRovuAllgSoundAbhaengigkeit> Geschwindigkeitskurve(float vVoll, float stand, float voll) {
   auto a = std::make_shared<TRovuAllgSoundAbhaengigkeit>();
-  a->PhysikGroesse = 1;
+  a->PhysikGroesse = PhysikGroesse::Geschwindigkeit;
   a->Kennfeld.Punkte = {{-vVoll, voll}, {0, stand}, {vVoll, voll}};
   return a;
 }
@@ -136,7 +137,7 @@ bool Triebwagen(const std::string& ordner) {
   f.Antriebe.push_back(DemoAntriebTriebwagen());
   f.Sounds.push_back(Sound("Motor.wav", 120 * kmh, true));
   auto i = std::make_unique<TFahrzeugIndividuell>();
-  i->PhysikGroesse = 55;
+  i->PhysikGroesse = PhysikGroesse::Individuell01;
   f.Individuelle.push_back(std::move(i));
   DemoBremsenTriebwagen(f);
   return Speichern(f, ordner, "Triebwagen.fzg", "Dieselhydraulischer Triebwagen mit Neigetechnik, 120 km/h");

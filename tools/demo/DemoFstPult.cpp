@@ -13,6 +13,8 @@
 #include "engine3d/Rovu3DFont.h"
 #include "foundation/RovuPhysikGroessen.h"
 
+namespace pg = PhysikGroesse;
+
 namespace {
 
 // The desk picture is 512 x 384; element positions below are its pixels.
@@ -49,15 +51,15 @@ struct TLampe {
   const char* An;
   const char* Schild;
 };
-constexpr TLampe kLampenLok[] = {{"Hauptschalter", 19, "LampeBlau.bmp", "HS"},
-                                 {"Fahrtrichtung vor", 37, "LampeGruen.bmp", "vor"},
-                                 {"Schleudern", 27, "LampeGelb.bmp", "Schl"},
-                                 {"H-Bremse", 30, "LampeRot.bmp", "HBr"},
+constexpr TLampe kLampenLok[] = {{"Hauptschalter", pg::Hauptschalter, "LampeBlau.bmp", "HS"},
+                                 {"Fahrtrichtung vor", pg::LMFahrtrichtungVor, "LampeGruen.bmp", "vor"},
+                                 {"Schleudern", pg::LMSchleudern, "LampeGelb.bmp", "Schl"},
+                                 {"H-Bremse", pg::LMHBremse, "LampeRot.bmp", "HBr"},
                                  {"Sand", 0, "LampeGelb.bmp", "Sand"}};
-constexpr TLampe kLampenTriebwagen[] = {{"Magnetschienenbremse", 29, "LampeRot.bmp", "Mg"},
-                                        {"Fahrtrichtung vor", 37, "LampeGruen.bmp", "vor"},
-                                        {"Schleudern", 27, "LampeGelb.bmp", "Schl"},
-                                        {"H-Bremse", 30, "LampeRot.bmp", "HBr"},
+constexpr TLampe kLampenTriebwagen[] = {{"Magnetschienenbremse", pg::LMMgBremse, "LampeRot.bmp", "Mg"},
+                                        {"Fahrtrichtung vor", pg::LMFahrtrichtungVor, "LampeGruen.bmp", "vor"},
+                                        {"Schleudern", pg::LMSchleudern, "LampeGelb.bmp", "Schl"},
+                                        {"H-Bremse", pg::LMHBremse, "LampeRot.bmp", "HBr"},
                                         {"Sand", 0, "LampeGelb.bmp", "Sand"}};
 static_assert(std::size(kLampenLok) == std::size(kLampenX) && std::size(kLampenTriebwagen) == std::size(kLampenX));
 
@@ -243,21 +245,22 @@ bool DemoFstBilderSchreiben(const std::string& ordner) {
 std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
   const bool lok = art == TPultArt::Elektrolok;
   auto g = Grafik("Führerstand", 0, 0, {-2.0f, 0.0f, 3.3f});
-  TMelderDX& hg = Melder(*g, "Pult", 40, 0, 0, kB, kH);
+  TMelderDX& hg = Melder(*g, "Pult", pg::Hintergrundbild, 0, 0, kB, kH);
   hg.Texturen.push_back(Textur(PultDatei(art), 1));
   hg.Dunkelfarbe = 0xFF303040;
-  TMelderDX& fenster = Melder(*g, "3D-Fenster", 22, 0, 0, kB, kFensterUnten);
+  TMelderDX& fenster = Melder(*g, "3D-Fenster", pg::Fenster3D, 0, 0, kB, kFensterUnten);
   fenster.Texturen.push_back(Textur(PultDatei(art), 1));
 
-  TZeigerinstrumentDX& tacho = Rundinstrument(*g, "Tacho", 1, 3.6f, kTacho, 59, 59 * 2.0 * 16 / 128, 0xFFFFFFFF);
+  TZeigerinstrumentDX& tacho =
+      Rundinstrument(*g, "Tacho", pg::Geschwindigkeit, 3.6f, kTacho, 59, 59 * 2.0 * 16 / 128, 0xFFFFFFFF);
   tacho.Texturen.push_back(Textur("Zeiger.bmp", 1));
-  Rundinstrument(*g, "Hauptluftleitung", 2, 1, kHL, 36, 3, 0xFF101010);
-  Rundinstrument(*g, "Bremszylinder", 3, 1, kBZ, 36, 3, 0xFFC02020);
+  Rundinstrument(*g, "Hauptluftleitung", pg::DruckHauptluftleitung, 1, kHL, 36, 3, 0xFF101010);
+  Rundinstrument(*g, "Bremszylinder", pg::DruckBremszylinder, 1, kBZ, 36, 3, 0xFFC02020);
 
   // Motor current of the locomotive, engine speed of the multiple unit.
   auto balken = std::make_unique<TZeigerinstrumentDX>();
   balken->Name = lok ? "Motorstrom" : "Motordrehzahl";
-  balken->PhysikGroesse = lok ? 98 : 15;
+  balken->PhysikGroesse = lok ? pg::Motorstrom : pg::Motordrehzahl;
   balken->Zeigertyp = 1;
   balken->Segmente = 10;
   balken->Traegheit = 1;
@@ -272,7 +275,7 @@ std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
 
   // The clock lies before the lamps in the list, so they are drawn after a
   // text in its font.
-  TMelderDX& uhr = Melder(*g, "Uhr", 35, kUhrL, kUhrO, kUhrR, kUhrU);
+  TMelderDX& uhr = Melder(*g, "Uhr", pg::LMUhrzeitDigital, kUhrL, kUhrO, kUhrR, kUhrU);
   uhr.Font.Dateiname = Datei("Ziffern.font.xml");
   uhr.Vorkomma = 8;
   uhr.Farbe = uhr.Dunkelfarbe = 0xFFFF9020;
@@ -284,7 +287,7 @@ std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
     m.Texturen.push_back(Textur("LampeAus.bmp", 2));
     m.Texturen.push_back(Textur(lampe.An, 2));
   }
-  TMelderDX& ziffer = Melder(*g, "Streckenmelder", 0, kZifferX, kZifferY, kZifferX + 16, kZifferY + 24);
+  TMelderDX& ziffer = Melder(*g, "Streckenmelder", pg::KeineFunktion, kZifferX, kZifferY, kZifferX + 16, kZifferY + 24);
   ziffer.MaxBildNr = 9;
   for (int z = 0; z <= 9; ++z) ziffer.Texturen.push_back(Textur("Ziffer" + std::to_string(z) + ".bmp", 0));
   return g;
@@ -292,6 +295,6 @@ std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
 
 std::unique_ptr<TFuehrerstandsgrafik> DemoStreckenblick() {
   auto g = Grafik("Streckenblick", 1, 1, {-1.0f, 0.0f, 4.0f});
-  Melder(*g, "3D-Fenster", 22, 0, 0, kB, kH);
+  Melder(*g, "3D-Fenster", pg::Fenster3D, 0, 0, kB, kH);
   return g;
 }

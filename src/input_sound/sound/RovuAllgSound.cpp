@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuPhysikGroessen.h"
+
+namespace pg = PhysikGroesse;
 
 TSoundVerwaltungDienste* SoundVerwaltungDienste() {
   if (!ZentralObjekt) return nullptr;
@@ -121,9 +124,9 @@ void TRovuAllgSound::UhrzeitBerechnen() {
   if (!ZentralObjekt || !ZentralObjekt->Timer) return;
   const TRovuTimer& uhr = *ZentralObjekt->Timer;
   std::array<float, AnzahlPhysikGroessen> werte{};
-  werte[16] = uhr.UhrzeitStunde(false);
-  werte[17] = uhr.UhrzeitMinute(false);
-  werte[18] = uhr.UhrzeitSekunde();
+  werte[pg::UhrzeitStunde] = uhr.UhrzeitStunde(false);
+  werte[pg::UhrzeitMinute] = uhr.UhrzeitMinute(false);
+  werte[pg::UhrzeitSekunde] = uhr.UhrzeitSekunde();
   Berechnen(werte);
 }
 
