@@ -48,8 +48,7 @@ TEST_F(Lauf, OneFrameCallsItsPartsInOrder) {
   SpielerZug z(p, true);
   VirtuellerLauf lauf(true);
   ASSERT_TRUE(lauf.Flaeche);
-  ProtokollFlaeche flaeche(*lauf.Flaeche, p);
-  lauf.Grafik->Ausgabefenster = [&flaeche]() -> platform::gfx::Surface* { return &flaeche; };
+  lauf.Ausgabe = std::make_unique<ProtokollFlaeche>(*lauf.Flaeche, p);
   Verbinden(lauf, &z.zug);
   ASSERT_EQ(lauf.Beginnen(), 0u);
   // The loading frames step the simulation but show only the loading picture.
@@ -145,8 +144,7 @@ TEST_F(Lauf, LostDeviceGivesAResetOnlyFrameThenANewLayout) {
   SpielerZug z(p, true);
   VirtuellerLauf lauf(true);
   ASSERT_TRUE(lauf.Flaeche);
-  ProtokollFlaeche flaeche(*lauf.Flaeche, p);
-  lauf.Grafik->Ausgabefenster = [&flaeche]() -> platform::gfx::Surface* { return &flaeche; };
+  lauf.Ausgabe = std::make_unique<ProtokollFlaeche>(*lauf.Flaeche, p);
   Verbinden(lauf, &z.zug);
   ASSERT_EQ(lauf.Beginnen(), 0u);
   lauf.Bilder(2);
@@ -169,8 +167,7 @@ TEST_F(Lauf, TimeJumpStepsHalfASecondWithoutDrawing) {
   SpielerZug z(p, false);
   VirtuellerLauf lauf(true);
   ASSERT_TRUE(lauf.Flaeche);
-  ProtokollFlaeche flaeche(*lauf.Flaeche, p);
-  lauf.Grafik->Ausgabefenster = [&flaeche]() -> platform::gfx::Surface* { return &flaeche; };  // not yet on the track: it cannot drive on
+  lauf.Ausgabe = std::make_unique<ProtokollFlaeche>(*lauf.Flaeche, p);  // not yet on the track: it cannot drive on
   Verbinden(lauf, &z.zug);
   ASSERT_EQ(lauf.Beginnen(), 0u);
   lauf.Bilder(1);
