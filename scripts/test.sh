@@ -2,8 +2,12 @@
 # Installs what is missing, builds, and runs every test. Exits non-zero on any
 # failure. Needs no display: Qt runs offscreen, rendering uses Mesa via EGL.
 #   scripts/test.sh            the CI configuration (optimised, assertions on, -Werror)
-#   PRESET=asan scripts/test.sh   the same under Address/UB sanitizers
-#   PRESET=tsan scripts/test.sh   the same under ThreadSanitizer
+#   PRESET=asan scripts/test.sh   every test under Address/UB sanitizers
+#   PRESET=tsan scripts/test.sh   every test under ThreadSanitizer
+# A sanitizer build of everything takes about 80 (ASan/UBSan) and 46 (TSan)
+# CPU minutes with an empty compiler cache, more than a 2-core CI machine can
+# add to a run: the two whole suites run before every landing, by hand, and
+# every run here runs the threaded parts (platform, engine) under TSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,15 +35,20 @@ cmake --build --preset "$PRESET" -j "$JOBS"
 for driver in dds:60 xml:60 b3d:20 lsb:20 ls:20 dem:20 st3:20 bild:40 x:30 ls3:40 reg:20 demtrans:15 wav:20 fzg:20 trn:20 ftd:20 fpn:15 fpl:10; do
   scripts/fuzz.sh "${driver%%:*}" "${driver##*:}"
 done
-# The loader thread builds the scene while the drawing thread walks it: the
-# engine's tests run once more under ThreadSanitizer, which fails on any race.
+# The loader thread builds the scene while the drawing thread walks it, and
+# the platform's queues, sound service and sockets work across threads: their
+# tests run once more under ThreadSanitizer, which fails on any race.
 if [ "$PRESET" = ci ]; then
   cmake --preset tsan >/dev/null
-  cmake --build --preset tsan --target test_engine3d -j "$JOBS"
-  LP_NUM_THREADS=0 TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" build/tsan/tests/engine3d/test_engine3d --gtest_brief=1
+  cmake --build --preset tsan --target test_platform test_engine3d -j "$JOBS"
+  for t in platform engine3d; do
+    LP_NUM_THREADS=0 TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" "build/tsan/tests/$t/test_$t" --gtest_brief=1
+  done
+  # Every benchmark once, on small data: none may error. Under a sanitizer
+  # they add minutes (the drawing benchmark alone 400 s under TSan) and
+  # nothing the tests do not cover.
+  scripts/bench-smoke.sh "build/$PRESET"
 fi
-# Every benchmark once, on small data: none may error.
-scripts/bench-smoke.sh "build/$PRESET"
 # Each test program runs once; a failing one's whole output is shown, ending
 # with its failed tests by name.
 ctest --preset "$PRESET" -j "$JOBS" --timeout 600 --output-on-failure --test-output-size-failed 1000000

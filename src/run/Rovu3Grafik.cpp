@@ -169,6 +169,9 @@ uint32_t TRovu3Grafik::LaufBeenden(uint32_t ergebnis) {
   if (auto* s = dynamic_cast<TSoundVerwaltung*>(Zentrale->SoundVerwaltung.get())) s->AlleSoundsFreigeben();
   Zentrale->Kamera = nullptr;
   if (GrafikFreigeben) GrafikFreigeben();
+  // The object list frees the whole scene below; the route outlives the run
+  // and must not keep links into it, as the trains just dropped theirs.
+  if (Strecke) Strecke->FrameLoesen();
   Einstellungen->Szenenlicht = nullptr;
   Licht.reset();
   Steuerung->FuehrerstandFreigeben();

@@ -12,6 +12,7 @@
 #include "platform/fs/DataPath.h"
 #include "run/BuchfahrplanDll.h"
 #include "run/Fahrtenschreiber.h"
+#include "run/RunVerzeichnisse.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
 #include "track/Rovu3Referenzpunkte.h"
@@ -282,7 +283,9 @@ uint32_t TZug::Laden(const std::string& verzeichnis, const std::string& name) {
 
 std::string TZug::Speichern(const std::string& verzeichnis, const std::string& name, std::set<std::string>* vergeben) {
   const std::string ordner = verzeichnis + name + "\\";
-  const std::string basis = DateinameBereinigen(Gattung + Nummer);
+  // Category and number come from the data: cleaned as one file name, so no
+  // folder part in them leads the file out of the timetable's folder.
+  const std::string basis = DateinamenTeil(Gattung + Nummer);
   std::string datei = ordner + basis + ".trn";
   if (vergeben) {
     const auto klein = [](std::string t) {

@@ -93,6 +93,10 @@ class TStrecke : public TRovuXMLObjekt {
   TRovu3DKamera* Kamera() const { return FKamera.get(); }
   TRovu3DFrame* Frame() const { return FFrame; }
   void FrameSetzen(TRovu3DFrame* frame);
+  // The scene holding the route's frame and its signals' nodes is about to
+  // be freed by its owner: every link into it is dropped, nothing in it is
+  // touched. FrameSetzen binds the route to a new scene.
+  void FrameLoesen();
   std::string SkyboxTextur(int32_t i) const;
   const std::string& EigeneDatei() const { return Dateiname(); }
   // The first reference point with that number whose module is `modul`

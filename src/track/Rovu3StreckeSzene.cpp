@@ -34,6 +34,16 @@ void TStrecke::FrameSetzen(TRovu3DFrame* frame) {
   }
 }
 
+void TStrecke::FrameLoesen() {
+  FFrame = nullptr;
+  for (const auto& e : FElemente) {
+    if (!e) continue;
+    for (bool richtung : {true, false}) {
+      if (TInfoEineRichtung* info = e->InfoRichtung(richtung); info && info->Signal) info->Signal->FrameLoesen();
+    }
+  }
+}
+
 float TStreckenelement::Helligkeit() const {
   const float h = Zwangshelligkeit();
   if (h != 0) return h;

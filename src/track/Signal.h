@@ -146,7 +146,12 @@ class TSignal : public TRovuXMLObjekt {
   void FrameErzeugen(TRovu3DFrame* eltern);
   // FrameErzeugen, then shows the current aspect.
   void FrameSetzen(TRovu3DFrame* eltern);
+  // Takes the node out of the scene where the editor owns it; in the
+  // simulator the scene graph owns and frees it, so only the link goes.
   void FrameFreigeben();
+  // The scene that holds the node is being freed by its owner: the link
+  // goes without touching the node.
+  void FrameLoesen() { Frame = nullptr; }
   // Display bits the 3D files use: one per file, or one per animation.
   int32_t Bitversatz() const;
 

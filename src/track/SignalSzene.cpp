@@ -61,8 +61,10 @@ void TSignal::FrameSetzen(TRovu3DFrame* eltern) {
 void TSignal::FrameFreigeben() {
   // In the simulator the scene graph releases its frames itself; the editor
   // takes a signal's node out when the signal goes.
-  if (Frame && SzeneImEditormodus() && Frame->Elternframe) Frame->Elternframe->KindEntfernen(Frame, true, SzenenListen());
-  Frame = nullptr;
+  if (Frame && SzeneImEditormodus() && Frame->Elternframe) {
+    Frame->Elternframe->KindEntfernen(Frame, true, SzenenListen());
+  }
+  FrameLoesen();
 }
 
 void TSignal::SignalbildAnzeigen() {

@@ -61,8 +61,7 @@ TEST_F(Ausgabe, LoadingPictureIsTheCentredSquare) {
 TEST_F(Ausgabe, LoadingPictureAtMostFourTimesASecondAndOnlyWhileLoading) {
   Protokoll p;
   VirtuellerLauf lauf(true);
-  ProtokollFlaeche flaeche(*lauf.Flaeche, p);
-  lauf.Grafik->Ausgabefenster = [&flaeche]() -> platform::gfx::Surface* { return &flaeche; };
+  lauf.Ausgabe = std::make_unique<ProtokollFlaeche>(*lauf.Flaeche, p);
   ASSERT_EQ(lauf.Beginnen(), 0u);
   p.clear();
   lauf.Grafik->LadebildAktualisieren("x.ls3");

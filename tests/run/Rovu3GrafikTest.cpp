@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -13,6 +14,8 @@
 #include "run/Rovu3Grafik.h"
 #include "run/RovuSpielSteuerung.h"
 #include "run/StwFahrplanEintrag.h"
+#include "track/Rovu3StreckenElement.h"
+#include "track/Signal.h"
 #include "support/LaufAttrappen.h"
 #include "support/VirtuellerLauf.h"
 
@@ -48,8 +51,7 @@ TEST_F(Lauf, OneFrameCallsItsPartsInOrder) {
   SpielerZug z(p, true);
   VirtuellerLauf lauf(true);
   ASSERT_TRUE(lauf.Flaeche);
-  ProtokollFlaeche flaeche(*lauf.Flaeche, p);
-  lauf.Grafik->Ausgabefenster = [&flaeche]() -> platform::gfx::Surface* { return &flaeche; };
+  lauf.Ausgabe = std::make_unique<ProtokollFlaeche>(*lauf.Flaeche, p);
   Verbinden(lauf, &z.zug);
   ASSERT_EQ(lauf.Beginnen(), 0u);
   // The loading frames step the simulation but show only the loading picture.
@@ -145,8 +147,7 @@ TEST_F(Lauf, LostDeviceGivesAResetOnlyFrameThenANewLayout) {
   SpielerZug z(p, true);
   VirtuellerLauf lauf(true);
   ASSERT_TRUE(lauf.Flaeche);
-  ProtokollFlaeche flaeche(*lauf.Flaeche, p);
-  lauf.Grafik->Ausgabefenster = [&flaeche]() -> platform::gfx::Surface* { return &flaeche; };
+  lauf.Ausgabe = std::make_unique<ProtokollFlaeche>(*lauf.Flaeche, p);
   Verbinden(lauf, &z.zug);
   ASSERT_EQ(lauf.Beginnen(), 0u);
   lauf.Bilder(2);
@@ -169,8 +170,7 @@ TEST_F(Lauf, TimeJumpStepsHalfASecondWithoutDrawing) {
   SpielerZug z(p, false);
   VirtuellerLauf lauf(true);
   ASSERT_TRUE(lauf.Flaeche);
-  ProtokollFlaeche flaeche(*lauf.Flaeche, p);
-  lauf.Grafik->Ausgabefenster = [&flaeche]() -> platform::gfx::Surface* { return &flaeche; };  // not yet on the track: it cannot drive on
+  lauf.Ausgabe = std::make_unique<ProtokollFlaeche>(*lauf.Flaeche, p);  // not yet on the track: it cannot drive on
   Verbinden(lauf, &z.zug);
   ASSERT_EQ(lauf.Beginnen(), 0u);
   lauf.Bilder(1);
@@ -232,6 +232,47 @@ TEST_F(Lauf, DemoTimeJumpUntilThePlayersTrainIsPlacedThenTheCabView) {
     lauf.Beenden();
   }
   FuehrerstandFabrikSetzen({});
+  Datenverzeichnis = alt;
+}
+
+// The route outlives its runs, the scene does not: the run's end frees the
+// signals' nodes, so the route keeps no link into them, and a restart binds
+// it to the new scene. The route is freed last, as on closing the program.
+TEST_F(Lauf, TheRouteKeepsNoLinkIntoAFreedSceneAndBindsAgainOnRestart) {
+  const std::string alt = Datenverzeichnis;
+  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  {
+    VirtuellerLauf lauf;
+    ASSERT_TRUE(lauf.FahrplanStarten("Fahrplaene\\Demo\\Demo.fpn"));
+    TStrecke& strecke = *lauf.Strecke;
+    std::vector<const TSignal*> signale;
+    for (int32_t i = 0; i < strecke.ElementAnzahl(); ++i) {
+      const TStreckenelement* e = strecke.Element(i);
+      for (bool richtung : {true, false}) {
+        const TInfoEineRichtung* info = e ? e->InfoRichtung(richtung) : nullptr;
+        if (info && info->Signal) signale.push_back(info->Signal.get());
+      }
+    }
+    ASSERT_FALSE(signale.empty());
+    TRovu3Grafik& g = *lauf.Grafik;
+    const auto imRoutenframe = [&g](const TRovu3DFrame* f) {
+      const auto& k = g.Streckenframe->Kinder;
+      return f && std::any_of(k.begin(), k.end(), [f](const auto& kind) { return kind.get() == f; });
+    };
+    for (int lauf_nr = 0; lauf_nr < 2; ++lauf_nr) {
+      SCOPED_TRACE(lauf_nr);
+      ASSERT_EQ(lauf.Beginnen(), 0u);
+      lauf.Bilder(3);
+      EXPECT_EQ(strecke.Frame(), g.Streckenframe);
+      for (const TSignal* s : signale) EXPECT_TRUE(imRoutenframe(s->Frame));
+      lauf.Beenden();
+      EXPECT_EQ(strecke.Frame(), nullptr);
+      for (const TSignal* s : signale) EXPECT_EQ(s->Frame, nullptr);
+      // The main window's restart: a new scene, the route bound to it.
+      g.SzeneZuruecksetzen();
+      strecke.FrameSetzen(g.Streckenframe);
+    }
+  }
   Datenverzeichnis = alt;
 }
 

@@ -278,7 +278,8 @@ TEST_F(SpielSteuerung, WheelAndMiddleButtonBecomeDriverCommands) {
     EXPECT_EQ(e[i].Tastaturzuordnung, erwartet[i][0]);
     EXPECT_EQ(e[i].Aktion, erwartet[i][1]);
     EXPECT_EQ(e[i].TstKommando, erwartet[i][2]);
-    EXPECT_EQ(e[i].Wert, 0);
+    // A copy: the packed record's field is not aligned for a reference.
+    EXPECT_EQ(int32_t{e[i].Wert}, 0);
   }
 }
 

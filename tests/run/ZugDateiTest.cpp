@@ -3,6 +3,7 @@
 // the file names trains are saved under.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -198,6 +199,41 @@ TEST(ZugDatei, TrainsWithTheSameCleanedNameGetFilesOfTheirOwn) {
   EXPECT_EQ(b.Datei.Dateiname, "Fahrplaene\\Demo.fpn");
   EXPECT_TRUE(DateiVorhanden(Datenverzeichnis, na));
   EXPECT_TRUE(DateiVorhanden(Datenverzeichnis, nb));
+}
+
+// Category and number come from the data: whatever folder parts they hold,
+// the train file lands in the timetable's own folder.
+TEST(ZugDatei, CategoryAndNumberCannotLeadTheTrainFileOutOfItsFolder) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir aussen;
+  const fs::path daten = aussen / "Daten";
+  fs::create_directories(daten);
+  struct Zurueck {
+    std::string alt = Datenverzeichnis;
+    ~Zurueck() { Datenverzeichnis = alt; }
+  } zurueck;
+  Datenverzeichnis = daten.string() + "/";
+  const std::pair<const char*, const char*> faelle[] = {
+      {"..\\..\\..\\", "1"}, {"../../../", "2"}, {"RE", "..\\..\\x"}, {"/tmp/", "3"}, {"C:", "4"}};
+  std::set<std::string> vergeben;
+  for (const auto& [gattung, nummer] : faelle) {
+    TZug z;
+    z.Gattung = gattung;
+    z.Nummer = nummer;
+    const std::string name = z.Speichern("Fahrplaene\\", "Demo", &vergeben);
+    SCOPED_TRACE(std::string(gattung) + nummer);
+    ASSERT_EQ(name.rfind("Fahrplaene\\Demo\\", 0), 0u) << name;
+    const std::string teil = name.substr(std::string("Fahrplaene\\Demo\\").size());
+    EXPECT_EQ(teil.find_first_of("\\/:"), std::string::npos) << name;
+    EXPECT_EQ(teil.find(".."), std::string::npos) << name;
+    EXPECT_TRUE(DateiVorhanden(Datenverzeichnis, name)) << name;
+  }
+  // Nothing was written anywhere but the timetable's folder.
+  for (const auto& e : fs::recursive_directory_iterator(aussen.path())) {
+    if (e.is_regular_file()) {
+      EXPECT_EQ(e.path().parent_path(), daten / "Fahrplaene" / "Demo") << e.path();
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "run/ui/ZugdatenForm.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QEvent>
 #include <QFileDialog>
@@ -16,9 +17,11 @@
 #include <QWheelEvent>
 #include <filesystem>
 
+#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuRunden.h"
 #include "foundation/ui/DateiDialogVk.h"
 #include "foundation/ui/LabeledEditVk.h"
+#include "platform/fs/AtomicSave.h"
 #include "run/BuchfahrplanDll.h"
 
 namespace {
@@ -104,7 +107,18 @@ void TFormZugdaten::FarbenInvertieren() {
 }
 
 bool TFormZugdaten::BuchfahrplanSpeichern(const std::string& datei) const {
-  return !Bild.isNull() && Bild.save(QString::fromStdString(datei), "BMP");
+  if (Bild.isNull()) return false;
+  // Encoded in memory first: a save that fails half way (a full disk) must
+  // leave the picture saved before as it was.
+  QByteArray inhalt;
+  QBuffer puffer(&inhalt);
+  std::string fehler = "BMP nicht erzeugt";
+  if (puffer.open(QIODevice::WriteOnly) && Bild.save(&puffer, "BMP") &&
+      platform::atomicSave(datei, std::string_view(inhalt.constData(), static_cast<size_t>(inhalt.size())), &fehler)) {
+    return true;
+  }
+  MeldungAusgeben(datei, "Datei konnte nicht geschrieben werden (" + fehler + ")", 2);
+  return false;
 }
 
 void TFormZugdaten::BuchfahrplanKopieren() const {

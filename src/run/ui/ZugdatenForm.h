@@ -28,6 +28,8 @@ class TFormZugdaten : public QWidget {
   // What the train shows at take-over; `zeigen` false keeps the window hidden.
   void ZugdatenAnzeigen(const std::string& bild, int32_t zuglaenge, int32_t bremshundertstel, bool zeigen);
   void FarbenInvertieren();
+  // Writes the picture as BMP in place of `datei`; a failure is reported and
+  // leaves an older file of that name as it was.
   bool BuchfahrplanSpeichern(const std::string& datei) const;
   void BuchfahrplanKopieren() const;
 

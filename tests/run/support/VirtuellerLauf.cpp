@@ -52,7 +52,9 @@ VirtuellerLauf::VirtuellerLauf(bool offscreen, uint32_t breite, uint32_t hoehe) 
   auto umgebung = std::make_unique<VirtuelleUmgebung>(Zeit);
   Umgebung = umgebung.get();
   Grafik->Umgebung = std::move(umgebung);
-  Grafik->Ausgabefenster = [this]() -> platform::gfx::Surface* { return Flaeche.get(); };
+  Grafik->Ausgabefenster = [this]() -> platform::gfx::Surface* {
+    return Ausgabe ? Ausgabe.get() : static_cast<platform::gfx::Surface*>(Flaeche.get());
+  };
   // Without a timetable the run starts at the virtual wall clock's time.
   Grafik->AnfangsZeit = [zeit = Zeit] { return zeit->Wanduhr(); };
   Grafik->Einstellungen->BildgroesseSetzen(static_cast<int32_t>(breite), static_cast<int32_t>(hoehe));

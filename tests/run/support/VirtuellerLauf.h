@@ -18,6 +18,7 @@
 
 namespace platform::gfx {
 class EglSurface;
+class Surface;
 }
 
 namespace testsupport {
@@ -96,6 +97,9 @@ class VirtuellerLauf {
   VirtuelleUmgebung* Umgebung = nullptr;  // owned by the run
   TSimEinstellungen Einstellungen;
   std::unique_ptr<platform::gfx::EglSurface> Flaeche;
+  // What the run draws on in place of `Flaeche` when a test sets it (a
+  // recording wrapper of it). Owned here, so it outlives the run's device.
+  std::unique_ptr<platform::gfx::Surface> Ausgabe;
   std::unique_ptr<TRovu3Grafik> Grafik;
   std::unique_ptr<TStwFahrplan> Fahrplan;
   std::unique_ptr<TStrecke> Strecke;

@@ -9,8 +9,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 
 #include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
@@ -155,6 +157,50 @@ TEST_F(Buchfahrplanbibliothek, WindowShowsInvertsAndKeepsPictures) {
   EXPECT_TRUE(form.BuchfahrplanSpeichern((dir_ / "kopie.bmp").string()));
   EXPECT_FALSE(QImage(QString::fromStdString((dir_ / "kopie.bmp").string())).isNull());
   EXPECT_EQ(form.ImageBuchfahrplan->actions().size(), 3);
+}
+
+// A full disk, as the writer meets it: writes past a file-size limit fail
+// (EFBIG; the signal that would end the process is ignored meanwhile).
+class Dateigroessengrenze {
+ public:
+  explicit Dateigroessengrenze(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &alt_);
+    altesSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit neu = alt_;
+    neu.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &neu);
+  }
+  ~Dateigroessengrenze() {
+    setrlimit(RLIMIT_FSIZE, &alt_);
+    std::signal(SIGXFSZ, altesSignal_);
+  }
+
+ private:
+  rlimit alt_{};
+  void (*altesSignal_)(int) = nullptr;
+};
+
+TEST_F(Buchfahrplanbibliothek, ASaveThatCannotBeCompletedKeepsTheOldPictureAndIsReported) {
+  TFormZugdaten form;
+  form.Bild = QImage(300, 400, QImage::Format_RGB32);
+  form.Bild.fill(Qt::white);
+  const std::filesystem::path datei = dir_ / "Buchfahrplan.bmp";
+  {
+    std::ofstream(datei) << "das alte Bild";
+  }
+  MeldungsMitschnitt meldungen;
+  {
+    Dateigroessengrenze grenze(4096);
+    EXPECT_FALSE(form.BuchfahrplanSpeichern(datei.string()));
+  }
+  EXPECT_EQ(testsupport::readFile(datei), "das alte Bild");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "Buchfahrplan.bmp~"));
+  EXPECT_TRUE(meldungen.Enthaelt("Buchfahrplan.bmp")) << meldungen.Anzahl();
+
+  EXPECT_TRUE(form.BuchfahrplanSpeichern(datei.string()));
+  EXPECT_EQ(QImage(QString::fromStdString(datei.string())).convertToFormat(QImage::Format_RGB32), form.Bild);
+  // A window without a picture has nothing to save.
+  EXPECT_FALSE(TFormZugdaten().BuchfahrplanSpeichern(datei.string()));
 }
 
 TEST_F(Buchfahrplanbibliothek, DemoTrainRendersItsBookletWhenItBuildsItsVehicles) {
