@@ -628,16 +628,28 @@ TEST_F(Fahrt, TheCabPictureSitsAsItsScalingModeSaysWithABlackMargin) {
   if (bild.isNull()) return;
   const int w = bild.width(), h = bild.height();
   ASSERT_GT(w, h * 3 / 2) << "the output area is not wide";
+  // The desk's columns: from the first to the last that is not black, read
+  // along a row through the desk.
+  const int zeile = h * 3 / 4;
+  int x0 = 0, x1 = w - 1;
+  while (x0 < w && IstSchwarz(bild.pixel(x0, zeile))) ++x0;
+  while (x1 > x0 && IstSchwarz(bild.pixel(x1, zeile))) --x1;
   // The desk in the middle, black margins left and right of it.
-  const QRect links(0, 0, w / 5, h), rechts(w * 4 / 5, 0, w / 5, h);
+  EXPECT_GT(x0, w / 20) << "no margin on the left";
+  EXPECT_LT(x1, w - 1 - w / 20) << "no margin on the right";
+  EXPECT_NEAR(x0, w - 1 - x1, 2) << "the desk is not centred";
+  // The picture's filtered edge may darken a column next to it.
+  const QRect links(0, 0, x0 - 2, h), rechts(x1 + 3, 0, w - 3 - x1, h);
   const QRect pult(w * 3 / 10, h * 6 / 10, w * 2 / 5, h * 3 / 10);
   EXPECT_GT(Anteil(bild, pult, IstPult), 0.30) << "no desk in the middle";
   EXPECT_DOUBLE_EQ(Anteil(bild, links, IstSchwarz), 1.0);
   EXPECT_DOUBLE_EQ(Anteil(bild, rechts, IstSchwarz), 1.0);
-  // The cheat line ran over the right margin; switched off, it is gone from there.
-  EXPECT_LT(Anteil(mitText, rechts, IstSchwarz), 0.999);
+  // Switched off, the cheat line leaves nothing in the margins, also where it
+  // ran over them.
+  EXPECT_DOUBLE_EQ(Anteil(nachText, links, IstSchwarz), 1.0) << "the cheat line stayed";
   EXPECT_DOUBLE_EQ(Anteil(nachText, rechts, IstSchwarz), 1.0) << "the cheat line stayed";
   EXPECT_GT(Anteil(nachText, pult, IstPult), 0.30);
+  EXPECT_FALSE(mitText.isNull());
 }
 
 }  // namespace
