@@ -66,7 +66,7 @@ void DynBremsen(benchmark::State& state) {
   std::vector<std::unique_ptr<TDynBremseHydrodynamisch>> bremsen;
   for (size_t i = 0; i < n; ++i) {
     auto b = std::make_unique<TDynBremseHydrodynamisch>();
-    for (int k = 0; k <= 40; ++k) b->Kennfeld->Punkte.push_back({static_cast<float>(k), 150000.0f - 1000.0f * k});
+    for (int k = 0; k <= 40; ++k) b->Kennfeld->Punkte.push_back({static_cast<float>(k), 150000.0f - 1000.0f * static_cast<float>(k)});
     b->FMaxZugkraft = 150000;
     b->Reibmasse = 80000;
     b->MaxLeistung = 2.0e6f;

@@ -44,7 +44,7 @@ struct Welt {
     platform::sound::WaveFormat f{platform::sound::kWaveFormatPcm, 1, kRate, kRate * 2, 2, 16, 0};
     std::vector<uint8_t> pcm(kRate * 2);
     for (size_t i = 0; i < kRate; ++i) {
-      const auto v = static_cast<int16_t>(8000 * std::sin(i * 0.07));
+      const auto v = static_cast<int16_t>(8000 * std::sin(static_cast<double>(i) * 0.07));
       pcm[2 * i] = static_cast<uint8_t>(v & 0xFF);
       pcm[2 * i + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
     }

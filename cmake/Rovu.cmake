@@ -10,6 +10,11 @@ endif()
 # Warnings for our own targets only; third-party headers come in as SYSTEM.
 function(rovu_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # Cheap checks that catch real slips: hidden names and overloads, silent
+  # narrowing, repeated conditions.
+  target_compile_options(${target} PRIVATE
+    $<$<COMPILE_LANGUAGE:CXX>:-Wshadow -Woverloaded-virtual -Wnon-virtual-dtor -Wold-style-cast -Wconversion
+      -Wcast-align -Wimplicit-fallthrough -Wduplicated-cond -Wduplicated-branches -Wlogical-op>)
   # GCC 12 reports false -Wrestrict overlaps inside std::string concatenation
   # at -O2 and above (its inlined char_traits::copy); the check says nothing
   # about our code there.

@@ -182,8 +182,8 @@ void TZeigerinstrumentBasis::ZeigerSetzen(const std::string&, bool bewegt, float
     q = {ecke(px + fx + cx, py + fy + cy, 0, 0), ecke(px + cx, py + cy, 0, 1), ecke(px - cx, py - cy, 1, 1),
          ecke(px + fx - cx, py + fy - cy, 1, 0)};
   }
-  const bool gleich = std::equal(q.begin(), q.end(), LetztesViereck.begin(), [](const auto& a, const auto& b) {
-    return a.x == b.x && a.y == b.y;
+  const bool gleich = std::equal(q.begin(), q.end(), LetztesViereck.begin(), [](const auto& neu, const auto& alt) {
+    return neu.x == alt.x && neu.y == alt.y;
   });
   if (!(bewegt && gleich)) {
     FGeaendert = true;

@@ -16,6 +16,8 @@ class TRovu3DKamera : public TRovu3DObjekt {
 
   THResult Setzen(const platform::gfx::Vector3& auge, const platform::gfx::Vector3& ziel,
                   const platform::gfx::Vector3& oben, const platform::gfx::Vector3& zusatz, TRovu3DFrame* frame);
+  // The camera's vectors; the data-file reading of the base keeps its name.
+  using TRovu3DObjekt::Lesen;
   void Lesen(platform::gfx::Vector3& auge, platform::gfx::Vector3& ziel, platform::gfx::Vector3& oben) const;
   // Also records the eye's world position and the view angles.
   platform::gfx::Matrix ViewMatrixBerechnen(const platform::gfx::Matrix& welt);

@@ -292,8 +292,8 @@ bool PolygonSchnittNeu(const TRovu3DVertexArray& vertices, const TRovu3DIndexArr
       // reports as a failure; the triangles it found still cover the piece,
       // and dropping them would tear a gap into the mesh. Only a piece whose
       // area is not covered is reported.
-      const bool ok = Triangulieren(stueck, neu, normale);
-      if (ok ? 3 * stueck.size() != neu.size() + 6 : FlaecheFehlt(stueck, neu)) {
+      const bool zerlegt = Triangulieren(stueck, neu, normale);
+      if (zerlegt ? 3 * stueck.size() != neu.size() + 6 : FlaecheFehlt(stueck, neu)) {
         MeldungAusgeben("", "Fehler bei PolygonSchnittNeu", 2);
       }
       const size_t basis = ausVertices.size();

@@ -48,9 +48,7 @@ std::string EreignisBezeichnung(const TEreignis& ereignis) {
   if (!name.empty()) return name;
   std::string vorlage = Mehrsprachig.Text("RovuAllgStandardoperationen.UnbekanntesEr");
   if (vorlage.empty()) vorlage = "Unbekanntes Ereignis %d";
-  char puffer[160];
-  std::snprintf(puffer, sizeof puffer, vorlage.c_str(), static_cast<int>(ereignis.Er));
-  return puffer;
+  return TextFormatieren(vorlage, {std::to_string(ereignis.Er)});
 }
 
 int32_t EreignisNummer(const std::string& name) {

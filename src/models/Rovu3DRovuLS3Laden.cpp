@@ -89,11 +89,11 @@ THResult TRovu3DRovuLS3Datei::LadenMit(TVerknuepfungsParameter& parameter, int32
     auto* eigener = static_cast<TRovu3DLS3Landschaft*>(neu.get());
     std::unique_lock lesen(eigener->LeseSperre);
     // Another loader may have registered the file since the lookup above.
-    TRovu3DLS3* record = listen->LS3s->AnfordernOderHinzufuegen(neu);
-    if (record != eigener) {
+    TRovu3DLS3* vorhanden = listen->LS3s->AnfordernOderHinzufuegen(neu);
+    if (vorhanden != eigener) {
       lesen.unlock();
       neu.reset();
-      gefunden(record);
+      gefunden(vorhanden);
     } else {
       MeldungAusgeben("", TextFormatieren(Mehrsprachig.Text("Rovu3DRovuLS3Datei.Load"), {name}), 5);
       LS3 = eigener;

@@ -116,9 +116,9 @@ bool TStrecke::Lesen(const TParse& item, void* daten) {
         return true;
       }
       if (!IstKnoten(p) || p.Name != "Datei") return false;
-      TDatei datei;
-      KnotenLesen(d, [this, &datei](const TParse& q, void*) { return DateiLesen(q, datei); });
-      modul = datei.Dateiname;
+      TDatei modulDatei;
+      KnotenLesen(d, [this, &modulDatei](const TParse& q, void*) { return DateiLesen(q, modulDatei); });
+      modul = modulDatei.Dateiname;
       return true;
     });
     ModulDateien.push_back(std::move(modul));

@@ -159,6 +159,7 @@ class TStreckenelement : public TRovuXMLObjekt {
   TStrecke* Strecke = nullptr;
 
  private:
+  using TRovuXMLObjekt::InfoLesen;
   bool InfoLesen(TInfoEineRichtung& info, bool richtung, const TParse& item, void* daten);
   bool InfoSchreiben(const TInfoEineRichtung& info, void* daten);
   void ReferenzLesen(TVektorElementReferenzExternArray& liste, void* daten);

@@ -139,7 +139,7 @@ TEST_F(DemoErsteFahrt, EveryTrainStartsWithoutAWarning) {
 // state read while it is held and after it was let go.
 struct TTastenfall {
   const char* name;
-  uint16_t scancode;  // 0: a window key
+  uint8_t scancode;  // 0: a window key
   uint16_t fenstertaste;
   std::function<std::string(TDemoLauf&)> zustand;
   std::string gehalten;  // empty: not checked

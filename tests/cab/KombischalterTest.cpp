@@ -84,7 +84,7 @@ TEST(Kombischalter, APressArmsOneMoveAndDownWinsWhenBothAreDue) {
 
 TEST(Kombischalter, AZeroCommandGoesNextToTheMiddleAtOnceAndIntoItInTheStep) {
   TFstTestLauf lauf;
-  for (uint8_t kommando : {5, 10, 15, 22}) {
+  for (uint8_t kommando : {uint8_t{5}, uint8_t{10}, uint8_t{15}, uint8_t{22}}) {
     auto k = Schalter(10, 4);
     k->Position = 9;
     k->Eingabe(kGruppe, 1, 0, kommando);
@@ -120,7 +120,7 @@ TEST(Kombischalter, AxisAndAbsoluteSettingsAreLimitedToTheNotches) {
   EXPECT_EQ(k->Position, 9);
   // A controller without notches stays where it is and writes nothing.
   auto leer = Schalter(0);
-  for (uint8_t art : {7, 8}) leer->Eingabe(kGruppe, art, 500, 0);
+  for (uint8_t art : {uint8_t{7}, uint8_t{8}}) leer->Eingabe(kGruppe, art, 500, 0);
   leer->Eingabe(kGruppe, 1, 0, 5);
   EXPECT_EQ(leer->Position, 0);
   leer->Eingabe(kGruppe, kAuf, 0, 1);

@@ -89,8 +89,9 @@ class FontTest : public ::testing::Test {
     uint32_t pitch = 0;
     t.copyLevel(0, bytes, pitch);
     int n = 0;
-    for (uint32_t y = uint32_t(g[1] * t.height()); y < uint32_t(g[3] * t.height()); ++y)
-      for (uint32_t x = uint32_t(g[0] * t.width()); x < uint32_t(g[2] * t.width()); ++x) {
+    const auto b = static_cast<float>(t.width()), h = static_cast<float>(t.height());
+    for (uint32_t y = uint32_t(g[1] * h); y < uint32_t(g[3] * h); ++y)
+      for (uint32_t x = uint32_t(g[0] * b); x < uint32_t(g[2] * b); ++x) {
         uint16_t texel = 0;
         std::memcpy(&texel, &bytes[y * pitch + x * 2], 2);
         if (texel >> 12) ++n;

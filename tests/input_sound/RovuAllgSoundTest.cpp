@@ -170,7 +170,7 @@ TEST(AllgSound, ClockDrivenValuesFollowTheSimulatedTime) {
   z.zentrale.Timer->Starten((13 * 3600 + 30 * 60 + 15) / 86400.0);
   TRovuAllgSound s;
   // Each quantity drives a curve that returns the quantity itself.
-  for (uint8_t g : {16, 17, 18}) {
+  for (uint8_t g : {uint8_t{16}, uint8_t{17}, uint8_t{18}}) {
     auto a = std::make_shared<TRovuAllgSoundAbhaengigkeit>();
     a->PhysikGroesse = g;
     a->Kennfeld.Punkte = {{0, 0}, {100, 100}};

@@ -212,21 +212,21 @@ TEST_F(Sound2D, AStreamStoppedThenFreedLeavesNoNotificationOpen) {
 TEST_F(Sound2D, TextsOfTheDiagnosticsAndTheFileCheck) {
   const auto f = PcmFormat(22050, 16, 1);
   Datei("Sound/t.wav", f, Ton(f, {{1.5, 0.5}}));
-  TSoundDatenKlasse daten;
-  daten.Sounddaten = Daten("Sound\\t.wav");
-  daten.Sounddaten.PosAnlauf = 3;
-  daten.Sounddaten.PosAuslauf = 66151;
-  EXPECT_EQ(daten.Pruefen(), "Anlauf-Ende (3 in t.wav) muß ein Vielfaches von 2 sein.\r\n"
+  TSoundDatenKlasse klasse;
+  klasse.Sounddaten = Daten("Sound\\t.wav");
+  klasse.Sounddaten.PosAnlauf = 3;
+  klasse.Sounddaten.PosAuslauf = 66151;
+  EXPECT_EQ(klasse.Pruefen(), "Anlauf-Ende (3 in t.wav) muß ein Vielfaches von 2 sein.\r\n"
                              "Auslauf-Anfang (66151 in t.wav) muß ein Vielfaches von 2 sein.\r\n");
-  daten.Sounddaten.PosAnlauf = 4410;
-  daten.Sounddaten.PosAuslauf = 44100;
-  EXPECT_EQ(daten.Pruefen(), "");
-  EXPECT_EQ(daten.Eigenschaften(),
+  klasse.Sounddaten.PosAnlauf = 4410;
+  klasse.Sounddaten.PosAuslauf = 44100;
+  EXPECT_EQ(klasse.Pruefen(), "");
+  EXPECT_EQ(klasse.Eigenschaften(),
             "Sound\\t.wav\r\nnChannels : 1\r\nnSamplesPerSec : 22050\r\nnAvgBytesPerSec : 44100\r\n"
             "wBitsPerSample : 16\r\nnBlockAlign : 2\r\ncbSize : 0\r\nWaveStream.Size : 66150\r\n1.50 s\r\n"
             "Pos1 : 0.10 s\r\nPos2 : 1.00 s");
 
-  const int32_t i = verwaltung->SoundErzeugen(daten.Sounddaten);
+  const int32_t i = verwaltung->SoundErzeugen(klasse.Sounddaten);
   std::vector<std::string> liste;
   verwaltung->SoundListe(liste);
   ASSERT_EQ(liste.size(), 1u);

@@ -31,7 +31,7 @@ struct Netz {
   }
   // Evaluates elements 1..n in order with running distances.
   void Auswerten(TBuchfahrplan& b, int n, uint8_t saegezahl = 0) {
-    for (int i = 1; i <= n; ++i) b.ElementAuswerten(false, s.Element(i), true, "1234", 100.0f * i, saegezahl, 0);
+    for (int i = 1; i <= n; ++i) b.ElementAuswerten(false, s.Element(i), true, "1234", 100.0f * static_cast<float>(i), saegezahl, 0);
   }
   TStrecke s;
 };
@@ -237,9 +237,9 @@ TEST(Buchfahrplan, TimetableTimesGoToTheMatchingRows) {
   n.Auswerten(b, 3);
   b.Abschliessen({});
   std::vector<std::unique_ptr<TStwFahrplanEintrag>> fpl;
-  auto eintrag = [&](const std::string& b, double ank, double abf) {
+  auto eintrag = [&](const std::string& betrst, double ank, double abf) {
     auto e = std::make_unique<TStwFahrplanEintrag>();
-    e->Betrst = b;
+    e->Betrst = betrst;
     e->Ank = ank;
     e->Abf = abf;
     fpl.push_back(std::move(e));

@@ -296,7 +296,7 @@ TEST(Fahrtenschreiber, LongStretchesWithoutValuesArePreparedLikeShortOnes) {
     s.TextEintragHinzufuegen(FahrtTypZwangsbremsung, "x");
   }
   Messung(s, u, 2001, 2001.0f, 2001.0f, 30.0f);
-  for (int i = 1; i <= 2000; ++i) Messung(s, u, 2001 + 20 * i, 2001.0f + 60.0f * i, 10.0f);
+  for (int i = 1; i <= 2000; ++i) Messung(s, u, 2001 + 20 * i, 2001.0f + 60.0f * static_cast<float>(i), 10.0f);
   Messung(s, u, 50000, 200000.0f, 10.0f, 20.0f);
   s.Aufbereiten();
   ASSERT_EQ(s.AufbereiteteEintraege.size(), 4003u);

@@ -94,7 +94,7 @@ class RouteBuchfahrplan : public ::testing::Test {
     for (const auto& r : b.Zeilen) {
       int saege = 0;
       for (const auto& e : r->Eintraege)
-        if (auto* s = dynamic_cast<TFplEintrag_Saegelinie*>(e.get())) saege = s->FplAnzahl;
+        if (auto* linie = dynamic_cast<TFplEintrag_Saegelinie*>(e.get())) saege = linie->FplAnzahl;
       z.emplace_back(r->NameText(), saege);
     }
     return z;

@@ -289,7 +289,8 @@ class Koppelung : public ::testing::Test {
   void SetUp() override {
     std::string inhalt;
     for (int i = 1; i <= 3; ++i) {
-      inhalt += Element(i, 0, 10.0f * i, 10, 10.0f * i,
+      const float x = 10.0f * static_cast<float>(i);
+      inhalt += Element(i, 0, x, 10, x,
                         "<InfoNormRichtung><Signal Signalname=\"" + std::string(1, "ABP"[i - 1]) + "\">" +
                             Zeilen({{4, 0}, {4, -1}}) + Spalten({0}) + Zellen({1, 2}) + "</Signal></InfoNormRichtung>") +
                  "<ReferenzElemente ReferenzNr=\"" + std::to_string(i) + "\" StrElement=\"" + std::to_string(i) +

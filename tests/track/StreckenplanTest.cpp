@@ -130,7 +130,7 @@ TEST(Streckenplan, UnsetBranchDrawnFaintForItsFirst25Metres) {
     s.PlanZeichnen(&f, v);
     EXPECT_LT(v.yMax, 50);  // the hidden element does not count for the box
     std::vector<uint32_t> l;
-    for (const Aufruf& a : f.Von('L')) l.push_back(a.Farbe);
+    for (const Aufruf& aufruf : f.Von('L')) l.push_back(aufruf.Farbe);
     EXPECT_EQ(f.Von('E').size(), 1u);  // the switch
     return l;
   };

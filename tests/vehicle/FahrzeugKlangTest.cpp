@@ -112,13 +112,13 @@ class FahrzeugKlang : public ::testing::Test {
 TEST_F(FahrzeugKlang, ARidingListenerHearsTheVehicleAtItsOwnPitchAtEveryLevel) {
   fz_.ZustandSetzen(RolleSpielerzug);
   ASSERT_NE(fz_.Sounds[0]->Sound->Index, -1);
-  for (uint8_t stufe : {0, 1, 2}) EXPECT_NEAR(Gehoert(stufe), 1000.0, 10.0) << "level " << int(stufe);
+  for (uint8_t stufe : {uint8_t{0}, uint8_t{1}, uint8_t{2}}) EXPECT_NEAR(Gehoert(stufe), 1000.0, 10.0) << "level " << int(stufe);
 }
 
 TEST_F(FahrzeugKlang, ACabCameraMovesWithItsVehicleAtEveryLevel) {
   TRovu3DKamera kamera;
   fz_.Kamerahalter = std::make_unique<TRovu3DKamera*>(&kamera);
-  for (uint8_t stufe : {0, 1, 2}) {
+  for (uint8_t stufe : {uint8_t{0}, uint8_t{1}, uint8_t{2}}) {
     kamera.Zusatzvektor = {};
     fz_.AntriebBremse.Schritt.Geschwindigkeit = kV;
     fz_.Render(stufe, 0, 10, 5);

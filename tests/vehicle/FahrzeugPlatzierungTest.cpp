@@ -43,7 +43,7 @@ class TGleis {
   }
   // Three 50 m elements along x.
   void Gerade(float kr = 0, float ueberhoehung = 0) {
-    for (int i = 0; i < 3; ++i) Element({50.0f * i, 0, 0}, {50.0f * (i + 1), 0, 0}, kr, ueberhoehung);
+    for (float i = 0; i < 3; ++i) Element({50.0f * i, 0, 0}, {50.0f * (i + 1), 0, 0}, kr, ueberhoehung);
   }
   TGleisPosition Position(size_t i, float x) { return {{x, 0, 0}, elemente_[i].get(), true}; }
   std::vector<std::unique_ptr<TStreckenelement>>& Elemente() { return elemente_; }
@@ -185,7 +185,7 @@ TEST_F(PlatzierungTest, HeadingStepIsTakenTheShortWayRound) {
   // Two tracks running west, just north and just south of the x axis: their
   // headings lie either side of +-pi.
   TGleis nord, sued;
-  for (int i = 0; i < 3; ++i) {
+  for (float i = 0; i < 3; ++i) {
     nord.Element({-50.0f * i, 2.0f * i, 0}, {-50.0f * (i + 1), 2.0f * (i + 1), 0});
     sued.Element({-50.0f * i, -2.0f * i, 0}, {-50.0f * (i + 1), -2.0f * (i + 1), 0});
   }
@@ -273,7 +273,7 @@ TEST_F(PlatzierungTest, ReleasingTheFrameHandsItBackToTheScene) {
 
 TEST_F(PlatzierungTest, DownhillForceFromTheHeightOfTheTwoEnds) {
   // Rising 1 in 10.
-  for (int i = 0; i < 3; ++i) gleis_.Element({50.0f * i, 0, 5.0f * i}, {50.0f * (i + 1), 0, 5.0f * (i + 1)});
+  for (float i = 0; i < 3; ++i) gleis_.Element({50.0f * i, 0, 5.0f * i}, {50.0f * (i + 1), 0, 5.0f * (i + 1)});
   gd_->Masse = 10000;
   auto auf = [&](float x) { return TGleisPosition{{x, 0, x / 10}, gleis_.Elemente()[1].get(), true}; };
   fz_.FrameErzeugen(auf(90), auf(70), "");

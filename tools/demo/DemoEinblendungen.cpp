@@ -23,12 +23,13 @@ bool Bild(const std::string& ordner, const char* name, uint32_t groesse,
   for (uint32_t y = 0; y < groesse; ++y) {
     for (uint32_t x = 0; x < groesse; ++x) {
       // Coordinates 0..1 at the pixel centres.
-      const Farbe f = pixel((x + 0.5f) / groesse, (y + 0.5f) / groesse);
+      const float g = static_cast<float>(groesse);
+      const Farbe f = pixel((static_cast<float>(x) + 0.5f) / g, (static_cast<float>(y) + 0.5f) / g);
       uint8_t* p = &daten[(static_cast<size_t>(y) * groesse + x) * 4];
       p[0] = f & 0xFF;
       p[1] = (f >> 8) & 0xFF;
       p[2] = (f >> 16) & 0xFF;
-      p[3] = f >> 24;
+      p[3] = static_cast<uint8_t>(f >> 24);
     }
   }
   bild.levels.push_back(std::move(daten));

@@ -186,7 +186,7 @@ bool TFormSimHauptfenster::LinkAusfuehren(const QString& ziel) {
   const QFileInfo datei(ziel);
   if (!ziel.isEmpty() && datei.isFile()) return true;
   QString befehl = ziel;
-  const int trenner = std::max(befehl.lastIndexOf('/'), befehl.lastIndexOf('\\'));
+  const qsizetype trenner = std::max(befehl.lastIndexOf('/'), befehl.lastIndexOf('\\'));
   if (trenner >= 0) befehl = befehl.mid(trenner + 1);
   if (befehl == QLatin1String("starten")) {
     AktionAusfuehren("Action_Simulation_Start");

@@ -275,7 +275,7 @@ void TFormSimHauptfenster::DreiDAusfuehren(bool fortsetzen) {
       // Borderless over the chosen monitor.
       if (menuBar()->isVisible()) AktionAusfuehren("Action_Konfig_MenueAusblenden");
       const QList<QScreen*> monitore = QGuiApplication::screens();
-      const int n = static_cast<int>(std::min<uint32_t>(SimEinstellungen->PseudoMonitor, monitore.size() - 1));
+      const int n = static_cast<int>(std::min<qsizetype>(SimEinstellungen->PseudoMonitor, monitore.size() - 1));
       const QRect r = monitore.isEmpty() ? alteGeometrie : monitore[n]->geometry();
       setWindowFlags(alteFlags | Qt::FramelessWindowHint);
       setGeometry(r.adjusted(0, 0, -1, -1));

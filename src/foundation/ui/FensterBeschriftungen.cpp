@@ -91,12 +91,12 @@ void FensterZeilen(const QWidget* fenster, std::vector<std::string>& zeilen) {
     } else if (const auto* box = qobject_cast<const QGroupBox*>(o)) {
       zeile(o, "Caption", box->title());
     } else if (qobject_cast<const QLineEdit*>(o)) {
-      if (const QLabel* label = beschriftung.value(o)) zeile(o, "Caption", label->text());
+      if (const QLabel* zu = beschriftung.value(o)) zeile(o, "Caption", zu->text());
     } else if (const auto* gruppe = qobject_cast<const QButtonGroup*>(o)) {
       if (!IstRadioGruppe(gruppe)) continue;
-      const auto* box = qobject_cast<const QGroupBox*>(gruppe->parent());
-      zeile(o, "Caption", box ? box->title() : QString());
-      for (const QAbstractButton* knopf : gruppe->buttons()) zeile(o, "Item", knopf->text());
+      const auto* rahmen = qobject_cast<const QGroupBox*>(gruppe->parent());
+      zeile(o, "Caption", rahmen ? rahmen->title() : QString());
+      for (const QAbstractButton* k : gruppe->buttons()) zeile(o, "Item", k->text());
     } else if (const auto* aktion = qobject_cast<const QAction*>(o)) {
       zeile(o, "Caption", aktion->text());
       const QString hinweis = AktionsHinweis(aktion);

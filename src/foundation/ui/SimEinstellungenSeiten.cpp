@@ -181,7 +181,7 @@ void TFormSimEinstellungen::SeiteUebernehmen(TSimEinstellungenSeite seite) {
       auswahl(ComboBoxAufloesung, e_.Aufloesung);
       auswahl(ComboBoxMultisampling, e_.Multisampling);
       auswahl(ComboBoxzBuffer, e_.zBuffer);
-      for (uint8_t modus : {0, 3, 2, 1}) {
+      for (uint8_t modus : {uint8_t{0}, uint8_t{3}, uint8_t{2}, uint8_t{1}}) {
         if (RadioVollbild[modus]->isChecked()) {
           e_.VollbildModus = modus;
           break;

@@ -105,11 +105,11 @@ TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern) : QDialog(eltern) {
   Verwaltung.TastenSteuerelement = [this](int32_t sc) { return TastenSteuerelementSuchen(sc); };
   Verwaltung.InfoAnzeige = [this](const std::string& t) { LabelBericht->setText(QString::fromStdString(t)); };
   Verwaltung.JoystickEinrichten = [this](TJoystick& j, size_t n) {
-    auto* seite = new QWidget;
-    seite->setObjectName(QStringLiteral("Tab%1").arg(n));
-    auto* frame = new TFrameJoystick(seite, static_cast<int>(n));
-    (new QVBoxLayout(seite))->addWidget(frame);
-    JoystickSeiten->addTab(seite, QString::fromStdString(j.Bezeichnung()));
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("Tab%1").arg(n));
+    auto* frame = new TFrameJoystick(tab, static_cast<int>(n));
+    (new QVBoxLayout(tab))->addWidget(frame);
+    JoystickSeiten->addTab(tab, QString::fromStdString(j.Bezeichnung()));
     frame->Binden(j);
     JoystickFrames.push_back(frame);
   };

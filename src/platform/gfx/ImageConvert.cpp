@@ -125,7 +125,7 @@ std::vector<uint8_t> encodeLevel(Format format, const ArgbPixels& in) {
       rgba[4 * i] = (c >> 16) & 0xFF;
       rgba[4 * i + 1] = (c >> 8) & 0xFF;
       rgba[4 * i + 2] = c & 0xFF;
-      rgba[4 * i + 3] = c >> 24;
+      rgba[4 * i + 3] = static_cast<uint8_t>(c >> 24);
     }
     squish::CompressImage(rgba.data(), static_cast<int>(in.width), static_cast<int>(in.height), d,
                           squishFlags(format));
@@ -139,7 +139,7 @@ std::vector<uint8_t> encodeLevel(Format format, const ArgbPixels& in) {
     const uint32_t bpp = bytesPerUnit(format);
     for (size_t i = 0; i < n; ++i) {
       const uint32_t c = in.pixels[i];
-      const uint8_t a = c >> 24, r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+      const uint8_t a = static_cast<uint8_t>(c >> 24), r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
       uint8_t* q = d + i * bpp;
       switch (format) {
         case Format::A8R8G8B8:

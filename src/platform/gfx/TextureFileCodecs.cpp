@@ -257,7 +257,7 @@ bool encodePicture(Encoding encoding, const ArgbPixels& pixels, bool alpha, std:
     d[0] = (c >> 16) & 0xFF;
     d[1] = (c >> 8) & 0xFF;
     d[2] = c & 0xFF;
-    if (alpha) d[3] = c >> 24;
+    if (alpha) d[3] = static_cast<uint8_t>(c >> 24);
   }
   out.clear();
   const auto sink = [](void* context, void* bytes, int size) {

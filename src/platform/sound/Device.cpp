@@ -158,7 +158,7 @@ std::unique_ptr<Buffer> Device::createBuffer(const BufferDesc& desc, std::string
   }
   auto l = core_->lock();
   const ALenum alFormat = formatFor(f);
-  if (alFormat == AL_NONE || alFormat == 0) {
+  if (alFormat == AL_NONE) {
     error = std::to_string(f.channels) + " channels of " + std::to_string(f.bitsPerSample) + " bits are not played";
     return nullptr;
   }

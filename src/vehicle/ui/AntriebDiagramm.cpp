@@ -69,10 +69,10 @@ void DiagrammZeichnen(TAntriebsmodellBasis& a, int art, QPainter& p, int w, int 
   // lines than the picture has pixels could not be told apart, so a map
   // reaching absurd speeds gets none.
   if (b.xmax > 0 && static_cast<double>(b.xmax) * 3.6 / 10 < w) {
-    for (int kmh = 0; kmh / 3.6f <= b.xmax; kmh += 10) {
+    for (int kmh = 0; static_cast<float>(kmh) / 3.6f <= b.xmax; kmh += 10) {
       const bool fuenfzig = kmh % 50 == 0;
       p.setPen(QPen(fuenfzig ? kGrau : kHellgrau, 1));
-      const int x = DiagrammPunkt(b, kmh / 3.6f, 0, w, h).x();
+      const int x = DiagrammPunkt(b, static_cast<float>(kmh) / 3.6f, 0, w, h).x();
       p.drawLine(x, 0, x, h);
       if (fuenfzig) p.drawText(x + 2, h - 12, Prozent(kmh));
     }
@@ -103,7 +103,7 @@ void DiagrammZeichnen(TAntriebsmodellBasis& a, int art, QPainter& p, int w, int 
     QPolygon linie;
     for (int j = 0; j <= kPunkte; ++j) {
       const float v = static_cast<float>(j) / kPunkte * b.xmax;
-      linie << DiagrammPunkt(b, v, DiagrammWert(a, art, v, i / 10.0f), w, h);
+      linie << DiagrammPunkt(b, v, DiagrammWert(a, art, v, static_cast<float>(i) / 10.0f), w, h);
     }
     if (b.xmax > 0) p.drawPolyline(linie);
   }

@@ -262,9 +262,9 @@ TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& k, QWidget* elte
       return true;
     };
     v.Funktion = [w](float x) { return w->Wert(x); };
-  } else if (auto* b = dynamic_cast<TDynBremseElektrReihenschluss*>(&k)) {
+  } else if (auto* r = dynamic_cast<TDynBremseElektrReihenschluss*>(&k)) {
     auto w = std::make_shared<TVorschlagReihenschlussBremse>();
-    v.Vorauswahl = [b, w, eltern, geaendert](float& von, float& bis, int32_t& punkte, int32_t& stufen) {
+    v.Vorauswahl = [r, w, eltern, geaendert](float& von, float& bis, int32_t& punkte, int32_t& stufen) {
       TFormVorauswahlReihenschlussbremse d(eltern);
       d.EditLeistung->setText(Z(w->LeistungKW));
       d.EditVMax->setText(Z(w->vMaxKmh));
@@ -274,9 +274,9 @@ TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& k, QWidget* elte
       d.EditWiderstand->setText(Z(w->Widerstand));
       d.EditBlindwiderstand->setText(Z(w->Blindwiderstand));
       d.StromsystemWaehlen(w->Stromsystem, true);
-      d.CheckFremderregt->setChecked(b->Fremderregt);
+      d.CheckFremderregt->setChecked(r->Fremderregt);
       if (!d.Zeigen()) return false;
-      w->Stromsystem = d.GewaehltesStromsystem(b->Volt);
+      w->Stromsystem = d.GewaehltesStromsystem(r->Volt);
       w->Fremderregt = d.CheckFremderregt->isChecked();
       w->LeistungKW = d.EditLeistung->GetSingle();
       w->vMaxKmh = d.EditVMax->GetSingle();
@@ -285,7 +285,7 @@ TKennfeldVorschlag DynBremseVorschlag(TFahrzeugBasisKomponente& k, QWidget* elte
       w->MaxSpannung = d.EditMaxSpannung->GetSingle();
       w->Widerstand = d.EditWiderstand->GetSingle();
       w->Blindwiderstand = d.EditBlindwiderstand->GetSingle();
-      VorschlagUebernehmen(*w, *b, geaendert, von, bis, punkte, stufen);
+      VorschlagUebernehmen(*w, *r, geaendert, von, bis, punkte, stufen);
       return true;
     };
     v.Funktion = [w](float x) { return w->Wert(x); };

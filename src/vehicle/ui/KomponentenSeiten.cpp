@@ -127,8 +127,8 @@ void TFahrzeugEditorSeiten::SeitenErzeugen(TFahrzeugBasisKomponente& k, const TE
     Seite("Elektrischer Antrieb", new TFrameRovuAntriebsmodellElektrisch(*e, w));
     if (auto* m = dynamic_cast<TDrehstrommotor*>(e->Motor.get())) {
       Seite(QText(m->Bezeichnung()), new TFrameRovuDrehstrommotor(*m, e, w));
-    } else if (auto* m = dynamic_cast<TReihenschlussmotor*>(e->Motor.get())) {
-      Seite(QText(m->Bezeichnung()), new TFrameRovuReihenschlussmotor(*m, e, w));
+    } else if (auto* r = dynamic_cast<TReihenschlussmotor*>(e->Motor.get())) {
+      Seite(QText(r->Bezeichnung()), new TFrameRovuReihenschlussmotor(*r, e, w));
     }
   }
   if (auto* e = dynamic_cast<TAntriebsmodellEinfach*>(antrieb)) {

@@ -10,7 +10,7 @@ namespace {
 
 // The proposal voltages of the current systems; the brakes propose half.
 float Motorspannung(int system) { return float(MaxMotorspannungen[size_t(system)]); }
-float HalbeMotorspannung(int system) { return MaxMotorspannungen[size_t(system)] / 2.0f; }
+float HalbeMotorspannung(int system) { return Motorspannung(system) / 2.0f; }
 
 }  // namespace
 

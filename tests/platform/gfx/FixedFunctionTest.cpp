@@ -142,7 +142,8 @@ TEST_F(GfxTest, EachTextureStageOperation) {
     drawFullQuad(diffuse);
     const Color got = pixel(10, 10);
     auto channel = [&](int tc, int dc, int fc) {
-      return to8(c.expect(tc / 255.0f, dc / 255.0f, fc / 255.0f, ta, da, fa));
+      const auto anteil = [](int x) { return static_cast<float>(x) / 255.0f; };
+      return to8(c.expect(anteil(tc), anteil(dc), anteil(fc), ta, da, fa));
     };
     EXPECT_RGB_NEAR(got, channel(t.r, d.r, f.r), channel(t.g, d.g, f.g), channel(t.b, d.b, f.b), 2);
     EXPECT_NEAR(rgba(got).a, channel(t.a, d.a, f.a), 2) << "alpha";

@@ -126,6 +126,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TFall{"Gueterwagen.fzg", "Variante (Gs 300, Gedeckter Güterwagen grau", "Farbgebung", "hellgrau",
                             "Farbgebung=\"hellgrau\""},
                       TFall{"Rollgeraeusch.fzg", "", "Max-Radius [m]", "250", "MaxRadius=\"250\""}),
-    [](const auto& info) { return std::string(info.param.datei).substr(0, std::string(info.param.datei).size() - 4); });
+    [](const auto& fall) { return std::string(fall.param.datei).substr(0, std::string(fall.param.datei).size() - 4); });
 
 }  // namespace
