@@ -116,7 +116,6 @@ void TIndusiAnalog::Ueberwachen(TFstSchritt& schritt) {
   }
   const bool automatisch = Automatisch(schritt.Autopilot, kAutomatischWachsam);
   const float dt = TFahrzeugUmgebung::Framezeit();
-  // A count that ends exactly on 0 is in time; any step below it is not.
   if (Quittierzeit < 0) {
     ZwangsbremsungSetzen(ZwangsbremsungWachsam, Mehrsprachig.Text("RovuPZB_IndusiBasis.IndusiWachsam"));
     Quittierzeit = 0;
@@ -128,6 +127,10 @@ void TIndusiAnalog::Ueberwachen(TFstSchritt& schritt) {
   if (Quittierzeit > 0) {
     if (automatisch) Wachsam = true;
     Quittierzeit -= dt;
+    // A count that reaches 0 has run out as well: with a step that divides
+    // the 4 s exactly it would otherwise stop on 0, and a driver who never
+    // acknowledged would never be braked.
+    if (Quittierzeit <= 0) Quittierzeit = -1;
   }
   // The time runs out in the step that takes it to 0 or below: a time that
   // ended exactly on 0 would otherwise never be checked, and its lamp would
