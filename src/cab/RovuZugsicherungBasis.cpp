@@ -32,6 +32,14 @@ void TZugsicherungBasis::GeaendertZuruecksetzen() {
 }
 
 uint32_t TZugsicherungBasis::KnotenLesen(void* daten, const TXMLLeseHandler& handler) {
+  // The function's own element reads its name; what its children read
+  // (embedded objects read through here too) leaves the name alone.
+  if (FKnotentiefe == 0) {
+    ++FKnotentiefe;
+    const uint32_t ergebnis = TFstFunktionBasis::KnotenLesen(daten, handler);
+    --FKnotentiefe;
+    return ergebnis;
+  }
   const std::string name = Name;
   const uint32_t ergebnis = TFstFunktionBasis::KnotenLesen(daten, handler);
   Name = name;

@@ -104,4 +104,7 @@ class TZugsicherungBasis : public TFstFunktionBasis {
  protected:
   // The blink phase at the simulated time.
   void BlinkphaseBerechnen();
+
+ private:
+  int32_t FKnotentiefe = 0;  // elements being read: 1 the function's own
 };

@@ -7,6 +7,7 @@
 
 #include "FstTestLauf.h"
 #include "MeldungsMitschnitt.h"
+#include "TempDir.h"
 #include "cab/RovuMelderBasis.h"
 #include "cab/RovuPZB_IndusiI54.h"
 #include "cab/RovuZeigerinstrumentBasis.h"
@@ -564,6 +565,88 @@ TEST(IndusiRelais, TrainTypeLampsNeedAChargedBrakePipe) {
   j.pzb.GroessenUebernehmen({}, 37);
   j.Schritt(0, 5);
   EXPECT_EQ(z.Wert, 0);
+}
+
+// ---- in the cab ----
+
+TEST(ZugsicherungImFuehrerstand, CabFilesCreateTheKindsAndTheCabPassesItsOperationsOn) {
+  TFstTestLauf lauf;
+  TFuehrerstand fst;
+  lauf.Laden(fst,
+             "<IndusiI54 LMZugart=\"Z\" LM1000Hz=\"L54\"/>\n<PZB60 FktName=\"PZB\" SchalterWachsam=\"W\" "
+             "SchalterFrei=\"F\" SchalterBefehl=\"B\" LM1000Hz=\"L\" LMZugartO=\"O\" LMZugartM=\"M\" Sprachausgabe=\"1\">"
+             "<SoundIndusiHupe><Datei Dateiname=\"Sound\\hupe.wav\"/></SoundIndusiHupe></PZB60>\n"
+             "<IndusiI60/>\n<IndusiI60M/>\n<IndusiI60DR Zugarten=\"6\"/>\n");
+  ASSERT_EQ(fst.Funktionen.size(), 5u);
+  auto* i54 = dynamic_cast<TIndusiI54*>(fst.Funktionen[0].get());
+  auto* pzb60 = dynamic_cast<TPZB60*>(fst.Funktionen[1].get());
+  ASSERT_TRUE(i54 && pzb60);
+  EXPECT_TRUE(dynamic_cast<TIndusiI60M*>(fst.Funktionen[3].get()));
+  EXPECT_EQ(i54->Name, "Indusi I54");
+  EXPECT_EQ(i54->NameLMZugart, "Z");
+  EXPECT_EQ(pzb60->Name, "PZB");
+  EXPECT_EQ(pzb60->NameLMZugart[1], "M");
+  EXPECT_TRUE(pzb60->Sprachausgabe);
+  ASSERT_TRUE(pzb60->Hupe);
+  EXPECT_EQ(pzb60->Hupe->Sounddaten.Datei.Dateiname, "Sound\\hupe.wav");
+  EXPECT_EQ(pzb60->Tastaturzuordnung, 15);
+
+  // Every function's enabled types, one after the other into the same list:
+  // the last one stands.
+  TTextListe liste;
+  fst.ZugartenAuflisten(liste);
+  EXPECT_EQ(liste, (TTextListe{"O"}));
+
+  TFahrtenschreiber schreiber;
+  TStreckenvorschau vorschau;
+  TIndusiLZBParameter daten;
+  daten.BRA = 9;
+  fst.ZugdatenSetzen("U", daten, &schreiber, 200, &vorschau, 0, true);
+  EXPECT_EQ(i54->Zugart, ZugartU);
+  EXPECT_EQ(pzb60->Zugart, ZugartM);
+  lauf.Schritt(0.1f);
+  fst.GroessenUebergeben({}, 35);
+  fst.Berechnen(20, 20, 5, 0, &vorschau, false);
+  fst.EreignisVerarbeiten({2000, 0, ""});
+  EXPECT_EQ(fst.ZugsicherungStatustext(), "Indusi 2000 Hz\r\nIndusi 2000 Hz\r\nIndusi 2000 Hz\r\nIndusi 2000 Hz\r\n"
+                                          "Indusi 2000 Hz\r\n");
+  EXPECT_EQ(fst.Zwangsbremsgrund(), "Indusi 2000 Hz");
+  EXPECT_EQ(schreiber.Eintraege.size(), 5u);
+  TBediendaten bd;
+  fst.BediendatenErmitteln(bd);
+  EXPECT_EQ(bd.Zwangsbremsung, 1);
+  // Befehl from the keyboard reaches every kind.
+  fst.EingabeVerteilen(15, AktionAuf, 0, PZBBefehlDown);
+  EXPECT_TRUE(i54->Befehl && pzb60->Befehl);
+
+  // The trainer switches protection off; the next step takes it.
+  fst.ZugsicherungSchalten(1);
+  fst.Berechnen(0, 0, 5, 0, &vorschau, false);
+  EXPECT_EQ(i54->Zustand, ZugsicherungAus);
+  fst.ZugsicherungSchalten(2);
+  fst.Berechnen(0, 0, 5, 0, &vorschau, false);
+  EXPECT_EQ(pzb60->Zustand, ZugsicherungInBetrieb);
+
+  // A desk's train data: the type changes where it is enabled.
+  TIndusiLZBParameter pult;
+  pult.Zugart = ZugartO;
+  fst.ZugsicherungsparameterSetzen(pult);
+  EXPECT_EQ(pzb60->Zugart, ZugartO);
+  EXPECT_EQ(i54->Zugart, ZugartU);
+  EXPECT_TRUE(pzb60->VollSenden);
+
+  // Written and read again, the file is the same.
+  ASSERT_EQ(fst.SpeichernDatei(Datenverzeichnis, "kopie.ftd", nullptr), XMLErgebnisOK);
+  TFuehrerstand zweiter;
+  zweiter.DateiLaden("kopie.ftd");
+  ASSERT_EQ(zweiter.SpeichernDatei(Datenverzeichnis, "kopie2.ftd", nullptr), XMLErgebnisOK);
+  const std::string text = testsupport::readFile(lauf.Ordner / "kopie.ftd");
+  EXPECT_EQ(text, testsupport::readFile(lauf.Ordner / "kopie2.ftd"));
+  for (const char* teil : {"<IndusiI54 LMZugart=\"Z\" LM1000Hz=\"L54\"", "<PZB60 LMZugartO=\"O\" LMZugartM=\"M\"",
+                           "SchalterWachsam=\"W\"", "Sprachausgabe=\"1\"", "<SoundIndusiHupe", "<IndusiI60M",
+                           "<IndusiI60DR Zugarten=\"6\""}) {
+    EXPECT_NE(text.find(teil), std::string::npos) << teil << "\n" << text;
+  }
 }
 
 }  // namespace
