@@ -7,11 +7,6 @@
 #include "foundation/RovuRunden.h"
 #include "run/Fahrtenschreiber.h"
 
-namespace {
-// The speed recorder's entry kind of a forced braking.
-constexpr uint8_t kEintragZwangsbremsung = 3;
-}  // namespace
-
 TZugsicherungBasis::TZugsicherungBasis() {
   Bildindex = 8;
   Tastaturzuordnung = 15;  // "Tast_Zugsicherung"
@@ -50,7 +45,7 @@ void TZugsicherungBasis::ZwangsbremsungSetzen(uint16_t code, const std::string& 
   if (code != Zwangsbremscode) GeaendertSetzen(true);
   Zwangsbremscode = code;
   Grund = grund;
-  if (Fahrtenschreiber) Fahrtenschreiber->TextEintragHinzufuegen(kEintragZwangsbremsung, grund);
+  if (Fahrtenschreiber) Fahrtenschreiber->TextEintragHinzufuegen(FahrtTypZwangsbremsung, grund);
 }
 
 void TZugsicherungBasis::ZwangsbremsungLoesen() {

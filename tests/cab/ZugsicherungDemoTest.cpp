@@ -87,7 +87,7 @@ class ZugsicherungDemo : public ::testing::Test {
   void Taste(uint8_t kommando) { fst->EingabeVerteilen(15, AktionAuf, 0, kommando); }
   size_t Zwangsbremsungen() const {
     size_t n = 0;
-    for (const auto& e : z.Fahrtenschreiber->Eintraege) n += e->FahrtTyp == 3;
+    for (const auto& e : z.Fahrtenschreiber->Eintraege) n += e->FahrtTyp == FahrtTypZwangsbremsung;
     return n;
   }
   float Hll() const { return z.SteuerndesFahrzeug()->AntriebBremse.DruckHll(); }

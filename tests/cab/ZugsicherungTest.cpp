@@ -207,7 +207,7 @@ TEST(ZugsicherungBasis, ForcedBrakingMarksAChangedCodeAndEntersEveryReason) {
   EXPECT_EQ(i.pzb.Zwangsbremsgrund(), "zweiter");
   EXPECT_EQ(i.pzb.Statustext(), "zweiter\r\n");
   ASSERT_EQ(i.schreiber.Eintraege.size(), 2u);
-  EXPECT_EQ(i.schreiber.Eintraege[1]->FahrtTyp, 3);
+  EXPECT_EQ(i.schreiber.Eintraege[1]->FahrtTyp, FahrtTypZwangsbremsung);
   EXPECT_EQ(i.schreiber.Eintraege[1]->FahrtText, "zweiter");
   TBediendaten bd;
   i.pzb.BediendatenSchreiben(bd);
