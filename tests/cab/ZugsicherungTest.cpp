@@ -144,7 +144,7 @@ TEST(Zugsicherungsdaten, AValueAboveSixteenBitsIsReportedAndTheRestOfTheFileRead
 TEST(Zugsicherungsprozess, MarginsAndTheEndOfCabSignallingAsNoLimit) {
   struct {
     float vSoll, zuschlagKmh;
-  } const faelle[] = {{33.32f, 8.75f}, {33.34f, 11.75f}, {44.43f, 11.75f}, {44.44f, 15},
+  } const faelle[] = {{33.32f, 8.75f}, {33.33f, 11.75f}, {44.43f, 11.75f}, {44.44f, 15},
                       {55.55f, 15},    {55.56f, 18.75f}, {66.67f, 20}};
   for (const auto& f : faelle) {
     EXPECT_NEAR(TLZBProzess::Ueberwachungsgeschwindigkeit(f.vSoll), f.vSoll + f.zuschlagKmh * kmh, 1e-4) << f.vSoll;
