@@ -30,6 +30,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "track/Rovu3GleisPosition.h"
 #include "track/Rovu3Strecke.h"
+#include "track/Signal.h"
 #include "track/StwFahrstrasse.h"
 
 namespace {
@@ -127,6 +128,20 @@ void Weiche(TStwFahrstrasse& f, TPunkt ref, int32_t lage) {
   f.FahrstrWeiche.push_back(w);
 }
 
+// The column of the signal `name` that expects `v` (m/s, -1 proceed): a
+// signal merged from a main and a distant signal orders its columns by its
+// templates, not as the plain distant signal does.
+int32_t SpalteFuer(const TStrecke& s, const char* ort, const char* name, float v) {
+  TSignal* sig = nullptr;
+  TStreckenelement* e = nullptr;
+  bool r = true;
+  if (!s.SignalSuchen(ort, name, sig, e, r)) return -1;
+  for (size_t i = 0; i < sig->Spalten.size(); ++i) {
+    if (sig->Spalten[i] == v) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
 // Loads a module twice: one copy is linked to find the way; the other,
 // unlinked, keeps its links into the other module and is saved.
 bool ModulLaden(const char* modul, TStrecke& weg, TStrecke& s) {
@@ -177,7 +192,8 @@ bool NordheimSchreiben(const std::string& ordner) {
   Referenz(s, 34, {block[1], true}, 6, "Signalhaltfall 12");
 
   // Rows of the demo main signals: 1 proceed, 2 40 km/h; columns of the
-  // distant signals: 1 expect proceed, 2 expect 40 km/h.
+  // distant signals and the 500 Hz magnets: 1 expect proceed, 2 expect
+  // 40 km/h (A's, merged, are looked up).
   TStwFahrstrasse& e = Fahrstrasse(s, "F-Gleis1", "Suedtal - Nordheim", N(10), N(14), {N(21), N(20)});
   Weiche(e, N(5), 1);
   Hsig(e, N(10), 2);
@@ -194,14 +210,17 @@ bool NordheimSchreiben(const std::string& ordner) {
 
   TStwFahrstrasse& d = Fahrstrasse(s, "12-Suedtal", "Nordheim - Suedtal", N(12), N(1), {N(24)});
   Hsig(d, N(12), 1);
-  Vsig(d, N(11), 1);
+  // A shows 12's aspect: proceed.
+  const int32_t aFahrt = SpalteFuer(weg, "Nordheim", "A", -1);
+  if (aFahrt < 0) return false;
+  Vsig(d, N(11), aFahrt);
   Vsig(d, N(15), 1);
   d.FahrstrSigHaltfall.push_back(Ref(N(34)));
   d.FahrstrAufloesung.push_back(Ref(N(1)));
 
   TStwFahrstrasse& b = Fahrstrasse(s, "12-A", "Nordheim - Suedtal", N(12), S(10), {N(24), S(20)});
   Hsig(b, N(12), 1);
-  Vsig(b, N(11), 1);
+  Vsig(b, N(11), aFahrt);
   Vsig(b, N(15), 1);
   b.FahrstrSigHaltfall.push_back(Ref(N(34)));
   b.FahrstrAufloesung.push_back(Ref(S(30)));
