@@ -72,7 +72,7 @@ TEST_F(DemoFuehrerstand, TheLocomotivesKeysReachItsVehicle) {
   testsupport::MeldungsMitschnitt meldungen;
   TFahrzeug lok;
   TFuehrerstand& fst = Laden(lok, "Elektrolok.fzg");
-  EXPECT_EQ(fst.Funktionen.size(), 12u);
+  EXPECT_EQ(fst.Funktionen.size(), 13u);
   EXPECT_EQ(meldungen.Anzahl(), 0u) << meldungen.Eintraege().front().text;
 
   TEingabegeraeteVerwaltung geraete;

@@ -9,6 +9,8 @@
 // Both cabs have the demo panel (DemoFstPult.h) and a view ahead; the
 // sander's lamp on the panel is also its switch, and a text indicator shows
 // the value of the last track event on the panel's digit.
+// The locomotive carries a relay Indusi I60 on group 15 (Wachsam, Frei,
+// Befehl) with its 1000 Hz and train-type lamps on the panel and its horn.
 // Brake levers count their notches from full braking upwards, so that the
 // layout's "Lösen" (an upward input) releases.
 #include <memory>
@@ -18,6 +20,7 @@
 
 #include "DemoArten.h"
 #include "DemoFstPult.h"
+#include "cab/RovuPZB_IndusiI54.h"
 #include "cab/RovuFstFunktionTextmelder.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
@@ -109,6 +112,16 @@ std::unique_ptr<TFstFunktionTextmelder> Textmelder() {
   return t;
 }
 
+std::unique_ptr<TIndusiI60> Indusi() {
+  auto i = std::make_unique<TIndusiI60>();
+  i->NameLM1000Hz = kLampePZB1000Hz;
+  i->NameLMZugart = {kLampePZBO, kLampePZBM, kLampePZBU};
+  i->Hupe = std::make_unique<TSoundDatenKlasse>();
+  i->Hupe->Sounddaten.Datei.Dateiname = "Sound\\Demo\\IndusiHupe.wav";
+  i->Hupe->Sounddaten.Lautstaerke = 0.7f;
+  return i;
+}
+
 void Ansichten(TFuehrerstand& fst, TPultArt art) {
   fst.Grafiken.push_back(DemoPult(art));
   fst.Grafiken.push_back(DemoStreckenblick());
@@ -142,6 +155,7 @@ bool Elektrolok(const std::string& ordner) {
   f.push_back(Pfeife());
   f.push_back(Individuell("Zugbeleuchtung", 22));
   f.push_back(Textmelder());
+  f.push_back(Indusi());
   Ansichten(fst, TPultArt::Elektrolok);
   return Speichern(fst, ordner, "Elektrolok.ftd", "Führerstand der Demo-Elektrolok");
 }
@@ -175,6 +189,7 @@ bool Triebwagen(const std::string& ordner) {
 
 bool DemoFuehrerstaendeSchreiben(const std::string& ordner) {
   bool ok = WaveSchreiben(ordner, "Pfeife.wav", 370.0, false);
+  ok = WaveSchreiben(ordner, "IndusiHupe.wav", 1000.0, false) && ok;
   ok = DemoFstBilderSchreiben(ordner) && ok;
   ok = Elektrolok(ordner) && ok;
   ok = Triebwagen(ordner) && ok;

@@ -26,6 +26,8 @@
 #include "TempDir.h"
 #include "app/ui/SimHauptfensterForm.h"
 #include "cab/RovuFuehrerstand.h"
+#include "cab/RovuFuehrerstandsgrafik.h"
+#include "cab/RovuPZB_IndusiI54.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
@@ -650,6 +652,73 @@ TEST_F(Fahrt, TheCabPictureSitsAsItsScalingModeSaysWithABlackMargin) {
   EXPECT_DOUBLE_EQ(Anteil(nachText, rechts, IstSchwarz), 1.0) << "the cheat line stayed";
   EXPECT_GT(Anteil(nachText, pult, IstPult), 0.30);
   EXPECT_FALSE(mitText.isNull());
+}
+
+// A lit yellow lamp on the desk (dimmed by the cab's daylight at most a little).
+bool IstGelbeLampe(QRgb p) { return qRed(p) > 150 && qGreen(p) > 110 && qBlue(p) < 90; }
+
+// The locomotive's Indusi on the desk: a 1000 Hz magnet passed, the driver
+// acknowledges with the demo layout's Wachsam key (Num Enter), the 1000 Hz
+// lamp on the panel lights and no forced braking follows.
+TEST_F(Fahrt, TheIndusiLampLightsOnTheDeskAndWachsamKeepsTheTrainFree) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
+  constexpr quint32 KeyKpEnter = 96;
+  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  TZug* rb = fenster->GewaehlterZug;
+  const auto fuehrerstand = [this] { return dynamic_cast<TFuehrerstand*>(Steuerung().Fuehrerstand()); };
+  const auto indusi = [&]() -> TIndusiI60* {
+    TFuehrerstand* fst = fuehrerstand();
+    if (!fst) return nullptr;
+    for (const auto& f : fst->Funktionen) {
+      if (auto* i = dynamic_cast<TIndusiI60*>(f.get())) return i;
+    }
+    return nullptr;
+  };
+  QRect lampe;
+  QImage vorher, nachher;
+  bool wachsamGehalten = false;
+  uint16_t codeNachher = 99;
+  double simMagnet = 0;
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  BisImFuehrerstand(ablauf, *rb);
+  Tippen(ablauf, "vorwärts", Qt::Key_PageUp, KeyPageUp);
+  ablauf
+      .Wenn("in Betrieb", [&] { return indusi() && indusi()->Zustand == ZugsicherungInBetrieb; },
+            [&] {
+              TFuehrerstand& fst = *fuehrerstand();
+              for (const auto& e : fst.AktuelleGrafik->Elemente) {
+                if (e->Name == "PZB 1000 Hz") {
+                  lampe = QRect(QPoint(e->Rechteck.Links, e->Rechteck.Oben),
+                                QPoint(e->Rechteck.Rechts - 1, e->Rechteck.Unten - 1));
+                }
+              }
+            })
+      .Nach("vor dem Magnet", 0.5, [&] {
+        vorher = Aufnahme(*fenster, "indusi_vorher.png");
+        // The train's head passes an active 1000 Hz magnet.
+        fuehrerstand()->EreignisVerarbeiten({1000, 0, ""});
+        simMagnet = Simsekunden();
+      })
+      .Nach("Wachsam", 1.0, [&] { testsupport::TasteSenden(Fokus(), Qt::Key_Enter, KeyKpEnter, true); })
+      .Wenn("Wachsam gedrückt", [&] { return indusi()->Wachsam; }, [&] { wachsamGehalten = true; }, 10)
+      .Nach("loslassen", 0.3, [&] { testsupport::TasteSenden(Fokus(), Qt::Key_Enter, KeyKpEnter, false); })
+      .Wenn("5 s nach dem Magnet", [&] { return Simsekunden() - simMagnet > 5; }, [&] {
+        nachher = Aufnahme(*fenster, "indusi_1000hz_wachsam.png");
+        codeNachher = indusi()->Zwangsbremscode;
+        Druecken(Qt::Key_Escape);
+      });
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+
+  EXPECT_TRUE(ablauf.Fertig());
+  EXPECT_TRUE(wachsamGehalten);
+  EXPECT_EQ(codeNachher, 0) << "forced braking despite Wachsam";
+  ASSERT_FALSE(lampe.isEmpty());
+  if (vorher.isNull() || nachher.isNull()) return;
+  const QRect mitte(lampe.center() - QPoint(lampe.width() / 4, lampe.height() / 4), lampe.size() / 2);
+  EXPECT_LT(Anteil(vorher, mitte, IstGelbeLampe), 0.2) << "lamp lit before the magnet";
+  EXPECT_GT(Anteil(nachher, mitte, IstGelbeLampe), 0.5) << "1000 Hz lamp not lit";
 }
 
 }  // namespace
