@@ -663,9 +663,9 @@ bool IstGelbeLampe(QRgb p) { return qRed(p) > 150 && qGreen(p) > 110 && qBlue(p)
 TEST_F(Fahrt, TheIndusiLampLightsOnTheDeskAndWachsamKeepsTheTrainFree) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
   constexpr quint32 KeyKpEnter = 96;
-  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
-  TZug* rb = fenster->GewaehlterZug;
+  TZug* rb = fenster->Sitzung.GewaehlterZug;
   const auto fuehrerstand = [this] { return dynamic_cast<TFuehrerstand*>(Steuerung().Fuehrerstand()); };
   const auto indusi = [&]() -> TIndusiI60* {
     TFuehrerstand* fst = fuehrerstand();
