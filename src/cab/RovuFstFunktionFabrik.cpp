@@ -7,6 +7,7 @@
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "cab/RovuPZB_IndusiI54.h"
+#include "cab/RovuPZB_IndusiI60R.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::array<TEintrag, 34>& Tabelle() {
       Eingebaut<TPZB60>("PZB60"),
       Eingebaut<TIndusiI60M>("IndusiI60M"),
       Eingebaut<TIndusiI60DR>("IndusiI60DR"),
-      Offen("IndusiI60R"),
+      Eingebaut<TIndusiI60R>("IndusiI60R"),
       Offen("LZB80_I80"),
       Offen("Trainguard"),
       Eingebaut<TFstFunktionTextmelder>("Textmelder"),
