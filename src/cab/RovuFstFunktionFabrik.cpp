@@ -6,6 +6,7 @@
 #include "cab/RovuFstFunktionTextmelder.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
+#include "cab/RovuLZBBasis.h"
 #include "cab/RovuPZB_IndusiI54.h"
 #include "cab/RovuPZB_IndusiI60R.h"
 
@@ -34,7 +35,7 @@ std::array<TEintrag, 34>& Tabelle() {
       Eingebaut<TIndusiI60M>("IndusiI60M"),
       Eingebaut<TIndusiI60DR>("IndusiI60DR"),
       Eingebaut<TIndusiI60R>("IndusiI60R"),
-      Offen("LZB80_I80"),
+      Eingebaut<TLZB80_I80>("LZB80_I80"),
       Offen("Trainguard"),
       Eingebaut<TFstFunktionTextmelder>("Textmelder"),
       Offen("Sifa_RZM"),

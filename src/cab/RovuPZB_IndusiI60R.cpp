@@ -17,9 +17,9 @@ constexpr float kHllLampen = 2.2f;      // bar: below it the lamps go dark and 1
 constexpr float kHllPruefung = 3.5f;    // bar: the function test needs the pipe charged
 constexpr uint8_t kRischaV = 35, kRischaR = 38;
 
-bool ManuelleZugdaten() { return SimEinstellungen && SimEinstellungen->ZugsicherungManuell; }
-
 }  // namespace
+
+bool ManuelleZugdaten() { return SimEinstellungen && SimEinstellungen->ZugsicherungManuell; }
 
 TPZBRechnerGesteuert::TPZBRechnerGesteuert() {
   Grunddaten.Datenquelle = 0;

@@ -17,6 +17,9 @@
 
 class TPZBProzess;
 
+// Whether the player enters the train data of train protection himself.
+bool ManuelleZugdaten();
+
 // Lamps of the computer-controlled PZB in the order of their fields.
 enum : uint8_t { PZBLampeO = 0, PZBLampeM = 1, PZBLampeU = 2, PZBLampe500Hz = 3, PZBLampeBefehl = 4 };
 
