@@ -5,6 +5,7 @@
 #include "cab/RovuFstFunktionFabrik.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
+#include "cab/RovuPZB_IndusiI60R.h"
 #include "cab/RovuZugsicherungBasis.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -381,7 +382,13 @@ void TFuehrerstand::ZugsicherungSchalten(uint8_t wert) {
 
 bool TFuehrerstand::TuerenAnfordern(bool, bool, float) { return true; }
 bool TFuehrerstand::TuerenGeschlossen() { return true; }
-std::string TFuehrerstand::TfNummer() { return ""; }
+std::string TFuehrerstand::TfNummer() {
+  std::string nummer;
+  for (const auto& f : Funktionen) {
+    if (auto* pzb = dynamic_cast<TPZBRechnerGesteuert*>(f.get())) nummer = pzb->AktiveDaten.TfNummer;
+  }
+  return nummer;
+}
 
 void TFuehrerstand::PfeifeSetzen(uint8_t zustand) {
   for (const auto& f : Funktionen) {

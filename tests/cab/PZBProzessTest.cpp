@@ -417,6 +417,12 @@ TEST(IndusiI60R, CabFilesCreateItWithItsLampsAndSubstituteData) {
   EXPECT_EQ(pzb->NameLM, (std::array<std::string, 5>{"O", "M", "U", "L5", "LB"}));
   EXPECT_EQ(pzb->Ersatzzugdaten.BRH, 85);
   EXPECT_EQ(pzb->Ersatzzugdaten.Datenquelle, 1);
+  // The cab's driver number is the active data's.
+  EXPECT_EQ(fst.TfNummer(), "-");
+  TIndusiLZBParameter daten;
+  daten.TfNummer = "4711";
+  fst.ZugdatenSetzen("O", daten, nullptr, 200, nullptr, 5, false);
+  EXPECT_EQ(fst.TfNummer(), "4711");
   ASSERT_EQ(fst.SpeichernDatei(Datenverzeichnis, "kopie.ftd", nullptr), XMLErgebnisOK);
   const std::string text = testsupport::readFile(lauf.Ordner / "kopie.ftd");
   for (const char* teil : {"<IndusiI60R LMZugartO=\"O\" LMZugartM=\"M\" LMZugartU=\"U\" LM500Hz=\"L5\" LMBefehl=\"LB\"",
