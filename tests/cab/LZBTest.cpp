@@ -249,6 +249,11 @@ TEST(LZB80, LZBAnfangStartsOneGuidanceAndThePZBPartStandsBy) {
   EXPECT_EQ(l.lzb.PZB->Zustand, ZugsicherungAusgesetzt);
   EXPECT_NEAR(s.LZBSoll / kmh, 200, 0.01f);
   EXPECT_EQ(l.soll.Text, "56");  // m/s, the element's factor 1
+  const std::string status = l.lzb.Statustext();
+  for (const char* teil : {"---- Indusi ----\r\n", "---- LZB80 ----\r\nVMZ 200\r\nZL 400\r\nBRH 170\r\nBRA 9\r\n",
+                           "- - - - - -\r\n- Fahrtprozess \r\n"}) {
+    EXPECT_NE(status.find(teil), std::string::npos) << teil << "\n" << status;
+  }
   l.lzb.EreignisVerarbeiten({EreignisLZBEnde, 0, ""});
   s = l.Schritt(100);
   EXPECT_FALSE(s.LZBFuehrung);

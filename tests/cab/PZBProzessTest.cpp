@@ -267,6 +267,10 @@ TEST(IndusiI60R, OnlyTheFirstProcessReportingACodeStartsTheForcedBraking) {
   EXPECT_EQ(i.pzb.Zwangsbremscode, Zwangsbremsung500Hz);
   EXPECT_EQ(i.pzb.Zwangsbremsgrund(), "500 Hz-Überwachung (max. 65 km/h)");
   EXPECT_EQ(i.schreiber.Eintraege.size(), 1u);
+  EXPECT_NE(i.pzb.Statustext().find("500 Hz-Überwachung (max. 65 km/h)\r\nvZul: 165.000000 km/h   0.000000 m ab "
+                                    "Magnet  \r\nvZul: 64.738213 km/h   2.777778 m ab Magnet  500 Hz"),
+            std::string::npos)
+      << i.pzb.Statustext();
   // Frei with a vented pipe below both limits releases both processes'
   // codes, and with them the forced braking, without a second entry.
   i.Taste(PZBFreiDown);
