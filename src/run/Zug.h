@@ -228,6 +228,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // "Weitere Einstellungen": every time moved so the first arrival becomes
   // `neuerStart`; and the run times recomputed at `prozent` percent.
   void FahrplanVerschieben(double neuerStart);
+  // The start of the timetable: the first entry's arrival, its departure
+  // when it is a pass; 0 without entries.
+  double FahrplanStart() const;
   void FahrzeitenNeuBerechnen(float prozent);
   // The wizard's search: can the operating point `ziel` be reached from the
   // position? Signals carry their mark (2 not examined, 1 leads there, 0 not).

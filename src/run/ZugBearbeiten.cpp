@@ -232,9 +232,17 @@ bool TZug::VorigesFplSignal(int32_t index, TGleisPosition& position) const {
   return true;
 }
 
+double TZug::FahrplanStart() const {
+  if (Fahrplan.empty()) return 0;
+  const TStwFahrplanEintrag& e = *Fahrplan.front();
+  return e.Ank != 0 ? e.Ank : e.Abf;
+}
+
 void TZug::FahrplanVerschieben(double neuerStart) {
   if (Fahrplan.empty()) return;
-  const double d = neuerStart - Fahrplan.front()->Ank;
+  // A first entry without arrival is a pass: its departure is the start,
+  // or the shift would move every time by the whole new date.
+  const double d = neuerStart - FahrplanStart();
   for (auto& e : Fahrplan) {
     if (e->Ank != 0) e->Ank += d;
     if (e->Abf != 0) e->Abf += d;
@@ -272,7 +280,8 @@ void TZug::AssistentFahrplanErstellen(const std::string& fahrstrasse, const std:
     auto e = std::make_unique<TStwFahrplanEintrag>();
     e->Betrst = s->NameBetriebsstelle;
     e->Signale.push_back(s->Signalname);
-    e->Ank = Fahrplan.empty() ? start : 0;
+    // The first entry and the target are stops, every entry between a pass.
+    e->Ank = Fahrplan.empty() || s->NameBetriebsstelle == ziel ? start : 0;
     e->Abf = abfahrt;
     Fahrplan.push_back(std::move(e));
     if (s->NameBetriebsstelle == ziel) break;
