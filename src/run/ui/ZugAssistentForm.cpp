@@ -140,6 +140,10 @@ TFormZugAssistent::TFormZugAssistent(QWidget* eltern) : QDialog(eltern) {
   connect(ButtonFertigstellen, &QPushButton::clicked, this, [this] { done(1); });
   connect(ButtonBeenden, &QPushButton::clicked, this, [this] { done(2); });
   connect(LabeledEditVkZugNr, &QLineEdit::textChanged, this, [this] { WeiterPruefen(); });
+  // Step 2 asks nothing that must be filled: a look at it is enough, and so is a choice made on it.
+  connect(ComboBoxVkBremsstellungZug, &QComboBox::currentIndexChanged, this, [this] {
+    if (schritt_ == 2) ButtonWeiter->setEnabled(true);
+  });
   connect(TreeViewEinsatzFahrstrasse, &QTreeWidget::itemSelectionChanged, this, [this] { WeiterPruefen(); });
   connect(ComboBoxVkZielBetrStelle, &QComboBox::currentIndexChanged, this, [this] { WeiterPruefen(); });
   connect(ButtonZugverbandLaden, &QPushButton::clicked, this, [this] {
