@@ -244,8 +244,12 @@ void TFormZugEditor::EintragGewaehlt() {
                                                     StringGridVkEreignisse, SpinEditVkErsatzsignal}) {
     w->setEnabled(an);
   }
-  for (const char* name : {"ActionFahrplanEintragLoeschen", "ActionFahrplanRauf", "ActionFahrplanRunter",
-                           "ActionFahrplanUebernehmenGrundaten", "ActionFahrplanUebernehmenFahrstrassen",
+  // Deleting and moving act on the entry of a selected signal, route or
+  // event line too.
+  for (const char* name : {"ActionFahrplanEintragLoeschen", "ActionFahrplanRauf", "ActionFahrplanRunter"}) {
+    Aktion(name)->setEnabled(EintragIndex() >= 0);
+  }
+  for (const char* name : {"ActionFahrplanUebernehmenGrundaten", "ActionFahrplanUebernehmenFahrstrassen",
                            "ActionFahrplanErAnfuegen", "ActionFahrplanSignalRauf", "ActionFahrplanSignalrunter"}) {
     Aktion(name)->setEnabled(an);
   }

@@ -1,0 +1,243 @@
+// The train editor used as a person would, on the demo route: timetable
+// actions go straight to the train (also when cancelled) and act on the
+// entry of a selected signal line; a stay added to an arrival crosses
+// midnight on the whole date-time; the entry point is stored as one kind
+// only, and no reference point is written when none is chosen; events take
+// speeds in km/h; every demo train comes back unchanged through OK.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "QtAnwendung.h"
+#include "TempDir.h"
+#include "app/ui/ZugEditorForm.h"
+#include "foundation/RovuEreignisTexte.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/ui/EditVk.h"
+#include "foundation/ui/LabeledEditVk.h"
+#include "foundation/ui/SteuerelementeVk.h"
+#include "run/StwFahrplan.h"
+#include "run/StwFahrplanEintrag.h"
+#include "run/Zug.h"
+#include "run/ui/DatumZeitWahl.h"
+#include "run/ui/ZugverbandBaum.h"
+#include "track/Register.h"
+#include "track/Rovu3Strecke.h"
+#include "track/StellwerksVerwaltung.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Klicken(QAction* a) {
+  ASSERT_NE(a, nullptr);
+  a->trigger();
+}
+
+std::vector<std::string> Stellen(const TZug& z) {
+  std::vector<std::string> b;
+  for (const auto& e : z.Fahrplan) b.push_back(e->Betrst);
+  return b;
+}
+
+class ZugEditor : public ::testing::Test {
+ protected:
+  ZugEditor() : alt_(Datenverzeichnis) {
+    QtAnwendung();
+    fs::copy(ROVU_DEMO, daten.path(), fs::copy_options::recursive);
+    Datenverzeichnis = daten.path().string() + "/";
+    Registerliste.clear();
+    for (const char* modul : {"Strecken\\Demo\\Nordheim.st3", "Strecken\\Demo\\Suedtal.st3"}) {
+      platform::gfx::Vector3 versatz;
+      std::string landschaft;
+      float radius = 0;
+      EXPECT_EQ(strecke.ModulHinzufuegen(modul, true, {}, {}, versatz, landschaft, radius), 0u);
+    }
+    strecke.Init();
+    stellwerke.Aufbauen(strecke);
+    umgebung.Strecke = &strecke;
+    umgebung.Stellwerke = &stellwerke;
+    umgebung.Startzeit = 46174.25;
+    umgebung.Gruppen = {"Gueterverkehr", "Reiseverkehr"};
+  }
+  ~ZugEditor() override {
+    Registerliste.clear();
+    Datenverzeichnis = alt_;
+  }
+  TZug& Laden(const char* nummer) {
+    zug = std::make_unique<TZug>();
+    EXPECT_EQ(zug->LadenDatei(Datenverzeichnis, std::string("Fahrplaene\\Demo\\Demo\\") + nummer + ".trn", nullptr), 0u);
+    return *zug;
+  }
+
+  std::string alt_;
+  testsupport::TempDir daten;
+  TStrecke strecke;
+  TStwStellwerksVerwaltung stellwerke;
+  TZugEditorUmgebung umgebung;
+  std::unique_ptr<TZug> zug;
+};
+
+TEST_F(ZugEditor, TimetableActionsStandWhenCancelledAndActOnTheEntryOfASelectedLine) {
+  TZug& z = Laden("RB2701");
+  const std::string gattung = z.Gattung;
+  const size_t fahrzeuge = z.Wurzel.Fahrzeuge.size();
+  const int ergebnis = ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) {
+    f.show();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Zug-Editor (RB 2701)"));
+    // Base data and composition changed, to be dropped by "Abbrechen".
+    f.LabeledEditVkZugGattung->setText(QStringLiteral("IC"));
+    f.TreeViewFzg->setCurrentItem(f.TreeViewFzg->topLevelItem(0));
+    Klicken(f.Aktion("ActionFahrzeugLoeschen"));
+    f.Seiten->setCurrentIndex(3);
+    // Nothing selected: a new entry goes to the end.
+    f.TreeViewFahrplan->clearSelection();
+    f.TreeViewFahrplan->setCurrentItem(nullptr);
+    Klicken(f.Aktion("ActionFahrplanEintragAnfuegen"));
+    EXPECT_EQ(Stellen(z), (std::vector<std::string>{"Nordheim", "Suedtal", ""}));
+    EXPECT_DOUBLE_EQ(z.Fahrplan.back()->Abf, umgebung.Startzeit);
+    EXPECT_EQ(f.AktuellerEintrag(), z.Fahrplan.back().get());
+    // The line "Signal: A" below the first entry stands for that entry.
+    QTreeWidgetItem* signal = f.TreeViewFahrplan->topLevelItem(0)->child(0);
+    EXPECT_EQ(signal->text(0), QStringLiteral("Signal: A"));
+    f.TreeViewFahrplan->setCurrentItem(signal);
+    Klicken(f.Aktion("ActionFahrplanEintragAnfuegen"));
+    EXPECT_EQ(Stellen(z), (std::vector<std::string>{"Nordheim", "", "Suedtal", ""}));
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(3));
+    Klicken(f.Aktion("ActionFahrplanEintragLoeschen"));
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(2)->child(0));  // "Signal: Z1"
+    Klicken(f.Aktion("ActionFahrplanRauf"));
+    EXPECT_EQ(Stellen(z), (std::vector<std::string>{"Nordheim", "Suedtal", ""}));
+    EXPECT_EQ(f.AktuellerEintrag(), z.Fahrplan[1].get());
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(2));
+    Klicken(f.Aktion("ActionFahrplanEintragLoeschen"));
+    EXPECT_EQ(Stellen(z), (std::vector<std::string>{"Nordheim", "Suedtal"}));
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(1));
+    Klicken(f.Aktion("ActionFahrplanRunter"));  // the last: nothing
+    QTest::mouseClick(f.ButtonAbbrechen, Qt::LeftButton);
+    return 2;
+  });
+  EXPECT_EQ(ergebnis, 2);
+  EXPECT_EQ(z.Gattung, gattung);
+  EXPECT_EQ(z.Wurzel.Fahrzeuge.size(), fahrzeuge);
+  EXPECT_EQ(Stellen(z), (std::vector<std::string>{"Nordheim", "Suedtal"}));
+}
+
+TEST_F(ZugEditor, AStayAddedToAnArrivalCrossesMidnightOnTheWholeDateTime) {
+  TZug& z = Laden("RB2701");
+  ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) {
+    f.show();
+    f.Seiten->setCurrentIndex(3);
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(1));
+    f.SpinEditVkAufenthalt->setValue(5);
+    // Arrival 23:58 on 1 June: the departure becomes 00:03 on 2 June.
+    f.Ankunft->Datum->setDate(QDate(2026, 6, 1));
+    f.Ankunft->Zeit->setTime(QTime(23, 58));
+    EXPECT_EQ(f.Abfahrt->Datum->date(), QDate(2026, 6, 2));
+    EXPECT_EQ(f.Abfahrt->Zeit->time(), QTime(0, 3));
+    Klicken(f.Aktion("ActionFahrplanUebernehmenGrundaten"));
+    return 2;
+  });
+  EXPECT_NEAR(z.Fahrplan[1]->Abf - z.Fahrplan[1]->Ank, 5.0 / 1440, 1e-6);
+  EXPECT_GT(z.Fahrplan[1]->Abf, z.Fahrplan[1]->Ank);
+}
+
+TEST_F(ZugEditor, TheEntryPointIsStoredAsOneKindAndNoneChosenWritesNoReference) {
+  struct Fall {
+    const char* name;
+    bool referenz;        // the reference-point button
+    bool punktGewaehlt;   // a reference point chosen in the list
+  } faelle[] = {{"route", false, true}, {"reference", true, true}, {"reference without a point", true, false}};
+  for (const Fall& fall : faelle) {
+    TZug& z = Laden("RB2701");
+    z.AufgleisModul.Dateiname = "Strecken\\Demo\\Nordheim.st3";
+    z.ReferenzNr = 77;  // no such point: the list shows none selected
+    ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) {
+      f.show();
+      EXPECT_TRUE(f.RadioButtonAufgleisRefPkt->isChecked());
+      (fall.referenz ? f.RadioButtonAufgleisRefPkt : f.RadioButtonAufgleisFahrstrasse)->click();
+      if (fall.punktGewaehlt) f.ComboBoxVkAufgleisreferenzNr->setCurrentIndex(0);
+      else f.ComboBoxVkAufgleisreferenzNr->setCurrentIndex(-1);
+      QTest::mouseClick(f.ButtonOK, Qt::LeftButton);
+      return 1;
+    });
+    if (!fall.referenz) {
+      EXPECT_EQ(z.FahrstrName, "Gleis1-A") << fall.name;
+      EXPECT_EQ(z.ReferenzNr, 0) << fall.name;
+      EXPECT_TRUE(z.AufgleisModul.Dateiname.empty()) << fall.name;
+    } else {
+      EXPECT_TRUE(z.FahrstrName.empty()) << fall.name;
+      EXPECT_EQ(z.AufgleisModul.Dateiname, "Strecken\\Demo\\Nordheim.st3") << fall.name;
+      if (fall.punktGewaehlt) EXPECT_NE(z.ReferenzNr, 77) << fall.name;
+      else EXPECT_EQ(z.ReferenzNr, 77) << fall.name;  // left as stored
+    }
+  }
+}
+
+TEST_F(ZugEditor, EventsTakeSpeedsInKmhAndDepthZeroFindsNoSignals) {
+  TZug& z = Laden("RB2701");
+  ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) {
+    f.show();
+    f.Seiten->setCurrentIndex(3);
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(1));
+    EXPECT_GT(f.CheckListBoxSignale->count(), 0);
+    Klicken(f.Aktion("ActionFahrplanErAnfuegen"));
+    QTableWidget& g = *f.StringGridVkEreignisse;
+    EXPECT_EQ(g.rowCount(), 2);
+    g.setItem(1, 0, new QTableWidgetItem(QString::fromStdString(EreignisBezeichnung(TEreignis{1, 0, {}}))));
+    g.setItem(1, 1, new QTableWidgetItem(QStringLiteral("36")));
+    g.setItem(1, 2, new QTableWidgetItem(QStringLiteral("Bahnhofsgleis")));
+    Klicken(f.Aktion("ActionFahrplanUebernehmenFahrstrassen"));
+    // With a search depth of 0 the signal list stays empty.
+    f.SpinEditVkRekursionstiefeAkt->setValue(0);
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(0));
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(1));
+    EXPECT_EQ(f.CheckListBoxSignale->count(), 0);
+    return 2;
+  });
+  ASSERT_EQ(z.Fahrplan[1]->Ereignisse().size(), 1u);
+  EXPECT_EQ(z.Fahrplan[1]->Ereignisse()[0].Er, 1);
+  EXPECT_FLOAT_EQ(z.Fahrplan[1]->Ereignisse()[0].Wert, 10.0f);
+  EXPECT_EQ(z.Fahrplan[1]->Ereignisse()[0].Beschr, "Bahnhofsgleis");
+}
+
+std::string Inhalt(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+TEST_F(ZugEditor, EveryDemoTrainComesBackUnchangedThroughOk) {
+  for (const auto& e : fs::directory_iterator(daten / "Fahrplaene/Demo/Demo")) {
+    if (e.path().extension() != ".trn") continue;
+    const std::string name = "Fahrplaene\\Demo\\Demo\\" + e.path().filename().string();
+    const std::string vorher = Inhalt(e.path());
+    TZug z;
+    ASSERT_EQ(z.LadenDatei(Datenverzeichnis, name, nullptr), 0u);
+    EXPECT_EQ(ZugBearbeiten(z, umgebung, nullptr, [](TFormZugEditor& f) {
+                f.show();
+                QTest::mouseClick(f.ButtonOK, Qt::LeftButton);
+                return 1;
+              }),
+              1);
+    ASSERT_EQ(z.SpeichernDatei(Datenverzeichnis, name, nullptr), 0u);
+    EXPECT_EQ(Inhalt(e.path()), vorher) << name;
+  }
+}
+
+}  // namespace
