@@ -18,6 +18,7 @@
 #include "app/ui/ZugEditorForm.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/DateiDialogVk.h"
+#include "app/ui/AktionsListe.h"
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/SteuerelementeVk.h"
@@ -32,18 +33,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 const char* const kBuchdllOrdner = "_InstSetup\\lib\\Buchfahrplan\\";
 
-QPushButton* Knopf(QAction* a, QWidget* eltern) {
-  auto* b = new QPushButton(a->text(), eltern);
-  b->setObjectName(QStringLiteral("Button") + a->objectName().mid(6));
-  b->setAutoDefault(false);
-  b->setVisible(a->isVisible());
-  QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
-  QObject::connect(a, &QAction::changed, b, [a, b] {
-    b->setEnabled(a->isEnabled());
-    b->setVisible(a->isVisible());
-  });
-  return b;
-}
 
 TSpinEditVk* Zahl(const char* name, int bis, QWidget* eltern) {
   auto* s = new TSpinEditVk(eltern);
@@ -56,7 +45,11 @@ TSpinEditVk* Zahl(const char* name, int bis, QWidget* eltern) {
 
 TFormFahrplanEditor::TFormFahrplanEditor(TStwFahrplan& fahrplan, TStrecke* strecke,
                                          TStwStellwerksVerwaltung* stellwerke, QWidget* eltern)
-    : QDialog(eltern), fahrplan_(fahrplan), strecke_(strecke), stellwerke_(stellwerke) {
+    : QDialog(eltern),
+      fahrplan_(fahrplan),
+      strecke_(strecke),
+      stellwerke_(stellwerke),
+      aktionen_(std::make_unique<TAktionsListe>()) {
   setObjectName(QStringLiteral("FormFahrplanEditor"));
   setWindowTitle(QStringLiteral("Fahrplan-Editor"));
   auto datei = [](uint64_t filter, uint8_t start, bool mehrere) {
@@ -90,13 +83,13 @@ TFormFahrplanEditor::TFormFahrplanEditor(TStwFahrplan& fahrplan, TStrecke* strec
   LabeledEditVkBefehlskonfiguration = new TLabeledEditVk(QStringLiteral("Befehlskonfiguration"), grund);
   LabeledEditVkBefehlskonfiguration->setObjectName(QStringLiteral("LabeledEditVkBefehlskonfiguration"));
   gf->addRow(LabeledEditVkBefehlskonfiguration->EditLabel(), LabeledEditVkBefehlskonfiguration);
-  gf->addRow(Knopf(NeueAktion("Action_GrundeinstBefehlskonfiguration", QStringLiteral("Befehlskonfiguration..."),
+  gf->addRow(AktionsKnopf(NeueAktion("Action_GrundeinstBefehlskonfiguration", QStringLiteral("Befehlskonfiguration..."),
                               [this] { DateiWaehlen(LabeledEditVkBefehlskonfiguration, uint64_t{1} << 47, 47); }),
                    grund));
   LabeledEditVkBegruessungsdatei = new TLabeledEditVk(QStringLiteral("Begrüßungsdatei"), grund);
   LabeledEditVkBegruessungsdatei->setObjectName(QStringLiteral("LabeledEditVkBegruessungsdatei"));
   gf->addRow(LabeledEditVkBegruessungsdatei->EditLabel(), LabeledEditVkBegruessungsdatei);
-  gf->addRow(Knopf(NeueAktion("Action_GrundeinstBegruessungsdatei", QStringLiteral("Begrüßungsdatei..."),
+  gf->addRow(AktionsKnopf(NeueAktion("Action_GrundeinstBegruessungsdatei", QStringLiteral("Begrüßungsdatei..."),
                               [this] { DateiWaehlen(LabeledEditVkBegruessungsdatei, uint64_t{1} << 42, 42); }),
                    grund));
   Seiten->addTab(grund, QStringLiteral("Grundeinstellungen"));
@@ -109,13 +102,13 @@ TFormFahrplanEditor::TFormFahrplanEditor(TStwFahrplan& fahrplan, TStrecke* strec
   TreeViewZuege->setHeaderHidden(true);
   zl->addWidget(TreeViewZuege, 1);
   auto* zk = new QVBoxLayout;
-  zk->addWidget(Knopf(NeueAktion("ActionZugBearbeiten", QStringLiteral("Zug bearbeiten"), [this] { ZugBearbeitenAktion(); }), zuege));
-  zk->addWidget(Knopf(NeueAktion("ActionNeuerZug", QStringLiteral("Neuer Zug..."), [this] { NeuerZug(); }), zuege));
-  zk->addWidget(Knopf(NeueAktion("ActionZugHinzufuegen", QStringLiteral("Zug hinzufuegen..."), [this] { ZuegeHinzufuegen(); }), zuege));
-  zk->addWidget(Knopf(NeueAktion("ActionZugLoeschen", QStringLiteral("Zug löschen"), [this] { ZugLoeschen(); }), zuege));
+  zk->addWidget(AktionsKnopf(NeueAktion("ActionZugBearbeiten", QStringLiteral("Zug bearbeiten"), [this] { ZugBearbeitenAktion(); }), zuege));
+  zk->addWidget(AktionsKnopf(NeueAktion("ActionNeuerZug", QStringLiteral("Neuer Zug..."), [this] { NeuerZug(); }), zuege));
+  zk->addWidget(AktionsKnopf(NeueAktion("ActionZugHinzufuegen", QStringLiteral("Zug hinzufuegen..."), [this] { ZuegeHinzufuegen(); }), zuege));
+  zk->addWidget(AktionsKnopf(NeueAktion("ActionZugLoeschen", QStringLiteral("Zug löschen"), [this] { ZugLoeschen(); }), zuege));
   QAction* kopieren = NeueAktion("ActionZugKopieren", QStringLiteral("Zug kopieren und verschieben"), [] { QApplication::beep(); });
   kopieren->setVisible(false);
-  zk->addWidget(Knopf(kopieren, zuege));
+  zk->addWidget(AktionsKnopf(kopieren, zuege));
   auto* alle = new QGroupBox(QStringLiteral("Auf alle Züge anwenden"), zuege);
   auto* al = new QVBoxLayout(alle);
   ComboBoxVkBuchdllfplStil = new TComboBoxVk(alle);
@@ -126,8 +119,8 @@ TFormFahrplanEditor::TFormFahrplanEditor(TStwFahrplan& fahrplan, TStrecke* strec
     const int i = ComboBoxVkBuchdllfplStil->currentIndex();
     if (i > 0) BuchfahrplanDllKonfigurieren(dllPfade_[static_cast<size_t>(i) - 1], reinterpret_cast<void*>(winId()));
   });
-  al->addWidget(Knopf(config, alle));
-  al->addWidget(Knopf(NeueAktion("ActionZugBuchfpldllSetzen", QStringLiteral("Buchfahrplan-dll setzen"), [this] {
+  al->addWidget(AktionsKnopf(config, alle));
+  al->addWidget(AktionsKnopf(NeueAktion("ActionZugBuchfpldllSetzen", QStringLiteral("Buchfahrplan-dll setzen"), [this] {
                         const int i = ComboBoxVkBuchdllfplStil->currentIndex();
                         const std::string dll = i > 0 ? kBuchdllOrdner + dllPfade_[static_cast<size_t>(i) - 1] : "";
                         for (auto& z : fahrplan_.Zuege) z->BuchfahrplanDllSetzen(dll);
@@ -137,13 +130,13 @@ TFormFahrplanEditor::TFormFahrplanEditor(TStwFahrplan& fahrplan, TStrecke* strec
   });
   roh->setToolTip(QStringLiteral("Erzeugt die xml-Rohdatei, legt sie im Fahrplanverzeichnis ab und weist sie in den "
                                  "Zugeinstellungen zu"));
-  al->addWidget(Knopf(roh, alle));
+  al->addWidget(AktionsKnopf(roh, alle));
   QAction* ausStrecke = NeueAktion("ActionZugBuchfahrplanAusStrecke", QStringLiteral("Buchfahrplan aus Streckendaten generieren"), [this] {
     for (auto& z : fahrplan_.Zuege) z->BuchfahrplanAusStrecke();
   });
   ausStrecke->setToolTip(QStringLiteral("Stellt alle Züge so ein, dass sie beim Starten der Simulation die "
                                         "Buchfahrplanrohdatei neu berechnen"));
-  al->addWidget(Knopf(ausStrecke, alle));
+  al->addWidget(AktionsKnopf(ausStrecke, alle));
   zk->addWidget(alle);
   zk->addStretch();
   zl->addLayout(zk);
@@ -157,8 +150,8 @@ TFormFahrplanEditor::TFormFahrplanEditor(TStwFahrplan& fahrplan, TStrecke* strec
   TreeViewStreckenModule->setHeaderHidden(true);
   ml->addWidget(TreeViewStreckenModule, 1);
   auto* mk = new QVBoxLayout;
-  mk->addWidget(Knopf(NeueAktion("ActionModulLaden", QStringLiteral("Modul laden..."), [this] { ModuleLaden(); }), module));
-  mk->addWidget(Knopf(NeueAktion("ActionModulLoeschen", QStringLiteral("Modul löschen"), [this] {
+  mk->addWidget(AktionsKnopf(NeueAktion("ActionModulLaden", QStringLiteral("Modul laden..."), [this] { ModuleLaden(); }), module));
+  mk->addWidget(AktionsKnopf(NeueAktion("ActionModulLoeschen", QStringLiteral("Modul löschen"), [this] {
                         auto* m = static_cast<TModuldatei*>(TFahrplanBaumAnsicht::Daten(TreeViewStreckenModule->currentItem()));
                         for (size_t i = 0; m && i < fahrplan_.Module.size(); ++i) {
                           if (fahrplan_.Module[i].get() == m) {
@@ -180,7 +173,7 @@ TFormFahrplanEditor::TFormFahrplanEditor(TStwFahrplan& fahrplan, TStrecke* strec
   uf->addRow(QStringLiteral("UTM Ost"), SpinEditVkUTM_WE);
   uf->addRow(QStringLiteral("UTM-Zone"), SpinEditVkUTM_Zone);
   uf->addRow(LabeledEditVkUTMZone2->EditLabel(), LabeledEditVkUTMZone2);
-  uf->addRow(Knopf(NeueAktion("ActionModulOptimalerUTM", QStringLiteral("Optimalen UTM-Punkt ermitteln"), [this] {
+  uf->addRow(AktionsKnopf(NeueAktion("ActionModulOptimalerUTM", QStringLiteral("Optimalen UTM-Punkt ermitteln"), [this] {
                      TUTMInfo u;
                      fahrplan_.UTMAusModulen(u);
                      UTMSetzen(u);
@@ -191,14 +184,14 @@ TFormFahrplanEditor::TFormFahrplanEditor(TStwFahrplan& fahrplan, TStrecke* strec
   Seiten->addTab(module, QStringLiteral("Strecken-Module"));
 
   auto* fuss = new QHBoxLayout;
-  fuss->addWidget(Knopf(NeueAktion("ActionSpeichern", QStringLiteral("Fahrplan speichern"), [this] {
+  fuss->addWidget(AktionsKnopf(NeueAktion("ActionSpeichern", QStringLiteral("Fahrplan speichern"), [this] {
                           if (fahrplan_.Dateiname().empty()) SpeichernUnter();
                           else Speichern(fahrplan_.Dateiname());
                         }), this));
-  fuss->addWidget(Knopf(NeueAktion("ActionSpeichernUnter", QStringLiteral("Speichern unter..."), [this] { SpeichernUnter(); }), this));
+  fuss->addWidget(AktionsKnopf(NeueAktion("ActionSpeichernUnter", QStringLiteral("Speichern unter..."), [this] { SpeichernUnter(); }), this));
   fuss->addStretch();
-  fuss->addWidget(Knopf(NeueAktion("ActionOK", QStringLiteral("OK"), [this] { done(1); }), this));
-  fuss->addWidget(Knopf(NeueAktion("ActionAbbrechen", QStringLiteral("Abbrechen"), [this] { done(2); }), this));
+  fuss->addWidget(AktionsKnopf(NeueAktion("ActionOK", QStringLiteral("OK"), [this] { done(1); }), this));
+  fuss->addWidget(AktionsKnopf(NeueAktion("ActionAbbrechen", QStringLiteral("Abbrechen"), [this] { done(2); }), this));
   haupt->addLayout(fuss);
 
   zugbaum_ = std::make_unique<TFahrplanBaumAnsicht>(*TreeViewZuege);
@@ -231,19 +224,10 @@ TFormFahrplanEditor::TFormFahrplanEditor(TStwFahrplan& fahrplan, TStrecke* strec
 TFormFahrplanEditor::~TFormFahrplanEditor() = default;
 
 QAction* TFormFahrplanEditor::NeueAktion(const char* name, const QString& text, std::function<void()> tun) {
-  auto a = std::make_unique<QAction>(text, this);
-  a->setObjectName(QString::fromLatin1(name));
-  connect(a.get(), &QAction::triggered, this, [tun = std::move(tun)] { tun(); });
-  aktionen_.push_back(std::move(a));
-  return aktionen_.back().get();
+  return aktionen_->Neu(this, name, text, std::move(tun));
 }
 
-QAction* TFormFahrplanEditor::Aktion(const char* name) const {
-  for (const auto& a : aktionen_) {
-    if (a->objectName() == QLatin1String(name)) return a.get();
-  }
-  return nullptr;
-}
+QAction* TFormFahrplanEditor::Aktion(const char* name) const { return aktionen_->Finden(name); }
 
 void TFormFahrplanEditor::AnfangsZeitSetzen(double zeit) { Startzeit->Setzen(zeit); }
 double TFormFahrplanEditor::AnfangsZeit() const { return Startzeit->Wert(); }

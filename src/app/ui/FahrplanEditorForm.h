@@ -15,6 +15,7 @@
 #include "run/ui/ZugEditorUmgebung.h"
 
 class QAction;
+class TAktionsListe;
 class QTabWidget;
 class QTreeWidget;
 class TComboBoxVk;
@@ -86,6 +87,6 @@ class TFormFahrplanEditor : public QDialog, public TFahrplanEditor {
   TStrecke* strecke_;
   TStwStellwerksVerwaltung* stellwerke_;
   std::unique_ptr<TFahrplanBaumAnsicht> zugbaum_, modulbaum_;
-  std::vector<std::unique_ptr<QAction>> aktionen_;
+  std::unique_ptr<TAktionsListe> aktionen_;
   std::vector<std::string> dllPfade_;
 };

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/ui/AktionsListe.h"
 #include "app/ui/ZugEditorForm.h"
 #include "app/ui/ZugEditorSuche.h"
 #include "foundation/RovuEreignisTexte.h"
@@ -34,17 +35,6 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-QPushButton* Knopf(QAction* a, QWidget* eltern) {
-  auto* b = new QPushButton(a->text(), eltern);
-  b->setObjectName(QStringLiteral("Button") + a->objectName().mid(6));
-  b->setAutoDefault(false);
-  QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
-  QObject::connect(a, &QAction::changed, b, [a, b] {
-    b->setEnabled(a->isEnabled());
-    b->setVisible(a->isVisible());
-  });
-  return b;
-}
 
 QListWidget* CheckListe(const char* name, QWidget* eltern) {
   auto* l = new QListWidget(eltern);
@@ -130,7 +120,7 @@ QWidget* TFormZugEditor::FahrplanSeite() {
   };
   int n = 0;
   for (const auto& [name, a] : aktionen) {
-    knoepfe->addWidget(Knopf(NeueAktion(name, a.first, a.second), seite), n / 2, n % 2);
+    knoepfe->addWidget(AktionsKnopf(NeueAktion(name, a.first, a.second), seite), n / 2, n % 2);
     ++n;
   }
   links->addLayout(knoepfe);
@@ -168,10 +158,10 @@ QWidget* TFormZugEditor::FahrplanSeite() {
   CheckListBoxSignale = CheckListe("CheckListBoxSignale", grund);
   f->addRow(QStringLiteral("Signale"), CheckListBoxSignale);
   auto* sk = new QHBoxLayout;
-  sk->addWidget(Knopf(NeueAktion("ActionFahrplanSignalRauf", QStringLiteral("Rauf"), [this] { SignalVerschieben(-1); }), grund));
-  sk->addWidget(Knopf(NeueAktion("ActionFahrplanSignalrunter", QStringLiteral("Runter"), [this] { SignalVerschieben(1); }), grund));
+  sk->addWidget(AktionsKnopf(NeueAktion("ActionFahrplanSignalRauf", QStringLiteral("Rauf"), [this] { SignalVerschieben(-1); }), grund));
+  sk->addWidget(AktionsKnopf(NeueAktion("ActionFahrplanSignalrunter", QStringLiteral("Runter"), [this] { SignalVerschieben(1); }), grund));
   f->addRow(sk);
-  f->addRow(Knopf(NeueAktion("ActionFahrplanUebernehmenGrundaten", QStringLiteral("Übernehmen"),
+  f->addRow(AktionsKnopf(NeueAktion("ActionFahrplanUebernehmenGrundaten", QStringLiteral("Übernehmen"),
                              [this] { GrunddatenUebernehmen(); }), grund));
   rechts->addTab(grund, QStringLiteral("Grunddaten"));
 
@@ -186,21 +176,22 @@ QWidget* TFormZugEditor::FahrplanSeite() {
   StringGridVkEreignisse->verticalHeader()->hide();
   w->addRow(StringGridVkEreignisse);
   auto* ek = new QHBoxLayout;
-  ek->addWidget(Knopf(NeueAktion("ActionFahrplanErAnfuegen", QStringLiteral("Ereignis anfügen"), [this] {
+  ek->addWidget(AktionsKnopf(NeueAktion("ActionFahrplanErAnfuegen", QStringLiteral("Ereignis anfügen"), [this] {
                         if (!aktuell_) return;
                         aktuell_->FEreignisse.push_back(TEreignis{});
                         FahrplanNeu(aktuell_);
                       }), weg));
-  ek->addWidget(Knopf(NeueAktion("ActionFahrplanErLoeschen", QStringLiteral("Ereignis löschen"),
+  ek->addWidget(AktionsKnopf(NeueAktion("ActionFahrplanErLoeschen", QStringLiteral("Ereignis löschen"),
                                  [] { QApplication::beep(); }), weg));
   w->addRow(ek);
   SpinEditVkErsatzsignal = new TSpinEditVk(weg);
   SpinEditVkErsatzsignal->setObjectName(QStringLiteral("SpinEditVkErsatzsignal"));
   SpinEditVkErsatzsignal->setRange(0, 1000);
   w->addRow(QStringLiteral("Ersatzsignal-Zeile + 1"), SpinEditVkErsatzsignal);
-  w->addRow(Knopf(NeueAktion("ActionFahrplanUebernehmenFahrstrassen", QStringLiteral("Übernehmen"),
+  w->addRow(AktionsKnopf(NeueAktion("ActionFahrplanUebernehmenFahrstrassen", QStringLiteral("Übernehmen"),
                              [this] { FahrstrassenUebernehmen(); }), weg));
   rechts->addTab(weg, QStringLiteral("Fahrweg (erweitert)"));
+  rechts->addTab(FahrwegSeite(rechts), QStringLiteral("Fahrweg"));
   l->addWidget(rechts, 1);
 
   connect(TreeViewFahrplan, &QTreeWidget::itemSelectionChanged, this, [this] { EintragGewaehlt(); });

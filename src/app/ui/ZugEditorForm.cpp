@@ -22,6 +22,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/DateiDialogVk.h"
 #include "foundation/ui/EditVk.h"
+#include "app/ui/AktionsListe.h"
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/SteuerelementeVk.h"
@@ -47,7 +48,7 @@ const char* const kBuchdllOrdner = "_InstSetup\\lib\\Buchfahrplan\\";
 }  // namespace
 
 TFormZugEditor::TFormZugEditor(TZug& zug, const TZugEditorUmgebung& umgebung, QWidget* eltern)
-    : QDialog(eltern), zug_(zug), umgebung_(umgebung) {
+    : QDialog(eltern), zug_(zug), umgebung_(umgebung), aktionen_(std::make_unique<TAktionsListe>()) {
   setObjectName(QStringLiteral("FormZugEditor"));
   setWindowTitle(QStringLiteral("Zug-Editor"));
   OpenDialogVkFahrzeug = std::make_unique<TOpenDialogVk>();
@@ -70,33 +71,10 @@ TFormZugEditor::TFormZugEditor(TZug& zug, const TZugEditorUmgebung& umgebung, QW
 TFormZugEditor::~TFormZugEditor() = default;
 
 QAction* TFormZugEditor::NeueAktion(const char* name, const QString& text, std::function<void()> tun) {
-  auto a = std::make_unique<QAction>(text, this);
-  a->setObjectName(QString::fromLatin1(name));
-  connect(a.get(), &QAction::triggered, this, [tun = std::move(tun)] { tun(); });
-  aktionen_.push_back(std::move(a));
-  return aktionen_.back().get();
+  return aktionen_->Neu(this, name, text, std::move(tun));
 }
 
-QAction* TFormZugEditor::Aktion(const char* name) const {
-  for (const auto& a : aktionen_) {
-    if (a->objectName() == QLatin1String(name)) return a.get();
-  }
-  return nullptr;
-}
-
-namespace {
-QPushButton* Knopf(QAction* a, QWidget* eltern) {
-  auto* b = new QPushButton(a->text(), eltern);
-  b->setObjectName(QStringLiteral("Button") + a->objectName().mid(6));
-  b->setAutoDefault(false);
-  QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
-  QObject::connect(a, &QAction::changed, b, [a, b] {
-    b->setEnabled(a->isEnabled());
-    b->setVisible(a->isVisible());
-  });
-  return b;
-}
-}  // namespace
+QAction* TFormZugEditor::Aktion(const char* name) const { return aktionen_->Finden(name); }
 
 void TFormZugEditor::Aufbauen() {
   auto* haupt = new QVBoxLayout(this);
@@ -111,7 +89,7 @@ void TFormZugEditor::Aufbauen() {
     DLRZugInfoBearbeiten(DLRZugInfo, this);
   });
   dlr->setVisible(false);
-  fuss->insertWidget(0, Knopf(dlr, this));
+  fuss->insertWidget(0, AktionsKnopf(dlr, this));
   haupt->addLayout(fuss);
   Seiten->setCurrentIndex(0);
 }
@@ -142,7 +120,7 @@ QWidget* TFormZugEditor::GrunddatenSeite() {
   f->addRow(QStringLiteral("Bremsstellung"), ComboBoxVkBremsstellungZug);
   edit(LabeledEditVkvMaxAnfang, "LabeledEditVkvMaxAnfang", QStringLiteral("Anfangs-Geschwindigkeit [km/h]"));
   edit(LabeledEditVkAnfangsbefehl, "LabeledEditVkAnfangsbefehl", QStringLiteral("Anfangsbefehl"));
-  f->addRow(QString(), Knopf(NeueAktion("ActionZugAnfangsbefehl", QStringLiteral("Anfangsbefehl..."), [this] {
+  f->addRow(QString(), AktionsKnopf(NeueAktion("ActionZugAnfangsbefehl", QStringLiteral("Anfangsbefehl..."), [this] {
               DateiWaehlen(LabeledEditVkAnfangsbefehl, (uint64_t{1} << 36) | (uint64_t{1} << 42), 42);
             }), seite));
   SpinEditVkSignalrekursionstiefe = new TSpinEditVk(seite);
@@ -174,7 +152,7 @@ QWidget* TFormZugEditor::GrunddatenSeite() {
     EditVkAufgleisFahrstrasse->setText(Q(name));
     AufgleispunktAktualisieren();
   });
-  ButtonZugFahrstrasse = Knopf(fahrstr, ein);
+  ButtonZugFahrstrasse = AktionsKnopf(fahrstr, ein);
   fl->addWidget(ButtonZugFahrstrasse);
   el->addLayout(fl);
   TreeViewEinsatzFahrstrasse = new QTreeWidget(ein);
@@ -222,7 +200,7 @@ QWidget* TFormZugEditor::BuchfahrplanSeite() {
   LabeledEditVkBuchfahrplanRohdatei->setObjectName(QStringLiteral("LabeledEditVkBuchfahrplanRohdatei"));
   g->addWidget(LabeledEditVkBuchfahrplanRohdatei->EditLabel(), 2, 0);
   g->addWidget(LabeledEditVkBuchfahrplanRohdatei, 2, 1);
-  ButtonRohdatei = Knopf(NeueAktion("ActionZugBuchfahrplanRohdatei", QStringLiteral("..."), [this] {
+  ButtonRohdatei = AktionsKnopf(NeueAktion("ActionZugBuchfahrplanRohdatei", QStringLiteral("..."), [this] {
                            DateiWaehlen(LabeledEditVkBuchfahrplanRohdatei, uint64_t{1} << 46, 46);
                          }), seite);
   g->addWidget(ButtonRohdatei, 2, 2);
@@ -233,7 +211,7 @@ QWidget* TFormZugEditor::BuchfahrplanSeite() {
   LabeledEditVkBuchfahrplanBMPdatei->setObjectName(QStringLiteral("LabeledEditVkBuchfahrplanBMPdatei"));
   g->addWidget(LabeledEditVkBuchfahrplanBMPdatei->EditLabel(), 4, 0);
   g->addWidget(LabeledEditVkBuchfahrplanBMPdatei, 4, 1);
-  ButtonBMPdatei = Knopf(NeueAktion("ActionZugBuchfahrplanBMPdatei", QStringLiteral("..."), [this] {
+  ButtonBMPdatei = AktionsKnopf(NeueAktion("ActionZugBuchfahrplanBMPdatei", QStringLiteral("..."), [this] {
                            DateiWaehlen(LabeledEditVkBuchfahrplanBMPdatei, uint64_t{1} << 51, 51);
                          }), seite);
   g->addWidget(ButtonBMPdatei, 4, 2);
@@ -249,7 +227,7 @@ QWidget* TFormZugEditor::BuchfahrplanSeite() {
     }
   });
   config->setEnabled(false);
-  g->addWidget(Knopf(config, seite), 5, 2);
+  g->addWidget(AktionsKnopf(config, seite), 5, 2);
   g->setRowStretch(6, 1);
   for (const TBuchfahrplanDll& d : BuchfahrplanDllsAuflisten()) {
     dllPfade_.push_back(d.Datei);
@@ -346,7 +324,7 @@ QWidget* TFormZugEditor::FahrzeugSeite() {
          TreeViewFzg->setFocus();
        }}},
   };
-  for (const auto& [name, a] : aktionen) k->addWidget(Knopf(NeueAktion(name, a.first, a.second), seite));
+  for (const auto& [name, a] : aktionen) k->addWidget(AktionsKnopf(NeueAktion(name, a.first, a.second), seite));
   k->addStretch();
   l->addLayout(k);
   connect(TreeViewFzg, &QTreeWidget::itemDoubleClicked, this, [einstellungen] { einstellungen(); });

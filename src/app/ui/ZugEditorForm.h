@@ -14,6 +14,7 @@
 #include "run/ui/ZugEditorUmgebung.h"
 
 class QAction;
+class TAktionsListe;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -31,6 +32,7 @@ class TLabeledEditVk;
 class TOpenDialogVk;
 class TSaveDialogVk;
 class TSpinEditVk;
+class TTreeViewCheckBox;
 class TStreckenelement;
 class TStwFahrplanEintrag;
 class TZug;
@@ -95,6 +97,7 @@ class TFormZugEditor : public QDialog {
   QListWidget* CheckListBoxFahrstrassen;
   QTableWidget* StringGridVkEreignisse;
   TSpinEditVk* SpinEditVkErsatzsignal;
+  TTreeViewCheckBox* TreeViewCheckBoxFahrplanBaum;
   QPushButton* ButtonOK;
   QPushButton* ButtonAbbrechen;
 
@@ -130,6 +133,10 @@ class TFormZugEditor : public QDialog {
   void FahrstrassenUebernehmen();
   void AnkunftGeaendert();
   void SignalVerschieben(int richtung);
+  // The way tree from the search start, and taking its checked nodes over.
+  QWidget* FahrwegSeite(QWidget* eltern);
+  void FahrwegBaumAufbauen();
+  void FahrwegUebernehmen();
 
   TZug& zug_;
   TZugEditorUmgebung umgebung_;
@@ -142,7 +149,7 @@ class TFormZugEditor : public QDialog {
   std::vector<std::string> dllPfade_, dllTexte_;
   bool dllGeaendert_ = false;
   QString vAnfangText_;
-  std::vector<std::unique_ptr<QAction>> aktionen_;
+  std::unique_ptr<TAktionsListe> aktionen_;
 };
 
 // Runs the editor on the train (the timetable's groups and start time in

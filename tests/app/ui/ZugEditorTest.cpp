@@ -30,6 +30,7 @@
 #include "foundation/ui/EditVk.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/SteuerelementeVk.h"
+#include "foundation/ui/TreeViewCheckBox.h"
 #include "run/StwFahrplan.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
@@ -238,6 +239,43 @@ TEST_F(ZugEditor, EveryDemoTrainComesBackUnchangedThroughOk) {
     ASSERT_EQ(z.SpeichernDatei(Datenverzeichnis, name, nullptr), 0u);
     EXPECT_EQ(Inhalt(e.path()), vorher) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZugEditor, TheWayTreeOffersTheSignalsAheadAndTakesCheckedOnesIntoTheirEntries) {
+  TZug& z = Laden("RB2701");
+  ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) -> int {
+    f.show();
+    f.Seiten->setCurrentIndex(3);
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(0));
+    Klicken(f.Aktion("ActionFahrplanRechts"));
+    TTreeViewCheckBox& b = *f.TreeViewCheckBoxFahrplanBaum;
+    QStringList knoten;
+    QTreeWidgetItem* zwoelf = nullptr;
+    for (QTreeWidgetItemIterator it(&b); *it; ++it) {
+      knoten << (*it)->text(0);
+      if ((*it)->text(0) == QStringLiteral("Nordheim 12")) zwoelf = *it;
+    }
+    EXPECT_TRUE(knoten.contains(QStringLiteral("Suedtal A"))) << knoten.join(",").toStdString();
+    EXPECT_NE(zwoelf, nullptr) << knoten.join(",").toStdString();
+    if (!zwoelf) return 2;
+    // Signals already in the timetable start checked.
+    for (QTreeWidgetItemIterator it(&b); *it; ++it) {
+      if ((*it)->text(0) == QStringLiteral("Suedtal Z1")) {
+        EXPECT_EQ(b.Angekreuzt(*it), 1);
+      }
+    }
+    EXPECT_EQ(b.Angekreuzt(zwoelf), 2);
+    b.AnkreuzenSetzen(zwoelf, true);
+    Klicken(f.Aktion("ActionFahrplanLinks"));
+    return 2;
+  });
+  // Nordheim has an entry: the signal joins it rather than making a new one.
+  EXPECT_EQ(Stellen(z), (std::vector<std::string>{"Nordheim", "Suedtal"}));
+  EXPECT_EQ(z.Fahrplan[0]->Signale, (std::vector<std::string>{"A", "12"}));
 }
 
 }  // namespace
