@@ -96,6 +96,10 @@ class TFahrzeugVarianten : public TRovuXMLObjekt {
   void Besuchen(bool alleNehmen, bool zufall, std::vector<TFahrzeugInfo*>& liste, TZufallsquelle& quelle);
 };
 
+// Every signal's search mark of the editors' searches (2 not examined, 1
+// leads to the target, 0 does not).
+void SignalmarkenSetzen(const TStrecke& strecke, uint8_t marke);
+
 // Train states.
 enum : uint8_t { ZugSpieler = 1, ZugNah = 2, ZugFern = 3, ZugAusserBetrieb = 4 };
 

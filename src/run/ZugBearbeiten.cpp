@@ -77,7 +77,9 @@ struct TZielsuche {
   }
 };
 
-void AlleSignaleMarkieren(const TStrecke& strecke, uint8_t marke) {
+}  // namespace
+
+void SignalmarkenSetzen(const TStrecke& strecke, uint8_t marke) {
   for (int32_t i = 0; i < strecke.ElementAnzahl(); ++i) {
     const TStreckenelement* e = strecke.Element(i);
     if (!e) continue;
@@ -87,8 +89,6 @@ void AlleSignaleMarkieren(const TStrecke& strecke, uint8_t marke) {
     }
   }
 }
-
-}  // namespace
 
 // ---- the composition tree ------------------------------------------------------
 
@@ -272,7 +272,7 @@ void TZug::AssistentFahrplanErstellen(const std::string& fahrstrasse, const std:
   Fahrplan.clear();
   const TStwFahrstrasse* f = Strecke ? Strecke->Fahrstrasse(fahrstrasse) : nullptr;
   if (!f) return;
-  AlleSignaleMarkieren(*Strecke, MarkeOffen);
+  SignalmarkenSetzen(*Strecke, MarkeOffen);
   if (!ZielErreichbar(f->FahrstrZiel.Element, f->FahrstrZiel.Richtung, ziel)) return;
   const double abfahrt = start + minuten / 1440.0;
   std::set<const TSignal*> erreicht;

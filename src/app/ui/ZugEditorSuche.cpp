@@ -60,16 +60,7 @@ struct TSignalSuche {
 
 }  // namespace
 
-void SignalmarkenZuruecksetzen(TStrecke& strecke) {
-  for (int32_t i = 0; i < strecke.ElementAnzahl(); ++i) {
-    const TStreckenelement* e = strecke.Element(i);
-    if (!e) continue;
-    for (bool r : {true, false}) {
-      const TInfoEineRichtung* info = e->InfoRichtung(r);
-      if (info && info->Signal) info->Signal->Editormarke = MarkeOffen;
-    }
-  }
-}
+void SignalmarkenZuruecksetzen(TStrecke& strecke) { SignalmarkenSetzen(strecke, MarkeOffen); }
 
 std::vector<std::string> SignaleSuchen(TStrecke& strecke, TZug& zug, TStreckenelement* element, bool richtung,
                                        const std::string& betrst, const std::string& ziel, int tiefe) {

@@ -23,6 +23,7 @@
 #include <sstream>
 
 #include "QtAnwendung.h"
+#include "support/DemoStreckeLaden.h"
 #include "TempDir.h"
 #include "app/ui/ZugEditorForm.h"
 #include "foundation/RovuEreignisTexte.h"
@@ -62,14 +63,7 @@ class ZugEditor : public ::testing::Test {
     fs::copy(ROVU_DEMO, daten.path(), fs::copy_options::recursive);
     Datenverzeichnis = daten.path().string() + "/";
     Registerliste.clear();
-    for (const char* modul : {"Strecken\\Demo\\Nordheim.st3", "Strecken\\Demo\\Suedtal.st3"}) {
-      platform::gfx::Vector3 versatz;
-      std::string landschaft;
-      float radius = 0;
-      EXPECT_EQ(strecke.ModulHinzufuegen(modul, true, {}, {}, versatz, landschaft, radius), 0u);
-    }
-    strecke.Init();
-    stellwerke.Aufbauen(strecke);
+    testsupport::DemoStreckeLaden(strecke, stellwerke);
     umgebung.Strecke = &strecke;
     umgebung.Stellwerke = &stellwerke;
     umgebung.Startzeit = 46174.25;

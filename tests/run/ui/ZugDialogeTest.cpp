@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "QtAnwendung.h"
+#include "../support/DemoStreckeLaden.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/SteuerelementeVk.h"
@@ -240,14 +241,7 @@ class DemoStrecke : public ::testing::Test {
     QtAnwendung();
     Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     Registerliste.clear();
-    for (const char* modul : {"Strecken\\Demo\\Nordheim.st3", "Strecken\\Demo\\Suedtal.st3"}) {
-      platform::gfx::Vector3 versatz;
-      std::string landschaft;
-      float radius = 0;
-      EXPECT_EQ(strecke.ModulHinzufuegen(modul, true, {}, {}, versatz, landschaft, radius), 0u);
-    }
-    strecke.Init();
-    stellwerke.Aufbauen(strecke);
+    testsupport::DemoStreckeLaden(strecke, stellwerke);
     umgebung.Strecke = &strecke;
     umgebung.Stellwerke = &stellwerke;
     umgebung.Startzeit = 46174.5;
