@@ -179,6 +179,35 @@ TFormFahrplanEditor::TFormFahrplanEditor(TStwFahrplan& fahrplan, TStrecke* strec
                      UTMSetzen(u);
                    }), utm));
   mk->addWidget(utm);
+  // The extra offset of one module: hidden, as the route places its modules itself.
+  auto* versatz = new QGroupBox(QStringLiteral("Zusätzlicher Modulversatz"), module);
+  versatz->setObjectName(QStringLiteral("GroupBoxModulversatz"));
+  auto* vf = new QFormLayout(versatz);
+  const char* const namen[] = {"x [m]", "y [m]", "z [m]", "phi x [°]", "phi y [°]", "phi z [°]"};
+  for (int i = 0; i < 6; ++i) {
+    Versatz[i] = new TLabeledEditVk(QString::fromUtf8(namen[i]), versatz);
+    vf->addRow(Versatz[i]->EditLabel(), Versatz[i]);
+  }
+  vf->addRow(AktionsKnopf(NeueAktion("ActionModulUebernehmen", QStringLiteral("Übernehmen"), [this] {
+                            auto* m = static_cast<TModuldatei*>(TFahrplanBaumAnsicht::Daten(TreeViewStreckenModule->currentItem()));
+                            if (!m) return;
+                            m->p = {Versatz[0]->GetSingle(), Versatz[1]->GetSingle(), Versatz[2]->GetSingle()};
+                            m->phi = {Versatz[3]->GetWinkel(), Versatz[4]->GetWinkel(), Versatz[5]->GetWinkel()};
+                          }), versatz));
+  versatz->setVisible(false);
+  mk->addWidget(versatz);
+  connect(TreeViewStreckenModule, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* k) {
+    auto* m = static_cast<TModuldatei*>(TFahrplanBaumAnsicht::Daten(k));
+    if (!m) return;
+    Versatz[0]->SetSingle(m->p.x);
+    Versatz[1]->SetSingle(m->p.y);
+    Versatz[2]->SetSingle(m->p.z);
+    Versatz[3]->SetWinkel(m->phi.x);
+    Versatz[4]->SetWinkel(m->phi.y);
+    Versatz[5]->SetWinkel(m->phi.z);
+  });
+  // A picture timetable is not offered.
+  NeueAktion("ActionBildfahrplan", QStringLiteral("Bildfahrplan"), [] {})->setVisible(false);
   mk->addStretch();
   ml->addLayout(mk);
   Seiten->addTab(module, QStringLiteral("Strecken-Module"));

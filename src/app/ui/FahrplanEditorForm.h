@@ -59,6 +59,8 @@ class TFormFahrplanEditor : public QDialog, public TFahrplanEditor {
   QTreeWidget* TreeViewZuege;
   QTreeWidget* TreeViewStreckenModule;
   TComboBoxVk* ComboBoxVkBuchdllfplStil;
+  // "x [m]", "y [m]", "z [m]", "phi x [°]", "phi y [°]", "phi z [°]" of the selected module.
+  TLabeledEditVk* Versatz[6];
   std::unique_ptr<TOpenDialogVk> OpenDialogVkZug;
   std::unique_ptr<TOpenDialogVk> OpenDialogVkModul;
   std::unique_ptr<TOpenDialogVk> OpenDialogVkDatei;

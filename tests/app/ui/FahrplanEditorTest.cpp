@@ -373,3 +373,29 @@ TEST_F(FahrplanEditor, CancelReloadsOkWithoutSavingKeepsTheFileAndAFailedSaveKee
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FahrplanEditor, AClickedModuleShowsItsOffsetAndTakesAChangedOneInDegrees) {
+  TStwFahrplan fahrplan;
+  fahrplan.ModulHinzufuegen("Strecken\\Demo\\Nordheim.st3");
+  fahrplan.Module[0]->p = {1, 2, 3};
+  TFormFahrplanEditor form(fahrplan, nullptr, nullptr);
+  fahrplan.ModulbaumFuellen(form.Modulbaum());
+  form.show();
+  form.Seiten->setCurrentIndex(2);
+  QTreeWidgetItem* k = form.TreeViewStreckenModule->topLevelItem(0);
+  ASSERT_NE(k, nullptr);
+  form.TreeViewStreckenModule->setCurrentItem(k);
+  QTest::mouseClick(form.TreeViewStreckenModule->viewport(), Qt::LeftButton, {},
+                    form.TreeViewStreckenModule->visualItemRect(k).center());
+  EXPECT_EQ(form.Versatz[1]->text(), QStringLiteral("2.0000"));
+  form.Versatz[2]->setText(QStringLiteral("7,5"));
+  form.Versatz[5]->setText(QStringLiteral("90"));
+  Klicken(form.Aktion("ActionModulUebernehmen"));
+  EXPECT_FLOAT_EQ(fahrplan.Module[0]->p.z, 7.5f);
+  EXPECT_NEAR(fahrplan.Module[0]->phi.z, 1.5707963f, 1e-6f);
+  EXPECT_FALSE(form.Aktion("ActionBildfahrplan")->isVisible());
+}
+
+}  // namespace

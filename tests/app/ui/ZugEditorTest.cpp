@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +29,7 @@
 #include "app/ui/ZugEditorForm.h"
 #include "foundation/RovuEreignisTexte.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/ui/DateiDialogVk.h"
 #include "foundation/ui/EditVk.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/SteuerelementeVk.h"
@@ -270,6 +272,51 @@ TEST_F(ZugEditor, TheWayTreeOffersTheSignalsAheadAndTakesCheckedOnesIntoTheirEnt
   // Nordheim has an entry: the signal joins it rather than making a new one.
   EXPECT_EQ(Stellen(z), (std::vector<std::string>{"Nordheim", "Suedtal"}));
   EXPECT_EQ(z.Fahrplan[0]->Signale, (std::vector<std::string>{"A", "12"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The composition saved from the tree and loaded again through the editor's
+// file dialogs; the vehicle dialog fills its lists from the vehicle file.
+TEST_F(ZugEditor, CompositionFilesAndTheVehicleDialogThroughTheEditor) {
+  TZug& z = Laden("RB2701");
+  const std::string datei = Datenverzeichnis + "Fahrplaene/Demo/RB.trn.xml";
+  ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) -> int {
+    f.show();
+    f.Seiten->setCurrentIndex(2);
+    const int vorher = f.TreeViewFzg->topLevelItemCount();
+    f.SaveDialogVkZugverband->Zeigen = [&](QFileDialog& d) {
+      d.selectFile(QString::fromStdString(datei));
+      return true;
+    };
+    Klicken(f.Aktion("ActionFahrzeugZugverbandSpeichern"));
+    EXPECT_TRUE(fs::exists(datei));
+    f.TreeViewFzg->setCurrentItem(f.TreeViewFzg->topLevelItem(0));
+    Klicken(f.Aktion("ActionFahrzeugLoeschen"));
+    EXPECT_EQ(f.TreeViewFzg->topLevelItemCount(), vorher - 1);
+    f.OpenDialogVkZugverband->Zeigen = [&](QFileDialog& d) {
+      d.selectFile(QString::fromStdString(datei));
+      return true;
+    };
+    Klicken(f.Aktion("ActionFahrzeugZugverbandOeffnen"));
+    EXPECT_EQ(f.TreeViewFzg->topLevelItemCount(), vorher);
+    // The locomotive's dialog: turned, and back in the tree's text.
+    QTreeWidgetItem* lok = f.TreeViewFzg->topLevelItem(0);
+    f.TreeViewFzg->setCurrentItem(lok);
+    f.KnotenEinstellungen = [](TZugBaumKnoten& k) {
+      EXPECT_NE(k.Fahrzeug, nullptr);
+      if (k.Fahrzeug) k.Fahrzeug->Gedreht = true;
+      return true;
+    };
+    Klicken(f.Aktion("ActionFahrzeugEinstellungen"));
+    EXPECT_TRUE(lok->text(0).startsWith(QStringLiteral("<- ")));
+    QTest::mouseClick(f.ButtonOK, Qt::LeftButton);
+    return 1;
+  });
+  EXPECT_TRUE(z.Wurzel.Fahrzeuge[0]->Gedreht);
+  EXPECT_EQ(z.Wurzel.Untergruppen.size(), 1u);
 }
 
 }  // namespace

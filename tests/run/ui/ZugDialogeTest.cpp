@@ -341,3 +341,37 @@ TEST_F(DemoStrecke, WizardFromNordheimToSuedtal) {
 }
 
 }  // namespace
+
+namespace {
+
+// The vehicle dialog of a composition node lists what the vehicle file offers.
+TEST_F(DemoStrecke, TheVehicleDialogListsTheVariantsAndBrakePositionsOfTheFile) {
+  TZugBaumKnoten k;
+  k.Fahrzeug = std::make_unique<TFahrzeugInfo>();
+  k.Fahrzeug->Datei.Dateiname = "Fahrzeuge\\Demo\\Elektrolok.fzg";
+  Antworten<TFormFahrzeugEinstellungen>([](TFormFahrzeugEinstellungen& f) {
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Fahrzeug-Einstellungen"));
+    EXPECT_EQ(f.ComboBoxVkGrunddaten->count(), 1);
+    QStringList bremsen;
+    for (int i = 0; i < f.ComboBoxVkBremsstellungFzg->count(); ++i) bremsen << f.ComboBoxVkBremsstellungFzg->itemText(i);
+    EXPECT_EQ(bremsen.join(","), QStringLiteral("G,P,R"));
+    f.CheckBoxEigeneBremsstellung->click();
+    f.ComboBoxVkBremsstellungFzg->setCurrentIndex(2);
+    QTest::mouseClick(f.ButtonOK, Qt::LeftButton);
+  });
+  EXPECT_TRUE(EintragEinstellungen(k));
+  EXPECT_TRUE(k.Fahrzeug->EigeneBremsstellung);
+  EXPECT_EQ(k.Fahrzeug->Bremsstellung, 3);  // "R"
+
+  // A group node gets the group dialog; cancelling keeps the group.
+  TZugBaumKnoten g;
+  g.Gruppe = std::make_unique<TFahrzeugVarianten>();
+  Antworten<TFormKnotenEigenschaften>([](TFormKnotenEigenschaften& f) {
+    Tippen(f.LabeledEditVkName, QStringLiteral("Anders"));
+    QTest::mouseClick(f.ButtonAbbrechen, Qt::LeftButton);
+  });
+  EXPECT_FALSE(EintragEinstellungen(g));
+  EXPECT_EQ(g.Gruppe->Bezeichnung, "default");
+}
+
+}  // namespace
