@@ -228,6 +228,12 @@ bool TZugverbandBaum::Verschieben(QTreeWidgetItem* quelle, QTreeWidgetItem* ziel
   return true;
 }
 
+// A drag from any tree view is taken: what moves is the selected node.
+void TZugverbandBaum::dragEnterEvent(QDragEnterEvent* e) {
+  e->setDropAction(Qt::MoveAction);
+  e->accept();
+}
+
 void TZugverbandBaum::dragMoveEvent(QDragMoveEvent* e) {
   e->setDropAction(Qt::MoveAction);
   e->accept();

@@ -37,6 +37,7 @@ class TZugverbandBaum : public QTreeWidget {
   bool Verschieben(QTreeWidgetItem* quelle, QTreeWidgetItem* ziel);
 
  protected:
+  void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
 

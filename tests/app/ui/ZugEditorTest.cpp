@@ -11,6 +11,8 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QMimeData>
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -317,6 +319,88 @@ TEST_F(ZugEditor, CompositionFilesAndTheVehicleDialogThroughTheEditor) {
   });
   EXPECT_TRUE(z.Wurzel.Fahrzeuge[0]->Gedreht);
   EXPECT_EQ(z.Wurzel.Untergruppen.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZugEditor, BookletOptionsEnableTheirFields) {
+  struct Fall {
+    bool autom, grafik;
+    bool roh, bild, einfach, stil, grafikFrei;
+  } faelle[] = {
+      {false, false, true, false, false, true, true},
+      {true, false, false, false, true, true, false},
+      {false, true, false, true, false, false, true},
+  };
+  TZug& z = Laden("RB2701");
+  ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) {
+    f.show();
+    f.Seiten->setCurrentIndex(1);
+    EXPECT_FALSE(f.CheckBoxBuchfahrplanAutom->isChecked());  // the train names a raw file
+    EXPECT_EQ(f.LabeledEditVkBuchfahrplanRohdatei->text(), QStringLiteral("Fahrplaene\\Demo\\Demo\\RB2701.timetable.xml"));
+    for (const Fall& fall : faelle) {
+      if (f.CheckBoxBuchfahrplanAutom->isChecked() != fall.autom) f.CheckBoxBuchfahrplanAutom->click();
+      if (f.CheckBoxBuchfahrplanGrafikvorgeben->isChecked() != fall.grafik) f.CheckBoxBuchfahrplanGrafikvorgeben->click();
+      EXPECT_EQ(f.LabeledEditVkBuchfahrplanRohdatei->isEnabled(), fall.roh);
+      EXPECT_EQ(f.LabeledEditVkBuchfahrplanBMPdatei->isEnabled(), fall.bild);
+      EXPECT_EQ(f.CheckBoxBuchfahrplanEinfach->isEnabled(), fall.einfach);
+      EXPECT_EQ(f.ComboBoxVkBuchdllfplStil->isEnabled(), fall.stil);
+      EXPECT_EQ(f.CheckBoxBuchfahrplanGrafikvorgeben->isEnabled(), fall.grafikFrei);
+    }
+    // The raw file name went when its field was disabled.
+    EXPECT_TRUE(f.LabeledEditVkBuchfahrplanRohdatei->text().isEmpty());
+    QTest::mouseClick(f.ButtonOK, Qt::LeftButton);
+    return 1;
+  });
+  EXPECT_TRUE(z.BuchfahrplanRohDatei.Dateiname.empty());
+}
+
+// A node dragged in the composition tree: in front of a vehicle, into a
+// group as its first child, to the end on empty space; never into itself.
+TEST_F(ZugEditor, DroppingInTheCompositionTree) {
+  TZug& z = Laden("RB2701");
+  ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) -> int {
+    f.show();
+    f.Seiten->setCurrentIndex(2);
+    TZugverbandBaum& b = *f.TreeViewFzg;
+    auto text = [&b] {
+      QStringList t;
+      for (QTreeWidgetItemIterator it(&b); *it; ++it) t << QString((*it)->parent() ? "  " : "") + (*it)->text(0).left(14);
+      return t.join("|").toStdString();
+    };
+    auto ziehen = [&b](QTreeWidgetItem* quelle, QPoint ziel) {
+      b.setCurrentItem(quelle);
+      QMimeData mime;
+      QDragEnterEvent hinein(ziel, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(b.viewport(), &hinein);
+      QDragMoveEvent ueber(ziel, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(b.viewport(), &ueber);
+      QDropEvent drop(QPointF(ziel), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier, QEvent::Drop);
+      QApplication::sendEvent(b.viewport(), &drop);
+    };
+    auto mitte = [&b](QTreeWidgetItem* k) { return b.visualItemRect(k).center(); };
+    const std::string anfang = text();
+    QTreeWidgetItem* gruppe = b.topLevelItem(3);
+    EXPECT_NE(TZugverbandBaum::Knoten(gruppe)->Gruppe, nullptr) << anfang;
+    if (!TZugverbandBaum::Knoten(gruppe)->Gruppe) return 2;
+    // The group onto its own member: nothing moves.
+    ziehen(gruppe, mitte(gruppe->child(0)));
+    EXPECT_EQ(text(), anfang);
+    // The locomotive onto the group: its first child.
+    QTreeWidgetItem* lok = b.topLevelItem(0);
+    ziehen(lok, mitte(gruppe));
+    EXPECT_EQ(lok->parent(), gruppe);
+    EXPECT_EQ(gruppe->indexOfChild(lok), 0);
+    // Onto the first coach: in front of it, at the top again.
+    ziehen(lok, mitte(b.topLevelItem(0)));
+    EXPECT_EQ(text(), anfang);
+    // Onto empty space: the end of the top level.
+    ziehen(lok, QPoint(5, b.viewport()->height() - 3));
+    EXPECT_EQ(b.indexOfTopLevelItem(lok), b.topLevelItemCount() - 1);
+    return 2;
+  });
 }
 
 }  // namespace
