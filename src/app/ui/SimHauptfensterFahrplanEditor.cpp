@@ -2,6 +2,7 @@
 // timetable editor on the loaded one with the route loaded for it.
 #include "app/ui/FahrplanEditorForm.h"
 #include "app/ui/SimHauptfensterForm.h"
+#include "foundation/RovuMeldungen.h"
 #include "run/StwFahrplan.h"
 
 void TFormSimHauptfenster::FahrplanNeu() {
@@ -40,5 +41,7 @@ void TFormSimHauptfenster::FahrplanEditor() {
     Sitzung.FahrplanLaden(name);
     if (name.empty()) Sitzung.Fahrplan->InfoSetzen(TInfo{});
     ModulbaumFuellen();
+  } else {
+    MeldungAusgeben("", "Unbekannte Rückgabe von: Fahrplan.Bearbeiten", 2);
   }
 }

@@ -399,3 +399,35 @@ TEST_F(FahrplanEditor, AClickedModuleShowsItsOffsetAndTakesAChangedOneInDegrees)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FahrplanEditor, TheBookletLibraryIsSetForEveryTrain) {
+  const std::string altesProgramm = Programmverzeichnis;
+  Programmverzeichnis = ROVU_PROGRAMMORDNER;
+  {
+    TStwFahrplan fahrplan;
+    for (const char* nummer : {"RB2701", "GZ4711"}) {
+      fahrplan.ZugDateiHinzufuegen(std::string("Fahrplaene\\Demo\\Demo\\") + nummer + ".trn");
+    }
+    ASSERT_EQ(fahrplan.Zuege.size(), 2u);
+    TFormFahrplanEditor form(fahrplan, nullptr, nullptr);
+    form.show();
+    // "-" first, the first library chosen.
+    ASSERT_GE(form.ComboBoxVkBuchdllfplStil->count(), 2);
+    EXPECT_EQ(form.ComboBoxVkBuchdllfplStil->itemText(0), QStringLiteral("-"));
+    EXPECT_EQ(form.ComboBoxVkBuchdllfplStil->currentIndex(), 1);
+    EXPECT_TRUE(form.ComboBoxVkBuchdllfplStil->itemText(1).endsWith(QStringLiteral("(Tabelle.so)")));
+    Klicken(form.Aktion("ActionZugBuchfpldllSetzen"));
+    for (const auto& z : fahrplan.Zuege) {
+      EXPECT_EQ(z->Buchfahrplandll, "_InstSetup\\lib\\Buchfahrplan\\Tabelle.so");
+      EXPECT_TRUE(z->BuchfahrplanRohDatei.Dateiname.empty());
+    }
+    form.ComboBoxVkBuchdllfplStil->setCurrentIndex(0);
+    Klicken(form.Aktion("ActionZugBuchfpldllSetzen"));
+    for (const auto& z : fahrplan.Zuege) EXPECT_TRUE(z->Buchfahrplandll.empty());
+  }
+  Programmverzeichnis = altesProgramm;
+}
+
+}  // namespace
