@@ -54,8 +54,8 @@ constexpr std::array kAktionen = {
   THauptfensterAktion{"Action_Navigation_AussenHinten", "Navigation", "Standort Zug-Außenansicht hinten", VK_F12, Z3, false, true},
   THauptfensterAktion{"Action_Navigation_Streckenpunkt", "Navigation", "Standort Streckenpunkt...", VK_F10, Z3, false, false},
 
-  THauptfensterAktion{"Action_Fahrplan_Neu", "Fahrplanerstellung", "Neuer Fahrplan", 0, Z0 | Z1 | Z2, false, false},
-  THauptfensterAktion{"Action_Fahrplan_Editor", "Fahrplanerstellung", "Fahrplan-Editor...", 0, Z0 | Z1 | Z2, false, false},
+  THauptfensterAktion{"Action_Fahrplan_Neu", "Fahrplanerstellung", "Neuer Fahrplan", 0, Z0 | Z1 | Z2, false, true},
+  THauptfensterAktion{"Action_Fahrplan_Editor", "Fahrplanerstellung", "Fahrplan-Editor...", 0, Z0 | Z1 | Z2, false, true},
 
   THauptfensterAktion{"Action_Hilfe_Debug", "Hilfe", "Debug-Fenster...", 0, ImmerFrei, true, false},
   THauptfensterAktion{"Action_Hilfe_Mehrsprachig", "Hilfe", "Mehrsprachig anlegen...", 0, ImmerFrei, true, true},

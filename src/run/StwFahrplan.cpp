@@ -39,6 +39,8 @@ bool KleinerOhneGross(const std::string& a, const std::string& b) {
 }
 
 void DateiKnotenLesen(TRovuXMLObjekt& objekt, void* daten, TDatei& datei) {
+  // A missing attribute is false: the writer leaves false out.
+  datei.NurInfo = false;
   objekt.KnotenLesen(daten, [&objekt, &datei](const TParse& q, void*) { return objekt.DateiLesen(q, datei); });
 }
 

@@ -120,8 +120,10 @@ class TStwFahrplan : public TRovuXMLObjekt {
   TZufallsquelle* Zufall = nullptr;
   TFahrplanEditor* Editor = nullptr;
 
- private:
+  // Adds a group name to `Gruppen` unless there (letter case ignored).
   void GruppeHinzufuegen(const std::string& gruppe);
+
+ private:
   void ZugAufnehmen(std::unique_ptr<TZug> zug);
   void ZugStarten(TZug& zug, TStrecke& strecke);
 

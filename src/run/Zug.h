@@ -96,6 +96,10 @@ class TFahrzeugVarianten : public TRovuXMLObjekt {
   void Besuchen(bool alleNehmen, bool zufall, std::vector<TFahrzeugInfo*>& liste, TZufallsquelle& quelle);
 };
 
+// Every signal's search mark of the editors' searches (2 not examined, 1
+// leads to the target, 0 does not).
+void SignalmarkenSetzen(const TStrecke& strecke, uint8_t marke);
+
 // Train states.
 enum : uint8_t { ZugSpieler = 1, ZugNah = 2, ZugFern = 3, ZugAusserBetrieb = 4 };
 
@@ -228,6 +232,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // "Weitere Einstellungen": every time moved so the first arrival becomes
   // `neuerStart`; and the run times recomputed at `prozent` percent.
   void FahrplanVerschieben(double neuerStart);
+  // The start of the timetable: the first entry's arrival, its departure
+  // when it is a pass; 0 without entries.
+  double FahrplanStart() const;
   void FahrzeitenNeuBerechnen(float prozent);
   // The wizard's search: can the operating point `ziel` be reached from the
   // position? Signals carry their mark (2 not examined, 1 leads there, 0 not).

@@ -43,8 +43,9 @@ TEST(HauptfensterAktionen, RunStatesEnableTheCommandsOfTheirState) {
       {"Action_Konfig_Einstellungen", "01234"},
       {"Action_Konfig_MenueAusblenden", "01234"},
       {"Action_Simulation_Beenden", "01234"},
+      {"Action_Fahrplan_Editor", "012--"},
+      {"Action_Fahrplan_Neu", "012--"},
       // Their windows are not part of the program yet: never enabled.
-      {"Action_Fahrplan_Editor", "-----"},
       {"Action_Navigation_ZugUebernehmen", "-----"},
       {"Action_Navigation_Streckenpunkt", "-----"},
       {"Action_Hilfe_Stellwerk", "-----"},

@@ -108,6 +108,8 @@ void TFormSimHauptfenster::AktionenVerbinden() {
   }
   bei("Action_Simulation_FahrplanOeffnen", [this] { FahrplanOeffnen(); });
   bei("Action_Simulation_Start", [this] { Sitzung.SimulationStarten(); });
+  bei("Action_Fahrplan_Neu", [this] { FahrplanNeu(); });
+  bei("Action_Fahrplan_Editor", [this] { FahrplanEditor(); });
   bei("Action_Simulation_Fortsetzen", [this] { Sitzung.SimulationFortsetzen(); });
   bei("Action_Simulation_FahrplanNeustart", [this] {
     if (QMessageBox::question(this, windowTitle(),

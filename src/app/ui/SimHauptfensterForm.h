@@ -123,6 +123,9 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   QTimer* Timer_Netzwerk = nullptr;
   std::unique_ptr<TOpenDialogVk> OpenDialogVkFahrplan;
 
+  // How the timetable editor is shown (tests answer it; the default is modal).
+  std::function<int(class TFormFahrplanEditor&)> FahrplanEditorZeigen;
+
   // Called once the window has closed (the program body ends its loop).
   std::function<void()> Geschlossen;
 
@@ -150,6 +153,9 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   void RecentOeffnen(int n);
   void Fenstergroesse1024();
   void Ergebnisfenster();
+  // "Neuer Fahrplan" and "Fahrplan-Editor...".
+  void FahrplanNeu();
+  void FahrplanEditor();
   void MehrsprachigAnlegen();
   // An LZB end point ahead of the player's train.
   void LZBEndeEinfuegen();

@@ -28,15 +28,7 @@ void TFormSimHauptfenster::DatenordnerFestlegenRufen() {
   demoDaten_ = DatenordnerFestlegen(SimEinstellungen && SimEinstellungen->iniDateiBenutzen);
 }
 
-std::string TFormSimHauptfenster::RelativZumDatenordner(const std::string& pfad) {
-  const std::filesystem::path p(pfad), daten(Datenverzeichnis);
-  std::string relativ = p.lexically_normal().lexically_relative(daten.lexically_normal()).string();
-  if (relativ.empty() || relativ.rfind("..", 0) == 0) return pfad;
-  for (char& c : relativ) {
-    if (c == '/') c = '\\';
-  }
-  return relativ;
-}
+std::string TFormSimHauptfenster::RelativZumDatenordner(const std::string& pfad) { return DatenordnerRelativ(pfad); }
 
 void TFormSimHauptfenster::FahrplanFreigebenGlobal() {
   if (StwFahrplan == Sitzung.Fahrplan.get()) StwFahrplan = nullptr;
