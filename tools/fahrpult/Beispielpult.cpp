@@ -29,6 +29,10 @@ constexpr int32_t kGroessen = 103;
 
 std::deque<Ereignis> warteschlange;
 int32_t angekuendigt = 0;  // what the last "Befehlzahl" promised
+// A count the next "Befehlzahl" answers instead of its queue's (a test's
+// misbehaving desk); -1 none.
+int64_t vorgegeben = -1;
+bool ohneAdresse = false;  // the last "Berechnen" got no queue address
 float groessen[kGroessen] = {};
 // For the host: counts of the calls and what the last call was handed.
 int32_t berechnenAufrufe = 0, letzteAnzahl = 0, neueWarenNull = 0, grundzustandAufrufe = 0, configAufrufe = 0;
@@ -47,12 +51,18 @@ EXPORT int32_t Config(uint32_t) {
 
 EXPORT int32_t Befehlzahl() {
   angekuendigt = static_cast<int32_t>(warteschlange.size());
+  if (vorgegeben != -1) {
+    const auto zahl = static_cast<int32_t>(vorgegeben);
+    vorgegeben = -1;
+    return zahl;
+  }
   return angekuendigt;
 }
 
 EXPORT void Berechnen(Ereignis* ereignisse, int32_t anzahl, const float* physik) {
   ++berechnenAufrufe;
   letzteAnzahl = anzahl;
+  ohneAdresse = ereignisse == nullptr;
   if (physik) std::memcpy(groessen, physik, sizeof groessen);
   // Only the events promised and given room for are written, into the room
   // at the end of the queue; a queue without an address gets nothing.
@@ -78,8 +88,12 @@ EXPORT void BeispielpultEreignis(uint8_t gruppe, uint8_t aktion, uint8_t kommand
   warteschlange.push_back({gruppe, aktion, kommando, wert, 0.0f});
 }
 
+// The next "Befehlzahl" answers `zahl`, whatever the queue holds.
+EXPORT void BeispielpultZahlVorgeben(int32_t zahl) { vorgegeben = zahl; }
+
 // 0 calls of "Berechnen", 1 the count the last one was handed, 2 whether
-// its new events arrived zeroed, 3 calls of "Grundzustand", 4 of "Config".
+// its new events arrived zeroed, 3 calls of "Grundzustand", 4 of "Config",
+// 5 whether the last one got no queue address.
 EXPORT int32_t BeispielpultStand(int32_t was) {
   switch (was) {
     case 0: return berechnenAufrufe;
@@ -87,6 +101,7 @@ EXPORT int32_t BeispielpultStand(int32_t was) {
     case 2: return neueWarenNull;
     case 3: return grundzustandAufrufe;
     case 4: return configAufrufe;
+    case 5: return ohneAdresse ? 1 : 0;
     default: return -1;
   }
 }
