@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -49,6 +50,17 @@ class TtyBackend final : public SerialBackend {
  public:
   std::vector<std::string> ports() override {
     std::vector<std::string> names;
+    // A list of the user's (or a test's) in place of every port the
+    // machine has, so that no other device's lines are toggled.
+    if (const char* chosen = std::getenv(kPortsVariable)) {
+      std::string list = chosen;
+      for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        if (end > start) names.push_back(list.substr(start, end - start));
+        start = end + 1;
+      }
+      return names;
+    }
     std::error_code ec;
     // Virtual terminals and ptys have no driver of a device behind them.
     for (fs::directory_iterator it("/sys/class/tty", ec), end; !ec && it != end; it.increment(ec)) {

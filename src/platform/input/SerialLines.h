@@ -21,10 +21,15 @@ class SerialLines {
   virtual std::optional<bool> cts() = 0;
 };
 
+// Names the ports the tty backend offers, comma-separated, in place of all
+// the machine has ("" offers none).
+inline constexpr const char* kPortsVariable = "ROVU_SERIAL_PORTS";
+
 class SerialBackend {
  public:
   virtual ~SerialBackend() = default;
-  // The serial ports of the machine by name ("ttyS0", "ttyUSB0"), in order.
+  // The serial ports of the machine by name ("ttyS0", "ttyUSB0"), in order;
+  // for the tty backend those of kPortsVariable when it is set.
   virtual std::vector<std::string> ports() = 0;
   // Opens a port by name (or by a device path starting with "/"); nullptr
   // with the reason in `error` when it cannot be opened or has no modem lines.

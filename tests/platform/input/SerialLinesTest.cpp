@@ -31,8 +31,16 @@ TEST(SerialLines, APortWithoutModemLinesOrDeviceIsRefusedWithItsReason) {
   EXPECT_NE(fehler.find("/dev/ttyGibtEsNicht7"), std::string::npos) << fehler;
 }
 
-TEST(SerialLines, ListsDevicePortsInNaturalOrderWithoutPtys) {
+TEST(SerialLines, ListsDevicePortsInNaturalOrderWithoutPtysOrThoseChosen) {
+  const char* gesetzt = std::getenv(kPortsVariable);
+  const std::string alt = gesetzt ? gesetzt : "";
+  ::setenv(kPortsVariable, "ttyUSB1,,ttyS3", 1);
+  EXPECT_EQ(serialBackend().ports(), (std::vector<std::string>{"ttyUSB1", "ttyS3"}));
+  ::setenv(kPortsVariable, "", 1);
+  EXPECT_TRUE(serialBackend().ports().empty());
+  ::unsetenv(kPortsVariable);
   const std::vector<std::string> ports = serialBackend().ports();
+  if (gesetzt) ::setenv(kPortsVariable, alt.c_str(), 1);
   for (const std::string& p : ports) {
     EXPECT_EQ(p.rfind("pts", 0), std::string::npos) << p;
     EXPECT_EQ(p.rfind("tty", 0), 0u) << p;
