@@ -48,7 +48,7 @@ std::vector<std::string> TFahrpult::AchsNamen() const {
 }
 
 std::string TFahrpult::LayoutDateiMitEndung(const std::string& endung) {
-  return "_setup\\input\\" + DateinameBereinigen(Bezeichnung()) + endung;
+  return "_setup\\input\\" + GeraeteDateiname(Bezeichnung()) + endung;
 }
 
 void TFahrpult::Verloren(const std::string& grund) {
