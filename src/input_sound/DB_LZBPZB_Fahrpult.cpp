@@ -51,6 +51,19 @@ bool TDB_LZBPZB_Fahrpult::Schreiben(void* daten) {
   return TFahrpult::Schreiben(daten);
 }
 
+void TDB_LZBPZB_Fahrpult::HebelKalibrierungenAnlegen() {
+  AchsenFreigeben();
+  for (int32_t i = 0; i < 2; ++i) {
+    auto k = std::make_unique<TKalibrierung>();
+    k->ObjektIndex = i;
+    k->Unten = 0;
+    k->Mitte = 0;
+    k->Oben = kHebelVoll;
+    k->Totbereich = 0;
+    Achsen.push_back(std::move(k));
+  }
+}
+
 bool TDB_LZBPZB_Fahrpult::PortOeffnen(const std::string& port) {
   PortSchliessen();
   std::string fehler;
@@ -125,15 +138,7 @@ uint32_t TDB_LZBPZB_Fahrpult::DirectInputSetzen(platform::input::InputSystem* sy
     PortText = port;
     Anzeigen();
     Bereit = true;
-    for (int32_t i = 0; i < 2; ++i) {
-      auto k = std::make_unique<TKalibrierung>();
-      k->ObjektIndex = i;
-      k->Unten = 0;
-      k->Mitte = 0;
-      k->Oben = kHebelVoll;
-      k->Totbereich = 0;
-      Achsen.push_back(std::move(k));
-    }
+    HebelKalibrierungenAnlegen();
     return 0;
   }
   return XMLErgebnisFehler;

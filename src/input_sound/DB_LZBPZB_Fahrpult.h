@@ -51,6 +51,8 @@ class TDB_LZBPZB_Fahrpult : public TFahrpult {
   void AchsenAktualisieren() override;
   std::string LayoutDatei() override { return LayoutDateiMitEndung(".dbfahrpult.xml"); }
 
+  // The two lever calibrations a desk gets when it is found.
+  void HebelKalibrierungenAnlegen();
   bool PortOeffnen(const std::string& port);
   void PortSchliessen() { Port.reset(); }
   // All nine channels (10 ms apart) or the next one of the channel counter;

@@ -161,16 +161,7 @@ uint32_t TPIRailDriver::DirectInputSetzen(platform::input::InputSystem* system) 
     // Of several desks the last one opened is used; its levers are
     // calibrated once, not once per desk found.
     Geraet = std::move(g);
-    AchsenFreigeben();
-    for (int32_t i = 0; i < RailDriverHebel; ++i) {
-      auto k = std::make_unique<TKalibrierung>();
-      k->ObjektIndex = RailDriverErsterHebel + i;
-      k->Unten = 255;  // the levers read 255 at their lower end
-      k->Mitte = 128;
-      k->Oben = 0;
-      k->Totbereich = 0;
-      Achsen.push_back(std::move(k));
-    }
+    HebelKalibrierungenAnlegen();
     EingabeLaenge = Geraet->inputReportLength();
     AusgabeLaenge = Geraet->outputReportLength();
     // A window slides over the text and stops with a dash in the middle.
@@ -185,6 +176,19 @@ uint32_t TPIRailDriver::DirectInputSetzen(platform::input::InputSystem* system) 
     Bereit = Geraet != nullptr;
   }
   return ergebnis;
+}
+
+void TPIRailDriver::HebelKalibrierungenAnlegen() {
+  AchsenFreigeben();
+  for (int32_t i = 0; i < RailDriverHebel; ++i) {
+    auto k = std::make_unique<TKalibrierung>();
+    k->ObjektIndex = RailDriverErsterHebel + i;
+    k->Unten = 255;
+    k->Mitte = 128;
+    k->Oben = 0;
+    k->Totbereich = 0;
+    Achsen.push_back(std::move(k));
+  }
 }
 
 void TPIRailDriver::Senden(const std::vector<uint8_t>& bericht) {

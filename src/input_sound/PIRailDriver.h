@@ -67,6 +67,9 @@ class TPIRailDriver : public TFahrpult {
   void AchsenAktualisieren() override;
   std::string LayoutDatei() override { return LayoutDateiMitEndung(".raildriver.xml"); }
 
+  // The seven lever calibrations a desk gets when it is opened (the levers
+  // read 255 at their lower end).
+  void HebelKalibrierungenAnlegen();
   void TextAnzeigen(const std::string& text, int32_t punkt = 0);
   void ZahlAnzeigen(int32_t n);
   void WertAnzeigen(float x);
