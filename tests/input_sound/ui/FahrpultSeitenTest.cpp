@@ -32,8 +32,10 @@
 #include "input_sound/ui/EingabegeraeteForm.h"
 #include "input_sound/ui/FrameDBFahrpult.h"
 #include "input_sound/ui/FrameFahrpultDll.h"
+#include "input_sound/ui/KalibrierungForm.h"
 #include "input_sound/ui/FramePIRaildriver.h"
 #include "input_sound/ui/SchnellzuordnungForm.h"
+#include "platform/dynlib/DynamicLibrary.h"
 #include "platform/input/HidFake.h"
 #include "platform/input/SerialFake.h"
 
@@ -128,6 +130,18 @@ TEST_F(FahrpultSeitenTest, DeskPagesShowTheirDesksAndCaptureTheirInputs) {
   EXPECT_GT(Pixel(lampenBild, QColor(255, 0, 0)), lampenBild.width() * lampenBild.height() / 2);
   EXPECT_EQ(Pixel(rdSeite->Lampen[32]->grab().toImage(), QColor(255, 0, 0)), 0);
 
+  // "Eigenschaften...": the levers' calibration, named after their inputs,
+  // with the raw values the desk reads.
+  {
+    auto& rd = dynamic_cast<TPIRailDriver&>(*f.Verwaltung.Fahrpulte[0]);
+    TFormKalibrierung k(rd, rd.AchsNamen(), {});
+    ASSERT_EQ(k.Frames.size(), 7u);
+    k.Aktualisieren();
+    EXPECT_EQ(k.Frames[1]->LabelAchsenname->text(), "Throttle/Dyn.brake");
+    EXPECT_EQ(k.Frames[1]->LabelWert->text(), "255");
+    k.reject();
+  }
+
   // The serial desk's page shows its levers.
   f.FahrpultSeiten->setCurrentIndex(1);
   f.ZuordnungErfassen();
@@ -144,6 +158,14 @@ TEST_F(FahrpultSeitenTest, DeskPagesShowTheirDesksAndCaptureTheirInputs) {
   QApplication::processEvents();
   QTest::mouseClick(dllSeite->CheckBenutzen, Qt::LeftButton, {}, QPoint(5, dllSeite->CheckBenutzen->height() / 2));
   EXPECT_TRUE(f.Verwaltung.Fahrpulte[2]->Benutzen);
+  // "Eigenschaften..." opens the library's own configuration.
+  platform::DynamicLibrary beispiel;
+  ASSERT_TRUE(beispiel.open(std::string(ROVU_PROGRAMM) + "_InstSetup/lib/Fahrpult/Beispielpult.so"));
+  const auto stand = beispiel.function<int32_t (*)(int32_t)>("BeispielpultStand");
+  ASSERT_NE(stand, nullptr);
+  const int32_t konfiguriert = stand(4);
+  QTest::mouseClick(dllSeite->ButtonEigenschaften, Qt::LeftButton);
+  EXPECT_EQ(stand(4), konfiguriert + 1);
 
   // Closing keeps the desk's layout for the next start.
   f.close();
