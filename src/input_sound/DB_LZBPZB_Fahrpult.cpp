@@ -155,9 +155,7 @@ void TDB_LZBPZB_Fahrpult::Abfragen(TZustandEingabe& eingaben, const float*) {
     return;
   }
   WerteNeu = Eingaenge;
-  for (const auto& k : Achsen)
-    if (k->ObjektIndex >= 0 && k->ObjektIndex < DBFahrpultEingaenge)
-      WerteNeu[static_cast<size_t>(k->ObjektIndex)] = k->Umrechnen(WerteNeu[static_cast<size_t>(k->ObjektIndex)]);
+  HebelUmrechnen(WerteNeu);
   EreignisseAnhaengen(eingaben, WerteAlt, WerteNeu, IstHebel);
 }
 
@@ -189,9 +187,7 @@ void TDB_LZBPZB_Fahrpult::TasteErfassen() {
 void TDB_LZBPZB_Fahrpult::AchsenAktualisieren() {
   if (!Benutzen || !Bereit || !KanaeleLesen(true)) return;
   WerteNeu = Eingaenge;
-  for (const auto& k : Achsen)
-    if (k->ObjektIndex >= 0 && k->ObjektIndex < DBFahrpultEingaenge)
-      k->RohwertSetzen(Eingaenge[static_cast<size_t>(k->ObjektIndex)]);
+  RohwerteUebergeben(Eingaenge);
 }
 
 void TDB_LZBPZB_Fahrpult::Anzeigen() {

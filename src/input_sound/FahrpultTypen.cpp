@@ -38,6 +38,18 @@ void TFahrpult::EreignisseAnhaengen(TZustandEingabe& eingaben, std::span<const i
       });
 }
 
+void TFahrpult::HebelUmrechnen(std::span<int32_t> werte) const {
+  for (const auto& k : Achsen)
+    if (k->ObjektIndex >= 0 && static_cast<size_t>(k->ObjektIndex) < werte.size())
+      werte[static_cast<size_t>(k->ObjektIndex)] = k->Umrechnen(werte[static_cast<size_t>(k->ObjektIndex)]);
+}
+
+void TFahrpult::RohwerteUebergeben(std::span<const int32_t> werte) {
+  for (const auto& k : Achsen)
+    if (k->ObjektIndex >= 0 && static_cast<size_t>(k->ObjektIndex) < werte.size())
+      k->RohwertSetzen(werte[static_cast<size_t>(k->ObjektIndex)]);
+}
+
 std::vector<std::string> TFahrpult::AchsNamen() const {
   std::vector<std::string> namen;
   for (const auto& k : Achsen) {

@@ -47,6 +47,11 @@ class TFahrpult : public TEingabegeraetAchsen {
   // inputs that are levers (axis events with the current value).
   void EreignisseAnhaengen(TZustandEingabe& eingaben, std::span<const int32_t> alt, std::span<const int32_t> neu,
                            const std::function<bool(int32_t)>& hebel);
+  // Each lever calibration whose input lies among `werte` turns that value
+  // into its command value; a calibration of another input is passed over.
+  void HebelUmrechnen(std::span<int32_t> werte) const;
+  // Hands each such calibration its input's raw value (the calibration window).
+  void RohwerteUebergeben(std::span<const int32_t> werte);
   // "_setup\input\" + the cleaned device name + `endung`.
   std::string LayoutDateiMitEndung(const std::string& endung);
   // The desk stopped answering: reported once (with `grund`), not ready.

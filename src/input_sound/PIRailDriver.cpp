@@ -233,9 +233,7 @@ void TPIRailDriver::Abfragen(TZustandEingabe& eingaben, const float* physik) {
   LetzteAbfrage = jetzt;
   WerteAlt = WerteNeu;
   if (!BerichtLesen()) return;
-  for (const auto& k : Achsen)
-    if (k->ObjektIndex >= 0 && k->ObjektIndex < RailDriverEingaenge)
-      WerteNeu[static_cast<size_t>(k->ObjektIndex)] = k->Umrechnen(WerteNeu[static_cast<size_t>(k->ObjektIndex)]);
+  HebelUmrechnen(WerteNeu);
   if (AusgabeTyp == 0) {
     TextAnzeigen("");
   } else if (physik && AusgabeTyp < PhysikGroesse::Anzahl) {
@@ -285,9 +283,7 @@ void TPIRailDriver::TasteErfassen() {
 
 void TPIRailDriver::AchsenAktualisieren() {
   if (!Benutzen || !BerichtLesen()) return;
-  for (const auto& k : Achsen)
-    if (k->ObjektIndex >= 0 && k->ObjektIndex < RailDriverEingaenge)
-      k->RohwertSetzen(WerteNeu[static_cast<size_t>(k->ObjektIndex)]);
+  RohwerteUebergeben(WerteNeu);
 }
 
 void TPIRailDriver::Anzeigen() {
