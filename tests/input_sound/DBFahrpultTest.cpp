@@ -132,6 +132,8 @@ TEST_F(DBFahrpultTest, EachPollReadsTheNextChannelAtMostTwentyTimesASecond) {
   Oeffnen(p);
   p.TasteSetzen(1, 0, 0);   // the power controller on the "Fahrschalter" lever
   p.TasteSetzen(9, 0, 2);   // "Befehl"
+  p.TasteSetzen(4, 0, 10);  // beyond the ten inputs (a layout of another desk): never read
+  p.TasteSetzen(5, 0, 99);
   d->commands.clear();
 
   std::vector<int32_t> kanaele;
