@@ -3,7 +3,7 @@
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
 #   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem,
-#                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl)
+#                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl, pult)
 # Only the sources the driver needs are compiled, not the whole tree; they
 # are linked from an archive, so only what the driver reaches is linked.
 # A driver's fixtures are the files in tests/fixtures/<name> (and the extra
@@ -149,8 +149,16 @@ case "$NAME" in
     DRIVER=tools/fuzz/WavFuzz.cpp
     SOURCES=(src/platform/sound/Wave.cpp)
     ;;
+  pult)
+    # The two desks on the fake HID and serial layers, with the input
+    # device base and its calibrations.
+    DRIVER=tools/fuzz/PultFuzz.cpp
+    SOURCES=(src/input_sound/FahrpultTypen.cpp src/input_sound/PIRailDriver.cpp src/input_sound/DB_LZBPZB_Fahrpult.cpp
+             src/input_sound/RovuEingabegeraet.cpp src/input_sound/RovuKalibrierung.cpp src/input_sound/RovuBefehlstabelle.cpp
+             src/platform/input/Hid*.cpp src/platform/input/Serial*.cpp "${BASE[@]}")
+    ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl, pult)" >&2
     exit 2
     ;;
 esac

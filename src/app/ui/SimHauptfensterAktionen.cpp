@@ -127,6 +127,15 @@ void TFormSimHauptfenster::AktionenVerbinden() {
   }
   bei("Action_Konfig_Einstellungen", [this] { EinstellungenZeigen(); });
   bei("Action_Konfig_Eingabegeraete", [this] { EingabegeraeteZeigen(); });
+  bei("Action_Konfig_AutoZuordnung", [this] {
+    if (Eingabegeraete) Eingabegeraete->Autozuordnung();
+  });
+  bei("Action_Konfig_ManuelleZuordnung", [this] {
+    if (!Eingabegeraete) return;
+    const bool pausiert = UhrPausieren();
+    Eingabegeraete->Schnellzuordnung();
+    UhrFortsetzen(pausiert);
+  });
   bei("Action_Konfig_Fenstergroesse", [this] { Fenstergroesse1024(); });
   bei("Action_Hilfe_Mehrsprachig", [this] { MehrsprachigAnlegen(); });
   bei("Action_Hilfe_1000Hz", [this] { ZugsicherungEreignis(1000); });
