@@ -105,15 +105,18 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   platform::net::setThreadName("TCP/IP-Empfangs-Thread");
   TEmpfangsThread thread(verbindung, Grenzen);
   // A peer that trickles its hello or never sends it is not waited for.
-  verbindung->setReceiveTimeout(AnmeldeFrist);
+  verbindung->setReadDeadline(AnmeldeFrist);
+  const auto beginn = std::chrono::steady_clock::now();
   if (!thread.Anmeldung()) {
     std::string grund = thread.Fehler;
     if (grund.empty()) grund = thread.Leser.Fehler;
+    if (grund.empty() && std::chrono::steady_clock::now() - beginn >= AnmeldeFrist)
+      grund = "kein Hello binnen " + std::to_string(AnmeldeFrist.count()) + " ms";
     if (grund.empty()) grund = "Verbindung beendet";
     Melden("Hello bei Netzwerk-Anmeldung fehlgeschlagen", verbindung->peer() + ": " + grund);
     return;
   }
-  verbindung->setReceiveTimeout(std::chrono::milliseconds(0));
+  verbindung->setReadDeadline(std::chrono::milliseconds(0));
   if (!TCPQuittung(ProgrammVersion)->Senden(*verbindung)) return;
   std::unique_ptr<TClientProzess> prozess = ProzessFabrik(thread.ClientArt);
   thread.Rueckrufe = Rueckrufe();

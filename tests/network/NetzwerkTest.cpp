@@ -1,0 +1,389 @@
+// The server over loopback against a test client that speaks the wire
+// format byte by byte: the hello and its acknowledgement, the client list,
+// the drain and the periodic send, and peers that misbehave.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "MeldungsMitschnitt.h"
+#include "input_sound/RovuEingabegeraete.h"
+#include "network/RovuNetzwerk.h"
+#include "platform/net/Tcp.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<uint8_t>;
+using platform::net::TcpStream;
+
+void Int32(Bytes& b, int32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+}
+void Word(Bytes& b, uint16_t v) {
+  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Text(Bytes& b, uint16_t kennung, const std::string& t) {
+  Int32(b, static_cast<int32_t>(t.size() + 2));
+  Word(b, kennung);
+  b.insert(b.end(), t.begin(), t.end());
+}
+
+// A hello as a client writes it; `vorweg` puts a plain node before the hello node.
+Bytes Hello(uint16_t version, uint16_t typ, const std::string& name = "Pult", const char* text = "Test",
+            bool vorweg = false, bool extra = false) {
+  Bytes b;
+  Int32(b, 0);
+  Word(b, 1);
+  if (vorweg) {
+    Int32(b, 0);
+    Word(b, 7);
+    Int32(b, -1);
+  }
+  Int32(b, 0);
+  Word(b, 1);
+  Int32(b, 4);
+  Word(b, 1);
+  Word(b, version);
+  Int32(b, 4);
+  Word(b, 2);
+  Word(b, typ);
+  Text(b, 3, name);
+  if (text) Text(b, 4, text);
+  if (extra) Text(b, 9, "?");
+  Int32(b, -1);
+  Int32(b, -1);
+  return b;
+}
+
+template <class F>
+bool Warten(F bedingung, std::chrono::milliseconds grenze = 5000ms) {
+  const auto ende = std::chrono::steady_clock::now() + grenze;
+  while (!bedingung()) {
+    if (std::chrono::steady_clock::now() > ende) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+struct Server : ::testing::Test {
+  TRovuNetzwerk netz;
+  void SetUp() override {
+    netz.FifoErzeugen();
+    ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
+  }
+  std::unique_ptr<TcpStream> Verbinden() {
+    std::string fehler;
+    auto s = TcpStream::connect("127.0.0.1", netz.Port(), fehler);
+    EXPECT_TRUE(s) << fehler;
+    if (s) s->setReceiveTimeout(5000ms);
+    return s;
+  }
+  // Connects and sends `hello`; the bytes that come back until the server closes or 300 ms pass.
+  Bytes Anmelden(TcpStream& s, const Bytes& hello, std::chrono::milliseconds warten = 300ms) {
+    EXPECT_TRUE(s.writeAll(hello.data(), hello.size()));
+    s.setReceiveTimeout(warten);
+    Bytes zurueck;
+    uint8_t b[256];
+    for (size_t n; (n = s.readSome(b, sizeof b)) > 0;) zurueck.insert(zurueck.end(), b, b + n);
+    s.setReceiveTimeout(5000ms);
+    return zurueck;
+  }
+  size_t Clients() { return netz.ClientListe().size(); }
+};
+
+Bytes Quittung(const std::string& version) {
+  Bytes b;
+  Int32(b, 0);
+  Word(b, 1);
+  Int32(b, 0);
+  Word(b, 2);
+  Text(b, 1, version);
+  Int32(b, 3);
+  Word(b, 2);
+  b.push_back(0x30);
+  Int32(b, 3);
+  Word(b, 3);
+  b.push_back(0);
+  Int32(b, -1);
+  Int32(b, -1);
+  return b;
+}
+
+TEST_F(Server, AnAcceptedHelloIsAcknowledgedByteForByteAndListed) {
+  netz.ProgrammVersion = " 3.0.2.0";
+  struct Fall {
+    uint16_t typ;
+    const char* text;
+    const char* zeile;
+  } faelle[] = {{2, "Test", "Fahrpult  Pult (Test)"},
+                {3, nullptr, "Ausbilderstation  Pult ()"},
+                {255, "x", "IFT  Pult (x)"}};
+  std::vector<std::unique_ptr<TcpStream>> clients;
+  for (const Fall& f : faelle) {
+    auto s = Verbinden();
+    EXPECT_EQ(Anmelden(*s, Hello(2, f.typ, "Pult", f.text)), Quittung(" 3.0.2.0"));
+    clients.push_back(std::move(s));
+  }
+  ASSERT_TRUE(Warten([&] { return Clients() == 3; }));
+  const auto liste = netz.ClientListe();
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(liste[i], faelle[i].zeile);
+  EXPECT_EQ(netz.AngeforderteDaten(2), "IFT");
+
+  netz.PaketeAusfuehren();
+  EXPECT_TRUE(netz.ClientsVorhanden);
+  clients[1].reset();  // closing a socket removes its client
+  ASSERT_TRUE(Warten([&] { return Clients() == 2; }));
+  EXPECT_EQ(netz.ClientListe()[1], "IFT  Pult (x)");
+  clients.clear();
+  ASSERT_TRUE(Warten([&] { return Clients() == 0; }));
+  netz.PaketeAusfuehren();
+  EXPECT_FALSE(netz.ClientsVorhanden);
+}
+
+TEST_F(Server, RefusedHellosGetNothingBackAndAreReportedFromTheMainThread) {
+  struct Fall {
+    const char* name;
+    Bytes hello;
+    const char* grund;
+  } faelle[] = {{"version 1", Hello(1, 2), "Protokoll-Version 2 erwartet"},
+                {"version 3", Hello(3, 2), "Protokoll-Version 2 erwartet"},
+                {"plain node first", Hello(2, 2, "P", "T", true), "Protokoll-Version 2 erwartet"},
+                {"type 4", Hello(2, 4), "Unbekannter Clienttyp"}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    testsupport::MeldungsMitschnitt m;
+    auto s = Verbinden();
+    EXPECT_EQ(Anmelden(*s, f.hello, 2000ms), Bytes{}) << "closed without a byte";
+    EXPECT_FALSE(m.Enthaelt("Hello")) << "nothing reported from the connection's thread";
+    netz.PaketeAusfuehren();
+    EXPECT_TRUE(m.Enthaelt("Hello bei Netzwerk-Anmeldung fehlgeschlagen"));
+    EXPECT_TRUE(m.Enthaelt(f.grund));
+  }
+  EXPECT_EQ(Clients(), 0u);
+  // Extra attributes are warned of but the client is taken.
+  testsupport::MeldungsMitschnitt m;
+  auto s = Verbinden();
+  EXPECT_FALSE(Anmelden(*s, Hello(2, 2, "P", "T", false, true)).empty());
+  EXPECT_TRUE(m.Enthaelt("Unbekanntes TCP-Attribut (Kennung x0009)"));
+  EXPECT_TRUE(Warten([&] { return Clients() == 1; }));
+}
+
+// A family root that asks for a timetable restart while it is read, in the
+// connection's thread, and counts its executions.
+std::atomic<int> g_ausgefuehrt{0};
+struct NeustartWurzel : TTCPPaketKnoten {
+  void EmpfangBeendet(const TNetzwerkRueckrufe& r) override {
+    if (Kennung == 0x0002 && r.FahrplanNeustart) r.FahrplanNeustart();
+  }
+  void Ausfuehren(TNetzwerkKontext*) override { ++g_ausgefuehrt; }
+};
+struct NeustartProzess : TClientProzess {
+  using TClientProzess::TClientProzess;
+  bool Initialisieren(TEmpfangsThread& t, TFifo& f) override {
+    TClientProzess::Initialisieren(t, f);
+    t.WurzelKlasse = [] { return std::make_unique<NeustartWurzel>(); };
+    return true;
+  }
+};
+
+TEST_F(Server, ReceivedMessagesAndCommandsAreCarriedOutOnlyOnTheMainThread) {
+  netz.ProzessFabrik = [](uint8_t art) { return std::make_unique<NeustartProzess>(art, 100, 1 << 20); };
+  std::thread::id wo;
+  int neustarts = 0;
+  netz.FahrplanNeustart = [&] {
+    wo = std::this_thread::get_id();
+    ++neustarts;
+  };
+  g_ausgefuehrt = 0;
+  auto s = Verbinden();
+  ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
+  Bytes nachricht;
+  for (int i = 0; i < 3; ++i) {
+    Int32(nachricht, 0);
+    Word(nachricht, 2);
+    Int32(nachricht, -1);
+  }
+  ASSERT_TRUE(s->writeAll(nachricht.data(), nachricht.size()));
+  ASSERT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == 3; }));
+  EXPECT_EQ(neustarts, 0);
+  EXPECT_EQ(g_ausgefuehrt, 0);
+  netz.PaketeAusfuehren();
+  EXPECT_EQ(neustarts, 3);
+  EXPECT_EQ(wo, std::this_thread::get_id());
+  EXPECT_EQ(g_ausgefuehrt, 3);
+  EXPECT_EQ(netz.Fifo->Anzahl(), 0u);
+}
+
+TEST_F(Server, WithoutClientsNothingIsExecutedAndTheNetworkInputsAreEmptiedEveryFrame) {
+  TEingabegeraeteVerwaltung eingabe;
+  netz.KontextSetzen(nullptr, nullptr, nullptr, &eingabe, nullptr, nullptr);
+  double uhr = 1.0;
+  netz.Echtzeit = [&] { return uhr; };
+  TEingabeEreignis e{};
+  eingabe.NetzEingaben.push_back(e);
+  netz.ZyklischSenden();
+  EXPECT_TRUE(eingabe.NetzEingaben.empty());
+
+  // One client, an interval of 1 s at 40 frames per second: the first frame
+  // sends, then one frame in 40, and the events of the frames between stay.
+  struct Zaehler : TClientProzess {
+    using TClientProzess::TClientProzess;
+    void Senden(TNetzwerkKontext&) override { ++n; }
+    std::atomic<int> n{0};
+  };
+  Zaehler* z = nullptr;
+  netz.ProzessFabrik = [&](uint8_t art) {
+    auto p = std::make_unique<Zaehler>(art, 100, 1 << 20);
+    z = p.get();
+    return p;
+  };
+  auto s = Verbinden();
+  ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
+  ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
+  size_t gesammelt = 0;
+  for (int frame = 0; frame < 80; ++frame) {
+    netz.PaketeAusfuehren();
+    eingabe.NetzEingaben.push_back(e);
+    gesammelt = std::max(gesammelt, eingabe.NetzEingaben.size());
+    netz.ZyklischSenden();
+    uhr += 1.0 / 40.0 / 86400.0;
+  }
+  EXPECT_EQ(z->n, 2);
+  EXPECT_NEAR(static_cast<double>(gesammelt), 40.0, 1.0);
+}
+
+TEST_F(Server, HostilePeersAreDisconnectedOnceWhileFramesGoOn) {
+  struct Fall {
+    const char* name;
+    Bytes bytes;
+    const char* grund;
+  };
+  Bytes riesig;
+  Int32(riesig, 0);
+  Word(riesig, 2);
+  Int32(riesig, 0x7FFFFFFF);
+  Word(riesig, 1);
+  Bytes tief, breit;
+  for (int i = 0; i < 100000; ++i) tief.insert(tief.end(), {0, 0, 0, 0, 1, 0});
+  Int32(breit, 0);
+  Word(breit, 2);
+  for (int i = 0; i < 1000000; ++i) breit.insert(breit.end(), {2, 0, 0, 0, 1, 0});
+  const Fall faelle[] = {{"2 GiB attribute", riesig, "Attribut mit"},
+                         {"100,000 nested nodes", tief, "tiefer als"},
+                         {"a million empty attributes", breit, "Attribute in einem Knoten"}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    testsupport::MeldungsMitschnitt m;
+    auto s = Verbinden();
+    ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
+    ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
+    // The peer may still be writing when it is cut off.
+    std::thread schreiber([&] { s->writeAll(f.bytes.data(), f.bytes.size()); });
+    int frames = 0;
+    ASSERT_TRUE(Warten([&] {
+      netz.PaketeAusfuehren();
+      netz.ZyklischSenden();
+      ++frames;
+      return Clients() == 0;
+    }));
+    schreiber.join();
+    netz.PaketeAusfuehren();
+    size_t berichte = 0;
+    for (const auto& e : m.Eintraege()) berichte += e.text.find("TCP-Client getrennt") != std::string::npos;
+    EXPECT_EQ(berichte, 1u);
+    EXPECT_TRUE(m.Enthaelt(f.grund));
+    EXPECT_GT(frames, 0);
+  }
+}
+
+TEST_F(Server, APeerThatNeverReadsLosesItsConnectionNotTheSimulatorsMemory) {
+  struct Viel : TClientProzess {
+    using TClientProzess::TClientProzess;
+    void Senden(TNetzwerkKontext&) override {
+      auto w = std::make_unique<TTCPPaketKnoten>(2);
+      w->AttributHinzufuegen(1).Daten.assign(64 * 1024, 1);
+      Versenden(std::move(w));
+    }
+  };
+  netz.ProzessFabrik = [](uint8_t art) { return std::make_unique<Viel>(art, 1000, 4u << 20); };
+  netz.SendeIntervall = 0;
+  testsupport::MeldungsMitschnitt m;
+  auto s = Verbinden();
+  ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
+  ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
+  int frames = 0;
+  ASSERT_TRUE(Warten([&] {
+    netz.PaketeAusfuehren();
+    netz.ZyklischSenden();
+    ++frames;
+    return Clients() == 0;
+  }, 20000ms));
+  EXPECT_GT(frames, 64) << "the socket's own buffers and 4 MiB of queue were filled first";
+  EXPECT_TRUE(m.Enthaelt("TCP-Client wegen Pufferüberlauf getrennt"));
+}
+
+TEST_F(Server, ATricklingPeerIsOutlivedAndTheStopDoesNotWaitForStalledPeers) {
+  netz.AnmeldeFrist = 400ms;
+  testsupport::MeldungsMitschnitt m;
+  auto langsam = Verbinden();
+  const Bytes hello = Hello(2, 2);
+  std::atomic<bool> getrennt{false};
+  std::thread tropfen([&] {
+    for (uint8_t b : hello) {
+      if (!langsam->writeAll(&b, 1)) break;
+      std::this_thread::sleep_for(100ms);
+    }
+    uint8_t x;
+    getrennt = !langsam->readExact(&x, 1);
+  });
+  int frames = 0;
+  ASSERT_TRUE(Warten([&] {
+    netz.PaketeAusfuehren();
+    ++frames;
+    return m.Enthaelt("Hello bei Netzwerk-Anmeldung fehlgeschlagen");
+  }));
+  tropfen.join();
+  EXPECT_TRUE(getrennt);
+  EXPECT_TRUE(m.Enthaelt("kein Hello binnen 400 ms"));
+  EXPECT_EQ(Clients(), 0u);
+
+  // Stalled peers: one in the middle of a message, one that never reads
+  // while the server writes; the stop closes their sockets first.
+  auto halb = Verbinden();
+  ASSERT_FALSE(Anmelden(*halb, Hello(2, 2)).empty());
+  const Bytes anfang{0, 0, 0, 0, 2, 0, 10, 0, 0, 0};
+  halb->writeAll(anfang.data(), anfang.size());
+  ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(netz.ServerStoppen());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+  EXPECT_FALSE(netz.ServerAktiv());
+  EXPECT_EQ(Clients(), 0u);
+}
+
+TEST_F(Server, AFullReceiveQueueHoldsItsReadersUntilTheMainThreadDrainsOrStops) {
+  netz.ServerStoppen();
+  netz.FifoKapazitaet = 2;
+  netz.FifoErzeugen();
+  ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
+  auto s = Verbinden();
+  ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
+  Bytes n;
+  for (int i = 0; i < 5; ++i) {
+    Int32(n, 0);
+    Word(n, 2);
+    Int32(n, -1);
+  }
+  s->writeAll(n.data(), n.size());
+  ASSERT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == 2; }));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(netz.Fifo->Anzahl(), 2u);
+  EXPECT_TRUE(netz.ServerStoppen()) << "the reader waiting for room gives up";
+}
+
+}  // namespace
