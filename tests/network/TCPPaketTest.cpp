@@ -9,26 +9,19 @@
 
 #include "MeldungsMitschnitt.h"
 #include "Speichergrenze.h"
+#include "TestClient.h"
 #include "network/RovuNetzwerkKontext.h"
 #include "network/RovuTCPPaket.h"
 #include "platform/net/Stream.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace testclient;
 
 Bytes Schreiben(const TTCPPaketBasis& p) {
   Bytes b;
   p.Schreiben(b);
   return b;
-}
-
-void Int32(Bytes& b, int32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-}
-void Word(Bytes& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
 // Reads one message from `bytes`; the root, and the reader's verdict.
