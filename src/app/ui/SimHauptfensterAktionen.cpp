@@ -125,6 +125,7 @@ void TFormSimHauptfenster::AktionenVerbinden() {
   }
   bei("Action_Konfig_Einstellungen", [this] { EinstellungenZeigen(); });
   bei("Action_Konfig_Eingabegeraete", [this] { EingabegeraeteZeigen(); });
+  bei("Action_Konfig_Netzwerk", [this] { NetzwerkZeigen(); });
   bei("Action_Konfig_Fenstergroesse", [this] { Fenstergroesse1024(); });
   bei("Action_Hilfe_Mehrsprachig", [this] { MehrsprachigAnlegen(); });
   bei("Action_Hilfe_1000Hz", [this] { ZugsicherungEreignis(1000); });
