@@ -188,12 +188,15 @@ void TRovuNetzwerk::PaketeAusfuehren() {
   if (!ClientsVorhanden || !Fifo) return;
   // Only what was there when the drain began: clients sending without pause
   // cannot hold the frame here.
+  // Warnings of unknown items are counted over the whole drain.
+  TTCPWarnungen warnungen;
   for (size_t n = Fifo->Anzahl(); n > 0; --n) {
     std::unique_ptr<TTCPPaketKnoten> wurzel = Fifo->EintragLesenNichtBlockierend();
     if (!wurzel) break;
-    wurzel->Auswerten();
+    wurzel->Auswerten(warnungen);
     wurzel->Ausfuehren(&Kontext);
   }
+  warnungen.Abschliessen();
 }
 
 void TRovuNetzwerk::ZyklischSenden() {

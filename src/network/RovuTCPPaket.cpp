@@ -289,25 +289,23 @@ TTCPPaketKnoten& TTCPPaketKnoten::KnotenAnhaengen(std::unique_ptr<TTCPPaketKnote
   return *Knoten.emplace_back(std::move(knoten));
 }
 
-// A message full of items no class knows gives a few warnings and one count
-// of the rest, so a peer cannot flood the message list.
-struct TTCPPaketKnoten::TWarnungen {
-  static constexpr int Einzeln = 16;
-  int Anzahl = 0;
-  void Melden(const char* art, uint16_t kennung) {
-    if (++Anzahl <= Einzeln) MeldungAusgeben("", std::string(art) + " (Kennung x" + Hex4(kennung) + ")", 2);
-  }
-};
-
-void TTCPPaketKnoten::Auswerten() {
-  TWarnungen warnungen;
-  Auswerten(warnungen);
-  if (warnungen.Anzahl > TWarnungen::Einzeln)
-    MeldungAusgeben("", std::to_string(warnungen.Anzahl - TWarnungen::Einzeln) +
-                            " weitere unbekannte TCP-Einträge in dieser Nachricht", 2);
+void TTCPWarnungen::Melden(const char* art, uint16_t kennung) {
+  if (++Anzahl <= Einzeln) MeldungAusgeben("", std::string(art) + " (Kennung x" + Hex4(kennung) + ")", 2);
 }
 
-void TTCPPaketKnoten::Auswerten(TWarnungen& warnungen) {
+void TTCPWarnungen::Abschliessen() {
+  if (Anzahl > Einzeln)
+    MeldungAusgeben("", std::to_string(Anzahl - Einzeln) + " weitere unbekannte TCP-Einträge", 2);
+  Anzahl = 0;
+}
+
+void TTCPPaketKnoten::Auswerten() {
+  TTCPWarnungen warnungen;
+  Auswerten(warnungen);
+  warnungen.Abschliessen();
+}
+
+void TTCPPaketKnoten::Auswerten(TTCPWarnungen& warnungen) {
   for (const auto& a : Attribute)
     if (!AttributAuswerten(*a)) warnungen.Melden("Unbekanntes TCP-Attribut", a->Kennung);
   for (const auto& k : Knoten) {

@@ -58,6 +58,17 @@ class TTCPLeser {
   uint32_t Eintraege = 0;
 };
 
+// The warnings of unknown items over one or more messages: the first few
+// are reported one by one, the rest counted and reported once, so a peer
+// cannot flood the message list or the frame with them.
+struct TTCPWarnungen {
+  int Einzeln = 16;
+  int Anzahl = 0;
+  void Melden(const char* art, uint16_t kennung);
+  // Reports the count of those not reported one by one.
+  void Abschliessen();
+};
+
 class TTCPPaketBasis {
  public:
   virtual ~TTCPPaketBasis() = default;
@@ -150,13 +161,10 @@ class TTCPPaketKnoten : public TTCPPaketBasis {
   // Interprets every attribute and child, the children's own content too,
   // and warns of what no class knows.
   void Auswerten();
+  void Auswerten(TTCPWarnungen& warnungen);
   // The bytes the tree takes on the wire.
   size_t Umfang() const;
 
   std::vector<std::unique_ptr<TTCPPaketAttribut>> Attribute;
   std::vector<std::unique_ptr<TTCPPaketKnoten>> Knoten;
-
- private:
-  struct TWarnungen;
-  void Auswerten(TWarnungen& warnungen);
 };

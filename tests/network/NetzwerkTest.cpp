@@ -163,6 +163,27 @@ TEST_F(Server, ReceivedMessagesAndCommandsAreCarriedOutOnlyOnTheMainThread) {
   EXPECT_EQ(netz.Fifo->Anzahl(), 0u);
 }
 
+TEST_F(Server, AFloodOfUnknownItemsGivesAFewWarningsPerDrain) {
+  auto s = Verbinden();
+  ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
+  Bytes b;
+  for (int i = 0; i < 50; ++i) {
+    Int32(b, 0);
+    Word(b, 2);
+    Int32(b, 0);
+    Word(b, 0x7777);
+    Int32(b, -1);
+    Int32(b, -1);
+  }
+  s->writeAll(b.data(), b.size());
+  ASSERT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == 50; }));
+  testsupport::MeldungsMitschnitt m;
+  netz.PaketeAusfuehren();
+  EXPECT_EQ(netz.Fifo->Anzahl(), 0u);
+  EXPECT_EQ(m.Anzahl(), 17u);
+  EXPECT_TRUE(m.Enthaelt("34 weitere unbekannte TCP-Einträge"));
+}
+
 TEST_F(Server, WithoutClientsNothingIsExecutedAndTheNetworkInputsAreEmptiedEveryFrame) {
   TEingabegeraeteVerwaltung eingabe;
   netz.KontextSetzen(nullptr, nullptr, nullptr, &eingabe, nullptr, nullptr);

@@ -131,7 +131,7 @@ TEST(TCPPaket, UnknownItemsAreWarnedOfAndASingleMessageCannotFloodTheList) {
   testsupport::MeldungsMitschnitt m;
   wurzel.Auswerten();
   EXPECT_EQ(m.Anzahl(), 17u);
-  EXPECT_TRUE(m.Enthaelt("986 weitere"));
+  EXPECT_TRUE(m.Enthaelt("986 weitere unbekannte TCP-Einträge"));
 }
 
 // Byte strings a hostile peer sends, and what the reader must say.
