@@ -107,7 +107,9 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   // A peer that trickles its hello or never sends it is not waited for.
   verbindung->setReadDeadline(AnmeldeFrist);
   const auto beginn = std::chrono::steady_clock::now();
-  if (!thread.Anmeldung()) {
+  const bool angemeldet = thread.Anmeldung();
+  for (const std::string& w : thread.Warnungen) Melden(w, "");
+  if (!angemeldet) {
     std::string grund = thread.Fehler;
     if (grund.empty()) grund = thread.Leser.Fehler;
     if (grund.empty() && std::chrono::steady_clock::now() - beginn >= AnmeldeFrist)

@@ -290,12 +290,18 @@ TTCPPaketKnoten& TTCPPaketKnoten::KnotenAnhaengen(std::unique_ptr<TTCPPaketKnote
 }
 
 void TTCPWarnungen::Melden(const char* art, uint16_t kennung) {
-  if (++Anzahl <= Einzeln) MeldungAusgeben("", std::string(art) + " (Kennung x" + Hex4(kennung) + ")", 2);
+  if (++Anzahl > Einzeln) return;
+  const std::string text = std::string(art) + " (Kennung x" + Hex4(kennung) + ")";
+  if (Ausgabe) Ausgabe(text);
+  else MeldungAusgeben("", text, 2);
 }
 
 void TTCPWarnungen::Abschliessen() {
-  if (Anzahl > Einzeln)
-    MeldungAusgeben("", std::to_string(Anzahl - Einzeln) + " weitere unbekannte TCP-Einträge", 2);
+  if (Anzahl > Einzeln) {
+    const std::string text = std::to_string(Anzahl - Einzeln) + " weitere unbekannte TCP-Einträge";
+    if (Ausgabe) Ausgabe(text);
+    else MeldungAusgeben("", text, 2);
+  }
   Anzahl = 0;
 }
 

@@ -15,6 +15,7 @@
 // recursion.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ class TTCPLeser {
 struct TTCPWarnungen {
   int Einzeln = 16;
   int Anzahl = 0;
+  // Where the warnings go instead of the message output (a connection's
+  // thread hands them to the main thread).
+  std::function<void(const std::string&)> Ausgabe;
   void Melden(const char* art, uint16_t kennung);
   // Reports the count of those not reported one by one.
   void Abschliessen();

@@ -48,7 +48,10 @@ TEmpfangsThread::TEmpfangsThread(std::shared_ptr<platform::net::Stream> verbindu
 bool TEmpfangsThread::Anmeldung() {
   TTCP_0001_Connect hello;
   if (!hello.Empfangen(Leser, Rueckrufe)) return false;
-  hello.Auswerten();
+  TTCPWarnungen warnungen;
+  warnungen.Ausgabe = [this](const std::string& text) { Warnungen.push_back(text); };
+  hello.Auswerten(warnungen);
+  warnungen.Abschliessen();
   if (hello.ProtokollVersion() != 2) {
     Fehler = "Protokoll-Version 2 erwartet";
     return false;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "network/RovuNetzwerkKontext.h"
 #include "network/RovuTCPPaket.h"
@@ -76,5 +77,7 @@ class TEmpfangsThread {
   TNetzwerkRueckrufe Rueckrufe;
   // Why the hello was refused.
   std::string Fehler;
+  // The hello's warnings, for the main thread to report.
+  std::vector<std::string> Warnungen;
   std::atomic<bool> Beenden{false};
 };

@@ -113,6 +113,8 @@ TEST_F(Server, RefusedHellosGetNothingBackAndAreReportedFromTheMainThread) {
   testsupport::MeldungsMitschnitt m;
   auto s = Verbinden();
   EXPECT_FALSE(Anmelden(*s, Hello(2, 2, "P", "T", false, true)).empty());
+  EXPECT_FALSE(m.Enthaelt("Unbekanntes TCP-Attribut")) << "not from the connection's thread";
+  netz.PaketeAusfuehren();
   EXPECT_TRUE(m.Enthaelt("Unbekanntes TCP-Attribut (Kennung x0009)"));
   EXPECT_TRUE(Warten([&] { return Clients() == 1; }));
 }
