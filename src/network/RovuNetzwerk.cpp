@@ -86,17 +86,17 @@ void TRovuNetzwerk::Auftrag(std::function<void()> auftrag) {
 
 TNetzwerkRueckrufe TRovuNetzwerk::Rueckrufe() {
   TNetzwerkRueckrufe r;
-  r.Spielsteuerung = Spielsteuerung;
+  r.Spielsteuerung = Spielsteuerung.load();
   r.Neustart = [this](const std::string& zugdatei) { Auftrag([this, zugdatei] { if (Neustart) Neustart(zugdatei); }); };
   r.SimEnde = [this](uint8_t f) { Auftrag([this, f] { if (SimEnde) SimEnde(f); }); };
   r.ZugStart = [this](const std::string& zugdatei) { Auftrag([this, zugdatei] { if (ZugStart) ZugStart(zugdatei); }); };
   r.FahrplanNeustart = [this] { Auftrag([this] { if (FahrplanNeustart) FahrplanNeustart(); }); };
   r.ZugNeuStart = [this](const std::string& nummer) { Auftrag([this, nummer] { if (ZugNeuStart) ZugNeuStart(nummer); }); };
   r.Zeitsprung = [this](uint8_t m) {
-    Auftrag([this, m] { if (Spielsteuerung) Spielsteuerung->ZeitsprungSchalten(m); });
+    Auftrag([this, m] { if (TSpielSteuerung* s = Spielsteuerung) s->ZeitsprungSchalten(m); });
   };
   r.Zeitraffer = [this](uint8_t m) {
-    Auftrag([this, m] { if (Spielsteuerung) Spielsteuerung->ZeitrafferSchalten(m); });
+    Auftrag([this, m] { if (TSpielSteuerung* s = Spielsteuerung) s->ZeitrafferSchalten(m); });
   };
   return r;
 }

@@ -93,7 +93,8 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   std::function<double()> Echtzeit;
 
   TNetzwerkKontext Kontext;
-  TSpielSteuerung* Spielsteuerung = nullptr;
+  // Set on the main thread, read by connection threads as they start.
+  std::atomic<TSpielSteuerung*> Spielsteuerung{nullptr};
   double LetzteSendezeit = 0;
   bool ClientsVorhanden = false;
   std::unique_ptr<TFifo> Fifo;

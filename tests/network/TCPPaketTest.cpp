@@ -9,6 +9,7 @@
 
 #include "MeldungsMitschnitt.h"
 #include "Speichergrenze.h"
+#include "TempDir.h"
 #include "TestClient.h"
 #include "network/RovuNetzwerkKontext.h"
 #include "network/RovuTCPPaket.h"
@@ -87,6 +88,19 @@ TEST(TCPPaket, SettersAndGettersKeepTheirTypesAndShortPayloadsGiveDefaults) {
   EXPECT_EQ(a.StringLesen(), lang255);
   a.StringSetzen(std::string(254, 'x') + "\xC3\xA4");  // 256 bytes, the last character cut whole
   EXPECT_EQ(a.StringLesen(), std::string(254, 'x'));
+
+  // Files: one that cannot be read leaves the payload; saving makes the folders.
+  testsupport::TempDir ordner;
+  TTCPPaketAttribut datei;
+  datei.DateiSetzen((ordner / "fehlt.bin").string());
+  EXPECT_EQ(datei.Daten, Bytes{0});
+  const std::string inhalt(5000, 'q');
+  datei.DateiSetzen(ordner.write("quelle.bin", inhalt).string());
+  EXPECT_EQ(datei.StringLesen(), inhalt);
+  ASSERT_TRUE(datei.DateiSpeichern((ordner / "neu/unter/ziel.bin").string()));
+  TTCPPaketAttribut zurueck;
+  zurueck.DateiSetzen((ordner / "neu/unter/ziel.bin").string());
+  EXPECT_EQ(zurueck.Daten, datei.Daten);
 }
 
 TEST(TCPPaket, ReadsWhatItWroteWithAttributesAfterChildren) {
