@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "MeldungsMitschnitt.h"
+#include "NeustartProzess.h"
 #include "TestClient.h"
 #include "input_sound/RovuEingabegeraete.h"
 #include "network/RovuNetzwerk.h"
@@ -119,24 +120,6 @@ TEST_F(Server, RefusedHellosGetNothingBackAndAreReportedFromTheMainThread) {
   EXPECT_TRUE(Warten([&] { return Clients() == 1; }));
 }
 
-// A family root that asks for a timetable restart while it is read, in the
-// connection's thread, and counts its executions.
-std::atomic<int> g_ausgefuehrt{0};
-struct NeustartWurzel : TTCPPaketKnoten {
-  void EmpfangBeendet(const TNetzwerkRueckrufe& r) override {
-    if (Kennung == 0x0002 && r.FahrplanNeustart) r.FahrplanNeustart();
-  }
-  void Ausfuehren(TNetzwerkKontext*) override { ++g_ausgefuehrt; }
-};
-struct NeustartProzess : TClientProzess {
-  using TClientProzess::TClientProzess;
-  bool Initialisieren(TEmpfangsThread& t, TFifo& f) override {
-    TClientProzess::Initialisieren(t, f);
-    t.WurzelKlasse = [] { return std::make_unique<NeustartWurzel>(); };
-    return true;
-  }
-};
-
 TEST_F(Server, ReceivedMessagesAndCommandsAreCarriedOutOnlyOnTheMainThread) {
   netz.ProzessFabrik = [](uint8_t art) { return std::make_unique<NeustartProzess>(art, 100, 1 << 20); };
   std::thread::id wo;
@@ -145,23 +128,18 @@ TEST_F(Server, ReceivedMessagesAndCommandsAreCarriedOutOnlyOnTheMainThread) {
     wo = std::this_thread::get_id();
     ++neustarts;
   };
-  g_ausgefuehrt = 0;
+  NeustartAusgefuehrt = 0;
   auto s = Verbinden();
   ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
-  Bytes nachricht;
-  for (int i = 0; i < 3; ++i) {
-    Int32(nachricht, 0);
-    Word(nachricht, 2);
-    Int32(nachricht, -1);
-  }
+  const Bytes nachricht = LeereNachrichten(3);
   ASSERT_TRUE(s->writeAll(nachricht.data(), nachricht.size()));
   ASSERT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == 3; }));
   EXPECT_EQ(neustarts, 0);
-  EXPECT_EQ(g_ausgefuehrt, 0);
+  EXPECT_EQ(NeustartAusgefuehrt, 0);
   netz.PaketeAusfuehren();
   EXPECT_EQ(neustarts, 3);
   EXPECT_EQ(wo, std::this_thread::get_id());
-  EXPECT_EQ(g_ausgefuehrt, 3);
+  EXPECT_EQ(NeustartAusgefuehrt, 3);
   EXPECT_EQ(netz.Fifo->Anzahl(), 0u);
 }
 
@@ -340,12 +318,7 @@ TEST_F(Server, AFullReceiveQueueHoldsItsReadersUntilTheMainThreadDrainsOrStops) 
   ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
   auto s = Verbinden();
   ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
-  Bytes n;
-  for (int i = 0; i < 5; ++i) {
-    Int32(n, 0);
-    Word(n, 2);
-    Int32(n, -1);
-  }
+  const Bytes n = LeereNachrichten(5);
   s->writeAll(n.data(), n.size());
   ASSERT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == 2; }));
   std::this_thread::sleep_for(50ms);

@@ -66,4 +66,15 @@ inline Bytes Quittung(const std::string& version) {
   return b;
 }
 
+// `anzahl` empty messages with the root id `kennung`.
+inline Bytes LeereNachrichten(int anzahl, uint16_t kennung = 2) {
+  Bytes b;
+  for (int i = 0; i < anzahl; ++i) {
+    Int32(b, 0);
+    Word(b, kennung);
+    Int32(b, -1);
+  }
+  return b;
+}
+
 }  // namespace testclient

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "../../network/NeustartProzess.h"
 #include "../../network/TestClient.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
@@ -24,21 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace testclient;
-
-// A desk whose one message asks for a timetable restart while it is read.
-struct NeustartWurzel : TTCPPaketKnoten {
-  void EmpfangBeendet(const TNetzwerkRueckrufe& r) override {
-    if (Kennung == 0x0002 && r.FahrplanNeustart) r.FahrplanNeustart();
-  }
-};
-struct NeustartProzess : TClientProzess {
-  using TClientProzess::TClientProzess;
-  bool Initialisieren(TEmpfangsThread& t, TFifo& f) override {
-    TClientProzess::Initialisieren(t, f);
-    t.WurzelKlasse = [] { return std::make_unique<NeustartWurzel>(); };
-    return true;
-  }
-};
 
 TEST(NetzwerkHauptfenster, TheServerStartsWhenSoSetAndClientCommandsWaitForModalDialogs) {
   QtAnwendung();
@@ -65,9 +51,8 @@ TEST(NetzwerkHauptfenster, TheServerStartsWhenSoSetAndClientCommandsWaitForModal
     auto client = platform::net::TcpStream::connect("127.0.0.1", netz.Netzwerk.Port(), fehler);
     ASSERT_TRUE(client) << fehler;
     Bytes b = Hello(2, 2);
-    Int32(b, 0);
-    Word(b, 2);
-    Int32(b, -1);
+    const Bytes nachricht = LeereNachrichten(1);
+    b.insert(b.end(), nachricht.begin(), nachricht.end());
     client->writeAll(b.data(), b.size());
 
     // A modal dialog is open: the network timer leaves the command waiting.
