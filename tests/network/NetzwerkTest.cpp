@@ -57,6 +57,18 @@ struct Server : ::testing::Test {
     return zurueck;
   }
   size_t Clients() { return netz.ClientListe().size(); }
+  // Steps the network's side of frames until no client is left: how many
+  // frames that took, -1 when the clients outlived `grenze`.
+  int BilderBisGetrennt(std::chrono::milliseconds grenze = 5000ms) {
+    int frames = 0;
+    const bool getrennt = Warten([&] {
+      netz.PaketeAusfuehren();
+      netz.ZyklischSenden();
+      ++frames;
+      return Clients() == 0;
+    }, grenze);
+    return getrennt ? frames : -1;
+  }
 };
 
 TEST_F(Server, AnAcceptedHelloIsAcknowledgedByteForByteAndListed) {
@@ -229,13 +241,8 @@ TEST_F(Server, HostilePeersAreDisconnectedOnceWhileFramesGoOn) {
     ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
     // The peer may still be writing when it is cut off.
     std::thread schreiber([&] { s->writeAll(f.bytes.data(), f.bytes.size()); });
-    int frames = 0;
-    ASSERT_TRUE(Warten([&] {
-      netz.PaketeAusfuehren();
-      netz.ZyklischSenden();
-      ++frames;
-      return Clients() == 0;
-    }));
+    const int frames = BilderBisGetrennt();
+    ASSERT_GE(frames, 0);
     schreiber.join();
     netz.PaketeAusfuehren();
     size_t berichte = 0;
@@ -261,13 +268,8 @@ TEST_F(Server, APeerThatNeverReadsLosesItsConnectionNotTheSimulatorsMemory) {
   auto s = Verbinden();
   ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
   ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
-  int frames = 0;
-  ASSERT_TRUE(Warten([&] {
-    netz.PaketeAusfuehren();
-    netz.ZyklischSenden();
-    ++frames;
-    return Clients() == 0;
-  }, 20000ms));
+  const int frames = BilderBisGetrennt(20000ms);
+  ASSERT_GE(frames, 0);
   EXPECT_GT(frames, 64) << "the socket's own buffers and 4 MiB of queue were filled first";
   EXPECT_TRUE(m.Enthaelt("TCP-Client wegen Pufferüberlauf getrennt"));
 }
