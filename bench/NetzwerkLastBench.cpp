@@ -3,7 +3,7 @@
 // clients, then with them, and the ratio of the two frame times, the
 // messages executed and the peak memory are reported. Each client sends
 // messages as fast as its socket takes them and reads what the simulator
-// sends back (a status message per client and frame).
+// sends back (a status message per client at the default interval, 1 s).
 //   bench_netzwerk_last                        64 clients against none
 //   ROVU_NETZ_DAUER=600 bench_netzwerk_last    the loaded phase runs 600 s,
 //     memory sampled every 10 s (scripts/netzwerk-dauerlast.sh)
@@ -35,7 +35,13 @@ using Clock = std::chrono::steady_clock;
 
 std::atomic<uint64_t> g_ausgefuehrt{0};
 
-struct LastWurzel : TTCPPaketKnoten {
+// A desk's input message, as a family that knows its items reads it.
+struct LastKnoten : TTCPPaketKnoten {
+  bool AttributAuswerten(const TTCPPaketAttribut&) override { return true; }
+};
+struct LastWurzel : LastKnoten {
+  std::unique_ptr<TTCPPaketKnoten> KnotenKlasse(uint16_t) override { return std::make_unique<LastKnoten>(); }
+  bool KnotenAuswerten(TTCPPaketKnoten&) override { return true; }
   void Ausfuehren(TNetzwerkKontext*) override { ++g_ausgefuehrt; }
 };
 
@@ -142,7 +148,6 @@ void BM_NetzwerkLast(benchmark::State& state) {
     netz.ProzessFabrik = [&netz](uint8_t art) {
       return std::make_unique<LastProzess>(art, netz.SendeKapazitaet, netz.SendeBytes);
     };
-    netz.SendeIntervall = 0;
     netz.HoechstzahlVerbindungen = static_cast<size_t>(anzahl) + 8;
     netz.FifoErzeugen();
     testsupport::VirtuellerLauf lauf;

@@ -24,7 +24,8 @@ std::unique_ptr<TTCPPaketKnoten> TFifo::Entnehmen() {
   TEintrag e = std::move(eintraege_.front());
   eintraege_.pop_front();
   bytes_ -= e.Bytes;
-  frei_.notify_one();
+  if (wartendeSchreiber_ > 0 && eintraege_.size() <= static_cast<size_t>(kapazitaet_) / 2 && bytes_ <= byteGrenze_ / 2)
+    frei_.notify_all();
   return std::move(e.Wurzel);
 }
 
@@ -32,7 +33,9 @@ bool TFifo::NeuerEintragBlockierend(std::unique_ptr<TTCPPaketKnoten> wurzel) {
   if (!wurzel) return false;
   const size_t bytes = wurzel->Umfang();
   std::unique_lock lock(MutexDaten);
+  ++wartendeSchreiber_;
   frei_.wait(lock, [&] { return geschlossen_ || Platz(bytes); });
+  --wartendeSchreiber_;
   if (geschlossen_) return false;
   Einfuegen(std::move(wurzel), bytes);
   return true;

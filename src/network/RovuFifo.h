@@ -66,4 +66,7 @@ class TFifo {
   std::deque<TEintrag> eintraege_;
   size_t bytes_ = 0;
   bool geschlossen_ = false;
+  // Putting threads waiting for room; they are woken together once the
+  // queue is half empty, not one wake-up per entry taken.
+  int wartendeSchreiber_ = 0;
 };
