@@ -7,6 +7,8 @@
 //   bench_netzwerk_last                        64 clients against none
 //   ROVU_NETZ_DAUER=600 bench_netzwerk_last    the loaded phase runs 600 s,
 //     memory sampled every 10 s (scripts/netzwerk-dauerlast.sh)
+//   ROVU_NETZ_CLIENTS=0 ...                    another number of clients (0:
+//     the run's own growth, to set the soak's against)
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -136,7 +138,8 @@ double SpitzeMiB() {
 }
 
 void BM_NetzwerkLast(benchmark::State& state) {
-  const int anzahl = static_cast<int>(state.range(0));
+  const char* clientsText = std::getenv("ROVU_NETZ_CLIENTS");
+  const int anzahl = clientsText ? std::atoi(clientsText) : static_cast<int>(state.range(0));
   const char* dauerText = std::getenv("ROVU_NETZ_DAUER");
   const double dauer = dauerText ? std::atof(dauerText) : 0.0;
   const int bilder = static_cast<int>(BenchGroesse(2000, 20));
