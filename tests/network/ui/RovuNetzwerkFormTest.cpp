@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Artefakt.h"
+#include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
 #include "../TestClient.h"
 #include "network/ui/RovuNetzwerkForm.h"
@@ -79,6 +80,20 @@ TEST(NetzwerkFenster, StartsOnTheTickedAddressesListsClientsAndStops) {
   EXPECT_GT(gruen.green(), 100);
   const auto port = static_cast<uint16_t>(fenster.EditPort->text().toInt());
   ASSERT_NE(port, 0);
+
+  // A second server on the same port fails, says so and stays stopped.
+  {
+    testsupport::MeldungsMitschnitt m;
+    TFormRovuNetzwerk zweites;
+    for (int i = 0; i < zweites.ListBoxIPAdressen->count(); ++i)
+      if (zweites.ListBoxIPAdressen->item(i)->text() != "127.0.0.1")
+        zweites.ListBoxIPAdressen->item(i)->setCheckState(Qt::Unchecked);
+    zweites.EditPort->setText(QString::number(port));
+    QTest::mouseClick(zweites.ButtonStarten, Qt::LeftButton);
+    EXPECT_EQ(zweites.LabelStatus->text(), "Server stopped");
+    EXPECT_TRUE(zweites.ButtonStarten->isEnabled());
+    EXPECT_TRUE(m.Enthaelt("TCP-Server konnte nicht gestartet werden"));
+  }
 
   std::string fehler;
   if (!andere.empty()) {
