@@ -12,6 +12,7 @@
 #include "MeldungsMitschnitt.h"
 #include "NeustartProzess.h"
 #include "TestClient.h"
+#include "Warten.h"
 #include "input_sound/RovuEingabegeraete.h"
 #include "network/RovuNetzwerk.h"
 #include "platform/net/Tcp.h"
@@ -23,15 +24,7 @@ using namespace testclient;
 using namespace std::chrono_literals;
 using platform::net::TcpStream;
 
-template <class F>
-bool Warten(F bedingung, std::chrono::milliseconds grenze = 5000ms) {
-  const auto ende = std::chrono::steady_clock::now() + grenze;
-  while (!bedingung()) {
-    if (std::chrono::steady_clock::now() > ende) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
+using testsupport::Warten;
 
 struct Server : ::testing::Test {
   TRovuNetzwerk netz;
