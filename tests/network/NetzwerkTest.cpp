@@ -306,6 +306,32 @@ TEST_F(Server, ATricklingPeerIsOutlivedAndTheStopDoesNotWaitForStalledPeers) {
   EXPECT_EQ(Clients(), 0u);
 }
 
+TEST_F(Server, AClientTricklingAMessageIsOutlivedAndItsMessageCountsOnceWhole) {
+  netz.ProzessFabrik = [](uint8_t art) { return std::make_unique<NeustartProzess>(art, 100, 1 << 20); };
+  NeustartAusgefuehrt = 0;
+  auto s = Verbinden();
+  ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
+  const Bytes nachricht = LeereNachrichten(1);
+  int frames = 0;
+  for (uint8_t b : nachricht) {
+    ASSERT_TRUE(s->writeAll(&b, 1));
+    for (int i = 0; i < 10; ++i, ++frames) {
+      netz.PaketeAusfuehren();
+      netz.ZyklischSenden();
+      std::this_thread::sleep_for(5ms);
+    }
+    if (NeustartAusgefuehrt == 0) {
+      EXPECT_EQ(Clients(), 1u);
+    }
+  }
+  EXPECT_TRUE(Warten([&] {
+    netz.PaketeAusfuehren();
+    return NeustartAusgefuehrt == 1;
+  }));
+  EXPECT_EQ(frames, 100);
+  EXPECT_EQ(Clients(), 1u);
+}
+
 TEST_F(Server, AFullReceiveQueueHoldsItsReadersUntilTheMainThreadDrainsOrStops) {
   netz.ServerStoppen();
   netz.FifoKapazitaet = 2;
