@@ -3,7 +3,8 @@
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
 #   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem,
-#                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl, pult)
+#                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl, pult,
+#                              tcp, tcpstrom)
 # Only the sources the driver needs are compiled, not the whole tree; they
 # are linked from an archive, so only what the driver reaches is linked.
 # A driver's fixtures are the files in tests/fixtures/<name> (and the extra
@@ -136,6 +137,17 @@ case "$NAME" in
     EXTRA_CFLAGS="-I/usr/include/stb"
     LIBS=(-lturbojpeg -lpng -lsquish)
     SEEDS=(tests/fixtures/ls3)
+    ;;
+  tcp)
+    DRIVER=tools/fuzz/TcpPaketFuzz.cpp
+    SOURCES=(src/network/RovuTCPPaket.cpp src/network/RovuTCPVerbindung.cpp src/network/RovuFifo.cpp
+             src/platform/net/Stream.cpp "${BASE[@]}")
+    ;;
+  tcpstrom)
+    DRIVER=tools/fuzz/TcpStromFuzz.cpp
+    SOURCES=(src/network/RovuTCPPaket.cpp src/network/RovuTCPVerbindung.cpp src/network/RovuFifo.cpp
+             src/platform/net/Stream.cpp "${BASE[@]}")
+    SEEDS=("tests/fixtures/tcpstrom" "tests/fixtures/tcp")
     ;;
   reg)
     DRIVER=tools/fuzz/RegFuzz.cpp

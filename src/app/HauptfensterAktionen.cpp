@@ -37,7 +37,7 @@ constexpr std::array kAktionen = {
   THauptfensterAktion{"Action_Konfig_Eingabegeraete", "Konfiguration", "Eingabegeräte...", 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Konfig_AutoZuordnung", "Konfiguration", "Automatische DirectInput-Gerätezuordnung...", 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Konfig_ManuelleZuordnung", "Konfiguration", "Manuelle DirectInput-Gerätezuordnung...", 0, ImmerFrei, false, true},
-  THauptfensterAktion{"Action_Konfig_Netzwerk", "Konfiguration", "Netzwerk...", 0, ImmerFrei, false, false},
+  THauptfensterAktion{"Action_Konfig_Netzwerk", "Konfiguration", "Netzwerk...", 0, ImmerFrei, false, true},
   THauptfensterAktion{"", "Konfiguration", nullptr, 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Konfig_FstAnzeigen", "Konfiguration", "Führerstandsgrafik anzeigen", VK_F5, Z3, false, true},
   THauptfensterAktion{"Action_Konfig_MenueAusblenden", "Konfiguration", "Menü ausblenden", VK_F6, ImmerFrei, false, true},

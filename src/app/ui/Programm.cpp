@@ -16,6 +16,7 @@
 #include "foundation/ui/SimEinstellungenForm.h"
 #include "foundation/ui/VerwaltungEinstellungenForm.h"
 #include "input_sound/ui/EingabegeraeteForm.h"
+#include "network/ui/RovuNetzwerkForm.h"
 #include "models/RovuModellArten.h"
 #include "run/ui/BefehlForm.h"
 #include "run/ui/ZugdatenForm.h"
@@ -51,9 +52,12 @@ int ProgrammAusfuehren(QApplication& anwendung) {
   FuehrerstandDiensteEinrichten();
   StartSchritt("Anwendung");
 
-  // The long-lived windows. Viewpoint selection, train selection, signal box,
-  // network window and object tree come with later parts of the program.
+  // The long-lived windows. Viewpoint selection, train selection, signal box
+  // and object tree come with later parts of the program.
   auto haupt = std::make_unique<TFormSimHauptfenster>();
+  auto netzwerk = std::make_unique<TFormRovuNetzwerk>(haupt.get());
+  haupt->NetzwerkfensterSetzen(netzwerk.get());
+  StartSchritt("TFormRovuNetzwerk.Create");
   auto eingabegeraete = std::make_unique<TFormEingabegeraete>(haupt.get());
   StartSchritt("TFormEingabegeraete.Create");
   auto befehl = std::make_unique<TFormBefehl>();
@@ -75,6 +79,8 @@ int ProgrammAusfuehren(QApplication& anwendung) {
   SimEinstellungen = nullptr;
   StartSchritt("TSimEinstellungen.Free");
   haupt->ZugdatenfensterSetzen(nullptr);
+  haupt->NetzwerkfensterSetzen(nullptr);
+  netzwerk.reset();
   zugdaten.reset();
   befehl.reset();
   eingabegeraete.reset();

@@ -136,6 +136,7 @@ void TFormSimHauptfenster::AktionenVerbinden() {
     Eingabegeraete->Schnellzuordnung();
     UhrFortsetzen(pausiert);
   });
+  bei("Action_Konfig_Netzwerk", [this] { NetzwerkZeigen(); });
   bei("Action_Konfig_Fenstergroesse", [this] { Fenstergroesse1024(); });
   bei("Action_Hilfe_Mehrsprachig", [this] { MehrsprachigAnlegen(); });
   bei("Action_Hilfe_1000Hz", [this] { ZugsicherungEreignis(1000); });

@@ -198,7 +198,7 @@ void TFormSimHauptfenster::FormShow() {
     if (demoDaten_) SimEinstellungen->SystemTempBenutzen = true;
     StartSchritt("TSimEinstellungen.Initialisieren");
   }
-  // The network window and its server are not part of the program yet.
+  NetzwerkErzeugen();
   GrafikErzeugen();
   Direct3DErzeugen();
   Timer_Netzwerk->start();

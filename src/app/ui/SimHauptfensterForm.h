@@ -29,12 +29,14 @@ class QTreeWidgetItem;
 class TFileLabel;
 class TFormBefehl;
 class TFormEingabegeraete;
+class TFormRovuNetzwerk;
 class TFormZugdaten;
 class TListBoxIcon;
 class TOpenDialogVk;
 class TRecentListe;
 class TRovu3DFenster;
 class TRovu3Grafik;
+class TRovuNetzwerkBasis;
 class TStwFahrplan;
 class TZug;
 
@@ -56,6 +58,9 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   void ZugdatenfensterSetzen(TFormZugdaten* fenster);
   // Shows the train-data window when hidden, hides it when shown.
   void ZugdatenfensterSchalten();
+  // The network window: the run and the session reach the network through
+  // it, and its clients' commands reach the session.
+  void NetzwerkfensterSetzen(TFormRovuNetzwerk* fenster);
 
   // --- What the window shows of the session ---
   void AktionenFreigeben() override;
@@ -132,6 +137,7 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   TFormEingabegeraete* Eingabegeraete = nullptr;
   TFormBefehl* Befehlsfenster = nullptr;
   TFormZugdaten* Zugdatenfenster = nullptr;
+  TFormRovuNetzwerk* Netzwerkfenster = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -174,6 +180,10 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   void AutomatischZuordnen();
   void GrafikFreigeben();
   void NetzwerkPaketeAusfuehren();
+  // The receive queue and, when so set, the server (first showing).
+  void NetzwerkErzeugen();
+  void NetzwerkZeigen();
+  TRovuNetzwerkBasis* NetzwerkDienst() const;
   // The run's services as the commands reach them; each does nothing without the run object.
   bool PunktImFuehrerstand(const QPoint& p) const;
   void MausBewegtMelden();
