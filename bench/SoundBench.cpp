@@ -6,7 +6,7 @@
 // loopback device, which on a real output OpenAL does on a thread of its own.
 // The "NachFreigaben" variant first creates and frees a number of sounds, as
 // a long run does: the frame must not grow with how many sounds a run has
-// ever made.
+// ever made; "SoundVerwaltungJeBild" times the manager's own share alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -159,8 +159,22 @@ void BM_SoundFrameNachFreigaben(benchmark::State& state) {
   Frame(state, false, BenchGroesse(state.range(0), std::min<int64_t>(state.range(0), 100)));
 }
 
+// The manager's own share of a frame (the listener and the overall volume of
+// every sound) after `freigegeben` sounds came and went: it is what grows
+// when freed slots cost a frame anything, and the whole frame's noise hides it.
+void BM_SoundVerwaltungJeBild(benchmark::State& state) {
+  Welt welt;
+  KommenUndGehen(welt, BenchGroesse(state.range(0), std::min<int64_t>(state.range(0), 100)));
+  welt.Frame(0);
+  for (auto _ : state) {
+    welt.verwaltung->ListenerSetzen(welt.kamera);
+    welt.verwaltung->GesamtlautstaerkeSetzen(0.8f);
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_SoundVerwaltungJeBild)->Arg(0)->Arg(100000)->ArgName("freigegeben")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoundFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoundFrameMischen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoundFrameNachFreigaben)

@@ -11,6 +11,7 @@
 // module.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -19,6 +20,7 @@
 
 #include "BenchBlocksignal.h"
 #include "BenchGroessen.h"
+#include "BenchSpeicher.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "track/Register.h"
@@ -125,6 +127,12 @@ const std::string* Kette(int n) {
     for (int i = 0; i < n; ++i) {
       if (!ModulSchreiben(k.Pfad, i, n)) return nullptr;
     }
+    // As a route's folder stands on disk long before it is loaded: a folder
+    // changed in the last seconds is listed anew for every name looked up in
+    // it, which is not what loading a route costs.
+    std::error_code fehler;
+    std::filesystem::last_write_time(k.Ordner / "Strecken" / "Kette",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1), fehler);
     k.Geschrieben = true;
   }
   return &k.Pfad;
@@ -155,6 +163,8 @@ void Laden(benchmark::State& state, TSchritt schritt) {
   const std::string alt = Datenverzeichnis;
   Datenverzeichnis = *ordner;
   size_t stellwerke = 0;
+  // A route is built anew each iteration: its memory is reused, not faulted in.
+  BenchSpeicherBehalten();
   for (auto _ : state) {
     if (schritt != TSchritt::Zusammenfuegen) state.PauseTiming();
     auto s = std::make_unique<TStrecke>();

@@ -6,6 +6,10 @@
 // The data is generated here: a route-like file of elements with attributes
 // of every value kind, nested vectors, events and render-flag blocks, at
 // 3, 30 and 100 MiB (a real route module is about 3).
+//
+// Both sides run with freed memory kept in the process and one untimed load
+// each first (BenchSpeicher.h): what is compared is parsing and building,
+// not how fast this machine hands out fresh pages.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,7 +23,7 @@
 #include <string>
 
 #include "BenchGroessen.h"
-
+#include "BenchSpeicher.h"
 #include "TempDir.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuXML.h"
@@ -216,6 +220,9 @@ bool Messen(benchmark::State& state, const std::filesystem::path& pfad, Rovu rov
   double rovu = 0, pugi = 0;
   size_t rovuElemente = 0, pugiElemente = 0;
   bool pugiZuerst = false;
+  BenchSpeicherBehalten();
+  PugiParsen(pfad, pugiElemente);
+  rovuLaden(pfad, rovuElemente);
   for (auto _ : state) {
     double p = 0;
     if (pugiZuerst) p = PugiParsen(pfad, pugiElemente);
