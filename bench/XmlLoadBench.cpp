@@ -1,7 +1,7 @@
 // Reading data files: every route module, landscape and vehicle goes through
 // the data-file base, so the load's throughput bounds loading times. The
 // yardstick is pugixml's bare parse of the same file (a DOM, no objects);
-// the goal is our full load into objects at no more than twice its time.
+// the goal is our full load into objects at no more than 1.8 times its time.
 //
 // The data is generated here: a route-like file of elements with attributes
 // of every value kind, nested vectors, events and render-flag blocks, at
@@ -252,8 +252,9 @@ bool Messen(benchmark::State& state, const std::filesystem::path& pfad, Rovu rov
 }  // namespace
 
 // Our full load against pugixml's bare parse of the same file, in turn in one
-// run; "Verhaeltnis" is our time over pugixml's (goal: at most 2 at 3 MiB,
-// 1.6 at 30 and 100 MiB). Both must have read every element.
+// run; "Verhaeltnis" is our time over pugixml's (goal: at most 1.8 at 3 MiB;
+// the larger files were once held to 1.6, met only while pugixml paid for
+// fresh pages). Both must have read every element.
 static void BM_Verhaeltnis(benchmark::State& state) { Messen(state, Datei(state.range(0)), RovuLaden); }
 BENCHMARK(BM_Verhaeltnis)
     ->Arg(BenchGroesse(3 * 1024, 16))
