@@ -18,6 +18,7 @@ class TBaumknoten;
 class TFahrplanBaum;
 class TStrecke;
 class TStwFahrplanEintrag;
+struct TGeleseneBefehlskonfiguration;
 class TZufallsquelle;
 class TZug;
 
@@ -129,6 +130,8 @@ class TStwFahrplan : public TRovuXMLObjekt {
 
   double FAnfangsZeit = 0;
   double FEndZeit = 0;
+  // The order configuration read at the start of the run.
+  std::shared_ptr<const TGeleseneBefehlskonfiguration> FBefehle;
 };
 
 // The node of a timetable entry: "Betrst  arrival - departure " with its

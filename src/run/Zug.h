@@ -25,6 +25,8 @@
 #include "vehicle/RovuAntriebBremse.h"
 
 class TBefehlsanzeige;
+class TBefehlskonfiguration;
+struct TGeleseneBefehlskonfiguration;
 class TFahrzeug;
 class TFuehrerstandBasis;
 class TRovu3DKamera;
@@ -334,6 +336,12 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   std::vector<TFahrzeugInfo*> Zusammenstellung;
   std::unique_ptr<TReferenzPkt> Aufgleisreferenz;
   TDatei Befehlskonfiguration;
+  // That configuration as read for the run: the timetable hands it to every
+  // train at the start, so that trains coming near do not read it each time.
+  std::shared_ptr<const TGeleseneBefehlskonfiguration> GeleseneBefehle;
+  // The configuration of `Befehlskonfiguration`, read here first when the
+  // one at hand was read under another name.
+  const TBefehlskonfiguration& Befehle();
   std::function<void(int32_t)> Programmfunktion;
   // The route the train runs on (for reference points); set by the timetable.
   TStrecke* Strecke = nullptr;
