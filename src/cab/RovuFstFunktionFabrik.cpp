@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cab/RovuFstFunktionTextmelder.h"
+#include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 
@@ -40,11 +41,11 @@ std::array<TEintrag, 34>& Tabelle() {
       Offen("Sifa_ZeitWeg"),
       Offen("Sifa66"),
       Offen("Sifa86"),
-      Offen("TuerenTB0"),
-      Offen("TuerenSAT"),
-      Offen("TuerenICE"),
-      Offen("TuerenTAV"),
-      Offen("TuerenSST"),
+      Eingebaut<TFstFunktionTuerSystemTB0>("TuerenTB0"),
+      Eingebaut<TFstFunktionTuerSystemSAT>("TuerenSAT"),
+      Eingebaut<TFstFunktionTuerSystemICE>("TuerenICE"),
+      Eingebaut<TFstFunktionTuerSystemTAV>("TuerenTAV"),
+      Eingebaut<TFstFunktionTuerSystemSST>("TuerenSST"),
       Eingebaut<TFstFunktionKombischalter>("Kombischalter"),
       Eingebaut<TFstFunktionMgBremseManuell>("MgBremseManuell"),
       Eingebaut<TFstFunktionSander>("Sander"),

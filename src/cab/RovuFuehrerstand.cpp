@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cab/RovuFstFunktionFabrik.h"
+#include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "foundation/RovuMeldungen.h"
@@ -339,8 +340,21 @@ uint8_t TFuehrerstand::TempomatTyp() {
 
 void TFuehrerstand::ZugartenAuflisten(TTextListe&) {}
 
-bool TFuehrerstand::TuerenAnfordern(bool, bool, float) { return true; }
-bool TFuehrerstand::TuerenGeschlossen() { return true; }
+bool TFuehrerstand::TuerenAnfordern(bool links, bool rechts, float haltezeit) {
+  bool antwort = true;
+  for (const auto& f : Funktionen) {
+    if (auto* t = dynamic_cast<TFstFunktionTuerSystemeBasis*>(f.get())) antwort = t->TuerenAnfordern(links, rechts, haltezeit);
+  }
+  return antwort;
+}
+
+bool TFuehrerstand::TuerenGeschlossen() {
+  bool antwort = true;
+  for (const auto& f : Funktionen) {
+    if (auto* t = dynamic_cast<TFstFunktionTuerSystemeBasis*>(f.get())) antwort = t->TuerenGeschlossen();
+  }
+  return antwort;
+}
 std::string TFuehrerstand::TfNummer() { return ""; }
 
 void TFuehrerstand::PfeifeSetzen(uint8_t zustand) {
