@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "cab/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTextmelder.h"
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
@@ -36,11 +37,11 @@ std::array<TEintrag, 34>& Tabelle() {
       Offen("LZB80_I80"),
       Offen("Trainguard"),
       Eingebaut<TFstFunktionTextmelder>("Textmelder"),
-      Offen("Sifa_RZM"),
-      Offen("Sifa_ZeitZeit"),
-      Offen("Sifa_ZeitWeg"),
-      Offen("Sifa66"),
-      Offen("Sifa86"),
+      Eingebaut<TFstFunktionSifaRZM>("Sifa_RZM"),
+      Eingebaut<TFstFunktionSifaZeitZeit>("Sifa_ZeitZeit"),
+      Eingebaut<TFstFunktionSifaZeitWeg>("Sifa_ZeitWeg"),
+      Eingebaut<TFstFunktionSifa66>("Sifa66"),
+      Eingebaut<TFstFunktionSifa86>("Sifa86"),
       Eingebaut<TFstFunktionTuerSystemTB0>("TuerenTB0"),
       Eingebaut<TFstFunktionTuerSystemSAT>("TuerenSAT"),
       Eingebaut<TFstFunktionTuerSystemICE>("TuerenICE"),

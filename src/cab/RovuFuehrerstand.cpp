@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cab/RovuFstFunktionFabrik.h"
+#include "cab/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
@@ -156,12 +157,13 @@ void TFuehrerstand::ZugdatenSetzen() {
   for (const auto& f : Funktionen) f->Starten(true);
 }
 
-void TFuehrerstand::ZugdatenSetzen(const std::string&, const TIndusiLZBParameter&, TFahrtenschreiber*, float,
-                                   TStreckenvorschau*, float, bool) {
-  // The train data are for train protection and vigilance devices; the
-  // functions of this cab only start anew.
+void TFuehrerstand::ZugdatenSetzen(const std::string&, const TIndusiLZBParameter&, TFahrtenschreiber* schreiber,
+                                   float, TStreckenvorschau*, float, bool) {
   FVorigesLZBSoll = -1;
   ZugdatenSetzen();
+  for (const auto& f : Funktionen) {
+    if (auto* sifa = dynamic_cast<TSifaBasis*>(f.get())) sifa->FahrtenschreiberSetzen(schreiber);
+  }
 }
 
 bool TFuehrerstand::AktivSetzen(bool autopilot, const TPhysikGroessen& groessen) {
@@ -356,6 +358,12 @@ bool TFuehrerstand::TuerenGeschlossen() {
   return antwort;
 }
 std::string TFuehrerstand::TfNummer() { return ""; }
+
+void TFuehrerstand::SifaModusSetzen(uint8_t modus) {
+  for (const auto& f : Funktionen) {
+    if (auto* sifa = dynamic_cast<TSifaBasis*>(f.get())) sifa->ModusSetzen(modus);
+  }
+}
 
 void TFuehrerstand::PfeifeSetzen(uint8_t zustand) {
   for (const auto& f : Funktionen) {
