@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "cab/RovuFstFunktionSchleuderschutz.h"
 #include "cab/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTextmelder.h"
 #include "cab/RovuFstFunktionTuerSysteme.h"
@@ -53,9 +54,9 @@ std::array<TEintrag, 34>& Tabelle() {
       Eingebaut<TFstFunktionLokbremseEntlueften>("LokbremseEntlueften"),
       Eingebaut<TFstFunktionPfeife>("Pfeife"),
       Eingebaut<TFstFunktionLuefter>("Luefter"),
-      Offen("Schleuderschutzbremse"),
-      Offen("SchleuderschutzDrosselung"),
-      Offen("SchleuderschutzElektr"),
+      Eingebaut<TFstFunktionSchleuderschutzBremse>("Schleuderschutzbremse"),
+      Eingebaut<TFstFunktionSchleuderschutzDrosselung>("SchleuderschutzDrosselung"),
+      Eingebaut<TFstFunktionSchleuderschutzElektronisch>("SchleuderschutzElektr"),
       Eingebaut<TFstFunktionAFBEinAus>("AFBEinAus"),
       Eingebaut<TFstFunktionTempomatEinAus>("TempomatEinAus"),
       Eingebaut<TFstFunktionIndividuell>("FtdIndividuell"),
