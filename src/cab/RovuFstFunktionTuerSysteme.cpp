@@ -179,6 +179,13 @@ bool TFstFunktionTuerSystem2seitig::TuerenAnfordern(bool links, bool rechts, flo
 
 bool TFstFunktionTuerSystem2seitig::TuerenGeschlossen() { return TuerLinks == TuerZu && TuerRechts == TuerZu; }
 
+void TFstFunktionTuerSystem2seitig::Grundstellung() {
+  TFstFunktionTuerSystemeBasis::Grundstellung();
+  if (Seitenwahl != TuerseiteKeine) GeaendertSetzen(true);
+  Seitenwahl = TuerseiteKeine;
+  Anzeigen();
+}
+
 void TFstFunktionTuerSystem2seitig::Eingabe(uint8_t gruppe, uint8_t aktion, int32_t wert, uint8_t kommando) {
   if (gruppe != Tastaturzuordnung) return;
   // An absolute setting of a side to 0 lets its switch go.

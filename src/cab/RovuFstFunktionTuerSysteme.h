@@ -61,6 +61,10 @@ class TFstFunktionTuerSystem2seitig : public TFstFunktionTuerSystemeBasis {
   bool TuerenAnfordern(bool links, bool rechts, float haltezeit) override;
   // Both sides stand closed.
   bool TuerenGeschlossen() override;
+  // The player taking over starts without a side selection: one the
+  // autopilot made would lock the traction with no selection of his own to
+  // take back. Open doors still close with the dwell and lock until then.
+  void Grundstellung() override;
   void Eingabe(uint8_t gruppe, uint8_t aktion, int32_t wert, uint8_t kommando) override;
   void MelderEreignis(TInstrument* element, bool links, bool gedrueckt) override;
   void BediendatenSchreiben(TBediendaten& bd) override;

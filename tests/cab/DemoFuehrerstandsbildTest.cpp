@@ -117,9 +117,9 @@ TEST_F(DemoFuehrerstandsbild, EveryLampIsLabelledOnTheDesk) {
     const char* datei;
     std::vector<const char*> lampen;
   };
-  for (const Fall& f : {Fall{"Elektrolok.ftd", {"Hauptschalter", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand"}},
+  for (const Fall& f : {Fall{"Elektrolok.ftd", {"Hauptschalter", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "Sifa", "Tueren"}},
                         Fall{"Triebwagen.ftd",
-                             {"Magnetschienenbremse", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand"}}}) {
+                             {"Magnetschienenbremse", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "Sifa", "Tueren"}}}) {
     SCOPED_TRACE(f.datei);
     testsupport::MeldungsMitschnitt meldungen;
     TFuehrerstand fst;

@@ -105,6 +105,20 @@ TEST(TuerSysteme, ThePlayersDoorsOpenOnceOnTheSelectedSideAndLockUntilTheSelecti
   EXPECT_FALSE(t.Gesperrt());
 }
 
+TEST(TuerSysteme, APlayerTakingOverFromTheAutopilotIsNotLockedByItsSelection) {
+  TTuerLauf t(true);
+  t.Fahren(1);
+  t.Anfordern(true, false, 20);
+  t.Fahren(5);
+  ASSERT_EQ(t.tuer->TuerLinks, TuerOffen);
+  t.fst.AktivSetzen(false, TPhysikGroessen{});
+  EXPECT_EQ(t.tuer->Seitenwahl, TuerseiteKeine);
+  EXPECT_TRUE(t.Gesperrt());  // the open doors still hold the train
+  t.Fahren(16);
+  EXPECT_EQ(t.tuer->TuerLinks, TuerZu);
+  EXPECT_FALSE(t.Gesperrt());
+}
+
 TEST(TuerSysteme, TheDoorButtonActsOnlyOnOpenDoors) {
   TTuerLauf t(true);
   t.Fahren(1);
