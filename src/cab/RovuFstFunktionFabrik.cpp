@@ -9,6 +9,7 @@
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
+#include "cab/RovuTrainguard.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ std::array<TEintrag, 34>& Tabelle() {
       Offen("IndusiI60DR"),
       Offen("IndusiI60R"),
       Offen("LZB80_I80"),
-      Offen("Trainguard"),
+      Eingebaut<TTrainguard>("Trainguard"),
       Eingebaut<TFstFunktionTextmelder>("Textmelder"),
       Eingebaut<TFstFunktionSifaRZM>("Sifa_RZM"),
       Eingebaut<TFstFunktionSifaZeitZeit>("Sifa_ZeitZeit"),

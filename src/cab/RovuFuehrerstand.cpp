@@ -7,6 +7,7 @@
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
+#include "cab/RovuTrainguard.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
@@ -158,11 +159,15 @@ void TFuehrerstand::ZugdatenSetzen() {
 }
 
 void TFuehrerstand::ZugdatenSetzen(const std::string&, const TIndusiLZBParameter&, TFahrtenschreiber* schreiber,
-                                   float, TStreckenvorschau*, float, bool) {
+                                   float laenge, TStreckenvorschau* vorschau, float, bool) {
   FVorigesLZBSoll = -1;
   ZugdatenSetzen();
   for (const auto& f : Funktionen) {
     if (auto* sifa = dynamic_cast<TSifaBasis*>(f.get())) sifa->FahrtenschreiberSetzen(schreiber);
+    if (auto* tg = dynamic_cast<TTrainguard*>(f.get())) {
+      tg->VorschauSetzen(vorschau);
+      tg->ZuglaengeSetzen(laenge);
+    }
   }
 }
 
