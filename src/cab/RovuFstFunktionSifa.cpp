@@ -112,7 +112,13 @@ void TSifaBasis::GroessenUebernehmen(const TPhysikGroessen&, uint8_t richtungssc
 void TSifaBasis::ZwangsbremsungSetzen(uint8_t wert) {
   if (wert == Zwangsbremsung) return;
   GeaendertSetzen(true);
-  if (Zwangsbremsung == 0 && Fahrtenschreiber) Fahrtenschreiber->TextEintragHinzufuegen(kEintragSifa, "Sifa");
+  // The forced-braking sound loops while the braking lasts.
+  if (Zwangsbremsung == 0) {
+    if (Fahrtenschreiber) Fahrtenschreiber->TextEintragHinzufuegen(kEintragSifa, "Sifa");
+    SoundAbspielen(SoundSifaZBIndex);
+  } else if (wert == 0) {
+    SoundStoppen(SoundSifaZBIndex);
+  }
   Zwangsbremsung = wert;
 }
 

@@ -49,7 +49,8 @@ class TSifaBasis : public TFstFunktionSchalter {
   virtual void ModusSetzen(uint8_t modus) { Modus = modus; }
 
   // Every change of the forced braking goes through here: the start of a
-  // braking is written into the speed recorder.
+  // braking is written into the speed recorder and starts the forced-braking
+  // sound, its end stops the sound.
   void ZwangsbremsungSetzen(uint8_t wert);
   // Lamp and horn as the kind's rule decides; a lamp change marks the change.
   void WarnungSetzen(bool lampe, bool hupe);

@@ -207,9 +207,13 @@ TEST(Sifa, TheLampFollowsAndTheHornSoundsThroughTheManager) {
   TSifaLauf s("Sifa_ZeitZeit");
   s.sifa->SoundSifa = std::make_unique<TSoundDatenKlasse>();
   s.sifa->SoundSifa->Sounddaten.Datei.Dateiname = "hupe.wav";
+  s.sifa->SoundSifaZB = std::make_unique<TSoundDatenKlasse>();
+  s.sifa->SoundSifaZB->Sounddaten.Datei.Dateiname = "zb.wav";
   s.sifa->Starten(false);
   ASSERT_NE(s.sifa->SoundSifaIndex, -1);
+  ASSERT_NE(s.sifa->SoundSifaZBIndex, -1);
   EXPECT_TRUE(s.sifa->SoundSifa->Sounddaten.Loop);
+  EXPECT_TRUE(s.sifa->SoundSifaZB->Sounddaten.Loop);
   TMelderDX lampe;
   lampe.Name = "SifaLM";
   s.sifa->MelderBinden(&lampe);
@@ -223,11 +227,15 @@ TEST(Sifa, TheLampFollowsAndTheHornSoundsThroughTheManager) {
   auto zaehlen = [&](const std::string& was) {
     return std::count(s.lauf.Verwaltung->Aufrufe.begin(), s.lauf.Verwaltung->Aufrufe.end(), was);
   };
-  s.Fahren(20, 5);
+  const std::string zbSpielen = "play " + std::to_string(s.sifa->SoundSifaZBIndex);
+  const std::string zbStoppen = "stop " + std::to_string(s.sifa->SoundSifaZBIndex);
+  s.Fahren(20, 10);  // into the forced braking
   EXPECT_EQ(zaehlen(spielen), 1);
+  EXPECT_EQ(zaehlen(zbSpielen), 1);
   s.Pedal(true);
   s.Fahren(20, 1);
   EXPECT_EQ(zaehlen(stoppen), 1);
+  EXPECT_EQ(zaehlen(zbStoppen), 1);
   // With speech output and none to speak through the warning falls silent.
   s.sifa->Sprachausgabe = true;
   s.Fahren(20, 40);
