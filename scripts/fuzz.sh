@@ -69,9 +69,11 @@ case "$NAME" in
              src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     if [ "$NAME" = ftd ]; then
-      # The cab pictures' digital displays draw with the 3D font.
+      # The cab pictures' digital displays draw with the 3D font; the
+      # vigilance devices write into the train's speed recorder.
       DRIVER=tools/fuzz/FuehrerstandFuzz.cpp
-      SOURCES+=(src/cab/*.cpp src/engine3d/Rovu3DFont*.cpp src/platform/text/*.cpp src/platform/gfx/NullDevice.cpp)
+      SOURCES+=(src/cab/*.cpp src/engine3d/Rovu3DFont*.cpp src/platform/text/*.cpp src/platform/gfx/NullDevice.cpp
+                src/run/Fahrtenschreiber*.cpp)
     fi
     MIT_FAHRZEUG=1
     ;;
