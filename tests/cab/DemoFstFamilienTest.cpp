@@ -1,13 +1,15 @@
-// The vigilance device and the doors on the demo route, headless: a player
-// who never works the pedal is stopped by it with one recorder entry; doors
-// the player opens at the platform hold the train until they are closed and
-// the selection is taken back; the autopilot's stop opens the platform
-// side's doors and closes them again.
+// The vigilance device, the doors and the wheel-slip protection on the demo
+// route, headless: a player who never works the pedal is stopped by it with
+// one recorder entry; on a slippery rail the multiple unit's protection takes
+// the power back; doors the player opens at the platform hold the train
+// until they are closed and the selection is taken back; the autopilot's
+// stop opens the platform side's doors and closes them again.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "TempDir.h"
+#include "cab/RovuFstFunktionSchleuderschutz.h"
 #include "cab/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFuehrerstand.h"
@@ -23,7 +25,7 @@ namespace {
 constexpr double kBild = 0.1;  // s per frame
 constexpr uint8_t kTueren = 10, kRichtung = 7, kFahrschalter = 1;
 
-class DemoSifaTueren : public ::testing::Test {
+class DemoFstFamilien : public ::testing::Test {
  protected:
   void SetUp() override {
     alterOrdner_ = Datenverzeichnis;
@@ -73,7 +75,7 @@ class DemoSifaTueren : public ::testing::Test {
   std::string alterOrdner_;
 };
 
-TEST_F(DemoSifaTueren, APlayerWhoNeverWorksThePedalIsStoppedWithOneRecorderEntry) {
+TEST_F(DemoFstFamilien, APlayerWhoNeverWorksThePedalIsStoppedWithOneRecorderEntry) {
   TFuehrerstand* fst = Starten("2803");
   ASSERT_NE(fst, nullptr);
   TSifaBasis* sifa = Funktion<TSifaBasis>(*fst);
@@ -105,7 +107,32 @@ TEST_F(DemoSifaTueren, APlayerWhoNeverWorksThePedalIsStoppedWithOneRecorderEntry
   EXPECT_EQ(SifaEintraege(), 1u);
 }
 
-TEST_F(DemoSifaTueren, DoorsOpenedAtTheStopHoldTheTrainUntilClosedAndDeselected) {
+TEST_F(DemoFstFamilien, OnASlipperyRailTheWheelSlipProtectionTakesThePowerBack) {
+  lauf_.Einstellungen.mueHaftreibungSchiene = 0.03f;
+  TFuehrerstand* fst = Starten("2803");
+  ASSERT_NE(fst, nullptr);
+  auto* schutz = Funktion<TFstFunktionSchleuderschutzElektronisch>(*fst);
+  ASSERT_NE(schutz, nullptr);
+  fst->EingabeVerteilen(kRichtung, AktionZustand, 2, 0);
+  fst->EingabeVerteilen(kFahrschalter, AktionZustand, 4, 0);
+  bool gewirkt = false, zurueckgenommen = false;
+  float rad = 0, v = 0;
+  for (int i = 0; i < 300 && !zurueckgenommen; ++i) {
+    Sekunden(kBild);
+    if (!schutz->Aktiv) continue;
+    gewirkt = true;
+    rad = zug_->SteuerndesFahrzeug()->Radgeschwindigkeit();
+    v = zug_->Geschwindigkeit;
+    TBediendaten bd;
+    fst->BediendatenErmitteln(bd);
+    zurueckgenommen = bd.Fahrschalter.Funktion == Bedienfunktion::FahrstufeAb;
+  }
+  ASSERT_TRUE(gewirkt) << "the wheels never spun";
+  EXPECT_TRUE(zurueckgenommen);
+  EXPECT_GT(rad, v + 0.5f);
+}
+
+TEST_F(DemoFstFamilien, DoorsOpenedAtTheStopHoldTheTrainUntilClosedAndDeselected) {
   TFuehrerstand* fst = Starten("2803");
   ASSERT_NE(fst, nullptr);
   auto* tueren = Funktion<TFstFunktionTuerSystem2seitig>(*fst);
@@ -145,7 +172,7 @@ TEST_F(DemoSifaTueren, DoorsOpenedAtTheStopHoldTheTrainUntilClosedAndDeselected)
   EXPECT_GT(zug_->Weg, weg + 5.0f);
 }
 
-TEST_F(DemoSifaTueren, TheAutopilotsStopOpensAndClosesThePlatformSideAndLeaves) {
+TEST_F(DemoFstFamilien, TheAutopilotsStopOpensAndClosesThePlatformSideAndLeaves) {
   // The computer drives RB 2701: its cab runs under the autopilot.
   TFuehrerstand* fst = Starten("2701", false);
   ASSERT_NE(fst, nullptr);
