@@ -69,11 +69,11 @@ case "$NAME" in
              src/input_sound/sound/*.cpp src/platform/sound/*.cpp src/foundation/*.cpp src/platform/*.cpp src/platform/fs/*.cpp
              src/platform/registry/*.cpp src/platform/thread/*.cpp)
     if [ "$NAME" = ftd ]; then
-      # The cab pictures' digital displays draw with the 3D font; the
-      # vigilance devices write into the train's speed recorder.
+      # The cab pictures' digital displays draw with the 3D font.
       DRIVER=tools/fuzz/FuehrerstandFuzz.cpp
-      SOURCES+=(src/cab/*.cpp src/engine3d/Rovu3DFont*.cpp src/platform/text/*.cpp src/platform/gfx/NullDevice.cpp
-                src/run/Fahrtenschreiber*.cpp)
+      SOURCES+=(src/cab/*.cpp src/engine3d/Rovu3DFont*.cpp src/platform/text/*.cpp src/platform/gfx/NullDevice.cpp)
+      # Train protection takes the train data; it and the vigilance devices write into the speed recorder.
+      SOURCES+=(src/run/Zugsicherungsparameter.cpp src/run/Fahrtenschreiber.cpp src/run/FahrtenschreiberAufbereiten.cpp)
     fi
     MIT_FAHRZEUG=1
     ;;

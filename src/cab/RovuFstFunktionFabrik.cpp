@@ -9,6 +9,7 @@
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
+#include "cab/RovuPZB_IndusiI54.h"
 #include "cab/RovuTrainguard.h"
 
 namespace {
@@ -30,11 +31,11 @@ TEintrag Eingebaut(std::string_view name) {
 // Main thread only: filled before cab files are read.
 std::array<TEintrag, 34>& Tabelle() {
   static std::array<TEintrag, 34> tabelle{{
-      Offen("IndusiI54"),
-      Offen("IndusiI60"),
-      Offen("PZB60"),
-      Offen("IndusiI60M"),
-      Offen("IndusiI60DR"),
+      Eingebaut<TIndusiI54>("IndusiI54"),
+      Eingebaut<TIndusiI60>("IndusiI60"),
+      Eingebaut<TPZB60>("PZB60"),
+      Eingebaut<TIndusiI60M>("IndusiI60M"),
+      Eingebaut<TIndusiI60DR>("IndusiI60DR"),
       Offen("IndusiI60R"),
       Offen("LZB80_I80"),
       Eingebaut<TTrainguard>("Trainguard"),

@@ -8,6 +8,7 @@
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "cab/RovuTrainguard.h"
+#include "cab/RovuZugsicherungBasis.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
@@ -158,12 +159,16 @@ void TFuehrerstand::ZugdatenSetzen() {
   for (const auto& f : Funktionen) f->Starten(true);
 }
 
-void TFuehrerstand::ZugdatenSetzen(const std::string&, const TIndusiLZBParameter&, TFahrtenschreiber* schreiber,
-                                   float laenge, TStreckenvorschau* vorschau, float, bool) {
+void TFuehrerstand::ZugdatenSetzen(const std::string& zugart, const TIndusiLZBParameter& daten,
+                                   TFahrtenschreiber* schreiber, float laenge, TStreckenvorschau* vorschau,
+                                   float spAnfang, bool spieler) {
   FVorigesLZBSoll = -1;
-  ZugdatenSetzen();
   for (const auto& f : Funktionen) {
+    f->Starten(true);
     if (auto* sifa = dynamic_cast<TSifaBasis*>(f.get())) sifa->FahrtenschreiberSetzen(schreiber);
+    if (auto* z = dynamic_cast<TZugsicherungBasis*>(f.get())) {
+      z->ZugdatenSetzen(zugart, daten, schreiber, vorschau, spAnfang, spieler);
+    }
     if (auto* tg = dynamic_cast<TTrainguard*>(f.get())) {
       tg->VorschauSetzen(vorschau);
       tg->ZuglaengeSetzen(laenge);
@@ -185,13 +190,16 @@ void TFuehrerstand::SoundsZuruecksetzen(const TPhysikGroessen& groessen) {
 // ---- per step ----
 
 void TFuehrerstand::Berechnen(TFstSchritt& schritt) {
-  schritt.Autopilot = Autopilot;
+  schritt.Autopilot = schritt.Autopilot || Autopilot;
   for (const auto& f : Funktionen) f->SchrittBerechnen(schritt);
 }
 
 TFuehrerstandSchritt TFuehrerstand::Berechnen(float v, float radgeschwindigkeit, float hll, float afbSoll,
-                                              TStreckenvorschau*) {
+                                              TStreckenvorschau*, bool computer) {
   TFstSchritt schritt;
+  // A train the player does not drive is supervised as the autopilot's:
+  // nobody would acknowledge or release for it.
+  schritt.Autopilot = computer;
   schritt.Geschwindigkeit = v;
   schritt.Radgeschwindigkeit = radgeschwindigkeit;
   schritt.DruckHll = hll;
@@ -345,7 +353,39 @@ uint8_t TFuehrerstand::TempomatTyp() {
   return typ;
 }
 
-void TFuehrerstand::ZugartenAuflisten(TTextListe&) {}
+void TFuehrerstand::ZugartenAuflisten(TTextListe& liste) {
+  for (const auto& f : Funktionen) {
+    if (auto* z = dynamic_cast<TZugsicherungBasis*>(f.get())) z->ZugartenAuflisten(liste, true);
+  }
+}
+
+void TFuehrerstand::ZugsicherungsparameterSetzen(const TZugsicherungsparameter& daten) {
+  for (const auto& f : Funktionen) {
+    if (auto* z = dynamic_cast<TZugsicherungBasis*>(f.get())) z->ParameterSetzen(daten);
+  }
+}
+
+std::string TFuehrerstand::ZugsicherungStatustext() {
+  std::string text;
+  for (const auto& f : Funktionen) {
+    if (auto* z = dynamic_cast<TZugsicherungBasis*>(f.get())) text += z->Statustext();
+  }
+  return text;
+}
+
+std::string TFuehrerstand::Zwangsbremsgrund() {
+  std::string grund;
+  for (const auto& f : Funktionen) {
+    if (auto* z = dynamic_cast<TZugsicherungBasis*>(f.get())) grund = z->Zwangsbremsgrund();
+  }
+  return grund;
+}
+
+void TFuehrerstand::ZugsicherungSchalten(uint8_t wert) {
+  for (const auto& f : Funktionen) {
+    if (auto* z = dynamic_cast<TZugsicherungBasis*>(f.get())) z->Schalten(wert);
+  }
+}
 
 bool TFuehrerstand::TuerenAnfordern(bool links, bool rechts, float haltezeit) {
   bool antwort = true;
@@ -385,7 +425,10 @@ void TFuehrerstand::FunktionenZumSenden(std::vector<TFstFunktionBasis*>& liste, 
 }
 
 void TFuehrerstand::AllesGeaendertSetzen() {
-  for (const auto& f : Funktionen) f->GeaendertSetzen(true);
+  for (const auto& f : Funktionen) {
+    f->GeaendertSetzen(true);
+    if (auto* z = dynamic_cast<TZugsicherungBasis*>(f.get())) z->VollstaendigSenden(true);
+  }
 }
 
 void TFuehrerstand::GeaendertZuruecksetzen() {

@@ -60,13 +60,14 @@ class TFuehrerstand : public TRovuXMLObjekt,
   void SoundsZuruecksetzen(const TPhysikGroessen& groessen);
 
   // ---- per step ----
-  // The pass over all functions; the caller presets the outputs of `schritt`.
+  // The pass over all functions; the caller presets the outputs of `schritt`
+  // (and sets its autopilot flag when the computer drives).
   void Berechnen(TFstSchritt& schritt);
   // The pass as the train's step runs it: outputs preset to none, and while
   // continuous train control guides the train its set speed extrapolated
   // 10 s ahead as the limit of the automatic speed control.
   TFuehrerstandSchritt Berechnen(float v, float radgeschwindigkeit, float hll, float afbSoll,
-                                 TStreckenvorschau* vorschau) override;
+                                 TStreckenvorschau* vorschau, bool computer) override;
   // A fresh record: all zero, then every function writes its part.
   void BediendatenErmitteln(TBediendaten& bd) override;
   void GroessenUebergeben(const TPhysikGroessen& groessen, uint8_t richtungsschalter) override;
@@ -98,7 +99,14 @@ class TFuehrerstand : public TRovuXMLObjekt,
 
   // ---- function families ----
   uint8_t TempomatTyp() override;
+  // The enabled train types of every train-protection function.
   void ZugartenAuflisten(TTextListe& liste) override;
+  // Train protection: new train data; the status texts in file order; the
+  // forced-braking reason of the last function; 1 off, 2 on.
+  void ZugsicherungsparameterSetzen(const TZugsicherungsparameter& daten);
+  std::string ZugsicherungStatustext() override;
+  std::string Zwangsbremsgrund();
+  void ZugsicherungSchalten(uint8_t wert);
   // Door systems' answers; true without door systems.
   bool TuerenAnfordern(bool links, bool rechts, float haltezeit) override;
   bool TuerenGeschlossen() override;

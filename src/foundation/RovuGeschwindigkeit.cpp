@@ -10,6 +10,8 @@ bool OhneGrenze(float grenze) { return grenze <= -1.0f && grenze != -999.0f; }
 
 }  // namespace
 
+bool GeschwindigkeitOhneGrenze(float grenze) { return OhneGrenze(grenze); }
+
 bool GeschwindigkeitGleich(float a, float b) { return Hundertstel(a) == Hundertstel(b); }
 
 bool GeschwindigkeitKleiner(float grenze, float v) {

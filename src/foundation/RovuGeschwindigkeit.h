@@ -11,6 +11,8 @@ bool GeschwindigkeitKleiner(float grenze, float v);
 bool GeschwindigkeitKleinerGleich(float grenze, float v);
 // The speed lies above the limit.
 bool GeschwindigkeitGroesser(float grenze, float v);
+// The value marks "no limit" (-1, the end of cab signalling -2, ...).
+bool GeschwindigkeitOhneGrenze(float grenze);
 // The lower of two limits; b when neither is set.
 float GeschwindigkeitMinimum(float a, float b);
 // A positive speed in whole km/h; 0 and markers such as -1 as whole numbers unchanged.

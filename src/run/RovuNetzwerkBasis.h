@@ -25,4 +25,6 @@ class TRovuNetzwerkBasis {
   virtual void ZyklischSenden() = 0;
   // Every client sends all its values again on its next cycle.
   virtual void AllesSenden() = 0;
+  // A new route is about to be loaded.
+  virtual void StreckenwechselMelden() {}
 };

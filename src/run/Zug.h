@@ -138,7 +138,7 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // the placement reference; element none when nothing is found.
   void AufgleispunktErmitteln(TStreckenelement*& element, bool& richtung);
   // The train data for train protection.
-  TIndusiLZBParameter ZugsicherungsDaten() const;
+  void ZugsicherungsDaten(TIndusiLZBParameter& d) const;
 
   // ---- step ----
   uint32_t Render();

@@ -53,15 +53,14 @@ float StreckeVoraus(TStreckenelement* e, bool richtung, float bis) {
 
 }  // namespace
 
-TIndusiLZBParameter TZug::ZugsicherungsDaten() const {
-  TIndusiLZBParameter d;
+void TZug::ZugsicherungsDaten(TIndusiLZBParameter& d) const {
   d.VMZ = Gerundet16(std::max(vMax, 0.0f) * 3.6f);
   // A composition without mass has no brake percentage.
   d.BRH = Masse > 0 ? static_cast<uint16_t>(std::clamp(Bremsgewicht * 100.0f / Masse, 0.0f, 65535.0f)) : 0;
   d.BRA = 9;
   d.ZL = Gerundet16(Laenge + 0.5f);
-  d.Prio = static_cast<uint16_t>(std::clamp(Prio, 0, 65535));
-  return d;
+  // The look-ahead's range is the distance the LZB looks ahead.
+  d.Vorausschauweite = static_cast<uint16_t>(std::clamp(Prio, 0, 65535));
 }
 
 void TZug::ZugdatenUebergeben(const TIndusiLZBParameter& daten) {
@@ -144,8 +143,9 @@ void TZug::Aufgleisen() {
     FahrtBeenden();
     return;
   }
-  TIndusiLZBParameter daten = ZugsicherungsDaten();
-  daten.Modus = 2;
+  TIndusiLZBParameter daten;
+  ZugsicherungsDaten(daten);
+  daten.Datenquelle = 2;
   ZugdatenUebergeben(daten);
   Vorschau->Erweitern(f);
   Vorschau->Aktualisieren(Laenge, 0.1f, TFahrzeugUmgebung::Framezeit(), f, vMax);
@@ -185,7 +185,11 @@ void TZug::PositionSetzen(const TGleisPosition& position, bool uebergeben) {
     FahrtBeenden();
     return;
   }
-  if (uebergeben) ZugdatenUebergeben(ZugsicherungsDaten());
+  if (uebergeben) {
+    TIndusiLZBParameter daten;
+    ZugsicherungsDaten(daten);
+    ZugdatenUebergeben(daten);
+  }
 }
 
 void TZug::AufgleispunktErmitteln(TStreckenelement*& element, bool& richtung) {

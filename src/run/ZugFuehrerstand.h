@@ -8,21 +8,12 @@
 
 #include "foundation/RovuAllgKonstanten.h"
 #include "foundation/RovuPhysikGroessen.h"
+#include "run/Zugsicherungsparameter.h"
 
 class TFahrtenschreiber;
 class TStreckenvorschau;
 class TFuehrerstandBasis;
 struct TBediendaten;
-
-// The train data handed to train protection when the train is placed.
-struct TIndusiLZBParameter {
-  uint8_t Modus = 0;
-  uint16_t VMZ = 0;  // km/h
-  uint16_t BRH = 0;  // brake percentage
-  uint8_t BRA = 0;
-  uint16_t ZL = 0;   // m
-  uint16_t Prio = 0;
-};
 
 // What the cab's supervision returns each step.
 struct TFuehrerstandSchritt {
@@ -46,9 +37,10 @@ class TZugFuehrerstand {
   // The computer drives (true) or the player (false; the cab resets its
   // functions). Returns the flag.
   virtual bool AktivSetzen(bool computer, const TPhysikGroessen& groessen) = 0;
-  // The step's supervision.
+  // The step's supervision. `computer`: the computer drives the train (the
+  // autopilot of the player's train, or a train the player does not drive).
   virtual TFuehrerstandSchritt Berechnen(float v, float radgeschwindigkeit, float hll, float afbSoll,
-                                         TStreckenvorschau* vorschau) = 0;
+                                         TStreckenvorschau* vorschau, bool computer) = 0;
   // While the player drives: the control record of this step, built afresh.
   virtual void BediendatenErmitteln(TBediendaten& bd) = 0;
   // The controlling vehicle's quantities and the direction-switch code for

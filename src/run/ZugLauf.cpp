@@ -242,7 +242,7 @@ void TZug::Rechenschritt(float dt) {
   TFuehrerstandSchritt schritt;
   if (TZugFuehrerstand* f = Fuehrerstand()) {
     schritt = f->Berechnen(Geschwindigkeit, fs.Radgeschwindigkeit(), fs.AntriebBremse.DruckHll(),
-                           fs.AntriebBremse.AFBSollGeschwindigkeit(), Vorschau.get());
+                           fs.AntriebBremse.AFBSollGeschwindigkeit(), Vorschau.get(), Zustand != ZugSpieler);
     Zugsicherungsgeschwindigkeit = schritt.Schutzgeschwindigkeit;
     ZugsicherungsGrenzgeschwindigkeit = schritt.Schutzgrenzgeschwindigkeit;
   }

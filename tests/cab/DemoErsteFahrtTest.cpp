@@ -15,6 +15,7 @@
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "cab/RovuFuehrerstand.h"
+#include "cab/RovuPZB_IndusiBasis.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -178,6 +179,15 @@ TEST_F(DemoErsteFahrt, EveryKeyTheReadmeNamesActsInTheDemoCab) {
     }
     return std::string("keine Türen");
   };
+  // The Indusi's keys held: Wachsam, Frei, Befehl as three digits.
+  const auto indusi = [](TDemoLauf& l) {
+    for (const auto& f : l.Fuehrerstand()->Funktionen) {
+      if (auto* i = dynamic_cast<TIndusiBasis*>(f.get())) {
+        return std::to_string(int(i->Wachsam)) + std::to_string(int(i->Frei)) + std::to_string(int(i->Befehl));
+      }
+    }
+    return std::string("keine Indusi");
+  };
   const auto zeitraffer = [](TDemoLauf& l) { return std::to_string(l.Steuerung().Zeitraffer); };
   const auto pause = [](TDemoLauf& l) { return std::to_string(l.Steuerung().PauseZustand()); };
   const auto zeitsprung = [](TDemoLauf& l) { return std::to_string(l.Steuerung().Zeitsprung); };
@@ -198,6 +208,9 @@ TEST_F(DemoErsteFahrt, EveryKeyTheReadmeNamesActsInTheDemoCab) {
       {"R: lösen", 19, 0, stellung("Führerbremsventil"), "", "4"},
       {"R gehalten: Füllstoß", 19, 0, stellung("Führerbremsventil"), "5", "4"},
       {"P: pfeifen, solange gehalten", 25, 0, stellung("Pfeife"), "1", "0"},
+      {"Enter im Ziffernblock: Wachsam", 156, 0, indusi, "100", "000"},
+      {"Entf im Ziffernblock: Frei", 83, 0, indusi, "010", "000"},
+      {"0 im Ziffernblock: Befehl", 82, 0, indusi, "001", "000"},
       {"J: Hauptschalter aus", 36, 0, hauptschalterAus, "", "1"},
       {"Bild ab: zurück zur Mitte", 209, 0, stellung("Richtungsschalter"), "", "1"},
       {"Pfeil auf: Blick nach vorn", 200, 0, grafik, "", "Streckenblick"},

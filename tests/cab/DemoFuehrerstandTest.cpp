@@ -72,7 +72,7 @@ TEST_F(DemoFuehrerstand, TheLocomotivesKeysReachItsVehicle) {
   testsupport::MeldungsMitschnitt meldungen;
   TFahrzeug lok;
   TFuehrerstand& fst = Laden(lok, "Elektrolok.fzg");
-  EXPECT_EQ(fst.Funktionen.size(), 14u);
+  EXPECT_EQ(fst.Funktionen.size(), 15u);
   EXPECT_EQ(meldungen.Anzahl(), 0u) << meldungen.Eintraege().front().text;
 
   TEingabegeraeteVerwaltung geraete;

@@ -117,7 +117,9 @@ TEST_F(DemoFuehrerstandsbild, EveryLampIsLabelledOnTheDesk) {
     const char* datei;
     std::vector<const char*> lampen;
   };
-  for (const Fall& f : {Fall{"Elektrolok.ftd", {"Hauptschalter", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "Sifa", "Tueren"}},
+  for (const Fall& f : {Fall{"Elektrolok.ftd",
+                             {"Hauptschalter", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "Sifa", "Tueren",
+                              "PZB 1000 Hz", "PZB O", "PZB M", "PZB U"}},
                         Fall{"Triebwagen.ftd",
                              {"Magnetschienenbremse", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "Sifa", "Tueren"}}}) {
     SCOPED_TRACE(f.datei);

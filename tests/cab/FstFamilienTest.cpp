@@ -44,7 +44,7 @@ TEST(FstFamilien, EveryMemberOfACabFileIsCreatedBoundAndWrittenBack) {
   EXPECT_NE(tueren->Seitenwahlmelder, nullptr);
   EXPECT_NE(tg->Moduslampe, nullptr);
   EXPECT_NE(tg->Instrumente[2], nullptr);
-  fst.Berechnen(10, 12, 5, 0, nullptr);
+  fst.Berechnen(10, 12, 5, 0, nullptr, false);
   TBediendaten bd;
   fst.BediendatenErmitteln(bd);
   EXPECT_EQ(bd.Zugkraftsperre, 1);  // the throttling protection while the wheels spin

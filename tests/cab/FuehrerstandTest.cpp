@@ -310,7 +310,7 @@ TEST(FuehrerstandFuerDenZug, StepOutputsAndTheGuidedLimitTenSecondsAhead) {
   TFuehrerstand fst;
   TZugFuehrerstand& zugseite = fst;
   // Without train protection nothing is set.
-  TFuehrerstandSchritt s = zugseite.Berechnen(10, 10, 5, -1, nullptr);
+  TFuehrerstandSchritt s = zugseite.Berechnen(10, 10, 5, -1, nullptr, false);
   EXPECT_EQ(s.Schutzgeschwindigkeit, -1.0f);
   EXPECT_EQ(s.Schutzgrenzgeschwindigkeit, -1.0f);
   EXPECT_FALSE(s.Fuehrung);
@@ -319,15 +319,15 @@ TEST(FuehrerstandFuerDenZug, StepOutputsAndTheGuidedLimitTenSecondsAhead) {
   TFuehrendeFunktion& fuehrend = *f;
   fst.Funktionen.push_back(std::move(f));
   fuehrend.Fuehren = true;
-  s = zugseite.Berechnen(10, 10, 5, -1, nullptr);
+  s = zugseite.Berechnen(10, 10, 5, -1, nullptr, false);
   EXPECT_TRUE(s.Fuehrung);
   EXPECT_EQ(s.Schutzgeschwindigkeit, 32.0f);
   EXPECT_EQ(s.Schutzgrenzgeschwindigkeit, 30.0f);  // no rate known yet
-  s = zugseite.Berechnen(10, 10, 5, -1, nullptr);
+  s = zugseite.Berechnen(10, 10, 5, -1, nullptr, false);
   // 29.9 falling 0.1 per 0.5 s: 2 m/s lower 10 s ahead.
   EXPECT_NEAR(s.Schutzgrenzgeschwindigkeit, 27.9f, 1e-4);
   fuehrend.Fuehren = false;
-  s = zugseite.Berechnen(10, 10, 5, -1, nullptr);
+  s = zugseite.Berechnen(10, 10, 5, -1, nullptr, false);
   EXPECT_FALSE(s.Fuehrung);
   EXPECT_EQ(s.Schutzgrenzgeschwindigkeit, -1.0f);
   // The train takes the record and shows its quantities through the same side.

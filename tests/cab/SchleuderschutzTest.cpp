@@ -14,7 +14,7 @@ namespace {
 using fsttest::TFstTestLauf;
 
 TBediendaten Schritt(TFuehrerstand& fst, float v, float rad) {
-  fst.Berechnen(v, rad, 5, 0, nullptr);
+  fst.Berechnen(v, rad, 5, 0, nullptr, false);
   TBediendaten bd;
   fst.BediendatenErmitteln(bd);
   return bd;

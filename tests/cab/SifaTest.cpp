@@ -38,7 +38,7 @@ struct TSifaLauf {
     fst.ZugdatenSetzen("", {}, &schreiber, 100, nullptr, 0, true);
   }
   void Schritt(float v) {
-    fst.Berechnen(v, v, 5, 0, nullptr);
+    fst.Berechnen(v, v, 5, 0, nullptr, false);
     fst.GroessenUebergeben(TPhysikGroessen{}, richtung);
   }
   TZeiten Fahren(float v, float sekunden) {

@@ -98,7 +98,7 @@ struct TTgLauf {
     fst.ZugdatenSetzen("", {}, nullptr, 150, &vorschau, 0, true);
   }
   uint8_t Schritt(float v) {
-    fst.Berechnen(v, v, 5, 0, nullptr);
+    fst.Berechnen(v, v, 5, 0, nullptr, false);
     TBediendaten bd;
     fst.BediendatenErmitteln(bd);
     return bd.Bremsanforderung;

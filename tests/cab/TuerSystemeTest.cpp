@@ -31,7 +31,7 @@ struct TTuerLauf {
   // Steps of `sekunden` at standstill (or the wheel speed given).
   void Fahren(float sekunden, float rad = 0) {
     for (int i = 0; i < static_cast<int>(std::lround(sekunden / kDt)); ++i) {
-      fst.Berechnen(rad, rad, 5, 0, nullptr);
+      fst.Berechnen(rad, rad, 5, 0, nullptr, false);
       seitAnforderung += kDt;
     }
   }
@@ -248,7 +248,7 @@ TEST(TuerSysteme, KindsAnswerTheTrainAndReadWriteTheirElements) {
   lauf.Laden(fst, "<TuerenTB0 FktName=\"T\"><SoundTB0><Datei Dateiname=\"tb0.wav\"/></SoundTB0></TuerenTB0>\n");
   ASSERT_EQ(fst.Funktionen.size(), 1u);
   EXPECT_TRUE(fst.TuerenAnfordern(true, true, 30));
-  fst.Berechnen(0, 0, 5, 0, nullptr);
+  fst.Berechnen(0, 0, 5, 0, nullptr, false);
   TBediendaten bd;
   fst.BediendatenErmitteln(bd);
   EXPECT_EQ(bd.Zugkraftsperre, 0);

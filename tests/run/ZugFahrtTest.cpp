@@ -43,9 +43,12 @@ class FakeFuehrerstand : public TFuehrerstandBasis, public TZugFuehrerstand {
   void ZugdatenSetzen(const std::string&, const TIndusiLZBParameter& d, TFahrtenschreiber*, float,
                       TStreckenvorschau*, float, bool) override {
     ++Zugdaten;
-    Daten = d;
+    Daten.Zuweisen(d);
   }
-  TFuehrerstandSchritt Berechnen(float, float, float, float, TStreckenvorschau*) override { return {}; }
+  TFuehrerstandSchritt Berechnen(float, float, float, float, TStreckenvorschau*, bool computer) override {
+    ComputerImSchritt = computer;
+    return {};
+  }
   bool AktivSetzen(bool computer, const TPhysikGroessen&) override { return Computer = computer; }
   void BediendatenErmitteln(TBediendaten& bd) override { bd = Bediendaten; }
   void GroessenUebergeben(const TPhysikGroessen& g, uint8_t richtung) override {
@@ -54,6 +57,7 @@ class FakeFuehrerstand : public TFuehrerstandBasis, public TZugFuehrerstand {
   }
   std::string TfNummer() override { return "0815"; }
   static inline bool Computer = false;
+  static inline bool ComputerImSchritt = false;
   static inline TBediendaten Bediendaten{};
   static inline float Zugkraft = 0;
   static inline uint8_t Richtung = 0;
@@ -235,8 +239,8 @@ TEST_F(ZugFahrt, PlacementShortOfTheEntrySignal) {
   EXPECT_EQ(FakeFuehrerstand::Zugdaten, 1);
   EXPECT_EQ(FakeFuehrerstand::Daten.ZL, 250);
   EXPECT_EQ(FakeFuehrerstand::Daten.BRA, 9);
-  EXPECT_EQ(FakeFuehrerstand::Daten.Modus, 2);
-  EXPECT_EQ(FakeFuehrerstand::Daten.Prio, 1500);
+  EXPECT_EQ(FakeFuehrerstand::Daten.Datenquelle, 2);
+  EXPECT_EQ(FakeFuehrerstand::Daten.Vorausschauweite, 1500);
 }
 
 TEST_F(ZugFahrt, PlacementWithoutEntryRouteAndOnTooShortTrack) {
@@ -648,7 +652,7 @@ TEST_F(ZugFahrt, RelocationCloseToTheElementStartPutsTheTailBehind) {
   EXPECT_TRUE(z.Schluss->Richtung);
   EXPECT_NEAR(z.Schluss->Punkt.x, 50, 1e-3);
   EXPECT_EQ(FakeFuehrerstand::Zugdaten, 1);
-  EXPECT_EQ(FakeFuehrerstand::Daten.Modus, 0);  // the mode stays unset
+  EXPECT_EQ(FakeFuehrerstand::Daten.Datenquelle, 0);  // the source stays unset
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class Fuehrerstand : public TFuehrerstandBasis, public TZugFuehrerstand {
   bool TuerenGeschlossen() override { return true; }
   void ZugdatenSetzen(const std::string&, const TIndusiLZBParameter&, TFahrtenschreiber*, float, TStreckenvorschau*,
                       float, bool) override {}
-  TFuehrerstandSchritt Berechnen(float, float, float, float, TStreckenvorschau*) override { return {}; }
+  TFuehrerstandSchritt Berechnen(float, float, float, float, TStreckenvorschau*, bool) override { return {}; }
   bool AktivSetzen(bool computer, const TPhysikGroessen&) override { return computer; }
   void BediendatenErmitteln(TBediendaten&) override {}
   void GroessenUebergeben(const TPhysikGroessen&, uint8_t) override {}

@@ -111,7 +111,9 @@ TEST_F(DemoNetz, StationRoutesReserveTheirSections) {
   ASSERT_EQ(block->FahrstrasseStellen(false, 0, 0), 0u);
   EXPECT_EQ(a->Geschwindigkeit(), -1);
   EXPECT_EQ(b12->Geschwindigkeit(), -1);
-  EXPECT_EQ(a->AktSpalte, 1);  // A shows 12's aspect as its distant signal
+  // A shows 12's aspect as its distant signal: expect proceed.
+  ASSERT_GE(a->AktSpalte, 0);
+  EXPECT_EQ(a->Spalten.at(static_cast<size_t>(a->AktSpalte)), -1.0f);
 }
 
 TEST_F(DemoNetz, LookAheadStopsBeforeTheExitSignal) {

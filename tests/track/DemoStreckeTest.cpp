@@ -147,7 +147,7 @@ TEST_F(DemoStrecke, EverySignalShowsEachAspect) {
       }
     }
   }
-  EXPECT_EQ(anzahl, 11u);
+  EXPECT_EQ(anzahl, 14u);
 }
 
 TEST_F(DemoStrecke, WalkThroughTheStationSwitch) {

@@ -12,7 +12,8 @@
 // from the platform to block signal 12; "12-Suedtal" through from block
 // signal 12 to the border (the exit signal A shows 12's aspect as its
 // distant signal); "12-A" from 12 on into Suedtal up to its entry signal A;
-// "Gleis1-A", where trains starting in Nordheim enter the route.
+// "Gleis1-A", where trains starting in Nordheim enter the route. The routes
+// that clear F and 12 also switch off the 500 Hz magnets before them.
 //
 // Suedtal ("Strecken\\Demo\\Suedtal.st3"):
 //   register 1  the line from the border up to the entry signal A
@@ -22,12 +23,14 @@
 // Routes: "A-Gleis1" and "A-Gleis2" entries into the tracks up to Z1 / Z2;
 // "N1-F" and "N2-F" exits from the tracks through to Nordheim's entry
 // signal F; "Gleis1-N1" and "Gleis2-N2", where trains starting in Suedtal
-// enter the route. Trains meet in Suedtal: one waits on a track until the
-// other has arrived on the other track and cleared the line.
+// enter the route; the entries switch off the 500 Hz magnet before A.
+// Trains meet in Suedtal: one waits on a track until the other has arrived
+// on the other track and cleared the line.
 #include "DemoArten.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "track/Rovu3GleisPosition.h"
 #include "track/Rovu3Strecke.h"
+#include "track/Signal.h"
 #include "track/StwFahrstrasse.h"
 
 namespace {
@@ -125,6 +128,20 @@ void Weiche(TStwFahrstrasse& f, TPunkt ref, int32_t lage) {
   f.FahrstrWeiche.push_back(w);
 }
 
+// The column of the signal `name` that expects `v` (m/s, -1 proceed): a
+// signal merged from a main and a distant signal orders its columns by its
+// templates, not as the plain distant signal does.
+int32_t SpalteFuer(const TStrecke& s, const char* ort, const char* name, float v) {
+  TSignal* sig = nullptr;
+  TStreckenelement* e = nullptr;
+  bool r = true;
+  if (!s.SignalSuchen(ort, name, sig, e, r)) return -1;
+  for (size_t i = 0; i < sig->Spalten.size(); ++i) {
+    if (sig->Spalten[i] == v) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
 // Loads a module twice: one copy is linked to find the way; the other,
 // unlinked, keeps its links into the other module and is saved.
 bool ModulLaden(const char* modul, TStrecke& weg, TStrecke& s) {
@@ -141,9 +158,10 @@ bool NordheimSchreiben(const std::string& ordner) {
   if (!ModulLaden(Nordheim, weg, s)) return false;
   const TStelle a = SignalStelle(weg, "Nordheim", "A"), f = SignalStelle(weg, "Nordheim", "F"),
                 b12 = SignalStelle(weg, "Nordheim", "12"), vf = SignalStelle(weg, "Nordheim", "f"),
-                z = SignalStelle(weg, "Nordheim", "Z");
+                z = SignalStelle(weg, "Nordheim", "Z"), m12 = SignalStelle(weg, "Nordheim", "12 500Hz"),
+                mf = SignalStelle(weg, "Nordheim", "F 500Hz");
   const TReferenzPkt* weiche1 = weg.ReferenzPunkt(5, weg.EigeneDatei());
-  if (!a.Nr || !f.Nr || !b12.Nr || !vf.Nr || !z.Nr || !weiche1) return false;
+  if (!a.Nr || !f.Nr || !b12.Nr || !vf.Nr || !z.Nr || !m12.Nr || !mf.Nr || !weiche1) return false;
 
   const std::vector<int32_t> bahnsteig = Abschnitt(weg, weiche1->StrElement, a.Nr, true);
   const std::vector<int32_t> einfahrt = Abschnitt(weg, a.Nr, f.Nr, true);
@@ -161,6 +179,8 @@ bool NordheimSchreiben(const std::string& ordner) {
   Referenz(s, 12, b12, 4, "Blocksignal 12");
   Referenz(s, 13, vf, 4, "Vorsignal f");
   Referenz(s, 14, z, 4, "Gleisabschluss Z");
+  Referenz(s, 15, m12, 4, "500-Hz-Magnet vor 12");
+  Referenz(s, 16, mf, 4, "500-Hz-Magnet vor F");
   Referenz(s, 20, {bahnsteig.back(), false}, 2, "Register Bahnsteiggleis");
   Referenz(s, 21, {einfahrt.back(), false}, 2, "Register Einfahrgleis");
   Referenz(s, 22, {einfahrt[1], true}, 2, "Register Einfahrgleis");
@@ -172,11 +192,13 @@ bool NordheimSchreiben(const std::string& ordner) {
   Referenz(s, 34, {block[1], true}, 6, "Signalhaltfall 12");
 
   // Rows of the demo main signals: 1 proceed, 2 40 km/h; columns of the
-  // distant signals: 1 expect proceed, 2 expect 40 km/h.
+  // distant signals and the 500 Hz magnets: 1 expect proceed, 2 expect
+  // 40 km/h (A's, merged, are looked up).
   TStwFahrstrasse& e = Fahrstrasse(s, "F-Gleis1", "Suedtal - Nordheim", N(10), N(14), {N(21), N(20)});
   Weiche(e, N(5), 1);
   Hsig(e, N(10), 2);
   Vsig(e, N(13), 2);
+  Vsig(e, N(16), 2);
   // The route ends on the platform track: the train leaving the route
   // releases the entry behind it; the rest when it is taken off there.
   e.FahrstrTeilaufloesung.push_back(Ref(N(31)));
@@ -188,13 +210,18 @@ bool NordheimSchreiben(const std::string& ordner) {
 
   TStwFahrstrasse& d = Fahrstrasse(s, "12-Suedtal", "Nordheim - Suedtal", N(12), N(1), {N(24)});
   Hsig(d, N(12), 1);
-  Vsig(d, N(11), 1);
+  // A shows 12's aspect: proceed.
+  const int32_t aFahrt = SpalteFuer(weg, "Nordheim", "A", -1);
+  if (aFahrt < 0) return false;
+  Vsig(d, N(11), aFahrt);
+  Vsig(d, N(15), 1);
   d.FahrstrSigHaltfall.push_back(Ref(N(34)));
   d.FahrstrAufloesung.push_back(Ref(N(1)));
 
   TStwFahrstrasse& b = Fahrstrasse(s, "12-A", "Nordheim - Suedtal", N(12), S(10), {N(24), S(20)});
   Hsig(b, N(12), 1);
-  Vsig(b, N(11), 1);
+  Vsig(b, N(11), aFahrt);
+  Vsig(b, N(15), 1);
   b.FahrstrSigHaltfall.push_back(Ref(N(34)));
   b.FahrstrAufloesung.push_back(Ref(S(30)));
 
@@ -211,10 +238,10 @@ bool SuedtalSchreiben(const std::string& ordner) {
   if (!ModulLaden(Suedtal, weg, s)) return false;
   const TStelle a = SignalStelle(weg, "Suedtal", "A"), n1 = SignalStelle(weg, "Suedtal", "N1"),
                 n2 = SignalStelle(weg, "Suedtal", "N2"), z1 = SignalStelle(weg, "Suedtal", "Z1"),
-                z2 = SignalStelle(weg, "Suedtal", "Z2");
+                z2 = SignalStelle(weg, "Suedtal", "Z2"), ma = SignalStelle(weg, "Suedtal", "A 500Hz");
   const TReferenzPkt* grenze = weg.ReferenzPunkt(1, weg.EigeneDatei());
   const TReferenzPkt* weiche = weg.ReferenzPunkt(4, weg.EigeneDatei());
-  if (!a.Nr || !n1.Nr || !n2.Nr || !z1.Nr || !z2.Nr || !grenze || !weiche) return false;
+  if (!a.Nr || !n1.Nr || !n2.Nr || !z1.Nr || !z2.Nr || !ma.Nr || !grenze || !weiche) return false;
   const std::vector<int32_t> linie = Abschnitt(weg, grenze->StrElement, a.Nr, true);
   const std::vector<int32_t> vorfeld = Abschnitt(weg, a.Nr, weiche->StrElement, true);
   if (linie.size() < 2 || vorfeld.size() < 2) return false;
@@ -229,6 +256,7 @@ bool SuedtalSchreiben(const std::string& ordner) {
   Referenz(s, 12, n2, 4, "Ausfahrsignal N2");
   Referenz(s, 13, z1, 4, "Gleisabschluss Z1");
   Referenz(s, 14, z2, 4, "Gleisabschluss Z2");
+  Referenz(s, 15, ma, 4, "500-Hz-Magnet vor A");
   Referenz(s, 20, {linie.back(), true}, 2, "Register Strecke");
   Referenz(s, 21, {vorfeld.front(), true}, 2, "Register Einfahrt");
   Referenz(s, 22, {weiche->StrElement, true}, 2, "Register Weiche");
@@ -248,6 +276,7 @@ bool SuedtalSchreiben(const std::string& ordner) {
     TStwFahrstrasse& ein = Fahrstrasse(s, "A-" + gleis, "Nordheim - Suedtal", S(10), t.Ziel, {S(21), S(22), t.Register});
     Weiche(ein, S(4), t.Lage);
     Hsig(ein, S(10), 2);
+    Vsig(ein, S(15), 2);
     TStwFahrstrasse& aus = Fahrstrasse(s, std::string("N") + t.Nr + "-F", "Suedtal - Nordheim", t.Ausfahrt, N(10),
                                        {S(22), S(21), S(20), N(24), N(23)});
     Weiche(aus, S(4), t.Lage);

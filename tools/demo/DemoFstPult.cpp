@@ -68,6 +68,16 @@ constexpr TLampe kLampenTriebwagen[] = {{"Magnetschienenbremse", pg::LMMgBremse,
                                         {"Sand", 0, "LampeGelb.bmp", "Sand"}};
 static_assert(std::size(kLampenLok) == std::size(kLampenX) && std::size(kLampenTriebwagen) == std::size(kLampenX));
 
+// The locomotive's train-protection lamps in a column between the brake
+// cylinder gauge and the bar.
+constexpr int32_t kPZBX = 404;
+constexpr int32_t kPZBY[] = {218, 248, 278, 308};
+constexpr TLampe kLampenPZB[] = {{kLampePZB1000Hz, 0, "LampeGelb.bmp", "1000"},
+                                 {kLampePZBO, 0, "LampeBlau.bmp", "85"},
+                                 {kLampePZBM, 0, "LampeBlau.bmp", "70"},
+                                 {kLampePZBU, 0, "LampeBlau.bmp", "55"}};
+static_assert(std::size(kLampenPZB) == std::size(kPZBY));
+
 const TLampe* Lampen(TPultArt art) { return art == TPultArt::Elektrolok ? kLampenLok : kLampenTriebwagen; }
 
 // Each cab has its own desk picture: the lamps' labels differ.
@@ -94,6 +104,12 @@ bool Pult(const std::string& ordner, TPultArt art) {
   b.Text("Sifa", kSifaX + 8, kSifaY + 26, 1, 0x00D8D8D8);
   b.Rechteck(kTuerL - 3, kTuerO - 3, kTuerR + 3, kTuerU + 3, 0x00101010);
   b.Text("Tueren", (kTuerL + kTuerR) / 2, kTuerU + 12, 1, 0x00D8D8D8);
+  if (art == TPultArt::Elektrolok) {
+    for (size_t i = 0; i < std::size(kPZBY); ++i) {
+      b.Kreis(kPZBX + 8, kPZBY[i] + 8, 11, 0x00303438);
+      b.Text(kLampenPZB[i].Schild, kPZBX + 8, kPZBY[i] + 24, 1, 0x00D8D8D8);
+    }
+  }
   b.Rechteck(kZifferX - 3, kZifferY - 3, kZifferX + 19, kZifferY + 27, 0x00101010);
   b.Rechteck(kUhrL - 3, kUhrO - 3, kUhrR + 3, kUhrU + 3, 0x00101010);
   return b.Speichern(ordner, Datei(PultDatei(art)));
@@ -305,13 +321,15 @@ std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
   uhr.Font.Dateiname = Datei("Ziffern.font.xml");
   uhr.Vorkomma = 8;
   uhr.Farbe = uhr.Dunkelfarbe = 0xFFFF9020;
-  for (size_t i = 0; i < std::size(kLampenX); ++i) {
-    const TLampe& lampe = Lampen(art)[i];
-    const double x = kLampenX[i];
-    TMelderDX& m = Melder(*g, lampe.Name, lampe.Groesse, x, kLampenY, x + 16, kLampenY + 16);
+  const auto lampe = [&g](const TLampe& l, double x, double y) {
+    TMelderDX& m = Melder(*g, l.Name, l.Groesse, x, y, x + 16, y + 16);
     m.MaxBildNr = 1;
     m.Texturen.push_back(Textur("LampeAus.bmp", 2));
-    m.Texturen.push_back(Textur(lampe.An, 2));
+    m.Texturen.push_back(Textur(l.An, 2));
+  };
+  for (size_t i = 0; i < std::size(kLampenX); ++i) lampe(Lampen(art)[i], kLampenX[i], kLampenY);
+  if (lok) {
+    for (size_t i = 0; i < std::size(kPZBY); ++i) lampe(kLampenPZB[i], kPZBX, kPZBY[i]);
   }
   // Lamp and door selection are shown by their cab functions, not by a quantity.
   TMelderDX& sifa = Melder(*g, "Sifa", pg::KeineFunktion, kSifaX, kSifaY, kSifaX + 16, kSifaY + 16);

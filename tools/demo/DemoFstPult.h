@@ -13,6 +13,13 @@ inline constexpr const char* kPultOrdner = "Fahrzeuge\\Demo\\Fst\\";
 // Writes every panel picture below the data folder.
 bool DemoFstBilderSchreiben(const std::string& ordner);
 
+// The locomotive's train-protection lamps: 1000 Hz and the train types
+// O, M, U (labelled 85, 70, 55 as the types' speeds are on the desk).
+inline constexpr const char* kLampePZB1000Hz = "PZB 1000 Hz";
+inline constexpr const char* kLampePZBO = "PZB O";
+inline constexpr const char* kLampePZBM = "PZB M";
+inline constexpr const char* kLampePZBU = "PZB U";
+
 // The kinds of the demo cabs: the electric locomotive shows its motor
 // current and main switch, the multiple unit its engine speed and magnetic brake.
 enum class TPultArt { Elektrolok, Triebwagen };

@@ -13,6 +13,8 @@
 // device lights the "Sifa" lamp, the door system shows its side selection on
 // "Tueren" (a click there selects a side too); the multiple unit's wheel-slip
 // protection lights "Schleudern".
+// The locomotive carries a relay Indusi I60 on group 15 (Wachsam, Frei,
+// Befehl) with its 1000 Hz and train-type lamps on the panel and its horn.
 // Brake levers count their notches from full braking upwards, so that the
 // layout's "Lösen" (an upward input) releases.
 #include <memory>
@@ -29,6 +31,7 @@
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "cab/RovuFuehrerstand.h"
+#include "cab/RovuPZB_IndusiI54.h"
 #include "foundation/RovuBediendaten.h"
 #include "input_sound/sound/RovuSoundDaten.h"
 
@@ -141,6 +144,14 @@ std::unique_ptr<TTueren> Tueren() {
   return t;
 }
 
+std::unique_ptr<TIndusiI60> Indusi() {
+  auto i = std::make_unique<TIndusiI60>();
+  i->NameLM1000Hz = kLampePZB1000Hz;
+  i->NameLMZugart = {kLampePZBO, kLampePZBM, kLampePZBU};
+  i->Hupe = Klang("IndusiHupe.wav", 0.7f);
+  return i;
+}
+
 void Ansichten(TFuehrerstand& fst, TPultArt art) {
   fst.Grafiken.push_back(DemoPult(art));
   fst.Grafiken.push_back(DemoStreckenblick());
@@ -176,6 +187,7 @@ bool Elektrolok(const std::string& ordner) {
   f.push_back(Textmelder());
   f.push_back(Sifa<TFstFunktionSifaZeitWeg>());
   f.push_back(Tueren<TFstFunktionTuerSystemSST>());
+  f.push_back(Indusi());
   Ansichten(fst, TPultArt::Elektrolok);
   return Speichern(fst, ordner, "Elektrolok.ftd", "Führerstand der Demo-Elektrolok");
 }
@@ -217,6 +229,7 @@ bool DemoFuehrerstaendeSchreiben(const std::string& ordner) {
   bool ok = WaveSchreiben(ordner, "Pfeife.wav", 370.0, false);
   ok = WaveSchreiben(ordner, "SifaHupe.wav", 1000.0, false) && ok;
   ok = WaveSchreiben(ordner, "Tuerschliessen.wav", 620.0, false) && ok;
+  ok = WaveSchreiben(ordner, "IndusiHupe.wav", 1000.0, false) && ok;
   ok = DemoFstBilderSchreiben(ordner) && ok;
   ok = Elektrolok(ordner) && ok;
   ok = Triebwagen(ordner) && ok;

@@ -9,7 +9,8 @@
 // travel: its screens face -x, towards the approaching train. A main signal's
 // screen is highest, its substitute signal's lamps below it and a distant
 // signal's screen lower still, so that templates merged on one mast do not
-// overlap; the speed plate sits on top of a main signal.
+// overlap; the speed plate sits on top of a main signal. The 500 Hz magnet
+// lies at the rail.
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +105,15 @@ bool Geschwindigkeitstafel(const std::string& ordner) {
   return ModellSchreiben(ordner, Name("Tafel_Geschwindigkeit.ls3"), m, "Geschwindigkeitstafel 40 km/h");
 }
 
+// The 500 Hz magnet: a yellow box with a black top beside the right rail,
+// 3 m left of where the signal stands.
+bool Magnet(const std::string& ordner) {
+  TModell m;
+  m.Teil("Magnet", Farbe(230, 180, 20)).Quader({-0.35f, 2.1f, -0.05f}, {0.35f, 2.3f, 0.08f});
+  m.Teil("Deckel", kSchirm).Quader({-0.33f, 2.12f, 0.08f}, {0.33f, 2.28f, 0.1f});
+  return ModellSchreiben(ordner, Name("PZB_Magnet.ls3"), m, "500-Hz-Gleismagnet");
+}
+
 }  // namespace
 
 bool DemoSignalModelleSchreiben(const std::string& ordner) {
@@ -111,6 +121,7 @@ bool DemoSignalModelleSchreiben(const std::string& ordner) {
   bool ok = Hauptsignal(ordner);
   ok = Vorsignal(ordner) && ok;
   ok = Geschwindigkeitstafel(ordner) && ok;
+  ok = Magnet(ordner) && ok;
   for (const TLampen* l : {&kRot, &kGruen, &kGelb, &kZs1, &kVsGelb, &kVsGruen}) ok = Lampen(ordner, *l) && ok;
   return ok;
 }

@@ -5,6 +5,11 @@
 //     the stop aspect).
 //   Vorsignal: expect stop, expect proceed, expect 40 km/h.
 //   Geschwindigkeitstafel: a plate shown with every aspect.
+// The train-protection magnets of a real line ride on the aspects: the main
+// signal's 2000 Hz magnet is active at stop, the distant signal's 1000 Hz
+// magnet while it expects stop or 40 km/h. PZB500Hz is the 500 Hz magnet
+// 250 m before a main signal, set by the routes like a distant signal of it
+// (active while the main signal shows stop).
 #include <vector>
 
 #include "DemoArten.h"
@@ -40,6 +45,7 @@ void Hauptsignal(TSignal& s) {
   s.Zeilen = {{TypRangierBit | TypZugBit, 0}, {TypZugBit, -1}, {TypZugBit, 40 * kmh}};
   s.Spalten = {-1};
   Spalte(s, {{0b0011, 0}, {0b0101, -1}, {0b1101, 40 * kmh}});
+  s.Matrix[0][0].Ereignisse.push_back({2000, 0, ""});
 }
 
 }  // namespace
@@ -69,8 +75,21 @@ bool DemoSignaleSchreiben(const std::string& ordner) {
     Spalte(s, {{0b011, -1}});
     Spalte(s, {{0b101, -1}});
     Spalte(s, {{0b111, -1}});
+    s.Matrix[0][0].Ereignisse.push_back({1000, 0, ""});
+    s.Matrix[2][0].Ereignisse.push_back({1000, 0, ""});
     ok = Speichern(s, ordner, "Vorsignal.signal.xml", "Vorsignal: Halt erwarten, Fahrt erwarten, 40 km/h erwarten") &&
          ok;
+  }
+  {
+    TSignal s;
+    Dateien(s, {"PZB_Magnet.ls3"});
+    s.Zeilen = {{TypZugBit, -1}};
+    s.Spalten = {0, -1, 40 * kmh};
+    Spalte(s, {{1, -1}});
+    Spalte(s, {{1, -1}});
+    Spalte(s, {{1, -1}});
+    s.Matrix[0][0].Ereignisse.push_back({500, 0, ""});
+    ok = Speichern(s, ordner, "PZB500Hz.signal.xml", "500-Hz-Magnet 250 m vor einem Hauptsignal, wirksam bei Halt") && ok;
   }
   {
     TSignal s;

@@ -269,6 +269,9 @@ bool Nordheim(const std::string& ordner, TGrenze& grenze) {
   Signal(leger.Bei(455), false, {"Hauptsignal"}, "Nordheim", "F", "Nf", NordheimDatei);
   Signal(leger.Bei(1480), false, {"Vorsignal"}, "Nordheim", "f", "Nf", NordheimDatei);
   Signal(leger.Bei(1205), true, {"Hauptsignal", "Geschwindigkeitstafel"}, "Nordheim", "12", "Bk", NordheimDatei);
+  // The 500 Hz magnets 250 m before block signal 12 and before F.
+  Signal(leger.Bei(955), true, {"PZB500Hz"}, "Nordheim", "12 500Hz", "Bk", NordheimDatei);
+  Signal(leger.Bei(730), false, {"PZB500Hz"}, "Nordheim", "F 500Hz", "Nf", NordheimDatei);
   // Z closes the platform track at its west end: trains from Suedtal end before it.
   Signal(bahnsteig.front(), false, {"Hauptsignal"}, "Nordheim", "Z", "Nf", NordheimDatei);
   // The station's booklet row: for trains leaving, just behind the exit
@@ -339,6 +342,7 @@ bool Suedtal(const std::string& ordner, const TGrenze& grenze) {
   // Entry A with its distant signal a.
   Signal(leger.Bei(1250), true, {"Hauptsignal", "Geschwindigkeitstafel"}, "Suedtal", "A", "Sf", SuedtalDatei);
   Signal(leger.Bei(250), true, {"Vorsignal"}, "Suedtal", "a", "Sf", SuedtalDatei);
+  Signal(leger.Bei(1000), true, {"PZB500Hz"}, "Suedtal", "A 500Hz", "Sf", SuedtalDatei);
   Signal(bahnsteig.front(), false, {"Hauptsignal"}, "Suedtal", "N1", "Sf", SuedtalDatei);
   Signal(gleis2.Bei(0), false, {"Hauptsignal"}, "Suedtal", "N2", "Sf", SuedtalDatei);
   Signal(bahnsteig.back(), true, {"Hauptsignal"}, "Suedtal", "Z1", "Sf", SuedtalDatei);

@@ -1,7 +1,7 @@
 // libFuzzer driver for the cab file. The input is a cab file in a data folder
 // of its own; it is loaded through the function factory, every function is
-// offered a sweep of driver commands of every group and kind with steps in
-// between, and the cab is saved. What is saved must load again, and once
+// offered a sweep of driver commands of every group and kind with steps (and
+// train-protection magnets) in between, and the cab is saved. What is saved must load again, and once
 // rewritten save to the same bytes. The cab pictures are read, prepared on a
 // device that draws nothing, laid out in windows of several shapes, shown
 // quantities, clicked and drawn in both passes; every save is made with the
@@ -99,7 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (uint8_t aktion = 0; aktion <= 8; ++aktion) {
         f.EingabeVerteilen(gruppe, aktion, aktion == 8 ? -1000 + 250 * gruppe % 2001 : gruppe, aktion * 5 % 95);
       }
+      // A train-protection magnet (500, 1000, 2000 Hz) now and then.
+      if (gruppe % 4 == 0) f.EreignisVerarbeiten({500 * (1 << (gruppe / 4 % 3)), 0, ""});
       TFstSchritt schritt;
+      schritt.Geschwindigkeit = static_cast<float>(gruppe % 5) * 7.5f;
+      schritt.DruckHll = static_cast<float>(gruppe % 6);
       f.Berechnen(schritt);
       TBediendaten bd;
       f.BediendatenErmitteln(bd);

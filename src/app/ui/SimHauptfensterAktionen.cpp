@@ -107,13 +107,13 @@ void TFormSimHauptfenster::AktionenVerbinden() {
     bei(a.Name, [this, taste] { TasteWeitergeben(taste); });
   }
   bei("Action_Simulation_FahrplanOeffnen", [this] { FahrplanOeffnen(); });
-  bei("Action_Simulation_Start", [this] { SimulationStarten(); });
-  bei("Action_Simulation_Fortsetzen", [this] { SimulationFortsetzen(); });
+  bei("Action_Simulation_Start", [this] { Sitzung.SimulationStarten(); });
+  bei("Action_Simulation_Fortsetzen", [this] { Sitzung.SimulationFortsetzen(); });
   bei("Action_Simulation_FahrplanNeustart", [this] {
     if (QMessageBox::question(this, windowTitle(),
                               QStringLiteral("Aktuelle Simulation abbrechen und den Fahrplan neu starten?"),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-      FahrplanNeustarten();
+      Sitzung.FahrplanNeustarten();
   });
   bei("Action_Simulation_Beenden", [this] {
     close();
@@ -156,12 +156,12 @@ void TFormSimHauptfenster::AktionenFreigeben() {
     if (!a.Beschriftung) continue;
     const std::string name = a.Name;
     if (name.rfind("Action_Recent_", 0) == 0) continue;
-    Aktion(a.Name)->setEnabled(AktionFreigegeben(a, Laufzustand));
+    Aktion(a.Name)->setEnabled(AktionFreigegeben(a, Sitzung.Laufzustand));
   }
   // Only the input-device manager knows whether several game controllers exist.
   const bool mehrere = Eingabegeraete && Eingabegeraete->Verwaltung.AnzahlJoysticks() > 1;
   for (const char* name : {"Action_Konfig_AutoZuordnung", "Action_Konfig_ManuelleZuordnung"}) Aktion(name)->setVisible(mehrere);
-  if (Laufzustand == LaufzustandLaeuft) {
+  if (Sitzung.Laufzustand == LaufzustandLaeuft) {
     for (int n = 0; n < 6; ++n) Aktion(("Action_Recent_Fahrplan_" + std::to_string(n)).c_str())->setEnabled(false);
   } else if (RecentListe) {
     RecentListe->Aktualisieren();
@@ -173,13 +173,13 @@ void TFormSimHauptfenster::FahrplanOeffnen() {
   if (dialog.InitialDir.isEmpty()) dialog.InitialDir = QString::fromStdString(Datenverzeichnis);
   if (!dialog.Execute(this)) return;
   const QString gewaehlt = QDir(dialog.InitialDir).filePath(dialog.FileName);
-  FahrplanLaden(RelativZumDatenordner(gewaehlt.toStdString()));
+  Sitzung.FahrplanLaden(RelativZumDatenordner(gewaehlt.toStdString()));
 }
 
 void TFormSimHauptfenster::RecentOeffnen(int n) {
   if (!RecentListe || n < 0 || static_cast<size_t>(n) >= RecentListe->Eintraege.size()) return;
   const std::string name = RecentListe->Eintraege[static_cast<size_t>(n)];
-  if (!name.empty()) FahrplanLaden(name);
+  if (!name.empty()) Sitzung.FahrplanLaden(name);
 }
 
 bool TFormSimHauptfenster::LinkAusfuehren(const QString& ziel) {

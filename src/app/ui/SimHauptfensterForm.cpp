@@ -33,6 +33,7 @@
 #include "foundation/ui/ListBoxIcon.h"
 #include "foundation/ui/RecentAktionen.h"
 #include "run/Rovu3Grafik.h"
+#include "run/ui/Rovu3DFenster.h"
 #include "run/StwFahrplan.h"
 #include "track/Rovu3Strecke.h"
 #include "track/StellwerksVerwaltung.h"
@@ -53,10 +54,11 @@ bool ProfilOeffnen(TRovuRegistry& r, bool anlegen) {
 TFormSimHauptfenster::TFormSimHauptfenster(QWidget* eltern) : QMainWindow(eltern) {
   setObjectName(QStringLiteral("FormSimHauptfenster"));
   StartSchritt("TFormSimHauptfenster.FormCreate");
-  StreckeNeuLaden = true;
-  NeustartAngefordert = false;
-  Laufzustand = LaufzustandInitial;
-  SchliessenNachFahrt = true;
+  Sitzung.Anzeige = this;
+  Sitzung.StreckeNeuLaden = true;
+  Sitzung.NeustartAngefordert = false;
+  Sitzung.Laufzustand = LaufzustandInitial;
+  Sitzung.SchliessenNachFahrt = true;
 
   OberflaecheAufbauen();
   FormularSkalieren(this, 0);
@@ -74,8 +76,8 @@ TFormSimHauptfenster::TFormSimHauptfenster(QWidget* eltern) : QMainWindow(eltern
   RecentListe->Laden(IniBenutzen());
   RecentListe->Aktualisieren();
 
-  StreckeGeladen = false;
-  FahrplanErzeugen();
+  Sitzung.StreckeGeladen = false;
+  StwFahrplan = Sitzung.Fahrplan.get();
 
   for (const THauptfensterAktion& a : HauptfensterAktionen()) {
     if (a.Beschriftung && a.Versteckt) Aktion(a.Name)->setVisible(false);
@@ -89,6 +91,7 @@ TFormSimHauptfenster::~TFormSimHauptfenster() {
   StartSchritt("TFormSimHauptfenster.FormDestroy");
   if (!geschlossen_) FormClose();
   FahrplanFreigebenGlobal();
+  Sitzung.Anzeige = nullptr;
   RecentListe.reset();
 }
 
@@ -221,9 +224,9 @@ void TFormSimHauptfenster::closeEvent(QCloseEvent* e) {
 
 bool TFormSimHauptfenster::FormCloseQuery() {
   if (geschlossen_) return true;
-  SimulationBeenden(1);
-  SchliessenNachFahrt = true;
-  return Laufzustand != LaufzustandLaeuft;
+  Sitzung.SimulationBeenden(1);
+  Sitzung.SchliessenNachFahrt = true;
+  return Sitzung.Laufzustand != LaufzustandLaeuft;
 }
 
 void TFormSimHauptfenster::FormClose() {
@@ -231,7 +234,7 @@ void TFormSimHauptfenster::FormClose() {
   geschlossen_ = true;
   StartSchritt("TFormSimHauptfenster.FormClose");
   FensterlayoutSpeichern();
-  StreckeFreigeben();
+  Sitzung.StreckeFreigeben();
   GrafikFreigeben();
   if (RecentListe) RecentListe->Speichern(IniBenutzen());
   if (Geschlossen) QTimer::singleShot(0, this, [this] {

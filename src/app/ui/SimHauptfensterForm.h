@@ -1,9 +1,11 @@
 #pragma once
-// The main window of the simulator: it loads a timetable, lets the user
-// choose a train, loads and links the route, starts the timetable and hands
-// the 3D output to the run, taking control back when the run ends. It holds
-// the message list, the recent-timetable list and every command of the shell.
+// The main window of the simulator: it shows the run session (the timetable,
+// its trains and modules, the chosen train's page), gives the 3D output its
+// place while a run is on, and holds the message list, the recent-timetable
+// list and every command of the shell. The run states themselves and the road
+// of a run live in the session, which the network drives too.
 #include <QMainWindow>
+#include <QRect>
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "app/HauptfensterAktionen.h"
+#include "app/LaufSitzung.h"
 
 class QAction;
 class QDockWidget;
@@ -32,10 +35,7 @@ class TOpenDialogVk;
 class TRecentListe;
 class TRovu3DFenster;
 class TRovu3Grafik;
-class TStrecke;
-class TRovu3DFrame;
 class TStwFahrplan;
-class TStwStellwerksVerwaltung;
 class TZug;
 
 // The title the main window gives the application; the info window shows it.
@@ -43,7 +43,7 @@ extern std::string AnwendungsTitel;
 // The one timetable, made and freed by the main window.
 extern TStwFahrplan* StwFahrplan;
 
-class TFormSimHauptfenster : public QMainWindow {
+class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
  public:
   // FormCreate.
   explicit TFormSimHauptfenster(QWidget* eltern = nullptr);
@@ -57,31 +57,27 @@ class TFormSimHauptfenster : public QMainWindow {
   // Shows the train-data window when hidden, hides it when shown.
   void ZugdatenfensterSchalten();
 
-  // --- Run states and the road of a run ---
-  void FahrplanLaden(const std::string& name);
-  void FahrplanNeuLaden();
-  void ModulbaumFuellen();
-  void ZugbaeumeFuellen();
-  void ZugWaehlen(TZug* zug);
-  void StreckeLaden(uint8_t laden);
-  void StreckeFreigeben();
-  void SimulationStarten();
-  void SimulationFortsetzen();
-  // One 3D phase; `fortsetzen` goes on with the ended run.
-  void DreiDAusfuehren(bool fortsetzen = false);
-  void SimulationBeenden(uint8_t neustartAbbrechen);
-  void ZugFreigeben(const std::string& zugdatei);
-  void FahrplanNeustarten();
-  void ZugNachNummerStarten(const std::string& nummer);
-  void ZugdateiStarten(const std::string& zugdatei);
-  void BlickPunktAufsuchen(uint8_t art, int32_t index, TZug* zug);
-  void ZugUebernehmenBeiStart();
+  // --- What the window shows of the session ---
+  void AktionenFreigeben() override;
+  void FahrplanAnzeigen(const std::string& name) override;
+  void ModulbaumFuellen() override;
+  void ModulZustand(int32_t index, int32_t icon) override;
+  void ZugbaeumeFuellen() override;
+  void SeiteZeigen(const std::string& pfad) override;
+  void DateiNichtGeschrieben(const std::string& pfad) override;
+  void SchriftzugZeigen(bool sichtbar) override;
+  bool DreiDBeginnen() override;
+  void DreiDBeenden() override;
+  void MenueZeigen() override;
+  void Schliessen() override;
+  void NetzwerkTimer(bool an) override;
+  void FahrtErgebnisZeigen(TZug& zug) override;
+
   QWidget* Ausgabefenster() const { return Ausgabefensterhandle; }
   void MenueUmschalten();
   void MauszeigerVerbergen();
   void AktionenAussetzen();
   void AktionenFortsetzen();
-  void AktionenFreigeben();
 
   void FensterlayoutLaden();
   void FensterlayoutSpeichern();
@@ -100,20 +96,13 @@ class TFormSimHauptfenster : public QMainWindow {
   static QString EinfuehrungsSeite();
 
   // --- Fields ---
-  std::unique_ptr<TRovu3Grafik> Grafik;  // made when first shown, freed when closed
+  // The run: its run object is made when the window is first shown and
+  // freed when it closes.
+  TLaufSitzung Sitzung;
+  // The 3D run object, none until the window is first shown and after it closed.
+  TRovu3Grafik* Grafik() const { return Sitzung.Grafik.get(); }
   QWidget* Ausgabefensterhandle = nullptr;
-  bool StreckeGeladen = false;
   std::unique_ptr<TRecentListe> RecentListe;
-  TZug* GewaehlterZug = nullptr;
-  uint8_t Laufzustand = LaufzustandInitial;
-  bool SchliessenNachFahrt = true;
-  bool NeustartAngefordert = false;
-  bool StreckeNeuLaden = true;
-
-  std::unique_ptr<TStwFahrplan> Fahrplan;
-  // Per loaded timetable.
-  std::unique_ptr<TStrecke> Strecke;
-  std::unique_ptr<TStwStellwerksVerwaltung> Stellwerke;
 
 
   // --- Controls ---
@@ -159,7 +148,6 @@ class TFormSimHauptfenster : public QMainWindow {
   void ZugbaumGewaehlt();
   void FahrplanOeffnen();
   void RecentOeffnen(int n);
-  void ModulIcon(int index, int icon);
   void Fenstergroesse1024();
   void Ergebnisfenster();
   void MehrsprachigAnlegen();
@@ -168,12 +156,10 @@ class TFormSimHauptfenster : public QMainWindow {
   void ZugsicherungEreignis(int32_t nummer);
   void EinstellungenZeigen();
   void EingabegeraeteZeigen();
-  void ZugHtmlZeigen(TZug& zug);
   void Bildschirmfoto();
 
   // Set-up and take-down steps of the window's life cycle.
   void DatenordnerFestlegenRufen();
-  void FahrplanErzeugen();
   void FahrplanFreigebenGlobal();
   void FensterHandlesWeitergeben();
   void GrafikErzeugen();
@@ -189,19 +175,14 @@ class TFormSimHauptfenster : public QMainWindow {
   void UhrFortsetzen(bool vonHierPausiert);
   void SichtbarkeitNeuBerechnen();
   void GroesseAnpassen();
-  bool GrafikVorhanden() const { return Grafik != nullptr; }
-  TRovu3DFrame* RoutenFrame() const;
-  void SzeneZuruecksetzen();
-  void SpielerzugVergessen();
-  std::string GemerkteZugdatei() const;
-  void GemerkteZugdateiSetzen(const std::string& datei);
-  void BeendenAnfordern();
-  void PauseSchaltenRufen(uint8_t modus);
-  void FahrtEndeGemeldet(TZug& zug);
   static int VirtuellerTastencode(int qtTaste);
   static std::string RelativZumDatenordner(const std::string& pfad);
 
   std::map<std::string, QAction*> aktionen_;
+  // What a 3D phase changed of the window, given back at its end.
+  std::unique_ptr<TRovu3DFenster> separat_;
+  QRect alteGeometrie_;
+  Qt::WindowFlags alteFlags_;
   bool demoDaten_ = false;
   bool gezeigt_ = false;
   bool geschlossen_ = false;

@@ -49,13 +49,14 @@ double JetztSekunden() {
 void TFormSimHauptfenster::FensterSetzen(TFormEingabegeraete* eingabegeraete, TFormBefehl* befehl) {
   Eingabegeraete = eingabegeraete;
   Befehlsfenster = befehl;
-  if (Grafik) Grafik->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, nullptr);
+  Sitzung.Eingabe = Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr;
+  if (Grafik()) Grafik()->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, nullptr);
 }
 
 void TFormSimHauptfenster::ZugdatenfensterSetzen(TFormZugdaten* fenster) {
   Zugdatenfenster = fenster;
   if (!fenster) {
-    Fahrplan->ZugdatenfensterZeigen = nullptr;
+    Sitzung.Fahrplan->ZugdatenfensterZeigen = nullptr;
     return;
   }
   fenster->HauptfensterSetzen(this);
@@ -64,7 +65,7 @@ void TFormSimHauptfenster::ZugdatenfensterSetzen(TFormZugdaten* fenster) {
   fenster->setAttribute(Qt::WA_ShowWithoutActivating);
   fenster->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
   // The setting is read at each take-over: the user may change it between runs.
-  Fahrplan->ZugdatenfensterZeigen = ZugdatenfensterRueckruf(
+  Sitzung.Fahrplan->ZugdatenfensterZeigen = ZugdatenfensterRueckruf(
       *fenster, [] { return SimEinstellungen && SimEinstellungen->ZugdatenfensterAusblenden; });
 }
 
@@ -77,32 +78,32 @@ void TFormSimHauptfenster::FensterHandlesWeitergeben() {
 }
 
 void TFormSimHauptfenster::GrafikErzeugen() {
-  Grafik = std::make_unique<TRovu3Grafik>();
+  Sitzung.Grafik = std::make_unique<TRovu3Grafik>();
   StartSchritt("TRovu3Grafik.Create");
-  SoundDiensteEinrichten(*Grafik->Zentrale);
-  Grafik->Umgebung = QtLaufUmgebung();
-  Grafik->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, nullptr);
-  Grafik->MausVerbergen = [this] { MauszeigerVerbergen(); };
-  Grafik->LadenBeginn = [this] { AktionenAussetzen(); };
-  Grafik->LadenEnde = [this] { AktionenFortsetzen(); };
-  Grafik->Ladefortschritt = [this](int32_t prozent) { ProgressBarLast->setValue(prozent); };
-  Grafik->NachLaden = [this] { ZugUebernehmenBeiStart(); };
-  Grafik->WeltSetzen(nullptr, Fahrplan.get(), nullptr);
-  TSpielSteuerung& s = *Grafik->Steuerung;
+  SoundDiensteEinrichten(*Grafik()->Zentrale);
+  Grafik()->Umgebung = QtLaufUmgebung();
+  Grafik()->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, nullptr);
+  Grafik()->MausVerbergen = [this] { MauszeigerVerbergen(); };
+  Grafik()->LadenBeginn = [this] { AktionenAussetzen(); };
+  Grafik()->LadenEnde = [this] { AktionenFortsetzen(); };
+  Grafik()->Ladefortschritt = [this](int32_t prozent) { ProgressBarLast->setValue(prozent); };
+  Grafik()->NachLaden = [this] { Sitzung.ZugUebernehmenBeiStart(); };
+  Grafik()->WeltSetzen(nullptr, Sitzung.Fahrplan.get(), nullptr);
+  TSpielSteuerung& s = *Grafik()->Steuerung;
   s.Menue = [this] { MenueUmschalten(); };
-  s.Standort = [this](uint8_t art, int32_t index, TZug* zug) { BlickPunktAufsuchen(art, index, zug); };
+  s.Standort = [this](uint8_t art, int32_t index, TZug* zug) { Sitzung.BlickPunktAufsuchen(art, index, zug); };
   s.ZugdatenfensterSchalten = [this] { ZugdatenfensterSchalten(); };
   // Keys of the main window reach the keyboard device during a run here.
   TastaturEingabeInstallieren(this);
 }
 
 void TFormSimHauptfenster::Direct3DErzeugen() {
-  if (!Grafik) return;
-  Grafik->Direct3DErzeugen();
+  if (!Grafik()) return;
+  Grafik()->Direct3DErzeugen();
   StartSchritt("TRovu3Grafik.Direct3DErzeugen");
   if (!SimEinstellungen) return;
   // The settings dialog lists what the hardware offers.
-  TRovu3Grafik* g = Grafik.get();
+  TRovu3Grafik* g = Grafik();
   TGrafikListenGeber& geber = SimEinstellungen->Geber;
   geber.Adapter = [g] { return g->AdapterListe(); };
   geber.Devices = [g](int32_t a) { return g->DeviceListe(a); };
@@ -118,15 +119,15 @@ void TFormSimHauptfenster::GrafikFreigeben() {
   // The output window reaches the run: it goes first.
   delete Ausgabe;
   Ausgabe = nullptr;
-  Grafik.reset();
+  Sitzung.Grafik.reset();
 }
 
 void TFormSimHauptfenster::BefehlsfensterBinden() {
-  if (!Befehlsfenster || !Grafik) return;
-  TSpielSteuerung* s = Grafik->Steuerung.get();
+  if (!Befehlsfenster || !Grafik()) return;
+  TSpielSteuerung* s = Grafik()->Steuerung.get();
   Befehlsfenster->PauseSchalten = [s](uint8_t modus) { s->PauseSchalten(modus); };
   Befehlsfenster->TasteGedrueckt = [s](int32_t taste) { s->TasteGedrueckt(static_cast<uint16_t>(taste)); };
-  Befehlsfenster->FahrtBeenden = [this] { SimulationBeenden(0); };
+  Befehlsfenster->FahrtBeenden = [this] { Sitzung.SimulationBeenden(0); };
   Befehlsfenster->AutopilotSchalten = [s] { s->AutopilotSchalten(); };
   Befehlsfenster->FuehrerstandSchalten = [this] { AktionAusfuehren("Action_Konfig_FstAnzeigen"); };
   Befehlsfenster->ZeitrafferSchalten = [this] { AktionAusfuehren("Action_Simulation_Zeitraffer"); };
@@ -139,78 +140,48 @@ void TFormSimHauptfenster::AutomatischZuordnen() {
     AktionAusfuehren("Action_Konfig_AutoZuordnung");
 }
 
-TRovu3DFrame* TFormSimHauptfenster::RoutenFrame() const { return Grafik ? Grafik->Streckenframe : nullptr; }
-
-void TFormSimHauptfenster::SzeneZuruecksetzen() {
-  if (Grafik) Grafik->SzeneZuruecksetzen();
-}
-
-void TFormSimHauptfenster::SpielerzugVergessen() {
-  if (Grafik) Grafik->Steuerung->FSpielerzug = nullptr;
-}
-
-std::string TFormSimHauptfenster::GemerkteZugdatei() const { return Grafik ? Grafik->Steuerung->Zugdatei : ""; }
-
-void TFormSimHauptfenster::GemerkteZugdateiSetzen(const std::string& datei) {
-  if (Grafik) Grafik->Steuerung->Zugdatei = datei;
-}
-
-void TFormSimHauptfenster::BeendenAnfordern() {
-  if (Grafik) Grafik->Steuerung->BeendenAnfordern();
-}
-
-void TFormSimHauptfenster::PauseSchaltenRufen(uint8_t modus) {
-  if (Grafik) Grafik->Steuerung->PauseSchalten(modus);
-}
-
-void TFormSimHauptfenster::FahrtEndeGemeldet(TZug& zug) {
-  // The train calls this only for the player's run, paused, and only while
-  // the run is not yet evaluated; the 3D phase ends once the results are read.
-  FahrtErgebnisZeigen(zug, this);
-  if (Grafik && Grafik->Steuerung->Spielerzug() == &zug) Grafik->Steuerung->BeendenAnfordern();
-}
-
 void TFormSimHauptfenster::NetzwerkPaketeAusfuehren() {
   // The network window with its received packets comes with a later part of the program.
 }
 
 bool TFormSimHauptfenster::PunktImFuehrerstand(const QPoint& p) const {
-  return Grafik && Grafik->Steuerung->FstAnzeige() && !Grafik->PunktIm3DBereich(p.x(), p.y());
+  return Grafik() && Grafik()->Steuerung->FstAnzeige() && !Grafik()->PunktIm3DBereich(p.x(), p.y());
 }
 
 void TFormSimHauptfenster::MausBewegtMelden() {
-  if (!Grafik) return;
-  Grafik->MausVerbergenAnfrage = true;
-  Grafik->MausVerbergenZeit = JetztSekunden() + 5.0;
+  if (!Grafik()) return;
+  Grafik()->MausVerbergenAnfrage = true;
+  Grafik()->MausVerbergenZeit = JetztSekunden() + 5.0;
 }
 
 bool TFormSimHauptfenster::UhrPausieren() {
-  TRovuTimer* uhr = Grafik && Grafik->Zentrale ? Grafik->Zentrale->Timer.get() : nullptr;
+  TRovuTimer* uhr = Grafik() && Grafik()->Zentrale ? Grafik()->Zentrale->Timer.get() : nullptr;
   if (!uhr || uhr->Pausiert) return false;
   uhr->Pausieren(true);
   return true;
 }
 
 void TFormSimHauptfenster::UhrFortsetzen(bool vonHierPausiert) {
-  if (vonHierPausiert && Grafik && Grafik->Zentrale && Grafik->Zentrale->Timer) Grafik->Zentrale->Timer->Pausieren(false);
+  TRovu3Grafik* g = Grafik();
+  if (vonHierPausiert && g && g->Zentrale && g->Zentrale->Timer) g->Zentrale->Timer->Pausieren(false);
 }
 
 void TFormSimHauptfenster::SichtbarkeitNeuBerechnen() {
-  if (Grafik && Grafik->Wurzel) Grafik->Wurzel->SichtbarkeitBerechnen(true);
+  if (Grafik() && Grafik()->Wurzel) Grafik()->Wurzel->SichtbarkeitBerechnen(true);
 }
 
 void TFormSimHauptfenster::GroesseAnpassen() {
-  if (Grafik) Grafik->GroesseAnpassen();
+  if (Grafik()) Grafik()->GroesseAnpassen();
 }
 
 void TFormSimHauptfenster::TasteWeitergeben(int32_t taste) {
-  if (Grafik) Grafik->Steuerung->TasteGedrueckt(static_cast<uint16_t>(taste));
+  if (Grafik()) Grafik()->Steuerung->TasteGedrueckt(static_cast<uint16_t>(taste));
 }
 
 void TFormSimHauptfenster::HakenAktualisieren() {
-  if (!Grafik || !Grafik->Zentrale) return;
-  const TSpielSteuerung& s = *Grafik->Steuerung;
-  const TRovuTimer* uhr = Grafik->Zentrale->Timer.get();
+  if (!Sitzung.Grafik || !Grafik()->Zentrale) return;
+  const TSpielSteuerung& s = *Grafik()->Steuerung;
+  const TRovuTimer* uhr = Grafik()->Zentrale->Timer.get();
   const auto haken = [this](const char* name, bool an) { Aktion(name)->setChecked(an); };
   haken("Action_Simulation_Zeitraffer", uhr && uhr->ZeitrafferAktiv());
   haken("Action_Simulation_Zeitsprung", s.Zeitsprung);
@@ -227,12 +198,12 @@ void TFormSimHauptfenster::HakenAktualisieren() {
 }
 
 void TFormSimHauptfenster::LZBEndeEinfuegen() {
-  if (TZug* zug = Grafik ? Grafik->Steuerung->Spielerzug() : nullptr) zug->LZBEndeEinfuegen();
+  if (TZug* zug = Grafik() ? Grafik()->Steuerung->Spielerzug() : nullptr) zug->LZBEndeEinfuegen();
 }
 
 void TFormSimHauptfenster::ZugsicherungEreignis(int32_t nummer) {
-  if (!Grafik || !Grafik->Steuerung->Spielerzug()) return;
-  TZugFuehrerstand* fst = ZugFuehrerstand(Grafik->Steuerung->Fuehrerstand());
+  if (!Sitzung.Grafik || !Grafik()->Steuerung->Spielerzug()) return;
+  TZugFuehrerstand* fst = ZugFuehrerstand(Grafik()->Steuerung->Fuehrerstand());
   if (!fst) return;
   TEreignis e;
   e.Er = nummer;
@@ -241,30 +212,29 @@ void TFormSimHauptfenster::ZugsicherungEreignis(int32_t nummer) {
 }
 
 void TFormSimHauptfenster::Bildschirmfoto() {
-  if (Grafik) Grafik->Screenshot("c:\\test.bmp");
+  if (Grafik()) Grafik()->Screenshot("c:\\test.bmp");
 }
 
-void TFormSimHauptfenster::DreiDAusfuehren(bool fortsetzen) {
-  if (!Grafik) return;
-  Timer_Netzwerk->stop();
+bool TFormSimHauptfenster::DreiDBeginnen() {
+  TRovu3Grafik* grafik = Grafik();
+  if (!grafik) return false;
   const uint8_t modus = SimEinstellungen ? SimEinstellungen->VollbildModus : 0;
-  std::unique_ptr<TRovu3DFenster> separat;
   TRovu3DFenster* ausgabe = nullptr;
-  const QRect alteGeometrie = geometry();
-  const Qt::WindowFlags alteFlags = windowFlags();
+  alteGeometrie_ = geometry();
+  alteFlags_ = windowFlags();
   if (modus >= 2) {
     // A window of its own with a client area of 1024 x 768.
-    separat = std::make_unique<TRovu3DFenster>(*Grafik);
-    separat->setObjectName(QStringLiteral("Rovu3DFenster"));
-    separat->setWindowTitle(QStringLiteral("Rovu"));
-    FensterPlatzieren(separat.get(), QRect(50, 150, 1024, 768));
-    separat->show();
-    TastaturEingabeInstallieren(separat.get());
-    ausgabe = separat.get();
+    separat_ = std::make_unique<TRovu3DFenster>(*grafik);
+    separat_->setObjectName(QStringLiteral("Rovu3DFenster"));
+    separat_->setWindowTitle(QStringLiteral("Rovu"));
+    FensterPlatzieren(separat_.get(), QRect(50, 150, 1024, 768));
+    separat_->show();
+    TastaturEingabeInstallieren(separat_.get());
+    ausgabe = separat_.get();
     Ausgabefensterhandle = ausgabe;
   } else {
     if (!Ausgabe) {
-      Ausgabe = new TRovu3DFenster(*Grafik, Arbeitsflaeche);
+      Ausgabe = new TRovu3DFenster(*grafik, Arbeitsflaeche);
       Ausgabe->setObjectName(QStringLiteral("Rovu3DFenster"));
       Arbeitsflaeche->addWidget(Ausgabe);
     }
@@ -276,8 +246,8 @@ void TFormSimHauptfenster::DreiDAusfuehren(bool fortsetzen) {
       if (menuBar()->isVisible()) AktionAusfuehren("Action_Konfig_MenueAusblenden");
       const QList<QScreen*> monitore = QGuiApplication::screens();
       const int n = static_cast<int>(std::min<qsizetype>(SimEinstellungen->PseudoMonitor, monitore.size() - 1));
-      const QRect r = monitore.isEmpty() ? alteGeometrie : monitore[n]->geometry();
-      setWindowFlags(alteFlags | Qt::FramelessWindowHint);
+      const QRect r = monitore.isEmpty() ? alteGeometrie_ : monitore[n]->geometry();
+      setWindowFlags(alteFlags_ | Qt::FramelessWindowHint);
       setGeometry(r.adjusted(0, 0, -1, -1));
       setGeometry(r);
       show();
@@ -285,92 +255,33 @@ void TFormSimHauptfenster::DreiDAusfuehren(bool fortsetzen) {
   }
   ausgabe->Anschliessen();
   ausgabe->setFocus();
-  if (SimEinstellungen) {
-    const TSimEinstellungen& e = *SimEinstellungen;
-    Grafik->DarstellungWaehlen(modus == 3, static_cast<int32_t>(e.Adapter), static_cast<int32_t>(e.Aufloesung),
-                               static_cast<int32_t>(e.Device), static_cast<int32_t>(e.zBuffer), e.Multisampling);
-  }
-  Grafik->WeltSetzen(Strecke.get(), Fahrplan.get(), Stellwerke.get());
-  // The network window would make its clients send everything again here.
-  if (Grafik->Start3D(fortsetzen) != 0) MeldungAusgeben("", "Start des 3D-Grafik-Prozesses fehlgeschlagen", 1);
-  Grafik->Ausgabefenster = {};
-  if (separat) {
-    separat.reset();
+  return true;
+}
+
+void TFormSimHauptfenster::DreiDBeenden() {
+  const uint8_t modus = SimEinstellungen ? SimEinstellungen->VollbildModus : 0;
+  if (separat_) {
+    separat_.reset();
     Ausgabefensterhandle = nullptr;
-  } else {
-    if (modus == 1) {
-      setWindowFlags(alteFlags);
-      setGeometry(alteGeometrie);
-      show();
-      if (!menuBar()->isVisible()) AktionAusfuehren("Action_Konfig_MenueAusblenden");
-    }
-    Arbeitsflaeche->setCurrentWidget(PanelIntro);
+    return;
   }
+  if (modus == 1) {
+    setWindowFlags(alteFlags_);
+    setGeometry(alteGeometrie_);
+    show();
+    if (!menuBar()->isVisible()) AktionAusfuehren("Action_Konfig_MenueAusblenden");
+  }
+  Arbeitsflaeche->setCurrentWidget(PanelIntro);
 }
 
-void TFormSimHauptfenster::SimulationBeenden(uint8_t neustartAbbrechen) {
-  if (Grafik) {
-    TSpielSteuerung& s = *Grafik->Steuerung;
-    if (s.Spielerzug() && SimEinstellungen && !SimEinstellungen->BewertungUnterdruecken) {
-      // The main window evaluates the run itself: no result window for this end.
-      SimEinstellungen->BewertungUnterdruecken = true;
-      s.Spielerzug()->FahrtBeenden();
-      if (Grafik->Geraet) {
-        Grafik->BildBerechnen();
-        Grafik->BildBerechnen();
-      }
-    }
-  }
-  if (neustartAbbrechen == 1) NeustartAngefordert = false;
-  PanelSchriftzug->show();
-  if (Grafik && !NeustartAngefordert) Grafik->FensterGeschlossen();
-  AktionenFreigeben();
-  Timer_Netzwerk->start();
+void TFormSimHauptfenster::MenueZeigen() { menuBar()->show(); }
+
+void TFormSimHauptfenster::NetzwerkTimer(bool an) {
+  if (an) Timer_Netzwerk->start();
+  else Timer_Netzwerk->stop();
 }
 
-void TFormSimHauptfenster::ZugFreigeben(const std::string& zugdatei) {
-  if (Grafik) {
-    TSpielSteuerung& s = *Grafik->Steuerung;
-    s.FSpielerzug = nullptr;
-    s.StandortSetzen(AnsichtGleispunkt, 0, TStandort{});
-    if (!zugdatei.empty()) {
-      s.BeendenAnfordern();
-      s.Zugdatei = zugdatei;
-      NeustartAngefordert = true;
-    }
-    SimulationBeenden(0);
-  }
-  // The network window would take its new execution context here.
-}
-
-void TFormSimHauptfenster::BlickPunktAufsuchen(uint8_t art, int32_t index, TZug* zug) {
-  if (!Grafik) return;
-  (void)index;
-  TSpielSteuerung& s = *Grafik->Steuerung;
-  if (art == 0) {
-    if (zug) {
-      s.ZugUebernehmen(zug);
-      if (Eingabegeraete) Eingabegeraete->Verwaltung.GrundzustandAlle();
-    } else {
-      MeldungAusgeben("", "BlickPunktAufsuchen mit nil nicht möglich (I)", 2);
-    }
-  } else if (art == 2) {
-    if (zug) s.StandortSetzen(2, index, TStandort{});
-    else MeldungAusgeben("", "BlickPunktAufsuchen mit nil nicht möglich (II)", 2);
-  }
-  // Kind 1, a viewpoint of the route, comes with the viewpoint dialog.
-  Grafik->SzeneAktualisieren();
-}
-
-void TFormSimHauptfenster::ZugUebernehmenBeiStart() {
-  if (!GewaehlterZug || !Grafik) return;
-  int32_t index = 0;
-  for (size_t i = 0; i < Fahrplan->Zuege.size(); ++i) {
-    if (Fahrplan->Zuege[i].get() == GewaehlterZug) index = static_cast<int32_t>(i);
-  }
-  BlickPunktAufsuchen(0, index, GewaehlterZug);
-  if (!SimEinstellungen || !SimEinstellungen->KeineFstGrafik) Grafik->Steuerung->FstAnzeigeSetzen(true);
-}
+void TFormSimHauptfenster::FahrtErgebnisZeigen(TZug& zug) { ::FahrtErgebnisZeigen(zug, this); }
 
 void TFormSimHauptfenster::AktionenAussetzen() {
   for (auto& [name, aktion] : aktionen_) aktion->setEnabled(false);

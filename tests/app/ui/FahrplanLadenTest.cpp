@@ -56,12 +56,12 @@ class FahrplanLaden : public ::testing::Test {
 };
 
 TEST_F(FahrplanLaden, ATimetableFillsTheTreesAndAChosenTrainEnablesStart) {
-  fenster->FahrplanLaden(Fixture("ZweiZuege.fpn"));
-  EXPECT_EQ(fenster->Laufzustand, LaufzustandFahrplanGeladen);
+  fenster->Sitzung.FahrplanLaden(Fixture("ZweiZuege.fpn"));
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen);
   ASSERT_EQ(fenster->TreeViewStreckenLaden->topLevelItemCount(), 2);
   EXPECT_EQ(fenster->TreeViewStreckenLaden->topLevelItem(0)->text(0).toStdString(), "Nordheim.st3");
   EXPECT_GT(fenster->TreeViewStreckenLaden->height(), 10);
-  EXPECT_EQ(fenster->Fahrplan->Zuege.size(), 2u);
+  EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 2u);
   EXPECT_FALSE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
   // The recent list offers it at once.
   EXPECT_TRUE(fenster->Aktion("Action_Recent_Fahrplan_0")->isVisible());
@@ -70,17 +70,17 @@ TEST_F(FahrplanLaden, ATimetableFillsTheTreesAndAChosenTrainEnablesStart) {
   QTreeWidgetItem* rb = Zugknoten(QStringLiteral("RB"));
   ASSERT_NE(rb, nullptr);
   fenster->TreeViewZugauswahl->setCurrentItem(rb);
-  EXPECT_EQ(fenster->Laufzustand, LaufzustandZugGewaehlt);
-  ASSERT_NE(fenster->GewaehlterZug, nullptr);
-  EXPECT_EQ(fenster->GewaehlterZug->Nummer, "2701");
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandZugGewaehlt);
+  ASSERT_NE(fenster->Sitzung.GewaehlterZug, nullptr);
+  EXPECT_EQ(fenster->Sitzung.GewaehlterZug->Nummer, "2701");
   EXPECT_TRUE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
   EXPECT_TRUE(std::filesystem::exists(temp / "zug.htm"));
   EXPECT_TRUE(fenster->WebBrowserInfo->source().toLocalFile().endsWith(QStringLiteral("zug.htm")));
 
   // A group node takes the choice back.
   fenster->TreeViewZugauswahl->setCurrentItem(rb->parent());
-  EXPECT_EQ(fenster->Laufzustand, LaufzustandFahrplanGeladen);
-  EXPECT_EQ(fenster->GewaehlterZug, nullptr);
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+  EXPECT_EQ(fenster->Sitzung.GewaehlterZug, nullptr);
   EXPECT_FALSE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
 }
 
@@ -89,18 +89,18 @@ TEST_F(FahrplanLaden, AMissingOrDamagedTimetableIsReportedAndTheWindowStaysUsabl
   const std::string zugdatei = std::string(ROVU_DEMO) + "/Fahrplaene/Demo/Demo/RB2701.trn";
   for (const std::string& name : {Fixture("gibt-es-nicht.fpn"), Fixture("Kaputt.fpn"), zugdatei}) {
     testsupport::MeldungsMitschnitt meldungen;
-    fenster->FahrplanLaden(name);
+    fenster->Sitzung.FahrplanLaden(name);
     bool gemeldet = false;
     for (const auto& e : meldungen.Eintraege())
       gemeldet |= e.schwere == 2 && e.text == "Fehler beim Laden des Fahrplans";
     EXPECT_TRUE(gemeldet) << name;
-    EXPECT_EQ(fenster->Laufzustand, LaufzustandFahrplanGeladen) << name;
+    EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen) << name;
     EXPECT_EQ(fenster->TreeViewZugauswahl->topLevelItemCount(), 0) << name;
     EXPECT_TRUE(fenster->Aktion("Action_Simulation_FahrplanOeffnen")->isEnabled()) << name;
   }
   // A good timetable loads after the failed ones.
-  fenster->FahrplanLaden(Fixture("ZweiZuege.fpn"));
-  EXPECT_EQ(fenster->Fahrplan->Zuege.size(), 2u);
+  fenster->Sitzung.FahrplanLaden(Fixture("ZweiZuege.fpn"));
+  EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 2u);
 }
 
 }  // namespace
@@ -109,15 +109,15 @@ namespace {
 
 TEST_F(FahrplanLaden, TheRecentListReopensATimetableAndIsKeptForTheNextStart) {
   const std::string name = Fixture("ZweiZuege.fpn");
-  fenster->FahrplanLaden(name);
-  fenster->FahrplanLaden(Fixture("gibt-es-nicht.fpn"));
+  fenster->Sitzung.FahrplanLaden(name);
+  fenster->Sitzung.FahrplanLaden(Fixture("gibt-es-nicht.fpn"));
   // Newest first: the missing one is shown but cannot be chosen.
   EXPECT_FALSE(fenster->Aktion("Action_Recent_Fahrplan_0")->isEnabled());
   QAction* zuvor = fenster->Aktion("Action_Recent_Fahrplan_1");
   ASSERT_TRUE(zuvor->isEnabled());
   zuvor->trigger();
-  EXPECT_EQ(fenster->Laufzustand, LaufzustandFahrplanGeladen);
-  EXPECT_EQ(fenster->Fahrplan->Zuege.size(), 2u);
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+  EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 2u);
   EXPECT_EQ(fenster->FileLabelFahrplan->FileName().toStdString(), name);
   fenster->close();
   fenster.reset();
@@ -129,15 +129,15 @@ TEST_F(FahrplanLaden, TheRecentListReopensATimetableAndIsKeptForTheNextStart) {
 
 TEST_F(FahrplanLaden, ATrainFileNamingNoTimetableIsReported) {
   testsupport::MeldungsMitschnitt meldungen;
-  fenster->ZugdateiStarten("gibt\\es\\nicht.trn");
+  fenster->Sitzung.ZugdateiStarten("gibt\\es\\nicht.trn");
   EXPECT_EQ(meldungen.Anzahl(), 0u);
   const auto zug = temp.write("ohne.trn",
                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Rovu>\n<Info DateiTyp=\"Zug\" "
                               "Version=\"A.1\" MinVersion=\"A.1\"/>\n<Zug Gattung=\"RB\" Nummer=\"1\"/>\n</Rovu>\n");
-  fenster->ZugdateiStarten(zug.string());
+  fenster->Sitzung.ZugdateiStarten(zug.string());
   EXPECT_TRUE(meldungen.Enthaelt("Zugdatei " + zug.string() +
                                  " enthält keine Information über die zugehörige Fahrplandatei"));
-  EXPECT_EQ(fenster->Laufzustand, LaufzustandInitial);
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandInitial);
 }
 
 }  // namespace
@@ -145,21 +145,21 @@ TEST_F(FahrplanLaden, ATrainFileNamingNoTimetableIsReported) {
 namespace {
 
 TEST_F(FahrplanLaden, TimelinesSpanTheTimetableAndTheEndOfARunShowsItsResults) {
-  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
-  ASSERT_GT(fenster->Fahrplan->Zuege.size(), 1u);
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  ASSERT_GT(fenster->Sitzung.Fahrplan->Zuege.size(), 1u);
   // Every train's timeline spans the whole timetable: from its start to the
   // latest last stop (the demo's trains end with arrivals only).
   double letzte = 0;
-  for (const auto& zug : fenster->Fahrplan->Zuege) letzte = std::max(letzte, zug->LetzterFplEintrag()->Ank);
-  ASSERT_GT(letzte, fenster->Fahrplan->AnfangsZeit());
-  for (const auto& zug : fenster->Fahrplan->Zuege) {
+  for (const auto& zug : fenster->Sitzung.Fahrplan->Zuege) letzte = std::max(letzte, zug->LetzterFplEintrag()->Ank);
+  ASSERT_GT(letzte, fenster->Sitzung.Fahrplan->AnfangsZeit());
+  for (const auto& zug : fenster->Sitzung.Fahrplan->Zuege) {
     double anfang = -1, ende = -1;
     ASSERT_TRUE(zug->FahrplanZeitraum);
     zug->FahrplanZeitraum(anfang, ende);
-    EXPECT_EQ(anfang, fenster->Fahrplan->AnfangsZeit());
+    EXPECT_EQ(anfang, fenster->Sitzung.Fahrplan->AnfangsZeit());
     EXPECT_EQ(ende, letzte);
   }
-  TZug& zug = *fenster->Fahrplan->Zuege.front();
+  TZug& zug = *fenster->Sitzung.Fahrplan->Zuege.front();
   QString titel;
   QTimer::singleShot(0, [&] {
     if (QWidget* w = QApplication::activeModalWidget()) {
@@ -168,8 +168,8 @@ TEST_F(FahrplanLaden, TimelinesSpanTheTimetableAndTheEndOfARunShowsItsResults) {
     }
   });
   // What the train calls at the end of the player's run.
-  ASSERT_TRUE(fenster->Fahrplan->FahrtEndeMelden);
-  fenster->Fahrplan->FahrtEndeMelden(zug);
+  ASSERT_TRUE(fenster->Sitzung.Fahrplan->FahrtEndeMelden);
+  fenster->Sitzung.Fahrplan->FahrtEndeMelden(zug);
   EXPECT_TRUE(titel.startsWith(QString::fromStdString(zug.Zugname()))) << titel.toStdString();
 }
 

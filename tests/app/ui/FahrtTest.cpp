@@ -26,6 +26,8 @@
 #include "TempDir.h"
 #include "app/ui/SimHauptfensterForm.h"
 #include "cab/RovuFuehrerstand.h"
+#include "cab/RovuFuehrerstandsgrafik.h"
+#include "cab/RovuPZB_IndusiI54.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
@@ -132,7 +134,7 @@ class Fahrt : public ::testing::Test {
     QTreeWidget& baum = *fenster->TreeViewZugauswahl;
     QTest::mouseClick(baum.viewport(), Qt::LeftButton, {}, baum.visualItemRect(treffer.front()).center());
   }
-  TSpielSteuerung& Steuerung() { return *fenster->Grafik->Steuerung; }
+  TSpielSteuerung& Steuerung() { return *fenster->Grafik()->Steuerung; }
   // A key pressed and released in whatever part of the window has the focus.
   QWidget& Fokus() {
     QWidget* ziel = QApplication::focusWidget();
@@ -148,7 +150,7 @@ class Fahrt : public ::testing::Test {
     }
     return 0;
   }
-  double Simsekunden() { return fenster->Grafik->Zentrale->Timer->Simzeit() * 86400.0; }
+  double Simsekunden() { return fenster->Grafik()->Zentrale->Timer->Simzeit() * 86400.0; }
   // The main window as the keyboard's target during the run.
   void Tippen(testsupport::FahrtAblauf& a, const char* name, int qtTaste, quint32 code) {
     a.Nach(name, 0.05, [this, qtTaste, code] { testsupport::TasteSenden(Fokus(), qtTaste, code, true); })
@@ -190,10 +192,10 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   // as a person has it; the offscreen platform activates every window it shows.
   // The test runs in a real window under Xvfb (app_fahrt_xvfb).
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
-  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
-  ASSERT_EQ(fenster->Laufzustand, LaufzustandZugGewaehlt);
-  TZug* rb = fenster->GewaehlterZug;
+  ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandZugGewaehlt);
+  TZug* rb = fenster->Sitzung.GewaehlterZug;
 
   QImage bild;
   uint8_t ansichtBeiAbfahrt = AnsichtGleispunkt;
@@ -206,7 +208,7 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
   // Once the loading frames are done, the commands of a running simulation come back.
   ablauf.Wenn("im Lauf", [&] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled(); }, [&] {
-          zustandImLauf = fenster->Laufzustand;
+          zustandImLauf = fenster->Sitzung.Laufzustand;
           Druecken(Qt::Key_F4);  // time jump until the train comes
         })
       .Wenn("Zug aufgegleist und steht", [&] { return rb->Aufgegleist() && rb->Geschwindigkeit == 0.0f; },
@@ -256,7 +258,7 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
 
   EXPECT_TRUE(ablauf.Fertig());
   EXPECT_EQ(zustandImLauf, LaufzustandLaeuft);
-  EXPECT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
   EXPECT_GE(simEnde - simAnfang, 20.0);
   EXPECT_GT(vEnde, 1.0f);
   EXPECT_GT(wegEnde - wegAnfang, 10.0f);
@@ -285,11 +287,11 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
 
   // "Fahrplan neu starten..." and yes: the same timetable, the route kept.
   FahrplanNeuStarten(*fenster);
-  EXPECT_EQ(fenster->Laufzustand, LaufzustandFahrplanGeladen);
-  EXPECT_FALSE(fenster->StreckeGeladen);
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+  EXPECT_FALSE(fenster->Sitzung.StreckeGeladen);
   Klicken(QStringLiteral("RB"));
-  ASSERT_EQ(fenster->Laufzustand, LaufzustandZugGewaehlt);
-  EXPECT_EQ(fenster->GewaehlterZug->Nummer, "2701");
+  ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandZugGewaehlt);
+  EXPECT_EQ(fenster->Sitzung.GewaehlterZug->Nummer, "2701");
 
   // The second run ends by closing the main window: it stays until the 3D phase has returned.
   uint8_t zweiterLauf = 0;
@@ -298,7 +300,7 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   fenster->Geschlossen = [&] { geschlossen = true; };
   testsupport::FahrtAblauf nochmal([this] { Druecken(Qt::Key_Escape); });
   nochmal.Wenn("wieder im Lauf", [&] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled(); }, [&] {
-    zweiterLauf = fenster->Laufzustand;
+    zweiterLauf = fenster->Sitzung.Laufzustand;
     fenster->close();
     offenNachSchliessen = fenster->isVisible();
   });
@@ -306,22 +308,22 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   fenster->Aktion("Action_Simulation_Start")->trigger();
   EXPECT_EQ(zweiterLauf, LaufzustandLaeuft);
   EXPECT_TRUE(offenNachSchliessen);
-  EXPECT_TRUE(fenster->StreckeGeladen);
+  EXPECT_TRUE(fenster->Sitzung.StreckeGeladen);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster->isVisible() && geschlossen; }, 5000));
 }
 
 // A restart asked for during a run (as a desk does it) ends the run, reloads
 // the timetable and starts again with the same train; the next end stays ended.
 TEST_F(Fahrt, ARestartWithTheTrainsFileStartsOnceMore) {
-  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
-  const std::string datei = fenster->GewaehlterZug->Dateiname();
+  const std::string datei = fenster->Sitzung.GewaehlterZug->Dateiname();
   // Every run takes over its train once its loading frames are done: counted here.
   int laeufe = 0;
   bool erledigt = false;
   TZug* neu = nullptr;
-  const auto nachLaden = fenster->Grafik->NachLaden;
-  fenster->Grafik->NachLaden = [&, nachLaden] {
+  const auto nachLaden = fenster->Grafik()->NachLaden;
+  fenster->Grafik()->NachLaden = [&, nachLaden] {
     ++laeufe;
     erledigt = false;
     nachLaden();
@@ -333,9 +335,9 @@ TEST_F(Fahrt, ARestartWithTheTrainsFileStartsOnceMore) {
     if (erledigt || !fenster->Aktion("Action_Simulation_Ende")->isEnabled()) return;
     erledigt = true;
     if (laeufe == 1) {
-      fenster->ZugFreigeben(datei);
+      fenster->Sitzung.ZugFreigeben(datei);
     } else if (laeufe == 2) {
-      neu = fenster->GewaehlterZug;
+      neu = fenster->Sitzung.GewaehlterZug;
       Druecken(Qt::Key_Escape);
     } else {
       fenster->close();
@@ -346,15 +348,15 @@ TEST_F(Fahrt, ARestartWithTheTrainsFileStartsOnceMore) {
   EXPECT_EQ(laeufe, 2);
   ASSERT_NE(neu, nullptr);
   EXPECT_EQ(neu->Dateiname(), datei);
-  EXPECT_FALSE(fenster->NeustartAngefordert);
-  EXPECT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+  EXPECT_FALSE(fenster->Sitzung.NeustartAngefordert);
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
 }
 
 // "Separates Fenster": the run draws into a window of its own, titled "Rovu"
 // with a client area of 1024 x 768, which goes again with the run.
 TEST_F(Fahrt, TheSeparateWindowComesAndGoesWithTheRun) {
   SimEinstellungen->VollbildModus = 2;
-  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
   const auto separat = [] {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -381,7 +383,7 @@ TEST_F(Fahrt, TheSeparateWindowComesAndGoesWithTheRun) {
     EXPECT_LE(groesse.height(), frei.height());
   }
   EXPECT_EQ(separat(), nullptr);
-  EXPECT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
 }
 
 // The share of sampled pixels in `r` that differ between two pictures by more than a little.
@@ -404,9 +406,9 @@ bool IstUhrziffer(QRgb p) { return qRed(p) > 150 && qRed(p) > qBlue(p) + 80; }
 // run goes on; the menu's entry takes the same road as its key.
 TEST_F(Fahrt, EveryViewShowsAndTheCabComesBackWhileTheRunGoesOn) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
-  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
-  TZug* rb = fenster->GewaehlterZug;
+  TZug* rb = fenster->Sitzung.GewaehlterZug;
   // The cab's picture of a view direction, by its name.
   const auto fstBild = [this](const char* name) {
     const auto* fst = dynamic_cast<const TFuehrerstand*>(Steuerung().Fuehrerstand());
@@ -465,7 +467,7 @@ TEST_F(Fahrt, EveryViewShowsAndTheCabComesBackWhileTheRunGoesOn) {
   fenster->Aktion("Action_Simulation_Start")->trigger();
 
   EXPECT_TRUE(ablauf.Fertig());
-  EXPECT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
   double vorher = simAnfang;
   for (const Ansicht& a : ansichten) {
     SCOPED_TRACE(a.name);
@@ -501,9 +503,9 @@ TEST_F(Fahrt, EveryViewShowsAndTheCabComesBackWhileTheRunGoesOn) {
 // starten..." begins at normal speed.
 TEST_F(Fahrt, ContinuingKeepsTheClockAndTheCabAndANewRunStartsAtNormalSpeed) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
-  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
-  TZug* rb = fenster->GewaehlterZug;
+  TZug* rb = fenster->Sitzung.GewaehlterZug;
   const auto hll = [rb] { return rb->SteuerndesFahrzeug()->AntriebBremse.DruckHll(); };
   QImage amEnde, weiter;
   double simEnde = 0, simWeiter = 0;
@@ -524,7 +526,7 @@ TEST_F(Fahrt, ContinuingKeepsTheClockAndTheCabAndANewRunStartsAtNormalSpeed) {
   erster.Starten();
   fenster->Aktion("Action_Simulation_Start")->trigger();
   ASSERT_TRUE(erster.Fertig());
-  ASSERT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+  ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
 
   testsupport::FahrtAblauf zweiter([this] { Druecken(Qt::Key_Escape); });
   zweiter.Wenn("wieder im Lauf", [&] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled(); }, [] {})
@@ -533,13 +535,13 @@ TEST_F(Fahrt, ContinuingKeepsTheClockAndTheCabAndANewRunStartsAtNormalSpeed) {
         weiter = Aufnahme(*fenster, "fortsetzen_nachher.png");
         simWeiter = Simsekunden();
         hllWeiter = hll();
-        zeitrafferWeiter = Steuerung().Zeitraffer && fenster->Grafik->Zentrale->Timer->ZeitrafferAktiv();
+        zeitrafferWeiter = Steuerung().Zeitraffer && fenster->Grafik()->Zentrale->Timer->ZeitrafferAktiv();
         Druecken(Qt::Key_Escape);
       });
   zweiter.Starten();
   fenster->Aktion("Action_Simulation_Fortsetzen")->trigger();
   EXPECT_TRUE(zweiter.Fertig());
-  EXPECT_EQ(fenster->Laufzustand, LaufzustandBeendet);
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
   // The clock went on from where it stopped, not back to the timetable's start.
   EXPECT_GE(simWeiter, simEnde);
   EXPECT_LT(simWeiter - simEnde, 60.0);
@@ -561,7 +563,7 @@ TEST_F(Fahrt, ContinuingKeepsTheClockAndTheCabAndANewRunStartsAtNormalSpeed) {
   bool zeitrafferNeu = true;
   testsupport::FahrtAblauf neu([this] { Druecken(Qt::Key_Escape); });
   neu.Wenn("neuer Lauf", [&] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled(); }, [&] {
-    zeitrafferNeu = Steuerung().Zeitraffer || fenster->Grafik->Zentrale->Timer->ZeitrafferAktiv();
+    zeitrafferNeu = Steuerung().Zeitraffer || fenster->Grafik()->Zentrale->Timer->ZeitrafferAktiv();
     Druecken(Qt::Key_Escape);
   });
   neu.Starten();
@@ -574,7 +576,7 @@ TEST_F(Fahrt, ContinuingKeepsTheClockAndTheCabAndANewRunStartsAtNormalSpeed) {
 // next start: F6 leaves the menu bar, Esc does not end the new run.
 TEST_F(Fahrt, KeysTypedBeforeTheStartDoNotActInTheRun) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
-  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
   QTest::keyClick(fenster->ListBoxIconMeldungen, Qt::Key_F6);
   QTest::keyClick(fenster->ListBoxIconMeldungen, Qt::Key_Escape);
@@ -600,9 +602,9 @@ TEST_F(Fahrt, KeysTypedBeforeTheStartDoNotActInTheRun) {
 TEST_F(Fahrt, TheCabPictureSitsAsItsScalingModeSaysWithABlackMargin) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
   SimEinstellungen->Skalierungsmodus = 0x40 | 0x10 | 0x02;  // keep the aspect, centred
-  fenster->FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
-  TZug* rb = fenster->GewaehlterZug;
+  TZug* rb = fenster->Sitzung.GewaehlterZug;
   QImage mitText, nachText, bild;
   testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
   BisImFuehrerstand(ablauf, *rb)
@@ -650,6 +652,73 @@ TEST_F(Fahrt, TheCabPictureSitsAsItsScalingModeSaysWithABlackMargin) {
   EXPECT_DOUBLE_EQ(Anteil(nachText, rechts, IstSchwarz), 1.0) << "the cheat line stayed";
   EXPECT_GT(Anteil(nachText, pult, IstPult), 0.30);
   EXPECT_FALSE(mitText.isNull());
+}
+
+// A lit yellow lamp on the desk (dimmed by the cab's daylight at most a little).
+bool IstGelbeLampe(QRgb p) { return qRed(p) > 150 && qGreen(p) > 110 && qBlue(p) < 90; }
+
+// The locomotive's Indusi on the desk: a 1000 Hz magnet passed, the driver
+// acknowledges with the demo layout's Wachsam key (Num Enter), the 1000 Hz
+// lamp on the panel lights and no forced braking follows.
+TEST_F(Fahrt, TheIndusiLampLightsOnTheDeskAndWachsamKeepsTheTrainFree) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
+  constexpr quint32 KeyKpEnter = 96;
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  TZug* rb = fenster->Sitzung.GewaehlterZug;
+  const auto fuehrerstand = [this] { return dynamic_cast<TFuehrerstand*>(Steuerung().Fuehrerstand()); };
+  const auto indusi = [&]() -> TIndusiI60* {
+    TFuehrerstand* fst = fuehrerstand();
+    if (!fst) return nullptr;
+    for (const auto& f : fst->Funktionen) {
+      if (auto* i = dynamic_cast<TIndusiI60*>(f.get())) return i;
+    }
+    return nullptr;
+  };
+  QRect lampe;
+  QImage vorher, nachher;
+  bool wachsamGehalten = false;
+  uint16_t codeNachher = 99;
+  double simMagnet = 0;
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  BisImFuehrerstand(ablauf, *rb);
+  Tippen(ablauf, "vorwärts", Qt::Key_PageUp, KeyPageUp);
+  ablauf
+      .Wenn("in Betrieb", [&] { return indusi() && indusi()->Zustand == ZugsicherungInBetrieb; },
+            [&] {
+              TFuehrerstand& fst = *fuehrerstand();
+              for (const auto& e : fst.AktuelleGrafik->Elemente) {
+                if (e->Name == "PZB 1000 Hz") {
+                  lampe = QRect(QPoint(e->Rechteck.Links, e->Rechteck.Oben),
+                                QPoint(e->Rechteck.Rechts - 1, e->Rechteck.Unten - 1));
+                }
+              }
+            })
+      .Nach("vor dem Magnet", 0.5, [&] {
+        vorher = Aufnahme(*fenster, "indusi_vorher.png");
+        // The train's head passes an active 1000 Hz magnet.
+        fuehrerstand()->EreignisVerarbeiten({1000, 0, ""});
+        simMagnet = Simsekunden();
+      })
+      .Nach("Wachsam", 1.0, [&] { testsupport::TasteSenden(Fokus(), Qt::Key_Enter, KeyKpEnter, true); })
+      .Wenn("Wachsam gedrückt", [&] { return indusi()->Wachsam; }, [&] { wachsamGehalten = true; }, 10)
+      .Nach("loslassen", 0.3, [&] { testsupport::TasteSenden(Fokus(), Qt::Key_Enter, KeyKpEnter, false); })
+      .Wenn("5 s nach dem Magnet", [&] { return Simsekunden() - simMagnet > 5; }, [&] {
+        nachher = Aufnahme(*fenster, "indusi_1000hz_wachsam.png");
+        codeNachher = indusi()->Zwangsbremscode;
+        Druecken(Qt::Key_Escape);
+      });
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+
+  EXPECT_TRUE(ablauf.Fertig());
+  EXPECT_TRUE(wachsamGehalten);
+  EXPECT_EQ(codeNachher, 0) << "forced braking despite Wachsam";
+  ASSERT_FALSE(lampe.isEmpty());
+  if (vorher.isNull() || nachher.isNull()) return;
+  const QRect mitte(lampe.center() - QPoint(lampe.width() / 4, lampe.height() / 4), lampe.size() / 2);
+  EXPECT_LT(Anteil(vorher, mitte, IstGelbeLampe), 0.2) << "lamp lit before the magnet";
+  EXPECT_GT(Anteil(nachher, mitte, IstGelbeLampe), 0.5) << "1000 Hz lamp not lit";
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(SimHauptfenster, ProgramStartsInOrderAndStopsWhenTheMainWindowCloses) {
             // The train-data window waits hidden for the first take-over.
             ASSERT_NE(h->Zugdatenfenster, nullptr);
             EXPECT_FALSE(h->Zugdatenfenster->isVisible());
-            EXPECT_TRUE(h->Fahrplan->ZugdatenfensterZeigen);
+            EXPECT_TRUE(h->Sitzung.Fahrplan->ZugdatenfensterZeigen);
             EXPECT_EQ(h->windowTitle().toStdString(), "Rovu Fahrsimulator");
             EXPECT_EQ(QApplication::applicationName().toStdString(), "Rovu Fahrsimulator");
             // Qt's own buttons speak the program's language.
@@ -171,7 +171,7 @@ TEST(SimHauptfenster, CommandsFollowTheRunStateAndDeveloperCommandsAreHidden) {
   TFormSimHauptfenster fenster;
   fenster.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
-  EXPECT_EQ(fenster.Laufzustand, LaufzustandInitial);
+  EXPECT_EQ(fenster.Sitzung.Laufzustand, LaufzustandInitial);
   EXPECT_TRUE(fenster.Aktion("Action_Simulation_FahrplanOeffnen")->isEnabled());
   EXPECT_FALSE(fenster.Aktion("Action_Simulation_Start")->isEnabled());
   EXPECT_FALSE(fenster.Aktion("Action_Simulation_Ende")->isEnabled());
@@ -259,7 +259,7 @@ TEST(SimHauptfenster, WithoutSoundOutputTheStartReportsInTheListAndAsksNothing) 
     fenster.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
     QTest::qWait(20);
-    auto* sound = dynamic_cast<TSoundVerwaltung*>(fenster.Grafik->Zentrale->SoundVerwaltung.get());
+    auto* sound = dynamic_cast<TSoundVerwaltung*>(fenster.Grafik()->Zentrale->SoundVerwaltung.get());
     ASSERT_NE(sound, nullptr);
     if (sound->Verfuegbar()) {
       WarnungsFensterSetzen({});
@@ -288,7 +288,7 @@ TEST(SimHauptfenster, BrowserLinksThatNameNoFileAreCommands) {
   EXPECT_FALSE(fenster.LinkAusfuehren(QStringLiteral("unbekannt")));
   // "starten" runs "Start", which the state keeps disabled here.
   EXPECT_FALSE(fenster.LinkAusfuehren(QStringLiteral("starten")));
-  EXPECT_EQ(fenster.Laufzustand, LaufzustandInitial);
+  EXPECT_EQ(fenster.Sitzung.Laufzustand, LaufzustandInitial);
 }
 
 }  // namespace

@@ -35,13 +35,13 @@ TEST(TempDateien, TheTrainPageItsTimelineAndAWrittenOrderGoToTheUsersOwnFolder) 
     // the settings' system folder.
     Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     SimEinstellungen->SystemTempBenutzen = true;
-    fenster.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+    fenster.Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
     QTreeWidgetItem* zug = nullptr;
     for (QTreeWidgetItem* k : fenster.TreeViewZugauswahl->findItems(QString(), Qt::MatchContains | Qt::MatchRecursive))
       if (k->childCount() == 0 && !zug) zug = k;
     ASSERT_NE(zug, nullptr);
     fenster.TreeViewZugauswahl->setCurrentItem(zug);
-    ASSERT_NE(fenster.GewaehlterZug, nullptr);
+    ASSERT_NE(fenster.Sitzung.GewaehlterZug, nullptr);
 
     TFormBefehl befehl;
     befehl.BefehlAnzeigen(TBefehl{});

@@ -1,0 +1,403 @@
+#include "app/LaufSitzung.h"
+
+#include <utility>
+
+#include "engine3d/Rovu3DFrames.h"
+#include "foundation/RovuEingabeEreignis.h"
+#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/SimEinstellungen.h"
+#include "foundation/VerknuepfungsParameter.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/DataPath.h"
+#include "run/Rovu3Grafik.h"
+#include "run/RovuNetzwerkBasis.h"
+#include "run/RovuSpielSteuerung.h"
+#include "run/StwFahrplan.h"
+#include "run/Zug.h"
+#include "track/Register.h"
+#include "track/Rovu3Strecke.h"
+#include "track/StellwerksVerwaltung.h"
+
+namespace {
+
+// The reader keeps what it could read of a damaged file and counts the load
+// as done; a file that did not even carry the frame of a timetable is a
+// failed load all the same.
+void FahrplanDateiLaden(TStwFahrplan& fahrplan, const std::string& name) {
+  fahrplan.Info.DateiTyp.clear();
+  fahrplan.Info.Version.clear();
+  const uint32_t ergebnis = fahrplan.LadenDatei(Datenverzeichnis, name, nullptr);
+  if (ergebnis != 0 || fahrplan.Info.DateiTyp != fahrplan.DateiTyp() || fahrplan.Info.Version.empty())
+    MeldungAusgeben("", "Fehler beim Laden des Fahrplans", 2);
+}
+
+// Links one module's landscape below the route frame.
+void ModulVerknuepfen(TRovu3DFrame* routenFrame, const TModuldatei& m, bool nachladen) {
+  if (!routenFrame || m.Landschaft.empty()) return;
+  TVerknuepfungsParameter parameter;
+  parameter.Datei = {m.Landschaft, false};
+  parameter.p = {m.Vektor.x + m.p.x, m.Vektor.y + m.p.y, m.Vektor.z + m.p.z};
+  parameter.phi = m.phi;
+  TRovu3DFrame* frame = routenFrame->KindHinzufuegen(parameter, false);
+  if (frame && nachladen) frame->NachladenSetzen(true);
+}
+
+}  // namespace
+
+TLaufSitzung::TLaufSitzung() : Fahrplan(std::make_unique<TStwFahrplan>()) {}
+
+TLaufSitzung::~TLaufSitzung() {
+  // The route's frames hang below the run object's scene: the route goes first.
+  Strecke.reset();
+  Stellwerke.reset();
+  Registerliste.clear();
+}
+
+TRovu3DFrame* TLaufSitzung::RoutenFrame() const { return Grafik ? Grafik->Streckenframe : nullptr; }
+
+void TLaufSitzung::BeendenAnfordern() {
+  if (Grafik) Grafik->Steuerung->BeendenAnfordern();
+}
+
+void TLaufSitzung::NachDreiD(std::function<void()> auftrag) {
+  if (!Beschaeftigt()) {
+    auftrag();
+    return;
+  }
+  nachDreiD_.push_back(std::move(auftrag));
+  BeendenAnfordern();
+}
+
+void TLaufSitzung::AuftraegeAusfuehren() {
+  // A window closing after the run takes no further command.
+  if (SchliessenNachFahrt) nachDreiD_.clear();
+  while (!nachDreiD_.empty()) {
+    std::function<void()> auftrag = std::move(nachDreiD_.front());
+    nachDreiD_.erase(nachDreiD_.begin());
+    auftrag();
+  }
+}
+
+void TLaufSitzung::FahrplanLaden(const std::string& name) {
+  if (Beschaeftigt()) {
+    NachDreiD([this, name] { FahrplanLaden(name); });
+    return;
+  }
+  StreckeNeuLaden = true;
+  ZugFreigeben("");
+  SimulationBeenden(1);
+  StreckeFreigeben();
+  Fahrplandatei = name;
+  if (Anzeige) Anzeige->FahrplanAnzeigen(name);
+  Fahrplan->Leeren();
+  Fahrplan->FahrtEndeMelden = [this](TZug& zug) { FahrtEndeGemeldet(zug); };
+  Fahrplan->PauseSchalten = [this](int32_t modus) {
+    if (Grafik) Grafik->Steuerung->PauseSchalten(static_cast<uint8_t>(modus));
+  };
+  GewaehlterZug = nullptr;
+  if (Grafik) {
+    Grafik->Steuerung->FSpielerzug = nullptr;
+    Grafik->SzeneZuruecksetzen();
+  }
+  if (!name.empty()) FahrplanDateiLaden(*Fahrplan, name);
+  if (Anzeige) {
+    Anzeige->SchriftzugZeigen(false);
+    Anzeige->ModulbaumFuellen();
+    Anzeige->ZugbaeumeFuellen();
+  }
+  const std::string& begruessung = Fahrplan->Begruessungsdatei.Dateiname;
+  if (Anzeige && !begruessung.empty() && DateiVorhanden(Datenverzeichnis, begruessung))
+    Anzeige->SeiteZeigen(platform::resolveDataPath(begruessung, Datenverzeichnis).string());
+  Laufzustand = LaufzustandFahrplanGeladen;
+  if (Anzeige) Anzeige->AktionenFreigeben();
+}
+
+void TLaufSitzung::FahrplanNeuLaden() {
+  BeendenAnfordern();
+  // The loaded route stays: the modules keep what the merge wrote into them.
+  std::vector<TModuldatei> module;
+  for (const auto& m : Fahrplan->Module) module.push_back(*m);
+  Fahrplan->Leeren();
+  FahrplanDateiLaden(*Fahrplan, Fahrplandatei);
+  for (size_t i = 0; i < module.size() && i < Fahrplan->Module.size(); ++i) *Fahrplan->Module[i] = module[i];
+  GewaehlterZug = nullptr;
+  if (Grafik) Grafik->Steuerung->FSpielerzug = nullptr;
+  if (Anzeige) Anzeige->ZugbaeumeFuellen();
+  Laufzustand = LaufzustandFahrplanGeladen;
+  StreckeGeladen = false;
+  StreckeNeuLaden = false;
+  if (Anzeige) Anzeige->SchriftzugZeigen(false);
+}
+
+void TLaufSitzung::ZugWaehlen(TZug* zug) {
+  if (Laufzustand == LaufzustandInitial || Laufzustand == LaufzustandLaeuft || Laufzustand == LaufzustandBeendet)
+    return;
+  if (zug) {
+    Laufzustand = LaufzustandZugGewaehlt;
+    if (Grafik) Grafik->Steuerung->Zugdatei = zug->Dateiname();
+    ZugSeiteSchreiben(*zug);
+  } else {
+    Laufzustand = LaufzustandFahrplanGeladen;
+  }
+  GewaehlterZug = zug;
+  if (Anzeige) Anzeige->AktionenFreigeben();
+}
+
+void TLaufSitzung::ZugSeiteSchreiben(TZug& zug) {
+  const std::string ordner = SimEinstellungen ? SimEinstellungen->TempVerzeichnis(true) : Datenverzeichnis + "Temp/";
+  VerzeichnisseAnlegen(ordner);
+  const std::string datei = ordner + "zug.htm";
+  std::string html = zug.InfoHTML();
+  for (char& c : html) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  if (!platform::atomicSave(datei, html + "\r\n") && Anzeige) Anzeige->DateiNichtGeschrieben(datei);
+  if (Anzeige) Anzeige->SeiteZeigen(datei);
+}
+
+void TLaufSitzung::StreckeLaden(uint8_t laden) {
+  if (StreckeGeladen) return;
+  SchliessenNachFahrt = false;
+  if (laden == 1) {
+    if (Netzwerk) Netzwerk->StreckenwechselMelden();
+    Strecke = std::make_unique<TStrecke>(RoutenFrame());
+    Strecke->KameraInitialisieren();
+    Strecke->UTMSetzen(Fahrplan->UTM);
+    Registerliste.clear();
+    Stellwerke = std::make_unique<TStwStellwerksVerwaltung>();
+    // The window lets pending messages through after each module.
+    streckeLaedt_ = true;
+    for (int32_t i = 0; i < Fahrplan->ModulAnzahl(); ++i) {
+      TModuldatei& m = *Fahrplan->Moduldatei(i);
+      if (Anzeige) Anzeige->ModulZustand(i, ModulLaedt);
+      float radius = 0;
+      const uint32_t ergebnis =
+          Strecke->ModulHinzufuegen(m.Datei.Dateiname, true, m.p, m.phi, m.Vektor, m.Landschaft, radius);
+      if (ergebnis == 0) {
+        m.Wert = static_cast<int32_t>(Strecke->Module.size()) - 1;
+        ModulVerknuepfen(RoutenFrame(), m, true);
+        if (Anzeige) Anzeige->ModulZustand(i, ModulGeladen);
+      } else if (Anzeige) {
+        Anzeige->ModulZustand(i, ModulFehler);
+      }
+    }
+    streckeLaedt_ = false;
+    Strecke->Init();
+    Stellwerke->Aufbauen(*Strecke);
+  } else {
+    Laufzustand = LaufzustandLaeuft;
+    if (Anzeige) Anzeige->AktionenFreigeben();
+    if (Grafik) Grafik->SzeneZuruecksetzen();
+    if (Strecke) Strecke->FrameSetzen(RoutenFrame());
+    if (Stellwerke) Stellwerke->Zuruecksetzen();
+    for (const auto& m : Fahrplan->Module) {
+      if (m->Wert >= 0) ModulVerknuepfen(RoutenFrame(), *m, true);
+    }
+  }
+  StreckeGeladen = true;
+}
+
+void TLaufSitzung::StreckeFreigeben() {
+  if (!StreckeGeladen) return;
+  StreckeGeladen = false;
+  if (Anzeige) {
+    for (int32_t i = 0; i < Fahrplan->ModulAnzahl(); ++i) Anzeige->ModulZustand(i, ModulNichtGeladen);
+  }
+  Strecke.reset();
+  Stellwerke.reset();
+  Registerliste.clear();
+}
+
+void TLaufSitzung::SimulationStarten() {
+  // A start asked for while one runs (a network command carried out after
+  // the 3D phase) is taken by the running start's loop, so a client's
+  // restarts never pile up calls on the stack.
+  if (startLaeuft_) {
+    startAngefordert_ = true;
+    return;
+  }
+  startLaeuft_ = true;
+  do {
+    startAngefordert_ = false;
+    EinmalStarten();
+    if (NeustartAngefordert && Grafik) {
+      // The restart is carried out now; left pending, every later end would
+      // start the run once more.
+      NeustartAngefordert = false;
+      FahrplanNeuLaden();
+      GewaehlterZug = Fahrplan->ZugSuchenNachDatei(Grafik->Steuerung->Zugdatei);
+      startAngefordert_ = true;
+    }
+  } while (startAngefordert_ && !SchliessenNachFahrt);
+  startAngefordert_ = false;
+  startLaeuft_ = false;
+  AuftraegeAusfuehren();
+}
+
+void TLaufSitzung::EinmalStarten() {
+  StreckeLaden(StreckeNeuLaden ? 1 : 0);
+  if (!Strecke) return;
+  Fahrplan->Starten(*Strecke);
+  Fahrplan->ZuegeBerechnen();
+  Laufzustand = LaufzustandLaeuft;
+  if (Anzeige) {
+    Anzeige->ZugbaeumeFuellen();
+    Anzeige->AktionenFreigeben();
+  }
+  if (GewaehlterZug) GewaehlterZug->Spielerzug = true;
+  if (SimEinstellungen) SimEinstellungen->BewertungUnterdruecken = false;
+  DreiDAusfuehren();
+  if (Anzeige) Anzeige->MenueZeigen();
+  // A timetable loaded or a train chosen after the phase keeps its state.
+  if (Laufzustand == LaufzustandLaeuft) Laufzustand = LaufzustandBeendet;
+  if (SchliessenNachFahrt && Anzeige) Anzeige->Schliessen();
+  if (Anzeige) Anzeige->AktionenFreigeben();
+}
+
+void TLaufSitzung::SimulationFortsetzen() {
+  if (Laufzustand != LaufzustandBeendet) return;
+  Laufzustand = LaufzustandLaeuft;
+  if (Anzeige) Anzeige->AktionenFreigeben();
+  if (Grafik) Grafik->SzeneZuruecksetzen();
+  if (Strecke) Strecke->FrameSetzen(RoutenFrame());
+  for (const auto& m : Fahrplan->Module) {
+    if (m->Wert >= 0) ModulVerknuepfen(RoutenFrame(), *m, false);
+  }
+  if (Anzeige) Anzeige->SchriftzugZeigen(false);
+  DreiDAusfuehren(true);
+  if (Laufzustand == LaufzustandLaeuft) Laufzustand = LaufzustandBeendet;
+  if (SchliessenNachFahrt && Anzeige) Anzeige->Schliessen();
+  if (Anzeige) Anzeige->AktionenFreigeben();
+}
+
+void TLaufSitzung::DreiDAusfuehren(bool fortsetzen) {
+  if (!Grafik || dreiDLaeuft_) return;
+  if (Anzeige) Anzeige->NetzwerkTimer(false);
+  // A command that came while the route loaded is carried out instead.
+  if (nachDreiD_.empty() && (!Anzeige || Anzeige->DreiDBeginnen())) {
+    if (SimEinstellungen) {
+      const TSimEinstellungen& e = *SimEinstellungen;
+      Grafik->DarstellungWaehlen(e.VollbildModus == 3, static_cast<int32_t>(e.Adapter),
+                                 static_cast<int32_t>(e.Aufloesung), static_cast<int32_t>(e.Device),
+                                 static_cast<int32_t>(e.zBuffer), e.Multisampling);
+    }
+    Grafik->WeltSetzen(Strecke.get(), Fahrplan.get(), Stellwerke.get());
+    if (Netzwerk) Netzwerk->AllesSenden();
+    dreiDLaeuft_ = true;
+    const uint32_t ergebnis = Grafik->Start3D(fortsetzen);
+    dreiDLaeuft_ = false;
+    if (ergebnis != 0) MeldungAusgeben("", "Start des 3D-Grafik-Prozesses fehlgeschlagen", 1);
+    Grafik->Ausgabefenster = {};
+    if (Anzeige) Anzeige->DreiDBeenden();
+  }
+  AuftraegeAusfuehren();
+}
+
+void TLaufSitzung::SimulationBeenden(uint8_t neustartAbbrechen) {
+  if (Grafik) {
+    TSpielSteuerung& s = *Grafik->Steuerung;
+    if (s.Spielerzug() && SimEinstellungen && !SimEinstellungen->BewertungUnterdruecken) {
+      // The session evaluates the run itself: no result window for this end.
+      SimEinstellungen->BewertungUnterdruecken = true;
+      s.Spielerzug()->FahrtBeenden();
+      if (Grafik->Geraet) {
+        Grafik->BildBerechnen();
+        Grafik->BildBerechnen();
+      }
+    }
+  }
+  if (neustartAbbrechen == 1) NeustartAngefordert = false;
+  if (Anzeige) Anzeige->SchriftzugZeigen(true);
+  if (Grafik && !NeustartAngefordert) Grafik->FensterGeschlossen();
+  if (Anzeige) {
+    Anzeige->AktionenFreigeben();
+    Anzeige->NetzwerkTimer(true);
+  }
+}
+
+void TLaufSitzung::ZugFreigeben(const std::string& zugdatei) {
+  if (Grafik) {
+    TSpielSteuerung& s = *Grafik->Steuerung;
+    s.FSpielerzug = nullptr;
+    s.StandortSetzen(AnsichtGleispunkt, 0, TStandort{});
+    if (!zugdatei.empty()) {
+      s.BeendenAnfordern();
+      s.Zugdatei = zugdatei;
+      NeustartAngefordert = true;
+    }
+    SimulationBeenden(0);
+  }
+  if (Netzwerk) Netzwerk->KontextSetzen(nullptr, nullptr, Grafik.get(), Eingabe, Strecke.get(), Fahrplan.get());
+}
+
+void TLaufSitzung::FahrplanNeustarten() {
+  ZugFreigeben("");
+  SimulationBeenden(1);
+  // The reload frees the trains that the running frame still steps.
+  NachDreiD([this] { FahrplanNeuLaden(); });
+}
+
+void TLaufSitzung::ZugNachNummerStarten(const std::string& nummer) {
+  if (Laufzustand != LaufzustandFahrplanGeladen && Laufzustand != LaufzustandZugGewaehlt) return;
+  ZugWaehlen(Fahrplan->ZugSuchenNachNummer(nummer));
+  SimulationStarten();
+}
+
+void TLaufSitzung::ZugdateiStarten(const std::string& zugdatei) {
+  if (!DateiVorhanden(Datenverzeichnis, zugdatei)) return;
+  std::string fahrplan;
+  {
+    TZug zug;
+    zug.Laden(Datenverzeichnis, zugdatei);
+    fahrplan = zug.Datei.Dateiname;
+  }
+  if (fahrplan.empty()) {
+    MeldungAusgeben("", "Zugdatei " + zugdatei + " enthält keine Information über die zugehörige Fahrplandatei", 2);
+    return;
+  }
+  if (!Grafik) return;
+  NachDreiD([this, fahrplan, zugdatei] {
+    FahrplanLaden(fahrplan);
+    GewaehlterZug = Fahrplan->ZugSuchenNachDatei(zugdatei);
+    Laufzustand = LaufzustandZugGewaehlt;
+    if (Anzeige) Anzeige->AktionenFreigeben();
+    Grafik->Steuerung->Zugdatei = zugdatei;
+    SimulationStarten();
+  });
+}
+
+void TLaufSitzung::BlickPunktAufsuchen(uint8_t art, int32_t index, TZug* zug) {
+  if (!Grafik) return;
+  TSpielSteuerung& s = *Grafik->Steuerung;
+  if (art == 0) {
+    if (zug) {
+      s.ZugUebernehmen(zug);
+      if (Eingabe) Eingabe->GrundzustandAlle();
+    } else {
+      MeldungAusgeben("", "BlickPunktAufsuchen mit nil nicht möglich (I)", 2);
+    }
+  } else if (art == 2) {
+    if (zug) s.StandortSetzen(2, index, TStandort{});
+    else MeldungAusgeben("", "BlickPunktAufsuchen mit nil nicht möglich (II)", 2);
+  }
+  // Kind 1, a viewpoint of the route, comes with the viewpoint dialog.
+  Grafik->SzeneAktualisieren();
+}
+
+void TLaufSitzung::ZugUebernehmenBeiStart() {
+  if (!GewaehlterZug || !Grafik) return;
+  int32_t index = 0;
+  for (size_t i = 0; i < Fahrplan->Zuege.size(); ++i) {
+    if (Fahrplan->Zuege[i].get() == GewaehlterZug) index = static_cast<int32_t>(i);
+  }
+  BlickPunktAufsuchen(0, index, GewaehlterZug);
+  if (!SimEinstellungen || !SimEinstellungen->KeineFstGrafik) Grafik->Steuerung->FstAnzeigeSetzen(true);
+}
+
+void TLaufSitzung::FahrtEndeGemeldet(TZug& zug) {
+  // The train calls this only for the player's run, paused, and only while
+  // the run is not yet evaluated; the 3D phase ends once the results are read.
+  if (Anzeige) Anzeige->FahrtErgebnisZeigen(zug);
+  if (Grafik && Grafik->Steuerung->Spielerzug() == &zug) Grafik->Steuerung->BeendenAnfordern();
+}

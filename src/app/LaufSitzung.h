@@ -1,0 +1,149 @@
+#pragma once
+// A simulation run as the user and the network clients drive it: the run
+// state, the loaded timetable with its route and interlocking, the chosen
+// train, and the road from loading a timetable over choosing a train and
+// starting to the end of the 3D phase. The session holds no window: what a
+// person sees of it (trees, pages, the lettering, the enabled commands, the
+// output window) reaches the main window through `TLaufSitzungAnzeige`; a
+// session without one (tests, headless runs) leaves all of that out.
+//
+// Everything here runs on the main thread. A command that replaces the
+// timetable or its trains (a network client's train start or timetable
+// restart) while the 3D phase runs waits for the phase to end: its frame
+// still holds the trains, so the command asks the run to end and is carried
+// out once `Start3D` has returned. One that comes while the route modules
+// load (the window lets messages through between modules) is carried out
+// in place of the 3D phase.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/HauptfensterAktionen.h"
+
+class TEingabeVerwaltungBasis;
+class TRovu3Grafik;
+class TRovu3DFrame;
+class TRovuNetzwerkBasis;
+class TStrecke;
+class TStwFahrplan;
+class TStwStellwerksVerwaltung;
+class TZug;
+
+// Icons of the module tree.
+enum : int32_t { ModulNichtGeladen = 0, ModulGeladen = 1, ModulFehler = 2, ModulLaedt = 3 };
+
+// What the main window shows of the session. Every call comes on the main
+// thread; the defaults do nothing.
+class TLaufSitzungAnzeige {
+ public:
+  virtual ~TLaufSitzungAnzeige() = default;
+  // The run state changed: the commands follow it.
+  virtual void AktionenFreigeben() {}
+  // A timetable of this name is loaded (file label, recent list).
+  virtual void FahrplanAnzeigen(const std::string& /*name*/) {}
+  virtual void ModulbaumFuellen() {}
+  // One module of the module tree takes the icon (ModulNichtGeladen ...).
+  virtual void ModulZustand(int32_t /*index*/, int32_t /*icon*/) {}
+  virtual void ZugbaeumeFuellen() {}
+  // A page (absolute path) for the info pane.
+  virtual void SeiteZeigen(const std::string& /*pfad*/) {}
+  // The train's page could not be written there.
+  virtual void DateiNichtGeschrieben(const std::string& /*pfad*/) {}
+  virtual void SchriftzugZeigen(bool /*sichtbar*/) {}
+  // The 3D phase: prepares the output window and hands its surface to the
+  // run (false: no output window, the run does not start); afterwards gives
+  // the window its look back.
+  virtual bool DreiDBeginnen() { return true; }
+  virtual void DreiDBeenden() {}
+  virtual void MenueZeigen() {}
+  // The window is to close now that the run has returned.
+  virtual void Schliessen() {}
+  // Received network packets are executed by the window's timer outside a
+  // 3D phase, by the frames during one.
+  virtual void NetzwerkTimer(bool /*an*/) {}
+  // The end of the player's run reached the timetable: its results.
+  virtual void FahrtErgebnisZeigen(TZug& /*zug*/) {}
+};
+
+class TLaufSitzung {
+ public:
+  TLaufSitzung();
+  ~TLaufSitzung();
+  TLaufSitzung(const TLaufSitzung&) = delete;
+  TLaufSitzung& operator=(const TLaufSitzung&) = delete;
+
+  // ---- the road of a run ----
+  // Loads a timetable (name relative to the data folder, may be empty); state 1.
+  void FahrplanLaden(const std::string& name);
+  // Loads the current timetable file again, keeping the loaded route; state 1.
+  void FahrplanNeuLaden();
+  // A train (state 2) or none (state 1); nothing in states 0, 3 and 4.
+  void ZugWaehlen(TZug* zug);
+  // Loads (1) the route modules or links the loaded ones again (0).
+  void StreckeLaden(uint8_t laden);
+  void StreckeFreigeben();
+  // Runs a simulation to its end, and again while a restart is pending.
+  void SimulationStarten();
+  // "Simulation fortsetzen": the ended run goes on (state 4 -> 3 -> 4).
+  void SimulationFortsetzen();
+  // One 3D phase; `fortsetzen` goes on with the ended run.
+  void DreiDAusfuehren(bool fortsetzen = false);
+  void SimulationBeenden(uint8_t neustartAbbrechen);
+  // The player leaves the train; with a file name a restart with it is marked.
+  void ZugFreigeben(const std::string& zugdatei);
+  void FahrplanNeustarten();
+  void ZugNachNummerStarten(const std::string& nummer);
+  void ZugdateiStarten(const std::string& zugdatei);
+  // View change: 0 take over `zug`, 1 a viewpoint, 2 outside view (index 1 front, 2 rear).
+  void BlickPunktAufsuchen(uint8_t art, int32_t index, TZug* zug);
+  // At the start of the 3D phase: the chosen train becomes the player's.
+  void ZugUebernehmenBeiStart();
+
+  // True while the 3D phase runs (inside `Start3D`).
+  bool DreiDLaeuft() const { return dreiDLaeuft_; }
+  // The 3D phase runs or the route modules load: a command that replaces
+  // the timetable waits until it is over.
+  bool Beschaeftigt() const { return dreiDLaeuft_ || streckeLaedt_; }
+  // The route frame of the run object, none without it.
+  TRovu3DFrame* RoutenFrame() const;
+
+  // ---- state ----
+  // The 3D run object; the window makes it when first shown (tests and
+  // headless runs make their own). Every operation tests it first.
+  std::unique_ptr<TRovu3Grafik> Grafik;
+  bool StreckeGeladen = false;
+  TZug* GewaehlterZug = nullptr;
+  uint8_t Laufzustand = LaufzustandInitial;
+  bool SchliessenNachFahrt = true;
+  bool NeustartAngefordert = false;
+  bool StreckeNeuLaden = true;
+  // The loaded timetable's name as given to FahrplanLaden.
+  std::string Fahrplandatei;
+
+  std::unique_ptr<TStwFahrplan> Fahrplan;
+  // Per loaded timetable.
+  std::unique_ptr<TStrecke> Strecke;
+  std::unique_ptr<TStwStellwerksVerwaltung> Stellwerke;
+
+  // ---- what the program connects (each may be absent) ----
+  TLaufSitzungAnzeige* Anzeige = nullptr;
+  TRovuNetzwerkBasis* Netzwerk = nullptr;
+  TEingabeVerwaltungBasis* Eingabe = nullptr;
+
+ private:
+  void EinmalStarten();
+  void BeendenAnfordern();
+  void ZugSeiteSchreiben(TZug& zug);
+  void FahrtEndeGemeldet(TZug& zug);
+  // Runs `auftrag` now, or after the running 3D phase has returned.
+  void NachDreiD(std::function<void()> auftrag);
+  void AuftraegeAusfuehren();
+
+  bool dreiDLaeuft_ = false;
+  bool streckeLaedt_ = false;
+  bool startLaeuft_ = false;
+  bool startAngefordert_ = false;
+  std::vector<std::function<void()>> nachDreiD_;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// A byte stream in both directions, as the packet reader and writer see a
+// connection: exact reads, whole writes, and a shutdown that any thread may
+// call to release a read or write blocked in another.
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace platform::net {
+
+class Stream {
+ public:
+  virtual ~Stream() = default;
+  // Reads exactly `n` bytes; false at the end of the stream, on an error or
+  // after shutdown (what was read of a short tail is lost).
+  virtual bool readExact(void* data, size_t n) = 0;
+  // Writes all `n` bytes; false on an error or after shutdown.
+  virtual bool writeAll(const void* data, size_t n) = 0;
+  virtual void shutdown() = 0;
+  virtual bool isOpen() const = 0;
+};
+
+// A stream over memory: reads come from `input`, writes go to `output`.
+// Tests and fuzz drivers feed whole byte strings through it.
+class MemoryStream : public Stream {
+ public:
+  MemoryStream() = default;
+  explicit MemoryStream(std::vector<uint8_t> in) : input(std::move(in)) {}
+  bool readExact(void* data, size_t n) override;
+  bool writeAll(const void* data, size_t n) override;
+  void shutdown() override;
+  bool isOpen() const override;
+
+  std::vector<uint8_t> input;
+  size_t position = 0;
+  std::vector<uint8_t> output;
+  // Writes fail once `output` would grow past this.
+  size_t outputLimit = SIZE_MAX;
+
+ private:
+  mutable std::mutex mutex_;
+  bool shut_ = false;
+};
+
+}  // namespace platform::net

@@ -1,0 +1,270 @@
+#include "platform/net/Tcp.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace platform::net {
+
+namespace {
+
+std::string errorText(int code) {
+  char buffer[256];
+  return strerror_r(code, buffer, sizeof buffer);
+}
+
+bool parseIPv4(const std::string& address, sockaddr_in& out) {
+  std::memset(&out, 0, sizeof out);
+  out.sin_family = AF_INET;
+  return inet_pton(AF_INET, address.c_str(), &out.sin_addr) == 1;
+}
+
+}  // namespace
+
+void setThreadName(const char* name) {
+  char kurz[16];
+  std::snprintf(kurz, sizeof kurz, "%s", name);
+  pthread_setname_np(pthread_self(), kurz);
+}
+
+// ---- TcpStream ----
+
+TcpStream::TcpStream(int fd) : fd_(fd) {
+  const int an = 1;
+  setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &an, sizeof an);
+}
+
+TcpStream::~TcpStream() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::unique_ptr<TcpStream> TcpStream::connect(const std::string& address, uint16_t port, std::string& error) {
+  sockaddr_in ziel{};
+  if (!parseIPv4(address, ziel)) {
+    error = "not an IPv4 address: " + address;
+    return nullptr;
+  }
+  ziel.sin_port = htons(port);
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    error = errorText(errno);
+    return nullptr;
+  }
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&ziel), sizeof ziel) != 0) {
+    error = errorText(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<TcpStream>(fd);
+}
+
+bool TcpStream::readExact(void* data, size_t n) {
+  auto* p = static_cast<uint8_t*>(data);
+  while (n > 0) {
+    if (shut_) return false;
+    const ssize_t r = ::recv(fd_, p, n, 0);
+    if (r > 0) {
+      p += r;
+      n -= static_cast<size_t>(r);
+    } else if (r == 0 || errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+size_t TcpStream::readSome(void* data, size_t n) {
+  for (;;) {
+    if (shut_) return 0;
+    const ssize_t r = ::recv(fd_, data, n, 0);
+    if (r >= 0) return static_cast<size_t>(r);
+    if (errno != EINTR) return 0;
+  }
+}
+
+bool TcpStream::writeAll(const void* data, size_t n) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (n > 0) {
+    if (shut_) return false;
+    // No SIGPIPE for a peer that went away: the write fails instead.
+    const ssize_t r = ::send(fd_, p, n, MSG_NOSIGNAL);
+    if (r > 0) {
+      p += r;
+      n -= static_cast<size_t>(r);
+    } else if (r < 0 && errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void TcpStream::shutdown() {
+  if (!shut_.exchange(true)) ::shutdown(fd_, SHUT_RDWR);
+}
+
+void TcpStream::setReceiveTimeout(std::chrono::milliseconds t) {
+  timeval tv{};
+  tv.tv_sec = static_cast<time_t>(t.count() / 1000);
+  tv.tv_usec = static_cast<suseconds_t>((t.count() % 1000) * 1000);
+  setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+}
+
+std::string TcpStream::peer() const {
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  if (getpeername(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) return "?";
+  char text[INET_ADDRSTRLEN] = {};
+  inet_ntop(AF_INET, &a.sin_addr, text, sizeof text);
+  return std::string(text) + ":" + std::to_string(ntohs(a.sin_port));
+}
+
+std::vector<std::string> localAddresses() {
+  std::vector<std::string> liste;
+  ifaddrs* alle = nullptr;
+  if (getifaddrs(&alle) != 0) return liste;
+  for (ifaddrs* i = alle; i; i = i->ifa_next) {
+    if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr, text, sizeof text);
+    if (std::find(liste.begin(), liste.end(), text) == liste.end()) liste.emplace_back(text);
+  }
+  freeifaddrs(alle);
+  return liste;
+}
+
+// ---- TcpServer ----
+
+TcpServer::~TcpServer() { stop(); }
+
+bool TcpServer::start(const std::vector<std::string>& addresses, uint16_t port, Handler handler,
+                      std::string& error) {
+  stop();
+  error.clear();
+  port_ = port;
+  for (const std::string& address : addresses) {
+    sockaddr_in a{};
+    if (!parseIPv4(address, a)) {
+      error = "not an IPv4 address: " + address;
+      break;
+    }
+    a.sin_port = htons(port_);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+      error = address + ": " + errorText(errno);
+      break;
+    }
+    const int an = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &an, sizeof an);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 64) != 0) {
+      error = address + ":" + std::to_string(port_) + ": " + errorText(errno);
+      ::close(fd);
+      break;
+    }
+    listeners_.push_back(fd);
+    if (port_ == 0) {
+      // Every further address takes the port the system chose for the first.
+      socklen_t len = sizeof a;
+      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+      port_ = ntohs(a.sin_port);
+    }
+  }
+  if (error.empty() && listeners_.empty()) error = "no address to listen on";
+  wakeFd_ = error.empty() ? eventfd(0, EFD_CLOEXEC) : -1;
+  if (!error.empty() || wakeFd_ < 0) {
+    if (error.empty()) error = errorText(errno);
+    for (int fd : listeners_) ::close(fd);
+    listeners_.clear();
+    return false;
+  }
+  handler_ = std::move(handler);
+  stopping_ = false;
+  active_ = true;
+  acceptThread_ = std::thread([this] { acceptLoop(); });
+  return true;
+}
+
+void TcpServer::acceptLoop() {
+  setThreadName("TCP-Annahme");
+  std::vector<pollfd> fds;
+  for (int fd : listeners_) fds.push_back({fd, POLLIN, 0});
+  fds.push_back({wakeFd_, POLLIN, 0});
+  while (!stopping_) {
+    // Finished connections are joined at least every second.
+    const int n = ::poll(fds.data(), fds.size(), 1000);
+    reapFinished();
+    if (n <= 0) continue;
+    for (size_t i = 0; i + 1 < fds.size(); ++i) {
+      if (!(fds[i].revents & POLLIN)) continue;
+      const int fd = ::accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) continue;
+      auto stream = std::make_shared<TcpStream>(fd);
+      std::lock_guard lock(mutex_);
+      if (stopping_ || connections_.size() >= maxConnections_) {
+        ++refused_;
+        continue;  // the stream closes its socket
+      }
+      Connection& c = connections_.emplace_back();
+      c.stream = std::move(stream);
+      c.thread = std::thread([this, &c] {
+        handler_(c.stream);
+        c.stream->shutdown();
+        c.done = true;
+      });
+    }
+  }
+}
+
+void TcpServer::reapFinished() {
+  std::list<Connection> fertig;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto it = connections_.begin(); it != connections_.end();) {
+      auto next = std::next(it);
+      if (it->done) fertig.splice(fertig.end(), connections_, it);
+      it = next;
+    }
+  }
+  for (Connection& c : fertig) c.thread.join();
+}
+
+void TcpServer::stop() {
+  if (!active_ && !acceptThread_.joinable()) return;
+  stopping_ = true;
+  if (wakeFd_ >= 0) {
+    const uint64_t eins = 1;
+    [[maybe_unused]] const ssize_t r = ::write(wakeFd_, &eins, sizeof eins);
+  }
+  if (acceptThread_.joinable()) acceptThread_.join();
+  for (int fd : listeners_) ::close(fd);
+  listeners_.clear();
+  if (wakeFd_ >= 0) ::close(wakeFd_);
+  wakeFd_ = -1;
+  // Sockets first, so no connection thread stays blocked in a read or write.
+  std::list<Connection> alle;
+  {
+    std::lock_guard lock(mutex_);
+    for (Connection& c : connections_) c.stream->shutdown();
+    alle.splice(alle.end(), connections_);
+  }
+  for (Connection& c : alle) c.thread.join();
+  active_ = false;
+}
+
+size_t TcpServer::connectionCount() const {
+  std::lock_guard lock(mutex_);
+  return connections_.size();
+}
+
+}  // namespace platform::net

@@ -1,0 +1,104 @@
+#pragma once
+// TCP over POSIX sockets: a connected stream, a server that binds several
+// addresses at one port and runs each accepted connection in a thread of its
+// own, and the machine's local IPv4 addresses. Stopping the server shuts
+// every connection's socket down before it joins the connection's thread, so
+// a peer that stalls can never hold the stop.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/Stream.h"
+
+namespace platform::net {
+
+class TcpStream : public Stream {
+ public:
+  // Takes a connected socket.
+  explicit TcpStream(int fd);
+  ~TcpStream() override;
+  TcpStream(const TcpStream&) = delete;
+  TcpStream& operator=(const TcpStream&) = delete;
+
+  // Connects to an IPv4 address; none (and `error`) when it cannot.
+  static std::unique_ptr<TcpStream> connect(const std::string& address, uint16_t port, std::string& error);
+
+  bool readExact(void* data, size_t n) override;
+  bool writeAll(const void* data, size_t n) override;
+  // Reads what is there, up to `n` bytes, waiting for at least one; 0 at the end.
+  size_t readSome(void* data, size_t n);
+  // Both directions end; the socket itself is closed with the object.
+  void shutdown() override;
+  bool isOpen() const override { return !shut_; }
+  // A read that waits longer fails (0: no limit).
+  void setReceiveTimeout(std::chrono::milliseconds t);
+  // The peer's address and port as text.
+  std::string peer() const;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+  std::atomic<bool> shut_{false};
+};
+
+// The thread's name for debuggers (at most 15 characters are kept).
+void setThreadName(const char* name);
+
+// The IPv4 addresses of this machine's interfaces, loopback included.
+std::vector<std::string> localAddresses();
+
+class TcpServer {
+ public:
+  // Runs in the accepted connection's own thread; the connection ends when
+  // it returns.
+  using Handler = std::function<void(const std::shared_ptr<TcpStream>&)>;
+
+  TcpServer() = default;
+  ~TcpServer();
+  TcpServer(const TcpServer&) = delete;
+  TcpServer& operator=(const TcpServer&) = delete;
+
+  // Listens on `port` of each address. True when every address was bound;
+  // else nothing listens and `error` says which failed and why.
+  bool start(const std::vector<std::string>& addresses, uint16_t port, Handler handler, std::string& error);
+  // Stops listening, shuts every connection down and waits for their threads.
+  // Must not be called from a connection's thread.
+  void stop();
+  bool active() const { return active_; }
+  // The port bound (the system's choice when 0 was asked for).
+  uint16_t port() const { return port_; }
+  size_t connectionCount() const;
+  // More connections at once than this are closed as they come.
+  void setMaxConnections(size_t n) { maxConnections_ = n; }
+  size_t refusedConnections() const { return refused_; }
+
+ private:
+  struct Connection {
+    std::shared_ptr<TcpStream> stream;
+    std::thread thread;
+    std::atomic<bool> done{false};
+  };
+  void acceptLoop();
+  void reapFinished();
+
+  std::vector<int> listeners_;
+  int wakeFd_ = -1;
+  std::thread acceptThread_;
+  Handler handler_;
+  std::atomic<bool> active_{false};
+  std::atomic<bool> stopping_{false};
+  uint16_t port_ = 0;
+  size_t maxConnections_ = 256;
+  std::atomic<size_t> refused_{0};
+  mutable std::mutex mutex_;
+  std::list<Connection> connections_;
+};
+
+}  // namespace platform::net

@@ -1,0 +1,214 @@
+// The run session without a window: the road of a run on the demo
+// timetable, headless on a virtual clock, and the commands a network client
+// sends while the 3D phase runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MeldungsMitschnitt.h"
+#include "TempDir.h"
+#include "app/LaufSitzung.h"
+#include "engine3d/RovuTimer.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "models/RovuModellArten.h"
+#include "run/Rovu3Grafik.h"
+#include "run/RovuSpielSteuerung.h"
+#include "run/StwFahrplan.h"
+#include "run/Zug.h"
+#include "support/VirtuellerLauf.h"
+#include "track/Rovu3Strecke.h"
+
+namespace {
+
+constexpr const char* kDemoFahrplan = "Fahrplaene\\Demo\\Demo.fpn";
+constexpr const char* kRB = "Fahrplaene\\Demo\\Demo\\RB2701.trn";
+
+// What a window would show, kept as lines.
+struct Mitschrift : TLaufSitzungAnzeige {
+  std::vector<std::string> Zeilen;
+  std::vector<int32_t> Module;
+  std::function<void()> BeiDreiD;
+  void FahrplanAnzeigen(const std::string& name) override { Zeilen.push_back("Fahrplan " + name); }
+  void ModulZustand(int32_t i, int32_t icon) override { Module.push_back(i * 10 + icon); }
+  void SeiteZeigen(const std::string& pfad) override {
+    Zeilen.push_back("Seite " + std::filesystem::path(pfad).filename().string());
+  }
+  bool DreiDBeginnen() override {
+    Zeilen.push_back("3D");
+    if (BeiDreiD) BeiDreiD();
+    return true;
+  }
+  void Schliessen() override { Zeilen.push_back("Schliessen"); }
+};
+
+class LaufSitzung : public ::testing::Test {
+ protected:
+  LaufSitzung() : alterOrdner_(Datenverzeichnis) {
+    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+    ModellArtenRegistrieren();
+    lauf_.Einstellungen.SystemTempBenutzen = true;
+    lauf_.Einstellungen.SystemTempVerzeichnis = temp_.path().string() + "/";
+    // The session's run object, on the null device and the virtual clock.
+    lauf_.Grafik->Direct3DErzeugen();
+    lauf_.Grafik->Einstellungen->Fenstermodus = true;
+    sitzung.Grafik = std::move(lauf_.Grafik);
+    sitzung.Grafik->Ausgabefenster = {};
+    sitzung.Grafik->NachLaden = [this] { sitzung.ZugUebernehmenBeiStart(); };
+    sitzung.Anzeige = &anzeige;
+    lauf_.Umgebung->Takt = [this] { Takt(); };
+    anzeige.BeiDreiD = [this] { takte_ = 0; };
+  }
+  ~LaufSitzung() override {
+    sitzung.Anzeige = nullptr;
+    Datenverzeichnis = alterOrdner_;
+  }
+
+  // Every advance of the clock inside the run: counts frames and ends the
+  // phase after `bilderJePhase` of them, or runs what the test put there.
+  void Takt() {
+    TRovu3Grafik& g = *sitzung.Grafik;
+    if (!sitzung.DreiDLaeuft() || g.Steuerung->BeendenAngefordert()) return;
+    zustaendeImLauf.push_back(sitzung.Laufzustand);
+    if (++takte_ == imLauf.first && imLauf.second) {
+      auto tun = std::move(imLauf.second);
+      imLauf.second = nullptr;
+      tun();
+    } else if (takte_ >= bilderJePhase) {
+      g.Steuerung->BeendenAnfordern();
+    }
+  }
+  int32_t Phasen() const { return static_cast<int32_t>(std::count(anzeige.Zeilen.begin(), anzeige.Zeilen.end(), "3D")); }
+
+  testsupport::TempDir temp_;
+  std::string alterOrdner_;
+  testsupport::VirtuellerLauf lauf_;
+  Mitschrift anzeige;
+  TLaufSitzung sitzung;
+  int bilderJePhase = 40;
+  int takte_ = 0;
+  // At the n-th clock advance inside a phase, once.
+  std::pair<int, std::function<void()>> imLauf;
+  std::vector<uint8_t> zustaendeImLauf;
+};
+
+TEST_F(LaufSitzung, TheRoadOfARunGoesThroughItsStatesWithoutAWindow) {
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+  ASSERT_EQ(sitzung.Fahrplan->Zuege.size(), 6u);
+  EXPECT_EQ(anzeige.Zeilen.front(), std::string("Fahrplan ") + kDemoFahrplan);
+
+  // Start is for state 2 only; a group node takes a choice back.
+  TZug* rb = sitzung.Fahrplan->ZugSuchenNachNummer("2701");
+  ASSERT_NE(rb, nullptr);
+  sitzung.ZugWaehlen(rb);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandZugGewaehlt);
+  EXPECT_TRUE(std::filesystem::exists(temp_ / "zug.htm"));
+  EXPECT_EQ(anzeige.Zeilen.back(), "Seite zug.htm");
+  sitzung.ZugWaehlen(nullptr);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+  sitzung.ZugWaehlen(rb);
+
+  sitzung.SimulationStarten();
+  EXPECT_EQ(Phasen(), 1);
+  ASSERT_FALSE(zustaendeImLauf.empty());
+  EXPECT_EQ(zustaendeImLauf.front(), LaufzustandLaeuft);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  EXPECT_TRUE(sitzung.StreckeGeladen);
+  // Each module was shown loading, then loaded.
+  const std::vector<int32_t> module = anzeige.Module;
+  ASSERT_EQ(module.size(), 2u * static_cast<size_t>(sitzung.Fahrplan->ModulAnzahl()));
+  for (size_t i = 0; i < module.size(); i += 2) {
+    EXPECT_EQ(module[i] % 10, ModulLaedt);
+    EXPECT_EQ(module[i + 1] % 10, ModulGeladen);
+  }
+  // The player's train drove in the run; in state 4 the choice does nothing.
+  EXPECT_TRUE(rb->Spielerzug);
+  sitzung.ZugWaehlen(nullptr);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+
+  // Continuing ends in state 4 again; the trains go on where they stopped.
+  sitzung.SimulationFortsetzen();
+  EXPECT_EQ(Phasen(), 2);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+
+  // A timetable restart keeps the route: the next start merges no module again.
+  TStrecke* strecke = sitzung.Strecke.get();
+  sitzung.FahrplanNeustarten();
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+  EXPECT_FALSE(sitzung.StreckeGeladen);
+  EXPECT_EQ(sitzung.GewaehlterZug, nullptr);
+  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  anzeige.Module.clear();
+  sitzung.SimulationStarten();
+  EXPECT_EQ(Phasen(), 3);
+  EXPECT_TRUE(anzeige.Module.empty());
+  EXPECT_EQ(sitzung.Strecke.get(), strecke);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  EXPECT_EQ(std::count(anzeige.Zeilen.begin(), anzeige.Zeilen.end(), "Schliessen"), 0);
+}
+
+// A network client's train start arrives inside a frame: the frame still
+// steps the trains that loading a timetable frees, so the phase ends first
+// and the command is carried out after it, once.
+TEST_F(LaufSitzung, ATrainStartSentDuringARunWaitsForThePhaseToEnd) {
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2803"));
+  TZug* alterZug = sitzung.GewaehlterZug;
+  ASSERT_NE(alterZug, nullptr);
+  imLauf = {5, [this] {
+              sitzung.ZugdateiStarten(kRB);
+              // Nothing was freed under the running frame.
+              EXPECT_EQ(sitzung.GewaehlterZug, sitzung.Grafik->Steuerung->Spielerzug());
+              EXPECT_EQ(sitzung.Laufzustand, LaufzustandLaeuft);
+            }};
+  sitzung.SimulationStarten();
+  // The first phase ended, the timetable was loaded anew and the second ran with the RB.
+  EXPECT_EQ(Phasen(), 2);
+  ASSERT_NE(sitzung.GewaehlterZug, nullptr);
+  EXPECT_EQ(sitzung.GewaehlterZug->Nummer, "2701");
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  for (uint8_t z : zustaendeImLauf) EXPECT_EQ(z, LaufzustandLaeuft);
+}
+
+TEST_F(LaufSitzung, NetworkCommandsOutsideTheRunActAtOnce) {
+  // A train number that no train has starts the run without a chosen train.
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  sitzung.ZugNachNummerStarten("9999");
+  EXPECT_EQ(Phasen(), 1);
+  EXPECT_EQ(sitzung.GewaehlterZug, nullptr);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  // Only states 1 and 2 take it.
+  sitzung.ZugNachNummerStarten("2701");
+  EXPECT_EQ(Phasen(), 1);
+
+  // A restart during the run reloads the timetable after the phase.
+  sitzung.FahrplanNeustarten();
+  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  imLauf = {3, [this] {
+              sitzung.FahrplanNeustarten();
+              EXPECT_EQ(sitzung.Laufzustand, LaufzustandLaeuft);
+            }};
+  sitzung.SimulationStarten();
+  EXPECT_EQ(Phasen(), 2);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+  EXPECT_EQ(sitzung.GewaehlterZug, nullptr);
+
+  // A train file naming no timetable is reported; a missing one does nothing.
+  testsupport::MeldungsMitschnitt meldungen;
+  const auto ohne = temp_.write("ohne.trn",
+                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Rovu>\n<Info DateiTyp=\"Zug\" "
+                                "Version=\"A.1\" MinVersion=\"A.1\"/>\n<Zug Gattung=\"RB\" Nummer=\"1\"/>\n</Rovu>\n");
+  sitzung.ZugdateiStarten("gibt\\es\\nicht.trn");
+  EXPECT_EQ(meldungen.Anzahl(), 0u);
+  sitzung.ZugdateiStarten(ohne.string());
+  EXPECT_TRUE(meldungen.Enthaelt("Zugdatei " + ohne.string() +
+                                 " enthält keine Information über die zugehörige Fahrplandatei"));
+  EXPECT_EQ(Phasen(), 2);
+}
+
+}  // namespace

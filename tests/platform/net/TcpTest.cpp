@@ -1,0 +1,121 @@
+// TCP over loopback: the server runs each connection in its own thread,
+// binds only what it is given, limits the connections it takes, and stops
+// while its peers stall in the middle of a read or a write.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/net/Stream.h"
+#include "platform/net/Tcp.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::net::TcpServer;
+using platform::net::TcpStream;
+
+template <class F>
+bool Warten(F bedingung, std::chrono::milliseconds grenze = 5000ms) {
+  const auto ende = std::chrono::steady_clock::now() + grenze;
+  while (!bedingung()) {
+    if (std::chrono::steady_clock::now() > ende) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+TEST(Tcp, AConnectionEchoesInItsOwnThreadAndEndsWhenThePeerCloses) {
+  TcpServer server;
+  std::atomic<int> beendet{0};
+  std::string fehler;
+  ASSERT_TRUE(server.start({"127.0.0.1"}, 0, [&](const std::shared_ptr<TcpStream>& s) {
+    uint8_t b[4];
+    while (s->readExact(b, sizeof b)) s->writeAll(b, sizeof b);
+    ++beendet;
+  }, fehler)) << fehler;
+  ASSERT_NE(server.port(), 0);
+  auto client = TcpStream::connect("127.0.0.1", server.port(), fehler);
+  ASSERT_TRUE(client) << fehler;
+  const uint8_t gesendet[4] = {1, 2, 3, 0xFF};
+  uint8_t zurueck[4] = {};
+  ASSERT_TRUE(client->writeAll(gesendet, 4));
+  ASSERT_TRUE(client->readExact(zurueck, 4));
+  EXPECT_EQ(std::vector<uint8_t>(zurueck, zurueck + 4), std::vector<uint8_t>(gesendet, gesendet + 4));
+  client.reset();
+  EXPECT_TRUE(Warten([&] { return beendet == 1; }));
+  EXPECT_TRUE(Warten([&] { return server.connectionCount() == 0; }));
+}
+
+TEST(Tcp, StoppingReleasesConnectionsBlockedInReadsAndWrites) {
+  TcpServer server;
+  std::string fehler;
+  std::atomic<int> laufend{0};
+  ASSERT_TRUE(server.start({"127.0.0.1"}, 0, [&](const std::shared_ptr<TcpStream>& s) {
+    ++laufend;
+    uint8_t b;
+    if (s->readExact(&b, 1) && b == 'w') {
+      // The peer never reads: this write blocks once the socket buffers are full.
+      std::vector<uint8_t> viel(1 << 20, 0x55);
+      while (s->writeAll(viel.data(), viel.size())) {
+      }
+    } else {
+      s->readExact(&b, 1);
+    }
+  }, fehler)) << fehler;
+  auto leser = TcpStream::connect("127.0.0.1", server.port(), fehler);
+  auto nichtLeser = TcpStream::connect("127.0.0.1", server.port(), fehler);
+  ASSERT_TRUE(leser && nichtLeser);
+  ASSERT_TRUE(nichtLeser->writeAll("w", 1));
+  ASSERT_TRUE(Warten([&] { return laufend == 2; }));
+  std::this_thread::sleep_for(50ms);
+  const auto anfang = std::chrono::steady_clock::now();
+  server.stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - anfang, 2s);
+  EXPECT_FALSE(server.active());
+  EXPECT_EQ(server.connectionCount(), 0u);
+}
+
+TEST(Tcp, ConnectionsBeyondTheLimitAreClosedAndBadAddressesRefuseTheStart) {
+  TcpServer server;
+  server.setMaxConnections(2);
+  std::string fehler;
+  ASSERT_TRUE(server.start({"127.0.0.1"}, 0, [](const std::shared_ptr<TcpStream>& s) {
+    uint8_t b;
+    s->readExact(&b, 1);
+  }, fehler));
+  std::vector<std::unique_ptr<TcpStream>> clients;
+  for (int i = 0; i < 3; ++i) clients.push_back(TcpStream::connect("127.0.0.1", server.port(), fehler));
+  ASSERT_TRUE(Warten([&] { return server.refusedConnections() == 1; }));
+  EXPECT_EQ(server.connectionCount(), 2u);
+  // The refused one reads the end of its stream.
+  uint8_t b;
+  EXPECT_FALSE(clients[2]->readExact(&b, 1));
+  server.stop();
+
+  TcpServer zweiter;
+  EXPECT_FALSE(zweiter.start({"127.0.0.1", "kein.ort"}, 0, [](const auto&) {}, fehler));
+  EXPECT_NE(fehler.find("kein.ort"), std::string::npos);
+  EXPECT_FALSE(zweiter.active());
+  // The loopback address is always among the local ones.
+  const auto adressen = platform::net::localAddresses();
+  EXPECT_NE(std::find(adressen.begin(), adressen.end(), "127.0.0.1"), adressen.end());
+}
+
+TEST(Tcp, AMemoryStreamReadsExactlyAndStopsAtItsEnd) {
+  platform::net::MemoryStream s({1, 2, 3});
+  uint8_t b[2];
+  EXPECT_TRUE(s.readExact(b, 2));
+  EXPECT_FALSE(s.readExact(b, 2));
+  EXPECT_FALSE(s.readExact(b, 1));
+  s.outputLimit = 3;
+  EXPECT_TRUE(s.writeAll("ab", 2));
+  EXPECT_FALSE(s.writeAll("cd", 2));
+  s.shutdown();
+  EXPECT_FALSE(s.writeAll("e", 1));
+}
+
+}  // namespace
