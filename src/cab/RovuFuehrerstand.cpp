@@ -169,10 +169,7 @@ void TFuehrerstand::ZugdatenSetzen(const std::string& zugart, const TIndusiLZBPa
     if (auto* z = dynamic_cast<TZugsicherungBasis*>(f.get())) {
       z->ZugdatenSetzen(zugart, daten, schreiber, vorschau, spAnfang, spieler);
     }
-    if (auto* tg = dynamic_cast<TTrainguard*>(f.get())) {
-      tg->VorschauSetzen(vorschau);
-      tg->ZuglaengeSetzen(laenge);
-    }
+    if (auto* tg = dynamic_cast<TTrainguard*>(f.get())) tg->ZuglaengeSetzen(laenge);
   }
 }
 

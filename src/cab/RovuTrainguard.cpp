@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint8_t kGruppeZugsicherung = 15;
 constexpr uint8_t kPZBFreiDown = 49;
 constexpr int32_t kEreignisAuto = 3050, kEreignisCTC = 3051, kEreignisITC = 3052, kEreignisBalise = 3053;
 
@@ -32,8 +31,6 @@ std::string Gerundet(float wert) { return std::to_string(RundenGanz64(static_cas
 
 TTrainguard::TTrainguard() {
   Name = "Trainguard";
-  Tastaturzuordnung = kGruppeZugsicherung;
-  Bildindex = 8;
 }
 TTrainguard::~TTrainguard() = default;
 
@@ -58,10 +55,6 @@ bool TTrainguard::Schreiben(void* daten) {
 
 void TTrainguard::Eingabe(uint8_t, uint8_t, int32_t, uint8_t kommando) {
   if (kommando == kPZBFreiDown && Modus == TrainguardAuto) Quittiert = true;
-}
-
-void TTrainguard::BediendatenSchreiben(TBediendaten& bd) {
-  if (Bremsanforderung != 0) bd.Bremsanforderung = Bremsanforderung;
 }
 
 void TTrainguard::MelderBinden(TInstrument* element) {
@@ -105,9 +98,7 @@ void TTrainguard::EreignisVerarbeiten(const TEreignis& ereignis) {
 }
 
 void TTrainguard::Ueberwachen(TFstSchritt& schritt) {
-  Geschwindigkeit = schritt.Geschwindigkeit;
-  // All protection lamps blink with the simulated clock, half a second on.
-  Blinkphase = RundenGanz64(FstJetzt() * 86400.0 * 1000.0) % 1000 < 500;
+  TZugsicherungBasis::Ueberwachen(schritt);
   if (Quittierzeit > 0) {
     Quittierzeit -= TFahrzeugUmgebung::Framezeit();
     if (Quittierzeit < 0) Quittierzeit = 0;

@@ -5,15 +5,13 @@
 // train's look-ahead along braking parabolas of 0.5 m/s², shows target
 // speed, permitted speed and target distance on the cab's instruments, and
 // demands braking while the train runs faster than the permitted speed.
-//
-// It carries the few things every train-protection function keeps (the
-// speed of the step, the blink phase, the look-ahead, the braking demand)
-// itself, under the names the train-protection functions use.
+// The train-protection base keeps the step's speed, the blink phase, the
+// look-ahead and the braking demand.
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "cab/RovuFstFunktionalitaetBasis.h"
+#include "cab/RovuZugsicherungBasis.h"
 
 class TInstrument;
 class TMelderDX;
@@ -29,7 +27,7 @@ struct TTrainguardZiel {
   float SollGeschw = -1;
 };
 
-class TTrainguard : public TFstFunktionBasis {
+class TTrainguard : public TZugsicherungBasis {
  public:
   TTrainguard();
   ~TTrainguard() override;
@@ -38,14 +36,9 @@ class TTrainguard : public TFstFunktionBasis {
   bool Lesen(const TParse& item, void* daten) override;
   bool Schreiben(void* daten) override;
 
-  // Supervised every step, never rendered.
-  void Render() override {}
-  void SchrittBerechnen(TFstSchritt& schritt) override { Ueberwachen(schritt); }
   void MelderEreignis(TInstrument*, bool, bool) override {}
   // The PZB "Frei" key, whatever its group, acknowledges the automatic mode.
   void Eingabe(uint8_t gruppe, uint8_t aktion, int32_t wert, uint8_t kommando) override;
-  // The protection's braking demand.
-  void BediendatenSchreiben(TBediendaten& bd) override;
   // The mode lamp must be an indicator; the instruments may be of any kind,
   // and one element may serve under several names.
   void MelderBinden(TInstrument* element) override;
@@ -53,13 +46,14 @@ class TTrainguard : public TFstFunktionBasis {
   // The mode events and the balise's speed.
   void EreignisVerarbeiten(const TEreignis& ereignis) override;
 
-  // One supervision step: the acknowledgement time runs down, the mode lamp,
-  // the target, the braking demand and the instruments.
-  virtual void Ueberwachen(TFstSchritt& schritt);
+  // It knows no train types.
+  void ZugartenAuflisten(TTextListe&, bool) override {}
+  // One supervision step after the base's: the acknowledgement time runs
+  // down, the mode lamp, the target, the braking demand and the instruments.
+  void Ueberwachen(TFstSchritt& schritt) override;
   // The target from the look-ahead (nothing without one).
   virtual void ZielBerechnen();
   void ZuglaengeSetzen(float laenge) { Zuglaenge = laenge; }
-  void VorschauSetzen(TStreckenvorschau* vorschau) { Vorschau = vorschau; }
 
   // The governing target of a look-ahead for a train of `zuglaenge` metres
   // in `modus` (the balise's speed limiting signals in the ITC mode).
@@ -85,12 +79,6 @@ class TTrainguard : public TFstFunktionBasis {
   std::array<std::string, 5> Namen;
   TMelderDX* Moduslampe = nullptr;
   std::array<TInstrument*, 4> Instrumente{};  // target speed, permitted speed, target distance, its bar
-
-  // What train-protection functions keep.
-  float Geschwindigkeit = 0;      // m/s of the last step
-  uint8_t Bremsanforderung = 0;
-  bool Blinkphase = false;        // the first half of the second
-  TStreckenvorschau* Vorschau = nullptr;
 
  private:
   void ModuslampeZeigen(float wert);

@@ -118,7 +118,7 @@ TEST(Trainguard, BrakingIsDemandedAboveThePermittedSpeedOnly) {
   // Without a look-ahead the values stay as they were.
   t.vorschau = Vorschau(33.3f, {{VorschauSignal, 300, 0}});
   t.Schritt(10);
-  t.tg->VorschauSetzen(nullptr);
+  t.tg->Vorschau = nullptr;
   EXPECT_EQ(t.Schritt(20), 1);
   EXPECT_NEAR(t.tg->ZielEntfernung, 300, 1e-3);
 }
