@@ -73,7 +73,7 @@ case "$NAME" in
       # The cab pictures' digital displays draw with the 3D font.
       DRIVER=tools/fuzz/FuehrerstandFuzz.cpp
       SOURCES+=(src/cab/*.cpp src/engine3d/Rovu3DFont*.cpp src/platform/text/*.cpp src/platform/gfx/NullDevice.cpp)
-      # Train protection takes the train data and writes into the speed recorder.
+      # Train protection takes the train data; it and the vigilance devices write into the speed recorder.
       SOURCES+=(src/run/Zugsicherungsparameter.cpp src/run/Fahrtenschreiber.cpp src/run/FahrtenschreiberAufbereiten.cpp)
     fi
     MIT_FAHRZEUG=1

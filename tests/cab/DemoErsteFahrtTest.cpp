@@ -12,6 +12,7 @@
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
+#include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "cab/RovuFuehrerstand.h"
 #include "cab/RovuPZB_IndusiBasis.h"
@@ -109,6 +110,12 @@ TEST_F(DemoErsteFahrt, EveryKeyTheReadmeNamesActsInTheDemoCab) {
     return std::to_string(st.Ansichtsart()) + (st.Ansichtsart() == AnsichtAussen ? "/" + std::to_string(st.Kameraart) : "");
   };
   const auto grafik = [](TDemoLauf& l) { return l.Fuehrerstand()->AktuelleGrafik->GrafikName; };
+  const auto tuerseite = [](TDemoLauf& l) {
+    for (const auto& f : l.Fuehrerstand()->Funktionen) {
+      if (auto* t = dynamic_cast<TFstFunktionTuerSystem2seitig*>(f.get())) return std::to_string(t->Seitenwahl);
+    }
+    return std::string("keine Türen");
+  };
   // The Indusi's keys held: Wachsam, Frei, Befehl as three digits.
   const auto indusi = [](TDemoLauf& l) {
     for (const auto& f : l.Fuehrerstand()->Funktionen) {
@@ -154,6 +161,12 @@ TEST_F(DemoErsteFahrt, EveryKeyTheReadmeNamesActsInTheDemoCab) {
       {"F2: weiter", 0, Taste::F2, pause, "", laeuft},
       {"F4: Zeitsprung ein", 0, Taste::F1 + 3, zeitsprung, "", "1"},
       {"F4: Zeitsprung aus", 0, Taste::F1 + 3, zeitsprung, "", "0"},
+      {"Leertaste: Sifa, solange gedrückt", 57, 0, stellung("Zeit-Weg-Sifa"), "1", "0"},
+      {"Einfg: Türen links", 210, 0, tuerseite, "", "1"},
+      {"Einfg: Türen beide", 210, 0, tuerseite, "", "3"},
+      {"Entf: Türen links", 211, 0, tuerseite, "", "1"},
+      {"Entf: keine Türseite", 211, 0, tuerseite, "", "0"},
+      {"Eingabe: Türtaster, solange gedrückt", 28, 0, stellung("Türsystem SST"), "1", "0"},
       {"Esc: Fahrt beenden", 0, Taste::Esc, ende, "", "1"},
   };
   TDemoLauf lauf("Fahrplaene\\Demo\\Demo\\RB2701.trn");
