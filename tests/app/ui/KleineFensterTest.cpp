@@ -150,6 +150,20 @@ TEST_F(Streckenplan, TheOverviewFitsTheRouteAndZoomingInAndOutReturnsTheBounds) 
   EXPECT_GT(schwarz, 100);
   fenster.Bild.save(QString::fromStdString(testsupport::Artefakt("streckenplan_ganz.png").string()));
 
+  // A resized window draws at its new size and keeps the box, widened to the new shape.
+  fenster.resize(500, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(fenster.Bild.size(), Flaeche().size());
+  const std::array<double, 4> hoch = fenster.Grenzen();
+  EXPECT_LE(hoch[0], ganz[0] + 1e-3);
+  EXPECT_GE(hoch[1], ganz[1] - 1e-3);
+  EXPECT_LE(hoch[2], ganz[2] + 1e-3);
+  EXPECT_GE(hoch[3], ganz[3] - 1e-3);
+  fenster.resize(700, 600);
+  QApplication::processEvents();
+  Klicken("ButtonGlobalansicht");
+  ASSERT_EQ(fenster.Grenzen(), ganz);
+
   for (const int schritte : {1, 3}) {
     SCOPED_TRACE(schritte);
     for (int i = 0; i < schritte; ++i) Rad(1);
