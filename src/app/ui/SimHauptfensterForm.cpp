@@ -94,6 +94,8 @@ TFormSimHauptfenster::~TFormSimHauptfenster() {
   StartSchritt("TFormSimHauptfenster.FormDestroy");
   if (!geschlossen_) FormClose();
   FahrplanFreigebenGlobal();
+  // The help window belongs to this window: the manual opens no longer here.
+  HandbuchFensterSetzen({});
   Sitzung.Anzeige = nullptr;
   RecentListe.reset();
 }
