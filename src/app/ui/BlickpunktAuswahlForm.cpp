@@ -29,8 +29,9 @@ TFormBlickpunktAuswahl::TFormBlickpunktAuswahl(QWidget* eltern) : QDialog(eltern
   connect(TreeViewBlickpunkte, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* k) {
     if (Standort(k)) accept();
   });
-  resize(360, 420);
   FormularSkalieren(this, 0);
+  // A size to start with; the contents alone would make it small.
+  resize(360, 420);
 }
 
 void TFormBlickpunktAuswahl::StandorteHinzufuegen(const std::string& modul,

@@ -71,8 +71,9 @@ TFormFehlersuche::TFormFehlersuche(QWidget* eltern) : QDialog(eltern) {
   fuss->addWidget(schliessen);
   layout->addLayout(fuss);
   connect(schliessen, &QPushButton::clicked, this, &QDialog::accept);
-  resize(640, 520);
   FormularSkalieren(this, 3);
+  // A size to start with; the contents alone would make it small.
+  resize(640, 520);
 }
 
 QString TFormFehlersuche::PhysikZeile(int n) {

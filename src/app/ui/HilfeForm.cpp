@@ -30,8 +30,9 @@ TFormHilfe::TFormHilfe(QWidget* eltern) : QWidget(eltern, Qt::Window) {
   fuss->addSpacing(4);
   layout->addLayout(fuss);
   connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
-  resize(720, 820);
   FormularSkalieren(this, 0);
+  // A size to start with; the contents alone would make it small.
+  resize(720, 820);
 }
 
 void TFormHilfe::HilfedateiLaden(const std::string& pfad) {

@@ -53,8 +53,9 @@ TFormObjektBaum::TFormObjektBaum(QWidget* eltern) : QDialog(eltern) {
                             QStringLiteral("Datei %1 konnte nicht geschrieben werden").arg(dialog.FileName));
   });
   FilterBerechnen();
-  resize(560, 560);
   FormularSkalieren(this, 3);
+  // A size to start with; the contents alone would make it small.
+  resize(560, 560);
 }
 
 void TFormObjektBaum::FilterBerechnen() {

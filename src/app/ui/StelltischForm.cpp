@@ -72,8 +72,9 @@ TFormStelltisch::TFormStelltisch(QWidget* eltern) : QWidget(eltern, Qt::Window) 
   connect(ListBoxReg, &QListWidget::itemClicked, this, [this] { RegisterZeigen(); });
   connect(ButtonStellen, &QPushButton::clicked, this, [this] { FahrstrasseBedienen(1); });
   connect(ButtonAufloesen, &QPushButton::clicked, this, [this] { FahrstrasseBedienen(0); });
-  resize(640, 480);
   FormularSkalieren(this, 0);
+  // A size to start with; the contents alone would make it small.
+  resize(640, 480);
 }
 
 void TFormStelltisch::showEvent(QShowEvent* e) {

@@ -109,8 +109,9 @@ TFormStreckenplan2D::TFormStreckenplan2D(QWidget* eltern) : QWidget(eltern, Qt::
   });
   for (TLabeledEditVk* e : {LabeledEditVkxMin, LabeledEditVkxMax, LabeledEditVkyMin, LabeledEditVkyMax})
     ZahlZeigen(e, 0);
-  resize(640, 560);
   FormularSkalieren(this, 0);
+  // A size to start with; the contents alone would make it small.
+  resize(640, 560);
   Bild = QImage(LabelPaintVkGrafik->size(), QImage::Format_ARGB32);
   Bild.fill(Qt::white);
 }

@@ -46,8 +46,9 @@ TFormZugauswahl::TFormZugauswahl(QWidget* eltern) : QDialog(eltern) {
   connect(TreeViewZugauswahl, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* k) {
     if (TFahrplanBaumAnsicht::Daten(k)) accept();
   });
-  resize(420, 460);
   FormularSkalieren(this, 0);
+  // A size to start with; the contents alone would make it small.
+  resize(420, 460);
 }
 
 TZug* TFormZugauswahl::GewaehlterZug() const {

@@ -32,6 +32,8 @@
 #include "app/ui/FehlersucheForm.h"
 #include "app/ui/SimHauptfensterForm.h"
 #include "app/ui/StelltischForm.h"
+#include "app/ui/Streckenplan2DForm.h"
+#include "app/ui/StreckenplanZeichnen.h"
 #include "app/ui/ZugauswahlForm.h"
 #include "cab/RovuFuehrerstand.h"
 #include "engine3d/Rovu3DKamera.h"
@@ -48,6 +50,7 @@
 #include "run/ui/BefehlForm.h"
 #include "run/ui/Rovu3DFenster.h"
 #include "run/ui/ZugdatenForm.h"
+#include "track/Rovu3GleisPosition.h"
 #include "track/Rovu3Strecke.h"
 #include "track/Streckenvorschau.h"
 #include "vehicle/RovuFahrzeug.h"
@@ -716,7 +719,7 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
   };
   QImage fuehrerstand, bahnhof, strecke;
   TZug* vt = nullptr;
-  bool gruppeOhneWirkung = false, diagnoseGefuellt = false;
+  bool gruppeOhneWirkung = false, diagnoseGefuellt = false, planZeigtZug = false;
   int stellwerke = 0;
   testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
   BisImFuehrerstand(ablauf, *rb)
@@ -758,6 +761,19 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
         fenster->Aktion("Action_Navigation_ZugUebernehmen")->trigger();
         gruppeOhneWirkung = Steuerung().Spielerzug() == vt;
       })
+      // The track plan shows the player's train where it is.
+      .Nach("Streckenplan", 0.5, [&] {
+        fenster->Aktion("Action_Navigation_Streckenplan")->trigger();
+        const TFormStreckenplan2D& plan = *fenster->Streckenplan;
+        const TStreckenplanAnsicht& a = plan.AnsichtKopie;
+        const platform::gfx::Vector3 kopf = vt->Spitze->Punkt;
+        const double w = plan.Bild.width(), h = plan.Bild.height();
+        const QPoint p(static_cast<int>((kopf.x - a.xMin) / (a.xMax - a.xMin) * w),
+                       static_cast<int>(h - (kopf.y - a.yMin) / (a.yMax - a.yMin) * h));
+        planZeigtZug = plan.isVisible() && plan.Bild.rect().contains(p) && plan.Bild.pixel(p) == PlanFarbeSpieler;
+        plan.Bild.save(QString::fromStdString(testsupport::Artefakt("kleine_fenster_streckenplan.png").string()));
+        fenster->Streckenplan->hide();
+      })
       .Nach("Diagnose", 0.5, [&] {
         QTimer::singleShot(50, [&] {
           for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -786,6 +802,7 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
   EXPECT_GT(unterschied(bahnhof, strecke), 0.3);
   EXPECT_TRUE(gruppeOhneWirkung);
   EXPECT_TRUE(diagnoseGefuellt);
+  EXPECT_TRUE(planZeigtZug);
   EXPECT_GT(stellwerke, 0);
   // The route is freed with the next timetable: the viewpoints go with it.
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
