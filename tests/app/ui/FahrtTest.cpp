@@ -719,6 +719,7 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
   };
   QImage fuehrerstand, bahnhof, strecke;
   TZug* vt = nullptr;
+  TZug* spaeter = nullptr;
   bool gruppeOhneWirkung = false, diagnoseGefuellt = false, planZeigtZug = false;
   int stellwerke = 0;
   testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
@@ -744,9 +745,8 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
         vt = fenster->Sitzung.Fahrplan->ZugSuchenNachNummer("2803");
         QTimer::singleShot(50, [&] {
           const auto treffer = zugauswahl->TreeViewZugauswahl->findItems(QStringLiteral("VT 2803"),
-                                                                          Qt::MatchStartsWith | Qt::MatchRecursive);
-          ASSERT_FALSE(treffer.isEmpty());
-          zugauswahl->TreeViewZugauswahl->setCurrentItem(treffer.front());
+                                                                          Qt::MatchContains | Qt::MatchRecursive);
+          if (!treffer.isEmpty()) zugauswahl->TreeViewZugauswahl->setCurrentItem(treffer.front());
           okKlicken(zugauswahl.get());
         });
         fenster->Aktion("Action_Navigation_ZugUebernehmen")->trigger();
@@ -760,6 +760,23 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
         });
         fenster->Aktion("Action_Navigation_ZugUebernehmen")->trigger();
         gruppeOhneWirkung = Steuerung().Spielerzug() == vt;
+      })
+      // "Zug löschen" ends the run of the selected train.
+      .Nach("Löschen", 0.5, [&] {
+        spaeter = fenster->Sitzung.Fahrplan->ZugSuchenNachNummer("2705");
+        QTimer::singleShot(50, [&] {
+          // A train not yet in the simulation shows its time to go before its name.
+          const auto treffer = zugauswahl->TreeViewZugauswahl->findItems(QStringLiteral("RB 2705"),
+                                                                          Qt::MatchContains | Qt::MatchRecursive);
+          if (treffer.isEmpty()) {
+            ADD_FAILURE() << "RB 2705 is not in the train selection";
+            zugauswahl->reject();
+            return;
+          }
+          zugauswahl->TreeViewZugauswahl->setCurrentItem(treffer.front());
+          QTest::mouseClick(zugauswahl->ButtonZugLoeschen, Qt::LeftButton);
+        });
+        fenster->Aktion("Action_Navigation_ZugUebernehmen")->trigger();
       })
       // The track plan shows the player's train where it is.
       .Nach("Streckenplan", 0.5, [&] {
@@ -801,6 +818,9 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
   EXPECT_GT(unterschied(fuehrerstand, bahnhof), 0.3);
   EXPECT_GT(unterschied(bahnhof, strecke), 0.3);
   EXPECT_TRUE(gruppeOhneWirkung);
+  ASSERT_NE(spaeter, nullptr);
+  EXPECT_TRUE(spaeter->Beendet);
+  EXPECT_EQ(Steuerung().Spielerzug(), vt);
   EXPECT_TRUE(diagnoseGefuellt);
   EXPECT_TRUE(planZeigtZug);
   EXPECT_GT(stellwerke, 0);
