@@ -47,19 +47,20 @@ constexpr std::array kAktionen = {
   THauptfensterAktion{"", "Konfiguration", nullptr, 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Konfig_DLR", "Konfiguration", "DLR-UDP-Client...", 0, ImmerFrei, true, false},
 
-  THauptfensterAktion{"Action_Navigation_ZugUebernehmen", "Navigation", "Anderen Zug übernehmen...", 0, Z3, false, false},
+  THauptfensterAktion{"Action_Navigation_ZugUebernehmen", "Navigation", "Anderen Zug übernehmen...", 0, Z3, false, true},
   THauptfensterAktion{"", "Navigation", nullptr, 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Navigation_Fuehrerstand", "Navigation", "Standort Führerstand", VK_F9, Z3, false, true},
   THauptfensterAktion{"Action_Navigation_AussenVorne", "Navigation", "Standort Zug-Außenansicht vorne", VK_F11, Z3, false, true},
   THauptfensterAktion{"Action_Navigation_AussenHinten", "Navigation", "Standort Zug-Außenansicht hinten", VK_F12, Z3, false, true},
-  THauptfensterAktion{"Action_Navigation_Streckenpunkt", "Navigation", "Standort Streckenpunkt...", VK_F10, Z3, false, false},
+  THauptfensterAktion{"Action_Navigation_Streckenpunkt", "Navigation", "Standort Streckenpunkt...", VK_F10, Z3, false, true},
+  THauptfensterAktion{"Action_Navigation_Streckenplan", "Navigation", "Streckenplan...", 0, Z3 | Z4, false, true},
 
   THauptfensterAktion{"Action_Fahrplan_Neu", "Fahrplanerstellung", "Neuer Fahrplan", 0, Z0 | Z1 | Z2, false, true},
   THauptfensterAktion{"Action_Fahrplan_Editor", "Fahrplanerstellung", "Fahrplan-Editor...", 0, Z0 | Z1 | Z2, false, true},
 
   THauptfensterAktion{"Action_Hilfe_Debug", "Hilfe", "Debug-Fenster...", 0, ImmerFrei, true, false},
   THauptfensterAktion{"Action_Hilfe_Mehrsprachig", "Hilfe", "Mehrsprachig anlegen...", 0, ImmerFrei, true, true},
-  THauptfensterAktion{"Action_Hilfe_Fehlersuche", "Hilfe", "Info und Fehlersuche...", 0, ImmerFrei, false, false},
+  THauptfensterAktion{"Action_Hilfe_Fehlersuche", "Hilfe", "Info und Fehlersuche...", 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Hilfe_1000Hz", "Hilfe/Zugsicherung", "1000 Hz", 0, ImmerFrei, true, true},
   THauptfensterAktion{"Action_Hilfe_500Hz", "Hilfe/Zugsicherung", "500 Hz", 0, ImmerFrei, true, true},
   THauptfensterAktion{"Action_Hilfe_2000Hz", "Hilfe/Zugsicherung", "2000 Hz", 0, ImmerFrei, true, true},
@@ -67,14 +68,14 @@ constexpr std::array kAktionen = {
   THauptfensterAktion{"Action_Hilfe_LZBAnfang", "Hilfe/Zugsicherung", "LZB-Anfang", 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Hilfe_LZBEnde", "Hilfe/Zugsicherung", "LZB-Ende", 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Hilfe_Screenshot", "Hilfe", "Screenshot", 0, ImmerFrei, true, true},
-  THauptfensterAktion{"Action_Hilfe_ObjektBaum", "Hilfe", "Objekt-Baum...", 0, ImmerFrei, true, false},
-  THauptfensterAktion{"Action_Hilfe_Stellwerk", "Hilfe", "Stellwerk-Fenster", 0, Z3, false, false},
+  THauptfensterAktion{"Action_Hilfe_ObjektBaum", "Hilfe", "Objekt-Baum...", 0, ImmerFrei, true, true},
+  THauptfensterAktion{"Action_Hilfe_Stellwerk", "Hilfe", "Stellwerk-Fenster", 0, Z3, false, true},
   THauptfensterAktion{"", "Hilfe", nullptr, 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Hilfe_Dokumentation", "Hilfe", "Dokumentation...", 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Hilfe_Meldungsfenster", "Hilfe", "Meldungsfenster anzeigen", 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Hilfe_Ergebnis", "Hilfe", "Ergebnis-Fenster...", 0, ImmerFrei, false, true},
   THauptfensterAktion{"", "Hilfe", nullptr, 0, ImmerFrei, false, true},
-  THauptfensterAktion{"Action_Hilfe_Info", "Hilfe", "Info...", 0, ImmerFrei, false, false},
+  THauptfensterAktion{"Action_Hilfe_Info", "Hilfe", "Info...", 0, ImmerFrei, false, true},
 };
 // clang-format on
 

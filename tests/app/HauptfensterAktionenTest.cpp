@@ -45,10 +45,14 @@ TEST(HauptfensterAktionen, RunStatesEnableTheCommandsOfTheirState) {
       {"Action_Simulation_Beenden", "01234"},
       {"Action_Fahrplan_Editor", "012--"},
       {"Action_Fahrplan_Neu", "012--"},
-      // Their windows are not part of the program yet: never enabled.
-      {"Action_Navigation_ZugUebernehmen", "-----"},
-      {"Action_Navigation_Streckenpunkt", "-----"},
-      {"Action_Hilfe_Stellwerk", "-----"},
+      {"Action_Navigation_ZugUebernehmen", "---3-"},
+      {"Action_Navigation_Streckenpunkt", "---3-"},
+      {"Action_Hilfe_Stellwerk", "---3-"},
+      // The plan shows the loaded route, also after the run.
+      {"Action_Navigation_Streckenplan", "---34"},
+      {"Action_Hilfe_Info", "01234"},
+      {"Action_Hilfe_Fehlersuche", "01234"},
+      {"Action_Hilfe_ObjektBaum", "01234"},
       // Acts on the player's train when there is one.
       {"Action_Hilfe_LZBEnde", "01234"},
   };

@@ -148,6 +148,13 @@ void TFormSimHauptfenster::AktionenVerbinden() {
   bei("Action_Hilfe_Dokumentation", [] { HandbuchOeffnen(); });
   bei("Action_Hilfe_Meldungsfenster", [this] { TBXToolWindowMeldungen->show(); });
   bei("Action_Hilfe_Ergebnis", [this] { Ergebnisfenster(); });
+  bei("Action_Navigation_ZugUebernehmen", [this] { ZugUebernehmenZeigen(); });
+  bei("Action_Navigation_Streckenpunkt", [this] { StreckenpunktZeigen(); });
+  bei("Action_Navigation_Streckenplan", [this] { StreckenplanZeigen(); });
+  bei("Action_Hilfe_Stellwerk", [this] { StelltischZeigen(); });
+  bei("Action_Hilfe_ObjektBaum", [this] { ObjektBaumZeigen(); });
+  bei("Action_Hilfe_Info", [this] { InfoZeigen(); });
+  bei("Action_Hilfe_Fehlersuche", [this] { FehlersucheZeigen(); });
 
   connect(WebBrowserInfo, &QTextBrowser::anchorClicked, this, [this](const QUrl& ziel) {
     const QString text = ziel.isLocalFile() ? ziel.toLocalFile() : ziel.toString();

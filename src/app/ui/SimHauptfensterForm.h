@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/HauptfensterAktionen.h"
 #include "app/LaufSitzung.h"
@@ -28,6 +29,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TFileLabel;
 class TFormBefehl;
+class TFormBlickpunktAuswahl;
+class TFormStelltisch;
+class TFormStreckenplan2D;
+class TFormZugauswahl;
 class TFormEingabegeraete;
 class TFormRovuNetzwerk;
 class TFormZugdaten;
@@ -54,6 +59,9 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
 
   // The windows the program body creates after this one; each may be absent.
   void FensterSetzen(TFormEingabegeraete* eingabegeraete, TFormBefehl* befehl);
+  // The small windows the program body creates after this one; each may be absent.
+  void KleineFensterSetzen(TFormBlickpunktAuswahl* blickpunkte, TFormZugauswahl* zugauswahl,
+                           TFormStelltisch* stelltisch);
   // The train-data window: its keyboard comes back here.
   void ZugdatenfensterSetzen(TFormZugdaten* fenster);
   // Shows the train-data window when hidden, hides it when shown.
@@ -77,6 +85,18 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   void Schliessen() override;
   void NetzwerkTimer(bool an) override;
   void FahrtErgebnisZeigen(TZug& zug) override;
+  void StandorteHinzufuegen(const std::string& modul, const std::vector<const TStandort*>& standorte) override;
+  void StandorteLeeren() override;
+  const TStandort* GewaehlterStandort() const override;
+
+  // The commands that open the small windows.
+  void ZugUebernehmenZeigen();
+  void StreckenpunktZeigen();
+  void StelltischZeigen();
+  void ObjektBaumZeigen();
+  void InfoZeigen();
+  void FehlersucheZeigen();
+  void StreckenplanZeigen();
 
   QWidget* Ausgabefenster() const { return Ausgabefensterhandle; }
   void MenueUmschalten();
@@ -138,6 +158,11 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   TFormBefehl* Befehlsfenster = nullptr;
   TFormZugdaten* Zugdatenfenster = nullptr;
   TFormRovuNetzwerk* Netzwerkfenster = nullptr;
+  TFormBlickpunktAuswahl* Blickpunktauswahl = nullptr;
+  TFormZugauswahl* Zugauswahl = nullptr;
+  TFormStelltisch* Stelltisch = nullptr;
+  // The track plan, made on first use.
+  TFormStreckenplan2D* Streckenplan = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -14,6 +14,7 @@
 #include "app/Datenordner.h"
 #include "app/ui/FahrplanBaumAnsicht.h"
 #include "app/ui/SimHauptfensterForm.h"
+#include "app/ui/ZugauswahlForm.h"
 #include "foundation/RecentListe.h"
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -59,7 +60,10 @@ void TFormSimHauptfenster::ZugbaeumeFuellen() {
   const QSignalBlocker sperre(TreeViewZugauswahl);
   TFahrplanBaumAnsicht baum(*TreeViewZugauswahl);
   Sitzung.Fahrplan->ZugbaumFuellen(0, baum);
-  // The train-selection dialog's tree comes with that dialog.
+  if (Zugauswahl) {
+    TFahrplanBaumAnsicht dialogBaum(*Zugauswahl->TreeViewZugauswahl);
+    Sitzung.Fahrplan->ZugbaumFuellen(1, dialogBaum);
+  }
 }
 
 void TFormSimHauptfenster::ZugbaumGewaehlt() {
