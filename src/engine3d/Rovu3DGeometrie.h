@@ -66,7 +66,7 @@ void VersatzPunkt(const TVektor& a, const TVektor& b, float s, float d, float& w
 bool RandKante(uint16_t a, uint16_t b, const TRovu3DIndexArray& indizes);
 // The first triangle holding the edge b->a in its winding, rotated to start
 // at b, and the index position of b.
-bool DreieckMitKante(uint16_t a, uint16_t b, const TRovu3DIndexArray& indizes, int32_t ecken[3], uint16_t& position);
+bool DreieckMitKante(uint16_t a, uint16_t b, const TRovu3DIndexArray& indizes, int32_t ecken[3], uint32_t& position);
 // Every triangle around k rotated to start at k, except the one whose other
 // corners are r1 and r2.
 void DreieckeAnVertex(uint16_t k, uint16_t r1, uint16_t r2, const TRovu3DIndexArray& indizes,
