@@ -4,6 +4,7 @@
 // object, and writing the record back. Files of version "A.0" store other
 // axes and older names; they are read and always written in the current form.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -89,6 +90,38 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   bool HatInhalt() override;
   // parameter: start triangle, metres per texture repeat, mode, coordinate set.
   void TexturKoordinatenBerechnen(int32_t subset, const std::vector<float>& parameter) override;
+
+  // --- geometry edits of an editing host -------------------------------------
+  // Each works on the shared record, marks the object changed and rebuilds
+  // the subsets it touched. Marked triangles are the subsets' Schluessel lists.
+  void VertexVerschieben(const platform::gfx::Vector3& alt, const platform::gfx::Vector3& neu, bool texturBehalten,
+                         const platform::gfx::Matrix& welt) override;
+  void SubsetVerschieben(const platform::gfx::Vector3& vektor, int32_t subset) override;
+  // Shears the world positions by the tangents of the three angles.
+  void SubsetScheren(const platform::gfx::Vector3& winkel, const platform::gfx::Matrix& welt, int32_t subset) override;
+  bool SubsetSchluesselHinzufuegen(int32_t subset, int32_t dreieck) override;
+  // Marks every triangle reached from `dreieck` over shared edges.
+  void DreieckeVerbundenMarkieren(int32_t subset, int32_t dreieck) override;
+  void MarkierteDreieckeVerschieben(const platform::gfx::Vector3& vektor) override;
+  // Moves the marked triangles of all subsets into one new subset that looks
+  // like the last subset with marks.
+  void DreieckeAbtrennen() override;
+  void DreieckeLoeschen() override;
+  void DreieckeUmdrehen() override;
+  void TexturKoordinatenSkalieren(uint8_t modus, int32_t subset, int32_t dreieck, uint8_t saetze, float a,
+                                  float b) override;
+  // Inserts the mark's point into its triangle, or into the edge `Kante` and
+  // the neighbour across it.
+  void DreieckTeilen(const TMarkierungsEintrag& markierung, bool aufKante) override;
+  // Merges subsets that look alike while the sum stays below 4000 vertices.
+  void Zusammenfuehren() override;
+  // Appends a subset (creating the record when there is none) and resets the mark flags.
+  void SubsetHinzufuegen(TRovu3DMesh* mesh, TRovu3DTextur* textur, std::unique_ptr<TRovu3DMaterialLS> info,
+                         TRovu3DTextur* textur2);
+  // Progress of Zusammenfuehren for the host: start (caption, maximum), step, end.
+  std::function<void(const std::string&, int32_t)> FortschrittStart;
+  std::function<void()> FortschrittSchritt;
+  std::function<void()> FortschrittEnde;
 
   // A new record with one holder, named `name` upper-cased, appended to the list set.
   void LS3Anlegen(const std::string& name, TGlobaleListen& listen);
