@@ -115,6 +115,19 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   void DreieckTeilen(const TMarkierungsEintrag& markierung, bool aufKante) override;
   // Merges subsets that look alike while the sum stays below 4000 vertices.
   void Zusammenfuehren() override;
+  // --- closing seams between objects (reference arrays in world coordinates) --
+  void VerticesSammeln(uint8_t ls3Typ, TRovu3DVertexArray& referenz, const platform::gfx::Matrix& welt) override;
+  void RandVerticesSammeln(uint8_t ls3Typ, TRovu3DVertexArray& referenz, const platform::gfx::Matrix& welt) override;
+  void VerticesFangen(uint8_t ls3Typ, const TRovu3DVertexArray& referenz, const platform::gfx::Vector3& toleranz,
+                      const platform::gfx::Matrix& welt) override;
+  void VerticesVerschieben(uint8_t ls3Typ, const TRovu3DVertexArray& referenz, const platform::gfx::Vector3& toleranz,
+                           const platform::gfx::Matrix& welt) override;
+  void VerticesAnpassen(uint8_t ls3Typ, const TRovu3DVertexArray& referenz, const platform::gfx::Vector3& toleranz,
+                        const platform::gfx::Matrix& welt) override;
+  void AnkerpunkteSammeln(std::vector<std::unique_ptr<TAnkerpunktKlasse>>& liste,
+                          const platform::gfx::Matrix& welt) override;
+  bool AnkerpunktHinzufuegen(std::unique_ptr<TAnkerpunktKlasse>& anker) override;
+
   // Appends a subset (creating the record when there is none) and resets the mark flags.
   void SubsetHinzufuegen(TRovu3DMesh* mesh, TRovu3DTextur* textur, std::unique_ptr<TRovu3DMaterialLS> info,
                          TRovu3DTextur* textur2);
