@@ -9,6 +9,7 @@
 #include <string>
 
 #include "models/Rovu3DRovuLS3DateiBasis.h"
+#include "models/RovuOberbauKategorie.h"
 
 class TLsbLeser;
 class TLsbSchreiber;
@@ -127,6 +128,11 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   void AnkerpunkteSammeln(std::vector<std::unique_ptr<TAnkerpunktKlasse>>& liste,
                           const platform::gfx::Matrix& welt) override;
   bool AnkerpunktHinzufuegen(std::unique_ptr<TAnkerpunktKlasse>& anker) override;
+
+  // Turns the flat rail bands (kinds 16 and 17) into textured rails with
+  // flanks, after the host's category "Default" or the built-in one.
+  void OberbauErzeugen() override;
+  const TOberbauKategorien* OberbauKategorien = nullptr;
 
   // Appends a subset (creating the record when there is none) and resets the mark flags.
   void SubsetHinzufuegen(TRovu3DMesh* mesh, TRovu3DTextur* textur, std::unique_ptr<TRovu3DMaterialLS> info,
