@@ -97,6 +97,8 @@ class TRovuD3DEinstellungen {
   bool FahrtAusgewertet = false;
   // Not 0: the editors write the texts of marker-flag anchor points into the view.
   uint8_t AnkerpunktTexte = 0;
+  // The editors draw a highlighted triangle as wireframe.
+  bool Drahtgitter = false;
 
  private:
   mutable std::mutex gruppenSperre_;

@@ -134,6 +134,25 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   void OberbauErzeugen() override;
   const TOberbauKategorien* OberbauKategorien = nullptr;
 
+  // --- the property dialog and the editor overlays -----------------------------
+  // Through the registered user interface; 2 when there is none.
+  int32_t EigenschaftenAnzeigen(int32_t subset, const std::vector<TRovu3DObjekt*>& objekte, bool nurLesen) override;
+  const TVerknuepfungsListe* Verknuepfungen() override;
+  // Copies every subset of `andere`, placed by scale, position and angles
+  // (a scale of 0 counts as 1), into this file.
+  void Einbinden(TRovu3DRovuLS3Datei* andere, const platform::gfx::Vector3& position,
+                 const platform::gfx::Vector3& skalierung, const platform::gfx::Vector3& winkel);
+  // Appends an empty mesh or link animation (number 0, row index -1).
+  void AnimationNeu(bool verknuepfung);
+  void AnimationLoeschen(bool verknuepfung, int32_t index);
+  // Writes vertex numbers on the central object's drawing canvas: of every
+  // marked subset (subset -1) or of the corners of one triangle.
+  void VertexNummernZeichnen(const platform::gfx::Matrix& welt, int32_t subset, int32_t dreieck) override;
+  // The descriptions of the marker-flag anchor points, when the options ask for them.
+  void AnkerpunktTexteZeichnen(const TRovuD3DEinstellungen* optionen, const platform::gfx::Matrix& welt) override;
+  // Draws one triangle highlighted (wireframe when the options say so); 0.
+  int32_t DreieckZeichnen(int32_t subset, int32_t dreieck) override;
+
   // Appends a subset (creating the record when there is none) and resets the mark flags.
   void SubsetHinzufuegen(TRovu3DMesh* mesh, TRovu3DTextur* textur, std::unique_ptr<TRovu3DMaterialLS> info,
                          TRovu3DTextur* textur2);

@@ -23,13 +23,16 @@ inline void SubsetAnlegen(TRovu3DRovuLS3Datei& objekt, TGlobaleListen& listen, c
                           const TRovu3DIndexArray& i, uint8_t ls3Typ = 4, uint8_t voreinstellung = 1,
                           uint32_t farbe = 0xFFFFFFFF) {
   if (!objekt.LS3) objekt.LS3Anlegen("Test.ls3", listen);
-  TRovu3DMesh* mesh = listen.Meshes->Anfordern("TEST.LS3%" + std::to_string(objekt.SubsetAnzahl()));
+  // A name of its own, so that no two test objects share a mesh record.
+  static int zaehler = 0;
+  TRovu3DMesh* mesh = listen.Meshes->Anfordern("BAU%" + std::to_string(zaehler++));
   mesh->RenderFlags.TexVoreinstellung = voreinstellung;
   auto info = std::make_unique<TRovu3DMaterialLS>();
   const auto c = FarbeABGRZuColorValue(farbe);
   info->Material = listen.Materials->Hinzufuegen(c, c, {}, {}, 0);
   info->ls3Typ = ls3Typ;
   objekt.SubsetHinzufuegen(mesh, nullptr, std::move(info), nullptr);
+  objekt.SubsetsBenennen();
   objekt.MeshAufbauen(v, i, objekt.SubsetAnzahl() - 1);
 }
 
