@@ -1,0 +1,144 @@
+// The landscape editor as a user drives it on the demo route's landscape:
+// tick the house, move it, snap the ground to the platform, switch to
+// wireframe, save; the view shows the house where it was moved, and the
+// file opened again holds it there.
+#include "models/ui/LandschaftEditorForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "Artefakt.h"
+#include "MeldungsMitschnitt.h"
+#include "QtAnwendung.h"
+#include "TempDir.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "platform/gfx/Math.h"
+
+namespace fs = std::filesystem;
+namespace gfx = platform::gfx;
+
+namespace {
+
+class LandschaftEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QtAnwendung();
+    alt_ = Datenverzeichnis;
+    fs::copy(ROVU_DEMO, daten_.path(), fs::copy_options::recursive);
+    Datenverzeichnis = daten_.path().string() + "/";
+  }
+  void TearDown() override { Datenverzeichnis = alt_; }
+
+  static int32_t Gruppe(const TRovu3DRovuLS3Datei& o, const std::string& name) {
+    for (int32_t s = 0; s < o.SubsetAnzahl(); ++s)
+      if (o.MaterialInfo(s)->GruppenName == name) return s;
+    return -1;
+  }
+  // The share of pixels of the view's picture in `bereich` that have the colour `farbe`.
+  static double Anteil(const QImage& bild, const QRect& bereich, QRgb farbe) {
+    int treffer = 0, alle = 0;
+    for (int y = bereich.top(); y <= bereich.bottom(); ++y)
+      for (int x = bereich.left(); x <= bereich.right(); ++x, ++alle)
+        if (bild.rect().contains(x, y) && (bild.pixel(x, y) & 0xFFFFFF) == (farbe & 0xFFFFFF)) ++treffer;
+    return alle ? double(treffer) / alle : 0;
+  }
+
+  testsupport::TempDir daten_;
+  testsupport::MeldungsMitschnitt meldungen_;
+  std::string alt_;
+};
+
+TEST_F(LandschaftEditorTest, TheHouseMovedInTheEditorStandsThereInViewAndFile) {
+  const std::string suedtal = "Strecken\\Demo\\Suedtal.ls3";
+  auto f = std::make_unique<TFormLandschaftEditor>();
+  f->DateiFragen = [&](const QString&, bool) { return suedtal; };
+  f->show();
+  f->ActionOeffnen->trigger();
+  TRovu3DRovuLS3Datei* o = f->Host.Objekt();
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(f->TreeViewSubsets->topLevelItemCount(), o->SubsetAnzahl());
+  const int32_t haus = Gruppe(*o, "Gebäude"), dach = Gruppe(*o, "Dächer");
+  ASSERT_GE(haus, 0);
+  ASSERT_GE(dach, 0);
+
+  // The middle of the first roof triangle, in the world and in the view
+  // zoomed to the roofs.
+  auto mitte = [&] {
+    const TRovu3DMesh& m = *o->Subset(dach);
+    return (m.Vertices[m.Indizes[0]].Position + m.Vertices[m.Indizes[1]].Position + m.Vertices[m.Indizes[2]].Position) *
+           (1.0f / 3);
+  };
+  f->Ansicht->Einpassen({dach}, 40);
+  const gfx::Vector3 vorher = mitte();
+  const QPoint bildVorher = f->Ansicht->Bildpunkt(vorher).toPoint();
+  QImage bild = f->Ansicht->grab().toImage();
+  const QRgb dachFarbe = bild.pixel(bildVorher);
+  const QRect um(bildVorher - QPoint(1, 1), QSize(3, 3));
+  EXPECT_GT(Anteil(bild, um, dachFarbe), 0.9);
+
+  f->SubsetMarkieren(haus, true);
+  f->SubsetMarkieren(dach, true);
+  EXPECT_EQ(f->MarkierteSubsets(), (std::vector<int32_t>{std::min(haus, dach), std::max(haus, dach)}));
+  // Further than the roofs are long, so that the old place is free.
+  f->WerteFragen = [](const QString&, const QStringList&, std::array<double, 3>& w) {
+    w = {30, -10, 0};
+    return true;
+  };
+  f->ActionVerschieben->trigger();
+  const gfx::Vector3 nachher = mitte();
+  EXPECT_NEAR(nachher.x - vorher.x, 30, 1e-3);
+  EXPECT_NEAR(nachher.y - vorher.y, -10, 1e-3);
+  // Without the marks' outline, the roof shows in its colour where it was moved to.
+  f->SubsetMarkieren(haus, false);
+  f->SubsetMarkieren(dach, false);
+  bild = f->Ansicht->grab().toImage();
+  bild.save(QString::fromStdString(testsupport::Artefakt("landschaftseditor_haus.png").string()));
+  const QRect neu(f->Ansicht->Bildpunkt(nachher).toPoint() - QPoint(1, 1), QSize(3, 3));
+  EXPECT_GT(Anteil(bild, neu, dachFarbe), 0.9);
+  EXPECT_LT(Anteil(bild, um, dachFarbe), 0.5);
+
+  f->ActionDrahtgitter->trigger();
+  EXPECT_TRUE(f->Host.Einstellungen.Drahtgitter);
+  const QImage gitter = f->Ansicht->grab().toImage();
+  EXPECT_NE(gitter, bild);
+  f->ActionDrahtgitter->trigger();
+
+  f->ActionSpeichern->trigger();
+  EXPECT_FALSE(f->Host.Geaendert());
+  f->close();
+  f.reset();
+
+  TLandschaftBearbeitung wieder;
+  ASSERT_TRUE(wieder.Oeffnen(suedtal));
+  const TRovu3DMesh& d = *wieder.Objekt()->Subset(dach);
+  const gfx::Vector3 s =
+      (d.Vertices[d.Indizes[0]].Position + d.Vertices[d.Indizes[1]].Position + d.Vertices[d.Indizes[2]].Position) *
+      (1.0f / 3);
+  EXPECT_NEAR(s.x, nachher.x, 1e-3);
+  EXPECT_NEAR(s.y, nachher.y, 1e-3);
+}
+
+TEST_F(LandschaftEditorTest, SnappingPullsNearbyCornersOntoTheMarkedPlatform) {
+  TFormLandschaftEditor f;
+  ASSERT_TRUE(f.DateiOeffnen("Strecken\\Demo\\Suedtal.ls3"));
+  TRovu3DRovuLS3Datei& o = *f.Host.Objekt();
+  const int32_t bahnsteig = Gruppe(o, "Bahnsteig"), boden = Gruppe(o, "Boden");
+  const gfx::Vector3 kante = o.Subset(bahnsteig)->Vertices[0].Position;
+  o.Subset(boden)->Vertices[0].Position = kante + gfx::Vector3{0.3f, -0.2f, 0.1f};
+  f.SubsetMarkieren(bahnsteig, true);
+  f.WerteFragen = [](const QString&, const QStringList&, std::array<double, 3>& w) {
+    w = {0, 0.5, 0.3};  // file 0 itself, radius 0.5 m, height 0.3 m
+    return true;
+  };
+  f.ActionFangen->trigger();
+  EXPECT_NEAR(gfx::length(o.Subset(boden)->Vertices[0].Position - kante), 0, 1e-4);
+  EXPECT_EQ(o.MaterialInfo(bahnsteig)->ls3Typ, 0);  // the reference keeps its kind
+  EXPECT_TRUE(f.Host.Geaendert());
+  o.Geaendert = false;  // no question on closing
+}
+
+}  // namespace
