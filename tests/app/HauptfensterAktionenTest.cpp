@@ -43,6 +43,8 @@ TEST(HauptfensterAktionen, RunStatesEnableTheCommandsOfTheirState) {
       {"Action_Konfig_Einstellungen", "01234"},
       {"Action_Konfig_MenueAusblenden", "01234"},
       {"Action_Simulation_Beenden", "01234"},
+      // It borrows the scene's central object, so never beside a run.
+      {"Action_Editor_Landschaft", "012--"},
       // Their windows are not part of the program yet: never enabled.
       {"Action_Fahrplan_Editor", "-----"},
       {"Action_Navigation_ZugUebernehmen", "-----"},
