@@ -216,7 +216,11 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
     const QString pfad = speichern ? QFileDialog::getSaveFileName(this, titel, ordner, filter)
                                    : QFileDialog::getOpenFileName(this, titel, ordner, filter);
     if (pfad.isEmpty()) return std::string();
-    return std::filesystem::relative(pfad.toStdString(), Datenverzeichnis).string();
+    // Named as data files name each other: relative to the data folder, with backslashes.
+    std::string name = std::filesystem::path(pfad.toStdString()).lexically_relative(Datenverzeichnis).string();
+    if (name.empty() || name.starts_with("..")) name = pfad.toStdString();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
   };
   WerteFragen = [this](const QString& titel, const QStringList& namen, std::array<double, 3>& werte) {
     return WerteDialog(this, titel, namen, werte);
@@ -358,7 +362,7 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
   Auffrischen();
 }
 
-TFormLandschaftEditor::~TFormLandschaftEditor() = default;
+TFormLandschaftEditor::~TFormLandschaftEditor() { Ls3OberflaecheAbmelden(this); }
 
 QAction* TFormLandschaftEditor::Aktion(const char* name, const QString& text) {
   auto* a = new QAction(text, this);

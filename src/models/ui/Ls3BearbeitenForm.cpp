@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@
 #include "foundation/RovuAufzaehlungen.h"
 #include "foundation/RovuNamensTabellen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/StringGridVk.h"
@@ -101,6 +103,14 @@ void RasterNurLesen(TStringGridVk* g, bool nurLesen, const QColor& grau) {
   QPalette p = g->palette();
   p.setColor(QPalette::Base, nurLesen ? grau : QColor(Qt::white));
   g->setPalette(p);
+}
+
+// A path below the data folder as the data files name it: relative, with backslashes.
+std::string DatenRelativ(const std::string& pfad) {
+  std::string r = std::filesystem::path(pfad).lexically_relative(Datenverzeichnis).string();
+  if (r.empty() || r.starts_with("..")) r = pfad;
+  std::replace(r.begin(), r.end(), '/', '\\');
+  return r;
 }
 
 std::string EndungGross(const QString& datei) {
@@ -392,6 +402,17 @@ TFormls3Bearbeiten::TFormls3Bearbeiten(QWidget* eltern) : QDialog(eltern) {
   connect(ActionOK, &QAction::triggered, this, [this] { done(1); });
   connect(ActionAbbrechen, &QAction::triggered, this, [this] { done(2); });
 
+  // Files are chosen below the data folder and named relative to it.
+  DateienWaehlen = [this](const QString& titel, bool mehrere) {
+    const QString ordner = QString::fromStdString(Datenverzeichnis);
+    const QString filter = "3D-Dateien (*.ls3 *.x *.lod.ls3 *.link.txt);;Alle (*)";
+    const QStringList pfade = mehrere ? QFileDialog::getOpenFileNames(this, titel, ordner, filter)
+                                      : QStringList{QFileDialog::getOpenFileName(this, titel, ordner, filter)};
+    std::vector<std::string> namen;
+    for (const QString& p : pfade)
+      if (!p.isEmpty()) namen.push_back(DatenRelativ(p.toStdString()));
+    return namen;
+  };
   resize(1000, 700);
   NurLesenSetzen(false);
   ActionDateiEinbinden->setEnabled(false);

@@ -23,6 +23,7 @@
 #include "models/ui/D3DColorFrame.h"
 #include "models/ui/Ls3BearbeitenForm.h"
 #include "models/ui/MeshEditorForm.h"
+#include "models/ui/XImportForm.h"
 #include "platform/gfx/Math.h"
 
 namespace gfx = platform::gfx;
@@ -292,6 +293,10 @@ int32_t Ls3EigenschaftenZeigen(TRovu3DRovuLS3Datei& objekt, int32_t subset, cons
   d.AnimationLoeschen = [&objekt](bool verkn, int32_t index) { objekt.AnimationLoeschen(verkn, index); };
   d.AnimationsGridsFuellen = [&objekt, &d] { Ls3AnimationsGridsFuellen(objekt, d); };
   d.DateiInfo = [&objekt] { objekt.InfoBearbeiten(); };
+  d.XImportieren = [&objekt, &d, &objekte](const std::string& datei) {
+    TXImportOberflaeche oberflaeche(&d);
+    if (XImportieren(objekt, datei, true, &oberflaeche)) Ls3DialogFuellen(objekt, d, objekte);
+  };
   Ls3DialogFuellen(objekt, d, objekte);
   const int ergebnis = d.exec();
   if (ergebnis == 1) Ls3DialogUebernehmen(objekt, d);
@@ -449,6 +454,7 @@ namespace {
 class TQtLs3Oberflaeche : public TLs3Oberflaeche {
  public:
   explicit TQtLs3Oberflaeche(QWidget* eltern) : eltern_(eltern) {}
+  QWidget* Eltern() const { return eltern_; }
   int32_t EigenschaftenZeigen(TRovu3DRovuLS3Datei& objekt, int32_t subset, const std::vector<TRovu3DObjekt*>& objekte,
                               bool nurLesen) override {
     return Ls3EigenschaftenZeigen(objekt, subset, objekte, nurLesen, eltern_);
@@ -460,9 +466,20 @@ class TQtLs3Oberflaeche : public TLs3Oberflaeche {
 
 }  // namespace
 
+namespace {
+std::unique_ptr<TQtLs3Oberflaeche>& Registriert() {
+  static std::unique_ptr<TQtLs3Oberflaeche> oberflaeche;
+  return oberflaeche;
+}
+}  // namespace
+
 void Ls3OberflaecheRegistrieren(QWidget* eltern) {
-  static TQtLs3Oberflaeche* oberflaeche = nullptr;
-  delete oberflaeche;
-  oberflaeche = new TQtLs3Oberflaeche(eltern);
-  Ls3Oberflaeche() = oberflaeche;
+  Registriert() = std::make_unique<TQtLs3Oberflaeche>(eltern);
+  Ls3Oberflaeche() = Registriert().get();
+}
+
+void Ls3OberflaecheAbmelden(QWidget* eltern) {
+  if (!Registriert() || Registriert()->Eltern() != eltern) return;
+  if (Ls3Oberflaeche() == Registriert().get()) Ls3Oberflaeche() = nullptr;
+  Registriert().reset();
 }

@@ -30,3 +30,5 @@ int32_t Ls3AnimationBearbeiten(TRovu3DRovuLS3Datei& objekt, bool verknuepfung, i
 
 // Makes the landscape objects show these windows (parented to `eltern`).
 void Ls3OberflaecheRegistrieren(QWidget* eltern = nullptr);
+// Ends the registration made for `eltern` (a window that goes away).
+void Ls3OberflaecheAbmelden(QWidget* eltern);
