@@ -342,6 +342,7 @@ int32_t Ls3SubsetBearbeiten(TRovu3DRovuLS3Datei& objekt, int32_t subset, bool nu
     f.EditTransparenzfarbe[t]->setText(QString::number(tex ? tex->Transparenzfarbe : 0, 16).toUpper());
     f.SpinEditMipMaps[t]->setValue(tex ? tex->MipMapStufen : 0);
     f.EditMeterProTex[t]->setText(Zahl(double(t == 0 ? mesh->MeterProTex : mesh->MeterProTex2)));
+    f.TexturVorschau(t);
   }
   MeshEditorNurLesen(f, nurLesen);
   for (;;) {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,12 +12,16 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
 
 #include "engine3d/RovuRenderVoreinstellungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/StringGridVk.h"
 #include "models/ui/D3DColorFrame.h"
+#include "models/ui/ImageDirectX.h"
 
 namespace {
 
@@ -138,7 +143,29 @@ TFormMeshEditor::TFormMeshEditor(QWidget* eltern) : QDialog(eltern) {
     werte->addRow("MipMaps" + n, SpinEditMipMaps[t]);
     EditMeterProTex[t] = Edit(material, t == 0 ? "EditMeterProTex" : "EditMeterProTex2");
     werte->addRow(t == 0 ? "MeterProTex" : "MeterProTex2", EditMeterProTex[t]);
+    ButtonTextur[t] = new QPushButton("Textur wählen...", material);
+    ButtonTextur[t]->setObjectName(t == 0 ? "ButtonTextur" : "ButtonTextur2");
+    LabelTexturGroesse[t] = new QLabel("-", material);
+    werte->addRow(ButtonTextur[t], LabelTexturGroesse[t]);
+    ImageTextur[t] = new TImageDirectX(material);
+    ImageTextur[t]->setFixedSize(128, 128);
+    ImageTextur[t]->setScaledContents(true);
+    werte->addRow("", ImageTextur[t]);
+    connect(EditTextur[t], &QLineEdit::editingFinished, this, [this, t] { TexturVorschau(t); });
+    connect(ButtonTextur[t], &QPushButton::clicked, this, [this, t] { TexturWaehlen(t); });
   }
+  BildWaehlen = [this] {
+    // The picture dialog's filter: "Name|Muster|..." pairs as Qt filters.
+    const QStringList teile = QString(kDXTexturenFilter).split('|');
+    QStringList filter;
+    for (qsizetype i = 0; i + 1 < teile.size(); i += 2) filter << teile[i] + " (" + QString(teile[i + 1]).replace(';', ' ') + ")";
+    const QString pfad = QFileDialog::getOpenFileName(this, "Textur wählen", QString::fromStdString(Datenverzeichnis),
+                                                      filter.join(";;"));
+    if (pfad.isEmpty()) return std::string();
+    std::string name = std::filesystem::path(pfad.toStdString()).lexically_relative(Datenverzeichnis).string();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+  };
   ml->addLayout(werte, 1, 0, 1, 3);
   seiten->addTab(material, "Material");
 
@@ -150,6 +177,23 @@ TFormMeshEditor::TFormMeshEditor(QWidget* eltern) : QDialog(eltern) {
   connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
   haupt->addWidget(knoepfe);
   FormularSkalieren(this, 0);
+}
+
+void TFormMeshEditor::TexturVorschau(size_t stufe) {
+  const std::string name = EditTextur[stufe]->text().toStdString();
+  std::string groesse = "-", ergebnis;
+  if (name.empty() || name == "-") ImageTextur[stufe]->clear();
+  else ImageTextur[stufe]->TexturLaden(Datenverzeichnis, name, groesse, ergebnis, false);
+  LabelTexturGroesse[stufe]->setText(QString::fromStdString(groesse));
+}
+
+void TFormMeshEditor::TexturWaehlen(size_t stufe) {
+  const std::string name = BildWaehlen ? BildWaehlen() : std::string();
+  if (name.empty()) return;
+  std::string groesse, ergebnis;
+  ImageTextur[stufe]->TexturLaden(Datenverzeichnis, name, groesse, ergebnis, true);
+  EditTextur[stufe]->setText(QString::fromStdString(ergebnis));
+  LabelTexturGroesse[stufe]->setText(QString::fromStdString(groesse));
 }
 
 void MeshEditorRenderFlagsFuellen(TFormMeshEditor& f) {
@@ -281,7 +325,8 @@ void MeshEditorNurLesen(TFormMeshEditor& f, bool nurLesen) {
         w->inherits("QStackedWidget") || w->objectName() == "ButtonAbbrechen")
       continue;
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
-        qobject_cast<QCheckBox*>(w) || dynamic_cast<TFrameD3DColor*>(w) || w == f.ButtonOK)
+        qobject_cast<QCheckBox*>(w) || dynamic_cast<TFrameD3DColor*>(w) || w == f.ButtonOK ||
+        w == f.ButtonTextur[0] || w == f.ButtonTextur[1])
       w->setEnabled(!nurLesen);
   }
 }

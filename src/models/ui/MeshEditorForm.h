@@ -5,6 +5,7 @@
 // subset's arrays into the grids and back.
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine3d/Rovu3DMeshes.h"
@@ -14,7 +15,9 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QLabel;
 class TFrameD3DColor;
+class TImageDirectX;
 class TStringGridVk;
 
 class TFormMeshEditor : public QDialog {
@@ -46,6 +49,15 @@ class TFormMeshEditor : public QDialog {
   std::array<QLineEdit*, 2> EditTransparenzfarbe{};
   std::array<QSpinBox*, 2> SpinEditMipMaps{};
   std::array<QLineEdit*, 2> EditMeterProTex{};
+  // Previews of the two textures (below the data folder) and their choice,
+  // which may convert a picture into a ".dds" texture.
+  std::array<TImageDirectX*, 2> ImageTextur{};
+  std::array<QPushButton*, 2> ButtonTextur{};
+  std::array<QLabel*, 2> LabelTexturGroesse{};
+  void TexturVorschau(size_t stufe);
+  void TexturWaehlen(size_t stufe);
+  // The picture file the user chooses (relative to the data folder); empty when cancelled.
+  std::function<std::string()> BildWaehlen;
   QSpinBox* SpinEditAlphaRef;
   QCheckBox* CheckBoxAlphaBlend;
   QPushButton* ButtonOK;

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -13,6 +14,7 @@
 #include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/StringGridVk.h"
 #include "models/ui/D3DColorFrame.h"
@@ -63,6 +65,7 @@ class TexturVorschauTest : public ::testing::Test {
     bild.fill(QColor(200, 30, 40, 128));
     ASSERT_TRUE(bild.save(QString::fromStdString((ordner_ / "Haus.png").string())));
   }
+  bool qt_ = (QtAnwendung(), true);  // before the picture control
   testsupport::TempDir ordner_;
   testsupport::MeldungsMitschnitt meldungen_;
   TImageDirectX bild_;
@@ -149,6 +152,23 @@ TEST(MeshEditor, TrianglesAreWholeAndCornersMustBeVertices) {
   }
 }
 
+TEST_F(TexturVorschauTest, TheMeshEditorPreviewsAndConvertsTheChosenTexture) {
+  const std::string alt = Datenverzeichnis;
+  Datenverzeichnis = ordner_.path().string() + "/";
+  TFormMeshEditor f;
+  f.BildWaehlen = [] { return std::string("Haus.png"); };
+  f.ImageTextur[0]->FormatFragen = [](const QString&) { return 1; };
+  f.ButtonTextur[0]->click();
+  EXPECT_EQ(f.EditTextur[0]->text(), "Haus.dds");
+  EXPECT_EQ(f.LabelTexturGroesse[0]->text(), "300 x 100");
+  EXPECT_TRUE(std::filesystem::exists(ordner_ / "Haus.dds"));
+  f.EditTextur[1]->setText("Haus.png");
+  f.TexturVorschau(1);
+  EXPECT_FALSE(f.ImageTextur[1]->Fehler);
+  EXPECT_EQ(f.ImageTextur[1]->Bild.size(), QSize(512, 512));
+  Datenverzeichnis = alt;
+}
+
 TEST(MeshEditor, ReadOnlyLeavesOnlyCancel) {
   QtAnwendung();
   TFormMeshEditor f;
@@ -158,6 +178,7 @@ TEST(MeshEditor, ReadOnlyLeavesOnlyCancel) {
   MeshEditorNurLesen(f, true);
   EXPECT_FALSE(f.ButtonOK->isEnabled());
   EXPECT_FALSE(f.EditName->isEnabled());
+  EXPECT_FALSE(f.ButtonTextur[1]->isEnabled());
   EXPECT_EQ(f.StringGridVertices->editTriggers(), QAbstractItemView::NoEditTriggers);
   MeshEditorNurLesen(f, false);
   EXPECT_TRUE(f.ButtonOK->isEnabled());
