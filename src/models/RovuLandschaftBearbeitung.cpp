@@ -3,6 +3,7 @@
 #include "engine3d/Rovu3DGeometrie.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuMeldungen.h"
+#include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
 
 namespace gfx = platform::gfx;
@@ -23,10 +24,16 @@ TLandschaftBearbeitung::TLandschaftBearbeitung() : listen_(std::make_unique<TGlo
   vorherEinstellungen_ = ZentralObjekt->Einstellungen;
   ZentralObjekt->GlobaleListen = listen_.get();
   ZentralObjekt->Einstellungen = &Einstellungen;
+  if (!ZentralObjekt->D3Device.load() && gfx::Device::createNull({}, geraet_) == gfx::kOk) {
+    ZentralObjekt->D3Device = geraet_.get();
+    geraetGeliehen_ = true;
+  }
 }
 
 TLandschaftBearbeitung::~TLandschaftBearbeitung() {
   Schliessen();
+  if (geraetGeliehen_ && ZentralObjekt && ZentralObjekt->D3Device.load() == geraet_.get())
+    ZentralObjekt->D3Device = nullptr;
   if (eigenesZentralObjekt_ && ZentralObjekt == eigenesZentralObjekt_.get()) {
     ZentralObjekt = nullptr;
   } else if (ZentralObjekt) {

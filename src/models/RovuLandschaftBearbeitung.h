@@ -15,6 +15,9 @@
 #include "models/RovuOberbauKategorie.h"
 
 class TZentralObjekt;
+namespace platform::gfx {
+class Device;
+}
 
 // One file in the editor: the object and where the editor places it.
 struct TBearbeiteteDatei {
@@ -64,4 +67,8 @@ class TLandschaftBearbeitung {
   // What a lending central object held before; given back at the end.
   TGlobaleListen* vorherListen_ = nullptr;
   TRovuD3DEinstellungen* vorherEinstellungen_ = nullptr;
+  // A device that draws nothing: it gives the editor's overlays a viewport
+  // while no run has a device of its own.
+  std::unique_ptr<platform::gfx::Device> geraet_;
+  bool geraetGeliehen_ = false;
 };

@@ -25,10 +25,13 @@
 #include <numbers>
 
 #include "engine3d/Rovu3DGeometrie.h"
+#include "engine3d/Rovu3DZeichenflaeche.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "models/ui/Ls3DialogUebertragung.h"
+#include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
 
 namespace gfx = platform::gfx;
@@ -61,6 +64,22 @@ bool WerteDialog(QWidget* eltern, const QString& titel, const QStringList& namen
     if (edits[i]) werte[i] = double(ReadSingle(edits[i]->text().toStdString()));
   return true;
 }
+
+// The landscape object's drawing canvas on the view's painter.
+class TMalerFlaeche : public TZeichenflaeche {
+ public:
+  explicit TMalerFlaeche(QPainter& maler) : maler_(maler) {}
+  void StiftfarbeSetzen(uint32_t farbe) override { maler_.setPen(Farbe(farbe)); }
+  void SchriftfarbeSetzen(uint32_t farbe) override { maler_.setPen(Farbe(farbe)); }
+  bool TextAusgeben(int32_t x, int32_t y, const std::string& text) override {
+    maler_.drawText(x, y, QString::fromStdString(text));
+    return true;
+  }
+
+ private:
+  static QColor Farbe(uint32_t bgr) { return QColor(int(bgr & 0xFF), int(bgr >> 8 & 0xFF), int(bgr >> 16 & 0xFF)); }
+  QPainter& maler_;
+};
 
 }  // namespace
 
@@ -141,6 +160,43 @@ void TLandschaftAnsicht::paintEvent(QPaintEvent*) {
       }
     }
   }
+  UeberlagerungenZeichnen(maler);
+}
+
+void TLandschaftAnsicht::UeberlagerungenZeichnen(QPainter& maler) {
+  TZentralObjekt* z = ZentralObjekt;
+  gfx::Device* geraet = z ? z->D3Device.load() : nullptr;
+  const auto& dateien = host_.Dateien();
+  if (!geraet || dateien.empty() || !dateien[0].Objekt || massstab_ <= 0 ||
+      (!VertexNummern && host_.Einstellungen.AnkerpunktTexte == 0))
+    return;
+  // x and y onto the picture as Bildpunkt places them; every height in front.
+  const float w = float(width()) / massstab_, h = float(height()) / massstab_;
+  gfx::Matrix ortho;
+  ortho.m[0][0] = 2 / w;
+  ortho.m[1][1] = 2 / h;
+  ortho.m[2][2] = -1e-5f;
+  ortho.m[3][0] = -2 * minX_ / w - 1;
+  ortho.m[3][1] = -2 * minY_ / h - 1;
+  ortho.m[3][2] = 0.5f;
+  ortho.m[3][3] = 1;
+  const gfx::Matrix view = z->ViewMatrix, projektion = z->ProjektionsMatrix;
+  TZeichenflaeche* flaecheVorher = z->Zeichenflaeche;
+  gfx::Viewport viewport;
+  geraet->getViewport(viewport);
+  z->ViewMatrix = gfx::Matrix{};
+  z->ProjektionsMatrix = ortho;
+  geraet->setViewport({0, 0, uint32_t(width()), uint32_t(height()), 0, 1});
+  TMalerFlaeche flaeche(maler);
+  z->Zeichenflaeche = &flaeche;
+  maler.setPen(QColor(255, 255, 255));
+  TRovu3DRovuLS3Datei& o = *dateien[0].Objekt;
+  if (VertexNummern) o.VertexNummernZeichnen(dateien[0].Welt, -1, 0);
+  o.AnkerpunktTexteZeichnen(&host_.Einstellungen, dateien[0].Welt);
+  z->Zeichenflaeche = flaecheVorher;
+  z->ViewMatrix = view;
+  z->ProjektionsMatrix = projektion;
+  geraet->setViewport(viewport);
 }
 
 TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(eltern) {
@@ -168,6 +224,8 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
   ActionDrahtgitter->setCheckable(true);
   ActionAnkerTexte = Aktion("ActionAnkerTexte", "Ankerpunkt-Texte");
   ActionAnkerTexte->setCheckable(true);
+  ActionVertexNummern = Aktion("ActionVertexNummern", "Vertexnummern");
+  ActionVertexNummern->setCheckable(true);
 
   auto* datei = menuBar()->addMenu("Datei");
   datei->addActions({ActionOeffnen, ActionNachbar, ActionSpeichern, ActionSpeichernUnter, ActionEigenschaften});
@@ -178,7 +236,7 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
                           ActionDreieckeLoeschen, ActionSubsetLoeschen, ActionZusammenfuehren, ActionFangen,
                           ActionOberbau});
   auto* ansicht = menuBar()->addMenu("Ansicht");
-  ansicht->addActions({ActionDrahtgitter, ActionAnkerTexte});
+  ansicht->addActions({ActionDrahtgitter, ActionAnkerTexte, ActionVertexNummern});
   auto* leiste = addToolBar("Werkzeuge");
   leiste->setObjectName("ToolBarWerkzeuge");
   leiste->addActions({ActionOeffnen, ActionSpeichern, ActionEigenschaften, ActionVerschieben, ActionDrehen,
@@ -357,8 +415,14 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
     Ansicht->Drahtgitter = an;
     Ansicht->update();
   });
-  connect(ActionAnkerTexte, &QAction::toggled, this,
-          [this](bool an) { Host.Einstellungen.AnkerpunktTexte = an ? 1 : 0; });
+  connect(ActionAnkerTexte, &QAction::toggled, this, [this](bool an) {
+    Host.Einstellungen.AnkerpunktTexte = an ? 1 : 0;
+    Ansicht->update();
+  });
+  connect(ActionVertexNummern, &QAction::toggled, this, [this](bool an) {
+    Ansicht->VertexNummern = an;
+    Ansicht->update();
+  });
   Auffrischen();
 }
 

@@ -14,6 +14,7 @@
 #include "models/RovuLandschaftBearbeitung.h"
 
 class QAction;
+class QPainter;
 class QLabel;
 class QListWidget;
 class QTreeWidget;
@@ -29,11 +30,16 @@ class TLandschaftAnsicht : public QWidget {
   // The picture point of a world position.
   QPointF Bildpunkt(const platform::gfx::Vector3& welt) const;
   bool Drahtgitter = false;
+  // The numbers of the marked subsets' vertices over the picture.
+  bool VertexNummern = false;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
 
  private:
+  // The landscape object's own overlays, drawn through the central object
+  // with a projection from above that matches the picture.
+  void UeberlagerungenZeichnen(QPainter& maler);
   TLandschaftBearbeitung& host_;
   float minX_ = 0, minY_ = 0, massstab_ = 1;
 };
@@ -60,7 +66,7 @@ class TFormLandschaftEditor : public QMainWindow {
   QAction *ActionOeffnen, *ActionSpeichern, *ActionSpeichernUnter, *ActionNachbar, *ActionEigenschaften,
       *ActionSubsetBearbeiten, *ActionVerschieben, *ActionDrehen, *ActionSkalieren, *ActionScheren,
       *ActionDreieckeLoeschen, *ActionSubsetLoeschen, *ActionZusammenfuehren, *ActionFangen, *ActionOberbau,
-      *ActionDrahtgitter, *ActionAnkerTexte, *ActionSchliessen;
+      *ActionDrahtgitter, *ActionAnkerTexte, *ActionVertexNummern, *ActionSchliessen;
 
   // How the editor asks: a file (relative to the data folder; empty when
   // cancelled), three numbers (false when cancelled). Tests answer them.

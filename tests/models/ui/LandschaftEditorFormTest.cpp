@@ -141,4 +141,37 @@ TEST_F(LandschaftEditorTest, SnappingPullsNearbyCornersOntoTheMarkedPlatform) {
   o.Geaendert = false;  // no question on closing
 }
 
+TEST_F(LandschaftEditorTest, VertexNumbersAndMarkerTextsAreWrittenOverTheView) {
+  TFormLandschaftEditor f;
+  f.show();
+  ASSERT_TRUE(f.DateiOeffnen("Strecken\\Demo\\Suedtal.ls3"));
+  TRovu3DRovuLS3Datei& o = *f.Host.Objekt();
+  const int32_t dach = Gruppe(o, "Dächer");
+  f.Ansicht->Einpassen({dach}, 5);
+  f.SubsetMarkieren(dach, true);
+  const QImage ohne = f.Ansicht->grab().toImage();
+  auto zaehlen = [](const QImage& bild, QRgb farbe) {
+    int n = 0;
+    for (int y = 0; y < bild.height(); ++y)
+      for (int x = 0; x < bild.width(); ++x) n += (bild.pixel(x, y) & 0xFFFFFF) == (farbe & 0xFFFFFF);
+    return n;
+  };
+  const QRgb weiss = qRgb(255, 255, 255), gelb = qRgb(255, 255, 0);
+  EXPECT_EQ(zaehlen(ohne, weiss), 0);
+  f.ActionVertexNummern->trigger();
+  const QImage mit = f.Ansicht->grab().toImage();
+  mit.save(QString::fromStdString(testsupport::Artefakt("landschaftseditor_vertexnummern.png").string()));
+  EXPECT_GT(zaehlen(mit, weiss), 20);
+  f.ActionVertexNummern->trigger();
+
+  auto anker = std::make_unique<TAnkerpunktKlasse>();
+  anker->AnkerKat = 2;
+  anker->Beschreibung = "Fahne";
+  anker->p = o.Subset(dach)->Vertices[0].Position;
+  o.AnkerpunktHinzufuegen(anker);
+  f.ActionAnkerTexte->trigger();
+  EXPECT_GT(zaehlen(f.Ansicht->grab().toImage(), gelb), 10);
+  o.Geaendert = false;
+}
+
 }  // namespace
