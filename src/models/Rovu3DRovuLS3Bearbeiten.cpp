@@ -4,6 +4,7 @@
 // merging subsets that look alike.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -80,6 +81,22 @@ bool MeshGleich(const TRovu3DMesh& a, const TRovu3DMesh& b) {
   return a.zBias == b.zBias && a.zZoom == b.zZoom && a.Nachtumschaltung == b.Nachtumschaltung &&
          a.NachtEinstellung == b.NachtEinstellung && a.DoppeltRendern == b.DoppeltRendern &&
          a.RenderFlags.TexVoreinstellung == b.RenderFlags.TexVoreinstellung && a.RenderFlags.TexVoreinstellung != 0;
+}
+
+// Runs `bearbeiten` on every subset's indices with its marks, rebuilds every
+// subset and empties its marks; the object is changed when a call says so.
+void MarkierteBearbeiten(TRovu3DRovuLS3Datei& o,
+                         const std::function<bool(TRovu3DIndexArray&, const std::vector<int32_t>&)>& bearbeiten) {
+  if (!o.LS3) return;
+  for (int32_t s = 0; s < o.SubsetAnzahl(); ++s) {
+    TRovu3DMesh* m = o.LS3->Meshes[size_t(s)];
+    if (!m) continue;
+    const TRovu3DVertexArray v = m->Vertices;
+    TRovu3DIndexArray i = m->Indizes;
+    if (bearbeiten(i, m->Schluessel)) o.Geaendert = true;
+    o.MeshAufbauen(v, i, s);
+    m->Schluessel.clear();
+  }
 }
 
 }  // namespace
@@ -276,33 +293,21 @@ void TRovu3DRovuLS3Datei::DreieckeAbtrennen() {
 }
 
 void TRovu3DRovuLS3Datei::DreieckeLoeschen() {
-  if (!LS3) return;
-  for (int32_t s = 0; s < LS3->SubsetAnzahl(); ++s) {
-    TRovu3DMesh* m = LS3->Meshes[size_t(s)];
-    if (!m) continue;
-    TRovu3DVertexArray v = m->Vertices;
-    TRovu3DIndexArray i = m->Indizes;
-    if (MarkierteEntfernen(i, m->Schluessel)) Geaendert = true;
-    MeshAufbauen(v, i, s);
-    m->Schluessel.clear();
-  }
+  MarkierteBearbeiten(*this, [](TRovu3DIndexArray& i, const std::vector<int32_t>& marken) {
+    return MarkierteEntfernen(i, marken);
+  });
 }
 
 void TRovu3DRovuLS3Datei::DreieckeUmdrehen() {
-  if (!LS3) return;
-  for (int32_t s = 0; s < LS3->SubsetAnzahl(); ++s) {
-    TRovu3DMesh* m = LS3->Meshes[size_t(s)];
-    if (!m) continue;
-    TRovu3DVertexArray v = m->Vertices;
-    TRovu3DIndexArray i = m->Indizes;
-    for (int32_t t : m->Schluessel) {
+  MarkierteBearbeiten(*this, [](TRovu3DIndexArray& i, const std::vector<int32_t>& marken) {
+    bool gedreht = false;
+    for (int32_t t : marken) {
       if (t < 0 || size_t(t) * 3 + 2 >= i.size()) continue;
       std::swap(i[size_t(t) * 3], i[size_t(t) * 3 + 2]);
-      Geaendert = true;
+      gedreht = true;
     }
-    MeshAufbauen(v, i, s);
-    m->Schluessel.clear();
-  }
+    return gedreht;
+  });
 }
 
 void TRovu3DRovuLS3Datei::TexturKoordinatenSkalieren(uint8_t modus, int32_t subset, int32_t dreieck, uint8_t saetze,

@@ -3,6 +3,7 @@
 // snapping, moving or splitting another object's geometry against them; and
 // the anchor points an editor collects and adds.
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine3d/Rovu3DGeometrie.h"
@@ -66,6 +67,22 @@ static bool Teilnehmend(const TRovu3DMaterialLS* info, uint8_t ls3Typ) {
   return !e || (e->Ls3TypSichtbar(info->ls3Typ, false) && e->GFTypSichtbar(info->GFTyp));
 }
 
+// Runs `anpassen` on the arrays of every taking-part subset, in subset order;
+// a subset it changed (true) is rebuilt and the object marked changed.
+static void TeilnehmendeAnpassen(TRovu3DRovuLS3Datei& o, uint8_t ls3Typ,
+                                 const std::function<bool(TRovu3DVertexArray&, TRovu3DIndexArray&)>& anpassen) {
+  if (!o.LS3) return;
+  for (int32_t s = 0; s < o.SubsetAnzahl(); ++s) {
+    TRovu3DMesh* m = o.LS3->Meshes[size_t(s)];
+    TRovu3DVertexArray v;
+    TRovu3DIndexArray i;
+    if (!m || !Teilnehmend(o.MaterialInfo(s), ls3Typ) || Tg_Rovu3DMeshes::ArraysLesen(*m, v, i) != 0) continue;
+    if (!anpassen(v, i)) continue;
+    o.MeshAufbauen(v, i, s);
+    o.Geaendert = true;
+  }
+}
+
 void TRovu3DRovuLS3Datei::VerticesSammeln(uint8_t ls3Typ, TRovu3DVertexArray& referenz, const gfx::Matrix& welt) {
   if (!LS3) return;
   for (int32_t s = 0; s < LS3->SubsetAnzahl(); ++s) {
@@ -102,12 +119,7 @@ void TRovu3DRovuLS3Datei::RandVerticesSammeln(uint8_t ls3Typ, TRovu3DVertexArray
 
 void TRovu3DRovuLS3Datei::VerticesFangen(uint8_t ls3Typ, const TRovu3DVertexArray& referenz,
                                          const gfx::Vector3& toleranz, const gfx::Matrix& welt) {
-  if (!LS3) return;
-  for (int32_t s = 0; s < LS3->SubsetAnzahl(); ++s) {
-    TRovu3DMesh* m = LS3->Meshes[size_t(s)];
-    TRovu3DVertexArray v;
-    TRovu3DIndexArray i;
-    if (!m || !Teilnehmend(MaterialInfo(s), ls3Typ) || Tg_Rovu3DMeshes::ArraysLesen(*m, v, i) != 0) continue;
+  TeilnehmendeAnpassen(*this, ls3Typ, [&](TRovu3DVertexArray& v, TRovu3DIndexArray& i) {
     bool gefangen = false;
     const size_t dreiecke = i.size() / 3;
     for (size_t t = 0; t < dreiecke; ++t) {
@@ -139,20 +151,13 @@ void TRovu3DRovuLS3Datei::VerticesFangen(uint8_t ls3Typ, const TRovu3DVertexArra
         KanteTeilen(i, pos, n);
       }
     }
-    if (!gefangen) continue;
-    MeshAufbauen(v, i, s);
-    Geaendert = true;
-  }
+    return gefangen;
+  });
 }
 
 void TRovu3DRovuLS3Datei::VerticesVerschieben(uint8_t ls3Typ, const TRovu3DVertexArray& referenz,
                                               const gfx::Vector3& toleranz, const gfx::Matrix& welt) {
-  if (!LS3) return;
-  for (int32_t s = 0; s < LS3->SubsetAnzahl(); ++s) {
-    TRovu3DMesh* m = LS3->Meshes[size_t(s)];
-    TRovu3DVertexArray v;
-    TRovu3DIndexArray i;
-    if (!m || !Teilnehmend(MaterialInfo(s), ls3Typ) || Tg_Rovu3DMeshes::ArraysLesen(*m, v, i) != 0) continue;
+  TeilnehmendeAnpassen(*this, ls3Typ, [&](TRovu3DVertexArray& v, TRovu3DIndexArray&) {
     bool bewegt = false;
     for (TRovu3DVertex& e : v) {
       const gfx::Vector3 p = gfx::transformCoord(e.Position, welt);
@@ -170,23 +175,16 @@ void TRovu3DRovuLS3Datei::VerticesVerschieben(uint8_t ls3Typ, const TRovu3DVerte
       e.Position = e.Position + versatz;
       bewegt = true;
     }
-    if (!bewegt) continue;
-    MeshAufbauen(v, i, s);
-    Geaendert = true;
-  }
+    return bewegt;
+  });
 }
 
 void TRovu3DRovuLS3Datei::VerticesAnpassen(uint8_t ls3Typ, const TRovu3DVertexArray& referenz,
                                            const gfx::Vector3& toleranz, const gfx::Matrix& welt) {
-  if (!LS3) return;
   gfx::Matrix invers;
   if (!gfx::inverse(welt, invers)) return;
   const float grenze = gfx::length(toleranz);
-  for (int32_t s = 0; s < LS3->SubsetAnzahl(); ++s) {
-    TRovu3DMesh* m = LS3->Meshes[size_t(s)];
-    TRovu3DVertexArray v;
-    TRovu3DIndexArray i;
-    if (!m || !Teilnehmend(MaterialInfo(s), ls3Typ) || Tg_Rovu3DMeshes::ArraysLesen(*m, v, i) != 0) continue;
+  TeilnehmendeAnpassen(*this, ls3Typ, [&](TRovu3DVertexArray& v, TRovu3DIndexArray& i) {
     bool eingefuegt = false;
     const size_t dreiecke = i.size() / 3;
     for (size_t t = 0; t < dreiecke; ++t) {
@@ -222,11 +220,9 @@ void TRovu3DRovuLS3Datei::VerticesAnpassen(uint8_t ls3Typ, const TRovu3DVertexAr
         eingefuegt = true;
       }
     }
-    if (!eingefuegt) continue;
-    VerticesZusammenfassen(v, i, true, -1, -1, -1);
-    MeshAufbauen(v, i, s);
-    Geaendert = true;
-  }
+    if (eingefuegt) VerticesZusammenfassen(v, i, true, -1, -1, -1);
+    return eingefuegt;
+  });
 }
 
 void TRovu3DRovuLS3Datei::AnkerpunkteSammeln(std::vector<std::unique_ptr<TAnkerpunktKlasse>>& liste,

@@ -11,6 +11,7 @@
 
 #include "../platform/gfx/GfxFixture.h"
 #include "Artefakt.h"
+#include "DemoKopie.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "engine3d/ObjektListe.h"
@@ -110,9 +111,7 @@ TEST_F(DemoLandschaft, GroundTrackBedAndPlatformInTheirColours) {
 // A house moved in the landscape editor and saved stands at its new place
 // when the route's landscape is loaded for a run, and its old place is free.
 TEST_F(DemoLandschaft, AHouseMovedInTheEditorStandsThereInTheRun) {
-  testsupport::TempDir daten;
-  std::filesystem::copy(ROVU_DEMO, daten.path(), std::filesystem::copy_options::recursive);
-  Datenverzeichnis = daten.path().string() + "/";
+  landschafttest::DemoKopie daten;  // the fixture gives the old data folder back
   const std::string suedtal = "Strecken\\Demo\\Suedtal.ls3";
   Vector3 alt, neu;
   {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "DemoKopie.h"
 #include "LandschaftBauen.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
@@ -18,15 +19,8 @@ namespace {
 
 class LandschaftBearbeitungTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    alt_ = Datenverzeichnis;
-    fs::copy(ROVU_DEMO, daten_.path(), fs::copy_options::recursive);
-    Datenverzeichnis = daten_.path().string() + "/";
-  }
-  void TearDown() override { Datenverzeichnis = alt_; }
-  testsupport::TempDir daten_;
+  landschafttest::DemoKopie daten_;
   testsupport::MeldungsMitschnitt meldungen_;
-  std::string alt_;
 };
 
 TEST_F(LandschaftBearbeitungTest, EveryDemoLandscapeSavedUnchangedGivesTheSameFiles) {

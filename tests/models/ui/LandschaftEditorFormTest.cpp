@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "../DemoKopie.h"
 #include "Artefakt.h"
 #include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
@@ -25,13 +26,7 @@ namespace {
 
 class LandschaftEditorTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    QtAnwendung();
-    alt_ = Datenverzeichnis;
-    fs::copy(ROVU_DEMO, daten_.path(), fs::copy_options::recursive);
-    Datenverzeichnis = daten_.path().string() + "/";
-  }
-  void TearDown() override { Datenverzeichnis = alt_; }
+  void SetUp() override { QtAnwendung(); }
 
   static int32_t Gruppe(const TRovu3DRovuLS3Datei& o, const std::string& name) {
     for (int32_t s = 0; s < o.SubsetAnzahl(); ++s)
@@ -47,9 +42,8 @@ class LandschaftEditorTest : public ::testing::Test {
     return alle ? double(treffer) / alle : 0;
   }
 
-  testsupport::TempDir daten_;
+  landschafttest::DemoKopie daten_;
   testsupport::MeldungsMitschnitt meldungen_;
-  std::string alt_;
 };
 
 TEST_F(LandschaftEditorTest, TheHouseMovedInTheEditorStandsThereInViewAndFile) {
