@@ -322,3 +322,12 @@ bool MeshAchsenUmstellen(Mesh& mesh) {
   std::memcpy(daten.data(), vertices.data(), vertices.size() * sizeof(TRovu3DVertex));
   return true;
 }
+
+platform::gfx::Vector2 TexturPaar(const TRovu3DVertex& v, int satz) {
+  return satz == 0 ? platform::gfx::Vector2{v.tu, v.tv} : platform::gfx::Vector2{v.tu2, v.tv2};
+}
+
+void TexturPaarSetzen(TRovu3DVertex& v, int satz, platform::gfx::Vector2 uv) {
+  (satz == 0 ? v.tu : v.tu2) = uv.x;
+  (satz == 0 ? v.tv : v.tv2) = uv.y;
+}

@@ -45,6 +45,9 @@ float Innenwinkel(const TRovu3DVertexArray& dreieck);
 // Affine coordinates of p in the triangle, x/y plane only.
 void DreiecksKoordinaten(const TRovu3DVertexArray& dreieck, const TVektor& p, float& s, float& t);
 // Texture pair `satz` (1 or 2) at (s, t); (0, 0) otherwise.
+// Texture pair `satz` of a vertex: 0 the first, any other the second.
+platform::gfx::Vector2 TexturPaar(const TRovu3DVertex& v, int satz);
+void TexturPaarSetzen(TRovu3DVertex& v, int satz, platform::gfx::Vector2 uv);
 platform::gfx::Vector2 DreiecksUV(const TRovu3DVertexArray& dreieck, int32_t satz, float s, float t);
 // Fills the vertex's texture pairs (bit 0: pair 1, bit 1: pair 2) from its
 // position in the triangle and gives it the first corner's normal.

@@ -44,19 +44,6 @@ bool MarkierteEntfernen(TRovu3DIndexArray& indizes, std::vector<int32_t> schlues
   return entfernt;
 }
 
-gfx::Vector2 Paar(const TRovu3DVertex& v, int satz) {
-  return satz == 0 ? gfx::Vector2{v.tu, v.tv} : gfx::Vector2{v.tu2, v.tv2};
-}
-void PaarSetzen(TRovu3DVertex& v, int satz, gfx::Vector2 uv) {
-  if (satz == 0) {
-    v.tu = uv.x;
-    v.tv = uv.y;
-  } else {
-    v.tu2 = uv.x;
-    v.tv2 = uv.y;
-  }
-}
-
 std::string TexturSchluessel(const TRovu3DTextur* t) {
   if (!t) return {};
   return NameGross(t->Dateiname) + "_T" + std::to_string(t->Transparenzmodus) + "_MM" + std::to_string(t->MipMapStufen);
@@ -324,13 +311,13 @@ void TRovu3DRovuLS3Datei::TexturKoordinatenSkalieren(uint8_t modus, int32_t subs
     TRovu3DVertex zentrum = ecken[0];
     zentrum.Position = (ecken[0].Position + ecken[1].Position + ecken[2].Position) * 0.33333334f;
     UVInterpolieren(ecken, saetze, zentrum);
-    mitte[0] = Paar(zentrum, 0);
-    mitte[1] = Paar(zentrum, 1);
+    mitte[0] = TexturPaar(zentrum, 0);
+    mitte[1] = TexturPaar(zentrum, 1);
   }
   for (TRovu3DVertex& e : v) {
     for (int satz = 0; satz < 2; ++satz) {
       if (!(saetze & (1 << satz))) continue;
-      gfx::Vector2 uv = Paar(e, satz);
+      gfx::Vector2 uv = TexturPaar(e, satz);
       switch (modus) {
         case 0: uv = uv * a; break;
         case 1: uv = {uv.x + a, uv.y + b}; break;
@@ -342,7 +329,7 @@ void TRovu3DRovuLS3Datei::TexturKoordinatenSkalieren(uint8_t modus, int32_t subs
         }
         default: break;
       }
-      PaarSetzen(e, satz, uv);
+      TexturPaarSetzen(e, satz, uv);
     }
   }
   Geaendert = true;
