@@ -333,6 +333,7 @@ int32_t Ls3SubsetBearbeiten(TRovu3DRovuLS3Datei& objekt, int32_t subset, bool nu
   f.SpinEditNachtEinstellung->setValue(mesh->NachtEinstellung);
   f.ComboBoxVoreinstellung->setCurrentIndex(std::min(int(mesh->RenderFlags.TexVoreinstellung),
                                                      f.ComboBoxVoreinstellung->count() - 1));
+  MeshEditorZustaendeFuellen(f, mesh->RenderFlags);
   f.SpinEditAlphaRef->setValue(mesh->RenderFlags.ALPHAREF);
   f.CheckBoxAlphaBlend->setChecked(mesh->RenderFlags.ALPHABLENDENABLE);
   for (size_t t = 0; t < 2; ++t) {
@@ -384,6 +385,7 @@ int32_t Ls3SubsetBearbeiten(TRovu3DRovuLS3Datei& objekt, int32_t subset, bool nu
   // A list without a selection keeps the old preset.
   if (f.ComboBoxVoreinstellung->currentIndex() >= 0)
     mesh->RenderFlags.TexVoreinstellung = uint8_t(f.ComboBoxVoreinstellung->currentIndex());
+  MeshEditorZustaendeAuslesen(f, mesh->RenderFlags);
   mesh->RenderFlags.ALPHAREF = uint8_t(f.SpinEditAlphaRef->value());
   mesh->RenderFlags.ALPHABLENDENABLE = f.CheckBoxAlphaBlend->isChecked();
   mesh->RenderFlags.ALPHATESTENABLE = mesh->RenderFlags.ALPHAREF != 0;

@@ -25,6 +25,15 @@
 
 namespace {
 
+// The stage states the editor shows, in column order.
+constexpr const char* kStufenSpalten[] = {"MINFILTER", "MAGFILTER", "COLOROP",   "ALPHAOP",   "COLORARG1", "COLORARG2",
+                                          "COLORARG0", "ALPHAARG1", "ALPHAARG2", "ALPHAARG0", "RESULTARG"};
+
+std::array<uint32_t*, 11> StufenWerte(TTexturStufe& s) {
+  return {&s.MINFILTER, &s.MAGFILTER, &s.COLOROP,   &s.ALPHAOP,   &s.COLORARG1, &s.COLORARG2,
+          &s.COLORARG0, &s.ALPHAARG1, &s.ALPHAARG2, &s.ALPHAARG0, &s.RESULTARG};
+}
+
 TStringGridVk* Raster(QWidget* eltern, const char* name, const QStringList& koepfe) {
   auto* g = new TStringGridVk(eltern);
   g->setObjectName(name);
@@ -169,6 +178,20 @@ TFormMeshEditor::TFormMeshEditor(QWidget* eltern) : QDialog(eltern) {
   ml->addLayout(werte, 1, 0, 1, 3);
   seiten->addTab(material, "Material");
 
+  auto* zustaende = new QWidget(seiten);
+  auto* zl = new QFormLayout(zustaende);
+  const char* zustandNamen[3] = {"SHADEMODE", "DESTBLEND", "SRCBLEND"};
+  for (size_t k = 0; k < 3; ++k) {
+    SpinEditZustand[k] = Spin(zustaende, zustandNamen[k], 255);
+    zl->addRow(zustandNamen[k], SpinEditZustand[k]);
+  }
+  QStringList stufen;
+  for (const char* n : kStufenSpalten) stufen << n;
+  StringGridTexturStufen = Raster(zustaende, "StringGridTexturStufen", stufen);
+  StringGridTexturStufen->SetRowCount(4);
+  zl->addRow(StringGridTexturStufen);
+  seiten->addTab(zustaende, "Render-Flags");
+
   auto* knoepfe = new QDialogButtonBox(this);
   ButtonOK = knoepfe->addButton("OK", QDialogButtonBox::AcceptRole);
   ButtonOK->setObjectName("ButtonOK");
@@ -194,6 +217,33 @@ void TFormMeshEditor::TexturWaehlen(size_t stufe) {
   ImageTextur[stufe]->TexturLaden(Datenverzeichnis, name, groesse, ergebnis, true);
   EditTextur[stufe]->setText(QString::fromStdString(ergebnis));
   LabelTexturGroesse[stufe]->setText(QString::fromStdString(groesse));
+}
+
+void MeshEditorZustaendeFuellen(TFormMeshEditor& f, const TMeshRenderFlags& flags) {
+  f.SpinEditZustand[0]->setValue(int(std::min<uint32_t>(flags.SHADEMODE, 255)));
+  f.SpinEditZustand[1]->setValue(int(std::min<uint32_t>(flags.DESTBLEND, 255)));
+  f.SpinEditZustand[2]->setValue(int(std::min<uint32_t>(flags.SRCBLEND, 255)));
+  for (size_t stufe = 0; stufe < 3; ++stufe) {
+    TTexturStufe kopie = flags.TexturStufen[stufe];
+    const auto werte = StufenWerte(kopie);
+    f.StringGridTexturStufen->SetCell(0, int(stufe) + 1, QString::number(stufe));
+    for (size_t k = 0; k < werte.size(); ++k)
+      f.StringGridTexturStufen->SetCell(int(k) + 1, int(stufe) + 1, QString::number(*werte[k]));
+  }
+}
+
+void MeshEditorZustaendeAuslesen(const TFormMeshEditor& f, TMeshRenderFlags& flags) {
+  flags.SHADEMODE = uint32_t(f.SpinEditZustand[0]->value());
+  flags.DESTBLEND = uint32_t(f.SpinEditZustand[1]->value());
+  flags.SRCBLEND = uint32_t(f.SpinEditZustand[2]->value());
+  for (size_t stufe = 0; stufe < 3; ++stufe) {
+    const auto werte = StufenWerte(flags.TexturStufen[stufe]);
+    for (size_t k = 0; k < werte.size(); ++k) {
+      const std::string name = kStufenSpalten[k];
+      if (stufe == 2 && name != "COLOROP" && name != "COLORARG1" && name != "COLORARG2") continue;
+      *werte[k] = uint32_t(ReadInteger(f.StringGridTexturStufen->Cell(int(k) + 1, int(stufe) + 1).toStdString()));
+    }
+  }
 }
 
 void MeshEditorRenderFlagsFuellen(TFormMeshEditor& f) {
@@ -314,7 +364,7 @@ bool MeshEditorAuslesen(const TFormMeshEditor& f, TRovu3DVertexArray& vertices, 
 
 void MeshEditorNurLesen(TFormMeshEditor& f, bool nurLesen) {
   for (TStringGridVk* g : {f.StringGridVertices, f.StringGridIndizes, f.StringGridBuchstaben,
-                           f.StringGridSchriftfelder}) {
+                           f.StringGridSchriftfelder, f.StringGridTexturStufen}) {
     g->setEditTriggers(nurLesen ? QAbstractItemView::NoEditTriggers : QAbstractItemView::AllEditTriggers);
     QPalette p = g->palette();
     p.setColor(QPalette::Base, nurLesen ? f.palette().color(QPalette::Button) : Qt::white);

@@ -58,12 +58,20 @@ class TFormMeshEditor : public QDialog {
   void TexturWaehlen(size_t stufe);
   // The picture file the user chooses (relative to the data folder); empty when cancelled.
   std::function<std::string()> BildWaehlen;
+  // "SHADEMODE", "DESTBLEND", "SRCBLEND" and the states of the texture
+  // stages (rows 1-3: stages 0-2; columns as kStufenSpalten), as numbers.
+  std::array<QSpinBox*, 3> SpinEditZustand{};
+  TStringGridVk* StringGridTexturStufen;
   QSpinBox* SpinEditAlphaRef;
   QCheckBox* CheckBoxAlphaBlend;
   QPushButton* ButtonOK;
 };
 
 void MeshEditorRenderFlagsFuellen(TFormMeshEditor& f);
+// The render states of a subset into the editor's controls and back; of
+// stage 2 only "COLOROP", "COLORARG1" and "COLORARG2" are taken back.
+void MeshEditorZustaendeFuellen(TFormMeshEditor& f, const TMeshRenderFlags& flags);
+void MeshEditorZustaendeAuslesen(const TFormMeshEditor& f, TMeshRenderFlags& flags);
 void MeshEditorFuellen(TFormMeshEditor& f, const TRovu3DVertexArray& vertices, const TRovu3DIndexArray& indizes,
                        const TSchriftfeldArray& schriftfelder, const TBuchstabenArray& buchstaben);
 // Rebuilds the arrays from the rows whose first cell is not empty. A

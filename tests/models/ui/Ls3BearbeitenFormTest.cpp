@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <numbers>
 
 #include "../../foundation/ui/DialogSchritt.h"
@@ -19,7 +21,9 @@
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/StringGridVk.h"
 #include "models/Rovu3DLs3Oberflaeche.h"
+#include "models/ui/D3DColorFrame.h"
 #include "models/ui/Ls3DialogUebertragung.h"
+#include "models/ui/MeshEditorForm.h"
 
 using namespace landschafttest;
 
@@ -220,6 +224,38 @@ TEST_F(Ls3DialogTest, TheObjectShowsTheDialogThroughTheRegisteredInterface) {
   EXPECT_EQ(objekt.LS3->Name, "UMBENANNT.LS3");
   EXPECT_EQ(objekt.EigenschaftenAnzeigen(7, {}, false), 2);  // no such subset
   Ls3Oberflaeche() = nullptr;
+}
+
+// Runs `schritt` once a mesh editor is the active modal window (again).
+void ImMeshEditor(std::function<void(TFormMeshEditor&)> schritt) {
+  QTimer::singleShot(10, [schritt] {
+    auto* f = dynamic_cast<TFormMeshEditor*>(QApplication::activeModalWidget());
+    if (!f) return ImMeshEditor(schritt);
+    schritt(*f);
+  });
+}
+
+TEST_F(Ls3DialogTest, TheSubsetEditorRefusesMissingCornersAndTakesBackItsValues) {
+  ImMeshEditor([](TFormMeshEditor& f) {
+    EXPECT_EQ(f.StringGridIndizes->Cell(3, 1), "2");
+    f.StringGridIndizes->SetCell(3, 1, "9");  // subset 0 has three vertices
+    ImMeshEditor([](TFormMeshEditor& wieder) {
+      wieder.StringGridIndizes->SetCell(3, 1, "1");
+      wieder.StringGridIndizes->SetCell(2, 1, "2");
+      wieder.SpinEditLs3Typ->setValue(9);
+      wieder.FrameDiffus->SetFarbe(0xFF00FF00);
+      wieder.StringGridTexturStufen->SetCell(3, 1, "7");  // COLOROP of stage 0
+      wieder.ButtonOK->click();
+    });
+    f.ButtonOK->click();
+  });
+  EXPECT_EQ(Ls3SubsetBearbeiten(objekt, 0, false), 1);
+  EXPECT_TRUE(meldungen.Enthaelt("Vertex 9 gibt es nicht"));
+  EXPECT_EQ(objekt.Subset(0)->Indizes, (TRovu3DIndexArray{0, 2, 1}));
+  EXPECT_EQ(objekt.MaterialInfo(0)->ls3Typ, 9);
+  EXPECT_EQ(ColorValueZuFarbe(objekt.MaterialInfo(0)->Material->Material.diffuse), 0xFF00FF00u);
+  EXPECT_EQ(objekt.Subset(0)->RenderFlags.TexturStufen[0].COLOROP, 7u);
+  EXPECT_EQ(Ls3SubsetBearbeiten(objekt, 5, false), 2);
 }
 
 }  // namespace
