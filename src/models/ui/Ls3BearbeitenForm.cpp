@@ -31,6 +31,7 @@
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/StringGridVk.h"
 #include "foundation/ui/Zwischenablage.h"
+#include "input_sound/sound/ui/SoundBearbeitenFrame.h"
 
 namespace {
 
@@ -267,6 +268,18 @@ TFormls3Bearbeiten::TFormls3Bearbeiten(QWidget* eltern) : QDialog(eltern) {
   auto* sl = new QVBoxLayout(sounds);
   StringGridVkSounds = Raster(sounds, "StringGridVkSounds", {"", "Sound"});
   sl->addWidget(StringGridVkSounds);
+  auto* soundKnoepfe = new QHBoxLayout;
+  soundKnoepfe->addWidget(Knopf(sounds, ActionSoundNeu));
+  soundKnoepfe->addWidget(Knopf(sounds, ActionSoundLoeschen));
+  soundKnoepfe->addStretch();
+  sl->addLayout(soundKnoepfe);
+  FrameSound = new TFrameSoundBearbeiten(sounds);
+  FrameSound->setObjectName("FrameSoundBearbeiten");
+  FrameSound->setEnabled(false);
+  FrameSound->Geaendert = [this] {
+    if (SoundGeaendert) SoundGeaendert(StringGridVkSounds->CurrentRow() - 1);
+  };
+  sl->addWidget(FrameSound);
   Seiten->addTab(sounds, "3D-Sounds");
   Seiten->setTabVisible(3, false);
 

@@ -18,6 +18,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+class TFrameSoundBearbeiten;
 class TLabeledEditVk;
 class TStringGridVk;
 
@@ -47,6 +48,7 @@ class TFormls3Bearbeiten : public QDialog {
   TStringGridVk* StringGridVkMeshAnimation;
   TStringGridVk* StringGridVkAnker;
   TStringGridVk* StringGridVkSounds;
+  TFrameSoundBearbeiten* FrameSound;  // bound to the selected sound
   TLabeledEditVk* LabeledEditVkDateiname;
   QLabel* LabelDreiecke;
   std::vector<std::string> Kategorien, Arten, AniFunktionen;
@@ -72,6 +74,7 @@ class TFormls3Bearbeiten : public QDialog {
   std::function<void(int32_t index)> SoundWaehlen;
   std::function<void()> SoundNeu;
   std::function<void()> SoundLoeschen;
+  std::function<void(int32_t index)> SoundGeaendert;
   std::function<void()> DateiInfo;
   // How the file dialogs ask (tests answer them): the chosen files relative
   // to the data folder; empty when cancelled.

@@ -24,6 +24,8 @@
 #include "models/ui/Ls3BearbeitenForm.h"
 #include "models/ui/MeshEditorForm.h"
 #include "models/ui/XImportForm.h"
+#include "input_sound/sound/RovuAllgSound.h"
+#include "input_sound/sound/ui/SoundBearbeitenFrame.h"
 #include "platform/gfx/Math.h"
 
 namespace gfx = platform::gfx;
@@ -162,7 +164,42 @@ void Ls3DialogFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d, const 
       for (size_t k = 0; k < def->AniNrs.size(); ++k) an.SetCell(4 + int(k), z, QString::number(def->AniNrs[k]));
     }
   Ls3AnimationsGridsFuellen(objekt, d);
-  d.StringGridVkSounds->SetRowCount(2);
+  Ls3SoundsGridFuellen(objekt, d);
+}
+
+void Ls3SoundsGridFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d) {
+  TStringGridVk& g = *d.StringGridVkSounds;
+  const auto& sounds = objekt.LS3->Sounds;
+  g.SetRowCount(std::max(2, int(sounds.size()) + 1));
+  g.ZeileLeeren(1);
+  for (size_t i = 0; i < sounds.size(); ++i) Ls3SoundZeileFuellen(objekt, d, int32_t(i));
+  // Row 0 is selected, and its sound shown even when it was selected before.
+  const QSignalBlocker still(g);
+  g.setCurrentCell(1, 1);
+  if (d.SoundWaehlen) d.SoundWaehlen(0);
+}
+
+void Ls3SoundZeileFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d, int32_t index) {
+  const auto* s = index >= 0 && size_t(index) < objekt.LS3->Sounds.size()
+                      ? dynamic_cast<const TRovuAllgSound*>(objekt.LS3->Sounds[size_t(index)].get())
+                      : nullptr;
+  if (!s) return;
+  // The wave file without its folder.
+  std::string name = s->Dateiname();
+  const size_t ordner = name.find_last_of("\\/");
+  if (ordner != std::string::npos) name.erase(0, ordner + 1);
+  d.StringGridVkSounds->SetCell(0, index + 1, QString::number(index + 1));
+  d.StringGridVkSounds->SetCell(1, index + 1, QString::fromStdString(name));
+}
+
+void Ls3SoundWaehlen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d, int32_t index) {
+  auto* s = objekt.LS3 && index >= 0 && size_t(index) < objekt.LS3->Sounds.size()
+                ? dynamic_cast<TRovuAllgSound*>(objekt.LS3->Sounds[size_t(index)].get())
+                : nullptr;
+  d.FrameSound->setEnabled(s != nullptr);
+  if (!s) return;
+  d.FrameSound->Fuellen(*s);
+  Ls3SoundZeileFuellen(objekt, d, index);
 }
 
 void Ls3DialogUebernehmen(TRovu3DRovuLS3Datei& objekt, const TFormls3Bearbeiten& d) {
@@ -293,6 +330,21 @@ int32_t Ls3EigenschaftenZeigen(TRovu3DRovuLS3Datei& objekt, int32_t subset, cons
   d.AnimationLoeschen = [&objekt](bool verkn, int32_t index) { objekt.AnimationLoeschen(verkn, index); };
   d.AnimationsGridsFuellen = [&objekt, &d] { Ls3AnimationsGridsFuellen(objekt, d); };
   d.DateiInfo = [&objekt] { objekt.InfoBearbeiten(); };
+  d.SoundWaehlen = [&objekt, &d](int32_t index) { Ls3SoundWaehlen(objekt, d, index); };
+  d.SoundNeu = [&objekt, &d] {
+    objekt.LS3->Sounds.push_back(std::make_unique<TRovuAllgSound>());
+    objekt.Geaendert = true;
+    Ls3SoundsGridFuellen(objekt, d);
+  };
+  d.SoundGeaendert = [&objekt, &d](int32_t index) {
+    auto* s = index >= 0 && size_t(index) < objekt.LS3->Sounds.size()
+                  ? dynamic_cast<TRovuAllgSound*>(objekt.LS3->Sounds[size_t(index)].get())
+                  : nullptr;
+    if (!s) return;
+    objekt.Geaendert = true;
+    d.FrameSound->Uebernehmen(*s);
+    Ls3SoundZeileFuellen(objekt, d, index);
+  };
   d.XImportieren = [&objekt, &d, &objekte](const std::string& datei) {
     TXImportOberflaeche oberflaeche(&d);
     if (XImportieren(objekt, datei, true, &oberflaeche)) Ls3DialogFuellen(objekt, d, objekte);

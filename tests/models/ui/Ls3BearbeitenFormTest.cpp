@@ -21,6 +21,9 @@
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/StringGridVk.h"
 #include "models/Rovu3DLs3Oberflaeche.h"
+#include "input_sound/sound/RovuAllgSound.h"
+#include "input_sound/sound/ui/SoundBearbeitenFrame.h"
+#include "input_sound/sound/ui/SounddatenFrame.h"
 #include "models/ui/D3DColorFrame.h"
 #include "models/ui/Ls3DialogUebertragung.h"
 #include "models/ui/MeshEditorForm.h"
@@ -224,6 +227,28 @@ TEST_F(Ls3DialogTest, TheObjectShowsTheDialogThroughTheRegisteredInterface) {
   EXPECT_EQ(objekt.LS3->Name, "UMBENANNT.LS3");
   EXPECT_EQ(objekt.EigenschaftenAnzeigen(7, {}, false), 2);  // no such subset
   Ls3Oberflaeche() = nullptr;
+}
+
+TEST_F(Ls3DialogTest, SoundsAreAddedAndEditedInTheHiddenSoundPage) {
+  d.SoundWaehlen = [this](int32_t i) { Ls3SoundWaehlen(objekt, d, i); };
+  d.SoundNeu = [this] {
+    objekt.LS3->Sounds.push_back(std::make_unique<TRovuAllgSound>());
+    Ls3SoundsGridFuellen(objekt, d);
+  };
+  d.SoundGeaendert = [this](int32_t i) {
+    d.FrameSound->Uebernehmen(*dynamic_cast<TRovuAllgSound*>(objekt.LS3->Sounds[size_t(i)].get()));
+    Ls3SoundZeileFuellen(objekt, d, i);
+  };
+  EXPECT_FALSE(d.Seiten->isTabVisible(3));
+  EXPECT_FALSE(d.FrameSound->isEnabled());
+  d.ActionSoundNeu->trigger();
+  ASSERT_EQ(objekt.LS3->Sounds.size(), 1u);
+  EXPECT_TRUE(d.FrameSound->isEnabled());  // the new row is selected
+  d.FrameSound->Sounddaten->EditSounddatei->setText("Sound\\Demo\\Bach.wav");
+  d.FrameSound->ButtonUebernehmen->click();
+  EXPECT_EQ(d.StringGridVkSounds->Cell(1, 1), "Bach.wav");
+  Ls3SoundWaehlen(objekt, d, 4);
+  EXPECT_FALSE(d.FrameSound->isEnabled());
 }
 
 // Runs `schritt` once a mesh editor is the active modal window (again).
