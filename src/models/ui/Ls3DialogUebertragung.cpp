@@ -336,6 +336,15 @@ int32_t Ls3EigenschaftenZeigen(TRovu3DRovuLS3Datei& objekt, int32_t subset, cons
     objekt.Geaendert = true;
     Ls3SoundsGridFuellen(objekt, d);
   };
+  // "Löschen" removes the selected sound.
+  d.SoundLoeschen = [&objekt, &d] {
+    const int32_t index = d.StringGridVkSounds->CurrentRow() - 1;
+    auto& sounds = objekt.LS3->Sounds;
+    if (index < 0 || size_t(index) >= sounds.size()) return;
+    sounds.erase(sounds.begin() + index);
+    objekt.Geaendert = true;
+    Ls3SoundsGridFuellen(objekt, d);
+  };
   d.SoundGeaendert = [&objekt, &d](int32_t index) {
     auto* s = index >= 0 && size_t(index) < objekt.LS3->Sounds.size()
                   ? dynamic_cast<TRovuAllgSound*>(objekt.LS3->Sounds[size_t(index)].get())
