@@ -226,6 +226,16 @@ TEST_F(Ls3DialogTest, TheObjectShowsTheDialogThroughTheRegisteredInterface) {
   EXPECT_EQ(objekt.EigenschaftenAnzeigen(-1, {}, false), 1);
   EXPECT_EQ(objekt.LS3->Name, "UMBENANNT.LS3");
   EXPECT_EQ(objekt.EigenschaftenAnzeigen(7, {}, false), 2);  // no such subset
+  // The dialog's own sound callbacks: two added, the selected one deleted.
+  ImDialog<TFormls3Bearbeiten>([](TFormls3Bearbeiten& f) {
+    f.ActionSoundNeu->trigger();
+    f.ActionSoundNeu->trigger();
+    EXPECT_EQ(f.StringGridVkSounds->GetRowCount(), 3);
+    f.ActionSoundLoeschen->trigger();
+    f.ActionAbbrechen->trigger();
+  });
+  EXPECT_EQ(objekt.EigenschaftenAnzeigen(-1, {}, false), 2);
+  EXPECT_EQ(objekt.LS3->Sounds.size(), 1u);
   Ls3Oberflaeche() = nullptr;
 }
 
