@@ -494,6 +494,10 @@ void TFormls3Bearbeiten::VerknuepfungBearbeiten() {
   const int z = StringGridVkVerknuepfungen->CurrentRow();
   if (z < 1) return;
   TFormls3VerknBearbeiten d(this);
+  d.DateiWaehlen = [this] {
+    const auto dateien = DateienWaehlen ? DateienWaehlen("Datei", false) : std::vector<std::string>{};
+    return dateien.empty() ? std::string() : dateien.front();
+  };
   d.Fuellen(*StringGridVkVerknuepfungen, z);
   d.NurLesenSetzen(nurLesen_);
   if (d.exec() == 1) d.Zurueckschreiben(*StringGridVkVerknuepfungen, z);
@@ -585,6 +589,40 @@ TFormls3VerknBearbeiten::TFormls3VerknBearbeiten(QWidget* eltern) : QDialog(elte
     l->addRow(e->EditLabel(), e);
   }
   Edits[1]->setObjectName("LabeledEditVkDatei");
+  // Typing does not change these three; the links grid edits them.
+  for (int spalte : {Ls3Spalte::Vorladen, Ls3Spalte::SichtbarVon, Ls3Spalte::SichtbarBis})
+    Edits[size_t(spalte)]->setReadOnly(true);
+  ButtonDatei = new QPushButton("...", this);
+  ButtonDatei->setObjectName("ButtonDatei");
+  connect(ButtonDatei, &QPushButton::clicked, this, [this] {
+    const std::string d = DateiWaehlen ? DateiWaehlen() : std::string();
+    if (!d.empty()) Edits[1]->setText(QString::fromStdString(d));
+  });
+  l->addRow("", ButtonDatei);
+  SpeedButtonPktKopieren = new QPushButton("Position kopieren", this);
+  SpeedButtonPktEinfuegen = new QPushButton("Position einfügen", this);
+  SpeedButtonPhiKopieren = new QPushButton("Winkel kopieren", this);
+  SpeedButtonPhiEinfuegen = new QPushButton("Winkel einfügen", this);
+  auto vektorKopieren = [this](int spalte) {
+    VektorKopieren({float(Wert(Edits[size_t(spalte)]->text())), float(Wert(Edits[size_t(spalte) + 1]->text())),
+                    float(Wert(Edits[size_t(spalte) + 2]->text()))});
+  };
+  auto vektorEinfuegen = [this](int spalte) {
+    platform::gfx::Vector3 v;
+    if (!VektorEinfuegen(v)) return;
+    Edits[size_t(spalte)]->setText(Zahl(double(v.x)));
+    Edits[size_t(spalte) + 1]->setText(Zahl(double(v.y)));
+    Edits[size_t(spalte) + 2]->setText(Zahl(double(v.z)));
+  };
+  connect(SpeedButtonPktKopieren, &QPushButton::clicked, this, [vektorKopieren] { vektorKopieren(Ls3Spalte::X); });
+  connect(SpeedButtonPhiKopieren, &QPushButton::clicked, this, [vektorKopieren] { vektorKopieren(Ls3Spalte::PhiX); });
+  connect(SpeedButtonPktEinfuegen, &QPushButton::clicked, this, [vektorEinfuegen] { vektorEinfuegen(Ls3Spalte::X); });
+  connect(SpeedButtonPhiEinfuegen, &QPushButton::clicked, this,
+          [vektorEinfuegen] { vektorEinfuegen(Ls3Spalte::PhiX); });
+  auto* zwischenablage = new QHBoxLayout;
+  for (QPushButton* b : {SpeedButtonPktKopieren, SpeedButtonPktEinfuegen, SpeedButtonPhiKopieren, SpeedButtonPhiEinfuegen})
+    zwischenablage->addWidget(b);
+  l->addRow(zwischenablage);
   CheckListBoxLOD = new QListWidget(this);
   CheckListBoxLOD->setObjectName("CheckListBoxLOD");
   for (const auto& name : LODStufen) {
@@ -660,9 +698,9 @@ void TFormls3VerknBearbeiten::NurLesenSetzen(bool nurLesen) {
     }
   for (QCheckBox* c : Haken)
     if (c) c->setEnabled(false);
-  ButtonOK->setEnabled(false);
-  CheckListBoxLOD->setEnabled(false);
-  ComboBoxVkGruppe->setEnabled(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{ButtonOK, CheckListBoxLOD, ComboBoxVkGruppe, ButtonDatei,
+                                                    SpeedButtonPktEinfuegen, SpeedButtonPhiEinfuegen})
+    w->setEnabled(false);
 }
 
 TFormAnimationBearbeiten::TFormAnimationBearbeiten(QWidget* eltern) : QDialog(eltern) {

@@ -119,6 +119,11 @@ class TFormls3VerknBearbeiten : public QDialog {
   QComboBox* ComboBoxVkGruppe;
   QPushButton* ButtonOK;
   QPushButton* SpeedButton180Grad;
+  // Position and angles (as shown, in degrees) to and from the clipboard as vectors.
+  QPushButton *SpeedButtonPktKopieren, *SpeedButtonPktEinfuegen, *SpeedButtonPhiKopieren, *SpeedButtonPhiEinfuegen;
+  QPushButton* ButtonDatei;
+  // How the browse button chooses a file (relative to the data folder; empty when cancelled).
+  std::function<std::string()> DateiWaehlen;
 };
 
 // "Animation bearbeiten": the key points of one mesh or link animation.

@@ -170,6 +170,8 @@ TEST_F(Ls3DialogTest, ReadOnlyLeavesOnlyCancel) {
   EXPECT_EQ(V().editTriggers(), QAbstractItemView::NoEditTriggers);
   ImDialog<TFormls3VerknBearbeiten>([](TFormls3VerknBearbeiten& l) {
     EXPECT_FALSE(l.ButtonOK->isEnabled());
+    EXPECT_FALSE(l.SpeedButtonPhiEinfuegen->isEnabled());
+    EXPECT_TRUE(l.SpeedButtonPhiKopieren->isEnabled());
     EXPECT_TRUE(l.Edits[2]->isReadOnly());
     l.done(2);
   });
@@ -185,6 +187,11 @@ TEST_F(Ls3DialogTest, TheLinkDialogEditsOneRow) {
     l.Edits[7]->setText("10");
     Klick(l.SpeedButton180Grad);
     l.Haken[13]->setChecked(true);
+    EXPECT_TRUE(l.Edits[10]->isReadOnly());  // "Sichtbar von" takes no keys
+    l.SpeedButtonPktKopieren->click();
+    l.Edits[2]->setText("5");
+    l.SpeedButtonPktEinfuegen->click();
+    EXPECT_EQ(l.Edits[2]->text(), "1.0000");
     Klick(l.ButtonOK);
   });
   V().setCurrentCell(1, 1);
