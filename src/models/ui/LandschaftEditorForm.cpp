@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -158,9 +159,70 @@ void TLandschaftAnsicht::paintEvent(QPaintEvent*) {
           ecken[k] = Bildpunkt(gfx::transformCoord(m.Vertices[m.Indizes[t + k]].Position, d.Welt));
         maler.drawPolygon(ecken, 3);
       }
+      // Marked triangles hatched on top.
+      if (f == 0 && !m.Schluessel.empty()) {
+        maler.setPen(QPen(QColor(255, 0, 255), 0));
+        maler.setBrush(QBrush(QColor(255, 0, 255), Qt::DiagCrossPattern));
+        for (int32_t t : m.Schluessel) {
+          if (t < 0 || size_t(t) * 3 + 2 >= m.Indizes.size()) continue;
+          QPointF ecken[3];
+          bool gut = true;
+          for (size_t k = 0; k < 3 && gut; ++k) {
+            const uint16_t i = m.Indizes[size_t(t) * 3 + k];
+            gut = i < m.Vertices.size();
+            if (gut) ecken[k] = Bildpunkt(gfx::transformCoord(m.Vertices[i].Position, d.Welt));
+          }
+          if (gut) maler.drawPolygon(ecken, 3);
+        }
+      }
     }
   }
   UeberlagerungenZeichnen(maler);
+}
+
+gfx::Vector3 TLandschaftAnsicht::Weltpunkt(const QPointF& bild) const {
+  return {float(bild.x()) / massstab_ + minX_, (float(height()) - float(bild.y())) / massstab_ + minY_, 0};
+}
+
+bool TLandschaftAnsicht::DreieckSuchen(const gfx::Vector3& welt, int32_t& subset, int32_t& dreieck) const {
+  const auto& dateien = host_.Dateien();
+  if (dateien.empty() || !dateien[0].Objekt || !dateien[0].Objekt->LS3) return false;
+  const TRovu3DRovuLS3Datei& o = *dateien[0].Objekt;
+  float oben = -std::numeric_limits<float>::max();
+  bool gefunden = false;
+  for (int32_t s = 0; s < o.SubsetAnzahl(); ++s) {
+    const TRovu3DMesh* m = o.LS3->Meshes[size_t(s)];
+    if (!m) continue;
+    for (size_t t = 0; t + 2 < m->Indizes.size(); t += 3) {
+      gfx::Vector3 p[3];
+      bool gut = true;
+      for (size_t k = 0; k < 3 && gut; ++k) {
+        gut = m->Indizes[t + k] < m->Vertices.size();
+        if (gut) p[k] = gfx::transformCoord(m->Vertices[m->Indizes[t + k]].Position, dateien[0].Welt);
+      }
+      if (!gut) continue;
+      // Inside when the point lies on the same side of all three edges, seen from above.
+      auto seite = [&](const gfx::Vector3& a, const gfx::Vector3& b) {
+        return (b.x - a.x) * (welt.y - a.y) - (b.y - a.y) * (welt.x - a.x);
+      };
+      const float s0 = seite(p[0], p[1]), s1 = seite(p[1], p[2]), s2 = seite(p[2], p[0]);
+      if (!((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0))) continue;
+      const float z = (p[0].z + p[1].z + p[2].z) / 3;
+      // On a tie the later subset wins (it is the one cut off last); within
+      // a subset the first triangle.
+      if (gefunden && (z < oben || (z == oben && s == subset))) continue;
+      oben = z;
+      subset = s;
+      dreieck = int32_t(t / 3);
+      gefunden = true;
+    }
+  }
+  return gefunden;
+}
+
+void TLandschaftAnsicht::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && Angeklickt)
+    Angeklickt(Weltpunkt(e->position()), e->modifiers() & Qt::ControlModifier);
 }
 
 void TLandschaftAnsicht::UeberlagerungenZeichnen(QPainter& maler) {
@@ -220,6 +282,12 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
   ActionZusammenfuehren = Aktion("ActionZusammenfuehren", "Subsets zusammenführen");
   ActionFangen = Aktion("ActionFangen", "Vertices fangen...");
   ActionOberbau = Aktion("ActionOberbau", "Oberbau erzeugen");
+  ActionVerbundenMarkieren = Aktion("ActionVerbundenMarkieren", "Verbundene Dreiecke markieren");
+  ActionDreieckeAbtrennen = Aktion("ActionDreieckeAbtrennen", "Markierte Dreiecke abtrennen");
+  ActionDreieckeUmdrehen = Aktion("ActionDreieckeUmdrehen", "Markierte Dreiecke umdrehen");
+  ActionDreieckeVerschieben = Aktion("ActionDreieckeVerschieben", "Markierte Dreiecke verschieben...");
+  ActionDreieckTeilen = Aktion("ActionDreieckTeilen", "Dreieck am Klickpunkt teilen");
+  ActionTexturKoordinaten = Aktion("ActionTexturKoordinaten", "Texturkoordinaten...");
   ActionDrahtgitter = Aktion("ActionDrahtgitter", "Drahtgitter");
   ActionDrahtgitter->setCheckable(true);
   ActionAnkerTexte = Aktion("ActionAnkerTexte", "Ankerpunkt-Texte");
@@ -235,6 +303,9 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
   bearbeiten->addActions({ActionSubsetBearbeiten, ActionVerschieben, ActionDrehen, ActionSkalieren, ActionScheren,
                           ActionDreieckeLoeschen, ActionSubsetLoeschen, ActionZusammenfuehren, ActionFangen,
                           ActionOberbau});
+  bearbeiten->addSeparator();
+  bearbeiten->addActions({ActionVerbundenMarkieren, ActionDreieckeVerschieben, ActionDreieckeAbtrennen,
+                          ActionDreieckeUmdrehen, ActionDreieckTeilen, ActionTexturKoordinaten});
   auto* ansicht = menuBar()->addMenu("Ansicht");
   ansicht->addActions({ActionDrahtgitter, ActionAnkerTexte, ActionVertexNummern});
   auto* leiste = addToolBar("Werkzeuge");
@@ -405,6 +476,60 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
     for (const auto& [s, typ] : alt) r->MaterialInfo(s)->ls3Typ = typ;
     Fertig("Vertices gefangen");
   });
+  Ansicht->Angeklickt = [this](const gfx::Vector3& welt, bool dazu) { DreieckAnklicken(welt, dazu); };
+  connect(ActionVerbundenMarkieren, &QAction::triggered, this, [this] {
+    if (!Host.Objekt() || KlickSubset < 0) return;
+    Host.Objekt()->DreieckeVerbundenMarkieren(KlickSubset, KlickDreieck);
+    Fertig("Verbundene Dreiecke markiert");
+  });
+  connect(ActionDreieckeAbtrennen, &QAction::triggered, this, [this] {
+    if (!Host.Objekt()) return;
+    Host.Objekt()->DreieckeAbtrennen();
+    Fertig("Dreiecke abgetrennt");
+  });
+  connect(ActionDreieckeUmdrehen, &QAction::triggered, this, [this] {
+    if (!Host.Objekt()) return;
+    Host.Objekt()->DreieckeUmdrehen();
+    Fertig("Dreiecke umgedreht");
+  });
+  connect(ActionDreieckeVerschieben, &QAction::triggered, this, [this] {
+    std::array<double, 3> v{0, 0, 0};
+    if (!Host.Objekt() || !WerteFragen("Markierte Dreiecke verschieben", {"x [m]", "y [m]", "z [m]"}, v)) return;
+    Host.Objekt()->MarkierteDreieckeVerschieben({float(v[0]), float(v[1]), float(v[2])});
+    Fertig("Dreiecke verschoben");
+  });
+  connect(ActionDreieckTeilen, &QAction::triggered, this, [this] {
+    if (!Host.Objekt() || KlickSubset < 0) return;
+    TMarkierungsEintrag m;
+    m.Subset = KlickSubset;
+    m.Dreieck = KlickDreieck;
+    m.Matrix = Host.Dateien()[0].Welt;
+    // The clicked point at the height of the triangle's plane.
+    const TRovu3DMesh* mesh = Host.Objekt()->Subset(KlickSubset);
+    TRovu3DVertexArray ecken;
+    for (size_t k = 0; k < 3; ++k) ecken.push_back(mesh->Vertices[mesh->Indizes[size_t(KlickDreieck) * 3 + k]]);
+    float s = 0, t = 0;
+    DreiecksKoordinaten(ecken, KlickPunkt, s, t);
+    m.Position = ecken[0].Position + (ecken[1].Position - ecken[0].Position) * s +
+                 (ecken[2].Position - ecken[0].Position) * t;
+    m.Position = gfx::transformCoord(m.Position, m.Matrix);
+    Host.Objekt()->DreieckTeilen(m, false);
+    KlickSubset = -1;
+    Fertig("Dreieck geteilt");
+  });
+  connect(ActionTexturKoordinaten, &QAction::triggered, this, [this] {
+    // Mode 0 scales by A, 1 shifts by (A, B), 2 turns by A degrees about the clicked triangle.
+    std::array<double, 3> w{0, 1, 0};
+    if (!Host.Objekt() || MarkierteSubsets().empty() ||
+        !WerteFragen("Texturkoordinaten der markierten Subsets", {"Art (0 skalieren, 1 verschieben, 2 drehen)", "A", "B"},
+                     w))
+      return;
+    const auto modus = uint8_t(std::clamp(w[0], 0.0, 2.0));
+    const float a = float(modus == 2 ? w[1] * std::numbers::pi / 180.0 : w[1]);
+    for (int32_t s : MarkierteSubsets())
+      Host.Objekt()->TexturKoordinatenSkalieren(modus, s, s == KlickSubset ? KlickDreieck : 0, 1, a, float(w[2]));
+    Fertig("Texturkoordinaten geändert");
+  });
   connect(ActionOberbau, &QAction::triggered, this, [this] {
     if (!Host.Objekt()) return;
     Host.Objekt()->OberbauErzeugen();
@@ -447,7 +572,9 @@ void TFormLandschaftEditor::Auffrischen() {
   const bool offen = o && o->LS3;
   for (QAction* a : {ActionSpeichern, ActionSpeichernUnter, ActionNachbar, ActionEigenschaften, ActionSubsetBearbeiten,
                      ActionVerschieben, ActionDrehen, ActionSkalieren, ActionScheren, ActionDreieckeLoeschen,
-                     ActionSubsetLoeschen, ActionZusammenfuehren, ActionFangen, ActionOberbau})
+                     ActionSubsetLoeschen, ActionZusammenfuehren, ActionFangen, ActionOberbau,
+                     ActionVerbundenMarkieren, ActionDreieckeAbtrennen, ActionDreieckeUmdrehen,
+                     ActionDreieckeVerschieben, ActionDreieckTeilen, ActionTexturKoordinaten})
     a->setEnabled(offen);
   const QSignalBlocker sperre(TreeViewSubsets);
   TreeViewSubsets->clear();
@@ -495,6 +622,28 @@ void TFormLandschaftEditor::SubsetMarkieren(int32_t subset, bool an) {
     QTreeWidgetItem* item = TreeViewSubsets->topLevelItem(i);
     if (item->data(0, Qt::UserRole).toInt() == subset) item->setCheckState(0, an ? Qt::Checked : Qt::Unchecked);
   }
+}
+
+void TFormLandschaftEditor::DreieckAnklicken(const gfx::Vector3& welt, bool dazu) {
+  TRovu3DRovuLS3Datei* o = Host.Objekt();
+  if (!o || !o->LS3) return;
+  if (!dazu)
+    for (TRovu3DMesh* m : o->LS3->Meshes)
+      if (m) m->Schluessel.clear();
+  int32_t s = -1, t = -1;
+  if (Ansicht->DreieckSuchen(welt, s, t)) {
+    KlickSubset = s;
+    KlickDreieck = t;
+    KlickPunkt = welt;
+    // A second Ctrl-click takes the mark away again.
+    if (!o->SubsetSchluesselHinzufuegen(s, t)) {
+      auto& marken = o->Subset(s)->Schluessel;
+      marken.erase(std::remove(marken.begin(), marken.end(), t), marken.end());
+    }
+  } else {
+    KlickSubset = -1;
+  }
+  Ansicht->update();
 }
 
 void TFormLandschaftEditor::Umformen(const std::function<void(TRovu3DVertex&)>& aendern) {

@@ -32,9 +32,16 @@ class TLandschaftAnsicht : public QWidget {
   bool Drahtgitter = false;
   // The numbers of the marked subsets' vertices over the picture.
   bool VertexNummern = false;
+  // The world point (x, y) under a picture point.
+  platform::gfx::Vector3 Weltpunkt(const QPointF& bild) const;
+  // The topmost triangle of file 0 under a world point: subset and triangle, or false.
+  bool DreieckSuchen(const platform::gfx::Vector3& welt, int32_t& subset, int32_t& dreieck) const;
+  // A click on the picture: the world point and whether Ctrl was held.
+  std::function<void(const platform::gfx::Vector3&, bool)> Angeklickt;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
 
  private:
   // The landscape object's own overlays, drawn through the central object
@@ -66,7 +73,15 @@ class TFormLandschaftEditor : public QMainWindow {
   QAction *ActionOeffnen, *ActionSpeichern, *ActionSpeichernUnter, *ActionNachbar, *ActionEigenschaften,
       *ActionSubsetBearbeiten, *ActionVerschieben, *ActionDrehen, *ActionSkalieren, *ActionScheren,
       *ActionDreieckeLoeschen, *ActionSubsetLoeschen, *ActionZusammenfuehren, *ActionFangen, *ActionOberbau,
-      *ActionDrahtgitter, *ActionAnkerTexte, *ActionVertexNummern, *ActionSchliessen;
+      *ActionDrahtgitter, *ActionAnkerTexte, *ActionVertexNummern, *ActionSchliessen, *ActionVerbundenMarkieren,
+      *ActionDreieckeAbtrennen, *ActionDreieckeUmdrehen, *ActionDreieckeVerschieben, *ActionDreieckTeilen,
+      *ActionTexturKoordinaten;
+  // The triangle clicked last and where: the start of "Verbundene markieren"
+  // and the point "Dreieck teilen" inserts.
+  int32_t KlickSubset = -1, KlickDreieck = -1;
+  platform::gfx::Vector3 KlickPunkt{};
+  // A click on the view marks the triangle under it (Ctrl: adds or removes it).
+  void DreieckAnklicken(const platform::gfx::Vector3& welt, bool dazu);
 
   // How the editor asks: a file (relative to the data folder; empty when
   // cancelled), three numbers (false when cancelled). Tests answer them.

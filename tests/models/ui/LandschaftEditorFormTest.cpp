@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -165,6 +166,61 @@ TEST_F(LandschaftEditorTest, VertexNumbersAndMarkerTextsAreWrittenOverTheView) {
   o.AnkerpunktHinzufuegen(anker);
   f.ActionAnkerTexte->trigger();
   EXPECT_GT(zaehlen(f.Ansicht->grab().toImage(), gelb), 10);
+  o.Geaendert = false;
+}
+
+TEST_F(LandschaftEditorTest, ClickedTrianglesAreMarkedTurnedCutAndSplit) {
+  TFormLandschaftEditor f;
+  f.show();
+  ASSERT_TRUE(f.DateiOeffnen("Strecken\\Demo\\Suedtal.ls3"));
+  TRovu3DRovuLS3Datei& o = *f.Host.Objekt();
+  const int32_t dach = Gruppe(o, "Dächer");
+  f.Ansicht->Einpassen({dach}, 10);
+  const TRovu3DMesh& m = *o.Subset(dach);
+  auto mitte = [&](size_t t) {
+    return (m.Vertices[m.Indizes[t * 3]].Position + m.Vertices[m.Indizes[t * 3 + 1]].Position +
+            m.Vertices[m.Indizes[t * 3 + 2]].Position) *
+           (1.0f / 3);
+  };
+  const QPoint punkt = f.Ansicht->Bildpunkt(mitte(0)).toPoint();
+  QTest::mouseClick(f.Ansicht, Qt::LeftButton, {}, punkt);
+  EXPECT_EQ(f.KlickSubset, dach);
+  EXPECT_EQ(o.Subset(dach)->Schluessel, std::vector<int32_t>{0});
+  QTest::mouseClick(f.Ansicht, Qt::LeftButton, Qt::ControlModifier, f.Ansicht->Bildpunkt(mitte(1)).toPoint());
+  EXPECT_EQ(o.Subset(dach)->Schluessel, (std::vector<int32_t>{0, 1}));
+  QTest::mouseClick(f.Ansicht, Qt::LeftButton, Qt::ControlModifier, f.Ansicht->Bildpunkt(mitte(1)).toPoint());
+  EXPECT_EQ(o.Subset(dach)->Schluessel, std::vector<int32_t>{0});  // a second Ctrl-click takes it away
+
+  // Connected marking starts at the clicked triangle (what it reaches is the
+  // landscape object's own test).
+  QTest::mouseClick(f.Ansicht, Qt::LeftButton, {}, punkt);
+  f.ActionVerbundenMarkieren->trigger();
+  EXPECT_GE(o.Subset(dach)->Schluessel.size(), 1u);
+  EXPECT_EQ(o.Subset(dach)->Schluessel.front(), 0);
+
+  QTest::mouseClick(f.Ansicht, Qt::LeftButton, {}, punkt);
+  const size_t dreiecke = o.Subset(dach)->Indizes.size() / 3;
+  f.ActionDreieckTeilen->trigger();
+  EXPECT_EQ(o.Subset(dach)->Indizes.size() / 3, dreiecke + 2);
+
+  QTest::mouseClick(f.Ansicht, Qt::LeftButton, {}, punkt);
+  QTest::mouseClick(f.Ansicht, Qt::LeftButton, Qt::ControlModifier, f.Ansicht->Bildpunkt(mitte(1)).toPoint());
+  const size_t markiert = o.Subset(dach)->Schluessel.size();
+  EXPECT_EQ(markiert, 2u);
+  const int32_t subsets = o.SubsetAnzahl();
+  f.ActionDreieckeAbtrennen->trigger();
+  ASSERT_EQ(o.SubsetAnzahl(), subsets + 1);
+  EXPECT_EQ(o.Subset(subsets)->Indizes.size() / 3, markiert);
+  EXPECT_EQ(f.TreeViewSubsets->topLevelItemCount(), subsets + 1);
+
+  // The cut-off roof now lies on top; its clicked triangle turns over.
+  QTest::mouseClick(f.Ansicht, Qt::LeftButton, {}, punkt);
+  ASSERT_EQ(f.KlickSubset, subsets);
+  const TRovu3DIndexArray vorher = o.Subset(subsets)->Indizes;
+  const auto t = size_t(f.KlickDreieck);
+  f.ActionDreieckeUmdrehen->trigger();
+  EXPECT_EQ(o.Subset(subsets)->Indizes[t * 3], vorher[t * 3 + 2]);
+  EXPECT_TRUE(o.Subset(subsets)->Schluessel.empty());
   o.Geaendert = false;
 }
 
