@@ -288,6 +288,8 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
   ActionDreieckeVerschieben = Aktion("ActionDreieckeVerschieben", "Markierte Dreiecke verschieben...");
   ActionDreieckTeilen = Aktion("ActionDreieckTeilen", "Dreieck am Klickpunkt teilen");
   ActionTexturKoordinaten = Aktion("ActionTexturKoordinaten", "Texturkoordinaten...");
+  ActionVertexVerschieben = Aktion("ActionVertexVerschieben", "Vertex verschieben...");
+  ActionAnkerHinzufuegen = Aktion("ActionAnkerHinzufuegen", "Ankerpunkt am Klickpunkt");
   ActionDrahtgitter = Aktion("ActionDrahtgitter", "Drahtgitter");
   ActionDrahtgitter->setCheckable(true);
   ActionAnkerTexte = Aktion("ActionAnkerTexte", "Ankerpunkt-Texte");
@@ -305,7 +307,8 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
                           ActionOberbau});
   bearbeiten->addSeparator();
   bearbeiten->addActions({ActionVerbundenMarkieren, ActionDreieckeVerschieben, ActionDreieckeAbtrennen,
-                          ActionDreieckeUmdrehen, ActionDreieckTeilen, ActionTexturKoordinaten});
+                          ActionDreieckeUmdrehen, ActionDreieckTeilen, ActionTexturKoordinaten,
+                          ActionVertexVerschieben, ActionAnkerHinzufuegen});
   auto* ansicht = menuBar()->addMenu("Ansicht");
   ansicht->addActions({ActionDrahtgitter, ActionAnkerTexte, ActionVertexNummern});
   auto* leiste = addToolBar("Werkzeuge");
@@ -499,23 +502,36 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
     Fertig("Dreiecke verschoben");
   });
   connect(ActionDreieckTeilen, &QAction::triggered, this, [this] {
-    if (!Host.Objekt() || KlickSubset < 0) return;
     TMarkierungsEintrag m;
+    gfx::Vector3 ecke;
+    if (!Klickstelle(m.Position, ecke)) return;
     m.Subset = KlickSubset;
     m.Dreieck = KlickDreieck;
     m.Matrix = Host.Dateien()[0].Welt;
-    // The clicked point at the height of the triangle's plane.
-    const TRovu3DMesh* mesh = Host.Objekt()->Subset(KlickSubset);
-    TRovu3DVertexArray ecken;
-    for (size_t k = 0; k < 3; ++k) ecken.push_back(mesh->Vertices[mesh->Indizes[size_t(KlickDreieck) * 3 + k]]);
-    float s = 0, t = 0;
-    DreiecksKoordinaten(ecken, KlickPunkt, s, t);
-    m.Position = ecken[0].Position + (ecken[1].Position - ecken[0].Position) * s +
-                 (ecken[2].Position - ecken[0].Position) * t;
-    m.Position = gfx::transformCoord(m.Position, m.Matrix);
     Host.Objekt()->DreieckTeilen(m, false);
     KlickSubset = -1;
     Fertig("Dreieck geteilt");
+  });
+  connect(ActionVertexVerschieben, &QAction::triggered, this, [this] {
+    gfx::Vector3 punkt, ecke;
+    if (!Klickstelle(punkt, ecke)) return;
+    std::array<double, 3> ziel{ecke.x, ecke.y, ecke.z};
+    if (!WerteFragen("Vertex verschieben nach", {"x [m]", "y [m]", "z [m]"}, ziel)) return;
+    // Every vertex at that place moves, in every subset, with its texture kept in step.
+    Host.Objekt()->VertexVerschieben(ecke, {float(ziel[0]), float(ziel[1]), float(ziel[2])}, false,
+                                     Host.Dateien()[0].Welt);
+    Fertig("Vertex verschoben");
+  });
+  connect(ActionAnkerHinzufuegen, &QAction::triggered, this, [this] {
+    gfx::Vector3 punkt, ecke;
+    if (!Klickstelle(punkt, ecke)) return;
+    gfx::Matrix invers;
+    if (!gfx::inverse(Host.Dateien()[0].Welt, invers)) return;
+    auto anker = std::make_unique<TAnkerpunktKlasse>();
+    anker->p = gfx::transformCoord(punkt, invers);
+    anker->Beschreibung = "Neuer Ankerpunkt";
+    Host.Objekt()->AnkerpunktHinzufuegen(anker);
+    Fertig("Ankerpunkt hinzugefügt");
   });
   connect(ActionTexturKoordinaten, &QAction::triggered, this, [this] {
     // Mode 0 scales by A, 1 shifts by (A, B), 2 turns by A degrees about the clicked triangle.
@@ -574,7 +590,8 @@ void TFormLandschaftEditor::Auffrischen() {
                      ActionVerschieben, ActionDrehen, ActionSkalieren, ActionScheren, ActionDreieckeLoeschen,
                      ActionSubsetLoeschen, ActionZusammenfuehren, ActionFangen, ActionOberbau,
                      ActionVerbundenMarkieren, ActionDreieckeAbtrennen, ActionDreieckeUmdrehen,
-                     ActionDreieckeVerschieben, ActionDreieckTeilen, ActionTexturKoordinaten})
+                     ActionDreieckeVerschieben, ActionDreieckTeilen, ActionTexturKoordinaten,
+                     ActionVertexVerschieben, ActionAnkerHinzufuegen})
     a->setEnabled(offen);
   const QSignalBlocker sperre(TreeViewSubsets);
   TreeViewSubsets->clear();
@@ -622,6 +639,26 @@ void TFormLandschaftEditor::SubsetMarkieren(int32_t subset, bool an) {
     QTreeWidgetItem* item = TreeViewSubsets->topLevelItem(i);
     if (item->data(0, Qt::UserRole).toInt() == subset) item->setCheckState(0, an ? Qt::Checked : Qt::Unchecked);
   }
+}
+
+bool TFormLandschaftEditor::Klickstelle(gfx::Vector3& punkt, gfx::Vector3& ecke) const {
+  TRovu3DRovuLS3Datei* o = Host.Objekt();
+  const TRovu3DMesh* mesh = o && KlickSubset >= 0 ? o->Subset(KlickSubset) : nullptr;
+  if (!mesh || KlickDreieck < 0 || size_t(KlickDreieck) * 3 + 2 >= mesh->Indizes.size()) return false;
+  TRovu3DVertexArray ecken;
+  for (size_t k = 0; k < 3; ++k) {
+    const uint16_t i = mesh->Indizes[size_t(KlickDreieck) * 3 + k];
+    if (i >= mesh->Vertices.size()) return false;
+    ecken.push_back(mesh->Vertices[i]);
+    ecken.back().Position = gfx::transformCoord(ecken.back().Position, Host.Dateien()[0].Welt);
+  }
+  float s = 0, t = 0;
+  DreiecksKoordinaten(ecken, KlickPunkt, s, t);
+  punkt = ecken[0].Position + (ecken[1].Position - ecken[0].Position) * s + (ecken[2].Position - ecken[0].Position) * t;
+  ecke = ecken[0].Position;
+  for (const TRovu3DVertex& e : ecken)
+    if (gfx::lengthSq(e.Position - punkt) < gfx::lengthSq(ecke - punkt)) ecke = e.Position;
+  return true;
 }
 
 void TFormLandschaftEditor::DreieckAnklicken(const gfx::Vector3& welt, bool dazu) {

@@ -75,13 +75,16 @@ class TFormLandschaftEditor : public QMainWindow {
       *ActionDreieckeLoeschen, *ActionSubsetLoeschen, *ActionZusammenfuehren, *ActionFangen, *ActionOberbau,
       *ActionDrahtgitter, *ActionAnkerTexte, *ActionVertexNummern, *ActionSchliessen, *ActionVerbundenMarkieren,
       *ActionDreieckeAbtrennen, *ActionDreieckeUmdrehen, *ActionDreieckeVerschieben, *ActionDreieckTeilen,
-      *ActionTexturKoordinaten;
+      *ActionTexturKoordinaten, *ActionVertexVerschieben, *ActionAnkerHinzufuegen;
   // The triangle clicked last and where: the start of "Verbundene markieren"
   // and the point "Dreieck teilen" inserts.
   int32_t KlickSubset = -1, KlickDreieck = -1;
   platform::gfx::Vector3 KlickPunkt{};
   // A click on the view marks the triangle under it (Ctrl: adds or removes it).
   void DreieckAnklicken(const platform::gfx::Vector3& welt, bool dazu);
+  // The clicked point on the clicked triangle's plane (world), and the
+  // triangle's corner nearest to it; false without a clicked triangle.
+  bool Klickstelle(platform::gfx::Vector3& punkt, platform::gfx::Vector3& ecke) const;
 
   // How the editor asks: a file (relative to the data folder; empty when
   // cancelled), three numbers (false when cancelled). Tests answer them.

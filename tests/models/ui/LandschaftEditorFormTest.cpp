@@ -221,6 +221,28 @@ TEST_F(LandschaftEditorTest, ClickedTrianglesAreMarkedTurnedCutAndSplit) {
   f.ActionDreieckeUmdrehen->trigger();
   EXPECT_EQ(o.Subset(subsets)->Indizes[t * 3], vorher[t * 3 + 2]);
   EXPECT_TRUE(o.Subset(subsets)->Schluessel.empty());
+
+  // The clicked triangle's nearest corner is lifted by 2 m; an anchor point
+  // goes where the click was.
+  QTest::mouseClick(f.Ansicht, Qt::LeftButton, {}, punkt);
+  gfx::Vector3 stelle, ecke;
+  ASSERT_TRUE(f.Klickstelle(stelle, ecke));
+  f.WerteFragen = [](const QString&, const QStringList&, std::array<double, 3>& w) {
+    w[2] += 2;
+    return true;
+  };
+  f.ActionVertexVerschieben->trigger();
+  size_t gehoben = 0;
+  for (const TRovu3DVertex& v : o.Subset(f.KlickSubset)->Vertices)
+    gehoben += gfx::length(v.Position - (ecke + gfx::Vector3{0, 0, 2})) < 1e-3f;
+  EXPECT_GE(gehoben, 1u);
+  f.ActionAnkerHinzufuegen->trigger();
+  ASSERT_TRUE(o.LS3->Ankerpunkte);
+  // On the triangle's plane, which the lifted corner has tilted.
+  const gfx::Vector3 anker = o.LS3->Ankerpunkte->back()->p;
+  EXPECT_NEAR(anker.x, stelle.x, 1e-3);
+  EXPECT_NEAR(anker.y, stelle.y, 1e-3);
+  EXPECT_GT(anker.z, stelle.z);
   o.Geaendert = false;
 }
 
