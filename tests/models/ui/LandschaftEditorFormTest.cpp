@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "../DemoKopie.h"
+#include "../LandschaftBauen.h"
 #include "Artefakt.h"
 #include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
@@ -133,6 +134,15 @@ TEST_F(LandschaftEditorTest, SnappingPullsNearbyCornersOntoTheMarkedPlatform) {
   EXPECT_NEAR(gfx::length(o.Subset(boden)->Vertices[0].Position - kante), 0, 1e-4);
   EXPECT_EQ(o.MaterialInfo(bahnsteig)->ls3Typ, 0);  // the reference keeps its kind
   EXPECT_TRUE(f.Host.Geaendert());
+
+  // A flat rail band of kind 16 gets its rails from "Oberbau erzeugen".
+  TRovu3DVertexArray band;
+  TRovu3DIndexArray dreiecke;
+  landschafttest::Band(2, band, dreiecke, 0.07f, 10);
+  landschafttest::SubsetAnlegen(o, *ZentralObjekt->GlobaleListen.load(), band, dreiecke, 16);
+  f.ActionOberbau->trigger();
+  EXPECT_EQ(o.Subset(o.SubsetAnzahl() - 1)->Vertices.size(), band.size() + 8);
+  EXPECT_EQ(f.TreeViewSubsets->topLevelItemCount(), o.SubsetAnzahl());
   o.Geaendert = false;  // no question on closing
 }
 
