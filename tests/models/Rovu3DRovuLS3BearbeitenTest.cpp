@@ -117,6 +117,18 @@ TEST_F(Ls3BearbeitenTest, CutTrianglesFormOneSubsetThatLooksLikeTheLastMarkedOne
   EXPECT_EQ(objekt.SubsetMarkierungen.size(), 4u);
 }
 
+TEST_F(Ls3BearbeitenTest, ASelectionTooLargeToNumberIsRefusedBeforeAnythingIsCut) {
+  // 21,846 marked triangles would need 65,538 vertex numbers in the new subset.
+  TRovu3DIndexArray i;
+  for (int t = 0; t < 21846; ++t) i.insert(i.end(), {0, 1, 2});
+  Subset({Punkt(0, 0), Punkt(1, 0), Punkt(0, 1)}, i);
+  for (int32_t t = 0; t < 21846; ++t) M(0).Schluessel.push_back(t);
+  objekt.DreieckeAbtrennen();
+  EXPECT_EQ(objekt.SubsetAnzahl(), 1);
+  EXPECT_EQ(M(0).Indizes.size(), i.size());
+  EXPECT_TRUE(meldungen.Enthaelt("Zu viele markierte Dreiecke"));
+}
+
 TEST_F(Ls3BearbeitenTest, TextureCoordinatesAreScaledShiftedAndTurnedPerSet) {
   // Centre of triangle 0 at texture point (0.5, 0.5).
   TRovu3DVertexArray v = {Punkt(0, 0, 0, 0, 0), Punkt(3, 0, 0, 1.5f, 0), Punkt(0, 3, 0, 0, 1.5f),
