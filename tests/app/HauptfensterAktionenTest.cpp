@@ -53,6 +53,8 @@ TEST(HauptfensterAktionen, RunStatesEnableTheCommandsOfTheirState) {
       {"Action_Hilfe_Info", "01234"},
       {"Action_Hilfe_Fehlersuche", "01234"},
       {"Action_Hilfe_ObjektBaum", "01234"},
+      // It borrows the scene's central object, so never beside a run.
+      {"Action_Editor_Landschaft", "012--"},
       // Acts on the player's train when there is one.
       {"Action_Hilfe_LZBEnde", "01234"},
   };

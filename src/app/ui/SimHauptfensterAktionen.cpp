@@ -23,6 +23,7 @@
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/ListBoxIcon.h"
 #include "input_sound/ui/EingabegeraeteForm.h"
+#include "models/ui/LandschaftEditorForm.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/ui/ErgebnisForm.h"
 
@@ -126,6 +127,15 @@ void TFormSimHauptfenster::AktionenVerbinden() {
     bei(name.c_str(), [this, n] { RecentOeffnen(n); });
   }
   bei("Action_Konfig_Einstellungen", [this] { EinstellungenZeigen(); });
+  bei("Action_Editor_Landschaft", [this] {
+    // It lends the central object its own lists and display options while it
+    // is open, so no run may start meanwhile: it holds the program's input.
+    auto* editor = new TFormLandschaftEditor(this);
+    editor->setWindowFlag(Qt::Window);
+    editor->setWindowModality(Qt::ApplicationModal);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->show();
+  });
   bei("Action_Konfig_Eingabegeraete", [this] { EingabegeraeteZeigen(); });
   bei("Action_Konfig_AutoZuordnung", [this] {
     if (Eingabegeraete) Eingabegeraete->Autozuordnung();
