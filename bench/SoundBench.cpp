@@ -4,14 +4,19 @@
 // vehicle is, and the listener committed. The goal is under 1 ms per frame.
 // The "Mischen" variant also renders the frame's 25 ms of audio on the
 // loopback device, which on a real output OpenAL does on a thread of its own.
+// The "NachFreigaben" variant first creates and frees a number of sounds, as
+// a long run does: the frame must not grow with how many sounds a run has
+// ever made; "SoundVerwaltungJeBild" times the manager's own share alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchGroessen.h"
 #include "TempDir.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -50,6 +55,8 @@ struct Welt {
     }
     const auto bytes = platform::sound::buildWave(f, pcm);
     daten.write("motor.wav", std::string(bytes.begin(), bytes.end()));
+    const auto kurz = platform::sound::buildWave(f, std::vector<uint8_t>(pcm.begin(), pcm.begin() + 64));
+    daten.write("kurz.wav", std::string(kurz.begin(), kurz.end()));
 
     std::string fehler;
     auto v = std::make_unique<TSoundVerwaltung>();
@@ -111,8 +118,25 @@ struct Welt {
   TRovu3DKamera kamera;
 };
 
-void Frame(benchmark::State& state, bool mischen) {
+// Creates and frees `anzahl` short sounds, a few at a time as vehicles and
+// events come and go.
+void KommenUndGehen(Welt& welt, int64_t anzahl) {
+  TSounddaten d;
+  d.Datei.Dateiname = "kurz.wav";
+  std::vector<int32_t> lebend;
+  for (int64_t i = 0; i < anzahl; ++i) {
+    lebend.push_back(welt.verwaltung->SoundErzeugen(d));
+    if (lebend.size() == 8) {
+      for (int32_t index : lebend) welt.verwaltung->SoundFreigeben(index);
+      lebend.clear();
+    }
+  }
+  for (int32_t index : lebend) welt.verwaltung->SoundFreigeben(index);
+}
+
+void Frame(benchmark::State& state, bool mischen, int64_t freigegeben = 0) {
   Welt welt;
+  KommenUndGehen(welt, freigegeben);
   std::vector<int16_t> puffer(kRate / 40 * 2);
   int nummer = 0;
   for (auto _ : state) {
@@ -131,8 +155,31 @@ void Frame(benchmark::State& state, bool mischen) {
 
 void BM_SoundFrame(benchmark::State& state) { Frame(state, false); }
 void BM_SoundFrameMischen(benchmark::State& state) { Frame(state, true); }
+void BM_SoundFrameNachFreigaben(benchmark::State& state) {
+  Frame(state, false, BenchGroesse(state.range(0), std::min<int64_t>(state.range(0), 100)));
+}
+
+// The manager's own share of a frame (the listener and the overall volume of
+// every sound) after `freigegeben` sounds came and went: it is what grows
+// when freed slots cost a frame anything, and the whole frame's noise hides it.
+void BM_SoundVerwaltungJeBild(benchmark::State& state) {
+  Welt welt;
+  KommenUndGehen(welt, BenchGroesse(state.range(0), std::min<int64_t>(state.range(0), 100)));
+  welt.Frame(0);
+  for (auto _ : state) {
+    welt.verwaltung->ListenerSetzen(welt.kamera);
+    welt.verwaltung->GesamtlautstaerkeSetzen(0.8f);
+  }
+}
 
 }  // namespace
 
+BENCHMARK(BM_SoundVerwaltungJeBild)->Arg(0)->Arg(100000)->ArgName("freigegeben")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoundFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoundFrameMischen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoundFrameNachFreigaben)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->ArgName("freigegeben")
+    ->Unit(benchmark::kMicrosecond);

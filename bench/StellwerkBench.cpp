@@ -4,12 +4,19 @@
 // reports, route searches and settings). Each train runs on a line of its
 // own of block sections, routed from block to block by the signal boxes, so
 // the network grows with the number of trains.
+//
+// The variant with waiting trains adds on every line a train whose entry
+// route stays occupied, so each step its signal box checks it in vain, as in
+// a busy timetable; it runs with the registers numbered from the lowest
+// global number and from just below the highest number a route may use, and
+// both must cost the same.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchBlocksignal.h"
 #include "BenchGroessen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -39,28 +46,17 @@ class Zeit : public TZeitquelle {
   int64_t us = 0;
 };
 
-TSignal* Blocksignal(TStreckenelement* e, const std::string& ort, const std::string& name, const std::string& stw) {
-  auto s = std::make_unique<TSignal>();
-  s->NameBetriebsstelle = ort;
-  s->Signalname = name;
-  s->Stellwerk = stw;
-  s->Zeilen = {{TypZugBit, 0}, {TypZugBit, -1}};
-  s->Spalten = {-1};
-  s->Matrix = {{{1, 0, 0, {}}, {2, -1, 0, {}}}};
-  TSignal* p = s.get();
-  e->InfoRichtung(true, true)->Signal = std::move(s);
-  return p;
-}
-
 TVektorElementReferenzExtern Ref(uint32_t nr) {
   TVektorElementReferenzExtern r;
   r.Nr = nr;
   return r;
 }
 
-// The run: lines, signal boxes, the timetable of `n` trains and the clock.
+// The run: lines, signal boxes, the timetable of `n` trains and the clock;
+// with `wartende` a waiting train on every line; the registers numbered from
+// `register_` on.
 struct TLauf {
-  explicit TLauf(int n) {
+  explicit TLauf(int n, bool wartende = false, int32_t register_ = RegisterGlobalMin) {
     // The demo's locomotive and wagons.
     Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     Registerliste.clear();
@@ -106,14 +102,15 @@ struct TLauf {
         const int32_t anfang = erstes + 1 + s * kElementeJeBlock;
         Blocksignal(strecke.Element(anfang), ort, "B" + std::to_string(s), stw);
         for (int i = 0; i < kElementeJeBlock; ++i) {
-          strecke.Element(anfang + i)->InfoRichtung(true, true)->Reg = RegisterGlobalMin + k * (kBloecke + 1) + s;
+          strecke.Element(anfang + i)->InfoRichtung(true, true)->Reg = register_ + k * (kBloecke + 2) + s;
         }
         signal.push_back(punkt(anfang));
         ende.push_back(punkt(anfang + kElementeJeBlock - 1));
       }
-      for (int s = 0; s < kBloecke; ++s) {
+      // The route from block s to block s + 1.
+      const auto route = [&](int s, const std::string& name) {
         auto f = std::make_unique<TStwFahrstrasse>();
-        f->FahrstrName = ort + " B" + std::to_string(s) + "-B" + std::to_string(s + 1);
+        f->FahrstrName = name;
         f->FahrstrTyp = 2;
         f->FahrstrStart = Ref(signal[static_cast<size_t>(s)]);
         f->FahrstrZiel = Ref(signal[static_cast<size_t>(s) + 1]);
@@ -124,31 +121,49 @@ struct TLauf {
         f->FahrstrSignal.push_back(h);
         f->FahrstrAufloesung.push_back(Ref(ende[static_cast<size_t>(s) + 1]));
         strecke.Fahrstrassen.push_back(std::move(f));
+        return strecke.Fahrstrassen.back().get();
+      };
+      for (int s = 0; s < kBloecke; ++s) route(s, ort + " B" + std::to_string(s) + "-B" + std::to_string(s + 1));
+      const auto zug = [&](const std::string& nummer) {
+        auto z = std::make_unique<TZug>();
+        z->Gattung = "GZ";
+        z->Nummer = nummer;
+        z->ReferenzNr = static_cast<int32_t>(start);
+        z->Prio = 1500;
+        for (const char* datei : {"Elektrolok.fzg", "Gueterwagen.fzg", "Gueterwagen.fzg", "Gueterwagen.fzg"}) {
+          auto info = std::make_unique<TFahrzeugInfo>();
+          info->Datei.Dateiname = std::string("Fahrzeuge\\Demo\\") + datei;
+          z->Wurzel.Fahrzeuge.push_back(std::move(info));
+        }
+        for (int s = 1; s <= kBloecke; ++s) {
+          auto e = std::make_unique<TStwFahrplanEintrag>();
+          e->Betrst = ort;
+          e->Signale = {"B" + std::to_string(s)};
+          z->Fahrplan.push_back(std::move(e));
+        }
+        z->FahrzeugeErzeugen(false);
+        TZug& r = *z;
+        fahrplan.ZugHinzufuegen(std::move(z));
+        return &r;
+      };
+      zug(std::to_string(k));
+      if (wartende) {
+        // Its entry route into the first block also names a section that
+        // stays occupied (the last element of the line, never reached).
+        const int32_t gesperrt = erstes + elemente - 1;
+        strecke.Element(gesperrt)->InfoRichtung(true, true)->Reg = register_ + k * (kBloecke + 2) + kBloecke + 1;
+        route(0, ort + " Einfahrt")->FahrstrRegister.push_back(Ref(punkt(gesperrt)));
+        TZug* w = zug(std::to_string(k) + "W");
+        w->FahrstrName = ort + " Einfahrt";
+        gesperrtesRegister.push_back(register_ + k * (kBloecke + 2) + kBloecke + 1);
       }
-      auto z = std::make_unique<TZug>();
-      z->Gattung = "GZ";
-      z->Nummer = std::to_string(k);
-      z->ReferenzNr = static_cast<int32_t>(start);
-      z->Prio = 1500;
-      for (const char* datei : {"Elektrolok.fzg", "Gueterwagen.fzg", "Gueterwagen.fzg", "Gueterwagen.fzg"}) {
-        auto info = std::make_unique<TFahrzeugInfo>();
-        info->Datei.Dateiname = std::string("Fahrzeuge\\Demo\\") + datei;
-        z->Wurzel.Fahrzeuge.push_back(std::move(info));
-      }
-      for (int s = 1; s <= kBloecke; ++s) {
-        auto e = std::make_unique<TStwFahrplanEintrag>();
-        e->Betrst = ort;
-        e->Signale = {"B" + std::to_string(s)};
-        z->Fahrplan.push_back(std::move(e));
-      }
-      z->FahrzeugeErzeugen(false);
-      fahrplan.ZugHinzufuegen(std::move(z));
     }
     strecke.NachfolgerVerknuepfen();
     strecke.Init();
     zentrale.Timer->Starten(46000.0);
     verwaltung.ZufallSetzen(&zufall);
     verwaltung.Aufbauen(strecke);
+    for (int32_t r : gesperrtesRegister) Registerliste[static_cast<size_t>(r)]->Zustand = RegisterBefahren;
     fahrplan.Zufall = &zufall;
     fahrplan.Starten(strecke);
   }
@@ -172,6 +187,11 @@ struct TLauf {
     for (const auto& z : fahrplan.Zuege) n += z->Aufgegleist() && z->Geschwindigkeit > 0;
     return n;
   }
+  int Aufgegleist() const {
+    int n = 0;
+    for (const auto& z : fahrplan.Zuege) n += z->Aufgegleist();
+    return n;
+  }
 
   TSimEinstellungen einstellungen;
   TZentralObjekt zentrale;
@@ -180,11 +200,10 @@ struct TLauf {
   TStrecke strecke;
   TStwStellwerksVerwaltung verwaltung;
   TStwFahrplan fahrplan;
+  std::vector<int32_t> gesperrtesRegister;
 };
 
-void ZuegeMitStellwerken(benchmark::State& state) {
-  const int n = static_cast<int>(BenchGroesse(state.range(0), 4));
-  TLauf lauf(n);
+void Messen(benchmark::State& state, int n, TLauf& lauf) {
   // Until every train is on the track and under way.
   for (int i = 0; i < 4000 && lauf.Fahrend() < n; ++i) lauf.Schritt();
   if (lauf.Fahrend() < n) {
@@ -194,15 +213,38 @@ void ZuegeMitStellwerken(benchmark::State& state) {
   for (auto _ : state) lauf.Schritt();
   // Every train still running at the end: the figures are those of moving trains.
   if (lauf.Fahrend() < n) state.SkipWithError("trains stopped during the measurement");
+  // A waiting train stays off the track.
+  if (lauf.Aufgegleist() != n) state.SkipWithError("a waiting train was put on the track");
   state.counters["Zuege"] = n;
   state.counters["je Zug"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+void ZuegeMitStellwerken(benchmark::State& state) {
+  const int n = static_cast<int>(BenchGroesse(state.range(0), 4));
+  TLauf lauf(n);
+  Messen(state, n, lauf);
 }
 BENCHMARK(ZuegeMitStellwerken)
     ->Arg(50)
     ->Arg(200)
     ->Arg(400)
     ->Iterations(BenchGroesse(2000, 2))
+    ->Unit(benchmark::kMicrosecond);
+
+// As above with a waiting train on every line; the second argument numbers
+// the registers from the lowest global number (0) or from just below the
+// highest a route may use (1).
+void ZuegeMitWartenden(benchmark::State& state) {
+  const int n = static_cast<int>(BenchGroesse(state.range(0), 4));
+  const int32_t register_ = state.range(1) != 0 ? RegisterNummerMax - n * (kBloecke + 2) : RegisterGlobalMin;
+  TLauf lauf(n, true, register_);
+  Messen(state, n, lauf);
+  state.counters["hoechstes Register"] = static_cast<double>(Registerliste.size() - 1);
+}
+BENCHMARK(ZuegeMitWartenden)
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Iterations(BenchGroesse(200, 2))
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

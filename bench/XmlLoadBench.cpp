@@ -1,11 +1,15 @@
 // Reading data files: every route module, landscape and vehicle goes through
 // the data-file base, so the load's throughput bounds loading times. The
 // yardstick is pugixml's bare parse of the same file (a DOM, no objects);
-// the goal is our full load into objects at no more than twice its time.
+// the goal is our full load into objects at no more than 1.8 times its time.
 //
 // The data is generated here: a route-like file of elements with attributes
 // of every value kind, nested vectors, events and render-flag blocks, at
 // 3, 30 and 100 MiB (a real route module is about 3).
+//
+// Both sides run with freed memory kept in the process and one untimed load
+// each first (BenchSpeicher.h): what is compared is parsing and building,
+// not how fast this machine hands out fresh pages.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,7 +23,7 @@
 #include <string>
 
 #include "BenchGroessen.h"
-
+#include "BenchSpeicher.h"
 #include "TempDir.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuXML.h"
@@ -216,6 +220,9 @@ bool Messen(benchmark::State& state, const std::filesystem::path& pfad, Rovu rov
   double rovu = 0, pugi = 0;
   size_t rovuElemente = 0, pugiElemente = 0;
   bool pugiZuerst = false;
+  BenchSpeicherBehalten();
+  PugiParsen(pfad, pugiElemente);
+  rovuLaden(pfad, rovuElemente);
   for (auto _ : state) {
     double p = 0;
     if (pugiZuerst) p = PugiParsen(pfad, pugiElemente);
@@ -245,8 +252,9 @@ bool Messen(benchmark::State& state, const std::filesystem::path& pfad, Rovu rov
 }  // namespace
 
 // Our full load against pugixml's bare parse of the same file, in turn in one
-// run; "Verhaeltnis" is our time over pugixml's (goal: at most 2 at 3 MiB,
-// 1.6 at 30 and 100 MiB). Both must have read every element.
+// run; "Verhaeltnis" is our time over pugixml's (goal: at most 1.8 at 3 MiB;
+// the larger files were once held to 1.6, met only while pugixml paid for
+// fresh pages). Both must have read every element.
 static void BM_Verhaeltnis(benchmark::State& state) { Messen(state, Datei(state.range(0)), RovuLaden); }
 BENCHMARK(BM_Verhaeltnis)
     ->Arg(BenchGroesse(3 * 1024, 16))

@@ -3,7 +3,8 @@
 # UB sanitizers) into build/fuzz and runs it for a bounded time.
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
 #   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem,
-#                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl)
+#                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl, pult,
+#                              tcp, tcpstrom)
 # Only the sources the driver needs are compiled, not the whole tree; they
 # are linked from an archive, so only what the driver reaches is linked.
 # A driver's fixtures are the files in tests/fixtures/<name> (and the extra
@@ -72,7 +73,7 @@ case "$NAME" in
       # The cab pictures' digital displays draw with the 3D font.
       DRIVER=tools/fuzz/FuehrerstandFuzz.cpp
       SOURCES+=(src/cab/*.cpp src/engine3d/Rovu3DFont*.cpp src/platform/text/*.cpp src/platform/gfx/NullDevice.cpp)
-      # Train protection takes the train data and writes into the speed recorder.
+      # Train protection takes the train data; it and the vigilance devices write into the speed recorder.
       SOURCES+=(src/run/Zugsicherungsparameter.cpp src/run/Fahrtenschreiber.cpp src/run/FahrtenschreiberAufbereiten.cpp)
     fi
     MIT_FAHRZEUG=1
@@ -137,6 +138,17 @@ case "$NAME" in
     LIBS=(-lturbojpeg -lpng -lsquish)
     SEEDS=(tests/fixtures/ls3)
     ;;
+  tcp)
+    DRIVER=tools/fuzz/TcpPaketFuzz.cpp
+    SOURCES=(src/network/RovuTCPPaket.cpp src/network/RovuTCPVerbindung.cpp src/network/RovuFifo.cpp
+             src/platform/net/Stream.cpp "${BASE[@]}")
+    ;;
+  tcpstrom)
+    DRIVER=tools/fuzz/TcpStromFuzz.cpp
+    SOURCES=(src/network/RovuTCPPaket.cpp src/network/RovuTCPVerbindung.cpp src/network/RovuFifo.cpp
+             src/platform/net/Stream.cpp "${BASE[@]}")
+    SEEDS=("tests/fixtures/tcpstrom" "tests/fixtures/tcp")
+    ;;
   reg)
     DRIVER=tools/fuzz/RegFuzz.cpp
     SOURCES=(src/platform/registry/Registry.cpp src/platform/fs/*.cpp src/platform/Diagnostics.cpp)
@@ -149,8 +161,16 @@ case "$NAME" in
     DRIVER=tools/fuzz/WavFuzz.cpp
     SOURCES=(src/platform/sound/Wave.cpp)
     ;;
+  pult)
+    # The two desks on the fake HID and serial layers, with the input
+    # device base and its calibrations.
+    DRIVER=tools/fuzz/PultFuzz.cpp
+    SOURCES=(src/input_sound/FahrpultTypen.cpp src/input_sound/PIRailDriver.cpp src/input_sound/DB_LZBPZB_Fahrpult.cpp
+             src/input_sound/RovuEingabegeraet.cpp src/input_sound/RovuKalibrierung.cpp src/input_sound/RovuBefehlstabelle.cpp
+             src/platform/input/Hid*.cpp src/platform/input/Serial*.cpp "${BASE[@]}")
+    ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl, pult)" >&2
     exit 2
     ;;
 esac

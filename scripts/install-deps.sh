@@ -15,6 +15,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   # Qt's own dialogs in German (Yes/No, file dialog, printing)
   qt6-translations-l10n
+  # the help window's PDF reader
+  qt6-pdf-dev
   # graphics: OpenGL through Mesa (llvmpipe renders offscreen via EGL), pictures, meshes
   libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev
   # the output window's surface on the X server; Xvfb for the tests of 3D windows

@@ -1,5 +1,7 @@
 #include "app/LaufSitzung.h"
 
+#include <strings.h>
+
 #include <utility>
 
 #include "engine3d/Rovu3DFrames.h"
@@ -120,7 +122,18 @@ void TLaufSitzung::FahrplanNeuLaden() {
   for (const auto& m : Fahrplan->Module) module.push_back(*m);
   Fahrplan->Leeren();
   FahrplanDateiLaden(*Fahrplan, Fahrplandatei);
-  for (size_t i = 0; i < module.size() && i < Fahrplan->Module.size(); ++i) *Fahrplan->Module[i] = module[i];
+  // An entry keeps what the merge wrote into the entry of its own module
+  // file, wherever the file now lists it; a module the route does not hold
+  // stays unmerged.
+  for (const auto& neu : Fahrplan->Module) {
+    for (TModuldatei& alt : module) {
+      if (!alt.Datei.Dateiname.empty() && strcasecmp(alt.Datei.Dateiname.c_str(), neu->Datei.Dateiname.c_str()) == 0) {
+        *neu = alt;
+        alt.Datei.Dateiname.clear();
+        break;
+      }
+    }
+  }
   GewaehlterZug = nullptr;
   if (Grafik) Grafik->Steuerung->FSpielerzug = nullptr;
   if (Anzeige) Anzeige->ZugbaeumeFuellen();
@@ -172,8 +185,14 @@ void TLaufSitzung::StreckeLaden(uint8_t laden) {
       TModuldatei& m = *Fahrplan->Moduldatei(i);
       if (Anzeige) Anzeige->ModulZustand(i, ModulLaedt);
       float radius = 0;
+      TStandortBaum baum;
+      if (Anzeige) {
+        baum = [this](const std::string& modul, const std::vector<const TStandort*>& standorte) {
+          Anzeige->StandorteHinzufuegen(modul, standorte);
+        };
+      }
       const uint32_t ergebnis =
-          Strecke->ModulHinzufuegen(m.Datei.Dateiname, true, m.p, m.phi, m.Vektor, m.Landschaft, radius);
+          Strecke->ModulHinzufuegen(m.Datei.Dateiname, true, m.p, m.phi, m.Vektor, m.Landschaft, radius, baum);
       if (ergebnis == 0) {
         m.Wert = static_cast<int32_t>(Strecke->Module.size()) - 1;
         ModulVerknuepfen(RoutenFrame(), m, true);
@@ -203,6 +222,7 @@ void TLaufSitzung::StreckeFreigeben() {
   StreckeGeladen = false;
   if (Anzeige) {
     for (int32_t i = 0; i < Fahrplan->ModulAnzahl(); ++i) Anzeige->ModulZustand(i, ModulNichtGeladen);
+    Anzeige->StandorteLeeren();
   }
   Strecke.reset();
   Stellwerke.reset();
@@ -246,7 +266,7 @@ void TLaufSitzung::EinmalStarten() {
     Anzeige->AktionenFreigeben();
   }
   if (GewaehlterZug) GewaehlterZug->Spielerzug = true;
-  if (SimEinstellungen) SimEinstellungen->BewertungUnterdruecken = false;
+  FahrtBewertet = false;
   DreiDAusfuehren();
   if (Anzeige) Anzeige->MenueZeigen();
   // A timetable loaded or a train chosen after the phase keeps its state.
@@ -297,9 +317,9 @@ void TLaufSitzung::DreiDAusfuehren(bool fortsetzen) {
 void TLaufSitzung::SimulationBeenden(uint8_t neustartAbbrechen) {
   if (Grafik) {
     TSpielSteuerung& s = *Grafik->Steuerung;
-    if (s.Spielerzug() && SimEinstellungen && !SimEinstellungen->BewertungUnterdruecken) {
+    if (s.Spielerzug() && !FahrtBewertet) {
       // The session evaluates the run itself: no result window for this end.
-      SimEinstellungen->BewertungUnterdruecken = true;
+      FahrtBewertet = true;
       s.Spielerzug()->FahrtBeenden();
       if (Grafik->Geraet) {
         Grafik->BildBerechnen();
@@ -380,24 +400,37 @@ void TLaufSitzung::BlickPunktAufsuchen(uint8_t art, int32_t index, TZug* zug) {
   } else if (art == 2) {
     if (zug) s.StandortSetzen(2, index, TStandort{});
     else MeldungAusgeben("", "BlickPunktAufsuchen mit nil nicht möglich (II)", 2);
+  } else if (art == 1) {
+    // The viewpoint selected in the viewpoint selection's tree.
+    if (const TStandort* standort = Anzeige ? Anzeige->GewaehlterStandort() : nullptr)
+      s.StandortSetzen(AnsichtStandort, index, *standort);
   }
-  // Kind 1, a viewpoint of the route, comes with the viewpoint dialog.
   Grafik->SzeneAktualisieren();
 }
 
 void TLaufSitzung::ZugUebernehmenBeiStart() {
-  if (!GewaehlterZug || !Grafik) return;
-  int32_t index = 0;
+  if (GewaehlterZug) ZugUebernehmen(GewaehlterZug);
+}
+
+int32_t TLaufSitzung::ZugIndex(const TZug* zug) const {
   for (size_t i = 0; i < Fahrplan->Zuege.size(); ++i) {
-    if (Fahrplan->Zuege[i].get() == GewaehlterZug) index = static_cast<int32_t>(i);
+    if (Fahrplan->Zuege[i].get() == zug) return static_cast<int32_t>(i);
   }
-  BlickPunktAufsuchen(0, index, GewaehlterZug);
+  return 0;
+}
+
+void TLaufSitzung::ZugUebernehmen(TZug* zug) {
+  if (!zug || !Grafik) return;
+  BlickPunktAufsuchen(0, ZugIndex(zug), zug);
   if (!SimEinstellungen || !SimEinstellungen->KeineFstGrafik) Grafik->Steuerung->FstAnzeigeSetzen(true);
 }
 
 void TLaufSitzung::FahrtEndeGemeldet(TZug& zug) {
   // The train calls this only for the player's run, paused, and only while
-  // the run is not yet evaluated; the 3D phase ends once the results are read.
+  // the user has not switched the evaluation off; the 3D phase ends once the
+  // results are read. An end from the window evaluates the run itself.
+  if (FahrtBewertet) return;
+  FahrtBewertet = true;
   if (Anzeige) Anzeige->FahrtErgebnisZeigen(zug);
   if (Grafik && Grafik->Steuerung->Spielerzug() == &zug) Grafik->Steuerung->BeendenAnfordern();
 }

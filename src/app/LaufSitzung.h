@@ -30,6 +30,7 @@ class TStrecke;
 class TStwFahrplan;
 class TStwStellwerksVerwaltung;
 class TZug;
+struct TStandort;
 
 // Icons of the module tree.
 enum : int32_t { ModulNichtGeladen = 0, ModulGeladen = 1, ModulFehler = 2, ModulLaedt = 3 };
@@ -65,6 +66,12 @@ class TLaufSitzungAnzeige {
   virtual void NetzwerkTimer(bool /*an*/) {}
   // The end of the player's run reached the timetable: its results.
   virtual void FahrtErgebnisZeigen(TZug& /*zug*/) {}
+  // The viewpoints of one merged module (`modul` without folder); they live
+  // as long as the route. Emptied when the route is freed.
+  virtual void StandorteHinzufuegen(const std::string& /*modul*/, const std::vector<const TStandort*>& /*standorte*/) {}
+  virtual void StandorteLeeren() {}
+  // The viewpoint the user chose in the viewpoint selection; none.
+  virtual const TStandort* GewaehlterStandort() const { return nullptr; }
 };
 
 class TLaufSitzung {
@@ -100,6 +107,11 @@ class TLaufSitzung {
   void BlickPunktAufsuchen(uint8_t art, int32_t index, TZug* zug);
   // At the start of the 3D phase: the chosen train becomes the player's.
   void ZugUebernehmenBeiStart();
+  // `zug` becomes the player's train, its cab shown unless the settings say
+  // "KeineFstGrafik".
+  void ZugUebernehmen(TZug* zug);
+  // The train's place in the timetable; 0 when it is not there.
+  int32_t ZugIndex(const TZug* zug) const;
 
   // True while the 3D phase runs (inside `Start3D`).
   bool DreiDLaeuft() const { return dreiDLaeuft_; }
@@ -119,6 +131,10 @@ class TLaufSitzung {
   bool SchliessenNachFahrt = true;
   bool NeustartAngefordert = false;
   bool StreckeNeuLaden = true;
+  // The run's own mark that its end was evaluated (the results shown or
+  // suppressed by an end from the window); cleared at every start. The
+  // user's setting "BewertungUnterdruecken" is never touched by a run.
+  bool FahrtBewertet = false;
   // The loaded timetable's name as given to FahrplanLaden.
   std::string Fahrplandatei;
 

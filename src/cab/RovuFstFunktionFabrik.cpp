@@ -3,12 +3,16 @@
 #include <array>
 #include <optional>
 
+#include "cab/RovuFstFunktionSchleuderschutz.h"
+#include "cab/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTextmelder.h"
+#include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "cab/RovuLZBBasis.h"
 #include "cab/RovuPZB_IndusiI54.h"
 #include "cab/RovuPZB_IndusiI60R.h"
+#include "cab/RovuTrainguard.h"
 
 namespace {
 
@@ -36,27 +40,27 @@ std::array<TEintrag, 34>& Tabelle() {
       Eingebaut<TIndusiI60DR>("IndusiI60DR"),
       Eingebaut<TIndusiI60R>("IndusiI60R"),
       Eingebaut<TLZB80_I80>("LZB80_I80"),
-      Offen("Trainguard"),
+      Eingebaut<TTrainguard>("Trainguard"),
       Eingebaut<TFstFunktionTextmelder>("Textmelder"),
-      Offen("Sifa_RZM"),
-      Offen("Sifa_ZeitZeit"),
-      Offen("Sifa_ZeitWeg"),
-      Offen("Sifa66"),
-      Offen("Sifa86"),
-      Offen("TuerenTB0"),
-      Offen("TuerenSAT"),
-      Offen("TuerenICE"),
-      Offen("TuerenTAV"),
-      Offen("TuerenSST"),
+      Eingebaut<TFstFunktionSifaRZM>("Sifa_RZM"),
+      Eingebaut<TFstFunktionSifaZeitZeit>("Sifa_ZeitZeit"),
+      Eingebaut<TFstFunktionSifaZeitWeg>("Sifa_ZeitWeg"),
+      Eingebaut<TFstFunktionSifa66>("Sifa66"),
+      Eingebaut<TFstFunktionSifa86>("Sifa86"),
+      Eingebaut<TFstFunktionTuerSystemTB0>("TuerenTB0"),
+      Eingebaut<TFstFunktionTuerSystemSAT>("TuerenSAT"),
+      Eingebaut<TFstFunktionTuerSystemICE>("TuerenICE"),
+      Eingebaut<TFstFunktionTuerSystemTAV>("TuerenTAV"),
+      Eingebaut<TFstFunktionTuerSystemSST>("TuerenSST"),
       Eingebaut<TFstFunktionKombischalter>("Kombischalter"),
       Eingebaut<TFstFunktionMgBremseManuell>("MgBremseManuell"),
       Eingebaut<TFstFunktionSander>("Sander"),
       Eingebaut<TFstFunktionLokbremseEntlueften>("LokbremseEntlueften"),
       Eingebaut<TFstFunktionPfeife>("Pfeife"),
       Eingebaut<TFstFunktionLuefter>("Luefter"),
-      Offen("Schleuderschutzbremse"),
-      Offen("SchleuderschutzDrosselung"),
-      Offen("SchleuderschutzElektr"),
+      Eingebaut<TFstFunktionSchleuderschutzBremse>("Schleuderschutzbremse"),
+      Eingebaut<TFstFunktionSchleuderschutzDrosselung>("SchleuderschutzDrosselung"),
+      Eingebaut<TFstFunktionSchleuderschutzElektronisch>("SchleuderschutzElektr"),
       Eingebaut<TFstFunktionAFBEinAus>("AFBEinAus"),
       Eingebaut<TFstFunktionTempomatEinAus>("TempomatEinAus"),
       Eingebaut<TFstFunktionIndividuell>("FtdIndividuell"),

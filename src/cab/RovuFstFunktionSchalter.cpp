@@ -1,11 +1,8 @@
 #include "cab/RovuFstFunktionSchalter.h"
 
 #include "cab/RovuMelderBasis.h"
-#include "foundation/Mehrsprachigkeit.h"
-#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuXML.h"
-#include "foundation/RovuXMLIntern.h"
 #include "input_sound/sound/RovuSoundDaten.h"
 #include "foundation/RovuEingabeEreignis.h"
 
@@ -93,18 +90,7 @@ void TFstFunktionSchalter::Eingabe(uint8_t gruppe, uint8_t aktion, int32_t wert,
   }
 }
 
-void TFstFunktionSchalter::MelderBinden(TInstrument* element) {
-  if (!element || element->Name != NameSchalter) return;
-  if (auto* melder = dynamic_cast<TMelderDX*>(element)) {
-    Element = melder;
-    return;
-  }
-  MeldungAusgeben("", TextFormatieren(
-                          RovuXMLIntern::Text("RovuFstFunktionalitaetBasis_NoMelder",
-                                              "Angegebenes Bedienelement (\"%s\") ist nicht vom Typ Melder"),
-                          {NameSchalter}),
-                  2);
-}
+void TFstFunktionSchalter::MelderBinden(TInstrument* element) { MelderBindenAls(element, NameSchalter, Element); }
 
 void TFstFunktionSchalter::Starten(bool laufStart) {
   Anzeigen();

@@ -1,5 +1,7 @@
 #include "cab/RovuFstFunktionalitaetBasis.h"
 
+#include "cab/RovuFstMeldung.h"
+#include "cab/RovuMelderBasis.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
@@ -82,6 +84,23 @@ void TFstFunktionBasis::SoundLoopBeenden(int32_t& index) {
   if (index == -1) return;
   TSoundVerwaltungDienste* v = SoundVerwaltungDienste();
   if (v && !v->LoopAbbrechen(index)) index = -1;
+}
+
+void TFstFunktionBasis::SoundStoppen(int32_t& index) {
+  if (index == -1) return;
+  TSoundVerwaltungDienste* v = SoundVerwaltungDienste();
+  if (v && !v->Stoppen(index)) index = -1;
+}
+
+bool TFstFunktionBasis::MelderBindenAls(TInstrument* element, const std::string& name, TMelderDX*& ziel) {
+  if (!element || name.empty() || element->Name != name) return false;
+  if (auto* melder = dynamic_cast<TMelderDX*>(element)) {
+    ziel = melder;
+  } else {
+    FstMelden("RovuFstFunktionalitaetBasis_NoMelder", "Angegebenes Bedienelement (\"%s\") ist nicht vom Typ Melder",
+              {name}, 0, 2);
+  }
+  return true;
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "foundation/RovuXMLObjekt.h"
 
 class TInstrument;
+class TMelderDX;
 class TRovuAllgSound;
 class TSoundDatenKlasse;
 
@@ -97,6 +98,12 @@ class TFstFunktionBasis : public TRovuXMLObjekt {
   static void SoundAbspielen(int32_t& index);
   // Ends the loop of the sound of `index` (its run-out plays).
   static void SoundLoopBeenden(int32_t& index);
+  // Stops the sound of `index`; an index the manager no longer knows becomes -1.
+  static void SoundStoppen(int32_t& index);
+  // Binds `element` as `ziel` when it carries the (non-empty) name `name` and
+  // is an indicator; an element of that name of another kind is reported and
+  // left unbound. True when the name matched.
+  static bool MelderBindenAls(TInstrument* element, const std::string& name, TMelderDX*& ziel);
   // A general sound: created (and, without triggers, played) when it is
   // a 3D sound or `laufStart` is false; freed when it is not a 3D sound or
   // `laufStart` is false.

@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "cab/RovuFstFunktionFabrik.h"
+#include "cab/RovuFstFunktionSifa.h"
+#include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "cab/RovuPZB_IndusiI60R.h"
+#include "cab/RovuTrainguard.h"
 #include "cab/RovuZugsicherungBasis.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -158,14 +161,16 @@ void TFuehrerstand::ZugdatenSetzen() {
 }
 
 void TFuehrerstand::ZugdatenSetzen(const std::string& zugart, const TIndusiLZBParameter& daten,
-                                   TFahrtenschreiber* schreiber, float, TStreckenvorschau* vorschau, float spAnfang,
-                                   bool spieler) {
+                                   TFahrtenschreiber* schreiber, float laenge, TStreckenvorschau* vorschau,
+                                   float spAnfang, bool spieler) {
   FVorigesLZBSoll = -1;
   for (const auto& f : Funktionen) {
     f->Starten(true);
+    if (auto* sifa = dynamic_cast<TSifaBasis*>(f.get())) sifa->FahrtenschreiberSetzen(schreiber);
     if (auto* z = dynamic_cast<TZugsicherungBasis*>(f.get())) {
       z->ZugdatenSetzen(zugart, daten, schreiber, vorschau, spAnfang, spieler);
     }
+    if (auto* tg = dynamic_cast<TTrainguard*>(f.get())) tg->ZuglaengeSetzen(laenge);
   }
 }
 
@@ -380,14 +385,33 @@ void TFuehrerstand::ZugsicherungSchalten(uint8_t wert) {
   }
 }
 
-bool TFuehrerstand::TuerenAnfordern(bool, bool, float) { return true; }
-bool TFuehrerstand::TuerenGeschlossen() { return true; }
+bool TFuehrerstand::TuerenAnfordern(bool links, bool rechts, float haltezeit) {
+  bool antwort = true;
+  for (const auto& f : Funktionen) {
+    if (auto* t = dynamic_cast<TFstFunktionTuerSystemeBasis*>(f.get())) antwort = t->TuerenAnfordern(links, rechts, haltezeit);
+  }
+  return antwort;
+}
+
+bool TFuehrerstand::TuerenGeschlossen() {
+  bool antwort = true;
+  for (const auto& f : Funktionen) {
+    if (auto* t = dynamic_cast<TFstFunktionTuerSystemeBasis*>(f.get())) antwort = t->TuerenGeschlossen();
+  }
+  return antwort;
+}
 std::string TFuehrerstand::TfNummer() {
   std::string nummer;
   for (const auto& f : Funktionen) {
     if (auto* pzb = dynamic_cast<TPZBRechnerGesteuert*>(f.get())) nummer = pzb->AktiveDaten.TfNummer;
   }
   return nummer;
+}
+
+void TFuehrerstand::SifaModusSetzen(uint8_t modus) {
+  for (const auto& f : Funktionen) {
+    if (auto* sifa = dynamic_cast<TSifaBasis*>(f.get())) sifa->ModusSetzen(modus);
+  }
 }
 
 void TFuehrerstand::PfeifeSetzen(uint8_t zustand) {

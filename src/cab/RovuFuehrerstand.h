@@ -113,6 +113,8 @@ class TFuehrerstand : public TRovuXMLObjekt,
   // The driver number of the train protection; empty without one.
   std::string TfNummer() override;
   void PfeifeSetzen(uint8_t zustand);
+  // The trainer's mode for every vigilance device.
+  void SifaModusSetzen(uint8_t modus);
 
   // ---- network ----
   void FunktionenZumSenden(std::vector<TFstFunktionBasis*>& liste, bool nurAenderungen);

@@ -96,9 +96,15 @@ void TMelderBasis::Initialisieren() {
     minY = std::min(minY, p.Y);
     maxY = std::max(maxY, p.Y);
   }
-  // Moved, never resized.
-  const float dx = (minX < 0 ? -minX : 0.0f) - (maxX > 1 ? maxX - 1 : 0.0f);
-  const float dy = (minY < 0 ? -minY : 0.0f) - (maxY > 1 ? maxY - 1 : 0.0f);
+  // Moved, never resized. One wider (higher) than the picture cannot fit:
+  // its left (upper) edge is kept at 0, or it would swing back and forth with
+  // every load.
+  const auto schieben = [](float min, float max) {
+    if (max - min > 1) return -min;
+    return (min < 0 ? -min : 0.0f) - (max > 1 ? max - 1 : 0.0f);
+  };
+  const float dx = schieben(minX, maxX);
+  const float dy = schieben(minY, maxY);
   for (int i = 0; i < 4; ++i) {
     const TFstPunkt p = Punkt(i);
     PunktSetzen(i, p.X + dx, p.Y + dy);

@@ -278,7 +278,7 @@ bool RandKante(uint16_t a, uint16_t b, const TRovu3DIndexArray& indizes) {
   return gefunden == 1;
 }
 
-bool DreieckMitKante(uint16_t a, uint16_t b, const TRovu3DIndexArray& indizes, int32_t ecken[3], uint16_t& position) {
+bool DreieckMitKante(uint16_t a, uint16_t b, const TRovu3DIndexArray& indizes, int32_t ecken[3], uint32_t& position) {
   for (size_t t = 0; t + 2 < indizes.size(); t += 3) {
     const auto* c = &indizes[t];
     for (size_t e = 0; e < 3; ++e) {
@@ -286,7 +286,7 @@ bool DreieckMitKante(uint16_t a, uint16_t b, const TRovu3DIndexArray& indizes, i
         ecken[0] = b;
         ecken[1] = a;
         ecken[2] = c[(e + 2) % 3];
-        position = uint16_t(t + e);
+        position = uint32_t(t + e);
         return true;
       }
     }
@@ -321,4 +321,13 @@ bool MeshAchsenUmstellen(Mesh& mesh) {
   }
   std::memcpy(daten.data(), vertices.data(), vertices.size() * sizeof(TRovu3DVertex));
   return true;
+}
+
+platform::gfx::Vector2 TexturPaar(const TRovu3DVertex& v, int satz) {
+  return satz == 0 ? platform::gfx::Vector2{v.tu, v.tv} : platform::gfx::Vector2{v.tu2, v.tv2};
+}
+
+void TexturPaarSetzen(TRovu3DVertex& v, int satz, platform::gfx::Vector2 uv) {
+  (satz == 0 ? v.tu : v.tu2) = uv.x;
+  (satz == 0 ? v.tv : v.tv2) = uv.y;
 }

@@ -45,6 +45,9 @@ float Innenwinkel(const TRovu3DVertexArray& dreieck);
 // Affine coordinates of p in the triangle, x/y plane only.
 void DreiecksKoordinaten(const TRovu3DVertexArray& dreieck, const TVektor& p, float& s, float& t);
 // Texture pair `satz` (1 or 2) at (s, t); (0, 0) otherwise.
+// Texture pair `satz` of a vertex: 0 the first, any other the second.
+platform::gfx::Vector2 TexturPaar(const TRovu3DVertex& v, int satz);
+void TexturPaarSetzen(TRovu3DVertex& v, int satz, platform::gfx::Vector2 uv);
 platform::gfx::Vector2 DreiecksUV(const TRovu3DVertexArray& dreieck, int32_t satz, float s, float t);
 // Fills the vertex's texture pairs (bit 0: pair 1, bit 1: pair 2) from its
 // position in the triangle and gives it the first corner's normal.
@@ -66,7 +69,7 @@ void VersatzPunkt(const TVektor& a, const TVektor& b, float s, float d, float& w
 bool RandKante(uint16_t a, uint16_t b, const TRovu3DIndexArray& indizes);
 // The first triangle holding the edge b->a in its winding, rotated to start
 // at b, and the index position of b.
-bool DreieckMitKante(uint16_t a, uint16_t b, const TRovu3DIndexArray& indizes, int32_t ecken[3], uint16_t& position);
+bool DreieckMitKante(uint16_t a, uint16_t b, const TRovu3DIndexArray& indizes, int32_t ecken[3], uint32_t& position);
 // Every triangle around k rotated to start at k, except the one whose other
 // corners are r1 and r2.
 void DreieckeAnVertex(uint16_t k, uint16_t r1, uint16_t r2, const TRovu3DIndexArray& indizes,

@@ -13,13 +13,13 @@ TRovu3DObjekt::~TRovu3DObjekt() = default;
 void TRovu3DObjekt::VerticesUebergeben(int32_t, const TRovu3DVertexArray&, int32_t, const std::string&) {}
 THResult TRovu3DObjekt::Entladen(TGlobaleListen* listen) { return RessourcenFreigeben(listen); }
 void TRovu3DObjekt::Aktualisieren(float) {}
-void TRovu3DObjekt::VerticesFangen(uint8_t, TRovu3DVertexArray&, const Matrix&, const Vector3&) {}
-void TRovu3DObjekt::VerticesVerschieben(uint8_t, TRovu3DVertexArray&, const Matrix&, const Vector3&) {}
-void TRovu3DObjekt::VerticesAnpassen(uint8_t, TRovu3DVertexArray&, const Matrix&, const Vector3&) {}
+void TRovu3DObjekt::VerticesFangen(uint8_t, const TRovu3DVertexArray&, const Vector3&, const Matrix&) {}
+void TRovu3DObjekt::VerticesVerschieben(uint8_t, const TRovu3DVertexArray&, const Vector3&, const Matrix&) {}
+void TRovu3DObjekt::VerticesAnpassen(uint8_t, const TRovu3DVertexArray&, const Vector3&, const Matrix&) {}
 void TRovu3DObjekt::VerticesSammeln(uint8_t, TRovu3DVertexArray&, const Matrix&) {}
 void TRovu3DObjekt::RandVerticesSammeln(uint8_t, TRovu3DVertexArray&, const Matrix&) {}
-void TRovu3DObjekt::AnkerpunkteSammeln(std::vector<TAnkerpunkt*>&, const Matrix&) {}
-bool TRovu3DObjekt::AnkerpunktHinzufuegen(const TAnkerpunkt&) { return false; }
+void TRovu3DObjekt::AnkerpunkteSammeln(std::vector<std::unique_ptr<TAnkerpunktKlasse>>&, const Matrix&) {}
+bool TRovu3DObjekt::AnkerpunktHinzufuegen(std::unique_ptr<TAnkerpunktKlasse>&) { return false; }
 void TRovu3DObjekt::DateiName(std::string& name) { name.clear(); }
 THResult TRovu3DObjekt::SpeichernUnter(const std::string&, int32_t) { return kFehler; }
 bool TRovu3DObjekt::IstSonderobjekt() {
@@ -70,7 +70,7 @@ void TRovu3DObjekt::BaumknotenErzeugen(TObjektBaum&, void*, int32_t&, int32_t&) 
 void TRovu3DObjekt::AlleVerticesProjizieren(T2DPunktListe&, bool, const Matrix&) {}
 THResult TRovu3DObjekt::BoundingBox(Vector3&, Vector3&) { return kFehler; }
 const TVerknuepfungsListe* TRovu3DObjekt::Verknuepfungen() { return nullptr; }
-int32_t TRovu3DObjekt::EigenschaftenAnzeigen(void*, int32_t, int32_t) { return 2; }
+int32_t TRovu3DObjekt::EigenschaftenAnzeigen(int32_t, const std::vector<TRovu3DObjekt*>&, bool) { return 2; }
 void TRovu3DObjekt::VertexVerschieben(const Vector3&, const Vector3&, bool, const Matrix&) {}
 void TRovu3DObjekt::MeshesNeuAufbauen(const TRovu3DVertexArray&, const TRovu3DIndexArray&, const Matrix&) {}
 void TRovu3DObjekt::SubsetVerschieben(const Vector3&, int32_t) {}
@@ -78,14 +78,14 @@ void TRovu3DObjekt::SubsetScheren(const Vector3&, const Matrix&, int32_t) {}
 bool TRovu3DObjekt::SubsetSchluesselHinzufuegen(int32_t, int32_t) { return false; }
 void TRovu3DObjekt::DreieckeVerbundenMarkieren(int32_t, int32_t) {}
 void TRovu3DObjekt::MarkierteDreieckeVerschieben(const Vector3&) {}
-void TRovu3DObjekt::VertexNummernZeichnen(const Matrix&, int32_t, bool) {}
-void TRovu3DObjekt::AnkerpunktTexteZeichnen(uint32_t, const Matrix&) {}
+void TRovu3DObjekt::VertexNummernZeichnen(const Matrix&, int32_t, int32_t) {}
+void TRovu3DObjekt::AnkerpunktTexteZeichnen(const TRovuD3DEinstellungen*, const Matrix&) {}
 void TRovu3DObjekt::OberbauErzeugen() {}
 int32_t TRovu3DObjekt::DreieckZeichnen(int32_t, int32_t) { return 0; }
 void TRovu3DObjekt::DreieckeAbtrennen() {}
 void TRovu3DObjekt::DreieckeLoeschen() {}
 void TRovu3DObjekt::DreieckeUmdrehen() {}
-void TRovu3DObjekt::TexturKoordinatenSkalieren(uint32_t, int32_t, float, float) {}
+void TRovu3DObjekt::TexturKoordinatenSkalieren(uint8_t, int32_t, int32_t, uint8_t, float, float) {}
 void TRovu3DObjekt::DreieckTeilen(const TMarkierungsEintrag&, bool) {}
 void TRovu3DObjekt::Zusammenfuehren() {}
 const std::vector<TVerknuepfungsAnimation>* TRovu3DObjekt::VerknuepfungsAnimationen() { return nullptr; }

@@ -21,8 +21,9 @@ struct TRovu3DMesh;
 struct TMarkierungsEintrag;
 class TMarkierungsListe;
 class T2DPunktListe;
-struct TAnkerpunkt;
+class TAnkerpunktKlasse;
 struct TLadeSubset;
+class TRovuD3DEinstellungen;
 
 using THResult = uint32_t;
 inline constexpr THResult kOK = 0;
@@ -138,16 +139,23 @@ class TRovu3DObjekt : public TRovuXMLObjekt {
   virtual THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) = 0;
 
   // --- editing of vertices and anchors -------------------------------------
-  virtual void VerticesFangen(uint8_t ls3Typ, TRovu3DVertexArray& vertices, const platform::gfx::Matrix& welt,
-                              const platform::gfx::Vector3& vektor);
-  virtual void VerticesVerschieben(uint8_t ls3Typ, TRovu3DVertexArray& vertices, const platform::gfx::Matrix& welt,
-                                   const platform::gfx::Vector3& vektor);
-  virtual void VerticesAnpassen(uint8_t ls3Typ, TRovu3DVertexArray& vertices, const platform::gfx::Matrix& welt,
-                                const platform::gfx::Vector3& vektor);
-  virtual void VerticesSammeln(uint8_t ls3Typ, TRovu3DVertexArray& positionen, const platform::gfx::Matrix& welt);
-  virtual void RandVerticesSammeln(uint8_t ls3Typ, TRovu3DVertexArray& positionen, const platform::gfx::Matrix& welt);
-  virtual void AnkerpunkteSammeln(std::vector<TAnkerpunkt*>& liste, const platform::gfx::Matrix& welt);
-  virtual bool AnkerpunktHinzufuegen(const TAnkerpunkt& anker);
+  // The adjusting operations leave out subsets of kind `ls3Typ`; `referenz`
+  // holds world positions; `toleranz` (a, b, h): a point lies within it when
+  // a x b > dx² + dy² and |dz| < h. `welt` places the object.
+  virtual void VerticesFangen(uint8_t ls3Typ, const TRovu3DVertexArray& referenz, const platform::gfx::Vector3& toleranz,
+                              const platform::gfx::Matrix& welt);
+  virtual void VerticesVerschieben(uint8_t ls3Typ, const TRovu3DVertexArray& referenz,
+                                   const platform::gfx::Vector3& toleranz, const platform::gfx::Matrix& welt);
+  virtual void VerticesAnpassen(uint8_t ls3Typ, const TRovu3DVertexArray& referenz,
+                                const platform::gfx::Vector3& toleranz, const platform::gfx::Matrix& welt);
+  // The collecting operations take the subsets of kind `ls3Typ` and append world positions.
+  virtual void VerticesSammeln(uint8_t ls3Typ, TRovu3DVertexArray& referenz, const platform::gfx::Matrix& welt);
+  virtual void RandVerticesSammeln(uint8_t ls3Typ, TRovu3DVertexArray& referenz, const platform::gfx::Matrix& welt);
+  // Appends copies of the anchor points, owned by the caller.
+  virtual void AnkerpunkteSammeln(std::vector<std::unique_ptr<TAnkerpunktKlasse>>& liste,
+                                  const platform::gfx::Matrix& welt);
+  // Takes the anchor point over (true) or leaves it with the caller (false).
+  virtual bool AnkerpunktHinzufuegen(std::unique_ptr<TAnkerpunktKlasse>& anker);
   virtual void DateiName(std::string& name);
   // Fills `verknuepfungen` with the links of linked files; any failure makes
   // the frame's load fail.
@@ -179,7 +187,9 @@ class TRovu3DObjekt : public TRovuXMLObjekt {
   virtual void AlleVerticesProjizieren(T2DPunktListe& punkte, bool nurMarkierte, const platform::gfx::Matrix& welt);
   virtual THResult BoundingBox(platform::gfx::Vector3& minimum, platform::gfx::Vector3& maximum);
   virtual const TVerknuepfungsListe* Verknuepfungen();
-  virtual int32_t EigenschaftenAnzeigen(void* eigenschaften, int32_t a, int32_t b);
+  // The property dialog (subset -1) or the subset editor; `objekte` are the
+  // 3D objects of the links in link order. The modal result; 2 when nothing was shown.
+  virtual int32_t EigenschaftenAnzeigen(int32_t subset, const std::vector<TRovu3DObjekt*>& objekte, bool nurLesen);
   virtual void VertexVerschieben(const platform::gfx::Vector3& alt, const platform::gfx::Vector3& neu, bool flag,
                                  const platform::gfx::Matrix& welt);
   virtual void MeshesNeuAufbauen(const TRovu3DVertexArray& vertices, const TRovu3DIndexArray& indizes,
@@ -188,16 +198,20 @@ class TRovu3DObjekt : public TRovuXMLObjekt {
   virtual void SubsetVerschieben(const platform::gfx::Vector3& vektor, int32_t subset);
   virtual void SubsetScheren(const platform::gfx::Vector3& vektor, const platform::gfx::Matrix& welt, int32_t subset);
   virtual bool SubsetSchluesselHinzufuegen(int32_t subset, int32_t schluessel);
-  virtual void DreieckeVerbundenMarkieren(int32_t subset, int32_t indexPosition);
+  virtual void DreieckeVerbundenMarkieren(int32_t subset, int32_t dreieck);
   virtual void MarkierteDreieckeVerschieben(const platform::gfx::Vector3& vektor);
-  virtual void VertexNummernZeichnen(const platform::gfx::Matrix& welt, int32_t subset, bool flag);
-  virtual void AnkerpunktTexteZeichnen(uint32_t optionen, const platform::gfx::Matrix& welt);
+  // Subset -1: every vertex of the marked subsets; else the corners of one triangle.
+  virtual void VertexNummernZeichnen(const platform::gfx::Matrix& welt, int32_t subset, int32_t dreieck);
+  virtual void AnkerpunktTexteZeichnen(const TRovuD3DEinstellungen* optionen, const platform::gfx::Matrix& welt);
   virtual void OberbauErzeugen();
   virtual int32_t DreieckZeichnen(int32_t subset, int32_t dreieck);
   virtual void DreieckeAbtrennen();
   virtual void DreieckeLoeschen();
   virtual void DreieckeUmdrehen();
-  virtual void TexturKoordinatenSkalieren(uint32_t flags, int32_t subset, float faktor1, float faktor2);
+  // Mode 0 scales by a, 1 shifts by (a, b), 2 turns by a about the centre of
+  // triangle `dreieck`; `saetze` bit 0 texture pair 1, bit 1 pair 2.
+  virtual void TexturKoordinatenSkalieren(uint8_t modus, int32_t subset, int32_t dreieck, uint8_t saetze, float a,
+                                          float b);
   virtual void DreieckTeilen(const TMarkierungsEintrag& markierung, bool flag);
   virtual void Zusammenfuehren();
   virtual const std::vector<TVerknuepfungsAnimation>* VerknuepfungsAnimationen();

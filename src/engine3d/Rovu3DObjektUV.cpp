@@ -14,11 +14,8 @@ using namespace platform::gfx;
 
 namespace {
 
-Vector2 UV(const TRovu3DVertex& v, int satz) { return satz == 0 ? Vector2{v.tu, v.tv} : Vector2{v.tu2, v.tv2}; }
-void UVSetzen(TRovu3DVertex& v, int satz, Vector2 uv) {
-  (satz == 0 ? v.tu : v.tu2) = uv.x;
-  (satz == 0 ? v.tv : v.tv2) = uv.y;
-}
+Vector2 UV(const TRovu3DVertex& v, int satz) { return TexturPaar(v, satz); }
+void UVSetzen(TRovu3DVertex& v, int satz, Vector2 uv) { TexturPaarSetzen(v, satz, uv); }
 
 // Vertex normals as the normalised sum of the face normals, oriented like
 // DreiecksNormale.

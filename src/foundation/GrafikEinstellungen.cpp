@@ -42,7 +42,8 @@ void TGrafikEinstellungen::Laden() {
   PositiveZahl(d.ReadFloat("LODSichtweitenFaktor"), LODSichtweitenFaktor);
   AnisotropieMax = d.ReadBool("AnisotropieMax");
   GanzzahlImBereich(d.ReadInteger("Anisotropie"), 0, std::numeric_limits<int32_t>::max(), Anisotropie);
-  GanzzahlImBereich(d.ReadInteger("LOD"), 0, 255, LOD);
+  // A level mask: bits 1 to 16 select the levels of detail that exist.
+  GanzzahlImBereich(d.ReadInteger("LOD"), 0, 31, LOD);
   MipFilter = static_cast<uint32_t>(d.ReadInteger("MipFilter"));
   MipBias = static_cast<float>(d.ReadFloat("MipBias"));
   VorladeSichtweite = d.ReadInteger("VorladeSichtweite");

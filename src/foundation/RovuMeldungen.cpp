@@ -109,6 +109,13 @@ TMeldungsListe* Meldungsliste() {
   return g_liste;
 }
 
+bool MeldungWirdAusgegeben(uint8_t schwere) {
+  if (schwere == 0) return false;
+  std::lock_guard lock(g_mutex);
+  if (g_beobachter) return true;
+  return g_liste ? g_liste->SchwereAngezeigt(schwere) : schwere <= 2;
+}
+
 void MeldungAusgeben(const std::string& detail, const std::string& meldung, uint8_t schwere) {
   if (schwere == 0) return;
   const std::string text = detail.empty() ? meldung : meldung + " (" + detail + ")";

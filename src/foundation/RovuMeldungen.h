@@ -17,6 +17,12 @@ class TMeldungsListe;
 // Reports `meldung` (already formatted) with an optional detail in parentheses.
 void MeldungAusgeben(const std::string& detail, const std::string& meldung, uint8_t schwere);
 
+// False when a report of that severity would be dropped: severity 0; with the
+// message list set, a severity its filter does not show; before that, the
+// severities above warnings. An observer takes every report. Checked before a
+// report's text is built where the text is costly or the report frequent.
+bool MeldungWirdAusgegeben(uint8_t schwere);
+
 // Reports with the system's text for an error number (errno) as detail; 0 = no detail.
 void SystemFehlerMeldung(uint32_t code, const std::string& meldung, uint8_t schwere);
 

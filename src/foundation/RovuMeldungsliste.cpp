@@ -38,9 +38,16 @@ void TMeldungsListe::WarteschlangeUebernehmen() {
 }
 
 bool TMeldungsListe::SchwereAngezeigt(uint8_t schwere) const {
-  if (haken_.empty() || schwere == 0) return true;
-  if (static_cast<size_t>(schwere - 1) < haken_.size()) return haken_[schwere - 1];
-  return true;
+  if (schwere == 0 || schwere > 32) return true;
+  return (gezeigt_.load(std::memory_order_relaxed) >> (schwere - 1)) & 1u;
+}
+
+void TMeldungsListe::MaskeSetzen() {
+  uint32_t maske = ~0u;
+  for (size_t i = 0; i < haken_.size() && i < 32; ++i) {
+    if (!haken_[i]) maske &= ~(1u << i);
+  }
+  gezeigt_.store(maske, std::memory_order_relaxed);
 }
 
 void TMeldungsListe::Leeren() {
@@ -59,10 +66,14 @@ std::string TMeldungsListe::Text() const {
   return text;
 }
 
-void TMeldungsListe::MenuepunkteSetzen(size_t anzahl) { haken_.assign(anzahl, false); }
+void TMeldungsListe::MenuepunkteSetzen(size_t anzahl) {
+  haken_.assign(anzahl, false);
+  MaskeSetzen();
+}
 
 void TMeldungsListe::HakenSetzen(size_t i, bool an) {
   if (i < haken_.size()) haken_[i] = an;
+  MaskeSetzen();
 }
 
 namespace {
@@ -95,6 +106,7 @@ void TMeldungsListe::FilterLaden(std::string_view anwendung, bool ini) {
     HakenSetzen(1, true);
   } else {
     for (size_t i = 0; i < haken_.size(); ++i) haken_[i] = registry.ReadBool(std::to_string(i));
+    MaskeSetzen();
   }
   if (BeiFilterAenderung) BeiFilterAenderung();
 }

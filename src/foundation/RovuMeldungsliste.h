@@ -4,6 +4,7 @@
 // thread, and the ticks of the list's popup menu, whose first five items are
 // the filters of severities 1 to 5. The window draws from it; the message
 // output feeds it. Everything but the queue belongs to the main thread.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -30,7 +31,7 @@ class TMeldungsListe {
   // to the newest line counts that line up, any other adds a line on top; a
   // report whose severity is not shown is dropped for good.
   void WarteschlangeUebernehmen();
-  // The filter test: shown unless its popup item is unticked.
+  // The filter test: shown unless its popup item is unticked. Any thread.
   bool SchwereAngezeigt(uint8_t schwere) const;
   // Removes every line; the queue stays.
   void Leeren();
@@ -71,8 +72,14 @@ class TMeldungsListe {
     int32_t anzahl;
   };
 
+  // Takes the ticks into the mask the filter test reads.
+  void MaskeSetzen();
+
   std::vector<Eintrag> eintraege_;  // oldest first
   std::vector<bool> haken_;
+  // Bit s - 1 set: severity s (1..32) is shown; the filter test reads it on
+  // any thread, while the ticks belong to the main thread.
+  std::atomic<uint32_t> gezeigt_{~0u};
   std::mutex warteschlangeMutex_;
   std::vector<TMeldung> warteschlange_;
 };

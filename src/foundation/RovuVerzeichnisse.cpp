@@ -155,6 +155,16 @@ std::string ListeZuText(const std::vector<std::string>& liste) {
   return text;
 }
 
+std::string DatenordnerRelativ(const std::string& pfad) {
+  const std::filesystem::path p(pfad), daten(Datenverzeichnis);
+  std::string relativ = p.lexically_normal().lexically_relative(daten.lexically_normal()).string();
+  if (relativ.empty() || relativ.rfind("..", 0) == 0) return pfad;
+  for (char& c : relativ) {
+    if (c == '/') c = '\\';
+  }
+  return relativ;
+}
+
 double Jetzt() {
   const auto jetzt = std::chrono::system_clock::now();
   const std::time_t sekunden = std::chrono::system_clock::to_time_t(jetzt);

@@ -35,6 +35,10 @@ void VerzeichnisseAnlegen(std::string_view pfad);
 // (letter case of the stored name is ignored).
 bool DateiVorhanden(std::string_view basis, std::string_view name);
 
+// A chosen file as the data files store it: relative to the data folder
+// with backslashes; a file outside the data folder keeps its full path.
+std::string DatenordnerRelativ(const std::string& pfad);
+
 // The parts of a ";"-separated text (a trailing empty part is not added).
 void TextZuListe(std::string_view text, std::vector<std::string>& liste);
 // Every item with its ";" turned into "," and followed by ";".

@@ -1,9 +1,11 @@
 #include "input_sound/RovuEingabegeraet.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuVerzeichnisse.h"
 
 namespace {
 
@@ -184,4 +186,10 @@ void TEingabegeraet::ZuordnungenAuswerten(int32_t anzahlEingaenge, const std::fu
       if (geaendert(f.Taste)) ereignis(g, f);
     }
   }
+}
+
+std::string GeraeteDateiname(const std::string& bezeichnung) {
+  std::string name = bezeichnung;
+  std::erase_if(name, [](char c) { return c == '/' || c == '\\'; });
+  return DateinameBereinigen(name);
 }

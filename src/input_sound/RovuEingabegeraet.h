@@ -35,6 +35,11 @@ struct TEingangMenueEintrag {
   bool NeueSpalte = false;
 };
 
+// A device's name as one file name for its layout ("PZB/LZB-..." names no
+// folder): the characters a file name cannot hold are dropped, separators
+// among them.
+std::string GeraeteDateiname(const std::string& bezeichnung);
+
 class TEingabegeraet : public TRovuXMLObjekt {
  public:
   // `bezeichnung`: the display name the device's enumeration delivered.

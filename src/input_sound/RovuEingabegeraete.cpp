@@ -3,8 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/RovuDllInfo.h"
 #include "foundation/RovuRegistry.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "input_sound/DB_LZBPZB_Fahrpult.h"
+#include "input_sound/PIRailDriver.h"
+#include "input_sound/RovuFahrpultDll.h"
 #include "platform/fs/DataPath.h"
 #include "platform/input/GameController.h"
 
@@ -77,6 +81,29 @@ void TEingabegeraeteVerwaltung::GeraeteEinrichten() {
     for (size_t n = 0; n < Joysticks.size(); ++n)
       Joysticks[n]->LadenDatei(Datenverzeichnis, JoystickLayoutName(n), nullptr);
   }
+  if (FahrpulteBenutzen) FahrpulteEinrichten();
+}
+
+void TEingabegeraeteVerwaltung::FahrpulteEinrichten() {
+  std::unique_ptr<TFahrpult> geraete[] = {std::make_unique<TPIRailDriver>(), std::make_unique<TDB_LZBPZB_Fahrpult>()};
+  for (std::unique_ptr<TFahrpult>& p : geraete) {
+    if (FahrpultEinrichten) FahrpultEinrichten(*p);
+    const bool offen = p->DirectInputSetzen(DirectInputObjekt.get()) == 0;
+    if (FahrpultFertig) FahrpultFertig(*p, offen);
+    if (!offen) continue;
+    // The layout the desk had when the program last ended.
+    if (DateiVorhanden(Datenverzeichnis, p->LayoutDatei())) p->LadenDatei(Datenverzeichnis, p->LayoutDatei(), nullptr);
+    Fahrpulte.push_back(std::move(p));
+  }
+  std::vector<std::string> pfade, namen;
+  DllListeErstellen(TFahrpultDll::Ordner, pfade, namen);
+  for (const std::string& pfad : pfade) {
+    auto d = std::make_unique<TFahrpultDll>();
+    if (FahrpultEinrichten) FahrpultEinrichten(*d);
+    d->Laden(DirectInputObjekt.get(), pfad, d->Seite);
+    if (FahrpultFertig) FahrpultFertig(*d, true);
+    Fahrpulte.push_back(std::move(d));
+  }
 }
 
 void TEingabegeraeteVerwaltung::GeraeteFreigeben() {
@@ -99,9 +126,17 @@ void TEingabegeraeteVerwaltung::LayoutsSpeichern() {
   std::error_code fehler;
   std::filesystem::create_directories(platform::resolveDataPath("_setup\\input", Datenverzeichnis), fehler);
   if (Vorauswahl == VorauswahlIndividuell && Tastatur) Tastatur->SpeichernDatei(Datenverzeichnis, TastaturLayoutName, nullptr);
-  if (JoysticksBenutzen)
-    for (size_t n = 0; n < Joysticks.size(); ++n)
-      Joysticks[n]->SpeichernDatei(Datenverzeichnis, JoystickLayoutName(n), nullptr);
+  if (JoysticksBenutzen) JoystickLayoutsSpeichern();
+  // A desk's assignment would otherwise be gone at the next program start.
+  for (auto& p : Fahrpulte)
+    if (!p->LayoutDatei().empty()) p->SpeichernDatei(Datenverzeichnis, p->LayoutDatei(), nullptr);
+}
+
+void TEingabegeraeteVerwaltung::JoystickLayoutsSpeichern() {
+  std::error_code fehler;
+  std::filesystem::create_directories(platform::resolveDataPath("_setup\\input", Datenverzeichnis), fehler);
+  for (size_t n = 0; n < Joysticks.size(); ++n)
+    Joysticks[n]->SpeichernDatei(Datenverzeichnis, JoystickLayoutName(n), nullptr);
 }
 
 int32_t TEingabegeraeteVerwaltung::StartVorauswahl() {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "input_sound/FahrpultTypen.h"
 #include "input_sound/RovuBefehlstabelle.h"
+#include "input_sound/RovuGeraeteZuordnung.h"
 #include "input_sound/RovuJoystick.h"
 #include "input_sound/RovuTastatur.h"
 
@@ -38,15 +40,31 @@ class TEingabegeraeteVerwaltung : public TEingabeVerwaltungBasis {
   int32_t AnzahlJoysticks() const;
 
   // Creates the input system and the devices of the families in use and
-  // loads the controllers' individual layouts; `einrichten` is called for
-  // each new controller (its window page) before it is opened.
+  // loads the controllers' individual layouts and the desks' kept layouts;
+  // `JoystickEinrichten` and `FahrpultEinrichten` are called for each new
+  // device (its window page) before it is opened, `FahrpultFertig` after a
+  // desk's opening (`behalten`: it is kept, otherwise it is freed).
   void GeraeteEinrichten();
   void GeraeteFreigeben();
   // The keyboard layout choice "Vorauswahl" (item n of five).
   void VorauswahlWaehlen(int32_t n);
-  // Saves the individual keyboard layout (when chosen) and every
-  // controller's layout under its list number.
+  // Saves the individual keyboard layout (when chosen), every controller's
+  // layout under its list number and every desk's layout under its name.
   void LayoutsSpeichern();
+  void JoystickLayoutsSpeichern();
+
+  // The board check: one band per controller, each controller with board
+  // axes read twice; true when one of them is not recognised.
+  bool PlatinenPruefen(bool vorher, TAutozuordnungAnzeige& anzeige);
+  // Swaps layouts between controllers until the board axes recognise every
+  // one; the layouts are saved when the check afterwards finds all right.
+  void Autozuordnung(TAutozuordnungAnzeige& anzeige);
+  // For each controller's layout in turn, the user operates the controller
+  // it belongs to, which then takes it; saved unless cancelled.
+  void Schnellzuordnung(TSchnellzuordnungAnzeige& anzeige);
+  // The two controllers exchange their layouts through temporary files;
+  // false (nothing exchanged) when a layout cannot be stored.
+  bool LayoutsTauschen(TJoystick& a, TJoystick& b);
   // The registry values under the profile key. A value never stored (a
   // first start, or a profile that other windows made) keeps its default:
   // the families in use, and the keyboard layout the data folder brings.
@@ -64,6 +82,8 @@ class TEingabegeraeteVerwaltung : public TEingabeVerwaltungBasis {
 
   // Set up by the window before GeraeteEinrichten.
   std::function<void(TJoystick&, size_t nummer)> JoystickEinrichten;
+  std::function<void(TFahrpult&)> FahrpultEinrichten;
+  std::function<void(TFahrpult&, bool behalten)> FahrpultFertig;
   TZuordnungsTabelle* TastaturTabelle = nullptr;
   std::function<TTastenSteuerelement*(int32_t)> TastenSteuerelement;
   std::function<void(const std::string&)> InfoAnzeige;
@@ -74,12 +94,15 @@ class TEingabegeraeteVerwaltung : public TEingabeVerwaltungBasis {
   bool FahrpulteBenutzen = true;
   std::unique_ptr<TTastatur> Tastatur;
   std::vector<std::unique_ptr<TJoystick>> Joysticks;
-  // Desks join with their own devices; none are set up yet.
-  std::vector<std::unique_ptr<TEingabegeraet>> Fahrpulte;
+  // The RailDriver and the serial desk when found, then every plug-in desk.
+  std::vector<std::unique_ptr<TFahrpult>> Fahrpulte;
   int32_t Vorauswahl = 0;
   TZustandEingabe Eingaben;
   // Emptied by the network's periodic send; while no client sends, only the
   // newest events are kept, so the queue cannot grow for the program's life.
   TZustandEingabe NetzEingaben;
   static constexpr size_t NetzEingabenHoechstzahl = 4096;
+
+ private:
+  void FahrpulteEinrichten();
 };

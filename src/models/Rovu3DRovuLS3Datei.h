@@ -4,10 +4,12 @@
 // object, and writing the record back. Files of version "A.0" store other
 // axes and older names; they are read and always written in the current form.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "models/Rovu3DRovuLS3DateiBasis.h"
+#include "models/RovuOberbauKategorie.h"
 
 class TLsbLeser;
 class TLsbSchreiber;
@@ -89,6 +91,75 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   bool HatInhalt() override;
   // parameter: start triangle, metres per texture repeat, mode, coordinate set.
   void TexturKoordinatenBerechnen(int32_t subset, const std::vector<float>& parameter) override;
+
+  // --- geometry edits of an editing host -------------------------------------
+  // Each works on the shared record, marks the object changed and rebuilds
+  // the subsets it touched. Marked triangles are the subsets' Schluessel lists.
+  void VertexVerschieben(const platform::gfx::Vector3& alt, const platform::gfx::Vector3& neu, bool texturBehalten,
+                         const platform::gfx::Matrix& welt) override;
+  void SubsetVerschieben(const platform::gfx::Vector3& vektor, int32_t subset) override;
+  // Shears the world positions by the tangents of the three angles.
+  void SubsetScheren(const platform::gfx::Vector3& winkel, const platform::gfx::Matrix& welt, int32_t subset) override;
+  bool SubsetSchluesselHinzufuegen(int32_t subset, int32_t dreieck) override;
+  // Marks every triangle reached from `dreieck` over shared edges.
+  void DreieckeVerbundenMarkieren(int32_t subset, int32_t dreieck) override;
+  void MarkierteDreieckeVerschieben(const platform::gfx::Vector3& vektor) override;
+  // Moves the marked triangles of all subsets into one new subset that looks
+  // like the last subset with marks.
+  void DreieckeAbtrennen() override;
+  void DreieckeLoeschen() override;
+  void DreieckeUmdrehen() override;
+  void TexturKoordinatenSkalieren(uint8_t modus, int32_t subset, int32_t dreieck, uint8_t saetze, float a,
+                                  float b) override;
+  // Inserts the mark's point into its triangle, or into the edge `Kante` and
+  // the neighbour across it.
+  void DreieckTeilen(const TMarkierungsEintrag& markierung, bool aufKante) override;
+  // Merges subsets that look alike while the sum stays below 4000 vertices.
+  void Zusammenfuehren() override;
+  // --- closing seams between objects (reference arrays in world coordinates) --
+  void VerticesSammeln(uint8_t ls3Typ, TRovu3DVertexArray& referenz, const platform::gfx::Matrix& welt) override;
+  void RandVerticesSammeln(uint8_t ls3Typ, TRovu3DVertexArray& referenz, const platform::gfx::Matrix& welt) override;
+  void VerticesFangen(uint8_t ls3Typ, const TRovu3DVertexArray& referenz, const platform::gfx::Vector3& toleranz,
+                      const platform::gfx::Matrix& welt) override;
+  void VerticesVerschieben(uint8_t ls3Typ, const TRovu3DVertexArray& referenz, const platform::gfx::Vector3& toleranz,
+                           const platform::gfx::Matrix& welt) override;
+  void VerticesAnpassen(uint8_t ls3Typ, const TRovu3DVertexArray& referenz, const platform::gfx::Vector3& toleranz,
+                        const platform::gfx::Matrix& welt) override;
+  void AnkerpunkteSammeln(std::vector<std::unique_ptr<TAnkerpunktKlasse>>& liste,
+                          const platform::gfx::Matrix& welt) override;
+  bool AnkerpunktHinzufuegen(std::unique_ptr<TAnkerpunktKlasse>& anker) override;
+
+  // Turns the flat rail bands (kinds 16 and 17) into textured rails with
+  // flanks, after the host's category "Default" or the built-in one.
+  void OberbauErzeugen() override;
+  const TOberbauKategorien* OberbauKategorien = nullptr;
+
+  // --- the property dialog and the editor overlays -----------------------------
+  // Through the registered user interface; 2 when there is none.
+  int32_t EigenschaftenAnzeigen(int32_t subset, const std::vector<TRovu3DObjekt*>& objekte, bool nurLesen) override;
+  const TVerknuepfungsListe* Verknuepfungen() override;
+  // Copies every subset of `andere`, placed by scale, position and angles
+  // (a scale of 0 counts as 1), into this file.
+  void Einbinden(TRovu3DRovuLS3Datei* andere, const platform::gfx::Vector3& position,
+                 const platform::gfx::Vector3& skalierung, const platform::gfx::Vector3& winkel);
+  // Appends an empty mesh or link animation (number 0, row index -1).
+  void AnimationNeu(bool verknuepfung);
+  void AnimationLoeschen(bool verknuepfung, int32_t index);
+  // Writes vertex numbers on the central object's drawing canvas: of every
+  // marked subset (subset -1) or of the corners of one triangle.
+  void VertexNummernZeichnen(const platform::gfx::Matrix& welt, int32_t subset, int32_t dreieck) override;
+  // The descriptions of the marker-flag anchor points, when the options ask for them.
+  void AnkerpunktTexteZeichnen(const TRovuD3DEinstellungen* optionen, const platform::gfx::Matrix& welt) override;
+  // Draws one triangle highlighted (wireframe when the options say so); 0.
+  int32_t DreieckZeichnen(int32_t subset, int32_t dreieck) override;
+
+  // Appends a subset (creating the record when there is none) and resets the mark flags.
+  void SubsetHinzufuegen(TRovu3DMesh* mesh, TRovu3DTextur* textur, std::unique_ptr<TRovu3DMaterialLS> info,
+                         TRovu3DTextur* textur2);
+  // Progress of Zusammenfuehren for the host: start (caption, maximum), step, end.
+  std::function<void(const std::string&, int32_t)> FortschrittStart;
+  std::function<void()> FortschrittSchritt;
+  std::function<void()> FortschrittEnde;
 
   // A new record with one holder, named `name` upper-cased, appended to the list set.
   void LS3Anlegen(const std::string& name, TGlobaleListen& listen);

@@ -105,7 +105,7 @@ void Ausbreiten(TRovu3DVertexArray& vertices, const TRovu3DIndexArray& indizes, 
     const std::array<std::array<uint16_t, 2>, 3> kanten{{{q, p}, {p, r}, {r, q}}};
     for (int i = 2; i >= 0; --i) {
       int32_t ecken[3];
-      uint16_t position;
+      uint32_t position;
       if (DreieckMitKante(kanten[i][0], kanten[i][1], indizes, ecken, position))
         arbeit.push_back({static_cast<uint16_t>(ecken[0]), static_cast<uint16_t>(ecken[1]),
                           static_cast<uint16_t>(ecken[2])});

@@ -8,6 +8,7 @@
 
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
 
 namespace {
@@ -110,6 +111,13 @@ bool TBefehlskonfiguration::Lesen(const TParse& item, void* daten) {
     return true;
   }
   return TRovuXMLObjekt::Lesen(item, daten);
+}
+
+std::shared_ptr<const TGeleseneBefehlskonfiguration> BefehlskonfigurationLesen(const std::string& datei) {
+  auto gelesen = std::make_shared<TGeleseneBefehlskonfiguration>();
+  gelesen->Datei = datei;
+  if (!datei.empty()) gelesen->Konfiguration.LadenDatei(Datenverzeichnis, datei, nullptr);
+  return gelesen;
 }
 
 std::string TBefehlskonfiguration::VorlageSuchen(uint32_t nummer) const {

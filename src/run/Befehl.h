@@ -35,6 +35,16 @@ class TBefehlskonfiguration : public TRovuXMLObjekt {
   TDatei ZugSchlussLaterne;
 };
 
+// An order configuration read once for a run and shared by its trains, with
+// the name it was asked for, so that a file that could not be read is not
+// tried again either.
+struct TGeleseneBefehlskonfiguration {
+  std::string Datei;
+  TBefehlskonfiguration Konfiguration;
+};
+// Reads `datei` below the data folder; an empty name gives an empty configuration.
+std::shared_ptr<const TGeleseneBefehlskonfiguration> BefehlskonfigurationLesen(const std::string& datei);
+
 // Parts of an order; byte i of the packed number selects part i's block.
 enum : int32_t { BefehlFormular = 0, BefehlStart = 1, BefehlWeg = 2, BefehlZiel = 3 };
 

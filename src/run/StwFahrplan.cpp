@@ -15,6 +15,7 @@
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
+#include "run/Befehl.h"
 #include "run/FahrplanBaum.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
@@ -39,6 +40,8 @@ bool KleinerOhneGross(const std::string& a, const std::string& b) {
 }
 
 void DateiKnotenLesen(TRovuXMLObjekt& objekt, void* daten, TDatei& datei) {
+  // A missing attribute is false: the writer leaves false out.
+  datei.NurInfo = false;
   objekt.KnotenLesen(daten, [&objekt, &datei](const TParse& q, void*) { return objekt.DateiLesen(q, datei); });
 }
 
@@ -204,6 +207,7 @@ TZug* TStwFahrplan::ZugSuchenNachNummer(const std::string& nummer) const {
 
 void TStwFahrplan::ZugStarten(TZug& zug, TStrecke& strecke) {
   zug.Befehlskonfiguration = BefehlsKonfiguration;
+  zug.GeleseneBefehle = FBefehle;
   zug.FahrtEndeMelden = FahrtEndeMelden;
   zug.ZugdatenfensterZeigen = ZugdatenfensterZeigen;
   zug.Programmfunktion = PauseSchalten;
@@ -256,6 +260,9 @@ void TStwFahrplan::ZugStarten(TZug& zug, TStrecke& strecke) {
 }
 
 void TStwFahrplan::Starten(TStrecke& strecke) {
+  // Read once for the run and shared: every train that comes near takes its
+  // tail lamp from it.
+  FBefehle = BefehlskonfigurationLesen(BefehlsKonfiguration.Dateiname);
   for (auto& z : Zuege) ZugStarten(*z, strecke);
 }
 

@@ -18,6 +18,7 @@ class TBaumknoten;
 class TFahrplanBaum;
 class TStrecke;
 class TStwFahrplanEintrag;
+struct TGeleseneBefehlskonfiguration;
 class TZufallsquelle;
 class TZug;
 
@@ -120,13 +121,17 @@ class TStwFahrplan : public TRovuXMLObjekt {
   TZufallsquelle* Zufall = nullptr;
   TFahrplanEditor* Editor = nullptr;
 
- private:
+  // Adds a group name to `Gruppen` unless there (letter case ignored).
   void GruppeHinzufuegen(const std::string& gruppe);
+
+ private:
   void ZugAufnehmen(std::unique_ptr<TZug> zug);
   void ZugStarten(TZug& zug, TStrecke& strecke);
 
   double FAnfangsZeit = 0;
   double FEndZeit = 0;
+  // The order configuration read at the start of the run.
+  std::shared_ptr<const TGeleseneBefehlskonfiguration> FBefehle;
 };
 
 // The node of a timetable entry: "Betrst  arrival - departure " with its

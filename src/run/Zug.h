@@ -25,6 +25,8 @@
 #include "vehicle/RovuAntriebBremse.h"
 
 class TBefehlsanzeige;
+class TBefehlskonfiguration;
+struct TGeleseneBefehlskonfiguration;
 class TFahrzeug;
 class TFuehrerstandBasis;
 class TRovu3DKamera;
@@ -95,6 +97,10 @@ class TFahrzeugVarianten : public TRovuXMLObjekt {
  private:
   void Besuchen(bool alleNehmen, bool zufall, std::vector<TFahrzeugInfo*>& liste, TZufallsquelle& quelle);
 };
+
+// Every signal's search mark of the editors' searches (2 not examined, 1
+// leads to the target, 0 does not).
+void SignalmarkenSetzen(const TStrecke& strecke, uint8_t marke);
 
 // Train states.
 enum : uint8_t { ZugSpieler = 1, ZugNah = 2, ZugFern = 3, ZugAusserBetrieb = 4 };
@@ -228,6 +234,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // "Weitere Einstellungen": every time moved so the first arrival becomes
   // `neuerStart`; and the run times recomputed at `prozent` percent.
   void FahrplanVerschieben(double neuerStart);
+  // The start of the timetable: the first entry's arrival, its departure
+  // when it is a pass; 0 without entries.
+  double FahrplanStart() const;
   void FahrzeitenNeuBerechnen(float prozent);
   // The wizard's search: can the operating point `ziel` be reached from the
   // position? Signals carry their mark (2 not examined, 1 leads there, 0 not).
@@ -327,6 +336,12 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   std::vector<TFahrzeugInfo*> Zusammenstellung;
   std::unique_ptr<TReferenzPkt> Aufgleisreferenz;
   TDatei Befehlskonfiguration;
+  // That configuration as read for the run: the timetable hands it to every
+  // train at the start, so that trains coming near do not read it each time.
+  std::shared_ptr<const TGeleseneBefehlskonfiguration> GeleseneBefehle;
+  // The configuration of `Befehlskonfiguration`, read here first when the
+  // one at hand was read under another name.
+  const TBefehlskonfiguration& Befehle();
   std::function<void(int32_t)> Programmfunktion;
   // The route the train runs on (for reference points); set by the timetable.
   TStrecke* Strecke = nullptr;

@@ -77,7 +77,9 @@ struct TZielsuche {
   }
 };
 
-void AlleSignaleMarkieren(const TStrecke& strecke, uint8_t marke) {
+}  // namespace
+
+void SignalmarkenSetzen(const TStrecke& strecke, uint8_t marke) {
   for (int32_t i = 0; i < strecke.ElementAnzahl(); ++i) {
     const TStreckenelement* e = strecke.Element(i);
     if (!e) continue;
@@ -87,8 +89,6 @@ void AlleSignaleMarkieren(const TStrecke& strecke, uint8_t marke) {
     }
   }
 }
-
-}  // namespace
 
 // ---- the composition tree ------------------------------------------------------
 
@@ -232,9 +232,17 @@ bool TZug::VorigesFplSignal(int32_t index, TGleisPosition& position) const {
   return true;
 }
 
+double TZug::FahrplanStart() const {
+  if (Fahrplan.empty()) return 0;
+  const TStwFahrplanEintrag& e = *Fahrplan.front();
+  return e.Ank != 0 ? e.Ank : e.Abf;
+}
+
 void TZug::FahrplanVerschieben(double neuerStart) {
   if (Fahrplan.empty()) return;
-  const double d = neuerStart - Fahrplan.front()->Ank;
+  // A first entry without arrival is a pass: its departure is the start,
+  // or the shift would move every time by the whole new date.
+  const double d = neuerStart - FahrplanStart();
   for (auto& e : Fahrplan) {
     if (e->Ank != 0) e->Ank += d;
     if (e->Abf != 0) e->Abf += d;
@@ -264,7 +272,7 @@ void TZug::AssistentFahrplanErstellen(const std::string& fahrstrasse, const std:
   Fahrplan.clear();
   const TStwFahrstrasse* f = Strecke ? Strecke->Fahrstrasse(fahrstrasse) : nullptr;
   if (!f) return;
-  AlleSignaleMarkieren(*Strecke, MarkeOffen);
+  SignalmarkenSetzen(*Strecke, MarkeOffen);
   if (!ZielErreichbar(f->FahrstrZiel.Element, f->FahrstrZiel.Richtung, ziel)) return;
   const double abfahrt = start + minuten / 1440.0;
   std::set<const TSignal*> erreicht;
@@ -272,7 +280,8 @@ void TZug::AssistentFahrplanErstellen(const std::string& fahrstrasse, const std:
     auto e = std::make_unique<TStwFahrplanEintrag>();
     e->Betrst = s->NameBetriebsstelle;
     e->Signale.push_back(s->Signalname);
-    e->Ank = Fahrplan.empty() ? start : 0;
+    // The first entry and the target are stops, every entry between a pass.
+    e->Ank = Fahrplan.empty() || s->NameBetriebsstelle == ziel ? start : 0;
     e->Abf = abfahrt;
     Fahrplan.push_back(std::move(e));
     if (s->NameBetriebsstelle == ziel) break;

@@ -153,10 +153,7 @@ void TZug::BefehlErteilen(int32_t nummer, const std::string& text) {
       folgendKm = Km1(f->Kilometrierung(r, f->Laenge(), vorhanden, positiv));
     }
   }
-  TBefehlskonfiguration konfiguration;
-  if (!Befehlskonfiguration.Dateiname.empty()) {
-    konfiguration.LadenDatei(Datenverzeichnis, Befehlskonfiguration.Dateiname, nullptr);
-  }
+  const TBefehlskonfiguration& konfiguration = Befehle();
   if (n != 0) {
     Befehlsfenster->VorlageLaden(konfiguration.VorlageSuchen(n));
     TBefehl b;

@@ -212,11 +212,7 @@ void TZug::KlangGroessenBerechnen() {
 void TZug::DreiDErzeugen() {
   if (!Spitze) return;
   // The tail lamp comes from the timetable's order configuration.
-  if (!Befehlskonfiguration.Dateiname.empty()) {
-    TBefehlskonfiguration k;
-    k.LadenDatei(Datenverzeichnis, Befehlskonfiguration.Dateiname, nullptr);
-    Schlusslichtdatei = k.ZugSchlussLaterne.Dateiname;
-  }
+  if (!Befehlskonfiguration.Dateiname.empty()) Schlusslichtdatei = Befehle().ZugSchlussLaterne.Dateiname;
   TGleisPosition vorne = *Spitze;
   for (TFahrzeugInfo* f : Zusammenstellung) {
     if (!f->Fahrzeug) continue;
@@ -227,6 +223,13 @@ void TZug::DreiDErzeugen() {
     f->Fahrzeug->FrameErzeugen(vorne, hinten, Schlusslichtdatei);
     vorne = hinten;
   }
+}
+
+const TBefehlskonfiguration& TZug::Befehle() {
+  if (!GeleseneBefehle || GeleseneBefehle->Datei != Befehlskonfiguration.Dateiname) {
+    GeleseneBefehle = BefehlskonfigurationLesen(Befehlskonfiguration.Dateiname);
+  }
+  return GeleseneBefehle->Konfiguration;
 }
 
 void TZug::DreiDFreigeben() {

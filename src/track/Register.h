@@ -22,6 +22,9 @@ enum : uint8_t {
 struct TRegister {
   uint8_t Zustand = RegisterFrei;
   TStellwerkZug* Zug = nullptr;
+  // Its index in the register list, kept with it by linking, so that a
+  // message naming it needs no walk over the list (up to a million entries).
+  int32_t Nummer = -1;
 };
 
 // Indexed by register number; empty entries are numbers nobody names.
@@ -37,5 +40,5 @@ inline constexpr int32_t RegisterNummerMax = 999999;
 // run and filled by linking the route (TStrecke::Init).
 extern TRegisterliste Registerliste;
 
-// The number of a record of the list; -1 when it is not in it.
+// The number of a record of the list; -1 when it is not in it. Constant time.
 int32_t RegisterNummer(const TRegister* r);

@@ -52,6 +52,7 @@ void TStrecke::Leeren() {
   for (std::string& s : Skybox) s.clear();
   for (const TSkyDomeName& n : SkyDomeNamen) SkyDome.Dateien[n.Index].clear();
   FElemente.clear();
+  FRegisterMaxima = {};
   FGelesen.clear();
 }
 
@@ -219,6 +220,7 @@ uint32_t TStrecke::LadenDatei(const std::string& basisVerzeichnis, const std::st
 }
 
 void TStrecke::ElementeEintragen() {
+  FRegisterMaxima = {};
   const int64_t grenze = static_cast<int64_t>(FElemente.size()) + 2 * static_cast<int64_t>(FGelesen.size()) +
                          ElementNummernSpielraum;
   for (std::unique_ptr<TStreckenelement>& e : FGelesen) {

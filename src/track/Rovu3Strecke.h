@@ -17,6 +17,7 @@
 #include "track/Rovu3Referenzpunkte.h"
 #include "track/Rovu3StreckenElement.h"
 
+class TReferenzPunktIndex;
 class TRovu3DFrame;
 class TRovu3DKamera;
 class TStwFahrstrasse;
@@ -171,8 +172,21 @@ class TStrecke : public TRovuXMLObjekt {
   void ElementeEintragen();
   // Shifts a merged module's register numbers and coupled-switch numbers.
   void RegisterUmnummerieren(TStreckenelement& e, int32_t versatz, int32_t lokal, int32_t global);
-  void FahrstrassenVerknuepfen();
+  void FahrstrassenVerknuepfen(const TReferenzPunktIndex& punkte);
 
+  // The register maxima of the elements after the last merge, and the table
+  // size they were taken at: the next merge continues from them instead of
+  // walking every element merged so far. Merges follow one another while the
+  // main window loads a route; anything else that enters elements drops
+  // them (the table size then no longer matches either).
+  struct TRegisterMaxima {
+    size_t Elemente = SIZE_MAX;  // none taken
+    int32_t Lokal = 0;
+    int32_t Global = 0;
+  };
+  TRegisterMaxima FRegisterMaxima;
+  // Raises `m` to the registers of both directions of `e`.
+  static void RegisterMaximaErweitern(const TStreckenelement& e, TRegisterMaxima& m);
   TUTMInfo FUTM;
   // Freed through the function its creator stored, so that reading and
   // walking a route need nothing of the scene's object classes.

@@ -1,5 +1,6 @@
 // The route's interlocking routes: resolving their references when the
 // network is linked, and finding them by name or by start signal.
+#include "track/ReferenzPunktIndex.h"
 #include "track/Rovu3Strecke.h"
 #include "track/Signal.h"
 #include "track/StreckenMeldungen.h"
@@ -31,15 +32,15 @@ enum class TAufgeloest { Ja, ElementFehlt, PunktFehlt };
 
 }  // namespace
 
-void TStrecke::FahrstrassenVerknuepfen() {
+void TStrecke::FahrstrassenVerknuepfen(const TReferenzPunktIndex& punkte) {
   for (const auto& fp : Fahrstrassen) {
     TStwFahrstrasse& f = *fp;
     // Resolves `ref` into its element and direction; reports a missing
     // element at `schwereElement`, a missing point at severity 5.
-    const auto aufloesen = [this, &f](TVektorElementReferenzExtern& ref, const TRefMeldung& m,
-                                      uint8_t schwereElement) {
+    const auto aufloesen = [this, &f, &punkte](TVektorElementReferenzExtern& ref, const TRefMeldung& m,
+                                               uint8_t schwereElement) {
       ref.Element = nullptr;
-      const TReferenzPkt* p = ReferenzPunkt(static_cast<int32_t>(ref.Nr), ref.Modul);
+      const TReferenzPkt* p = punkte.Suchen(static_cast<int32_t>(ref.Nr), ref.Modul);
       const std::initializer_list<std::string> args{f.FahrstrName, std::to_string(ref.Nr), ref.Modul};
       if (!p) {
         StreckenMeldung("", m.Schluessel, m.Text, args, 5);

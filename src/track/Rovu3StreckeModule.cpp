@@ -1,12 +1,14 @@
 // Merging route modules into one network and linking it: renumbered
 // elements and registers, links across module borders, the register list,
 // the interlocking routes' references and the signals' reference points.
+#include <algorithm>
 #include <cmath>
 
 #include "engine3d/Rovu3DGeometrie.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/gfx/Math.h"
+#include "track/ReferenzPunktIndex.h"
 #include "track/Register.h"
 #include "track/Rovu3Strecke.h"
 #include "track/Signal.h"
@@ -16,10 +18,8 @@
 TRegisterliste Registerliste;
 
 int32_t RegisterNummer(const TRegister* r) {
-  for (size_t i = 0; i < Registerliste.size(); ++i) {
-    if (Registerliste[i].get() == r) return static_cast<int32_t>(i);
-  }
-  return -1;
+  if (!r || r->Nummer < 0 || static_cast<size_t>(r->Nummer) >= Registerliste.size()) return -1;
+  return Registerliste[static_cast<size_t>(r->Nummer)].get() == r ? r->Nummer : -1;
 }
 
 namespace {
@@ -28,18 +28,21 @@ bool Vorhanden(const std::string& name) { return !name.empty() && DateiVorhanden
 
 }  // namespace
 
-int32_t TStrecke::MaxRegister(bool lokal) const {
-  int32_t max = lokal ? 0 : RegisterGlobalMin;
-  for (const auto& e : FElemente) {
-    if (!e) continue;
-    for (bool richtung : {true, false}) {
-      const TInfoEineRichtung* info = e->InfoRichtung(richtung);
-      if (!info) continue;
-      const bool istLokal = info->Reg >= 1 && info->Reg <= RegisterLokalMax;
-      if ((lokal ? istLokal : info->Reg >= RegisterGlobalMin) && info->Reg > max) max = info->Reg;
-    }
+void TStrecke::RegisterMaximaErweitern(const TStreckenelement& e, TRegisterMaxima& m) {
+  for (bool richtung : {true, false}) {
+    const TInfoEineRichtung* info = e.InfoRichtung(richtung);
+    if (!info) continue;
+    if (info->Reg >= 1 && info->Reg <= RegisterLokalMax) m.Lokal = std::max(m.Lokal, info->Reg);
+    if (info->Reg >= RegisterGlobalMin) m.Global = std::max(m.Global, info->Reg);
   }
-  return max;
+}
+
+int32_t TStrecke::MaxRegister(bool lokal) const {
+  TRegisterMaxima m{0, 0, RegisterGlobalMin};
+  for (const auto& e : FElemente) {
+    if (e) RegisterMaximaErweitern(*e, m);
+  }
+  return lokal ? m.Lokal : m.Global;
 }
 
 void TStrecke::RegisterUmnummerieren(TStreckenelement& e, int32_t versatz, int32_t lokal, int32_t global) {
@@ -80,8 +83,11 @@ uint32_t TStrecke::ModulHinzufuegen(const std::string& datei, bool mitUTM, const
   mi.Modul = datei;
   mi.Versatz = ElementAnzahl();
   mi.Letztes = mi.Versatz + modul.ElementAnzahl() - 1;
-  mi.RegisterVersatzGlobal = std::max(MaxRegister(false) - RegisterGlobalMin, 0) + 1;
-  mi.RegisterVersatzLokal = MaxRegister(true);
+  if (FRegisterMaxima.Elemente != FElemente.size()) {
+    FRegisterMaxima = {FElemente.size(), MaxRegister(true), MaxRegister(false)};
+  }
+  mi.RegisterVersatzGlobal = std::max(FRegisterMaxima.Global - RegisterGlobalMin, 0) + 1;
+  mi.RegisterVersatzLokal = FRegisterMaxima.Lokal;
   Module.push_back(mi);
   const int32_t versatzNr = mi.Versatz;
   const int32_t modulGroesse = modul.ElementAnzahl();
@@ -159,6 +165,7 @@ uint32_t TStrecke::ModulHinzufuegen(const std::string& datei, bool mitUTM, const
         }
       }
       RegisterUmnummerieren(*e, versatzNr, mi.RegisterVersatzLokal, mi.RegisterVersatzGlobal);
+      RegisterMaximaErweitern(*e, FRegisterMaxima);
       for (bool richtung : {true, false}) {
         TInfoEineRichtung* info = e->InfoRichtung(richtung, false);
         if (info && info->Signal) info->Signal->Strecke = this;
@@ -180,11 +187,13 @@ uint32_t TStrecke::ModulHinzufuegen(const std::string& datei, bool mitUTM, const
     }
     FElemente.push_back(std::move(e));
   }
+  FRegisterMaxima.Elemente = FElemente.size();
   modul.FElemente.clear();
   return XMLErgebnisOK;
 }
 
 void TStrecke::Init() {
+  const TReferenzPunktIndex punkte(*this);
   for (const auto& ep : FElemente) {
     if (!ep) continue;
     TStreckenelement& e = *ep;
@@ -192,7 +201,7 @@ void TStrecke::Init() {
       for (bool richtung : {true, false}) {
         const TVektorElementReferenzExternArray& refs = richtung ? e.LadeInfo->NachNormModul : e.LadeInfo->NachGegenModul;
         for (const TVektorElementReferenzExtern& ref : refs) {
-          const TReferenzPkt* p = ReferenzPunkt(static_cast<int32_t>(ref.Nr), ref.Modul);
+          const TReferenzPkt* p = punkte.Suchen(static_cast<int32_t>(ref.Nr), ref.Modul);
           if (p) {
             e.NachfolgerNrHinzufuegen(richtung, p->StrElement, p->StrNorm);
           } else {
@@ -214,7 +223,10 @@ void TStrecke::Init() {
       if (info->Reg != 0) {
         const auto index = static_cast<size_t>(info->Reg);
         if (Registerliste.size() <= index) Registerliste.resize(index + 1);
-        if (!Registerliste[index]) Registerliste[index] = std::make_unique<TRegister>();
+        if (!Registerliste[index]) {
+          Registerliste[index] = std::make_unique<TRegister>();
+          Registerliste[index]->Nummer = info->Reg;
+        }
         Registerliste[index]->Zustand = RegisterFrei;
         Registerliste[index]->Zug = nullptr;
         info->Register = Registerliste[index].get();
@@ -223,7 +235,7 @@ void TStrecke::Init() {
     }
     e.LadeInfo.reset();
   }
-  FahrstrassenVerknuepfen();
+  FahrstrassenVerknuepfen(punkte);
   for (const auto& r : Referenzpunkte) {
     if (r->RefTyp != RefSignal) continue;
     TStreckenelement* e = Element(r->StrElement);

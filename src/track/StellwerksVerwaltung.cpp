@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "track/ReferenzPunktIndex.h"
 #include "track/Rovu3Strecke.h"
 #include "track/Signal.h"
 #include "track/StreckenMeldungen.h"
@@ -16,6 +18,11 @@ bool GleichOhneGross(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
            return std::tolower(x) == std::tolower(y);
          });
+}
+
+std::string Klein(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 constexpr uint32_t HauptsignalTypen = TypRangierBit | TypZugBit | TypLZBBit;
@@ -39,7 +46,10 @@ TStwStellwerk* TStwStellwerksVerwaltung::Stellwerk(const std::string& name, bool
   for (auto& s : Stellwerke) {
     if (GleichOhneGross(s->Name(), name)) return s.get();
   }
-  if (!anlegen) return nullptr;
+  return anlegen ? Anlegen(name) : nullptr;
+}
+
+TStwStellwerk* TStwStellwerksVerwaltung::Anlegen(const std::string& name) {
   auto s = std::make_unique<TStwStellwerk>();
   s->NameSetzen(name);
   if (FZufall) s->ZufallSetzen(FZufall);
@@ -53,13 +63,20 @@ void TStwStellwerksVerwaltung::ZufallSetzen(TZufallsquelle* zufall) {
 }
 
 void TStwStellwerksVerwaltung::Aufbauen(TStrecke& strecke) {
+  // The boxes by their name in lower case: a route of many modules has many
+  // boxes, and a walk over them for every signal would grow with the square
+  // of the route's size.
+  std::unordered_map<std::string, TStwStellwerk*> nachName;
+  for (auto& s : Stellwerke) nachName.try_emplace(Klein(s->Name()), s.get());
   for (int32_t n = 0; n < strecke.ElementAnzahl(); ++n) {
     TStreckenelement* e = strecke.Element(n);
     if (!e) continue;
     for (bool richtung : {true, false}) {
       TInfoEineRichtung* info = e->InfoRichtung(richtung, false);
       if (!info || !info->Signal) continue;
-      TStwStellwerk* s = Stellwerk(info->Signal->Stellwerk, true);
+      auto [eintrag, neu] = nachName.try_emplace(Klein(info->Signal->Stellwerk), nullptr);
+      if (neu) eintrag->second = Anlegen(info->Signal->Stellwerk);
+      TStwStellwerk* s = eintrag->second;
       info->Signal->StellwerkSetzen(s);
       s->SignalHinzufuegen(info->Signal.get());
     }
@@ -68,9 +85,10 @@ void TStwStellwerksVerwaltung::Aufbauen(TStrecke& strecke) {
     signal.Fahrstrassen.push_back(&f);
     if (signal.StellwerkRef) signal.StellwerkRef->FahrstrasseHinzufuegen(&f);
   };
+  const TReferenzPunktIndex punkte(strecke);
   for (const auto& fp : strecke.Fahrstrassen) {
     TStwFahrstrasse& f = *fp;
-    const TReferenzPkt* start = strecke.ReferenzPunkt(static_cast<int32_t>(f.FahrstrStart.Nr), f.FahrstrStart.Modul);
+    const TReferenzPkt* start = punkte.Suchen(static_cast<int32_t>(f.FahrstrStart.Nr), f.FahrstrStart.Modul);
     const std::initializer_list<std::string> startArgs{f.Bezeichnung(), std::to_string(f.FahrstrStart.Nr),
                                                         f.FahrstrStart.Modul};
     constexpr std::string_view startText =
@@ -88,7 +106,7 @@ void TStwStellwerksVerwaltung::Aufbauen(TStrecke& strecke) {
       zuordnen(f, *s);
       continue;
     }
-    const TReferenzPkt* ziel = strecke.ReferenzPunkt(static_cast<int32_t>(f.FahrstrZiel.Nr), f.FahrstrZiel.Modul);
+    const TReferenzPkt* ziel = punkte.Suchen(static_cast<int32_t>(f.FahrstrZiel.Nr), f.FahrstrZiel.Modul);
     if (!ziel) continue;
     TStreckenelement* zielElement = strecke.Element(ziel->StrElement);
     if (!zielElement) {

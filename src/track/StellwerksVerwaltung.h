@@ -36,5 +36,7 @@ class TStwStellwerksVerwaltung {
   std::vector<std::unique_ptr<TStwStellwerk>> Stellwerke;
 
  private:
+  TStwStellwerk* Anlegen(const std::string& name);
+
   TZufallsquelle* FZufall = nullptr;
 };

@@ -32,5 +32,6 @@ std::string StreckenText(std::string_view schluessel, std::string_view ersatz,
 
 void StreckenMeldung(const std::string& detail, std::string_view schluessel, std::string_view ersatz,
                      std::initializer_list<std::string> argumente, uint8_t schwere) {
+  if (!MeldungWirdAusgegeben(schwere)) return;
   MeldungAusgeben(detail, StreckenText(schluessel, ersatz, argumente), schwere);
 }

@@ -24,8 +24,12 @@ void TStwFahrstrasse::VsigGrundstellung(TSignal* signal) {
 uint32_t TStwFahrstrasse::BelegtPruefen() const {
   for (const TRegister* r : Register) {
     if (!r || r->Zustand == RegisterFrei || r->Zustand == RegisterTeilaufgeloest) continue;
-    StreckenMeldung("", "Fahrstrasse.Belegt", "Fahrstrasse \"%s\" wird nicht gestellt, da Register %d belegt ist",
-                    {FahrstrName, std::to_string(RegisterNummer(r))}, 5);
+    // Checked every frame while a train waits for the route: its text only
+    // when it will be shown.
+    if (MeldungWirdAusgegeben(5)) {
+      StreckenMeldung("", "Fahrstrasse.Belegt", "Fahrstrasse \"%s\" wird nicht gestellt, da Register %d belegt ist",
+                      {FahrstrName, std::to_string(RegisterNummer(r))}, 5);
+    }
     return XMLErgebnisFehler;
   }
   return XMLErgebnisOK;

@@ -299,6 +299,9 @@ void TAntriebBremse::BediendatenSetzen(uint8_t unnoetig, const TBediendaten& bd,
     griffanteil = bd.Fahrschalter.Wert;
   }
 
+  // What stops this unit's drives from pulling stops the units it leads:
+  // they follow the share handed on, not this unit's record.
+  if (zwangsbremsung || zugkraftsperre) griffanteil = 0;
   ergebnis.ZugkraftSoll = FZugkraftSoll;
   ergebnis.Griffanteil = griffanteil;
   if (FDynBremskraftSoll > 0 || dynAnteil != 0) {

@@ -43,11 +43,18 @@ TEST(HauptfensterAktionen, RunStatesEnableTheCommandsOfTheirState) {
       {"Action_Konfig_Einstellungen", "01234"},
       {"Action_Konfig_MenueAusblenden", "01234"},
       {"Action_Simulation_Beenden", "01234"},
-      // Their windows are not part of the program yet: never enabled.
-      {"Action_Fahrplan_Editor", "-----"},
-      {"Action_Navigation_ZugUebernehmen", "-----"},
-      {"Action_Navigation_Streckenpunkt", "-----"},
-      {"Action_Hilfe_Stellwerk", "-----"},
+      {"Action_Fahrplan_Editor", "012--"},
+      {"Action_Fahrplan_Neu", "012--"},
+      {"Action_Navigation_ZugUebernehmen", "---3-"},
+      {"Action_Navigation_Streckenpunkt", "---3-"},
+      {"Action_Hilfe_Stellwerk", "---3-"},
+      // The plan shows the loaded route, also after the run.
+      {"Action_Navigation_Streckenplan", "---34"},
+      {"Action_Hilfe_Info", "01234"},
+      {"Action_Hilfe_Fehlersuche", "01234"},
+      {"Action_Hilfe_ObjektBaum", "01234"},
+      // It borrows the scene's central object, so never beside a run.
+      {"Action_Editor_Landschaft", "012--"},
       // Acts on the player's train when there is one.
       {"Action_Hilfe_LZBEnde", "01234"},
   };

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +46,7 @@ struct Mitschrift : TLaufSitzungAnzeige {
     return true;
   }
   void Schliessen() override { Zeilen.push_back("Schliessen"); }
+  void FahrtErgebnisZeigen(TZug& /*zug*/) override { Zeilen.push_back("Ergebnis"); }
 };
 
 class LaufSitzung : public ::testing::Test {
@@ -209,6 +212,71 @@ TEST_F(LaufSitzung, NetworkCommandsOutsideTheRunActAtOnce) {
   EXPECT_TRUE(meldungen.Enthaelt("Zugdatei " + ohne.string() +
                                  " enthält keine Information über die zugehörige Fahrplandatei"));
   EXPECT_EQ(Phasen(), 2);
+}
+
+// "BewertungUnterdruecken" is the user's choice: a run marks its own end as
+// evaluated and leaves the setting as the user left it.
+TEST_F(LaufSitzung, TheUsersEvaluationSettingOutlivesEveryRun) {
+  for (const bool unterdruecken : {false, true}) {
+    SCOPED_TRACE(unterdruecken);
+    lauf_.Einstellungen.BewertungUnterdruecken = unterdruecken;
+    sitzung.FahrplanLaden(kDemoFahrplan);
+    sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+    sitzung.SimulationStarten();
+    EXPECT_FALSE(sitzung.FahrtBewertet);
+    EXPECT_EQ(lauf_.Einstellungen.BewertungUnterdruecken, unterdruecken);
+    // Ending from the window evaluates the run itself: no result window.
+    ASSERT_NE(sitzung.Grafik->Steuerung->Spielerzug(), nullptr);
+    sitzung.SimulationBeenden(1);
+    EXPECT_TRUE(sitzung.FahrtBewertet);
+    EXPECT_EQ(lauf_.Einstellungen.BewertungUnterdruecken, unterdruecken);
+    EXPECT_EQ(std::count(anzeige.Zeilen.begin(), anzeige.Zeilen.end(), "Ergebnis"), 0);
+  }
+}
+
+// A timetable reloaded after its modules were reordered or one was removed:
+// each entry keeps what the merge wrote into the entry of its own file.
+TEST_F(LaufSitzung, AReloadedTimetableKeepsEachModulesMergeByFileName) {
+  std::string text;
+  {
+    std::ifstream ein(std::string(ROVU_DEMO) + "/Fahrplaene/Demo/Demo.fpn", std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(ein), {});
+  }
+  const std::string nord = "<StrModul>\r\n<Datei Dateiname=\"Strecken\\Demo\\Nordheim.st3\"/>\r\n<p/>\r\n<phi/>\r\n</StrModul>\r\n";
+  const std::string sued = "<StrModul>\r\n<Datei Dateiname=\"Strecken\\Demo\\Suedtal.st3\"/>\r\n<p/>\r\n<phi/>\r\n</StrModul>\r\n";
+  const size_t an = text.find(nord);
+  ASSERT_NE(an, std::string::npos);
+  ASSERT_EQ(text.compare(an + nord.size(), sued.size(), sued), 0);
+  const auto datei = temp_.write("Umgestellt.fpn", text);
+  sitzung.FahrplanLaden(datei.string());
+  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  sitzung.SimulationStarten();
+  ASSERT_EQ(sitzung.Fahrplan->ModulAnzahl(), 2);
+  const TModuldatei nordAlt = *sitzung.Fahrplan->Moduldatei(0), suedAlt = *sitzung.Fahrplan->Moduldatei(1);
+  ASSERT_NE(nordAlt.Wert, suedAlt.Wert);
+
+  const struct {
+    const char* name;
+    std::string module;
+    std::vector<const TModuldatei*> erwartet;
+  } faelle[] = {
+      {"umgestellt", sued + nord, {&suedAlt, &nordAlt}},
+      {"eines entfernt", sued, {&suedAlt}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::string neu = text;
+    neu.replace(an, nord.size() + sued.size(), f.module);
+    temp_.write("Umgestellt.fpn", neu);
+    sitzung.FahrplanNeustarten();
+    ASSERT_EQ(sitzung.Fahrplan->ModulAnzahl(), static_cast<int32_t>(f.erwartet.size()));
+    for (size_t i = 0; i < f.erwartet.size(); ++i) {
+      const TModuldatei& m = *sitzung.Fahrplan->Moduldatei(static_cast<int32_t>(i));
+      EXPECT_EQ(m.Datei.Dateiname, f.erwartet[i]->Datei.Dateiname);
+      EXPECT_EQ(m.Wert, f.erwartet[i]->Wert);
+      EXPECT_EQ(m.Landschaft, f.erwartet[i]->Landschaft);
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
+#include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "cab/RovuFuehrerstand.h"
 #include "cab/RovuPZB_IndusiBasis.h"
@@ -24,76 +25,13 @@
 #include "platform/sound/Device.h"
 #include "run/RovuSpielSteuerung.h"
 #include "run/Zug.h"
+#include "DemoLauf.h"
 #include "support/VirtuellerLauf.h"
 #include "vehicle/RovuFahrzeug.h"
 
 namespace {
 
 using platform::input::KeyboardFeed;
-
-constexpr double kBild = 0.025;  // s per frame
-
-// The run of one chosen train with what the program puts around it.
-class TDemoLauf {
- public:
-  explicit TDemoLauf(const std::string& zugdatei) {
-    std::string fehler;
-    auto verwaltung = std::make_unique<TSoundVerwaltung>();
-    verwaltung->GeraetSetzen(platform::sound::Device::openLoopback(44100, fehler));
-    Lauf.Grafik->Zentrale->SoundVerwaltungSetzen(std::move(verwaltung));
-    // The input devices as a first start sets them up (no profile stored);
-    // game controllers of other tests on this machine stay out.
-    Geraete.EinstellungenLaden();
-    Geraete.JoysticksBenutzen = false;
-    Geraete.GeraeteEinrichten();
-    Geraete.VorauswahlWaehlen(Geraete.Vorauswahl);
-    if (Geraete.Vorauswahl == VorauswahlIndividuell) Geraete.IndividuellesLayoutLaden();
-    TRovu3Grafik& g = *Lauf.Grafik;
-    g.DiensteSetzen(&Geraete, nullptr);
-    TSpielSteuerung& st = *g.Steuerung;
-    // The main window's view-point callback and its take-over after loading
-    // (the main window then also runs the loading frames around the new
-    // view; here the test's next frames draw it).
-    st.Standort = [&st, this](uint8_t art, int32_t index, TZug* zug) {
-      if (art == 0) {
-        st.ZugUebernehmen(zug);
-        Geraete.GrundzustandAlle();
-      } else if (art == 2) {
-        st.StandortSetzen(2, index, TStandort{});
-      }
-    };
-    g.NachLaden = [&st, this] {
-      st.Standort(0, 0, Zug);
-      st.FstAnzeigeSetzen(true);
-    };
-    if (!Lauf.FahrplanStarten("Fahrplaene\\Demo\\Demo.fpn")) return;
-    Zug = Lauf.Fahrplan->ZugSuchenNachDatei(zugdatei);
-    if (Zug) Zug->Spielerzug = true;
-  }
-  ~TDemoLauf() {
-    KeyboardFeed::focusLost();
-    Lauf.Beenden();
-  }
-
-  TSpielSteuerung& Steuerung() { return *Lauf.Grafik->Steuerung; }
-  TFuehrerstand* Fuehrerstand() { return dynamic_cast<TFuehrerstand*>(Steuerung().Fuehrerstand()); }
-  TFahrzeug* Lok() { return Zug ? Zug->SteuerndesFahrzeug() : nullptr; }
-
-  // Loading frames, then the time jump (F4) until the train is on the track
-  // and its cab taken; true when the player drives it.
-  bool Beginnen() {
-    if (!Zug || Lauf.Beginnen() != 0) return false;
-    if (!Fuehrerstand()) Steuerung().TasteGedrueckt(Taste::F1 + 3);
-    for (int i = 0; i < 8000 && !Fuehrerstand(); ++i) Lauf.Bilder(1, kBild);
-    if (Steuerung().Zeitsprung) Steuerung().ZeitsprungSchalten(0);
-    Lauf.Bilder(4, kBild);
-    return Fuehrerstand() != nullptr;
-  }
-
-  testsupport::VirtuellerLauf Lauf{true, 320, 240};
-  TEingabegeraeteVerwaltung Geraete;
-  TZug* Zug = nullptr;
-};
 
 class DemoErsteFahrt : public ::testing::Test {
  protected:
@@ -172,6 +110,12 @@ TEST_F(DemoErsteFahrt, EveryKeyTheReadmeNamesActsInTheDemoCab) {
     return std::to_string(st.Ansichtsart()) + (st.Ansichtsart() == AnsichtAussen ? "/" + std::to_string(st.Kameraart) : "");
   };
   const auto grafik = [](TDemoLauf& l) { return l.Fuehrerstand()->AktuelleGrafik->GrafikName; };
+  const auto tuerseite = [](TDemoLauf& l) {
+    for (const auto& f : l.Fuehrerstand()->Funktionen) {
+      if (auto* t = dynamic_cast<TFstFunktionTuerSystem2seitig*>(f.get())) return std::to_string(t->Seitenwahl);
+    }
+    return std::string("keine Türen");
+  };
   // The Indusi's keys held: Wachsam, Frei, Befehl as three digits.
   const auto indusi = [](TDemoLauf& l) {
     for (const auto& f : l.Fuehrerstand()->Funktionen) {
@@ -217,6 +161,12 @@ TEST_F(DemoErsteFahrt, EveryKeyTheReadmeNamesActsInTheDemoCab) {
       {"F2: weiter", 0, Taste::F2, pause, "", laeuft},
       {"F4: Zeitsprung ein", 0, Taste::F1 + 3, zeitsprung, "", "1"},
       {"F4: Zeitsprung aus", 0, Taste::F1 + 3, zeitsprung, "", "0"},
+      {"Leertaste: Sifa, solange gedrückt", 57, 0, stellung("Zeit-Weg-Sifa"), "1", "0"},
+      {"Einfg: Türen links", 210, 0, tuerseite, "", "1"},
+      {"Einfg: Türen beide", 210, 0, tuerseite, "", "3"},
+      {"Entf: Türen links", 211, 0, tuerseite, "", "1"},
+      {"Entf: keine Türseite", 211, 0, tuerseite, "", "0"},
+      {"Eingabe: Türtaster, solange gedrückt", 28, 0, stellung("Türsystem SST"), "1", "0"},
       {"Esc: Fahrt beenden", 0, Taste::Esc, ende, "", "1"},
   };
   TDemoLauf lauf("Fahrplaene\\Demo\\Demo\\RB2701.trn");

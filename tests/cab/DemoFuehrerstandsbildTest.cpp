@@ -118,10 +118,10 @@ TEST_F(DemoFuehrerstandsbild, EveryLampIsLabelledOnTheDesk) {
     std::vector<const char*> lampen;
   };
   for (const Fall& f : {Fall{"Elektrolok.ftd",
-                             {"Hauptschalter", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "PZB 1000 Hz",
-                              "PZB O", "PZB M", "PZB U"}},
+                             {"Hauptschalter", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "Sifa", "Tueren",
+                              "PZB 1000 Hz", "PZB O", "PZB M", "PZB U"}},
                         Fall{"Triebwagen.ftd",
-                             {"Magnetschienenbremse", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand"}}}) {
+                             {"Magnetschienenbremse", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "Sifa", "Tueren"}}}) {
     SCOPED_TRACE(f.datei);
     testsupport::MeldungsMitschnitt meldungen;
     TFuehrerstand fst;

@@ -102,7 +102,10 @@ TEST(Melder, TheHitTestIsStrictAndIndicatorsStayInsideThePicture) {
   }
   const struct {
     float von, bis, verschoben;
-  } lagen[] = {{-0.1f, 0.2f, 0.1f}, {0.9f, 1.2f, -0.2f}, {0.3f, 0.6f, 0.0f}};
+  } lagen[] = {{-0.1f, 0.2f, 0.1f}, {0.9f, 1.2f, -0.2f}, {0.3f, 0.6f, 0.0f},
+               // Wider than the picture: it cannot fit, its left edge is kept at 0
+               // (moved back and forth it would change with every load and save).
+               {0.0f, 1.1f, 0.0f}, {-0.1f, 1.0f, 0.1f}, {-0.3f, 1.2f, 0.3f}};
   for (const auto& l : lagen) {
     TMelderDX r;
     r.PunktSetzen(0, l.von, 0.5f);
@@ -113,6 +116,8 @@ TEST(Melder, TheHitTestIsStrictAndIndicatorsStayInsideThePicture) {
     EXPECT_NEAR(r.Punkt(0).X, l.von + l.verschoben, 1e-6);
     EXPECT_NEAR(r.Punkt(2).X, l.bis + l.verschoben, 1e-6);  // moved, never resized
     EXPECT_NEAR(r.Punkt(1).Y, 0.6f, 1e-6);
+    r.Initialisieren();  // in place: a second time moves nothing
+    EXPECT_NEAR(r.Punkt(0).X, l.von + l.verschoben, 1e-6);
   }
 }
 

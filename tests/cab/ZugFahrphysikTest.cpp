@@ -57,6 +57,9 @@ class DemoZugFahrt : public ::testing::Test {
     fst = dynamic_cast<TFuehrerstand*>(z.SpielerUebernahme());
     ASSERT_NE(fst, nullptr);
     ASSERT_EQ(z.Zustand, ZugSpieler);
+    // The runs measure the drive: the vigilance device is suspended, as a
+    // trainer can, so that no pedal must be worked.
+    fst->SifaModusSetzen(1);
   }
   void Fahrzeug(const std::string& datei) {
     auto i = std::make_unique<TFahrzeugInfo>();

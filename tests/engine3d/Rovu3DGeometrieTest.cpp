@@ -187,7 +187,7 @@ TEST(Rovu3DGeometrie, IndexSuchen) {
   EXPECT_FALSE(RandKante(0, 9, ind));
 
   int32_t ecken[3] = {};
-  uint16_t pos = 0;
+  uint32_t pos = 0;
   ASSERT_TRUE(DreieckMitKante(7, 5, ind, ecken, pos));
   EXPECT_EQ((std::array<int32_t, 3>{ecken[0], ecken[1], ecken[2]}), (std::array<int32_t, 3>{5, 7, 9}));
   EXPECT_EQ(pos, 3);
@@ -195,6 +195,12 @@ TEST(Rovu3DGeometrie, IndexSuchen) {
   EXPECT_EQ((std::array<int32_t, 3>{ecken[0], ecken[1], ecken[2]}), (std::array<int32_t, 3>{9, 5, 7}));
   EXPECT_EQ(pos, 5);
   EXPECT_FALSE(DreieckMitKante(0, 1, ind, ecken, pos));  // only 0->1 is in the winding
+  // Index positions past 65,535 are found where they are.
+  TRovu3DIndexArray lang(70002, 0);
+  lang[70000] = 8;
+  lang[70001] = 4;
+  ASSERT_TRUE(DreieckMitKante(4, 8, lang, ecken, pos));
+  EXPECT_EQ(pos, 70000u);
 
   TRovu3DIndexArray um;
   DreieckeAnVertex(7, 99, 98, ind, um);

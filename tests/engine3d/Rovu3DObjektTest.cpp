@@ -20,7 +20,7 @@ TEST(Rovu3DObjekt, GrundverhaltenUndMarkierungen) {
   EXPECT_EQ(o.SpeichernUnter("x", 0), kFehler);
   platform::gfx::Vector3 a, b;
   EXPECT_EQ(o.BoundingBox(a, b), kFehler);
-  EXPECT_EQ(o.EigenschaftenAnzeigen(nullptr, 0, 0), 2);
+  EXPECT_EQ(o.EigenschaftenAnzeigen(-1, {}, false), 2);
 
   o.SubsetMarkierungen.assign(5, false);
   o.SubsetMarkierungSetzen(true, -1);

@@ -70,6 +70,26 @@ TEST_F(RovuMeldungenTest, SeverityZeroLeavesNoTrace) {
   EXPECT_TRUE(warnungen_.empty());
 }
 
+// Whether a report would go anywhere: callers skip building costly texts
+// on it, so it must agree with where MeldungAusgeben sends each severity.
+TEST_F(RovuMeldungenTest, AReportIsAnnouncedAsShownExactlyWhereItGoes) {
+  for (int s : {0, 1, 2, 3, 5}) EXPECT_EQ(MeldungWirdAusgegeben(static_cast<uint8_t>(s)), s == 1 || s == 2) << s << " before the list";
+  TMeldungsListe liste;
+  MeldungslisteSetzen(&liste);
+  liste.MenuepunkteSetzen(5);
+  liste.HakenSetzen(1, true);
+  for (int s : {0, 1, 2, 5, 6}) EXPECT_EQ(MeldungWirdAusgegeben(static_cast<uint8_t>(s)), s == 2 || s == 6) << s << " filtered";
+  liste.HakenSetzen(4, true);
+  EXPECT_TRUE(MeldungWirdAusgegeben(5));
+  liste.HakenSetzen(4, false);
+  {
+    testsupport::MeldungsMitschnitt mitschnitt;  // an observer takes every report
+    EXPECT_TRUE(MeldungWirdAusgegeben(5));
+    EXPECT_FALSE(MeldungWirdAusgegeben(0));
+  }
+  EXPECT_FALSE(MeldungWirdAusgegeben(5));
+}
+
 TEST_F(RovuMeldungenTest, ReportsOnTheMainThreadReachTheListAtOnceWithTimeStamp) {
   TMeldungsListe liste;
   int neueZeilen = 0;

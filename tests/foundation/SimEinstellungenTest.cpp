@@ -197,7 +197,7 @@ TEST_F(SimEinstellungenFixture, StoredValuesThatDoNotFitAreRefused) {
     d.WriteInteger("NetzwerkFiFoPuffer", -5);
     d.WriteInteger("Adapter", -3);
     d.WriteInteger("PseudoMonitor", -1);
-    d.WriteInteger("LOD", 300);
+    d.WriteInteger("LOD", 32);  // five levels at most: bits 1 to 16
     d.WriteInteger("Framebremse", 70000);
     d.WriteInteger("Anisotropie", -1);
     d.WriteInteger("Skalierungsmodus", 256);

@@ -58,6 +58,28 @@ TEST(SoundVerwaltungOhneGeraet, IndicesCountAndEveryCallAnswers) {
   EXPECT_EQ(v.SoundErzeugen(TSounddaten{}), 0);
 }
 
+// Walks over all sounds reach exactly the living ones, however the freed
+// ones were spread (first, last, middle, the last again).
+TEST(SoundVerwaltungOhneGeraet, WalksReachEveryLivingSoundAfterFreesInAnyOrder) {
+  TSoundVerwaltung v;
+  for (int n = 0; n < 8; ++n) v.SoundErzeugen(TSounddaten{});
+  for (int32_t i : {0, 7, 3, 6, 3}) v.SoundFreigeben(i);
+  EXPECT_EQ(v.Anzahl(), 8);
+  EXPECT_EQ(v.AnzahlLebend(), 4);
+  const int32_t neu = v.SoundErzeugen(TSounddaten{});
+  EXPECT_EQ(neu, 8) << "a freed index stays dead";
+  const std::vector<int32_t> lebend{1, 2, 4, 5, 8};
+  for (int32_t i : lebend) ASSERT_TRUE(v.LoopAbbrechen(i)) << i;
+  v.AlleZuruecksetzen();
+  for (int32_t i : lebend) EXPECT_FALSE(v.SoundHolen(i)->LoopAbbr()) << i;
+  v.SoundFreigeben(8);
+  v.SoundFreigeben(1);
+  EXPECT_EQ(v.AnzahlLebend(), 3);
+  for (int32_t i : {2, 4, 5}) EXPECT_TRUE(v.LoopAbbrechen(i)) << i;
+  v.AlleZuruecksetzen();
+  for (int32_t i : {2, 4, 5}) EXPECT_FALSE(v.SoundHolen(i)->LoopAbbr()) << i;
+}
+
 TEST_F(SoundVerwaltung, PausedSoundsStartTogetherOnResume) {
   const auto f = PcmFormat(kRate, 16, 1);
   Datei("a.wav", f, Ton(f, {{0.5, 0.5}}));

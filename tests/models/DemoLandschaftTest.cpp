@@ -3,11 +3,17 @@
 // in their colours.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <numbers>
 
 #include "../platform/gfx/GfxFixture.h"
+#include "Artefakt.h"
+#include "DemoKopie.h"
 #include "MeldungsMitschnitt.h"
+#include "TempDir.h"
 #include "engine3d/ObjektListe.h"
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/Rovu3DKamera.h"
@@ -16,6 +22,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/VerknuepfungsParameter.h"
+#include "models/RovuLandschaftBearbeitung.h"
 #include "models/RovuModellArten.h"
 #include "platform/gfx/Math.h"
 #include "platform/thread/MainThreadQueue.h"
@@ -99,6 +106,60 @@ TEST_F(DemoLandschaft, GroundTrackBedAndPlatformInTheirColours) {
   EXPECT_RGB_NEAR(px(16, 16), 0x84, 0x7A, 0x6E, 8);  // track bed between the rails
   EXPECT_RGB_NEAR(px(16, 22), 0xB4, 0xB0, 0xA8, 8);  // the platform south of it
   for (const auto& m : meldungen_.Eintraege()) EXPECT_GT(m.schwere, 2) << m.text;
+}
+
+// A house moved in the landscape editor and saved stands at its new place
+// when the route's landscape is loaded for a run, and its old place is free.
+TEST_F(DemoLandschaft, AHouseMovedInTheEditorStandsThereInTheRun) {
+  landschafttest::DemoKopie daten;  // the fixture gives the old data folder back
+  const std::string suedtal = "Strecken\\Demo\\Suedtal.ls3";
+  Vector3 alt, neu;
+  {
+    TLandschaftBearbeitung editor;
+    ASSERT_TRUE(editor.Oeffnen(suedtal));
+    TRovu3DRovuLS3Datei& o = *editor.Objekt();
+    int32_t haus = -1, dach = -1;
+    for (int32_t s = 0; s < o.SubsetAnzahl(); ++s) {
+      if (o.MaterialInfo(s)->GruppenName == "Gebäude") haus = s;
+      if (o.MaterialInfo(s)->GruppenName == "Dächer") dach = s;
+    }
+    ASSERT_GE(dach, 0);
+    const TRovu3DMesh& m = *o.Subset(dach);
+    alt = (m.Vertices[m.Indizes[0]].Position + m.Vertices[m.Indizes[1]].Position + m.Vertices[m.Indizes[2]].Position) *
+          (1.0f / 3);
+    o.SubsetVerschieben({30, -10, 0}, haus);
+    o.SubsetVerschieben({30, -10, 0}, dach);
+    neu = alt + Vector3{30, -10, 0};
+    ASSERT_TRUE(editor.Speichern());
+  }
+  wurzel_.ZustandSetzen(TFrameZustand::Rendern);
+  TVerknuepfungsParameter link;
+  link.Datei.Dateiname = suedtal;
+  link.BoundingR = 2500;
+  TRovu3DFrame* frame = wurzel_.KindHinzufuegen(link, false);
+  liste_.SzeneSetzen(&wurzel_, nullptr);
+  zentral_.SortierBaum->ZeichnenSetzen([](TRovu3DFrame* f) { f->Rendern(nullptr, false); });
+  auto vonOben = [&](const Vector3& punkt) {
+    const Vector3 auge = punkt + Vector3{0, 0, 20};
+    kamera_.Setzen(auge, punkt, auge + Vector3{0, 1, 0}, {}, &wurzel_);
+  };
+  vonOben(neu);
+  for (int i = 0; i < 2000 && frame->Zustand() != TFrameZustand::Rendern; ++i) {
+    Bild();
+    platform::MainThreadQueue::instance().waitAndDrain(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(frame->Zustand(), TFrameZustand::Rendern);
+  std::vector<Color> bild = Bild();
+  QImage png{int(kSize), int(kSize), QImage::Format_RGB32};
+  for (uint32_t y = 0; y < kSize; ++y)
+    for (uint32_t x = 0; x < kSize; ++x) png.setPixel(int(x), int(y), bild[y * kSize + x] | 0xFF000000u);
+  png.scaled(256, 256).save(QString::fromStdString(testsupport::Artefakt("landschaftseditor_haus_im_lauf.png").string()));
+  EXPECT_RGB_NEAR(bild[16 * kSize + 16], 0x6E, 0x30, 0x30, 8);  // the roof at its new place
+  vonOben(alt);
+  bild = Bild();
+  const Color frei = bild[16 * kSize + 16];
+  EXPECT_GT(std::abs(int((frei >> 16) & 0xFF) - 0x6E) + std::abs(int((frei >> 8) & 0xFF) - 0x30), 24)
+      << std::hex << frei;
 }
 
 }  // namespace

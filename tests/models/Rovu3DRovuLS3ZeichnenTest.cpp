@@ -3,6 +3,8 @@
 // animations, and the widening of distant subsets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LandschaftTestFixture.h"
 #include "ModellTestSzene.h"
 #include "engine3d/Rovu3DKamera.h"
@@ -151,6 +153,40 @@ TEST_F(Ls3ZeichnenTest, DistantSubsetIsWidened) {
   bild = zeichnen();
   EXPECT_RGB_NEAR(Pixel(bild, kMitte - 1, kMitte - 1), 0, 0, 0, 3);
   szene->zentral.Kamera = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's highlighted triangle: one triangle of a subset in purple,
+// filled or as wireframe after the display options' switch.
+TEST_F(Ls3ZeichnenTest, OneTriangleIsHighlightedFilledOrAsWireframe) {
+  Laden(Quadrat(kGruen, -2, 2));
+  ZentralObjekt->Einstellungen->Ls3TypAn.fill(true);
+  ZentralObjekt->Einstellungen->GFTypAn.fill(true);
+  auto dreieck = [&] {
+    device_->setTransform(TransformType::World, identityMatrix());
+    device_->setTransform(TransformType::View, lookAtRH({-10, 0, 0}, {0, 0, 0}, {0, 0, 1}));
+    device_->setTransform(TransformType::Projection, perspectiveFovRH(std::numbers::pi_v<float> / 4, 1, 1, 100));
+    device_->setRenderState(RenderState::Lighting, 1);
+    device_->setRenderState(RenderState::Ambient, argb(255, 255, 255, 255));
+    EXPECT_EQ(device_->beginScene(), kOk);
+    device_->clear(ClearFlag::Target | ClearFlag::ZBuffer, argb(255, 0, 0, 0), 1.0f, 0);
+    EXPECT_EQ(objekt.DreieckZeichnen(0, 0), 0);
+    EXPECT_EQ(device_->endScene(), kOk);
+    return readBack();
+  };
+  // Triangle 0 holds the corners y = -2 and 2 at the bottom and y = 2 at the
+  // top: the lower left half of the square seen from -x.
+  auto bild = dreieck();
+  EXPECT_RGB_NEAR(Pixel(bild, 11, 18), 0x80, 0, 0x80, 4);
+  EXPECT_RGB_NEAR(Pixel(bild, 21, 13), 0, 0, 0, 3);
+  ZentralObjekt->Einstellungen->Drahtgitter = true;
+  bild = dreieck();
+  EXPECT_RGB_NEAR(Pixel(bild, 11, 18), 0, 0, 0, 3);
+  EXPECT_GT(std::count_if(bild.begin(), bild.end(), [](Color c) { return (c & 0xFF) > 0x60; }), 8);  // its edges
+  EXPECT_EQ(objekt.DreieckZeichnen(0, 5), 0);  // no such triangle: nothing drawn, no fault
 }
 
 }  // namespace

@@ -211,6 +211,9 @@ TEST_F(FahrplanStart, EachTrainFilesItsFirstReportWithTheBoxOfItsEntrySignal) {
   EXPECT_EQ(a.Fahrstrassen[0]->FahrstrName, "E-A");
   EXPECT_EQ(mitFahrstrasse.Aufgleisreferenz->StrElement, 1);
   EXPECT_EQ(mitFahrstrasse.Strecke, &s);
+  // One order configuration read for the run, shared by every train.
+  ASSERT_NE(mitFahrstrasse.GeleseneBefehle, nullptr);
+  EXPECT_EQ(mitFahrstrasse.GeleseneBefehle, ohne.GeleseneBefehle);
   const TZugMeldung& b = *stw.Meldungen[1];
   EXPECT_EQ(b.VonSignal, nullptr);
   EXPECT_EQ(b.ZuSignal->Signalname, "E");  // the first main signal ahead of its placement point

@@ -143,6 +143,17 @@ TEST(ZugBearbeiten, ShiftingKeepsMissingTimesAndRunTimesAreRecomputed) {
   EXPECT_NEAR(z.Fahrplan[1]->Abf, 12.02, 1e-9);
   EXPECT_DOUBLE_EQ(z.Fahrplan[2]->Abf, 0);
 
+  // A first entry that is a pass starts at its departure: the shift is the
+  // difference to it, not to the empty arrival.
+  TZug p;
+  Eintrag(p, "A", 0, 10.01);
+  Eintrag(p, "B", 10.02, 10.03);
+  EXPECT_DOUBLE_EQ(p.FahrplanStart(), 10.01);
+  p.FahrplanVerschieben(11.01);
+  EXPECT_DOUBLE_EQ(p.Fahrplan[0]->Ank, 0);
+  EXPECT_NEAR(p.Fahrplan[0]->Abf, 11.01, 1e-9);
+  EXPECT_NEAR(p.Fahrplan[1]->Ank, 11.02, 1e-9);
+
   // Recomputing needs the entry route.
   TStrecke s;
   Kette(s, 2, 100);
@@ -225,7 +236,8 @@ TEST_F(Ring, WizardBuildsTheTimetableAlongMarkedSignals) {
   EXPECT_EQ(z.FahrstrName, "Y-X");
   ASSERT_EQ(Betriebsstellen(z), (std::vector<std::string>{"Xdorf", "Yheim"}));
   EXPECT_DOUBLE_EQ(z.Fahrplan[0]->Ank, 45000.5);
-  EXPECT_DOUBLE_EQ(z.Fahrplan[1]->Ank, 0);
+  // The target is a stop.
+  EXPECT_DOUBLE_EQ(z.Fahrplan[1]->Ank, 45000.5);
   EXPECT_DOUBLE_EQ(z.Fahrplan[1]->Abf, 45000.5 + 3.0 / 1440.0);
   EXPECT_EQ(z.Fahrplan[1]->Signale, std::vector<std::string>{"Y"});
   z.AssistentFahrplanErstellen("gibt es nicht", "Yheim", 45000.5, 3);

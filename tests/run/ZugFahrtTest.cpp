@@ -517,6 +517,42 @@ TEST_F(ZugFahrt, TrainGetsItsFramesWhenOneEndComesWithinRange) {
   ZentralObjekt->Kamera = nullptr;
 }
 
+// The tail lamp comes from the order configuration as it was read for the
+// run: coming near again, or another train coming near, reads no file.
+TEST_F(ZugFahrt, TheTailLampIsTakenFromTheConfigurationReadOncePerRun) {
+  fahrzeugtest::TTestLauf lauf(0);
+  lauf.Einstellungen().VorladeSichtweite = 1000;
+  Linie(3, 100);
+  Fahrzeug(20);
+  Platzieren("");
+  const auto schreiben = [&](const char* laterne) {
+    d.dir().write("b.authority.xml", Datei("authority", std::string("<authority><ZugSchlussLaterne Dateiname=\"") +
+                                                            laterne + "\"/></authority>"));
+  };
+  schreiben("a.ls3");
+  z.Befehlskonfiguration.Dateiname = "b.authority.xml";
+  z.GeleseneBefehle = BefehlskonfigurationLesen("b.authority.xml");
+  schreiben("b.ls3");
+  TRovu3DKamera kamera;
+  ZentralObjekt->Kamera = &kamera;
+  for (int mal = 0; mal < 2; ++mal) {
+    kamera.WeltAuge = {0, 0, 0};
+    z.Render();
+    ASSERT_EQ(z.Zustand, ZugNah);
+    EXPECT_EQ(z.Schlusslichtdatei, "a.ls3") << mal;
+    kamera.WeltAuge = {5000, 0, 0};
+    z.Render();
+    ASSERT_EQ(z.Zustand, ZugFern);
+  }
+  // Another file named: read then, once.
+  d.dir().write("c.authority.xml", Datei("authority", "<authority><ZugSchlussLaterne Dateiname=\"c.ls3\"/></authority>"));
+  z.Befehlskonfiguration.Dateiname = "c.authority.xml";
+  kamera.WeltAuge = {0, 0, 0};
+  z.Render();
+  EXPECT_EQ(z.Schlusslichtdatei, "c.ls3");
+  ZentralObjekt->Kamera = nullptr;
+}
+
 // Near, a computer train's vehicles sound from outside; the player's train
 // that the autopilot drives keeps the player's sounds. Far, all fall silent.
 TEST_F(ZugFahrt, VehiclesSoundWhileTheirTrainIsNear) {

@@ -3,7 +3,8 @@
 // every machine. Each test gets temporary and configuration folders of its
 // own (TMPDIR, XDG_CONFIG_HOME), so what the code under test writes to "the
 // temporary folder" or the user's settings neither meets another test's
-// files nor another program's; they are removed when the program ends.
+// files nor another program's; they are removed when the program ends. The
+// machine's serial ports are not offered to the code under test.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -44,6 +45,8 @@ class EigeneOrdnerJeTest : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   setenv("FONTCONFIG_FILE", ROVU_TEST_FONTS_CONF, 1);
+  // No test probes the machine's serial ports for a desk: they install fakes.
+  setenv("ROVU_SERIAL_PORTS", "", 0);
   testing::InitGoogleMock(&argc, argv);
   // A death test's fresh copy of the program runs one step of a test of the
   // parent: it keeps the parent's folders, which the parent removes.

@@ -113,6 +113,21 @@ TEST_F(Module, MergeRenumbersElementsAndRegisters) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->StrElement, 103);
   EXPECT_EQ(s.ReferenzPunkt(1, "B.st3"), nullptr);
+
+  // An element entered between merges raises the next module's offsets.
+  auto e = std::make_unique<TStreckenelement>();
+  e->Nr = 153;
+  e->InfoRichtung(true, true)->Reg = 40;
+  e->InfoRichtung(false, true)->Reg = 5100;
+  s.ElementHinzufuegen(std::move(e));
+  platform::gfx::Vector3 versatz;
+  std::string landschaft;
+  float radius = 0;
+  ASSERT_EQ(s.ModulHinzufuegen("b.st3", false, {}, {}, versatz, landschaft, radius), 0u);
+  EXPECT_EQ(s.Module.at(2).RegisterVersatzLokal, 40);
+  EXPECT_EQ(s.Module.at(2).RegisterVersatzGlobal, 101);
+  EXPECT_EQ(s.MaxRegister(true), 43);
+  EXPECT_EQ(s.MaxRegister(false), 5101);
 }
 
 TEST_F(Module, LinkingJoinsModulesAndTheirRoutes) {
@@ -138,6 +153,10 @@ TEST_F(Module, LinkingJoinsModulesAndTheirRoutes) {
 
   ASSERT_GE(Registerliste.size(), 5005u);
   EXPECT_EQ(s.Element(107)->InfoNorm->Register, Registerliste[6].get());
+  EXPECT_EQ(RegisterNummer(Registerliste[5004].get()), 5004);
+  TRegister fremd;
+  EXPECT_EQ(RegisterNummer(&fremd), -1);
+  EXPECT_EQ(RegisterNummer(nullptr), -1);
   // The signal reference belongs to its signal.
   const TSignal* sig = s.Element(107)->InfoNorm->Signal.get();
   ASSERT_NE(sig, nullptr);

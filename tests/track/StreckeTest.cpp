@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "MeldungsMitschnitt.h"
 #include "StreckenTestDatei.h"
+#include "track/ReferenzPunktIndex.h"
 #include "track/Rovu3Strecke.h"
 #include "track/Signal.h"
 
@@ -113,6 +118,34 @@ TEST(Strecke, ReferencePointsByNumberAndModule) {
   v.ModuleAuflisten(liste);
   EXPECT_EQ(liste, (std::vector<std::string>{"", "Strecken\\Nord.st3"}));
   EXPECT_EQ(ReferenzTypText(RefModulGrenze), "Modul-Schnittstelle");
+}
+
+// The index that linking uses must answer exactly as the walk over the
+// points: first point in order, exact module names, a point without module
+// answering to the route's own file, negative numbers never.
+TEST(Strecke, ReferencePointIndexAnswersAsTheWalk) {
+  TempDir dir;
+  TStrecke s;
+  std::string punkte;
+  // Number, element, module: duplicates under each rule, in both orders.
+  const std::vector<std::tuple<int, int, std::string>> tabelle{
+      {1, 1, ""},    {1, 2, "t.st3"}, {2, 3, "t.st3"}, {2, 4, ""},  {3, 5, "Strecken\\Nord.st3"},
+      {3, 6, "strecken\\nord.st3"}, {3, 7, ""},      {-1, 8, ""}, {4, 9, "Strecken\\Nord.st3"}};
+  for (const auto& [nr, element, modul] : tabelle) {
+    punkte += "<ReferenzElemente ReferenzNr=\"" + std::to_string(nr) + "\" StrElement=\"" + std::to_string(element) +
+              "\" RefTyp=\"0\"/>";
+  }
+  Laden(dir, s, punkte);
+  ASSERT_EQ(s.Referenzpunkte.size(), tabelle.size());
+  for (size_t i = 0; i < tabelle.size(); ++i) s.Referenzpunkte[i]->Modul = std::get<2>(tabelle[i]);
+  const TReferenzPunktIndex index(s);
+  for (int nr = -2; nr <= 5; ++nr) {
+    for (const std::string modul : {"", "t.st3", "T.st3", "Strecken\\Nord.st3", "strecken\\nord.st3", "x.st3"}) {
+      EXPECT_EQ(index.Suchen(nr, modul), s.ReferenzPunkt(nr, modul)) << nr << " " << modul;
+    }
+  }
+  ASSERT_NE(index.Suchen(1, "t.st3"), nullptr);
+  EXPECT_EQ(index.Suchen(1, "t.st3")->StrElement, 1);
 }
 
 TEST(Strecke, WrittenAndReadBack) {

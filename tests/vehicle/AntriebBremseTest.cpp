@@ -155,6 +155,27 @@ TEST_F(KoordinatorTest, ForcedBrakingAloneCutsTheDrivesButLeavesTheDynamicBrake)
   EXPECT_EQ(dyn_.Nachlaufsteuerung->Zielstufe, 0);
 }
 
+// A led unit pulls with the share it is handed: a forced braking or a
+// traction cut-off of the leader, also with its own drives out of service
+// (the brake pipe vented), hands on none.
+TEST_F(KoordinatorTest, ForcedBrakingAndTractionCutOffHandNoShareToTheLedUnits) {
+  struct Fall {
+    const char* was;
+    uint8_t zwangsbremsung, zugkraftsperre;
+    bool antriebAus;
+  };
+  for (const Fall& f : {Fall{"forced braking", 1, 0, false}, Fall{"traction cut-off", 0, 1, false},
+                        Fall{"forced braking, drives out of service", 1, 0, true}}) {
+    antrieb_.InBetrieb = !f.antriebAus;
+    TBediendaten bd = Vorwaerts();
+    bd.Fahrschalter = {bf::Fahrstufe, 0.8f};
+    bd.Zwangsbremsung = f.zwangsbremsung;
+    bd.Zugkraftsperre = f.zugkraftsperre;
+    EXPECT_EQ(Schritt(bd).Griffanteil, 0.0f) << f.was;
+  }
+  antrieb_.InBetrieb = true;
+}
+
 TEST_F(KoordinatorTest, DynamicBrakeHandleInTheMultipleTractionRecord) {
   TBediendaten bd = Vorwaerts();
   bd.Fahrschalter = {bf::Fahrstufe, 0.5f};

@@ -1,10 +1,14 @@
 // The demo input layouts ("_setup\input\"): a keyboard layout (also as the
-// individual layout that a first start uses) and a layout for a game
-// controller with three axes and twelve buttons, both for the cab functions
+// individual layout that a first start uses), a layout for a game
+// controller with three axes and twelve buttons, and the layouts the two
+// desks take when they are found (RailDriver, serial training desk), all for
+// the cab functions
 // a demo locomotive has (controller, brakes, direction, doors, train
 // protection, vigilance, pantograph, views).
 #include "DemoArten.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "input_sound/DB_LZBPZB_Fahrpult.h"
+#include "input_sound/PIRailDriver.h"
 #include "input_sound/RovuEingabegeraete.h"
 #include "input_sound/RovuJoystick.h"
 #include "input_sound/RovuTastatur.h"
@@ -46,6 +50,22 @@ constexpr TBelegung kJoystick[] = {
     {43, 0, 14},                              // pantograph up
 };
 
+// RailDriver inputs: 0 Range up/down, 4 Alerter, 5 Sander, 6 Pantograph,
+// 8 Whistle up, 11 the throttle lever, 23.. Button 1...
+constexpr TBelegung kRailDriver[] = {
+    {1, 0, 11},                               // throttle lever: the combined controller
+    {7, 0, 0},   {7, 1, 1},                   // direction: Range up, down
+    {16, 0, 4},  {9, 0, 5},   {43, 0, 6},     // Sifa, sander, pantograph up
+    {12, 0, 8},                               // horn: Whistle up
+    {15, 2, 23}, {15, 1, 24}, {15, 0, 25},    // PZB Wachsam, Frei, Befehl: Buttons 1..3
+    {17, 0, 26}, {17, 1, 27}, {10, 0, 28},    // main switch on, off, doors: Buttons 4..6
+};
+
+// Serial desk inputs: 0 Fahrschalter, 1 FbV, 2 Befehl, 3 Frei, 4 Wachsam.
+constexpr TBelegung kDBFahrpult[] = {
+    {1, 0, 0}, {4, 1, 1}, {15, 0, 2}, {15, 1, 3}, {15, 2, 4},
+};
+
 void Autor(TEingabegeraet& g, const std::string& beschreibung) {
   g.Info.Beschreibung = beschreibung;
   g.AutorHinzufuegen({0, "Rovu-Demo", "", 0, "Demodaten, erzeugt von tools/demo"});
@@ -83,10 +103,29 @@ bool Joystick(const std::string& ordner) {
   return j.SpeichernDatei(ordner, "_setup\\input\\Rovu-Demo.joystick.xml", nullptr) == XMLErgebnisOK;
 }
 
+bool RailDriver(const std::string& ordner) {
+  TPIRailDriver p;
+  for (const TBelegung& b : kRailDriver) p.TasteSetzen(b.Gruppe, b.Funktion, b.Eingang);
+  p.HebelKalibrierungenAnlegen();
+  p.AusgabeTyp = 1;  // the speed in km/h
+  Autor(p, "Belegung des RailDriver-Pults für die Demo-Lokomotiven");
+  return p.SpeichernDatei(ordner, p.LayoutDatei(), nullptr) == XMLErgebnisOK;
+}
+
+bool DBFahrpult(const std::string& ordner) {
+  TDB_LZBPZB_Fahrpult p;
+  for (const TBelegung& b : kDBFahrpult) p.TasteSetzen(b.Gruppe, b.Funktion, b.Eingang);
+  p.HebelKalibrierungenAnlegen();
+  p.PortText.clear();  // whichever port the desk answers on
+  Autor(p, "Belegung des PZB/LZB-Trainingsfahrpults für die Demo-Lokomotiven");
+  return p.SpeichernDatei(ordner, p.LayoutDatei(), nullptr) == XMLErgebnisOK;
+}
+
 }  // namespace
 
 bool DemoEingabeSchreiben(const std::string& ordner) {
   VerzeichnisseAnlegen(ordner + "_setup/input/");
   const bool t = Tastatur(ordner);
-  return Joystick(ordner) && t;
+  const bool r = RailDriver(ordner), d = DBFahrpult(ordner);
+  return Joystick(ordner) && t && r && d;
 }

@@ -37,9 +37,13 @@ constexpr int32_t kBalkenX = 462, kBalkenY = 352, kBalkenHoehe = 120, kBalkenBre
 constexpr int32_t kLampenY = 346;
 constexpr int32_t kLampenX[] = {196, 224, 252, 280, 308};
 constexpr int32_t kZifferX = 340, kZifferY = 342;
+// The left column beside the speedometer: the vigilance lamp with its label,
+// and below it the door side selection (a picture per selection).
+constexpr int32_t kSifaX = 14, kSifaY = 230;
+constexpr int32_t kTuerL = 6, kTuerO = 276, kTuerR = 38, kTuerU = 292;
 constexpr int32_t kUhrL = 366, kUhrO = 362, kUhrR = 430, kUhrU = 376;
-// The clock's font: cells of 12 x 16 pixels, ten to a row, on a 128 x 64 texture.
-constexpr int32_t kZelleB = 12, kZelleH = 16, kSchriftB = 128, kSchriftH = 64;
+// The clock's font: cells of 12 x 16 pixels, ten to a row, on a 128 x 128 texture.
+constexpr int32_t kZelleB = 12, kZelleH = 16, kSchriftB = 128, kSchriftH = 128;
 
 std::string Datei(const std::string& name) { return std::string(kPultOrdner) + name; }
 
@@ -58,7 +62,8 @@ constexpr TLampe kLampenLok[] = {{"Hauptschalter", pg::Hauptschalter, "LampeBlau
                                  {"Sand", 0, "LampeGelb.bmp", "Sand"}};
 constexpr TLampe kLampenTriebwagen[] = {{"Magnetschienenbremse", pg::LMMgBremse, "LampeRot.bmp", "Mg"},
                                         {"Fahrtrichtung vor", pg::LMFahrtrichtungVor, "LampeGruen.bmp", "vor"},
-                                        {"Schleudern", pg::LMSchleudern, "LampeGelb.bmp", "Schl"},
+                                        // lit by the wheel-slip protection
+                                        {"Schleudern", 0, "LampeGelb.bmp", "Schl"},
                                         {"H-Bremse", pg::LMHBremse, "LampeRot.bmp", "HBr"},
                                         {"Sand", 0, "LampeGelb.bmp", "Sand"}};
 static_assert(std::size(kLampenLok) == std::size(kLampenX) && std::size(kLampenTriebwagen) == std::size(kLampenX));
@@ -95,6 +100,10 @@ bool Pult(const std::string& ordner, TPultArt art) {
     b.Kreis(kLampenX[i] + 8, kLampenY + 8, 11, 0x00303438);
     b.Text(Lampen(art)[i].Schild, kLampenX[i] + 8, kLampenY + 26, 1, 0x00D8D8D8);
   }
+  b.Kreis(kSifaX + 8, kSifaY + 8, 11, 0x00303438);
+  b.Text("Sifa", kSifaX + 8, kSifaY + 26, 1, 0x00D8D8D8);
+  b.Rechteck(kTuerL - 3, kTuerO - 3, kTuerR + 3, kTuerU + 3, 0x00101010);
+  b.Text("Tueren", (kTuerL + kTuerR) / 2, kTuerU + 12, 1, 0x00D8D8D8);
   if (art == TPultArt::Elektrolok) {
     for (size_t i = 0; i < std::size(kPZBY); ++i) {
       b.Kreis(kPZBX + 8, kPZBY[i] + 8, 11, 0x00303438);
@@ -140,6 +149,21 @@ bool Lampen(const std::string& ordner) {
   return ok;
 }
 
+// The door side selection: "L" and "R" on a dark field, a selected side lit.
+bool Tuerseiten(const std::string& ordner) {
+  bool ok = true;
+  for (int wahl = 0; wahl <= 3; ++wahl) {
+    TDemoBild b(kTuerR - kTuerL, kTuerU - kTuerO, 0x00101010);
+    const int32_t mitte = (kTuerR - kTuerL) / 2;
+    if (wahl & 1) b.Rechteck(0, 0, mitte - 1, kTuerU - kTuerO, 0x00FFD020);
+    if (wahl & 2) b.Rechteck(mitte + 1, 0, kTuerR - kTuerL, kTuerU - kTuerO, 0x00FFD020);
+    b.Text("L", mitte / 2, 8, 1, wahl & 1 ? 0x00101010 : 0x00808080);
+    b.Text("R", mitte + mitte / 2, 8, 1, wahl & 2 ? 0x00101010 : 0x00808080);
+    ok = b.Speichern(ordner, Datei("Tueren" + std::to_string(wahl) + ".bmp")) && ok;
+  }
+  return ok;
+}
+
 bool Ziffern(const std::string& ordner) {
   bool ok = true;
   for (int z = 0; z <= 9; ++z) {
@@ -158,6 +182,7 @@ bool Schrift(const std::string& ordner) {
   TD3DRovuFont f;
   f.Glyphen.assign(96, TD3DRovuFont::TGlyphe{});
   const std::string& zeichen = TDemoBild::Zeichenvorrat();
+  if (zeichen.size() > size_t(10 * (kSchriftH / kZelleH))) return false;  // more characters than cells
   for (size_t i = 0; i < zeichen.size(); ++i) {
     const int32_t x = int32_t(i % 10) * kZelleB, y = int32_t(i / 10) * kZelleH;
     b.Text(std::string(1, zeichen[i]), x + kZelleB / 2, y + kZelleH / 2, 2, 0xFFFFFFFF);
@@ -253,6 +278,7 @@ bool DemoFstBilderSchreiben(const std::string& ordner) {
   ok = Zeiger(ordner) && ok;
   ok = Segment(ordner) && ok;
   ok = Lampen(ordner) && ok;
+  ok = Tuerseiten(ordner) && ok;
   ok = Ziffern(ordner) && ok;
   ok = Schrift(ordner) && ok;
   return ok;
@@ -305,6 +331,14 @@ std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
   if (lok) {
     for (size_t i = 0; i < std::size(kPZBY); ++i) lampe(kLampenPZB[i], kPZBX, kPZBY[i]);
   }
+  // Lamp and door selection are shown by their cab functions, not by a quantity.
+  TMelderDX& sifa = Melder(*g, "Sifa", pg::KeineFunktion, kSifaX, kSifaY, kSifaX + 16, kSifaY + 16);
+  sifa.MaxBildNr = 1;
+  sifa.Texturen.push_back(Textur("LampeAus.bmp", 2));
+  sifa.Texturen.push_back(Textur("LampeGelb.bmp", 2));
+  TMelderDX& tueren = Melder(*g, "Tueren", pg::KeineFunktion, kTuerL, kTuerO, kTuerR, kTuerU);
+  tueren.MaxBildNr = 3;
+  for (int wahl = 0; wahl <= 3; ++wahl) tueren.Texturen.push_back(Textur("Tueren" + std::to_string(wahl) + ".bmp", 0));
   TMelderDX& ziffer = Melder(*g, "Streckenmelder", pg::KeineFunktion, kZifferX, kZifferY, kZifferX + 16, kZifferY + 24);
   ziffer.MaxBildNr = 9;
   for (int z = 0; z <= 9; ++z) ziffer.Texturen.push_back(Textur("Ziffer" + std::to_string(z) + ".bmp", 0));

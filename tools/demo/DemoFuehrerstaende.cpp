@@ -5,10 +5,14 @@
 //   with its equaliser, 5 independent brake (locomotive), 7 direction switch,
 //   9 sander, 12 whistle (a push-button), 17 main switch and 43 pantograph (locomotive),
 //   20 magnetic track brake (multiple unit), 22 an individual function (the
-//   multiple unit shows it as its individual quantity 01).
+//   multiple unit shows it as its individual quantity 01), 10 doors (the door
+//   button and the side selection), 16 the vigilance device's pedal.
 // Both cabs have the demo panel (DemoFstPult.h) and a view ahead; the
 // sander's lamp on the panel is also its switch, and a text indicator shows
-// the value of the last track event on the panel's digit.
+// the value of the last track event on the panel's digit. The vigilance
+// device lights the "Sifa" lamp, the door system shows its side selection on
+// "Tueren" (a click there selects a side too); the multiple unit's wheel-slip
+// protection lights "Schleudern".
 // The locomotive carries a relay Indusi I60 on group 15 (Wachsam, Frei,
 // Befehl) with its 1000 Hz and train-type lamps on the panel and its horn.
 // Brake levers count their notches from full braking upwards, so that the
@@ -20,11 +24,14 @@
 
 #include "DemoArten.h"
 #include "DemoFstPult.h"
-#include "cab/RovuPZB_IndusiI54.h"
+#include "cab/RovuFstFunktionSchleuderschutz.h"
+#include "cab/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTextmelder.h"
+#include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "cab/RovuFuehrerstand.h"
+#include "cab/RovuPZB_IndusiI54.h"
 #include "foundation/RovuBediendaten.h"
 #include "input_sound/sound/RovuSoundDaten.h"
 
@@ -112,13 +119,36 @@ std::unique_ptr<TFstFunktionTextmelder> Textmelder() {
   return t;
 }
 
+std::unique_ptr<TSoundDatenKlasse> Klang(const char* datei, float lautstaerke) {
+  auto k = std::make_unique<TSoundDatenKlasse>();
+  k->Sounddaten.Datei.Dateiname = std::string("Sound\\Demo\\") + datei;
+  k->Sounddaten.Lautstaerke = lautstaerke;
+  return k;
+}
+
+// The vigilance device on the pedal (Space): lamp "Sifa", a horn while it warns.
+template <class TSifa>
+std::unique_ptr<TSifa> Sifa() {
+  auto s = std::make_unique<TSifa>();
+  s->NameLM = "Sifa";
+  s->SoundSifa = Klang("SifaHupe.wav", 0.8f);
+  return s;
+}
+
+// The doors: the side selection shown and clicked on "Tueren", a closing tone.
+template <class TTueren>
+std::unique_ptr<TTueren> Tueren() {
+  auto t = std::make_unique<TTueren>();
+  t->NameSeitenwahl = "Tueren";
+  t->SoundSchliessen = Klang("Tuerschliessen.wav", 0.6f);
+  return t;
+}
+
 std::unique_ptr<TIndusiI60> Indusi() {
   auto i = std::make_unique<TIndusiI60>();
   i->NameLM1000Hz = kLampePZB1000Hz;
   i->NameLMZugart = {kLampePZBO, kLampePZBM, kLampePZBU};
-  i->Hupe = std::make_unique<TSoundDatenKlasse>();
-  i->Hupe->Sounddaten.Datei.Dateiname = "Sound\\Demo\\IndusiHupe.wav";
-  i->Hupe->Sounddaten.Lautstaerke = 0.7f;
+  i->Hupe = Klang("IndusiHupe.wav", 0.7f);
   return i;
 }
 
@@ -155,6 +185,8 @@ bool Elektrolok(const std::string& ordner) {
   f.push_back(Pfeife());
   f.push_back(Individuell("Zugbeleuchtung", 22));
   f.push_back(Textmelder());
+  f.push_back(Sifa<TFstFunktionSifaZeitWeg>());
+  f.push_back(Tueren<TFstFunktionTuerSystemSST>());
   f.push_back(Indusi());
   Ansichten(fst, TPultArt::Elektrolok);
   return Speichern(fst, ordner, "Elektrolok.ftd", "Führerstand der Demo-Elektrolok");
@@ -181,6 +213,12 @@ bool Triebwagen(const std::string& ordner) {
   f.push_back(Pfeife());
   f.push_back(Individuell("Neigetechnik", 22));
   f.push_back(Textmelder());
+  f.push_back(Sifa<TFstFunktionSifaZeitZeit>());
+  f.push_back(Tueren<TFstFunktionTuerSystemICE>());
+  // After the power controller, so that it takes the notch back.
+  auto schleuderschutz = std::make_unique<TFstFunktionSchleuderschutzElektronisch>();
+  schleuderschutz->NameLM = "Schleudern";
+  f.push_back(std::move(schleuderschutz));
   Ansichten(fst, TPultArt::Triebwagen);
   return Speichern(fst, ordner, "Triebwagen.ftd", "Führerstand des Demo-Triebwagens");
 }
@@ -189,6 +227,8 @@ bool Triebwagen(const std::string& ordner) {
 
 bool DemoFuehrerstaendeSchreiben(const std::string& ordner) {
   bool ok = WaveSchreiben(ordner, "Pfeife.wav", 370.0, false);
+  ok = WaveSchreiben(ordner, "SifaHupe.wav", 1000.0, false) && ok;
+  ok = WaveSchreiben(ordner, "Tuerschliessen.wav", 620.0, false) && ok;
   ok = WaveSchreiben(ordner, "IndusiHupe.wav", 1000.0, false) && ok;
   ok = DemoFstBilderSchreiben(ordner) && ok;
   ok = Elektrolok(ordner) && ok;

@@ -206,6 +206,11 @@ constexpr const char* kWillkommen =
     "<tr><td>F / R</td><td>Führerbremsventil eine Stufe bremsen / lösen; R in Fahrtstellung gehalten gibt den "
     "Füllstoß, der beim Loslassen zurückfedert</td></tr>\n"
     "<tr><td>P</td><td>Pfeife, solange gedrückt</td></tr>\n"
+    "<tr><td>Leertaste</td><td>Sifa: während der Fahrt mindestens alle 30 s drücken, sonst leuchtet die Lampe, die "
+    "Hupe ertönt und der Zug wird gebremst</td></tr>\n"
+    "<tr><td>Einfg / Entf</td><td>Türseite wählen: Einfg schaltet links, beide, rechts, keine; Entf rechts, beide, "
+    "links, keine</td></tr>\n"
+    "<tr><td>Eingabe</td><td>Türtaster: offene Türen schließen</td></tr>\n"
     "<tr><td>Enter / Entf / 0 im Ziffernblock</td><td>Indusi (Elektrolok): Wachsam (1000-Hz-Beeinflussung binnen 4 s "
     "bestätigen) / Frei (Zwangsbremsung lösen, wenn die Hauptluftleitung 6 s leer war) / Befehl (Halt zeigendes "
     "Signal auf Befehl passieren)</td></tr>\n"
@@ -218,7 +223,9 @@ constexpr const char* kWillkommen =
     "</table>\n"
     "<p>Die Lampen am Pult: HS Hauptschalter aus, vor Fahrtrichtung vorwärts, Schl Schleudern, HBr H-Bremse, "
     "Sand Sander (ein Klick auf die Lampe sandet); der Triebwagen zeigt statt HS Mg, die "
-    "Magnetschienenbremse.</p>\n"
+    "Magnetschienenbremse. Links vom Tacho: Sifa, die Sifa-Lampe, und Tueren, die gewählte Türseite (L, R; ein "
+    "Links- oder Rechtsklick dort wählt diese Seite). Am Bahnsteig öffnen die Türen der gewählten Seite; solange "
+    "Türen offen sind oder eine Seite gewählt ist, zieht der Zug nicht an.</p>\n"
     "<p><a href=\"close\">Schließen</a></p></body></html>\n";
 
 bool Befehle(const std::string& ordner) {

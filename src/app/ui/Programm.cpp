@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "app/StartProtokoll.h"
+#include "app/ui/BlickpunktAuswahlForm.h"
 #include "app/ui/SimHauptfensterForm.h"
+#include "app/ui/StelltischForm.h"
+#include "app/ui/ZugauswahlForm.h"
 #include "cab/RovuFuehrerstand.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -16,6 +19,7 @@
 #include "foundation/ui/SimEinstellungenForm.h"
 #include "foundation/ui/VerwaltungEinstellungenForm.h"
 #include "input_sound/ui/EingabegeraeteForm.h"
+#include "network/ui/RovuNetzwerkForm.h"
 #include "models/RovuModellArten.h"
 #include "run/ui/BefehlForm.h"
 #include "run/ui/ZugdatenForm.h"
@@ -51,9 +55,18 @@ int ProgrammAusfuehren(QApplication& anwendung) {
   FuehrerstandDiensteEinrichten();
   StartSchritt("Anwendung");
 
-  // The long-lived windows. Viewpoint selection, train selection, signal box,
-  // network window and object tree come with later parts of the program.
+  // The long-lived windows, in this order. The object tree is made for each use.
   auto haupt = std::make_unique<TFormSimHauptfenster>();
+  auto blickpunkte = std::make_unique<TFormBlickpunktAuswahl>(haupt.get());
+  StartSchritt("TFormBlickpunktAuswahl.Create");
+  auto zugauswahl = std::make_unique<TFormZugauswahl>(haupt.get());
+  StartSchritt("TFormZugauswahl.Create");
+  auto stelltisch = std::make_unique<TFormStelltisch>(haupt.get());
+  StartSchritt("TFormStelltisch.Create");
+  haupt->KleineFensterSetzen(blickpunkte.get(), zugauswahl.get(), stelltisch.get());
+  auto netzwerk = std::make_unique<TFormRovuNetzwerk>(haupt.get());
+  haupt->NetzwerkfensterSetzen(netzwerk.get());
+  StartSchritt("TFormRovuNetzwerk.Create");
   auto eingabegeraete = std::make_unique<TFormEingabegeraete>(haupt.get());
   StartSchritt("TFormEingabegeraete.Create");
   auto befehl = std::make_unique<TFormBefehl>();
@@ -75,9 +88,15 @@ int ProgrammAusfuehren(QApplication& anwendung) {
   SimEinstellungen = nullptr;
   StartSchritt("TSimEinstellungen.Free");
   haupt->ZugdatenfensterSetzen(nullptr);
+  haupt->NetzwerkfensterSetzen(nullptr);
+  netzwerk.reset();
   zugdaten.reset();
   befehl.reset();
   eingabegeraete.reset();
+  haupt->KleineFensterSetzen(nullptr, nullptr, nullptr);
+  stelltisch.reset();
+  zugauswahl.reset();
+  blickpunkte.reset();
   haupt.reset();
   StartSchritt("Ende");
   return 0;

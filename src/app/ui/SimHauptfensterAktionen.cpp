@@ -23,6 +23,7 @@
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/ListBoxIcon.h"
 #include "input_sound/ui/EingabegeraeteForm.h"
+#include "models/ui/LandschaftEditorForm.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/ui/ErgebnisForm.h"
 
@@ -108,6 +109,8 @@ void TFormSimHauptfenster::AktionenVerbinden() {
   }
   bei("Action_Simulation_FahrplanOeffnen", [this] { FahrplanOeffnen(); });
   bei("Action_Simulation_Start", [this] { Sitzung.SimulationStarten(); });
+  bei("Action_Fahrplan_Neu", [this] { FahrplanNeu(); });
+  bei("Action_Fahrplan_Editor", [this] { FahrplanEditor(); });
   bei("Action_Simulation_Fortsetzen", [this] { Sitzung.SimulationFortsetzen(); });
   bei("Action_Simulation_FahrplanNeustart", [this] {
     if (QMessageBox::question(this, windowTitle(),
@@ -124,7 +127,26 @@ void TFormSimHauptfenster::AktionenVerbinden() {
     bei(name.c_str(), [this, n] { RecentOeffnen(n); });
   }
   bei("Action_Konfig_Einstellungen", [this] { EinstellungenZeigen(); });
+  bei("Action_Editor_Landschaft", [this] {
+    // It lends the central object its own lists and display options while it
+    // is open, so no run may start meanwhile: it holds the program's input.
+    auto* editor = new TFormLandschaftEditor(this);
+    editor->setWindowFlag(Qt::Window);
+    editor->setWindowModality(Qt::ApplicationModal);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->show();
+  });
   bei("Action_Konfig_Eingabegeraete", [this] { EingabegeraeteZeigen(); });
+  bei("Action_Konfig_AutoZuordnung", [this] {
+    if (Eingabegeraete) Eingabegeraete->Autozuordnung();
+  });
+  bei("Action_Konfig_ManuelleZuordnung", [this] {
+    if (!Eingabegeraete) return;
+    const bool pausiert = UhrPausieren();
+    Eingabegeraete->Schnellzuordnung();
+    UhrFortsetzen(pausiert);
+  });
+  bei("Action_Konfig_Netzwerk", [this] { NetzwerkZeigen(); });
   bei("Action_Konfig_Fenstergroesse", [this] { Fenstergroesse1024(); });
   bei("Action_Hilfe_Mehrsprachig", [this] { MehrsprachigAnlegen(); });
   bei("Action_Hilfe_1000Hz", [this] { ZugsicherungEreignis(1000); });
@@ -136,6 +158,13 @@ void TFormSimHauptfenster::AktionenVerbinden() {
   bei("Action_Hilfe_Dokumentation", [] { HandbuchOeffnen(); });
   bei("Action_Hilfe_Meldungsfenster", [this] { TBXToolWindowMeldungen->show(); });
   bei("Action_Hilfe_Ergebnis", [this] { Ergebnisfenster(); });
+  bei("Action_Navigation_ZugUebernehmen", [this] { ZugUebernehmenZeigen(); });
+  bei("Action_Navigation_Streckenpunkt", [this] { StreckenpunktZeigen(); });
+  bei("Action_Navigation_Streckenplan", [this] { StreckenplanZeigen(); });
+  bei("Action_Hilfe_Stellwerk", [this] { StelltischZeigen(); });
+  bei("Action_Hilfe_ObjektBaum", [this] { ObjektBaumZeigen(); });
+  bei("Action_Hilfe_Info", [this] { InfoZeigen(); });
+  bei("Action_Hilfe_Fehlersuche", [this] { FehlersucheZeigen(); });
 
   connect(WebBrowserInfo, &QTextBrowser::anchorClicked, this, [this](const QUrl& ziel) {
     const QString text = ziel.isLocalFile() ? ziel.toLocalFile() : ziel.toString();

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "app/StartProtokoll.h"
+#include "app/ui/HilfeForm.h"
 #include "app/ui/Schriftzug.h"
 #include "foundation/RecentListe.h"
 #include "foundation/RovuMeldungen.h"
@@ -82,6 +83,8 @@ TFormSimHauptfenster::TFormSimHauptfenster(QWidget* eltern) : QMainWindow(eltern
   for (const THauptfensterAktion& a : HauptfensterAktionen()) {
     if (a.Beschriftung && a.Versteckt) Aktion(a.Name)->setVisible(false);
   }
+  // "Dokumentation..." shows the manual in the program's own help window.
+  HilfefensterEinrichten(this);
   ImageSchriftzug->setPixmap(QPixmap::fromImage(SchriftzugBild()));
   ImageSchriftzug->setFixedHeight(ImageSchriftzug->pixmap().height());
   AktionenFreigeben();
@@ -91,6 +94,8 @@ TFormSimHauptfenster::~TFormSimHauptfenster() {
   StartSchritt("TFormSimHauptfenster.FormDestroy");
   if (!geschlossen_) FormClose();
   FahrplanFreigebenGlobal();
+  // The help window belongs to this window: the manual opens no longer here.
+  HandbuchFensterSetzen({});
   Sitzung.Anzeige = nullptr;
   RecentListe.reset();
 }
@@ -198,7 +203,7 @@ void TFormSimHauptfenster::FormShow() {
     if (demoDaten_) SimEinstellungen->SystemTempBenutzen = true;
     StartSchritt("TSimEinstellungen.Initialisieren");
   }
-  // The network window and its server are not part of the program yet.
+  NetzwerkErzeugen();
   GrafikErzeugen();
   Direct3DErzeugen();
   Timer_Netzwerk->start();

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/HauptfensterAktionen.h"
 #include "app/LaufSitzung.h"
@@ -28,13 +29,19 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TFileLabel;
 class TFormBefehl;
+class TFormBlickpunktAuswahl;
+class TFormStelltisch;
+class TFormStreckenplan2D;
+class TFormZugauswahl;
 class TFormEingabegeraete;
+class TFormRovuNetzwerk;
 class TFormZugdaten;
 class TListBoxIcon;
 class TOpenDialogVk;
 class TRecentListe;
 class TRovu3DFenster;
 class TRovu3Grafik;
+class TRovuNetzwerkBasis;
 class TStwFahrplan;
 class TZug;
 
@@ -52,10 +59,16 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
 
   // The windows the program body creates after this one; each may be absent.
   void FensterSetzen(TFormEingabegeraete* eingabegeraete, TFormBefehl* befehl);
+  // The small windows the program body creates after this one; each may be absent.
+  void KleineFensterSetzen(TFormBlickpunktAuswahl* blickpunkte, TFormZugauswahl* zugauswahl,
+                           TFormStelltisch* stelltisch);
   // The train-data window: its keyboard comes back here.
   void ZugdatenfensterSetzen(TFormZugdaten* fenster);
   // Shows the train-data window when hidden, hides it when shown.
   void ZugdatenfensterSchalten();
+  // The network window: the run and the session reach the network through
+  // it, and its clients' commands reach the session.
+  void NetzwerkfensterSetzen(TFormRovuNetzwerk* fenster);
 
   // --- What the window shows of the session ---
   void AktionenFreigeben() override;
@@ -72,6 +85,18 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   void Schliessen() override;
   void NetzwerkTimer(bool an) override;
   void FahrtErgebnisZeigen(TZug& zug) override;
+  void StandorteHinzufuegen(const std::string& modul, const std::vector<const TStandort*>& standorte) override;
+  void StandorteLeeren() override;
+  const TStandort* GewaehlterStandort() const override;
+
+  // The commands that open the small windows.
+  void ZugUebernehmenZeigen();
+  void StreckenpunktZeigen();
+  void StelltischZeigen();
+  void ObjektBaumZeigen();
+  void InfoZeigen();
+  void FehlersucheZeigen();
+  void StreckenplanZeigen();
 
   QWidget* Ausgabefenster() const { return Ausgabefensterhandle; }
   void MenueUmschalten();
@@ -123,12 +148,21 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   QTimer* Timer_Netzwerk = nullptr;
   std::unique_ptr<TOpenDialogVk> OpenDialogVkFahrplan;
 
+  // How the timetable editor is shown (tests answer it; the default is modal).
+  std::function<int(class TFormFahrplanEditor&)> FahrplanEditorZeigen;
+
   // Called once the window has closed (the program body ends its loop).
   std::function<void()> Geschlossen;
 
   TFormEingabegeraete* Eingabegeraete = nullptr;
   TFormBefehl* Befehlsfenster = nullptr;
   TFormZugdaten* Zugdatenfenster = nullptr;
+  TFormRovuNetzwerk* Netzwerkfenster = nullptr;
+  TFormBlickpunktAuswahl* Blickpunktauswahl = nullptr;
+  TFormZugauswahl* Zugauswahl = nullptr;
+  TFormStelltisch* Stelltisch = nullptr;
+  // The track plan, made on first use.
+  TFormStreckenplan2D* Streckenplan = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -150,6 +184,9 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   void RecentOeffnen(int n);
   void Fenstergroesse1024();
   void Ergebnisfenster();
+  // "Neuer Fahrplan" and "Fahrplan-Editor...".
+  void FahrplanNeu();
+  void FahrplanEditor();
   void MehrsprachigAnlegen();
   // An LZB end point ahead of the player's train.
   void LZBEndeEinfuegen();
@@ -168,6 +205,10 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   void AutomatischZuordnen();
   void GrafikFreigeben();
   void NetzwerkPaketeAusfuehren();
+  // The receive queue and, when so set, the server (first showing).
+  void NetzwerkErzeugen();
+  void NetzwerkZeigen();
+  TRovuNetzwerkBasis* NetzwerkDienst() const;
   // The run's services as the commands reach them; each does nothing without the run object.
   bool PunktImFuehrerstand(const QPoint& p) const;
   void MausBewegtMelden();

@@ -50,7 +50,7 @@ void TFormSimHauptfenster::FensterSetzen(TFormEingabegeraete* eingabegeraete, TF
   Eingabegeraete = eingabegeraete;
   Befehlsfenster = befehl;
   Sitzung.Eingabe = Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr;
-  if (Grafik()) Grafik()->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, nullptr);
+  if (Grafik()) Grafik()->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, NetzwerkDienst());
 }
 
 void TFormSimHauptfenster::ZugdatenfensterSetzen(TFormZugdaten* fenster) {
@@ -82,7 +82,7 @@ void TFormSimHauptfenster::GrafikErzeugen() {
   StartSchritt("TRovu3Grafik.Create");
   SoundDiensteEinrichten(*Grafik()->Zentrale);
   Grafik()->Umgebung = QtLaufUmgebung();
-  Grafik()->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, nullptr);
+  Grafik()->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, NetzwerkDienst());
   Grafik()->MausVerbergen = [this] { MauszeigerVerbergen(); };
   Grafik()->LadenBeginn = [this] { AktionenAussetzen(); };
   Grafik()->LadenEnde = [this] { AktionenFortsetzen(); };
@@ -138,10 +138,6 @@ void TFormSimHauptfenster::AutomatischZuordnen() {
   if (SimEinstellungen && SimEinstellungen->FAutoDIZuordnung && Eingabegeraete &&
       Eingabegeraete->Verwaltung.AnzahlJoysticks() > 1)
     AktionAusfuehren("Action_Konfig_AutoZuordnung");
-}
-
-void TFormSimHauptfenster::NetzwerkPaketeAusfuehren() {
-  // The network window with its received packets comes with a later part of the program.
 }
 
 bool TFormSimHauptfenster::PunktImFuehrerstand(const QPoint& p) const {

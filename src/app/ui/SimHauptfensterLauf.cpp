@@ -14,6 +14,7 @@
 #include "app/Datenordner.h"
 #include "app/ui/FahrplanBaumAnsicht.h"
 #include "app/ui/SimHauptfensterForm.h"
+#include "app/ui/ZugauswahlForm.h"
 #include "foundation/RecentListe.h"
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -28,15 +29,7 @@ void TFormSimHauptfenster::DatenordnerFestlegenRufen() {
   demoDaten_ = DatenordnerFestlegen(SimEinstellungen && SimEinstellungen->iniDateiBenutzen);
 }
 
-std::string TFormSimHauptfenster::RelativZumDatenordner(const std::string& pfad) {
-  const std::filesystem::path p(pfad), daten(Datenverzeichnis);
-  std::string relativ = p.lexically_normal().lexically_relative(daten.lexically_normal()).string();
-  if (relativ.empty() || relativ.rfind("..", 0) == 0) return pfad;
-  for (char& c : relativ) {
-    if (c == '/') c = '\\';
-  }
-  return relativ;
-}
+std::string TFormSimHauptfenster::RelativZumDatenordner(const std::string& pfad) { return DatenordnerRelativ(pfad); }
 
 void TFormSimHauptfenster::FahrplanFreigebenGlobal() {
   if (StwFahrplan == Sitzung.Fahrplan.get()) StwFahrplan = nullptr;
@@ -67,7 +60,10 @@ void TFormSimHauptfenster::ZugbaeumeFuellen() {
   const QSignalBlocker sperre(TreeViewZugauswahl);
   TFahrplanBaumAnsicht baum(*TreeViewZugauswahl);
   Sitzung.Fahrplan->ZugbaumFuellen(0, baum);
-  // The train-selection dialog's tree comes with that dialog.
+  if (Zugauswahl) {
+    TFahrplanBaumAnsicht dialogBaum(*Zugauswahl->TreeViewZugauswahl);
+    Sitzung.Fahrplan->ZugbaumFuellen(1, dialogBaum);
+  }
 }
 
 void TFormSimHauptfenster::ZugbaumGewaehlt() {

@@ -59,6 +59,7 @@ bool TDateiDialogVk::Execute(QWidget* eltern) {
     const QString ziel = LinkZiel(gewaehlt);
     if (ziel.isEmpty()) {
       FileName = gewaehlt;
+      Files = dialog.selectedFiles();
       FilterIndex = static_cast<int>(filterListe.indexOf(dialog.selectedNameFilter())) + 1;
       return true;
     }
@@ -71,7 +72,7 @@ bool TDateiDialogVk::Execute(QWidget* eltern) {
 
 void TOpenDialogVk::Einrichten(QFileDialog& dialog) const {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setFileMode(Mehrfachauswahl ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
 }
 
 void TSaveDialogVk::Einrichten(QFileDialog& dialog) const {

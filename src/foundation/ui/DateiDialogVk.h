@@ -5,6 +5,7 @@
 // the folder that the link's first line names below the data folder. The
 // save dialog asks before overwriting.
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,10 @@ class TDateiDialogVk {
   QString Titel;
   QString InitialDir;
   QString FileName;  // the chosen file with its folder after Execute
+  // An open dialog that lets several files be chosen; all of them in Files
+  // (FileName holds the first).
+  bool Mehrfachauswahl = false;
+  QStringList Files;
   int FilterIndex = 1;
   // How the dialog is shown (tests answer it themselves); true = accepted.
   std::function<bool(QFileDialog&)> Zeigen;

@@ -1,7 +1,5 @@
 #include "input_sound/sound/RovuSoundVerwaltung.h"
 
-#include <algorithm>
-
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -43,10 +41,14 @@ int32_t TSoundVerwaltung::SoundErzeugen(TSounddaten daten) {
   if (daten.dreiD) daten.PufferFlags |= DSBCAPS_MUTE3DATMAXDISTANCE;
   std::unique_ptr<TRovuSound2D> sound = daten.dreiD ? std::make_unique<TRovuSound3D>(daten, FGeraet.get())
                                                     : std::make_unique<TRovuSound2D>(daten, FGeraet.get());
-  sound->FreigabeRueckruf = [this](TRovuSound2D* s) { SoundEntfernen(s); };
   const auto index = static_cast<int32_t>(FSounds.size());
-  FSounds.push_back(std::move(sound));
-  TRovuSound2D& s = *FSounds.back();
+  // A free-after-stop sound empties its own slot.
+  sound->FreigabeRueckruf = [this, index](TRovuSound2D* s) {
+    if (SoundHolen(index) == s) SoundFreigeben(index);
+  };
+  TRovuSound2D& s = *sound;
+  FSounds.push_back({std::move(sound), FLebend.size()});
+  FLebend.push_back(index);
   s.LadenFallsNoetig();
   if (FPausiert) s.Pausieren();
   return index;
@@ -54,27 +56,28 @@ int32_t TSoundVerwaltung::SoundErzeugen(TSounddaten daten) {
 
 TRovuSound2D* TSoundVerwaltung::SoundHolen(int32_t index) const {
   if (index < 0 || index >= Anzahl()) return nullptr;
-  return FSounds[static_cast<size_t>(index)].get();
+  return FSounds[static_cast<size_t>(index)].Sound.get();
 }
 
 void TSoundVerwaltung::SoundFreigeben(int32_t index) {
   if (!SoundHolen(index)) return;
+  TPlatz& platz = FSounds[static_cast<size_t>(index)];
+  // The last living sound takes the freed one's place.
+  const int32_t letzter = FLebend.back();
+  FLebend[platz.Stelle] = letzter;
+  FSounds[static_cast<size_t>(letzter)].Stelle = platz.Stelle;
+  FLebend.pop_back();
   // Taken out of its slot first: freeing stops it, and a stop must not find it again.
-  std::unique_ptr<TRovuSound2D> sound = std::move(FSounds[static_cast<size_t>(index)]);
+  std::unique_ptr<TRovuSound2D> sound = std::move(platz.Sound);
   sound.reset();
 }
 
 void TSoundVerwaltung::AlleSoundsFreigeben() {
+  FLebend.clear();
   while (!FSounds.empty()) {
-    std::unique_ptr<TRovuSound2D> sound = std::move(FSounds.back());
+    std::unique_ptr<TRovuSound2D> sound = std::move(FSounds.back().Sound);
     FSounds.pop_back();
   }
-}
-
-void TSoundVerwaltung::SoundEntfernen(TRovuSound2D* sound) {
-  auto it = std::find_if(FSounds.begin(), FSounds.end(), [sound](const auto& s) { return s.get() == sound; });
-  if (it == FSounds.end()) return;
-  SoundFreigeben(static_cast<int32_t>(it - FSounds.begin()));
 }
 
 bool TSoundVerwaltung::Abspielen(int32_t index) {
@@ -138,25 +141,21 @@ bool TSoundVerwaltung::GeschwindigkeitSetzen(int32_t index, const platform::gfx:
 void TSoundVerwaltung::AllePausieren() {
   if (FPausiert) return;
   FPausiert = true;
-  for (const auto& s : FSounds)
-    if (s) s->Pausieren();
+  FuerAlle([&](TRovuSound2D& s) { s.Pausieren(); });
 }
 
 void TSoundVerwaltung::AlleFortsetzen() {
   if (!FPausiert) return;
   FPausiert = false;
-  for (const auto& s : FSounds)
-    if (s) s->Fortsetzen();
+  FuerAlle([&](TRovuSound2D& s) { s.Fortsetzen(); });
 }
 
 void TSoundVerwaltung::GesamtlautstaerkeSetzen(float faktor) {
-  for (const auto& s : FSounds)
-    if (s) s->GesamtlautstaerkeSetzen(faktor);
+  FuerAlle([&](TRovuSound2D& s) { s.GesamtlautstaerkeSetzen(faktor); });
 }
 
 void TSoundVerwaltung::AlleZuruecksetzen() {
-  for (const auto& s : FSounds)
-    if (s) s->Zuruecksetzen();
+  FuerAlle([&](TRovuSound2D& s) { s.Zuruecksetzen(); });
 }
 
 void TSoundVerwaltung::ListenerSetzen(const TRovu3DKamera& kamera) {
@@ -179,7 +178,7 @@ void TSoundVerwaltung::ListenerSetzen(const TRovu3DKamera& kamera) {
 
 void TSoundVerwaltung::SoundListe(std::vector<std::string>& liste) const {
   liste.clear();
-  for (const auto& s : FSounds) liste.push_back(s ? s->StatusText() : "-");
+  for (const TPlatz& p : FSounds) liste.push_back(p.Sound ? p.Sound->StatusText() : "-");
 }
 
 bool TSprachausgabe::Sprechen(int32_t index, uint8_t) { return FVerwaltung->Abspielen(index); }

@@ -2,8 +2,11 @@
 // The program's one sound device and the register of every sound. Clients
 // hand it sound data and receive an index; every later operation goes through
 // the manager with that index. A sound's index is its place in the list: new
-// sounds are appended, a freed sound leaves its slot empty, and only freeing
-// all sounds at once starts the count from 0 again. The manager also moves
+// sounds are appended, a freed sound leaves its slot empty (its index stays
+// dead, so a client still holding it reaches nothing), and only freeing all
+// sounds at once starts the count from 0 again. What walks every sound walks
+// only the living ones, so a long run's freed slots cost nothing per frame.
+// The manager also moves
 // the 3D listener with the camera once per frame and pauses and resumes all
 // sounds together.
 //
@@ -40,8 +43,6 @@ class TSoundVerwaltung : public TSoundVerwaltungBasis, public TSoundVerwaltungDi
   void SoundFreigeben(int32_t index) override;
   // Frees every sound; the next one gets index 0. The device stays open.
   void AlleSoundsFreigeben();
-  // The callback of free-after-stop sounds: frees the sound and empties its slot.
-  void SoundEntfernen(TRovuSound2D* sound);
 
   // Each false when no sound has the index. A sound started while output is
   // paused is paused at once and starts with the others on resume.
@@ -67,10 +68,24 @@ class TSoundVerwaltung : public TSoundVerwaltungBasis, public TSoundVerwaltungDi
   bool Verfuegbar() const { return FVerfuegbar; }
   bool Pausiert() const { return FPausiert; }
   platform::sound::Device* Geraet() const { return FGeraet.get(); }
+  // Slots, living or freed; and the living sounds alone.
   int32_t Anzahl() const { return static_cast<int32_t>(FSounds.size()); }
+  int32_t AnzahlLebend() const { return static_cast<int32_t>(FLebend.size()); }
 
  private:
-  std::vector<std::unique_ptr<TRovuSound2D>> FSounds;
+  struct TPlatz {
+    std::unique_ptr<TRovuSound2D> Sound;
+    size_t Stelle = 0;  // its place in FLebend while it lives
+  };
+  std::vector<TPlatz> FSounds;
+  // The indices of the living sounds in no particular order: a freed one's
+  // place is taken by the last.
+  std::vector<int32_t> FLebend;
+  // Calls `f` on every living sound.
+  template <class F>
+  void FuerAlle(F f) const {
+    for (int32_t i : FLebend) f(*FSounds[static_cast<size_t>(i)].Sound);
+  }
   std::unique_ptr<platform::sound::Device> FGeraet;
   bool FVerfuegbar = false;
   bool FPausiert = false;

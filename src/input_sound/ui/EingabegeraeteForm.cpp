@@ -11,10 +11,20 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/SteuerelementeVk.h"
+#include "input_sound/DB_LZBPZB_Fahrpult.h"
+#include "input_sound/PIRailDriver.h"
+#include "input_sound/RovuFahrpultDll.h"
+#include "input_sound/ui/AutozuordnungForm.h"
+#include "input_sound/ui/FrameDBFahrpult.h"
+#include "input_sound/ui/FrameFahrpultDll.h"
 #include "input_sound/ui/FrameJoystick.h"
+#include "input_sound/ui/FramePIRaildriver.h"
+#include "input_sound/ui/SchnellzuordnungForm.h"
 #include "foundation/ui/Drucken.h"
 #include "input_sound/ui/TastaturDrucken.h"
 #include "input_sound/ui/TastaturEingabe.h"
@@ -113,6 +123,8 @@ TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern) : QDialog(eltern) {
     frame->Binden(j);
     JoystickFrames.push_back(frame);
   };
+  Verwaltung.FahrpultEinrichten = [this](TFahrpult& p) { FahrpultSeiteAnlegen(p); };
+  Verwaltung.FahrpultFertig = [this](TFahrpult& p, bool behalten) { FahrpultSeiteFertig(p, behalten); };
   for (TTastenLabel* t : Tastenlabels(Tastenfeld))
     t->Geklickt = [this](uint32_t farbe) {
       if (Verwaltung.Tastatur) Verwaltung.Tastatur->GruppeAnzeigen(farbe);
@@ -155,11 +167,60 @@ void TFormEingabegeraete::Freigeben() {
   // The pages first: each unbinds its grid from its device.
   JoystickFrames.clear();
   while (JoystickSeiten->count() > 0) delete JoystickSeiten->widget(0);
-  FahrpultSeiten->clear();
+  FahrpultFrames.clear();
+  while (FahrpultSeiten->count() > 0) delete FahrpultSeiten->widget(0);
+  naechsteDllNummer_ = 0;
   Verwaltung.GeraeteFreigeben();
 }
 
 void TFormEingabegeraete::Einrichten() { Verwaltung.GeraeteEinrichten(); }
+
+void TFormEingabegeraete::FahrpultSeiteAnlegen(TFahrpult& p) {
+  auto* tab = new QWidget;
+  auto* l = new QVBoxLayout(tab);
+  QWidget* frame = nullptr;
+  if (auto* rd = dynamic_cast<TPIRailDriver*>(&p)) {
+    tab->setObjectName("TabPIRaildriver");
+    auto* f = new TFramePIRaildriver(tab);
+    f->Binden(*rd);
+    frame = f;
+  } else if (auto* db = dynamic_cast<TDB_LZBPZB_Fahrpult*>(&p)) {
+    tab->setObjectName("TabDBPult");
+    auto* f = new TFrameDB_LZBPZB_Fahrpult(tab);
+    f->Binden(*db);
+    frame = f;
+  } else if (auto* dll = dynamic_cast<TFahrpultDll*>(&p)) {
+    tab->setObjectName(QStringLiteral("TabFahrpult%1").arg(naechsteDllNummer_));
+    auto* f = new TFrameFahrpultDll(tab, naechsteDllNummer_++);
+    f->Binden(*dll);
+    frame = f;
+  }
+  if (frame) l->addWidget(frame);
+  neueFahrpultSeite_ = tab;
+}
+
+void TFormEingabegeraete::FahrpultSeiteFertig(TFahrpult& p, bool behalten) {
+  QWidget* tab = std::exchange(neueFahrpultSeite_, nullptr);
+  if (!tab) return;
+  if (!behalten) {
+    delete tab;  // its frame lets go of the desk's grid
+    return;
+  }
+  FahrpultSeiten->addTab(tab, QString::fromStdString(p.Bezeichnung()));
+  FahrpultFrames.push_back(tab);
+}
+
+void TFormEingabegeraete::Autozuordnung() {
+  TFormAutozuordnung fenster(parentWidget());
+  fenster.Wartefaktor = ZuordnungWartefaktor;
+  Verwaltung.Autozuordnung(fenster);
+}
+
+void TFormEingabegeraete::Schnellzuordnung() {
+  TFormSchnellzuordnung fenster(parentWidget());
+  fenster.Wartefaktor = ZuordnungWartefaktor;
+  Verwaltung.Schnellzuordnung(fenster);
+}
 
 void TFormEingabegeraete::GeraeteNeuVerbinden() {
   Freigeben();

@@ -37,6 +37,12 @@ class TFormEingabegeraete : public QDialog {
   void Drucken();
   // The key label of a scan code, or nullptr.
   TTastenSteuerelement* TastenSteuerelementSuchen(int32_t scancode);
+  // The automatic and the quick assignment of the game controllers'
+  // layouts, each in its window over this one's parent.
+  void Autozuordnung();
+  void Schnellzuordnung();
+  // Scales the pauses of the two assignments (tests shorten them).
+  double ZuordnungWartefaktor = 1.0;
 
   TEingabegeraeteVerwaltung Verwaltung;
   QTabWidget *PageControl, *JoystickSeiten, *FahrpultSeiten;
@@ -48,6 +54,8 @@ class TFormEingabegeraete : public QDialog {
   QCheckBox *CheckJoysticks, *CheckFahrpulte, *CheckJoystickErfassen, *CheckFahrpultErfassen;
   QTimer* Timer;
   std::vector<TFrameJoystick*> JoystickFrames;
+  // One page per desk, in the order of the manager's desks.
+  std::vector<QWidget*> FahrpultFrames;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -58,6 +66,12 @@ class TFormEingabegeraete : public QDialog {
   void Einrichten();
   void Freigeben();
 
+  // Called for a desk before it is opened and after.
+  void FahrpultSeiteAnlegen(TFahrpult& pult);
+  void FahrpultSeiteFertig(TFahrpult& pult, bool behalten);
+
   std::unique_ptr<TGitterTabelle> tastaturTabelle_;
+  QWidget* neueFahrpultSeite_ = nullptr;
+  int naechsteDllNummer_ = 0;
   bool gezeigt_ = false;
 };

@@ -14,6 +14,7 @@
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/Kennfeld2DFrame.h"
 #include "foundation/ui/LabeledEditVk.h"
+#include "input_sound/FahrpultTypen.h"
 #include "input_sound/RovuJoystick.h"
 
 TFrameKalibrierung::TFrameKalibrierung(QWidget* eltern, int nummer, const QString& achsname,
@@ -178,6 +179,12 @@ bool StufenAbfragen(TKalibrierung& k, QWidget* eltern) {
 }
 
 void GeraetKalibrieren(TEingabegeraet& geraet, QWidget* eltern) {
+  // A desk's levers, named after their inputs.
+  if (auto* pult = dynamic_cast<TFahrpult*>(&geraet); pult && !pult->Achsen.empty()) {
+    TFormKalibrierung form(*pult, pult->AchsNamen(), {}, eltern);
+    form.exec();
+    return;
+  }
   auto* joystick = dynamic_cast<TJoystick*>(&geraet);
   if (!joystick) {
     QMessageBox::information(eltern, "Rovu", "Dieses Gerät braucht nicht kalibriert zu werden.");

@@ -12,10 +12,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "foundation/RovuParsen.h"
 #include "foundation/ui/Formular.h"
+#include "models/ui/ImageDirectX.h"
 
 namespace {
 
@@ -186,4 +188,14 @@ void TXImportOberflaeche::InfoBox(const std::string& text) {
   QMessageBox::information(eltern_, "Information", QString::fromStdString(text), QMessageBox::Ok);
 }
 
-std::string TXImportOberflaeche::TexturLaden(const std::string&, const std::string& name) { return name; }
+std::string TXImportOberflaeche::TexturLaden(const std::string& pfad, const std::string& name) {
+  // The preview offers the conversion of a picture into a ".dds" texture
+  // beside it; the name keeps the folder part the file gave.
+  TImageDirectX vorschau(eltern_);
+  std::string groesse, ergebnis;
+  const std::filesystem::path p(pfad);
+  vorschau.TexturLaden(p.parent_path().string(), p.filename().string(), groesse, ergebnis, true);
+  if (ergebnis == p.filename().string()) return name;
+  const size_t ordner = name.find_last_of("\\/");
+  return (ordner == std::string::npos ? std::string() : name.substr(0, ordner + 1)) + ergebnis;
+}

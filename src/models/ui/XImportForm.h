@@ -64,7 +64,7 @@ class TXImportOberflaeche : public TXImportHost {
   bool DialogBestaetigen(bool zeigen, TXImportEinstellungen& einstellungen) override;
   void FehlerBox(const std::string& text) override;
   void InfoBox(const std::string& text) override;
-  // Texture names are used as the file gives them.
+  // Shows the texture and offers its conversion into a ".dds" texture.
   std::string TexturLaden(const std::string& pfad, const std::string& name) override;
 
  private:

@@ -70,10 +70,32 @@ std::unique_ptr<TcpStream> TcpStream::connect(const std::string& address, uint16
   return std::make_unique<TcpStream>(fd);
 }
 
+void TcpStream::setReadDeadline(std::chrono::milliseconds fromNow) {
+  deadline_ = fromNow.count() == 0
+                  ? 0
+                  : (std::chrono::steady_clock::now() + fromNow).time_since_epoch().count();
+}
+
+bool TcpStream::waitReadable() {
+  const int64_t deadline = deadline_;
+  if (deadline == 0) return true;
+  for (;;) {
+    const auto left = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(deadline)) -
+                      std::chrono::steady_clock::now();
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    if (ms <= 0) return false;
+    pollfd p{fd_, POLLIN, 0};
+    const int r = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(ms, 1000)));
+    if (r > 0) return true;
+    if (r < 0 && errno != EINTR) return false;
+    if (shut_) return false;
+  }
+}
+
 bool TcpStream::readExact(void* data, size_t n) {
   auto* p = static_cast<uint8_t*>(data);
   while (n > 0) {
-    if (shut_) return false;
+    if (shut_ || !waitReadable()) return false;
     const ssize_t r = ::recv(fd_, p, n, 0);
     if (r > 0) {
       p += r;
@@ -87,7 +109,7 @@ bool TcpStream::readExact(void* data, size_t n) {
 
 size_t TcpStream::readSome(void* data, size_t n) {
   for (;;) {
-    if (shut_) return 0;
+    if (shut_ || !waitReadable()) return 0;
     const ssize_t r = ::recv(fd_, data, n, 0);
     if (r >= 0) return static_cast<size_t>(r);
     if (errno != EINTR) return 0;

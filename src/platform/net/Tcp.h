@@ -39,13 +39,19 @@ class TcpStream : public Stream {
   bool isOpen() const override { return !shut_; }
   // A read that waits longer fails (0: no limit).
   void setReceiveTimeout(std::chrono::milliseconds t);
+  // Every read fails once this much time from now has passed, however the
+  // bytes trickle in (0: no deadline).
+  void setReadDeadline(std::chrono::milliseconds fromNow);
   // The peer's address and port as text.
   std::string peer() const;
   int fd() const { return fd_; }
 
  private:
+  bool waitReadable();
   int fd_;
   std::atomic<bool> shut_{false};
+  // steady_clock ticks; 0: none.
+  std::atomic<int64_t> deadline_{0};
 };
 
 // The thread's name for debuggers (at most 15 characters are kept).

@@ -17,6 +17,10 @@
 #include <QScreen>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -24,10 +28,17 @@
 #include "Artefakt.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
+#include "app/ui/BlickpunktAuswahlForm.h"
+#include "app/ui/FehlersucheForm.h"
 #include "app/ui/SimHauptfensterForm.h"
+#include "app/ui/StelltischForm.h"
+#include "app/ui/Streckenplan2DForm.h"
+#include "app/ui/StreckenplanZeichnen.h"
+#include "app/ui/ZugauswahlForm.h"
 #include "cab/RovuFuehrerstand.h"
 #include "cab/RovuFuehrerstandsgrafik.h"
 #include "cab/RovuPZB_IndusiI54.h"
+#include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
@@ -41,6 +52,8 @@
 #include "run/ui/BefehlForm.h"
 #include "run/ui/Rovu3DFenster.h"
 #include "run/ui/ZugdatenForm.h"
+#include "track/Rovu3GleisPosition.h"
+#include "track/Rovu3Strecke.h"
 #include "track/Streckenvorschau.h"
 #include "vehicle/RovuFahrzeug.h"
 
@@ -101,6 +114,10 @@ class Fahrt : public ::testing::Test {
     eingabe = std::make_unique<TFormEingabegeraete>(fenster.get());
     befehl = std::make_unique<TFormBefehl>();
     fenster->FensterSetzen(eingabe.get(), befehl.get());
+    blickpunkte = std::make_unique<TFormBlickpunktAuswahl>(fenster.get());
+    zugauswahl = std::make_unique<TFormZugauswahl>(fenster.get());
+    stelltisch = std::make_unique<TFormStelltisch>(fenster.get());
+    fenster->KleineFensterSetzen(blickpunkte.get(), zugauswahl.get(), stelltisch.get());
     zugdaten = std::make_unique<TFormZugdaten>();
     fenster->ZugdatenfensterSetzen(zugdaten.get());
     // The built program's folder: its overlay pictures and booklet library.
@@ -124,6 +141,10 @@ class Fahrt : public ::testing::Test {
     zugdaten.reset();
     befehl.reset();
     eingabe.reset();
+    fenster->KleineFensterSetzen(nullptr, nullptr, nullptr);
+    stelltisch.reset();
+    zugauswahl.reset();
+    blickpunkte.reset();
     fenster.reset();
     delete SimEinstellungen;
     SimEinstellungen = nullptr;
@@ -174,6 +195,9 @@ class Fahrt : public ::testing::Test {
   std::unique_ptr<TFormEingabegeraete> eingabe;
   std::unique_ptr<TFormBefehl> befehl;
   std::unique_ptr<TFormZugdaten> zugdaten;
+  std::unique_ptr<TFormBlickpunktAuswahl> blickpunkte;
+  std::unique_ptr<TFormZugauswahl> zugauswahl;
+  std::unique_ptr<TFormStelltisch> stelltisch;
   std::string altesProgrammverzeichnis;
 };
 
@@ -719,6 +743,160 @@ TEST_F(Fahrt, TheIndusiLampLightsOnTheDeskAndWachsamKeepsTheTrainFree) {
   const QRect mitte(lampe.center() - QPoint(lampe.width() / 4, lampe.height() / 4), lampe.size() / 2);
   EXPECT_LT(Anteil(vorher, mitte, IstGelbeLampe), 0.2) << "lamp lit before the magnet";
   EXPECT_GT(Anteil(nachher, mitte, IstGelbeLampe), 0.5) << "1000 Hz lamp not lit";
+}
+
+// The small windows during a run: a viewpoint chosen in the viewpoint
+// selection moves the camera there (the player leaves the train), the train
+// selection takes over another train (a group node then changes nothing), the diagnostics show the player's
+// train and the signal-box window lists the running route's boxes.
+TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  TZug* rb = fenster->Sitzung.GewaehlterZug;
+  ASSERT_NE(rb, nullptr);
+  // Modal dialogs are answered 50 ms after they open; the next step waits longer.
+  const auto okKlicken = [](QDialog* dialog) {
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->text() == QLatin1String("OK")) QTest::mouseClick(b, Qt::LeftButton);
+  };
+  const auto standort = [this](int modul, int nr) { return blickpunkte->TreeViewBlickpunkte->topLevelItem(modul)->child(nr); };
+  const auto blickpunktWaehlen = [=, this](int modul, int nr) {
+    QTimer::singleShot(50, [=, this] {
+      blickpunkte->TreeViewBlickpunkte->setCurrentItem(standort(modul, nr));
+      okKlicken(blickpunkte.get());
+    });
+    fenster->Aktion("Action_Navigation_Streckenpunkt")->trigger();
+  };
+  const auto nahBei = [this](const platform::gfx::Vector3& p) {
+    const TRovu3DKamera* k = fenster->Grafik()->Zentrale->Kamera;
+    if (!k) return false;
+    const platform::gfx::Vector3 q = k->Position();
+    return std::abs(q.x - p.x) < 0.5f && std::abs(q.y - p.y) < 0.5f && std::abs(q.z - p.z) < 0.5f;
+  };
+  // The share of sampled pixels that differ clearly between two pictures.
+  const auto unterschied = [](const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) return 0.0;
+    int anders = 0, alle = 0;
+    for (int y = 0; y < a.height(); y += 4) {
+      for (int x = 0; x < a.width(); x += 4, ++alle) {
+        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+        anders += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 60;
+      }
+    }
+    return static_cast<double>(anders) / alle;
+  };
+  QImage fuehrerstand, bahnhof, strecke;
+  TZug* vt = nullptr;
+  TZug* spaeter = nullptr;
+  bool gruppeOhneWirkung = false, diagnoseGefuellt = false, planZeigtZug = false;
+  int stellwerke = 0;
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  BisImFuehrerstand(ablauf, *rb)
+      .Nach("Führerstand", 0.5, [&] { fuehrerstand = Aufnahme(*fenster, "kleine_fenster_fuehrerstand.png"); })
+      // The viewpoints of both modules are in the selection.
+      .Nach("Bahnhof", 0.1, [&] {
+        ASSERT_EQ(blickpunkte->TreeViewBlickpunkte->topLevelItemCount(), 2);
+        blickpunktWaehlen(0, 0);
+      })
+      .Wenn("Bahnhof gewählt",
+            [&] {
+              return Steuerung().Ansichtsart() == AnsichtStandort &&
+                     nahBei(fenster->Sitzung.Strecke->Standorte[0]->p);
+            },
+            [] {}, 20)
+      .Nach("Bahnhof Bild", 0.5, [&] { bahnhof = Aufnahme(*fenster, "kleine_fenster_blickpunkt_bahnhof.png"); })
+      .Nach("Strecke", 0.5, [&] { blickpunktWaehlen(0, 1); })
+      .Wenn("Strecke gewählt", [&] { return nahBei(fenster->Sitzung.Strecke->Standorte[1]->p); }, [] {}, 20)
+      .Nach("Strecke Bild", 0.5, [&] { strecke = Aufnahme(*fenster, "kleine_fenster_blickpunkt_strecke.png"); })
+      // Another train and OK: it becomes the player's.
+      .Nach("Übernehmen", 0.1, [&] {
+        vt = fenster->Sitzung.Fahrplan->ZugSuchenNachNummer("2803");
+        QTimer::singleShot(50, [&] {
+          const auto treffer = zugauswahl->TreeViewZugauswahl->findItems(QStringLiteral("VT 2803"),
+                                                                          Qt::MatchContains | Qt::MatchRecursive);
+          if (!treffer.isEmpty()) zugauswahl->TreeViewZugauswahl->setCurrentItem(treffer.front());
+          okKlicken(zugauswahl.get());
+        });
+        fenster->Aktion("Action_Navigation_ZugUebernehmen")->trigger();
+      })
+      .Wenn("VT gefahren", [&] { return vt && Steuerung().Spielerzug() == vt; }, [] {}, 20)
+      // A group node and OK: the player keeps the train.
+      .Nach("Gruppe", 0.5, [&] {
+        QTimer::singleShot(50, [&] {
+          zugauswahl->TreeViewZugauswahl->setCurrentItem(zugauswahl->TreeViewZugauswahl->topLevelItem(0));
+          okKlicken(zugauswahl.get());
+        });
+        fenster->Aktion("Action_Navigation_ZugUebernehmen")->trigger();
+        gruppeOhneWirkung = Steuerung().Spielerzug() == vt;
+      })
+      // "Zug löschen" ends the run of the selected train.
+      .Nach("Löschen", 0.5, [&] {
+        spaeter = fenster->Sitzung.Fahrplan->ZugSuchenNachNummer("2705");
+        QTimer::singleShot(50, [&] {
+          // A train not yet in the simulation shows its time to go before its name.
+          const auto treffer = zugauswahl->TreeViewZugauswahl->findItems(QStringLiteral("RB 2705"),
+                                                                          Qt::MatchContains | Qt::MatchRecursive);
+          if (treffer.isEmpty()) {
+            ADD_FAILURE() << "RB 2705 is not in the train selection";
+            zugauswahl->reject();
+            return;
+          }
+          zugauswahl->TreeViewZugauswahl->setCurrentItem(treffer.front());
+          QTest::mouseClick(zugauswahl->ButtonZugLoeschen, Qt::LeftButton);
+        });
+        fenster->Aktion("Action_Navigation_ZugUebernehmen")->trigger();
+      })
+      // The track plan shows the player's train where it is.
+      .Nach("Streckenplan", 0.5, [&] {
+        fenster->Aktion("Action_Navigation_Streckenplan")->trigger();
+        const TFormStreckenplan2D& plan = *fenster->Streckenplan;
+        const TStreckenplanAnsicht& a = plan.AnsichtKopie;
+        const platform::gfx::Vector3 kopf = vt->Spitze->Punkt;
+        const double w = plan.Bild.width(), h = plan.Bild.height();
+        const QPoint p(static_cast<int>((kopf.x - a.xMin) / (a.xMax - a.xMin) * w),
+                       static_cast<int>(h - (kopf.y - a.yMin) / (a.yMax - a.yMin) * h));
+        planZeigtZug = plan.isVisible() && plan.Bild.rect().contains(p) && plan.Bild.pixel(p) == PlanFarbeSpieler;
+        plan.Bild.save(QString::fromStdString(testsupport::Artefakt("kleine_fenster_streckenplan.png").string()));
+        fenster->Streckenplan->hide();
+      })
+      .Nach("Diagnose", 0.5, [&] {
+        QTimer::singleShot(50, [&] {
+          for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = dynamic_cast<TFormFehlersuche*>(w);
+            if (!d || !d->isVisible()) continue;
+            diagnoseGefuellt = !d->LabelZugdaten->text().isEmpty() && d->MemoZuguebersicht->blockCount() == 6;
+            d->accept();
+          }
+        });
+        fenster->Aktion("Action_Hilfe_Fehlersuche")->trigger();
+      })
+      .Nach("Stellwerk", 0.5, [&] {
+        fenster->Aktion("Action_Hilfe_Stellwerk")->trigger();
+        stellwerke = stelltisch->isVisible() ? stelltisch->ComboBox1->count() : -1;
+        stelltisch->hide();
+      })
+      // The window that had the keyboard is gone: the run ends from the menu.
+      .Nach("Ende", 0.5, [&] { fenster->Aktion("Action_Simulation_Ende")->trigger(); });
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+
+  EXPECT_TRUE(ablauf.Fertig());
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
+  // Each viewpoint shows another picture than the cab and than the other viewpoint.
+  EXPECT_GT(unterschied(fuehrerstand, bahnhof), 0.3);
+  EXPECT_GT(unterschied(bahnhof, strecke), 0.3);
+  EXPECT_TRUE(gruppeOhneWirkung);
+  ASSERT_NE(spaeter, nullptr);
+  EXPECT_TRUE(spaeter->Beendet);
+  EXPECT_EQ(Steuerung().Spielerzug(), vt);
+  EXPECT_TRUE(diagnoseGefuellt);
+  EXPECT_TRUE(planZeigtZug);
+  EXPECT_GT(stellwerke, 0);
+  // The route is freed with the next timetable: the viewpoints go with it.
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  EXPECT_EQ(blickpunkte->TreeViewBlickpunkte->topLevelItemCount(), 0);
+  EXPECT_EQ(stelltisch->Stellwerk(), nullptr);
 }
 
 }  // namespace

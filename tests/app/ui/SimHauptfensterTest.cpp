@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <string>
@@ -19,7 +20,14 @@
 #include "TempDir.h"
 #include "app/StartProtokoll.h"
 #include "app/ui/Programm.h"
+#include "app/ui/BlickpunktAuswahlForm.h"
+#include "app/ui/FehlersucheForm.h"
+#include "app/ui/HilfeForm.h"
+#include "app/ui/InfoForm.h"
+#include "app/ui/ObjektBaumForm.h"
 #include "app/ui/SimHauptfensterForm.h"
+#include "app/ui/StelltischForm.h"
+#include "app/ui/ZugauswahlForm.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuMeldungsliste.h"
@@ -85,6 +93,10 @@ TEST(SimHauptfenster, ProgramStartsInOrderAndStopsWhenTheMainWindowCloses) {
       "TSimEinstellungen.Create",
       "Anwendung",
       "TFormSimHauptfenster.FormCreate",
+      "TFormBlickpunktAuswahl.Create",
+      "TFormZugauswahl.Create",
+      "TFormStelltisch.Create",
+      "TFormRovuNetzwerk.Create",
       "TFormEingabegeraete.Create",
       "TFormBefehl.Create",
       "TFormBefehl.Hauptfenster",
@@ -92,6 +104,7 @@ TEST(SimHauptfenster, ProgramStartsInOrderAndStopsWhenTheMainWindowCloses) {
       "TFormSimHauptfenster.FormShow",
       "Meldungsliste",
       "TSimEinstellungen.Initialisieren",
+      "TFormRovuNetzwerk.FifoErzeugen",
       "TRovu3Grafik.Create",
       "TRovu3Grafik.Direct3DErzeugen",
       "FensterlayoutLaden",
@@ -196,6 +209,92 @@ TEST(SimHauptfenster, CommandsFollowTheRunStateAndDeveloperCommandsAreHidden) {
   if (frei.width() >= 1100 && frei.height() >= 900) {
     EXPECT_EQ(fenster.centralWidget()->size(), QSize(1024, 768));
   }
+}
+
+// Outside a run every window of the help menu opens from its command in each
+// state, and the commands of a running simulation stay disabled.
+TEST(SimHauptfenster, TheSmallWindowsOpenFromTheirCommandsInEveryStateOutsideARun) {
+  QtAnwendung();
+  testsupport::ScopedRegistryFolder registry;
+  Einstellungen e;
+  const std::string alterOrdner = Datenverzeichnis, altesProgramm = Programmverzeichnis;
+  TFormSimHauptfenster fenster;
+  TFormBlickpunktAuswahl blickpunkte(&fenster);
+  TFormZugauswahl zugauswahl(&fenster);
+  TFormStelltisch stelltisch(&fenster);
+  fenster.KleineFensterSetzen(&blickpunkte, &zugauswahl, &stelltisch);
+  fenster.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  Programmverzeichnis = ROVU_PROGRAMMORDNER;
+  SimEinstellungen->SystemTempBenutzen = true;
+  testsupport::TempDir temp;
+  SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";
+
+  // Runs the command and closes the modal window it opens; true when that window was of type T.
+  const auto oeffnet = [&fenster]<typename T>(const char* aktion, T*) {
+    bool gesehen = false;
+    QTimer warten;
+    QObject::connect(&warten, &QTimer::timeout, [&gesehen] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      gesehen = dynamic_cast<T*>(d) != nullptr;
+      d->reject();
+    });
+    warten.start(10);
+    fenster.AktionAusfuehren(aktion);
+    return gesehen;
+  };
+  const auto zustand = [&](uint8_t z) {
+    if (z == LaufzustandFahrplanGeladen) fenster.Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+    if (z == LaufzustandZugGewaehlt) fenster.Sitzung.ZugWaehlen(fenster.Sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  };
+  for (const uint8_t z : {LaufzustandInitial, LaufzustandFahrplanGeladen, LaufzustandZugGewaehlt}) {
+    SCOPED_TRACE(static_cast<int>(z));
+    zustand(z);
+    ASSERT_EQ(fenster.Sitzung.Laufzustand, z);
+    EXPECT_TRUE(oeffnet("Action_Hilfe_Info", static_cast<TFormInfo*>(nullptr)));
+    EXPECT_TRUE(oeffnet("Action_Hilfe_Fehlersuche", static_cast<TFormFehlersuche*>(nullptr)));
+    // The developer's object tree is hidden, and with it its command: it opens when called.
+    EXPECT_FALSE(fenster.Aktion("Action_Hilfe_ObjektBaum")->isEnabled());
+    bool baum = false;
+    QTimer::singleShot(0, [&baum] {
+      auto* d = dynamic_cast<TFormObjektBaum*>(QApplication::activeModalWidget());
+      baum = d != nullptr;
+      if (d) d->reject();
+    });
+    fenster.ObjektBaumZeigen();
+    EXPECT_TRUE(baum);
+    for (const char* imLauf : {"Action_Navigation_ZugUebernehmen", "Action_Navigation_Streckenpunkt",
+                               "Action_Navigation_Streckenplan", "Action_Hilfe_Stellwerk"})
+      EXPECT_FALSE(fenster.Aktion(imLauf)->isEnabled()) << imLauf;
+  }
+  // The train selection's tree follows the timetable.
+  EXPECT_EQ(zugauswahl.TreeViewZugauswahl->topLevelItemCount(), fenster.TreeViewZugauswahl->topLevelItemCount());
+
+  // The manual opens in the program's own help window, once made and then kept.
+  // (The window classes carry no meta-object of their own: found by their C++ type.)
+  const auto hilfefenster = [&fenster] {
+    std::vector<TFormHilfe*> liste;
+    for (QWidget* w : fenster.findChildren<QWidget*>())
+      if (auto* h = dynamic_cast<TFormHilfe*>(w)) liste.push_back(h);
+    return liste;
+  };
+  fenster.AktionAusfuehren("Action_Hilfe_Dokumentation");
+  ASSERT_EQ(hilfefenster().size(), 1u);
+  TFormHilfe* hilfe = hilfefenster().front();
+  ASSERT_NE(hilfe, nullptr);
+  EXPECT_TRUE(hilfe->isVisible());
+  EXPECT_TRUE(hilfe->Geladen());
+  hilfe->close();
+  fenster.AktionAusfuehren("Action_Hilfe_Dokumentation");
+  EXPECT_EQ(hilfefenster().size(), 1u);
+  EXPECT_TRUE(hilfe->isVisible());
+  hilfe->close();
+
+  fenster.KleineFensterSetzen(nullptr, nullptr, nullptr);
+  Datenverzeichnis = alterOrdner;
+  Programmverzeichnis = altesProgramm;
 }
 
 // The window fitted into a screen: cut to the screen, then moved onto it.

@@ -11,6 +11,7 @@
 
 #include "platform/net/Stream.h"
 #include "platform/net/Tcp.h"
+#include "Warten.h"
 
 namespace {
 
@@ -18,15 +19,7 @@ using namespace std::chrono_literals;
 using platform::net::TcpServer;
 using platform::net::TcpStream;
 
-template <class F>
-bool Warten(F bedingung, std::chrono::milliseconds grenze = 5000ms) {
-  const auto ende = std::chrono::steady_clock::now() + grenze;
-  while (!bedingung()) {
-    if (std::chrono::steady_clock::now() > ende) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
+using testsupport::Warten;
 
 TEST(Tcp, AConnectionEchoesInItsOwnThreadAndEndsWhenThePeerCloses) {
   TcpServer server;

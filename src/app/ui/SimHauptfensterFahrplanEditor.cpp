@@ -1,0 +1,47 @@
+// The main window's timetable commands: a new, empty timetable, and the
+// timetable editor on the loaded one with the route loaded for it.
+#include "app/ui/FahrplanEditorForm.h"
+#include "app/ui/SimHauptfensterForm.h"
+#include "foundation/RovuMeldungen.h"
+#include "run/StwFahrplan.h"
+
+void TFormSimHauptfenster::FahrplanNeu() {
+  Sitzung.Fahrplan->Leeren();
+  Sitzung.FahrplanLaden("");
+  // A new timetable has no file yet: saving asks for a name instead of
+  // overwriting the one loaded before.
+  Sitzung.Fahrplan->InfoSetzen(TInfo{});
+  AktionAusfuehren("Action_Fahrplan_Editor");
+}
+
+void TFormSimHauptfenster::FahrplanEditor() {
+  Sitzung.StreckeLaden(1);
+  TStwFahrplan::EditorFabrikSetzen([this](TStwFahrplan& f) -> std::unique_ptr<TFahrplanEditor> {
+    auto form = std::make_unique<TFormFahrplanEditor>(f, Sitzung.Strecke.get(), Sitzung.Stellwerke.get(), this);
+    if (FahrplanEditorZeigen) form->FormZeigen = FahrplanEditorZeigen;
+    return form;
+  });
+  const int32_t ergebnis = Sitzung.Fahrplan->Bearbeiten();
+  TStwFahrplan::EditorFabrikSetzen({});
+  if (ergebnis == 1) {
+    const std::string name = Sitzung.Fahrplan->Dateiname();
+    Sitzung.ZugFreigeben("");
+    Sitzung.SimulationBeenden(1);
+    if (name.empty()) {
+      // Never saved: nothing to load again.
+      Sitzung.FahrplanLaden("");
+      Sitzung.Fahrplan->InfoSetzen(TInfo{});
+      return;
+    }
+    Sitzung.Fahrplandatei = name;
+    FahrplanAnzeigen(name);
+    Sitzung.FahrplanNeuLaden();
+  } else if (ergebnis == 2) {
+    const std::string name = Sitzung.Fahrplandatei;
+    Sitzung.FahrplanLaden(name);
+    if (name.empty()) Sitzung.Fahrplan->InfoSetzen(TInfo{});
+    ModulbaumFuellen();
+  } else {
+    MeldungAusgeben("", "Unbekannte Rückgabe von: Fahrplan.Bearbeiten", 2);
+  }
+}

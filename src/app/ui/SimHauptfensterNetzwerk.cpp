@@ -1,0 +1,50 @@
+// The main window's side of the network: it hands the network window to the
+// session and the run, lets the clients' commands drive the session, creates
+// the receive queue (and starts the server when so set) at its first
+// showing, and executes received messages once a second outside a run.
+#include <QApplication>
+
+#include "app/StartProtokoll.h"
+#include "app/ui/SimHauptfensterForm.h"
+#include "foundation/SimEinstellungen.h"
+#include "input_sound/ui/EingabegeraeteForm.h"
+#include "network/ui/RovuNetzwerkForm.h"
+#include "run/Rovu3Grafik.h"
+
+TRovuNetzwerkBasis* TFormSimHauptfenster::NetzwerkDienst() const {
+  return Netzwerkfenster ? &Netzwerkfenster->Netzwerk : nullptr;
+}
+
+void TFormSimHauptfenster::NetzwerkfensterSetzen(TFormRovuNetzwerk* fenster) {
+  Netzwerkfenster = fenster;
+  Sitzung.Netzwerk = NetzwerkDienst();
+  if (Grafik()) Grafik()->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, NetzwerkDienst());
+  if (!fenster) return;
+  TRovuNetzwerk& netz = fenster->Netzwerk;
+  netz.Neustart = [this](const std::string& zugdatei) { Sitzung.ZugFreigeben(zugdatei); };
+  netz.SimEnde = [this](uint8_t abbrechen) { Sitzung.SimulationBeenden(abbrechen); };
+  netz.ZugStart = [this](const std::string& zugdatei) { Sitzung.ZugdateiStarten(zugdatei); };
+  netz.FahrplanNeustart = [this] { Sitzung.FahrplanNeustarten(); };
+  netz.ZugNeuStart = [this](const std::string& nummer) { Sitzung.ZugNachNummerStarten(nummer); };
+}
+
+void TFormSimHauptfenster::NetzwerkErzeugen() {
+  if (!Netzwerkfenster) return;
+  Netzwerkfenster->FifoErzeugen();
+  StartSchritt("TFormRovuNetzwerk.FifoErzeugen");
+  if (SimEinstellungen && SimEinstellungen->NetzwerkServerAutom) Netzwerkfenster->ServerStarten();
+}
+
+void TFormSimHauptfenster::NetzwerkZeigen() {
+  if (!Netzwerkfenster) return;
+  const bool pausiert = UhrPausieren();
+  Netzwerkfenster->exec();
+  UhrFortsetzen(pausiert);
+}
+
+void TFormSimHauptfenster::NetzwerkPaketeAusfuehren() {
+  // Never inside a modal dialog: a client's command could replace the
+  // timetable the dialog is showing or editing.
+  if (!Netzwerkfenster || QApplication::activeModalWidget()) return;
+  Netzwerkfenster->Netzwerk.PaketeAusfuehren();
+}

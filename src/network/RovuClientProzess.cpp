@@ -1,0 +1,106 @@
+#include "network/RovuClientProzess.h"
+
+#include "platform/net/Stream.h"
+#include "platform/net/Tcp.h"
+
+// ---- TSendeThread ----
+
+TSendeThread::TSendeThread(std::shared_ptr<platform::net::Stream> verbindung, int32_t kapazitaet, size_t bytes)
+    : Fifo(kapazitaet, bytes), Verbindung(std::move(verbindung)) {}
+
+TSendeThread::~TSendeThread() { Beenden(); }
+
+void TSendeThread::Starten() {
+  thread_ = std::thread([this] { Ausfuehren(); });
+}
+
+void TSendeThread::Beenden() {
+  beenden_ = true;
+  Fifo.Aufwecken();
+  if (thread_.joinable()) thread_.join();
+}
+
+void TSendeThread::Ausfuehren() {
+  platform::net::setThreadName("TCP/IP-Sende-Thread");
+  while (!beenden_) {
+    std::unique_ptr<TTCPPaketKnoten> wurzel = Fifo.EintragLesenBlockierend();
+    if (!wurzel) continue;
+    if (!wurzel->Senden(*Verbindung)) {
+      // The receive thread sees the end too and removes the client.
+      Verbindung->shutdown();
+      return;
+    }
+  }
+}
+
+// ---- TClientProzess ----
+
+TClientProzess::TClientProzess(uint8_t art, int32_t kapazitaet, size_t bytes)
+    : Art(art), kapazitaet_(kapazitaet), bytes_(bytes) {}
+
+TClientProzess::~TClientProzess() {
+  // The socket first: a send thread blocked on a peer that stopped reading
+  // returns only then.
+  if (Verbindung) Verbindung->shutdown();
+  if (Empfang) Empfang->Beenden = true;
+  std::lock_guard lock(Abschnitt);
+  if (Sender) Sender->Beenden();
+  Sender.reset();
+  Wartend.clear();
+}
+
+bool TClientProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
+  Empfang = &thread;
+  EmpfangsFifo = &fifo;
+  thread.Fifo = &fifo;
+  Verbindung = thread.Verbindung;
+  {
+    std::lock_guard lock(Abschnitt);
+    Sender = std::make_unique<TSendeThread>(Verbindung, kapazitaet_, bytes_);
+    Sender->Starten();
+  }
+  thread.ClientProzess = this;
+  AllesSenden();
+  return true;
+}
+
+std::string TClientProzess::Bezeichnung() const {
+  const std::string name = Empfang ? Empfang->ClientName : "?";
+  switch (Art) {
+    case ClientFahrpult: return "Fahrpult  " + name;
+    case ClientAusbilder: return "Ausbilderstation  " + name;
+    case ClientIFT: return "IFT  " + name;
+    default: return name;
+  }
+}
+
+std::string TClientProzess::AngeforderteDaten() const { return Art == ClientIFT ? "IFT" : ""; }
+
+void TClientProzess::Trennen() {
+  getrennt_ = true;
+  if (Verbindung) Verbindung->shutdown();
+}
+
+bool TClientProzess::Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel) {
+  std::lock_guard lock(Abschnitt);
+  if (getrennt_ || !Sender) return false;
+  if (wurzel) Wartend.push_back(std::move(wurzel));
+  size_t i = 0;
+  for (; i < Wartend.size(); ++i) {
+    const int ergebnis = Sender->Fifo.NeuerEintragNichtBlockierend(Wartend[i]);
+    if (ergebnis == TFifo::Belegt) break;
+    if (ergebnis == TFifo::Voll) {
+      Wartend.clear();
+      Trennen();
+      return false;
+    }
+  }
+  Wartend.erase(Wartend.begin(), Wartend.begin() + static_cast<std::ptrdiff_t>(i));
+  // A queue busy cycle after cycle must not let the refused roots pile up.
+  if (Wartend.size() > static_cast<size_t>(kapazitaet_)) {
+    Wartend.clear();
+    Trennen();
+    return false;
+  }
+  return true;
+}

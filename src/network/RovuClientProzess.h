@@ -1,0 +1,88 @@
+#pragma once
+// One connected client: its receive thread (the connection's own), a send
+// thread with its send queue, and the roots a busy send queue refused, which
+// the next cycle offers again. The client families derive from it and say
+// what they send.
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "network/RovuFifo.h"
+#include "network/RovuNetzwerkKontext.h"
+#include "network/RovuTCPVerbindung.h"
+
+namespace platform::net {
+class Stream;
+}
+
+// Writes the roots of its queue to the connection, oldest first.
+class TSendeThread {
+ public:
+  TSendeThread(std::shared_ptr<platform::net::Stream> verbindung, int32_t kapazitaet, size_t bytes);
+  ~TSendeThread();
+  TSendeThread(const TSendeThread&) = delete;
+  TSendeThread& operator=(const TSendeThread&) = delete;
+
+  void Starten();
+  // Ends the thread and waits for it; the connection must be shut down
+  // first when the peer may have stopped reading.
+  void Beenden();
+
+  TFifo Fifo;
+  std::shared_ptr<platform::net::Stream> Verbindung;
+
+ private:
+  void Ausfuehren();
+  std::atomic<bool> beenden_{false};
+  std::thread thread_;
+};
+
+class TClientProzess {
+ public:
+  // `kapazitaet` and `bytes` bound the send queue.
+  TClientProzess(uint8_t art, int32_t kapazitaet, size_t bytes);
+  virtual ~TClientProzess();
+  TClientProzess(const TClientProzess&) = delete;
+  TClientProzess& operator=(const TClientProzess&) = delete;
+
+  // Runs in the connection's thread: ties the process to its receive thread
+  // and the received-packet queue, starts the send thread and marks
+  // everything to be sent. Descendants call it first.
+  virtual bool Initialisieren(TEmpfangsThread& thread, TFifo& fifo);
+  virtual void Streckenwechsel() {}
+  // The caption in the client list.
+  virtual std::string Bezeichnung() const;
+  // What the client asked for, one line each.
+  virtual std::string AngeforderteDaten() const;
+  // One send cycle.
+  virtual void Senden(TNetzwerkKontext& /*kontext*/) {}
+  // The next cycle sends everything.
+  virtual void AllesSenden() {}
+
+  // Offers the refused roots again, then `wurzel`; a full send queue closes
+  // the connection (the receive thread then removes the client). False when
+  // the client is being dropped.
+  bool Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel);
+  // Shuts the connection down: reading and writing end at once.
+  void Trennen();
+
+  const uint8_t Art;
+  TEmpfangsThread* Empfang = nullptr;
+  TFifo* EmpfangsFifo = nullptr;
+  std::shared_ptr<platform::net::Stream> Verbindung;
+  // Roots the send queue refused while another thread held it.
+  std::vector<std::unique_ptr<TTCPPaketKnoten>> Wartend;
+
+ protected:
+  // Serialises a send cycle with the creation and end of the send thread.
+  std::mutex Abschnitt;
+  std::unique_ptr<TSendeThread> Sender;
+
+ private:
+  const int32_t kapazitaet_;
+  const size_t bytes_;
+  std::atomic<bool> getrennt_{false};
+};

@@ -1,0 +1,93 @@
+#include "network/RovuFifo.h"
+
+#include <algorithm>
+
+#include "foundation/RovuMeldungen.h"
+
+TFifo::TFifo(int32_t kapazitaet, size_t bytes) : kapazitaet_(std::max(kapazitaet, 1)), byteGrenze_(bytes) {}
+
+TFifo::~TFifo() = default;
+
+bool TFifo::Platz(size_t bytes) const {
+  if (eintraege_.empty()) return true;
+  return eintraege_.size() < static_cast<size_t>(kapazitaet_) && bytes <= byteGrenze_ - std::min(bytes_, byteGrenze_);
+}
+
+void TFifo::Einfuegen(std::unique_ptr<TTCPPaketKnoten> wurzel, size_t bytes) {
+  eintraege_.push_back({std::move(wurzel), bytes});
+  bytes_ += bytes;
+  besetzt_.notify_one();
+}
+
+std::unique_ptr<TTCPPaketKnoten> TFifo::Entnehmen() {
+  if (eintraege_.empty()) return nullptr;
+  TEintrag e = std::move(eintraege_.front());
+  eintraege_.pop_front();
+  bytes_ -= e.Bytes;
+  if (wartendeSchreiber_ > 0 && eintraege_.size() <= static_cast<size_t>(kapazitaet_) / 2 && bytes_ <= byteGrenze_ / 2)
+    frei_.notify_all();
+  return std::move(e.Wurzel);
+}
+
+bool TFifo::NeuerEintragBlockierend(std::unique_ptr<TTCPPaketKnoten> wurzel) {
+  if (!wurzel) return false;
+  const size_t bytes = wurzel->Umfang();
+  std::unique_lock lock(MutexDaten);
+  ++wartendeSchreiber_;
+  frei_.wait(lock, [&] { return geschlossen_ || Platz(bytes); });
+  --wartendeSchreiber_;
+  if (geschlossen_) return false;
+  Einfuegen(std::move(wurzel), bytes);
+  return true;
+}
+
+int TFifo::NeuerEintragNichtBlockierend(std::unique_ptr<TTCPPaketKnoten>& wurzel) {
+  if (!wurzel) return Voll;
+  const size_t bytes = wurzel->Umfang();
+  std::unique_lock lock(MutexDaten, std::try_to_lock);
+  if (!lock.owns_lock()) return Belegt;
+  if (geschlossen_) return Voll;
+  if (!Platz(bytes)) {
+    lock.unlock();
+    MeldungAusgeben("", "TCP-Client wegen Pufferüberlauf getrennt", 2);
+    return Voll;
+  }
+  Einfuegen(std::move(wurzel), bytes);
+  return Eingereiht;
+}
+
+std::unique_ptr<TTCPPaketKnoten> TFifo::EintragLesenBlockierend() {
+  std::unique_lock lock(MutexDaten);
+  besetzt_.wait(lock, [&] { return geschlossen_ || !eintraege_.empty(); });
+  return Entnehmen();
+}
+
+std::unique_ptr<TTCPPaketKnoten> TFifo::EintragLesenNichtBlockierend() {
+  std::unique_lock lock(MutexDaten, std::try_to_lock);
+  if (!lock.owns_lock()) return nullptr;
+  return Entnehmen();
+}
+
+void TFifo::Aufwecken() {
+  {
+    std::lock_guard lock(MutexDaten);
+    geschlossen_ = true;
+  }
+  frei_.notify_all();
+  besetzt_.notify_all();
+}
+
+void TFifo::Oeffnen() {
+  std::lock_guard lock(MutexDaten);
+  geschlossen_ = false;
+}
+
+size_t TFifo::Anzahl() const {
+  std::lock_guard lock(MutexDaten);
+  return eintraege_.size();
+}
+
+size_t TFifo::Bytes() const {
+  std::lock_guard lock(MutexDaten);
+  return bytes_;
+}

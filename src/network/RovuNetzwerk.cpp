@@ -1,0 +1,242 @@
+#include "network/RovuNetzwerk.h"
+
+#include <algorithm>
+
+#include "cab/RovuFuehrerstand.h"
+#include "foundation/RovuMeldungen.h"
+#include "input_sound/RovuEingabegeraete.h"
+#include "platform/net/Tcp.h"
+#include "run/RovuSpielSteuerung.h"
+
+namespace {
+
+// What connection threads hand over for the main thread waits here; a flood
+// beyond this is dropped rather than kept.
+constexpr size_t HoechstzahlUebergaben = 256;
+
+double SystemEchtzeit() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count() / 86400.0;
+}
+
+}  // namespace
+
+TRovuNetzwerk::TRovuNetzwerk() : server_(std::make_unique<platform::net::TcpServer>()) {
+  ProzessFabrik = [this](uint8_t art) { return std::make_unique<TClientProzess>(art, SendeKapazitaet, SendeBytes); };
+  Echtzeit = SystemEchtzeit;
+}
+
+TRovuNetzwerk::~TRovuNetzwerk() {
+  ListeGeaendert = nullptr;
+  ServerStoppen();
+}
+
+void TRovuNetzwerk::FifoErzeugen() {
+  Fifo = std::make_unique<TFifo>(FifoKapazitaet, FifoBytes);
+  ClientsVorhanden = false;
+}
+
+bool TRovuNetzwerk::ServerStarten(const std::vector<std::string>& adressen, uint16_t port) {
+  if (!Fifo) FifoErzeugen();
+  Fifo->Oeffnen();
+  server_->setMaxConnections(HoechstzahlVerbindungen);
+  std::string fehler;
+  const bool ok = server_->start(adressen, port, [this](const std::shared_ptr<platform::net::TcpStream>& s) {
+    Verbinden(s);
+  }, fehler);
+  if (!ok) MeldungAusgeben(fehler, "TCP-Server konnte nicht gestartet werden", 2);
+  return ok;
+}
+
+bool TRovuNetzwerk::ServerStoppen() {
+  // Receive threads waiting for room in the queue give up, every client's
+  // socket closes; then the connection threads end, each removing its client.
+  if (Fifo) Fifo->Aufwecken();
+  {
+    std::lock_guard lock(listeMutex_);
+    for (const auto& p : prozesse_) p->Trennen();
+  }
+  server_->stop();
+  std::vector<std::unique_ptr<TClientProzess>> rest;
+  {
+    std::lock_guard lock(listeMutex_);
+    rest.swap(prozesse_);
+  }
+  rest.clear();
+  if (Fifo) Fifo->Oeffnen();
+  listeGeaendert_ = true;
+  if (ListeGeaendert) ListeGeaendert();
+  const bool ok = !server_->active();
+  if (!ok) MeldungAusgeben("", "Error stopping server", 2);
+  return ok;
+}
+
+bool TRovuNetzwerk::ServerAktiv() const { return server_->active(); }
+uint16_t TRovuNetzwerk::Port() const { return server_->port(); }
+
+void TRovuNetzwerk::Melden(const std::string& meldung, const std::string& detail) {
+  std::lock_guard lock(auftraegeMutex_);
+  if (meldungen_.size() < HoechstzahlUebergaben) meldungen_.emplace_back(meldung, detail);
+}
+
+void TRovuNetzwerk::Auftrag(std::function<void()> auftrag) {
+  std::lock_guard lock(auftraegeMutex_);
+  if (auftraege_.size() < HoechstzahlUebergaben) auftraege_.push_back(std::move(auftrag));
+}
+
+TNetzwerkRueckrufe TRovuNetzwerk::Rueckrufe() {
+  TNetzwerkRueckrufe r;
+  r.Spielsteuerung = Spielsteuerung.load();
+  r.Neustart = [this](const std::string& zugdatei) { Auftrag([this, zugdatei] { if (Neustart) Neustart(zugdatei); }); };
+  r.SimEnde = [this](uint8_t f) { Auftrag([this, f] { if (SimEnde) SimEnde(f); }); };
+  r.ZugStart = [this](const std::string& zugdatei) { Auftrag([this, zugdatei] { if (ZugStart) ZugStart(zugdatei); }); };
+  r.FahrplanNeustart = [this] { Auftrag([this] { if (FahrplanNeustart) FahrplanNeustart(); }); };
+  r.ZugNeuStart = [this](const std::string& nummer) { Auftrag([this, nummer] { if (ZugNeuStart) ZugNeuStart(nummer); }); };
+  r.Zeitsprung = [this](uint8_t m) {
+    Auftrag([this, m] { if (TSpielSteuerung* s = Spielsteuerung) s->ZeitsprungSchalten(m); });
+  };
+  r.Zeitraffer = [this](uint8_t m) {
+    Auftrag([this, m] { if (TSpielSteuerung* s = Spielsteuerung) s->ZeitrafferSchalten(m); });
+  };
+  return r;
+}
+
+void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& verbindung) {
+  platform::net::setThreadName("TCP/IP-Empfangs-Thread");
+  TEmpfangsThread thread(verbindung, Grenzen);
+  // A peer that trickles its hello or never sends it is not waited for.
+  verbindung->setReadDeadline(AnmeldeFrist);
+  const auto beginn = std::chrono::steady_clock::now();
+  const bool angemeldet = thread.Anmeldung();
+  for (const std::string& w : thread.Warnungen) Melden(w, "");
+  if (!angemeldet) {
+    std::string grund = thread.Fehler;
+    if (grund.empty()) grund = thread.Leser.Fehler;
+    if (grund.empty() && std::chrono::steady_clock::now() - beginn >= AnmeldeFrist)
+      grund = "kein Hello binnen " + std::to_string(AnmeldeFrist.count()) + " ms";
+    if (grund.empty()) grund = "Verbindung beendet";
+    Melden("Hello bei Netzwerk-Anmeldung fehlgeschlagen", verbindung->peer() + ": " + grund);
+    return;
+  }
+  verbindung->setReadDeadline(std::chrono::milliseconds(0));
+  if (!TCPQuittung(ProgrammVersion)->Senden(*verbindung)) return;
+  std::unique_ptr<TClientProzess> prozess = ProzessFabrik(thread.ClientArt);
+  thread.Rueckrufe = Rueckrufe();
+  TClientProzess* p = prozess.get();
+  if (!prozess || !prozess->Initialisieren(thread, *Fifo)) {
+    Melden("Netzwerk-Client konnte nicht initialisiert werden", thread.ClientName);
+    return;
+  }
+  {
+    std::lock_guard lock(listeMutex_);
+    prozesse_.push_back(std::move(prozess));
+  }
+  listeGeaendert_ = true;
+  if (ListeGeaendert) ListeGeaendert();
+  AllesSenden();
+
+  thread.Empfangsschleife();
+  if (!thread.Leser.Fehler.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + thread.Leser.Fehler);
+  Trennen(p);
+}
+
+void TRovuNetzwerk::Trennen(TClientProzess* prozess) {
+  std::unique_ptr<TClientProzess> weg;
+  {
+    std::lock_guard lock(listeMutex_);
+    auto it = std::find_if(prozesse_.begin(), prozesse_.end(), [&](const auto& p) { return p.get() == prozess; });
+    if (it == prozesse_.end()) return;
+    weg = std::move(*it);
+    prozesse_.erase(it);
+  }
+  weg.reset();
+  listeGeaendert_ = true;
+  if (ListeGeaendert) ListeGeaendert();
+}
+
+void TRovuNetzwerk::SpielSteuerungSetzen(TSpielSteuerung* steuerung) { Spielsteuerung = steuerung; }
+
+void TRovuNetzwerk::KontextSetzen(TFuehrerstandBasis* fuehrerstand, TZug* zug, TRovu3Grafik* grafik,
+                                  TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan) {
+  Kontext.Fuehrerstand = fuehrerstand;
+  Kontext.Zug = zug;
+  Kontext.Grafik = grafik;
+  Kontext.Eingabegeraete = eingabe;
+  Kontext.Strecke = strecke;
+  Kontext.Fahrplan = fahrplan;
+}
+
+void TRovuNetzwerk::ListeAktualisieren() {
+  listeGeaendert_ = false;
+  std::lock_guard lock(listeMutex_);
+  ClientsVorhanden = !prozesse_.empty();
+}
+
+void TRovuNetzwerk::Abgleichen() {
+  std::vector<std::pair<std::string, std::string>> meldungen;
+  std::vector<std::function<void()>> auftraege;
+  {
+    std::lock_guard lock(auftraegeMutex_);
+    meldungen.swap(meldungen_);
+    auftraege.swap(auftraege_);
+  }
+  for (const auto& [meldung, detail] : meldungen) MeldungAusgeben(detail, meldung, 2);
+  if (listeGeaendert_) ListeAktualisieren();
+  for (auto& a : auftraege) a();
+}
+
+void TRovuNetzwerk::PaketeAusfuehren() {
+  Abgleichen();
+  if (!ClientsVorhanden || !Fifo) return;
+  // Only what was there when the drain began: clients sending without pause
+  // cannot hold the frame here.
+  // Warnings of unknown items are counted over the whole drain.
+  TTCPWarnungen warnungen;
+  for (size_t n = Fifo->Anzahl(); n > 0; --n) {
+    std::unique_ptr<TTCPPaketKnoten> wurzel = Fifo->EintragLesenNichtBlockierend();
+    if (!wurzel) break;
+    wurzel->Auswerten(warnungen);
+    wurzel->Ausfuehren(&Kontext);
+  }
+  warnungen.Abschliessen();
+}
+
+void TRovuNetzwerk::ZyklischSenden() {
+  auto* eingabe = dynamic_cast<TEingabegeraeteVerwaltung*>(Kontext.Eingabegeraete);
+  if (!ClientsVorhanden) {
+    if (eingabe) eingabe->EingabenLoeschen();
+    return;
+  }
+  const double jetzt = Echtzeit();
+  if (jetzt - LetzteSendezeit < SendeIntervall) return;
+  LetzteSendezeit = jetzt;
+  {
+    std::lock_guard lock(listeMutex_);
+    for (const auto& p : prozesse_) p->Senden(Kontext);
+  }
+  if (auto* fst = dynamic_cast<TFuehrerstand*>(Kontext.Fuehrerstand)) fst->GeaendertZuruecksetzen();
+  if (eingabe) eingabe->EingabenLoeschen();
+}
+
+void TRovuNetzwerk::AllesSenden() {
+  MeldungAusgeben("", "TFormRovuNetzwerk.AllesSenden", 0);
+  std::lock_guard lock(listeMutex_);
+  for (const auto& p : prozesse_) p->AllesSenden();
+}
+
+void TRovuNetzwerk::StreckenwechselMelden() {
+  std::lock_guard lock(listeMutex_);
+  for (const auto& p : prozesse_) p->Streckenwechsel();
+}
+
+std::vector<std::string> TRovuNetzwerk::ClientListe() const {
+  std::vector<std::string> liste;
+  std::lock_guard lock(listeMutex_);
+  for (const auto& p : prozesse_) liste.push_back(p->Bezeichnung());
+  return liste;
+}
+
+std::string TRovuNetzwerk::AngeforderteDaten(size_t index) const {
+  std::lock_guard lock(listeMutex_);
+  return index < prozesse_.size() ? prozesse_[index]->AngeforderteDaten() : std::string();
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The simulator's side of the network: the TCP server, the client processes
+// in order of connection and the one queue of received messages. The main
+// thread drives it twice per frame (executing what was received, then the
+// periodic send) and, outside a run, once per second from the main window's
+// timer. Connections are handled in their own threads; everything they ask
+// of the simulator (commands, reports, the client list) is carried out on
+// the main thread when it next executes the received messages.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "network/RovuClientProzess.h"
+#include "network/RovuFifo.h"
+#include "network/RovuNetzwerkKontext.h"
+#include "network/RovuTCPPaket.h"
+#include "run/RovuNetzwerkBasis.h"
+
+namespace platform::net {
+class TcpServer;
+class TcpStream;
+}  // namespace platform::net
+
+class TRovuNetzwerk : public TRovuNetzwerkBasis {
+ public:
+  TRovuNetzwerk();
+  ~TRovuNetzwerk() override;
+  TRovuNetzwerk(const TRovuNetzwerk&) = delete;
+  TRovuNetzwerk& operator=(const TRovuNetzwerk&) = delete;
+
+  // Creates the received-packet queue with the capacity set below.
+  void FifoErzeugen();
+  // Listens on `port` of each address; a failure is reported and nothing
+  // listens.
+  bool ServerStarten(const std::vector<std::string>& adressen, uint16_t port);
+  // Drops every client and stops listening; true when the server is
+  // inactive afterwards.
+  bool ServerStoppen();
+  bool ServerAktiv() const;
+  // The port listened on (the system's choice when 0 was asked for).
+  uint16_t Port() const;
+
+  void SpielSteuerungSetzen(TSpielSteuerung* steuerung) override;
+  void KontextSetzen(TFuehrerstandBasis* fuehrerstand, TZug* zug, TRovu3Grafik* grafik,
+                     TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan) override;
+  // Main thread: reports what the connections reported, carries out the
+  // commands they received, then, while clients are present, executes the
+  // messages queued when it began.
+  void PaketeAusfuehren() override;
+  void ZyklischSenden() override;
+  void AllesSenden() override;
+  void StreckenwechselMelden() override;
+
+  // The client list as shown: one caption per process, in order.
+  std::vector<std::string> ClientListe() const;
+  std::string AngeforderteDaten(size_t index) const;
+  // Main thread: takes the list's state over (clients present).
+  void ListeAktualisieren();
+
+  // ---- settings, read when the queue or a process is made ----
+  int32_t FifoKapazitaet = 1000;
+  size_t FifoBytes = 64u << 20;
+  int32_t SendeKapazitaet = 1000;
+  size_t SendeBytes = 16u << 20;
+  double SendeIntervall = 1.0 / 86400.0;  // days
+  TTCPGrenzen Grenzen;
+  // A client that has not finished its hello by then is dropped.
+  std::chrono::milliseconds AnmeldeFrist{30000};
+  size_t HoechstzahlVerbindungen = 256;
+  // The program's version text for the acknowledgement, " a.b.c.d".
+  std::string ProgrammVersion = " 1.0.0.0";
+
+  // ---- what the program connects ----
+  // The main window's commands; the network hands the clients wrappers that
+  // carry each out on the main thread.
+  std::function<void(const std::string&)> Neustart;
+  std::function<void(uint8_t)> SimEnde;
+  std::function<void(const std::string&)> ZugStart;
+  std::function<void()> FahrplanNeustart;
+  std::function<void(const std::string&)> ZugNeuStart;
+  // Makes the process of a client kind (ClientFahrpult ...); the client
+  // families plug in here. The default is the bare process.
+  std::function<std::unique_ptr<TClientProzess>(uint8_t art)> ProzessFabrik;
+  // Called on any thread when a client came or went; the window refreshes
+  // its list on the main thread.
+  std::function<void()> ListeGeaendert;
+  // Wall-clock time in days for the send interval.
+  std::function<double()> Echtzeit;
+
+  TNetzwerkKontext Kontext;
+  // Set on the main thread, read by connection threads as they start.
+  std::atomic<TSpielSteuerung*> Spielsteuerung{nullptr};
+  double LetzteSendezeit = 0;
+  bool ClientsVorhanden = false;
+  std::unique_ptr<TFifo> Fifo;
+
+ private:
+  void Verbinden(const std::shared_ptr<platform::net::TcpStream>& verbindung);
+  void Trennen(TClientProzess* prozess);
+  void Melden(const std::string& meldung, const std::string& detail);
+  void Auftrag(std::function<void()> auftrag);
+  TNetzwerkRueckrufe Rueckrufe();
+  void Abgleichen();
+
+  std::unique_ptr<platform::net::TcpServer> server_;
+  mutable std::mutex listeMutex_;
+  std::vector<std::unique_ptr<TClientProzess>> prozesse_;
+  std::atomic<bool> listeGeaendert_{false};
+  std::mutex auftraegeMutex_;
+  std::vector<std::function<void()>> auftraege_;
+  std::vector<std::pair<std::string, std::string>> meldungen_;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// What a received message acts on, and the commands of the main window that
+// the program-control messages of desks and trainer stations call.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TEingabeVerwaltungBasis;
+class TFuehrerstandBasis;
+class TRovu3Grafik;
+class TSpielSteuerung;
+class TStrecke;
+class TStwFahrplan;
+class TZug;
+
+// Handed to every executed message and every send cycle; none of it is
+// set outside a run but the route, the timetable and the managers.
+struct TNetzwerkKontext {
+  TFuehrerstandBasis* Fuehrerstand = nullptr;
+  TZug* Zug = nullptr;
+  TStwFahrplan* Fahrplan = nullptr;
+  TStrecke* Strecke = nullptr;
+  TEingabeVerwaltungBasis* Eingabegeraete = nullptr;
+  TRovu3Grafik* Grafik = nullptr;
+  // The client side's displays; the simulator never sets them.
+  void* AusbilderAnzeige = nullptr;
+  void* FahrpultAnzeige = nullptr;
+};
+
+// The callbacks every message read on a connection carries. The server
+// fills them so that each one is carried out on the main thread between
+// frames, whichever thread calls it.
+struct TNetzwerkRueckrufe {
+  TSpielSteuerung* Spielsteuerung = nullptr;
+  std::function<void(const std::string& zugdatei)> Neustart;
+  std::function<void(uint8_t neustartAbbrechen)> SimEnde;
+  std::function<void(const std::string& zugdatei)> ZugStart;
+  std::function<void()> FahrplanNeustart;
+  std::function<void(const std::string& nummer)> ZugNeuStart;
+  // 0 off, 1 on, 255 toggle.
+  std::function<void(uint8_t modus)> Zeitsprung;
+  std::function<void(uint8_t modus)> Zeitraffer;
+};

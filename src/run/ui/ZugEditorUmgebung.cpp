@@ -1,0 +1,58 @@
+#include "run/ui/ZugEditorUmgebung.h"
+
+#include <QTreeWidget>
+
+#include "foundation/RovuVerzeichnisse.h"
+#include "run/Zug.h"
+#include "run/ui/FahrzeugEinstellungenForm.h"
+#include "run/ui/KnotenEigenschaftenForm.h"
+#include "track/Stellwerk.h"
+#include "track/StellwerksVerwaltung.h"
+#include "vehicle/RovuFahrzeug.h"
+
+void FahrstrassenBaumFuellen(QTreeWidget& baum, const TStwStellwerksVerwaltung* stellwerke) {
+  baum.clear();
+  if (!stellwerke) return;
+  for (const auto& s : stellwerke->Stellwerke) {
+    std::vector<std::string> namen;
+    s->FahrstrassenAuflisten(namen);
+    if (namen.empty()) continue;
+    auto* box = new QTreeWidgetItem(&baum, {QString::fromStdString(s->Name())});
+    box->setData(0, Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(s.get())));
+    for (const std::string& n : namen) new QTreeWidgetItem(box, {QString::fromStdString(n)});
+  }
+}
+
+std::string GewaehlteFahrstrasse(const QTreeWidget& baum) {
+  const QTreeWidgetItem* k = baum.currentItem();
+  if (!k || !k->parent() || !k->isSelected()) return {};
+  return k->text(0).toStdString();
+}
+
+bool EintragEinstellungen(TZugBaumKnoten& knoten, QWidget* eltern) {
+  if (knoten.Gruppe) {
+    TFormKnotenEigenschaften form(eltern);
+    form.Anzeigen(*knoten.Gruppe);
+    if (form.exec() != QDialog::Accepted) return false;
+    form.Uebernehmen(*knoten.Gruppe);
+    return true;
+  }
+  if (!knoten.Fahrzeug) return false;
+  TFahrzeugInfo& info = *knoten.Fahrzeug;
+  TFahrzeug fahrzeug;
+  std::vector<std::string> varianten, bremsstellungen;
+  if (fahrzeug.LadenDatei(Datenverzeichnis, info.Datei.Dateiname, nullptr) == 0) {
+    fahrzeug.VarianteWaehlen(info.VariantenIndex, info.Bremsstellung);
+    fahrzeug.VariantenAuflisten(varianten);
+    fahrzeug.BremsstellungenAuflisten(bremsstellungen);
+  }
+  TFormFahrzeugEinstellungen form(eltern);
+  form.Anzeigen(info, varianten, bremsstellungen, [&fahrzeug](int variante) {
+    std::vector<std::string> l;
+    fahrzeug.ZugartenAuflisten(l, variante);
+    return l;
+  });
+  if (form.exec() != QDialog::Accepted) return false;
+  form.Uebernehmen(info);
+  return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// What the train editor and the wizard work on besides the train: the
+// route the timetable editor loaded (none when no route is loaded), its
+// signal boxes with their routes, the timetable's start time (the default
+// departure of new entries) and the timetable's group names.
+#include <string>
+#include <vector>
+
+class QTreeWidget;
+class QWidget;
+class TStrecke;
+class TStwStellwerk;
+class TStwStellwerksVerwaltung;
+class TZug;
+class TZugBaumKnoten;
+
+struct TZugEditorUmgebung {
+  TStrecke* Strecke = nullptr;
+  TStwStellwerksVerwaltung* Stellwerke = nullptr;
+  double Startzeit = 0;
+  std::vector<std::string> Gruppen;
+};
+
+// One top node per signal box that has routes (carrying the box), one
+// child per route name (without data).
+void FahrstrassenBaumFuellen(QTreeWidget& baum, const TStwStellwerksVerwaltung* stellwerke);
+// The route name of a selected route node; empty for a box or no node.
+std::string GewaehlteFahrstrasse(const QTreeWidget& baum);
+
+// The settings dialog of a composition node: the vehicle dialog (the
+// vehicle file loaded for its lists) or the group dialog. True when OK
+// took the values back into the node.
+bool EintragEinstellungen(TZugBaumKnoten& knoten, QWidget* eltern = nullptr);

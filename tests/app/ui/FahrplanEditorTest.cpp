@@ -1,0 +1,433 @@
+// The timetable editor from the main window, used as a person would: a new
+// timetable with the demo modules, saved under a name; a new train made in
+// the wizard from Nordheim to Suedtal and completed in the train editor,
+// saved with the timetable, loaded by the main window and driven headless
+// to its end. Besides: the suggested UTM point, cancelling, a failed save.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "MeldungsMitschnitt.h"
+#include "QtAnwendung.h"
+#include "TempDir.h"
+#include "app/ui/FahrplanEditorForm.h"
+#include "app/ui/SimHauptfensterForm.h"
+#include "app/ui/ZugEditorForm.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RecentListe.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/RovuZufall.h"
+#include "foundation/SimEinstellungen.h"
+#include "foundation/ui/DateiDialogVk.h"
+#include "foundation/ui/EditVk.h"
+#include "foundation/ui/LabeledEditVk.h"
+#include "foundation/ui/SteuerelementeVk.h"
+#include "run/StwFahrplan.h"
+#include "run/StwFahrplanEintrag.h"
+#include "run/Zug.h"
+#include "run/ui/DatumZeitWahl.h"
+#include "run/ui/ZugAssistentForm.h"
+#include "run/ui/ZugverbandBaum.h"
+#include "track/Register.h"
+#include "track/Rovu3Strecke.h"
+#include "track/StellwerksVerwaltung.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file dialog answers with `datei` (below the data folder) and counts its calls.
+void Waehlen(TDateiDialogVk& dialog, const std::string& datei, int* aufrufe = nullptr) {
+  dialog.Zeigen = [datei, aufrufe](QFileDialog& d) {
+    if (aufrufe) ++*aufrufe;
+    d.selectFile(QString::fromStdString(Datenverzeichnis + datei));
+    return true;
+  };
+}
+
+void Klicken(QAction* a) {
+  ASSERT_NE(a, nullptr);
+  ASSERT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+  a->trigger();
+}
+
+std::string Inhalt(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class FahrplanEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QtAnwendung();
+    Registerliste.clear();
+    fs::copy(ROVU_DEMO, daten.path(), fs::copy_options::recursive);
+    SimEinstellungen = new TSimEinstellungen;
+    fenster = std::make_unique<TFormSimHauptfenster>();
+    fenster->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+    Datenverzeichnis = daten.path().string() + "/";
+    SimEinstellungen->SystemTempBenutzen = true;
+    SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";
+  }
+  void TearDown() override {
+    fenster.reset();
+    delete SimEinstellungen;
+    SimEinstellungen = nullptr;
+    Registerliste.clear();
+  }
+
+  testsupport::ScopedRegistryFolder registry;
+  testsupport::TempDir temp, daten;
+  std::unique_ptr<TFormSimHauptfenster> fenster;
+};
+
+// The wizard's four steps as a person goes through them.
+int AssistentDurchlaufen(TFormZugAssistent& f) {
+  f.show();
+  QPushButton* knopf = f.ButtonWeiter;
+  if (f.PanelA->isVisible()) {
+    QTest::keyClicks(f.LabeledEditVkZugGattung, "RB");
+    QTest::keyClicks(f.LabeledEditVkZugNr, "2799");
+    f.RadioReisezug->click();
+  } else if (f.PanelB->isVisible()) {
+    QTest::mouseMove(f.PanelB);
+    QTest::mouseMove(f.PanelB, QPoint(5, 5));
+    f.ComboBoxVkBremsstellungZug->setCurrentIndex(1);
+  } else if (f.PanelC->isVisible()) {
+    const auto route = f.TreeViewEinsatzFahrstrasse->findItems("Gleis1-A", Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_EQ(route.size(), 1);
+    if (!route.isEmpty()) f.TreeViewEinsatzFahrstrasse->setCurrentItem(route.front());
+    f.ComboBoxVkZielBetrStelle->setCurrentIndex(f.ComboBoxVkZielBetrStelle->findText("Suedtal"));
+  } else {
+    knopf = f.ButtonFertigstellen;
+  }
+  EXPECT_TRUE(knopf->isEnabled()) << f.LabelTitel->text().toStdString();
+  QTest::mouseClick(knopf, Qt::LeftButton);
+  return f.result();
+}
+
+TEST_F(FahrplanEditor, ANewTrainFromTheWizardIsSavedLoadedAndDrivenToItsEnd) {
+  const std::string altesFahrplanName = "Fahrplaene\\Demo\\Demo.fpn";
+  fenster->Sitzung.FahrplanLaden(altesFahrplanName);
+  const std::string alterFahrplan = Inhalt(daten / "Fahrplaene/Demo/Demo.fpn");
+  const auto leere = [&] {
+    const auto& e = fenster->RecentListe->Eintraege;
+    return std::count(e.begin(), e.end(), "");
+  };
+  const auto leereVorher = leere();
+
+  // 1. "Neuer Fahrplan": an empty timetable in the editor; its modules, start
+  //    and UTM point; "Fahrplan speichern" asks for a name.
+  int runde = 0, gefragt = 0;
+  fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
+    f.show();
+    if (++runde == 1) {
+      EXPECT_EQ(f.TreeViewZuege->topLevelItemCount(), 0);
+      EXPECT_EQ(f.TreeViewStreckenModule->topLevelItemCount(), 0);
+      f.Startzeit->Datum->setDate(QDate(2026, 6, 1));
+      f.Startzeit->Zeit->setTime(QTime(8, 0));
+      for (const char* modul : {"Strecken/Demo/Nordheim.st3", "Strecken/Demo/Suedtal.st3"}) {
+        Waehlen(*f.OpenDialogVkModul, modul);
+        Klicken(f.Aktion("ActionModulLaden"));
+      }
+      EXPECT_EQ(f.TreeViewStreckenModule->topLevelItemCount(), 2);
+      Klicken(f.Aktion("ActionModulOptimalerUTM"));
+      EXPECT_EQ(f.SpinEditVkUTM_NS->value(), 5500);
+      EXPECT_EQ(f.SpinEditVkUTM_WE->value(), 501);
+      Waehlen(*f.SaveDialogVkFahrplan, "Fahrplaene/Demo/Neu.fpn", &gefragt);
+      Klicken(f.Aktion("ActionSpeichern"));
+      EXPECT_EQ(gefragt, 1);
+      EXPECT_EQ(f.result(), 1);  // saved under a new name: the editor closed
+      return f.result();
+    }
+    // 2. "Neuer Zug...": the wizard, then the train editor with the vehicles.
+    f.AssistentZeigen = AssistentDurchlaufen;
+    f.ZugEditorZeigen = [](TFormZugEditor& z) {
+      z.show();
+      EXPECT_EQ(z.windowTitle(), QStringLiteral("Zug-Editor (RB 2799)"));
+      EXPECT_EQ(z.EditVkAufgleisFahrstrasse->text(), QStringLiteral("Gleis1-A"));
+      EXPECT_NE(z.Aufgleiselement(), nullptr);
+      z.Seiten->setCurrentIndex(2);
+      z.OpenDialogVkFahrzeug->Zeigen = [](QFileDialog& d) {
+        d.selectFile(QStringLiteral("\"%1\" \"%2\"").arg(QString::fromStdString(Datenverzeichnis + "Fahrzeuge/Demo/Elektrolok.fzg"),
+                                                         QString::fromStdString(Datenverzeichnis + "Fahrzeuge/Demo/Reisezugwagen.fzg")));
+        return true;
+      };
+      Klicken(z.Aktion("ActionFahrzeugAnfuegen"));
+      EXPECT_EQ(z.TreeViewFzg->topLevelItemCount(), 2);
+      // The wizard ends at Suedtal's entry signal; the train is to run in to
+      // the platform track and end at its exit signal.
+      z.Seiten->setCurrentIndex(3);
+      QTreeWidgetItem* letzter = z.TreeViewFahrplan->topLevelItem(z.TreeViewFahrplan->topLevelItemCount() - 1);
+      z.TreeViewFahrplan->setCurrentItem(letzter);
+      EXPECT_EQ(z.ComboBoxVkBetrStelle->currentText(), QStringLiteral("Suedtal"));
+      QStringList signale;
+      for (int i = 0; i < z.CheckListBoxSignale->count(); ++i) signale << z.CheckListBoxSignale->item(i)->text();
+      // The wizard's signal first and checked, then the others the search found.
+      EXPECT_EQ(signale.join(","), QStringLiteral("A,Z1,Z2"));
+      EXPECT_EQ(z.CheckListBoxSignale->item(0)->checkState(), Qt::Checked);
+      for (int i = 0; i < z.CheckListBoxSignale->count(); ++i) {
+        QListWidgetItem* s = z.CheckListBoxSignale->item(i);
+        s->setCheckState(s->text() == QStringLiteral("Z1") ? Qt::Checked : Qt::Unchecked);
+      }
+      Klicken(z.Aktion("ActionFahrplanUebernehmenGrundaten"));
+      z.Seiten->setCurrentIndex(0);
+      z.ComboBoxVkFahrplangruppe->setCurrentText(QStringLiteral("Reiseverkehr"));
+      QTest::mouseClick(z.ButtonOK, Qt::LeftButton);
+      return 1;
+    };
+    f.Seiten->setCurrentIndex(1);
+    Klicken(f.Aktion("ActionNeuerZug"));
+    EXPECT_EQ(f.TreeViewZuege->findItems("RB 2799", Qt::MatchStartsWith | Qt::MatchRecursive).size(), 1);
+    Klicken(f.Aktion("ActionSpeichern"));
+    EXPECT_EQ(gefragt, 1);  // named now: no question
+    Klicken(f.Aktion("ActionOK"));
+    return f.result();
+  };
+  fenster->AktionAusfuehren("Action_Fahrplan_Neu");
+  // The new timetable has no file: no empty recent entry, the old file untouched.
+  ASSERT_EQ(runde, 1);
+  EXPECT_LE(leere(), leereVorher);
+  EXPECT_EQ(fenster->RecentListe->Eintraege.front(), "Fahrplaene\\Demo\\Neu.fpn");
+  EXPECT_EQ(Inhalt(daten / "Fahrplaene/Demo/Demo.fpn"), alterFahrplan);
+  EXPECT_EQ(fenster->Sitzung.Fahrplandatei, "Fahrplaene\\Demo\\Neu.fpn");
+  EXPECT_EQ(fenster->Sitzung.Fahrplan->ModulAnzahl(), 2);
+
+  fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+  ASSERT_EQ(runde, 2);
+  // The main window loaded the saved timetable again: the train is in its tree.
+  ASSERT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 1u);
+  const auto knoten = fenster->TreeViewZugauswahl->findItems("RB", Qt::MatchStartsWith | Qt::MatchRecursive);
+  ASSERT_EQ(knoten.size(), 1);
+  fenster->TreeViewZugauswahl->setCurrentItem(knoten.front());
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandZugGewaehlt);
+  const TZug& geladen = *fenster->Sitzung.Fahrplan->Zuege.front();
+  EXPECT_EQ(geladen.Zugname(), "RB 2799");
+  EXPECT_EQ(geladen.FahrplanGruppe, "Reiseverkehr");
+  EXPECT_EQ(geladen.Wurzel.Fahrzeuge.size(), 2u);
+  ASSERT_GE(geladen.Fahrplan.size(), 2u);
+  EXPECT_EQ(geladen.Fahrplan.back()->Betrst, "Suedtal");
+  const std::string zugdatei = geladen.Dateiname();
+  EXPECT_TRUE(DateiVorhanden(Datenverzeichnis, zugdatei)) << zugdatei;
+
+  // 3. Driven headless: the saved timetable on its route, until the train ends.
+  TZentralObjekt zentrale;
+  TZentralObjekt* alteZentrale = ZentralObjekt;
+  ZentralObjekt = &zentrale;
+  {
+    testsupport::MeldungsMitschnitt meldungen;
+    TStwFahrplan fahrplan;
+    ASSERT_EQ(fahrplan.LadenDatei(Datenverzeichnis, "Fahrplaene\\Demo\\Neu.fpn", nullptr), 0u);
+    Registerliste.clear();
+    TStrecke strecke;
+    strecke.UTMSetzen(fahrplan.UTM);
+    for (const auto& m : fahrplan.Module) {
+      platform::gfx::Vector3 versatz;
+      std::string landschaft;
+      float radius = 0;
+      ASSERT_EQ(strecke.ModulHinzufuegen(m->Datei.Dateiname, true, m->p, m->phi, versatz, landschaft, radius), 0u);
+    }
+    strecke.Init();
+    struct Uhr : TZeitquelle {
+      double start;
+      int64_t ms = 0;
+      explicit Uhr(double s) : start(s) {}
+      bool ZaehlerFrequenz(int64_t& f) override { return f = 1000, true; }
+      int64_t Zaehler() override { return ms; }
+      uint32_t Millisekunden() override { return static_cast<uint32_t>(ms); }
+      double Ortszeit() override { return start + static_cast<double>(ms) / 86'400'000.0; }
+    };
+    auto uhr = std::make_unique<Uhr>(fahrplan.AnfangsZeit());
+    Uhr* zeit = uhr.get();
+    zentrale.Timer = std::make_unique<TRovuTimer>(std::move(uhr));
+    zentrale.Timer->Starten(fahrplan.AnfangsZeit());
+    TStandardZufall zufall{2799};
+    TStwStellwerksVerwaltung stellwerke;
+    stellwerke.ZufallSetzen(&zufall);
+    stellwerke.Aufbauen(strecke);
+    fahrplan.Zufall = &zufall;
+    fahrplan.Starten(strecke);
+    TZug& zug = *fahrplan.Zuege.front();
+    float weg = 0;
+    for (int i = 0; i < 4 * 3600 && !zug.Beendet; ++i) {
+      zeit->ms += 250;
+      zentrale.Timer->Aktualisieren();
+      fahrplan.ZuegeBerechnen();
+      stellwerke.Berechnen();
+      weg = std::max(weg, zug.Weg);
+    }
+    EXPECT_TRUE(zug.Beendet) << "Weg " << weg << " Zustand " << int(zug.Zustand) << " aufgegleist " << zug.Aufgegleist()
+                             << " Fahrzeuge " << zug.Zusammenstellung.size() << " Eintraege " << zug.Fahrplan.size();
+    for (const auto& e : meldungen.Eintraege()) {
+      if (e.schwere <= 2) ADD_FAILURE() << e.text;
+    }
+    EXPECT_GT(weg, 1000.0f);
+    EXPECT_EQ(zug.LetztesHsigBetrst.empty(), false);
+    Registerliste.clear();
+  }
+  zentrale.Timer.reset();
+  ZentralObjekt = alteZentrale;
+}
+
+TEST_F(FahrplanEditor, OptimalUTMPointIsTheRunningMeanWithTiesToEven) {
+  struct Fall {
+    std::vector<std::pair<int, int>> module;  // north, east
+    int nord, ost;
+  } faelle[] = {
+      {{}, 0, 0},
+      {{{1, 0}, {2, 1}}, 2, 0},          // 1.5 -> 2, 0.5 -> 0
+      {{{2, 3}, {3, 4}}, 2, 4},          // 2.5 -> 2, 3.5 -> 4
+      {{{10, 10}, {20, 20}, {30, 30}}, 20, 20},
+  };
+  int n = 0;
+  for (const Fall& f : faelle) {
+    TStwFahrplan fahrplan;
+    for (const auto& [nord, ost] : f.module) {
+      const std::string name = "m" + std::to_string(n++) + ".st3";
+      std::ofstream(daten / name) << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Rovu>\r\n<Info DateiTyp=\"Strecke\" "
+                                     "Version=\"A.1\" MinVersion=\"A.1\"/>\r\n<Strecke>\r\n<UTM UTM_NS=\""
+                                  << nord << "\" UTM_WE=\"" << ost << "\" UTM_Zone=\"33\" UTM_Zone2=\"T\"/>\r\n</Strecke>\r\n</Rovu>\r\n";
+      fahrplan.ModulHinzufuegen(name);
+    }
+    TFormFahrplanEditor form(fahrplan, nullptr, nullptr);
+    form.show();
+    Klicken(form.Aktion("ActionModulOptimalerUTM"));
+    EXPECT_EQ(form.SpinEditVkUTM_NS->value(), f.nord) << n;
+    EXPECT_EQ(form.SpinEditVkUTM_WE->value(), f.ost) << n;
+    EXPECT_EQ(form.SpinEditVkUTM_Zone->value(), f.module.empty() ? 0 : 33);
+  }
+}
+
+TEST_F(FahrplanEditor, CancelReloadsOkWithoutSavingKeepsTheFileAndAFailedSaveKeepsTheOldFile) {
+  const std::string name = "Fahrplaene\\Demo\\Demo.fpn";
+  const fs::path datei = daten / "Fahrplaene/Demo/Demo.fpn";
+  const std::string vorher = Inhalt(datei);
+  fenster->Sitzung.FahrplanLaden(name);
+  // The trains deleted and the UTM point changed, then cancelled: all trains are back.
+  fenster->FahrplanEditorZeigen = [](TFormFahrplanEditor& f) {
+    f.show();
+    f.Seiten->setCurrentIndex(1);
+    while (true) {
+      const auto zuege = f.TreeViewZuege->findItems("", Qt::MatchStartsWith | Qt::MatchRecursive);
+      QTreeWidgetItem* zug = nullptr;
+      for (QTreeWidgetItem* k : zuege) {
+        if (k->parent()) zug = k;
+      }
+      if (!zug) break;
+      f.TreeViewZuege->setCurrentItem(zug);
+      Klicken(f.Aktion("ActionZugLoeschen"));
+    }
+    f.SpinEditVkUTM_NS->setValue(1);
+    Klicken(f.Aktion("ActionAbbrechen"));
+    return f.result();
+  };
+  fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+  EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 6u);
+  EXPECT_EQ(Inhalt(datei), vorher);
+
+  // OK without saving: the file stays, and the reload shows it unchanged.
+  fenster->FahrplanEditorZeigen = [](TFormFahrplanEditor& f) {
+    f.SpinEditVkUTM_NS->setValue(1);
+    Klicken(f.Aktion("ActionOK"));
+    return f.result();
+  };
+  fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+  EXPECT_EQ(Inhalt(datei), vorher);
+  EXPECT_EQ(fenster->Sitzung.Fahrplan->UTM.UTM_NS, 5500);
+
+  // A save that cannot be written: the old file stays, the editor says so.
+  // (its "~" file cannot be made: a folder of that name is in the way).
+  fs::create_directories(daten / "Fahrplaene/Demo/Demo.fpn~/belegt");
+  std::vector<QString> fehler;
+  fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
+    f.FehlerZeigen = [&](const QString& t) { fehler.push_back(t); };
+    f.SpinEditVkUTM_NS->setValue(1);
+    testsupport::MeldungsMitschnitt meldungen;
+    Klicken(f.Aktion("ActionSpeichern"));
+    Klicken(f.Aktion("ActionAbbrechen"));
+    return f.result();
+  };
+  fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+  EXPECT_EQ(fehler.size(), 1u);
+  EXPECT_EQ(Inhalt(datei), vorher);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FahrplanEditor, AClickedModuleShowsItsOffsetAndTakesAChangedOneInDegrees) {
+  TStwFahrplan fahrplan;
+  fahrplan.ModulHinzufuegen("Strecken\\Demo\\Nordheim.st3");
+  fahrplan.Module[0]->p = {1, 2, 3};
+  TFormFahrplanEditor form(fahrplan, nullptr, nullptr);
+  fahrplan.ModulbaumFuellen(form.Modulbaum());
+  form.show();
+  form.Seiten->setCurrentIndex(2);
+  QTreeWidgetItem* k = form.TreeViewStreckenModule->topLevelItem(0);
+  ASSERT_NE(k, nullptr);
+  form.TreeViewStreckenModule->setCurrentItem(k);
+  QTest::mouseClick(form.TreeViewStreckenModule->viewport(), Qt::LeftButton, {},
+                    form.TreeViewStreckenModule->visualItemRect(k).center());
+  EXPECT_EQ(form.Versatz[1]->text(), QStringLiteral("2.0000"));
+  form.Versatz[2]->setText(QStringLiteral("7,5"));
+  form.Versatz[5]->setText(QStringLiteral("90"));
+  Klicken(form.Aktion("ActionModulUebernehmen"));
+  EXPECT_FLOAT_EQ(fahrplan.Module[0]->p.z, 7.5f);
+  EXPECT_NEAR(fahrplan.Module[0]->phi.z, 1.5707963f, 1e-6f);
+  EXPECT_FALSE(form.Aktion("ActionBildfahrplan")->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FahrplanEditor, TheBookletLibraryIsSetForEveryTrain) {
+  const std::string altesProgramm = Programmverzeichnis;
+  Programmverzeichnis = ROVU_PROGRAMMORDNER;
+  {
+    TStwFahrplan fahrplan;
+    for (const char* nummer : {"RB2701", "GZ4711"}) {
+      fahrplan.ZugDateiHinzufuegen(std::string("Fahrplaene\\Demo\\Demo\\") + nummer + ".trn");
+    }
+    ASSERT_EQ(fahrplan.Zuege.size(), 2u);
+    TFormFahrplanEditor form(fahrplan, nullptr, nullptr);
+    form.show();
+    // "-" first, the first library chosen.
+    ASSERT_GE(form.ComboBoxVkBuchdllfplStil->count(), 2);
+    EXPECT_EQ(form.ComboBoxVkBuchdllfplStil->itemText(0), QStringLiteral("-"));
+    EXPECT_EQ(form.ComboBoxVkBuchdllfplStil->currentIndex(), 1);
+    EXPECT_TRUE(form.ComboBoxVkBuchdllfplStil->itemText(1).endsWith(QStringLiteral("(Tabelle.so)")));
+    Klicken(form.Aktion("ActionZugBuchfpldllSetzen"));
+    for (const auto& z : fahrplan.Zuege) {
+      EXPECT_EQ(z->Buchfahrplandll, "_InstSetup\\lib\\Buchfahrplan\\Tabelle.so");
+      EXPECT_TRUE(z->BuchfahrplanRohDatei.Dateiname.empty());
+    }
+    form.ComboBoxVkBuchdllfplStil->setCurrentIndex(0);
+    Klicken(form.Aktion("ActionZugBuchfpldllSetzen"));
+    for (const auto& z : fahrplan.Zuege) EXPECT_TRUE(z->Buchfahrplandll.empty());
+  }
+  Programmverzeichnis = altesProgramm;
+}
+
+}  // namespace

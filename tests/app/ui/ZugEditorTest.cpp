@@ -1,0 +1,406 @@
+// The train editor used as a person would, on the demo route: timetable
+// actions go straight to the train (also when cancelled) and act on the
+// entry of a selected signal line; a stay added to an arrival crosses
+// midnight on the whole date-time; the entry point is stored as one kind
+// only, and no reference point is written when none is chosen; events take
+// speeds in km/h; every demo train comes back unchanged through OK.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMimeData>
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "QtAnwendung.h"
+#include "support/DemoStreckeLaden.h"
+#include "TempDir.h"
+#include "app/ui/ZugEditorForm.h"
+#include "foundation/RovuEreignisTexte.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/ui/DateiDialogVk.h"
+#include "foundation/ui/EditVk.h"
+#include "foundation/ui/LabeledEditVk.h"
+#include "foundation/ui/SteuerelementeVk.h"
+#include "foundation/ui/TreeViewCheckBox.h"
+#include "run/StwFahrplan.h"
+#include "run/StwFahrplanEintrag.h"
+#include "run/Zug.h"
+#include "run/ui/DatumZeitWahl.h"
+#include "run/ui/ZugverbandBaum.h"
+#include "track/Register.h"
+#include "track/Rovu3Strecke.h"
+#include "track/StellwerksVerwaltung.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Klicken(QAction* a) {
+  ASSERT_NE(a, nullptr);
+  a->trigger();
+}
+
+std::vector<std::string> Stellen(const TZug& z) {
+  std::vector<std::string> b;
+  for (const auto& e : z.Fahrplan) b.push_back(e->Betrst);
+  return b;
+}
+
+class ZugEditor : public ::testing::Test {
+ protected:
+  ZugEditor() : alt_(Datenverzeichnis) {
+    QtAnwendung();
+    fs::copy(ROVU_DEMO, daten.path(), fs::copy_options::recursive);
+    Datenverzeichnis = daten.path().string() + "/";
+    Registerliste.clear();
+    testsupport::DemoStreckeLaden(strecke, stellwerke);
+    umgebung.Strecke = &strecke;
+    umgebung.Stellwerke = &stellwerke;
+    umgebung.Startzeit = 46174.25;
+    umgebung.Gruppen = {"Gueterverkehr", "Reiseverkehr"};
+  }
+  ~ZugEditor() override {
+    Registerliste.clear();
+    Datenverzeichnis = alt_;
+  }
+  TZug& Laden(const char* nummer) {
+    zug = std::make_unique<TZug>();
+    EXPECT_EQ(zug->LadenDatei(Datenverzeichnis, std::string("Fahrplaene\\Demo\\Demo\\") + nummer + ".trn", nullptr), 0u);
+    return *zug;
+  }
+
+  std::string alt_;
+  testsupport::TempDir daten;
+  TStrecke strecke;
+  TStwStellwerksVerwaltung stellwerke;
+  TZugEditorUmgebung umgebung;
+  std::unique_ptr<TZug> zug;
+};
+
+TEST_F(ZugEditor, TimetableActionsStandWhenCancelledAndActOnTheEntryOfASelectedLine) {
+  TZug& z = Laden("RB2701");
+  const std::string gattung = z.Gattung;
+  const size_t fahrzeuge = z.Wurzel.Fahrzeuge.size();
+  const int ergebnis = ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) {
+    f.show();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Zug-Editor (RB 2701)"));
+    // Base data and composition changed, to be dropped by "Abbrechen".
+    f.LabeledEditVkZugGattung->setText(QStringLiteral("IC"));
+    f.TreeViewFzg->setCurrentItem(f.TreeViewFzg->topLevelItem(0));
+    Klicken(f.Aktion("ActionFahrzeugLoeschen"));
+    f.Seiten->setCurrentIndex(3);
+    // Nothing selected: a new entry goes to the end.
+    f.TreeViewFahrplan->clearSelection();
+    f.TreeViewFahrplan->setCurrentItem(nullptr);
+    Klicken(f.Aktion("ActionFahrplanEintragAnfuegen"));
+    EXPECT_EQ(Stellen(z), (std::vector<std::string>{"Nordheim", "Suedtal", ""}));
+    EXPECT_DOUBLE_EQ(z.Fahrplan.back()->Abf, umgebung.Startzeit);
+    EXPECT_EQ(f.AktuellerEintrag(), z.Fahrplan.back().get());
+    // The line "Signal: A" below the first entry stands for that entry.
+    QTreeWidgetItem* signal = f.TreeViewFahrplan->topLevelItem(0)->child(0);
+    EXPECT_EQ(signal->text(0), QStringLiteral("Signal: A"));
+    f.TreeViewFahrplan->setCurrentItem(signal);
+    Klicken(f.Aktion("ActionFahrplanEintragAnfuegen"));
+    EXPECT_EQ(Stellen(z), (std::vector<std::string>{"Nordheim", "", "Suedtal", ""}));
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(3));
+    Klicken(f.Aktion("ActionFahrplanEintragLoeschen"));
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(2)->child(0));  // "Signal: Z1"
+    Klicken(f.Aktion("ActionFahrplanRauf"));
+    EXPECT_EQ(Stellen(z), (std::vector<std::string>{"Nordheim", "Suedtal", ""}));
+    EXPECT_EQ(f.AktuellerEintrag(), z.Fahrplan[1].get());
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(2));
+    Klicken(f.Aktion("ActionFahrplanEintragLoeschen"));
+    EXPECT_EQ(Stellen(z), (std::vector<std::string>{"Nordheim", "Suedtal"}));
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(1));
+    Klicken(f.Aktion("ActionFahrplanRunter"));  // the last: nothing
+    QTest::mouseClick(f.ButtonAbbrechen, Qt::LeftButton);
+    return 2;
+  });
+  EXPECT_EQ(ergebnis, 2);
+  EXPECT_EQ(z.Gattung, gattung);
+  EXPECT_EQ(z.Wurzel.Fahrzeuge.size(), fahrzeuge);
+  EXPECT_EQ(Stellen(z), (std::vector<std::string>{"Nordheim", "Suedtal"}));
+}
+
+TEST_F(ZugEditor, AStayAddedToAnArrivalCrossesMidnightOnTheWholeDateTime) {
+  TZug& z = Laden("RB2701");
+  ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) {
+    f.show();
+    f.Seiten->setCurrentIndex(3);
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(1));
+    f.SpinEditVkAufenthalt->setValue(5);
+    // Arrival 23:58 on 1 June: the departure becomes 00:03 on 2 June.
+    f.Ankunft->Datum->setDate(QDate(2026, 6, 1));
+    f.Ankunft->Zeit->setTime(QTime(23, 58));
+    EXPECT_EQ(f.Abfahrt->Datum->date(), QDate(2026, 6, 2));
+    EXPECT_EQ(f.Abfahrt->Zeit->time(), QTime(0, 3));
+    Klicken(f.Aktion("ActionFahrplanUebernehmenGrundaten"));
+    return 2;
+  });
+  EXPECT_NEAR(z.Fahrplan[1]->Abf - z.Fahrplan[1]->Ank, 5.0 / 1440, 1e-6);
+  EXPECT_GT(z.Fahrplan[1]->Abf, z.Fahrplan[1]->Ank);
+}
+
+TEST_F(ZugEditor, TheEntryPointIsStoredAsOneKindAndNoneChosenWritesNoReference) {
+  struct Fall {
+    const char* name;
+    bool referenz;        // the reference-point button
+    bool punktGewaehlt;   // a reference point chosen in the list
+  } faelle[] = {{"route", false, true}, {"reference", true, true}, {"reference without a point", true, false}};
+  for (const Fall& fall : faelle) {
+    TZug& z = Laden("RB2701");
+    z.AufgleisModul.Dateiname = "Strecken\\Demo\\Nordheim.st3";
+    z.ReferenzNr = 77;  // no such point: the list shows none selected
+    ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) {
+      f.show();
+      EXPECT_TRUE(f.RadioButtonAufgleisRefPkt->isChecked());
+      (fall.referenz ? f.RadioButtonAufgleisRefPkt : f.RadioButtonAufgleisFahrstrasse)->click();
+      if (fall.punktGewaehlt) f.ComboBoxVkAufgleisreferenzNr->setCurrentIndex(0);
+      else f.ComboBoxVkAufgleisreferenzNr->setCurrentIndex(-1);
+      QTest::mouseClick(f.ButtonOK, Qt::LeftButton);
+      return 1;
+    });
+    if (!fall.referenz) {
+      EXPECT_EQ(z.FahrstrName, "Gleis1-A") << fall.name;
+      EXPECT_EQ(z.ReferenzNr, 0) << fall.name;
+      EXPECT_TRUE(z.AufgleisModul.Dateiname.empty()) << fall.name;
+    } else {
+      EXPECT_TRUE(z.FahrstrName.empty()) << fall.name;
+      EXPECT_EQ(z.AufgleisModul.Dateiname, "Strecken\\Demo\\Nordheim.st3") << fall.name;
+      if (fall.punktGewaehlt) EXPECT_NE(z.ReferenzNr, 77) << fall.name;
+      else EXPECT_EQ(z.ReferenzNr, 77) << fall.name;  // left as stored
+    }
+  }
+}
+
+TEST_F(ZugEditor, EventsTakeSpeedsInKmhAndDepthZeroFindsNoSignals) {
+  TZug& z = Laden("RB2701");
+  ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) {
+    f.show();
+    f.Seiten->setCurrentIndex(3);
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(1));
+    EXPECT_GT(f.CheckListBoxSignale->count(), 0);
+    Klicken(f.Aktion("ActionFahrplanErAnfuegen"));
+    QTableWidget& g = *f.StringGridVkEreignisse;
+    EXPECT_EQ(g.rowCount(), 2);
+    g.setItem(1, 0, new QTableWidgetItem(QString::fromStdString(EreignisBezeichnung(TEreignis{1, 0, {}}))));
+    g.setItem(1, 1, new QTableWidgetItem(QStringLiteral("36")));
+    g.setItem(1, 2, new QTableWidgetItem(QStringLiteral("Bahnhofsgleis")));
+    Klicken(f.Aktion("ActionFahrplanUebernehmenFahrstrassen"));
+    // With a search depth of 0 the signal list stays empty.
+    f.SpinEditVkRekursionstiefeAkt->setValue(0);
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(0));
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(1));
+    EXPECT_EQ(f.CheckListBoxSignale->count(), 0);
+    return 2;
+  });
+  ASSERT_EQ(z.Fahrplan[1]->Ereignisse().size(), 1u);
+  EXPECT_EQ(z.Fahrplan[1]->Ereignisse()[0].Er, 1);
+  EXPECT_FLOAT_EQ(z.Fahrplan[1]->Ereignisse()[0].Wert, 10.0f);
+  EXPECT_EQ(z.Fahrplan[1]->Ereignisse()[0].Beschr, "Bahnhofsgleis");
+}
+
+std::string Inhalt(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+TEST_F(ZugEditor, EveryDemoTrainComesBackUnchangedThroughOk) {
+  for (const auto& e : fs::directory_iterator(daten / "Fahrplaene/Demo/Demo")) {
+    if (e.path().extension() != ".trn") continue;
+    const std::string name = "Fahrplaene\\Demo\\Demo\\" + e.path().filename().string();
+    const std::string vorher = Inhalt(e.path());
+    TZug z;
+    ASSERT_EQ(z.LadenDatei(Datenverzeichnis, name, nullptr), 0u);
+    EXPECT_EQ(ZugBearbeiten(z, umgebung, nullptr, [](TFormZugEditor& f) {
+                f.show();
+                QTest::mouseClick(f.ButtonOK, Qt::LeftButton);
+                return 1;
+              }),
+              1);
+    ASSERT_EQ(z.SpeichernDatei(Datenverzeichnis, name, nullptr), 0u);
+    EXPECT_EQ(Inhalt(e.path()), vorher) << name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZugEditor, TheWayTreeOffersTheSignalsAheadAndTakesCheckedOnesIntoTheirEntries) {
+  TZug& z = Laden("RB2701");
+  ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) -> int {
+    f.show();
+    f.Seiten->setCurrentIndex(3);
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(0));
+    Klicken(f.Aktion("ActionFahrplanRechts"));
+    TTreeViewCheckBox& b = *f.TreeViewCheckBoxFahrplanBaum;
+    QStringList knoten;
+    QTreeWidgetItem* zwoelf = nullptr;
+    for (QTreeWidgetItemIterator it(&b); *it; ++it) {
+      knoten << (*it)->text(0);
+      if ((*it)->text(0) == QStringLiteral("Nordheim 12")) zwoelf = *it;
+    }
+    EXPECT_TRUE(knoten.contains(QStringLiteral("Suedtal A"))) << knoten.join(",").toStdString();
+    EXPECT_NE(zwoelf, nullptr) << knoten.join(",").toStdString();
+    if (!zwoelf) return 2;
+    // Signals already in the timetable start checked.
+    for (QTreeWidgetItemIterator it(&b); *it; ++it) {
+      if ((*it)->text(0) == QStringLiteral("Suedtal Z1")) {
+        EXPECT_EQ(b.Angekreuzt(*it), 1);
+      }
+    }
+    EXPECT_EQ(b.Angekreuzt(zwoelf), 2);
+    b.AnkreuzenSetzen(zwoelf, true);
+    Klicken(f.Aktion("ActionFahrplanLinks"));
+    return 2;
+  });
+  // Nordheim has an entry: the signal joins it rather than making a new one.
+  EXPECT_EQ(Stellen(z), (std::vector<std::string>{"Nordheim", "Suedtal"}));
+  EXPECT_EQ(z.Fahrplan[0]->Signale, (std::vector<std::string>{"A", "12"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The composition saved from the tree and loaded again through the editor's
+// file dialogs; the vehicle dialog fills its lists from the vehicle file.
+TEST_F(ZugEditor, CompositionFilesAndTheVehicleDialogThroughTheEditor) {
+  TZug& z = Laden("RB2701");
+  const std::string datei = Datenverzeichnis + "Fahrplaene/Demo/RB.trn.xml";
+  ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) -> int {
+    f.show();
+    f.Seiten->setCurrentIndex(2);
+    const int vorher = f.TreeViewFzg->topLevelItemCount();
+    f.SaveDialogVkZugverband->Zeigen = [&](QFileDialog& d) {
+      d.selectFile(QString::fromStdString(datei));
+      return true;
+    };
+    Klicken(f.Aktion("ActionFahrzeugZugverbandSpeichern"));
+    EXPECT_TRUE(fs::exists(datei));
+    f.TreeViewFzg->setCurrentItem(f.TreeViewFzg->topLevelItem(0));
+    Klicken(f.Aktion("ActionFahrzeugLoeschen"));
+    EXPECT_EQ(f.TreeViewFzg->topLevelItemCount(), vorher - 1);
+    f.OpenDialogVkZugverband->Zeigen = [&](QFileDialog& d) {
+      d.selectFile(QString::fromStdString(datei));
+      return true;
+    };
+    Klicken(f.Aktion("ActionFahrzeugZugverbandOeffnen"));
+    EXPECT_EQ(f.TreeViewFzg->topLevelItemCount(), vorher);
+    // The locomotive's dialog: turned, and back in the tree's text.
+    QTreeWidgetItem* lok = f.TreeViewFzg->topLevelItem(0);
+    f.TreeViewFzg->setCurrentItem(lok);
+    f.KnotenEinstellungen = [](TZugBaumKnoten& k) {
+      EXPECT_NE(k.Fahrzeug, nullptr);
+      if (k.Fahrzeug) k.Fahrzeug->Gedreht = true;
+      return true;
+    };
+    Klicken(f.Aktion("ActionFahrzeugEinstellungen"));
+    EXPECT_TRUE(lok->text(0).startsWith(QStringLiteral("<- ")));
+    QTest::mouseClick(f.ButtonOK, Qt::LeftButton);
+    return 1;
+  });
+  EXPECT_TRUE(z.Wurzel.Fahrzeuge[0]->Gedreht);
+  EXPECT_EQ(z.Wurzel.Untergruppen.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZugEditor, BookletOptionsEnableTheirFields) {
+  struct Fall {
+    bool autom, grafik;
+    bool roh, bild, einfach, stil, grafikFrei;
+  } faelle[] = {
+      {false, false, true, false, false, true, true},
+      {true, false, false, false, true, true, false},
+      {false, true, false, true, false, false, true},
+  };
+  TZug& z = Laden("RB2701");
+  ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) {
+    f.show();
+    f.Seiten->setCurrentIndex(1);
+    EXPECT_FALSE(f.CheckBoxBuchfahrplanAutom->isChecked());  // the train names a raw file
+    EXPECT_EQ(f.LabeledEditVkBuchfahrplanRohdatei->text(), QStringLiteral("Fahrplaene\\Demo\\Demo\\RB2701.timetable.xml"));
+    for (const Fall& fall : faelle) {
+      if (f.CheckBoxBuchfahrplanAutom->isChecked() != fall.autom) f.CheckBoxBuchfahrplanAutom->click();
+      if (f.CheckBoxBuchfahrplanGrafikvorgeben->isChecked() != fall.grafik) f.CheckBoxBuchfahrplanGrafikvorgeben->click();
+      EXPECT_EQ(f.LabeledEditVkBuchfahrplanRohdatei->isEnabled(), fall.roh);
+      EXPECT_EQ(f.LabeledEditVkBuchfahrplanBMPdatei->isEnabled(), fall.bild);
+      EXPECT_EQ(f.CheckBoxBuchfahrplanEinfach->isEnabled(), fall.einfach);
+      EXPECT_EQ(f.ComboBoxVkBuchdllfplStil->isEnabled(), fall.stil);
+      EXPECT_EQ(f.CheckBoxBuchfahrplanGrafikvorgeben->isEnabled(), fall.grafikFrei);
+    }
+    // The raw file name went when its field was disabled.
+    EXPECT_TRUE(f.LabeledEditVkBuchfahrplanRohdatei->text().isEmpty());
+    QTest::mouseClick(f.ButtonOK, Qt::LeftButton);
+    return 1;
+  });
+  EXPECT_TRUE(z.BuchfahrplanRohDatei.Dateiname.empty());
+}
+
+// A node dragged in the composition tree: in front of a vehicle, into a
+// group as its first child, to the end on empty space; never into itself.
+TEST_F(ZugEditor, DroppingInTheCompositionTree) {
+  TZug& z = Laden("RB2701");
+  ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) -> int {
+    f.show();
+    f.Seiten->setCurrentIndex(2);
+    TZugverbandBaum& b = *f.TreeViewFzg;
+    auto text = [&b] {
+      QStringList t;
+      for (QTreeWidgetItemIterator it(&b); *it; ++it) t << QString((*it)->parent() ? "  " : "") + (*it)->text(0).left(14);
+      return t.join("|").toStdString();
+    };
+    auto ziehen = [&b](QTreeWidgetItem* quelle, QPoint ziel) {
+      b.setCurrentItem(quelle);
+      QMimeData mime;
+      QDragEnterEvent hinein(ziel, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(b.viewport(), &hinein);
+      QDragMoveEvent ueber(ziel, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(b.viewport(), &ueber);
+      QDropEvent drop(QPointF(ziel), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier, QEvent::Drop);
+      QApplication::sendEvent(b.viewport(), &drop);
+    };
+    auto mitte = [&b](QTreeWidgetItem* k) { return b.visualItemRect(k).center(); };
+    const std::string anfang = text();
+    QTreeWidgetItem* gruppe = b.topLevelItem(3);
+    EXPECT_NE(TZugverbandBaum::Knoten(gruppe)->Gruppe, nullptr) << anfang;
+    if (!TZugverbandBaum::Knoten(gruppe)->Gruppe) return 2;
+    // The group onto its own member: nothing moves.
+    ziehen(gruppe, mitte(gruppe->child(0)));
+    EXPECT_EQ(text(), anfang);
+    // The locomotive onto the group: its first child.
+    QTreeWidgetItem* lok = b.topLevelItem(0);
+    ziehen(lok, mitte(gruppe));
+    EXPECT_EQ(lok->parent(), gruppe);
+    EXPECT_EQ(gruppe->indexOfChild(lok), 0);
+    // Onto the first coach: in front of it, at the top again.
+    ziehen(lok, mitte(b.topLevelItem(0)));
+    EXPECT_EQ(text(), anfang);
+    // Onto empty space: the end of the top level.
+    ziehen(lok, QPoint(5, b.viewport()->height() - 3));
+    EXPECT_EQ(b.indexOfTopLevelItem(lok), b.topLevelItemCount() - 1);
+    return 2;
+  });
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// The server over loopback against a test client that speaks the wire
+// format byte by byte: the hello and its acknowledgement, the client list,
+// the drain and the periodic send, and peers that misbehave.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "MeldungsMitschnitt.h"
+#include "NeustartProzess.h"
+#include "TestClient.h"
+#include "Warten.h"
+#include "input_sound/RovuEingabegeraete.h"
+#include "network/RovuNetzwerk.h"
+#include "platform/net/Tcp.h"
+
+namespace {
+
+using namespace testclient;
+
+using namespace std::chrono_literals;
+using platform::net::TcpStream;
+
+using testsupport::Warten;
+
+struct Server : ::testing::Test {
+  TRovuNetzwerk netz;
+  void SetUp() override {
+    netz.FifoErzeugen();
+    ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
+  }
+  std::unique_ptr<TcpStream> Verbinden() {
+    std::string fehler;
+    auto s = TcpStream::connect("127.0.0.1", netz.Port(), fehler);
+    EXPECT_TRUE(s) << fehler;
+    if (s) s->setReceiveTimeout(5000ms);
+    return s;
+  }
+  // Connects and sends `hello`; the bytes that come back until the server closes or 300 ms pass.
+  Bytes Anmelden(TcpStream& s, const Bytes& hello, std::chrono::milliseconds warten = 300ms) {
+    EXPECT_TRUE(s.writeAll(hello.data(), hello.size()));
+    s.setReceiveTimeout(warten);
+    Bytes zurueck;
+    uint8_t b[256];
+    for (size_t n; (n = s.readSome(b, sizeof b)) > 0;) zurueck.insert(zurueck.end(), b, b + n);
+    s.setReceiveTimeout(5000ms);
+    return zurueck;
+  }
+  size_t Clients() { return netz.ClientListe().size(); }
+  // Steps the network's side of frames until no client is left: how many
+  // frames that took, -1 when the clients outlived `grenze`.
+  int BilderBisGetrennt(std::chrono::milliseconds grenze = 5000ms) {
+    int frames = 0;
+    const bool getrennt = Warten([&] {
+      netz.PaketeAusfuehren();
+      netz.ZyklischSenden();
+      ++frames;
+      return Clients() == 0;
+    }, grenze);
+    return getrennt ? frames : -1;
+  }
+};
+
+TEST_F(Server, AnAcceptedHelloIsAcknowledgedByteForByteAndListed) {
+  netz.ProgrammVersion = " 3.0.2.0";
+  struct Fall {
+    uint16_t typ;
+    const char* text;
+    const char* zeile;
+  } faelle[] = {{2, "Test", "Fahrpult  Pult (Test)"},
+                {3, nullptr, "Ausbilderstation  Pult ()"},
+                {255, "x", "IFT  Pult (x)"}};
+  std::vector<std::unique_ptr<TcpStream>> clients;
+  for (const Fall& f : faelle) {
+    auto s = Verbinden();
+    EXPECT_EQ(Anmelden(*s, Hello(2, f.typ, "Pult", f.text)), Quittung(" 3.0.2.0"));
+    clients.push_back(std::move(s));
+  }
+  ASSERT_TRUE(Warten([&] { return Clients() == 3; }));
+  const auto liste = netz.ClientListe();
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(liste[i], faelle[i].zeile);
+  EXPECT_EQ(netz.AngeforderteDaten(2), "IFT");
+
+  netz.PaketeAusfuehren();
+  EXPECT_TRUE(netz.ClientsVorhanden);
+  clients[1].reset();  // closing a socket removes its client
+  ASSERT_TRUE(Warten([&] { return Clients() == 2; }));
+  EXPECT_EQ(netz.ClientListe()[1], "IFT  Pult (x)");
+  clients.clear();
+  ASSERT_TRUE(Warten([&] { return Clients() == 0; }));
+  netz.PaketeAusfuehren();
+  EXPECT_FALSE(netz.ClientsVorhanden);
+}
+
+TEST_F(Server, RefusedHellosGetNothingBackAndAreReportedFromTheMainThread) {
+  struct Fall {
+    const char* name;
+    Bytes hello;
+    const char* grund;
+  } faelle[] = {{"version 1", Hello(1, 2), "Protokoll-Version 2 erwartet"},
+                {"version 3", Hello(3, 2), "Protokoll-Version 2 erwartet"},
+                {"plain node first", Hello(2, 2, "P", "T", true), "Protokoll-Version 2 erwartet"},
+                {"type 4", Hello(2, 4), "Unbekannter Clienttyp"}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    testsupport::MeldungsMitschnitt m;
+    auto s = Verbinden();
+    EXPECT_EQ(Anmelden(*s, f.hello, 2000ms), Bytes{}) << "closed without a byte";
+    EXPECT_FALSE(m.Enthaelt("Hello")) << "nothing reported from the connection's thread";
+    netz.PaketeAusfuehren();
+    EXPECT_TRUE(m.Enthaelt("Hello bei Netzwerk-Anmeldung fehlgeschlagen"));
+    EXPECT_TRUE(m.Enthaelt(f.grund));
+  }
+  EXPECT_EQ(Clients(), 0u);
+  // Extra attributes are warned of but the client is taken.
+  testsupport::MeldungsMitschnitt m;
+  auto s = Verbinden();
+  EXPECT_FALSE(Anmelden(*s, Hello(2, 2, "P", "T", false, true)).empty());
+  EXPECT_FALSE(m.Enthaelt("Unbekanntes TCP-Attribut")) << "not from the connection's thread";
+  netz.PaketeAusfuehren();
+  EXPECT_TRUE(m.Enthaelt("Unbekanntes TCP-Attribut (Kennung x0009)"));
+  EXPECT_TRUE(Warten([&] { return Clients() == 1; }));
+}
+
+TEST_F(Server, ReceivedMessagesAndCommandsAreCarriedOutOnlyOnTheMainThread) {
+  netz.ProzessFabrik = [](uint8_t art) { return std::make_unique<NeustartProzess>(art, 100, 1 << 20); };
+  std::thread::id wo;
+  int neustarts = 0;
+  netz.FahrplanNeustart = [&] {
+    wo = std::this_thread::get_id();
+    ++neustarts;
+  };
+  NeustartAusgefuehrt = 0;
+  auto s = Verbinden();
+  ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
+  const Bytes nachricht = LeereNachrichten(3);
+  ASSERT_TRUE(s->writeAll(nachricht.data(), nachricht.size()));
+  ASSERT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == 3; }));
+  EXPECT_EQ(neustarts, 0);
+  EXPECT_EQ(NeustartAusgefuehrt, 0);
+  netz.PaketeAusfuehren();
+  EXPECT_EQ(neustarts, 3);
+  EXPECT_EQ(wo, std::this_thread::get_id());
+  EXPECT_EQ(NeustartAusgefuehrt, 3);
+  EXPECT_EQ(netz.Fifo->Anzahl(), 0u);
+}
+
+TEST_F(Server, AFloodOfUnknownItemsGivesAFewWarningsPerDrain) {
+  auto s = Verbinden();
+  ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
+  Bytes b;
+  for (int i = 0; i < 50; ++i) {
+    Int32(b, 0);
+    Word(b, 2);
+    Int32(b, 0);
+    Word(b, 0x7777);
+    Int32(b, -1);
+    Int32(b, -1);
+  }
+  s->writeAll(b.data(), b.size());
+  ASSERT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == 50; }));
+  testsupport::MeldungsMitschnitt m;
+  netz.PaketeAusfuehren();
+  EXPECT_EQ(netz.Fifo->Anzahl(), 0u);
+  EXPECT_EQ(m.Anzahl(), 17u);
+  EXPECT_TRUE(m.Enthaelt("34 weitere unbekannte TCP-Einträge"));
+}
+
+TEST_F(Server, WithoutClientsNothingIsExecutedAndTheNetworkInputsAreEmptiedEveryFrame) {
+  TEingabegeraeteVerwaltung eingabe;
+  netz.KontextSetzen(nullptr, nullptr, nullptr, &eingabe, nullptr, nullptr);
+  double uhr = 1.0;
+  netz.Echtzeit = [&] { return uhr; };
+  TEingabeEreignis e{};
+  eingabe.NetzEingaben.push_back(e);
+  netz.ZyklischSenden();
+  EXPECT_TRUE(eingabe.NetzEingaben.empty());
+
+  // One client, an interval of 1 s at 40 frames per second: the first frame
+  // sends, then one frame in 40, and the events of the frames between stay.
+  struct Zaehler : TClientProzess {
+    using TClientProzess::TClientProzess;
+    void Senden(TNetzwerkKontext&) override { ++n; }
+    std::atomic<int> n{0};
+  };
+  Zaehler* z = nullptr;
+  netz.ProzessFabrik = [&](uint8_t art) {
+    auto p = std::make_unique<Zaehler>(art, 100, 1 << 20);
+    z = p.get();
+    return p;
+  };
+  auto s = Verbinden();
+  ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
+  ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
+  size_t gesammelt = 0;
+  for (int frame = 0; frame < 80; ++frame) {
+    netz.PaketeAusfuehren();
+    eingabe.NetzEingaben.push_back(e);
+    gesammelt = std::max(gesammelt, eingabe.NetzEingaben.size());
+    netz.ZyklischSenden();
+    uhr += 1.0 / 40.0 / 86400.0;
+  }
+  EXPECT_EQ(z->n, 2);
+  EXPECT_NEAR(static_cast<double>(gesammelt), 40.0, 1.0);
+}
+
+TEST_F(Server, HostilePeersAreDisconnectedOnceWhileFramesGoOn) {
+  struct Fall {
+    const char* name;
+    Bytes bytes;
+    const char* grund;
+  };
+  Bytes riesig;
+  Int32(riesig, 0);
+  Word(riesig, 2);
+  Int32(riesig, 0x7FFFFFFF);
+  Word(riesig, 1);
+  Bytes tief, breit;
+  for (int i = 0; i < 100000; ++i) tief.insert(tief.end(), {0, 0, 0, 0, 1, 0});
+  Int32(breit, 0);
+  Word(breit, 2);
+  for (int i = 0; i < 1000000; ++i) breit.insert(breit.end(), {2, 0, 0, 0, 1, 0});
+  const Fall faelle[] = {{"2 GiB attribute", riesig, "Attribut mit"},
+                         {"100,000 nested nodes", tief, "tiefer als"},
+                         {"a million empty attributes", breit, "Attribute in einem Knoten"}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    testsupport::MeldungsMitschnitt m;
+    auto s = Verbinden();
+    ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
+    ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
+    // The peer may still be writing when it is cut off.
+    std::thread schreiber([&] { s->writeAll(f.bytes.data(), f.bytes.size()); });
+    const int frames = BilderBisGetrennt();
+    ASSERT_GE(frames, 0);
+    schreiber.join();
+    netz.PaketeAusfuehren();
+    size_t berichte = 0;
+    for (const auto& e : m.Eintraege()) berichte += e.text.find("TCP-Client getrennt") != std::string::npos;
+    EXPECT_EQ(berichte, 1u);
+    EXPECT_TRUE(m.Enthaelt(f.grund));
+    EXPECT_GT(frames, 0);
+  }
+}
+
+TEST_F(Server, APeerThatNeverReadsLosesItsConnectionNotTheSimulatorsMemory) {
+  struct Viel : TClientProzess {
+    using TClientProzess::TClientProzess;
+    void Senden(TNetzwerkKontext&) override {
+      auto w = std::make_unique<TTCPPaketKnoten>(2);
+      w->AttributHinzufuegen(1).Daten.assign(64 * 1024, 1);
+      Versenden(std::move(w));
+    }
+  };
+  netz.ProzessFabrik = [](uint8_t art) { return std::make_unique<Viel>(art, 1000, 4u << 20); };
+  netz.SendeIntervall = 0;
+  testsupport::MeldungsMitschnitt m;
+  auto s = Verbinden();
+  ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
+  ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
+  const int frames = BilderBisGetrennt(20000ms);
+  ASSERT_GE(frames, 0);
+  EXPECT_GT(frames, 64) << "the socket's own buffers and 4 MiB of queue were filled first";
+  EXPECT_TRUE(m.Enthaelt("TCP-Client wegen Pufferüberlauf getrennt"));
+}
+
+TEST_F(Server, ATricklingPeerIsOutlivedAndTheStopDoesNotWaitForStalledPeers) {
+  netz.AnmeldeFrist = 400ms;
+  testsupport::MeldungsMitschnitt m;
+  auto langsam = Verbinden();
+  const Bytes hello = Hello(2, 2);
+  std::atomic<bool> getrennt{false};
+  std::thread tropfen([&] {
+    for (uint8_t b : hello) {
+      if (!langsam->writeAll(&b, 1)) break;
+      std::this_thread::sleep_for(100ms);
+    }
+    uint8_t x;
+    getrennt = !langsam->readExact(&x, 1);
+  });
+  int frames = 0;
+  ASSERT_TRUE(Warten([&] {
+    netz.PaketeAusfuehren();
+    ++frames;
+    return m.Enthaelt("Hello bei Netzwerk-Anmeldung fehlgeschlagen");
+  }));
+  tropfen.join();
+  EXPECT_TRUE(getrennt);
+  EXPECT_TRUE(m.Enthaelt("kein Hello binnen 400 ms"));
+  EXPECT_EQ(Clients(), 0u);
+
+  // Stalled peers: one in the middle of a message, one that never reads
+  // while the server writes; the stop closes their sockets first.
+  auto halb = Verbinden();
+  ASSERT_FALSE(Anmelden(*halb, Hello(2, 2)).empty());
+  const Bytes anfang{0, 0, 0, 0, 2, 0, 10, 0, 0, 0};
+  halb->writeAll(anfang.data(), anfang.size());
+  ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(netz.ServerStoppen());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+  EXPECT_FALSE(netz.ServerAktiv());
+  EXPECT_EQ(Clients(), 0u);
+}
+
+TEST_F(Server, AClientTricklingAMessageIsOutlivedAndItsMessageCountsOnceWhole) {
+  netz.ProzessFabrik = [](uint8_t art) { return std::make_unique<NeustartProzess>(art, 100, 1 << 20); };
+  NeustartAusgefuehrt = 0;
+  auto s = Verbinden();
+  ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
+  const Bytes nachricht = LeereNachrichten(1);
+  int frames = 0;
+  for (uint8_t b : nachricht) {
+    ASSERT_TRUE(s->writeAll(&b, 1));
+    for (int i = 0; i < 10; ++i, ++frames) {
+      netz.PaketeAusfuehren();
+      netz.ZyklischSenden();
+      std::this_thread::sleep_for(5ms);
+    }
+    if (NeustartAusgefuehrt == 0) {
+      EXPECT_EQ(Clients(), 1u);
+    }
+  }
+  EXPECT_TRUE(Warten([&] {
+    netz.PaketeAusfuehren();
+    return NeustartAusgefuehrt == 1;
+  }));
+  EXPECT_EQ(frames, 100);
+  EXPECT_EQ(Clients(), 1u);
+}
+
+TEST_F(Server, AFullReceiveQueueHoldsItsReadersUntilTheMainThreadDrainsOrStops) {
+  netz.ServerStoppen();
+  netz.FifoKapazitaet = 2;
+  netz.FifoErzeugen();
+  ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
+  auto s = Verbinden();
+  ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
+  const Bytes n = LeereNachrichten(5);
+  s->writeAll(n.data(), n.size());
+  ASSERT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == 2; }));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(netz.Fifo->Anzahl(), 2u);
+  EXPECT_TRUE(netz.ServerStoppen()) << "the reader waiting for room gives up";
+}
+
+}  // namespace

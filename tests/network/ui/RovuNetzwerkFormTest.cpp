@@ -1,0 +1,118 @@
+// The network window as a person uses it: tick addresses, start the server,
+// see a client come and go in the list, stop it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <thread>
+
+#include "Artefakt.h"
+#include "MeldungsMitschnitt.h"
+#include "QtAnwendung.h"
+#include "../TestClient.h"
+#include "network/ui/RovuNetzwerkForm.h"
+#include "platform/net/Tcp.h"
+
+namespace {
+
+using namespace testclient;
+using namespace std::chrono_literals;
+
+template <class F>
+bool WartenMitEreignissen(F bedingung) {
+  const auto ende = std::chrono::steady_clock::now() + 5s;
+  while (!bedingung()) {
+    if (std::chrono::steady_clock::now() > ende) return false;
+    QApplication::processEvents();
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+QColor Statusfarbe(QWidget& fenster, QLabel& label) {
+  const QImage bild = fenster.grab().toImage();
+  const QRect r(label.mapTo(&fenster, QPoint(0, 0)), label.size());
+  // The darkest pixel of the label is its text.
+  QColor dunkel(255, 255, 255);
+  for (int y = r.top(); y < r.bottom(); ++y)
+    for (int x = r.left(); x < r.right(); ++x) {
+      const QColor c = bild.pixelColor(x, y);
+      if (c.lightness() < dunkel.lightness()) dunkel = c;
+    }
+  return dunkel;
+}
+
+TEST(NetzwerkFenster, StartsOnTheTickedAddressesListsClientsAndStops) {
+  QtAnwendung();
+  TFormRovuNetzwerk fenster;
+  fenster.FifoErzeugen();
+  fenster.show();
+  ASSERT_GE(fenster.ListBoxIPAdressen->count(), 1);
+  EXPECT_EQ(fenster.ListBoxIPAdressen->item(0)->text(), "127.0.0.1") << "loopback first when the machine lists none";
+  EXPECT_EQ(fenster.EditPort->text(), "1436");
+  EXPECT_EQ(fenster.LabelStatus->text(), "Server stopped");
+  EXPECT_FALSE(fenster.ButtonStoppen->isEnabled());
+  const QColor rot = Statusfarbe(fenster, *fenster.LabelStatus);
+  EXPECT_GT(rot.red(), 150);
+  EXPECT_LT(rot.green(), 100);
+
+  // Only loopback stays ticked; the port is the system's choice.
+  std::string andere;
+  for (int i = 0; i < fenster.ListBoxIPAdressen->count(); ++i) {
+    QListWidgetItem* e = fenster.ListBoxIPAdressen->item(i);
+    EXPECT_EQ(e->checkState(), Qt::Checked);
+    if (e->text() != "127.0.0.1") {
+      e->setCheckState(Qt::Unchecked);
+      andere = e->text().toStdString();
+    }
+  }
+  fenster.EditPort->setText("0");
+  QTest::mouseClick(fenster.ButtonStarten, Qt::LeftButton);
+  ASSERT_EQ(fenster.LabelStatus->text(), "Server running");
+  EXPECT_FALSE(fenster.ButtonStarten->isEnabled());
+  const QColor gruen = Statusfarbe(fenster, *fenster.LabelStatus);
+  EXPECT_LT(gruen.red(), 60);
+  EXPECT_GT(gruen.green(), 100);
+  const auto port = static_cast<uint16_t>(fenster.EditPort->text().toInt());
+  ASSERT_NE(port, 0);
+
+  // A second server on the same port fails, says so and stays stopped.
+  {
+    testsupport::MeldungsMitschnitt m;
+    TFormRovuNetzwerk zweites;
+    for (int i = 0; i < zweites.ListBoxIPAdressen->count(); ++i)
+      if (zweites.ListBoxIPAdressen->item(i)->text() != "127.0.0.1")
+        zweites.ListBoxIPAdressen->item(i)->setCheckState(Qt::Unchecked);
+    zweites.EditPort->setText(QString::number(port));
+    QTest::mouseClick(zweites.ButtonStarten, Qt::LeftButton);
+    EXPECT_EQ(zweites.LabelStatus->text(), "Server stopped");
+    EXPECT_TRUE(zweites.ButtonStarten->isEnabled());
+    EXPECT_TRUE(m.Enthaelt("TCP-Server konnte nicht gestartet werden"));
+  }
+
+  std::string fehler;
+  if (!andere.empty()) {
+    EXPECT_EQ(platform::net::TcpStream::connect(andere, port, fehler), nullptr) << "not ticked";
+  }
+  auto client = platform::net::TcpStream::connect("127.0.0.1", port, fehler);
+  ASSERT_TRUE(client) << fehler;
+  const Bytes hello = Hello(2, 2, "Pult", "Test");
+  client->writeAll(hello.data(), hello.size());
+  ASSERT_TRUE(WartenMitEreignissen([&] { return fenster.ListBoxClients->count() == 1; }));
+  EXPECT_EQ(fenster.ListBoxClients->item(0)->text(), "0.: Fahrpult  Pult (Test)");
+  fenster.grab().save(QString::fromStdString(testsupport::Artefakt("netzwerk_fenster.png").string()));
+
+  client.reset();
+  ASSERT_TRUE(WartenMitEreignissen([&] { return fenster.ListBoxClients->count() == 0; }));
+  QTest::mouseClick(fenster.ButtonStoppen, Qt::LeftButton);
+  EXPECT_EQ(fenster.LabelStatus->text(), "Server stopped");
+  EXPECT_TRUE(fenster.ButtonStarten->isEnabled());
+  EXPECT_EQ(platform::net::TcpStream::connect("127.0.0.1", port, fehler), nullptr);
+}
+
+}  // namespace
