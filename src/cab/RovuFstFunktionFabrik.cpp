@@ -22,9 +22,6 @@ struct TEintrag {
   std::optional<std::type_index> Art;
 };
 
-// A kind whose class registers itself when its unit is built in.
-TEintrag Offen(std::string_view name) { return {name, nullptr, std::nullopt}; }
-
 template <class T>
 TEintrag Eingebaut(std::string_view name) {
   return {name, []() -> std::unique_ptr<TFstFunktionBasis> { return std::make_unique<T>(); }, typeid(T)};
