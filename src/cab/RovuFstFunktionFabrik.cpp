@@ -9,7 +9,9 @@
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
+#include "cab/RovuLZBBasis.h"
 #include "cab/RovuPZB_IndusiI54.h"
+#include "cab/RovuPZB_IndusiI60R.h"
 #include "cab/RovuTrainguard.h"
 
 namespace {
@@ -19,9 +21,6 @@ struct TEintrag {
   TFstFunktionErzeuger Erzeuger = nullptr;
   std::optional<std::type_index> Art;
 };
-
-// A kind whose class registers itself when its unit is built in.
-TEintrag Offen(std::string_view name) { return {name, nullptr, std::nullopt}; }
 
 template <class T>
 TEintrag Eingebaut(std::string_view name) {
@@ -36,8 +35,8 @@ std::array<TEintrag, 34>& Tabelle() {
       Eingebaut<TPZB60>("PZB60"),
       Eingebaut<TIndusiI60M>("IndusiI60M"),
       Eingebaut<TIndusiI60DR>("IndusiI60DR"),
-      Offen("IndusiI60R"),
-      Offen("LZB80_I80"),
+      Eingebaut<TIndusiI60R>("IndusiI60R"),
+      Eingebaut<TLZB80_I80>("LZB80_I80"),
       Eingebaut<TTrainguard>("Trainguard"),
       Eingebaut<TFstFunktionTextmelder>("Textmelder"),
       Eingebaut<TFstFunktionSifaRZM>("Sifa_RZM"),

@@ -7,6 +7,7 @@
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
+#include "cab/RovuPZB_IndusiI60R.h"
 #include "cab/RovuTrainguard.h"
 #include "cab/RovuZugsicherungBasis.h"
 #include "foundation/RovuMeldungen.h"
@@ -399,7 +400,13 @@ bool TFuehrerstand::TuerenGeschlossen() {
   }
   return antwort;
 }
-std::string TFuehrerstand::TfNummer() { return ""; }
+std::string TFuehrerstand::TfNummer() {
+  std::string nummer;
+  for (const auto& f : Funktionen) {
+    if (auto* pzb = dynamic_cast<TPZBRechnerGesteuert*>(f.get())) nummer = pzb->AktiveDaten.TfNummer;
+  }
+  return nummer;
+}
 
 void TFuehrerstand::SifaModusSetzen(uint8_t modus) {
   for (const auto& f : Funktionen) {

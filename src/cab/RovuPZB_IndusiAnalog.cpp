@@ -30,11 +30,6 @@ bool AnalogWerte(uint8_t zugart, TIndusiWerte& w) {
   }
 }
 
-// A reason with the limit in whole km/h.
-std::string GrundMitGrenze(const char* schluessel, float v) {
-  return TextFormatieren(Mehrsprachig.Text(schluessel), {std::to_string(RundenGanz(v * 3.6)), "km/h"});
-}
-
 }  // namespace
 
 TIndusiAnalog::TIndusiAnalog() {
@@ -80,7 +75,7 @@ void TIndusiAnalog::EreignisVerarbeiten(const TEreignis& ereignis) {
       break;
     case 500:
       if (GeschwindigkeitUeber(v500Hz, Geschwindigkeit)) {
-        ZwangsbremsungSetzen(Zwangsbremsung500Hz, GrundMitGrenze("RovuPZB_IndusiI54.Indusi500Hz", v500Hz));
+        ZwangsbremsungSetzen(Zwangsbremsung500Hz, PZBGrundMitGrenze("RovuPZB_IndusiI54.Indusi500Hz", v500Hz));
       }
       break;
     case 1000:
@@ -143,7 +138,7 @@ void TIndusiAnalog::Ueberwachen(TFstSchritt& schritt) {
   if (abgelaufen || Zeit1000Hz < 0) {
     // The check happens once, in the step in which the time runs out.
     if (GeschwindigkeitUeber(v1000HzEnde, schritt.Geschwindigkeit)) {
-      ZwangsbremsungSetzen(Zwangsbremsung1000Hz, GrundMitGrenze("RovuPZB_IndusiI54.Angehaengt", v1000HzEnde));
+      ZwangsbremsungSetzen(Zwangsbremsung1000Hz, PZBGrundMitGrenze("RovuPZB_IndusiI54.Angehaengt", v1000HzEnde));
     }
     Zeit1000Hz = 0;
     LM1000HzGehalten = false;

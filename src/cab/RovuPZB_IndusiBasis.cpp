@@ -5,6 +5,7 @@
 #include "foundation/RovuEingabeEreignis.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuRunden.h"
 #include "input_sound/sound/RovuAllgSound.h"
 #include "input_sound/sound/RovuSoundDaten.h"
 #include "track/Streckenvorschau.h"
@@ -24,6 +25,10 @@ void Zeigen(TMelderDX* element, bool gedrueckt) {
 }
 
 }  // namespace
+
+std::string PZBGrundMitGrenze(const char* schluessel, float v) {
+  return TextFormatieren(Mehrsprachig.Text(schluessel), {std::to_string(RundenGanz(v * 3.6)), "km/h"});
+}
 
 TIndusiBasis::TIndusiBasis() { Name = "Indusi"; }
 TIndusiBasis::~TIndusiBasis() = default;

@@ -32,6 +32,9 @@ inline constexpr uint16_t IndusiCodePruefung = 6;       // function test running
 // Bits of the train-type mask: a set bit disables the type.
 inline constexpr int32_t ZugartOGesperrt = 1, ZugartMGesperrt = 2, ZugartUGesperrt = 4;
 
+// A forced-braking reason with its limit `v` (m/s) in whole km/h.
+std::string PZBGrundMitGrenze(const char* schluessel, float v);
+
 class TIndusiBasis : public TZugsicherungBasis {
  public:
   TIndusiBasis();

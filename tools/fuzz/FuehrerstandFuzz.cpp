@@ -101,6 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       // A train-protection magnet (500, 1000, 2000 Hz) now and then.
       if (gruppe % 4 == 0) f.EreignisVerarbeiten({500 * (1 << (gruppe / 4 % 3)), 0, ""});
+      // The begin and the end of cab signalling.
+      if (gruppe % 8 == 2) f.EreignisVerarbeiten({1003001, 0, ""});
+      if (gruppe % 16 == 14) f.EreignisVerarbeiten({3002, 0, ""});
       TFstSchritt schritt;
       schritt.Geschwindigkeit = static_cast<float>(gruppe % 5) * 7.5f;
       schritt.DruckHll = static_cast<float>(gruppe % 6);
