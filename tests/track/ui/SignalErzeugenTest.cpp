@@ -131,7 +131,7 @@ TEST_F(SignalErzeugen, TheAssistantsAnswersEndUpInTheNewSignal) {
   EXPECT_EQ(s->SignalAssistent.size(), 4u);
 }
 
-TEST_F(SignalErzeugen, EndeOnTheFirstPageKeepsWhatTheFileGaveAndAPositionOptionPlacesTheSignal) {
+TEST_F(SignalErzeugen, EndeOnTheFirstPageKeepsWhatTheFileGaveAndTheChosenPlaceIsTaken) {
   Seite([](TFormSignalassistent& f) { QTest::mouseClick(f.BitBtnEnde, Qt::LeftButton); });
   ASSERT_EQ(element_.SignalErzeugen(true, "B", "Stw N", "Nordheim", nullptr, "haupt.signal.xml",
                                     {{5, 0, 0}, {0, 0, 0}}, &dialog_),
@@ -152,6 +152,19 @@ TEST_F(SignalErzeugen, EndeOnTheFirstPageKeepsWhatTheFileGaveAndAPositionOptionP
   const TSignal& gegen = *element_.InfoRichtung(false)->Signal;
   EXPECT_NEAR(gegen.Position.x, -1, 1e-4);
   EXPECT_NEAR(gegen.Position.y, 4, 1e-4);
+
+  // A marked anchor point can be chosen; the signal then stands on it.
+  Seite([](TFormSignalassistent& f) {
+    ASSERT_TRUE(f.StandortKnoepfe->button(1)->isEnabled());
+    Anklicken(f.StandortKnoepfe->button(1));
+    QTest::mouseClick(f.BitBtnWeiter, Qt::LeftButton);
+    Seite([](TFormSignalassistent& g) { QTest::mouseClick(g.BitBtnEnde, Qt::LeftButton); });
+  });
+  const TSignalStandort anker{{50, 6, 1}, {0, 0, 0.5f}};
+  ASSERT_EQ(element_.SignalErzeugen(true, "", "", "", &anker, "haupt.signal.xml", {}, &dialog_), 0u);
+  EXPECT_EQ(Signal()->Position, anker.p);
+  EXPECT_EQ(Signal()->Winkel, anker.phi);
+  EXPECT_EQ(Signal()->Signalname, "B");
 }
 
 TEST_F(SignalErzeugen, ASignalThatCannotBeRebuiltIsRemoved) {
