@@ -22,6 +22,8 @@ class TStrecke;
 class TRovu3DFrame;
 struct TRegister;
 class TStreckenelement;
+class TSignalassistentFragen;
+struct TSignalStandort;
 
 // One direction of one element.
 struct TInfoEineRichtung {
@@ -111,6 +113,15 @@ class TStreckenelement : public TRovuXMLObjekt {
   // Builds the signal of a direction from the current "Signal" element; a
   // signal that cannot be read is dropped with a warning.
   void SignalLaden(bool richtung, void* daten);
+  // Puts the signal of `signaldatei` on the direction, creating it there
+  // when there is none (placed at `platzierung` relative to the track end).
+  // With `assistent` the user is asked for names, place, type and the
+  // file's options, and each chosen option's files are built in. A signal
+  // that cannot be built is removed; 0, or 0x80004005 then.
+  uint32_t SignalErzeugen(bool richtung, const std::string& signalname, const std::string& stellwerk,
+                          const std::string& betriebsstelle, const TSignalStandort* anker,
+                          const std::string& signaldatei, const TSignalStandort& platzierung,
+                          TSignalassistentFragen* assistent);
 
   // --- Navigation (switches, signals, kilometres; successors and the walk
   // are in Rovu3GleisPosition.h) ---

@@ -15,7 +15,12 @@
 #include "../support/VirtuellerLauf.h"
 #include "Artefakt.h"
 #include "QtAnwendung.h"
+#include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "models/Rovu3DRovuLS3Datei.h"
+#include "models/RovuLandschaftBearbeitung.h"
+#include "platform/gfx/Math.h"
+#include "track/Rovu3StreckenElement.h"
 #include "run/Zug.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "platform/gfx/Device.h"
@@ -121,6 +126,87 @@ TEST_F(Fenster3D, DemoRunShowsSkyGroundAndTrack) {
     // The run's own screenshot of its back buffer, kept beside it.
     lauf.Grafik->Screenshot(Artefakt("demo_200_bilder_screenshot.png").string());
     EXPECT_TRUE(std::filesystem::exists(Artefakt("demo_200_bilder_screenshot.png")));
+    lauf.Beenden();
+  }
+  Datenverzeichnis = alt;
+  Programmverzeichnis = altProgramm;
+}
+
+// The house moved and saved in the landscape editor stands at its new place
+// in a run of the demo timetable: seen from above, the view centred on the
+// moved roof shows the house's red-brown, the view centred on its old place none.
+TEST_F(Fenster3D, TheHouseMovedInTheEditorStandsThereInTheRun) {
+  namespace fs = std::filesystem;
+  const std::string alt = Datenverzeichnis, altProgramm = Programmverzeichnis;
+  testsupport::TempDir kopie;
+  fs::copy(ROVU_DEMO, kopie.path(), fs::copy_options::recursive);
+  Datenverzeichnis = Programmverzeichnis = kopie.path().string() + "/";
+  const platform::gfx::Vector3 schub{30, -10, 0};
+  platform::gfx::Vector3 dachVorher;
+  {
+    TLandschaftBearbeitung editor;
+    ASSERT_TRUE(editor.Oeffnen("Strecken\\Demo\\Suedtal.ls3"));
+    TRovu3DRovuLS3Datei& o = *editor.Objekt();
+    int32_t gezogen = 0;
+    for (int32_t s = 0; s < o.SubsetAnzahl(); ++s) {
+      const std::string& name = o.MaterialInfo(s)->GruppenName;
+      if (name != "Gebäude" && name != "Dächer") continue;
+      if (name == "Dächer") {
+        const TRovu3DMesh& m = *o.Subset(s);
+        dachVorher = (m.Vertices[m.Indizes[0]].Position + m.Vertices[m.Indizes[1]].Position +
+                      m.Vertices[m.Indizes[2]].Position) *
+                     (1.0f / 3);
+      }
+      o.SubsetVerschieben(schub, s);
+      ++gezogen;
+    }
+    ASSERT_EQ(gezogen, 2);
+    ASSERT_TRUE(editor.Speichern());
+  }
+  // Where the module's own coordinates lie in the run: its first track element, merged and alone.
+  TStrecke modul;
+  ASSERT_EQ(modul.LadenDatei(Datenverzeichnis, "Strecken\\Demo\\Suedtal.st3", nullptr), 0u);
+  {
+    VirtuellerLauf lauf;
+    TRovu3DFenster fenster(*lauf.Grafik);
+    ASSERT_TRUE(Zeigen(fenster, 640, 480));
+    ASSERT_TRUE(lauf.FahrplanStarten("Fahrplaene\\Demo\\Demo.fpn"));
+    const TModulInfo* suedtal = nullptr;
+    for (const TModulInfo& m : lauf.Strecke->Module)
+      if (m.Modul.find("Suedtal") != std::string::npos) suedtal = &m;
+    ASSERT_NE(suedtal, nullptr);
+    ASSERT_NE(modul.Element(1), nullptr);
+    const platform::gfx::Vector3 versatz = lauf.Strecke->Element(suedtal->Versatz + 1)->g - modul.Element(1)->g;
+    TZug* zug = lauf.Fahrplan->ZugSuchenNachNummer("2701");
+    ASSERT_NE(zug, nullptr);
+    lauf.Grafik->NachLaden = [&lauf, zug] { lauf.Grafik->Steuerung->ZugUebernehmen(zug); };
+    ASSERT_EQ(lauf.Beginnen(), 0u);
+    lauf.Bilder(20);
+    // A viewpoint 40 m above and 15 m south of the roof, looking down on it.
+    const auto blick = [&](const platform::gfx::Vector3& ziel, const std::string& artefakt) {
+      TStandort s;
+      s.lookat = ziel + versatz;
+      s.p = s.lookat + platform::gfx::Vector3{0, -15, 40};
+      s.up = s.p + platform::gfx::Vector3{0, 0, 1};
+      EXPECT_EQ(lauf.Grafik->Steuerung->StandortSetzen(1, 0, s), 0u);
+      lauf.Bilder(30);
+      return Bild(fenster, artefakt);
+    };
+    const QImage neu = blick(dachVorher + schub, "landschaftseditor_haus_im_lauf.png");
+    const QImage alt_ = blick(dachVorher, "landschaftseditor_haus_alter_platz.png");
+    ASSERT_EQ(neu.size(), QSize(640, 480));
+    // The house's walls and roof are red-brown; meadow, track bed and platform are not.
+    const auto hausfarbe = [](const QImage& bild) {
+      int treffer = 0, alle = 0;
+      for (int y = 225; y < 255; y += 2)
+        for (int x = 305; x < 335; x += 2, ++alle) {
+          const QRgb c = bild.pixel(x, y);
+          treffer += qRed(c) > qGreen(c) + 20 && qRed(c) > qBlue(c) + 20 ? 1 : 0;
+        }
+      return double(treffer) / alle;
+    };
+    EXPECT_GT(hausfarbe(neu), 0.9);
+    EXPECT_LT(hausfarbe(alt_), 0.1);
     lauf.Beenden();
   }
   Datenverzeichnis = alt;
