@@ -472,4 +472,39 @@ TEST(ZugEditorRing, TheSignalSearchEndsOnALoop) {
   Registerliste.clear();
 }
 
+// The way tree from an entry point on a ring without main signals: built
+// to its end, with nothing to offer.
+TEST(ZugEditorRing, TheWayTreeEndsOnALoopWithoutMainSignals) {
+  QtAnwendung();
+  using namespace netztest;
+  Registerliste.clear();
+  {
+    TStrecke s;
+    RingBauen(s);
+    Referenz(s, 1, 2, true, RefAufgleisPkt);
+    s.Init();
+    TZug z;
+    z.Strecke = &s;
+    z.Fahrplan.push_back(std::make_unique<TStwFahrplanEintrag>());
+    z.Fahrplan[0]->Betrst = "Yheim";
+    TZugEditorUmgebung u;
+    u.Strecke = &s;
+    int knoten = -1;
+    ZugBearbeiten(z, u, nullptr, [&](TFormZugEditor& f) -> int {
+      f.show();
+      f.RadioButtonAufgleisRefPkt->click();
+      f.ComboBoxVkAufgleisreferenzNr->setCurrentIndex(0);
+      f.AufgleispunktAktualisieren();
+      EXPECT_EQ(f.Aufgleiselement(), s.Element(2));
+      f.Seiten->setCurrentIndex(3);
+      f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(0));
+      Klicken(f.Aktion("ActionFahrplanRechts"));
+      knoten = f.TreeViewCheckBoxFahrplanBaum->topLevelItemCount();
+      return 2;
+    });
+    EXPECT_EQ(knoten, 0);
+  }
+  Registerliste.clear();
+}
+
 }  // namespace
