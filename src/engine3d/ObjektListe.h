@@ -79,6 +79,9 @@ class TObjektListe {
   int32_t FLadepause = 0;
   // Called with the file name before each synchronous load.
   std::function<void(const std::string& datei)> Fortschritt;
+  // The scene's event callback (event value byte, event kind byte): an
+  // outside interface's events leave through it; none installed, nothing.
+  std::function<void(uint8_t wert, uint8_t art)> Ereignis;
 
  private:
   friend class TObjektLadeThread;

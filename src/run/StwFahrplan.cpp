@@ -115,11 +115,22 @@ bool TStwFahrplan::Schreiben(void* daten) {
   ordner = trenner == std::string::npos ? std::string() : ordner.substr(0, trenner + 1);
   name = DateiendungEntfernen(name);
   std::set<std::string> vergeben;
-  for (auto& z : Zuege) {
-    const std::string datei = z->Speichern(ordner, name, &vergeben);
-    TDatei eintrag{datei.empty() ? z->Dateiname() : datei, false};
+  const auto eintragSchreiben = [this](const std::string& datei) {
+    const TDatei eintrag{datei, false};
     KnotenSchreiben("Zug", nullptr, [&](void*) { return DateiKnotenSchreiben(*this, "Datei", eintrag), true; });
+  };
+  auto ungeladen = UngeladeneZuege.begin();
+  for (size_t i = 0; i < Zuege.size(); ++i) {
+    for (; ungeladen != UngeladeneZuege.end() && ungeladen->Position <= i; ++ungeladen) eintragSchreiben(ungeladen->Datei);
+    TZug& z = *Zuege[i];
+    if (!z.Ladefehler.empty()) {
+      eintragSchreiben(z.Ladefehler);
+      continue;
+    }
+    const std::string datei = z.Speichern(ordner, name, &vergeben);
+    eintragSchreiben(datei.empty() ? z.Dateiname() : datei);
   }
+  for (; ungeladen != UngeladeneZuege.end(); ++ungeladen) eintragSchreiben(ungeladen->Datei);
   for (auto& m : Module) {
     KnotenSchreiben("StrModul", nullptr, [&](void*) {
       DateiKnotenSchreiben(*this, "Datei", m->Datei);
@@ -140,9 +151,15 @@ void TStwFahrplan::GruppeHinzufuegen(const std::string& gruppe) {
   Gruppen.insert(pos, gruppe);
 }
 
-uint32_t TStwFahrplan::ZugDateiHinzufuegen(const std::string& datei) {
+uint32_t TStwFahrplan::ZugDateiHinzufuegen(const std::string& datei, bool behalten) {
   auto z = std::make_unique<TZug>();
-  if (z->Laden(Datenverzeichnis, datei) != 0) return 0;
+  if (z->Laden(Datenverzeichnis, datei) != 0) {
+    if (!behalten) {
+      UngeladeneZuege.push_back({Zuege.size(), datei});
+      return 0;
+    }
+    z->Ladefehler = datei;
+  }
   GruppeHinzufuegen(z->FahrplanGruppe);
   ZugAufnehmen(std::move(z));
   return 0;
@@ -170,6 +187,7 @@ void TStwFahrplan::ZugAufnehmen(std::unique_ptr<TZug> zug) {
 void TStwFahrplan::Leeren() {
   while (!Module.empty()) Module.pop_back();
   while (!Zuege.empty()) Zuege.pop_back();
+  UngeladeneZuege.clear();
   Gruppen.clear();
   FEndZeit = 0;
   UTM = TUTMInfo{};

@@ -67,8 +67,9 @@ class TStwFahrplan : public TRovuXMLObjekt {
   bool Schreiben(void* daten) override;
 
   // Loads a train (file and vehicles) and appends it; a train that cannot be
-  // loaded is left out (its loader reports). Always 0.
-  uint32_t ZugDateiHinzufuegen(const std::string& datei);
+  // loaded is left out of the trains (its loader reports) unless `behalten`
+  // asks to append it anyway with what was read, as the editor does. Always 0.
+  uint32_t ZugDateiHinzufuegen(const std::string& datei, bool behalten = false);
   void ZugHinzufuegen(std::unique_ptr<TZug> zug);
   // Frees modules and trains; the start time stays.
   void Leeren();
@@ -108,6 +109,14 @@ class TStwFahrplan : public TRovuXMLObjekt {
   TDatei Begruessungsdatei{"", true};
   TUTMInfo UTM;
   std::vector<std::unique_ptr<TModuldatei>> Module;
+  // Train entries of the file whose train could not be loaded: no train of
+  // the run, but saved again where they stood (before the train of that
+  // index), so that opening and saving a timetable never drops an entry.
+  struct TUngeladenerZug {
+    size_t Position = 0;
+    std::string Datei;
+  };
+  std::vector<TUngeladenerZug> UngeladeneZuege;
   // The trains' "FahrplanGruppe" values, sorted ignoring case, each once.
   std::vector<std::string> Gruppen;
   std::vector<std::unique_ptr<TZug>> Zuege;

@@ -282,6 +282,10 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   std::unique_ptr<TFahrtenschreiber> Fahrtenschreiber;
   TDatei Datei{"", true};
   std::string FahrplanGruppe, Gattung, Nummer = "000", Zuglauf;
+  // The file this train failed to load from, kept so that a timetable saved
+  // with it names that file again instead of overwriting it with what was
+  // read; empty for a train that loaded.
+  std::string Ladefehler;
   float spAnfang = 0;
   int32_t Prio = 1500;
   TDatei Anfangsbefehl;

@@ -3,10 +3,6 @@
 // on loopback, and the train dialog.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +10,7 @@
 #include <vector>
 
 #include "QtAnwendung.h"
+#include "UdpEmpfaenger.h"
 #include "network/DLRZugInfo.h"
 #include "network/UDPEreignis.h"
 #include "network/ui/DLRZugInfoForm.h"
@@ -83,25 +80,15 @@ TEST(UDPEreignis, SecondDoubleByEventKindAndSuppression) {
 }
 
 TEST(UDPEreignis, ADatagramReachesAListenerOnLoopback) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t l = sizeof a;
-  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l), 0);
-  timeval warten{5, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &warten, sizeof warten);
-
+  testsupport::UdpEmpfaenger empfaenger;
+  ASSERT_NE(empfaenger.Port(), 0);
   TUDPEreignisSender s;
   s.Host = "localhost";
-  s.Port = ntohs(a.sin_port);
+  s.Port = empfaenger.Port();
   s.Jetzt = [] { return 1.0; };
   s.UDPEreignisSenden(42, 3);
   uint8_t puffer[64];
-  const ssize_t n = ::recv(fd, puffer, sizeof puffer, 0);
-  ::close(fd);
+  const ssize_t n = empfaenger.Empfangen(puffer, sizeof puffer);
   ASSERT_EQ(n, 23);
   TUDPEreignisDatagramm d{};
   std::memcpy(d.data(), puffer, 23);

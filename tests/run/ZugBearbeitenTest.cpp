@@ -182,24 +182,10 @@ class Ring : public ::testing::Test {
  protected:
   Ring() {
     Registerliste.clear();
-    Kette(s, 6, 100);
-    Folgt(s.Element(6), s.Element(1));
+    netztest::RingBauen(s);
   }
   ~Ring() override { Registerliste.clear(); }
-  void Signale() {
-    Hauptsignal(s.Element(1), true, "X", "Xdorf");
-    Hauptsignal(s.Element(4), true, "Y", "Yheim");
-    Referenz(s, 1, 1, true);
-    Referenz(s, 4, 4, true);
-    for (auto [name, von, bis] : {std::tuple{"X-Y", 1u, 4u}, {"Y-X", 4u, 1u}}) {
-      auto f = std::make_unique<TStwFahrstrasse>();
-      f->FahrstrName = name;
-      f->FahrstrTyp = 2;
-      f->FahrstrStart.Nr = von;
-      f->FahrstrZiel.Nr = bis;
-      s.Fahrstrassen.push_back(std::move(f));
-    }
-  }
+  void Signale() { netztest::RingSignale(s); }
   void Verknuepfen() {
     s.Init();
     for (const auto& f : s.Fahrstrassen) TStwFahrstrasse::SignalVon(f->FahrstrStart)->Fahrstrassen.push_back(f.get());

@@ -3,9 +3,11 @@
 // x, linked in their normal direction, with main and distant signals.
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "track/Rovu3Strecke.h"
 #include "track/Signal.h"
+#include "track/StwFahrstrasse.h"
 
 namespace netztest {
 
@@ -74,6 +76,29 @@ inline void Referenz(TStrecke& s, int32_t nr, int32_t element, bool norm, uint8_
   r->StrNorm = norm;
   r->RefTyp = typ;
   s.Referenzpunkte.push_back(std::move(r));
+}
+
+// A ring of six elements of 100 m: every way leads back to where it began.
+inline void RingBauen(TStrecke& s) {
+  Kette(s, 6, 100);
+  Folgt(s.Element(6), s.Element(1));
+}
+
+// Main signals X ("Xdorf") on 1 and Y ("Yheim") on 4 of the ring, with the
+// train routes X-Y and Y-X between them (not yet bound to the signals).
+inline void RingSignale(TStrecke& s) {
+  Hauptsignal(s.Element(1), true, "X", "Xdorf");
+  Hauptsignal(s.Element(4), true, "Y", "Yheim");
+  Referenz(s, 1, 1, true);
+  Referenz(s, 4, 4, true);
+  for (auto [name, von, bis] : {std::tuple{"X-Y", 1u, 4u}, {"Y-X", 4u, 1u}}) {
+    auto f = std::make_unique<TStwFahrstrasse>();
+    f->FahrstrName = name;
+    f->FahrstrTyp = 2;
+    f->FahrstrStart.Nr = von;
+    f->FahrstrZiel.Nr = bis;
+    s.Fahrstrassen.push_back(std::move(f));
+  }
 }
 
 }  // namespace netztest

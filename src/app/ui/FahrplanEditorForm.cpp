@@ -332,7 +332,7 @@ void TFormFahrplanEditor::ZuegeHinzufuegen() {
   TOpenDialogVk& d = *OpenDialogVkZug;
   if (d.InitialDir.isEmpty()) d.InitialDir = Q(Datenverzeichnis);
   if (!d.Execute(this)) return;
-  for (const QString& datei : d.Files) fahrplan_.ZugDateiHinzufuegen(DatenordnerRelativ(S(datei)));
+  for (const QString& datei : d.Files) fahrplan_.ZugDateiHinzufuegen(DatenordnerRelativ(S(datei)), true);
   fahrplan_.ZugbaumFuellen(0, *zugbaum_);
 }
 

@@ -24,6 +24,8 @@
 #include "app/StartProtokoll.h"
 #include "app/ui/HilfeForm.h"
 #include "app/ui/Schriftzug.h"
+#include "engine3d/ObjektListe.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RecentListe.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuRegistry.h"
@@ -33,6 +35,7 @@
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/ListBoxIcon.h"
 #include "foundation/ui/RecentAktionen.h"
+#include "network/UDPEreignis.h"
 #include "run/Rovu3Grafik.h"
 #include "run/ui/Rovu3DFenster.h"
 #include "run/StwFahrplan.h"
@@ -205,6 +208,7 @@ void TFormSimHauptfenster::FormShow() {
   }
   NetzwerkErzeugen();
   GrafikErzeugen();
+  EreignisSenderInstallieren();
   Direct3DErzeugen();
   Timer_Netzwerk->start();
   FensterlayoutLaden();
@@ -215,6 +219,15 @@ void TFormSimHauptfenster::FormShow() {
   if (ListBoxIconMeldungen->Meldungen().Anzahl() == 0) TBXToolWindowMeldungen->hide();
   AutomatischZuordnen();
   StartSchritt("TFormSimHauptfenster.FormShow beendet");
+}
+
+void TFormSimHauptfenster::EreignisSenderInstallieren() {
+  if (!UDPEreignis) UDPEreignis = std::make_unique<TUDPEreignisSender>();
+  TObjektListe* liste = Grafik() && Grafik()->Zentrale ? Grafik()->Zentrale->ObjektListe : nullptr;
+  if (!liste) return;
+  liste->Ereignis = [this](uint8_t wert, uint8_t art) {
+    if (UDPEreignis) UDPEreignis->UDPEreignisSenden(wert, art);
+  };
 }
 
 void TFormSimHauptfenster::closeEvent(QCloseEvent* e) {

@@ -43,6 +43,7 @@ class TRovu3DFenster;
 class TRovu3Grafik;
 class TRovuNetzwerkBasis;
 class TStwFahrplan;
+class TUDPEreignisSender;
 class TZug;
 
 // The title the main window gives the application; the info window shows it.
@@ -128,6 +129,9 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   TRovu3Grafik* Grafik() const { return Sitzung.Grafik.get(); }
   QWidget* Ausgabefensterhandle = nullptr;
   std::unique_ptr<TRecentListe> RecentListe;
+  // The research interface's event sender (its destination and suppression),
+  // installed as the scene's event callback when the window is first shown.
+  std::unique_ptr<TUDPEreignisSender> UDPEreignis;
 
 
   // --- Controls ---
@@ -173,6 +177,7 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
 
  private:
   void FormShow();
+  void EreignisSenderInstallieren();
   bool FormCloseQuery();
   void FormClose();
   void OberflaecheAufbauen();

@@ -23,6 +23,8 @@
 #include "foundation/ui/DateiDialogVk.h"
 #include "foundation/ui/EditVk.h"
 #include "app/ui/AktionsListe.h"
+#include "app/ui/Streckenplan2DForm.h"
+#include "app/ui/StreckenplanZeichnen.h"
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/SteuerelementeVk.h"
@@ -90,8 +92,27 @@ void TFormZugEditor::Aufbauen() {
   });
   dlr->setVisible(false);
   fuss->insertWidget(0, AktionsKnopf(dlr, this));
+  BitBtnStreckenplan2D = new QPushButton(QStringLiteral("Streckenplan..."), this);
+  BitBtnStreckenplan2D->setObjectName(QStringLiteral("BitBtnStreckenplan2D"));
+  connect(BitBtnStreckenplan2D, &QPushButton::clicked, this, [this] { StreckenplanZeigen(); });
+  fuss->insertWidget(0, BitBtnStreckenplan2D);
   haupt->addLayout(fuss);
   Seiten->setCurrentIndex(0);
+}
+
+void TFormZugEditor::StreckenplanZeigen() {
+  if (!Streckenplan) {
+    // A window of its own that lives with the editor and stays usable while
+    // the editor runs modally.
+    Streckenplan = new TFormStreckenplan2D(this);
+    Streckenplan->setWindowFlag(Qt::WindowStaysOnTopHint);
+    Streckenplan->Zeichenroutine = [this](QImage& bild, TStreckenplanAnsicht& ansicht) {
+      StreckenplanMitZuegenZeichnen(bild, ansicht, umgebung_.Strecke, nullptr, nullptr);
+    };
+  }
+  Streckenplan->show();
+  Streckenplan->raise();
+  Streckenplan->Globalansicht();
 }
 
 QWidget* TFormZugEditor::GrunddatenSeite() {

@@ -28,6 +28,7 @@ class QTreeWidgetItem;
 class TComboBoxVk;
 class TDatumZeitWahl;
 class TEditVk;
+class TFormStreckenplan2D;
 class TLabeledEditVk;
 class TOpenDialogVk;
 class TSaveDialogVk;
@@ -100,6 +101,9 @@ class TFormZugEditor : public QDialog {
   TTreeViewCheckBox* TreeViewCheckBoxFahrplanBaum;
   QPushButton* ButtonOK;
   QPushButton* ButtonAbbrechen;
+  // "Streckenplan...": the route's 2D plan beside the editor, made on first use.
+  QPushButton* BitBtnStreckenplan2D;
+  TFormStreckenplan2D* Streckenplan = nullptr;
 
   // Every action of the form by its name ("ActionFahrzeugAnfuegen", ...).
   QAction* Aktion(const char* name) const;
@@ -116,6 +120,7 @@ class TFormZugEditor : public QDialog {
 
  private:
   void Aufbauen();
+  void StreckenplanZeigen();
   QWidget* GrunddatenSeite();
   QWidget* BuchfahrplanSeite();
   QWidget* FahrzeugSeite();

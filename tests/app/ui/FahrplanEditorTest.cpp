@@ -376,6 +376,46 @@ TEST_F(FahrplanEditor, CancelReloadsOkWithoutSavingKeepsTheFileAndAFailedSaveKee
 
 namespace {
 
+// A train entry whose file is missing, one in the timetable and one added in
+// the editor, survives opening and saving: named again where it stood, and
+// no file is written in its place.
+TEST_F(FahrplanEditor, TrainEntriesThatFailToLoadAreSavedAgain) {
+  const fs::path datei = daten / "Fahrplaene/Demo/Demo.fpn";
+  std::string text = Inhalt(datei);
+  const std::string erster = "RB2701.trn\"/>\r\n</Zug>\r\n";
+  const size_t nach = text.find(erster);
+  ASSERT_NE(nach, std::string::npos);
+  text.insert(nach + erster.size(), "<Zug>\n<Datei Dateiname=\"Fahrplaene\\Demo\\Demo\\Fehlt.trn\"/>\n</Zug>\n");
+  std::ofstream(datei, std::ios::binary) << text;
+
+  testsupport::MeldungsMitschnitt meldungen;
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 6u);
+  size_t zuegeImEditor = 0;
+  fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
+    Waehlen(*f.OpenDialogVkZug, "Fahrplaene/Demo/Weg.trn");
+    Klicken(f.Aktion("ActionZugHinzufuegen"));
+    zuegeImEditor = fenster->Sitzung.Fahrplan->Zuege.size();
+    Klicken(f.Aktion("ActionSpeichern"));
+    Klicken(f.Aktion("ActionOK"));
+    return f.result();
+  };
+  fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+  EXPECT_EQ(zuegeImEditor, 7u);  // appended with what was read
+  EXPECT_TRUE(meldungen.Enthaelt("Weg.trn"));
+
+  const std::string gespeichert = Inhalt(datei);
+  const size_t fehlt = gespeichert.find("Demo\\Demo\\Fehlt.trn");
+  ASSERT_NE(fehlt, std::string::npos);
+  EXPECT_LT(gespeichert.find("RB2701.trn"), fehlt);
+  EXPECT_GT(gespeichert.find("VT2803.trn"), fehlt);
+  EXPECT_NE(gespeichert.find("Fahrplaene\\Demo\\Weg.trn"), std::string::npos);
+  EXPECT_FALSE(fs::exists(daten / "Fahrplaene/Demo/Demo/000.trn"));
+  EXPECT_FALSE(fs::exists(daten / "Fahrplaene/Demo/Demo/Fehlt.trn"));
+  // Loaded again, the run has the six trains that load.
+  EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 6u);
+}
+
 TEST_F(FahrplanEditor, AClickedModuleShowsItsOffsetAndTakesAChangedOneInDegrees) {
   TStwFahrplan fahrplan;
   fahrplan.ModulHinzufuegen("Strecken\\Demo\\Nordheim.st3");

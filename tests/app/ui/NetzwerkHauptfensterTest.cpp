@@ -1,6 +1,7 @@
 // The network from the main window: "Netzwerk..." is there, the server
 // starts at the first showing when so set, and a client's command drives
-// the session on the main thread, never while a modal dialog is open.
+// the session on the main thread, never while a modal dialog is open; the
+// research interface's events leave as UDP datagrams once it was shown.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,14 +11,20 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "../../network/NeustartProzess.h"
 #include "../../network/TestClient.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
+#include "UdpEmpfaenger.h"
 #include "app/ui/SimHauptfensterForm.h"
+#include "engine3d/ObjektListe.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/SimEinstellungen.h"
+#include "network/UDPEreignis.h"
+#include "run/Rovu3Grafik.h"
 #include "network/ui/RovuNetzwerkForm.h"
 #include "platform/net/Tcp.h"
 
@@ -74,6 +81,40 @@ TEST(NetzwerkHauptfenster, TheServerStartsWhenSoSetAndClientCommandsWaitForModal
     EXPECT_EQ(fenster.Sitzung.Laufzustand, LaufzustandFahrplanGeladen) << "the restart reloaded the timetable";
     client.reset();
     fenster.NetzwerkfensterSetzen(nullptr);
+    fenster.close();
+  }
+  delete SimEinstellungen;
+  SimEinstellungen = nullptr;
+}
+
+// An event raised through the scene's event callback reaches a listener on
+// loopback as one datagram, once the main window was first shown.
+TEST(NetzwerkHauptfenster, SceneEventsLeaveAsDatagramsOnceTheWindowWasShown) {
+  QtAnwendung();
+  testsupport::ScopedRegistryFolder registry;
+  SimEinstellungen = new TSimEinstellungen;
+  testsupport::UdpEmpfaenger empfaenger;
+  ASSERT_NE(empfaenger.Port(), 0);
+  {
+    TFormSimHauptfenster fenster;
+    EXPECT_EQ(fenster.Grafik(), nullptr);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    ASSERT_TRUE(fenster.Grafik() && fenster.Grafik()->Zentrale && fenster.Grafik()->Zentrale->ObjektListe);
+    ASSERT_TRUE(fenster.UDPEreignis);
+    fenster.UDPEreignis->Host = "127.0.0.1";
+    fenster.UDPEreignis->Port = empfaenger.Port();
+    fenster.UDPEreignis->Jetzt = [] { return 2.5; };
+    TObjektListe& liste = *fenster.Grafik()->Zentrale->ObjektListe;
+    ASSERT_TRUE(liste.Ereignis);
+    liste.Ereignis(9, 3);
+    uint8_t puffer[64];
+    ASSERT_EQ(empfaenger.Empfangen(puffer, sizeof puffer), 23);
+    TUDPEreignisDatagramm d{};
+    std::memcpy(d.data(), puffer, d.size());
+    EXPECT_EQ(d, UDPEreignisDatagramm(fenster.UDPEreignis->Tabelle, 2.5, 2.5, 9));
+    // One event, one datagram.
+    EXPECT_LT(empfaenger.Empfangen(puffer, sizeof puffer, 200), 0);
     fenster.close();
   }
   delete SimEinstellungen;

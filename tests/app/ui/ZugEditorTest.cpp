@@ -25,10 +25,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "../../track/StreckenNetz.h"
+#include "Artefakt.h"
 #include "QtAnwendung.h"
 #include "support/DemoStreckeLaden.h"
 #include "TempDir.h"
+#include "app/ui/Streckenplan2DForm.h"
 #include "app/ui/ZugEditorForm.h"
+#include "app/ui/ZugEditorSuche.h"
 #include "foundation/RovuEreignisTexte.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/DateiDialogVk.h"
@@ -44,6 +48,7 @@
 #include "track/Register.h"
 #include "track/Rovu3Strecke.h"
 #include "track/StellwerksVerwaltung.h"
+#include "track/StwFahrstrasse.h"
 
 namespace fs = std::filesystem;
 
@@ -134,6 +139,37 @@ TEST_F(ZugEditor, TimetableActionsStandWhenCancelledAndActOnTheEntryOfASelectedL
   EXPECT_EQ(z.Gattung, gattung);
   EXPECT_EQ(z.Wurzel.Fahrzeuge.size(), fahrzeuge);
   EXPECT_EQ(Stellen(z), (std::vector<std::string>{"Nordheim", "Suedtal"}));
+}
+
+// "Streckenplan..." opens the route's plan as a window of its own beside the
+// running editor, stay-on-top and usable; a second click shows the same one.
+TEST_F(ZugEditor, TheTrackPlanButtonShowsTheRoutesPlanBesideTheEditor) {
+  TZug& z = Laden("RB2701");
+  ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) {
+    f.show();
+    EXPECT_EQ(f.BitBtnStreckenplan2D->text(), QStringLiteral("Streckenplan..."));
+    QTest::mouseClick(f.BitBtnStreckenplan2D, Qt::LeftButton);
+    TFormStreckenplan2D* plan = f.Streckenplan;
+    EXPECT_NE(plan, nullptr);
+    if (!plan) return 2;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(plan));
+    EXPECT_TRUE(plan->isWindow());
+    EXPECT_TRUE(plan->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(plan->isModal());
+    // The route is drawn: the plan's picture is not blank.
+    int gezeichnet = 0;
+    for (int y = 0; y < plan->Bild.height(); ++y) {
+      for (int x = 0; x < plan->Bild.width(); ++x) gezeichnet += plan->Bild.pixel(x, y) != 0xffffffffu;
+    }
+    EXPECT_GT(gezeichnet, 50);
+    plan->grab().save(QString::fromStdString(testsupport::Artefakt("zugeditor_streckenplan.png").string()));
+    plan->hide();
+    QTest::mouseClick(f.BitBtnStreckenplan2D, Qt::LeftButton);
+    EXPECT_EQ(f.Streckenplan, plan);
+    EXPECT_TRUE(plan->isVisible());
+    f.ButtonAbbrechen->click();
+    return f.result();
+  });
 }
 
 TEST_F(ZugEditor, AStayAddedToAnArrivalCrossesMidnightOnTheWholeDateTime) {
@@ -401,6 +437,74 @@ TEST_F(ZugEditor, DroppingInTheCompositionTree) {
     EXPECT_EQ(b.indexOfTopLevelItem(lok), b.topLevelItemCount() - 1);
     return 2;
   });
+}
+
+}  // namespace
+
+namespace {
+
+// A ring of six elements: every way leads back to where it began. Without
+// main signals the signal search ends and finds nothing; with X on 1 and Y
+// on 4 and routes between them, it finds Y once on every pass of the ring.
+TEST(ZugEditorRing, TheSignalSearchEndsOnALoop) {
+  using namespace netztest;
+  Registerliste.clear();
+  {
+    TStrecke s;
+    RingBauen(s);
+    s.Init();
+    TZug z;
+    z.Strecke = &s;
+    EXPECT_TRUE(SignaleSuchen(s, z, s.Element(2), true, "Yheim", "Xdorf", 3).empty());
+  }
+  Registerliste.clear();
+  {
+    TStrecke s;
+    RingBauen(s);
+    RingSignale(s);
+    s.Init();
+    for (const auto& f : s.Fahrstrassen) TStwFahrstrasse::SignalVon(f->FahrstrStart)->Fahrstrassen.push_back(f.get());
+    TZug z;
+    z.Strecke = &s;
+    EXPECT_EQ(SignaleSuchen(s, z, s.Element(2), true, "Yheim", "Xdorf", 5), std::vector<std::string>{"Y"});
+    EXPECT_TRUE(SignaleSuchen(s, z, s.Element(2), true, "Yheim", "Nirgends", 5).empty());
+  }
+  Registerliste.clear();
+}
+
+// The way tree from an entry point on a ring without main signals: built
+// to its end, with nothing to offer.
+TEST(ZugEditorRing, TheWayTreeEndsOnALoopWithoutMainSignals) {
+  QtAnwendung();
+  using namespace netztest;
+  Registerliste.clear();
+  {
+    TStrecke s;
+    RingBauen(s);
+    Referenz(s, 1, 2, true, RefAufgleisPkt);
+    s.Init();
+    TZug z;
+    z.Strecke = &s;
+    z.Fahrplan.push_back(std::make_unique<TStwFahrplanEintrag>());
+    z.Fahrplan[0]->Betrst = "Yheim";
+    TZugEditorUmgebung u;
+    u.Strecke = &s;
+    int knoten = -1;
+    ZugBearbeiten(z, u, nullptr, [&](TFormZugEditor& f) -> int {
+      f.show();
+      f.RadioButtonAufgleisRefPkt->click();
+      f.ComboBoxVkAufgleisreferenzNr->setCurrentIndex(0);
+      f.AufgleispunktAktualisieren();
+      EXPECT_EQ(f.Aufgleiselement(), s.Element(2));
+      f.Seiten->setCurrentIndex(3);
+      f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(0));
+      Klicken(f.Aktion("ActionFahrplanRechts"));
+      knoten = f.TreeViewCheckBoxFahrplanBaum->topLevelItemCount();
+      return 2;
+    });
+    EXPECT_EQ(knoten, 0);
+  }
+  Registerliste.clear();
 }
 
 }  // namespace
