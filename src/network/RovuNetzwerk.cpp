@@ -5,6 +5,7 @@
 #include "cab/RovuFuehrerstand.h"
 #include "foundation/RovuMeldungen.h"
 #include "input_sound/RovuEingabegeraete.h"
+#include "network/RovuFahrpultProzess.h"
 #include "platform/net/Tcp.h"
 #include "run/RovuSpielSteuerung.h"
 
@@ -22,7 +23,10 @@ double SystemEchtzeit() {
 }  // namespace
 
 TRovuNetzwerk::TRovuNetzwerk() : server_(std::make_unique<platform::net::TcpServer>()) {
-  ProzessFabrik = [this](uint8_t art) { return std::make_unique<TClientProzess>(art, SendeKapazitaet, SendeBytes); };
+  ProzessFabrik = [this](uint8_t art) -> std::unique_ptr<TClientProzess> {
+    if (art == ClientFahrpult) return std::make_unique<TFahrpultProzess>(SendeKapazitaet, SendeBytes);
+    return std::make_unique<TClientProzess>(art, SendeKapazitaet, SendeBytes);
+  };
   Echtzeit = SystemEchtzeit;
 }
 
@@ -92,6 +96,9 @@ TNetzwerkRueckrufe TRovuNetzwerk::Rueckrufe() {
   r.ZugStart = [this](const std::string& zugdatei) { Auftrag([this, zugdatei] { if (ZugStart) ZugStart(zugdatei); }); };
   r.FahrplanNeustart = [this] { Auftrag([this] { if (FahrplanNeustart) FahrplanNeustart(); }); };
   r.ZugNeuStart = [this](const std::string& nummer) { Auftrag([this, nummer] { if (ZugNeuStart) ZugNeuStart(nummer); }); };
+  r.Pause = [this](uint8_t m) {
+    Auftrag([this, m] { if (TSpielSteuerung* s = Spielsteuerung) s->PauseSchalten(m); });
+  };
   r.Zeitsprung = [this](uint8_t m) {
     Auftrag([this, m] { if (TSpielSteuerung* s = Spielsteuerung) s->ZeitsprungSchalten(m); });
   };
