@@ -91,7 +91,15 @@ void TRovuNetzwerk::Auftrag(std::function<void()> auftrag) {
 TNetzwerkRueckrufe TRovuNetzwerk::Rueckrufe() {
   TNetzwerkRueckrufe r;
   r.Spielsteuerung = Spielsteuerung.load();
-  r.Neustart = [this](const std::string& zugdatei) { Auftrag([this, zugdatei] { if (Neustart) Neustart(zugdatei); }); };
+  r.Neustart = [this](const std::string& zugdatei) {
+    Auftrag([this, zugdatei] {
+      // Without a name the train the game control last ran is restarted.
+      std::string name = zugdatei;
+      if (name.empty())
+        if (TSpielSteuerung* s = Spielsteuerung) name = s->Zugdatei;
+      if (Neustart) Neustart(name);
+    });
+  };
   r.SimEnde = [this](uint8_t f) { Auftrag([this, f] { if (SimEnde) SimEnde(f); }); };
   r.ZugStart = [this](const std::string& zugdatei) { Auftrag([this, zugdatei] { if (ZugStart) ZugStart(zugdatei); }); };
   r.FahrplanNeustart = [this] { Auftrag([this] { if (FahrplanNeustart) FahrplanNeustart(); }); };

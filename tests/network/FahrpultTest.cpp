@@ -18,6 +18,7 @@
 #include "network/RovuFahrpultProzess.h"
 #include "network/RovuNetzwerk.h"
 #include "platform/net/Tcp.h"
+#include "run/RovuSpielSteuerung.h"
 #include "run/Zug.h"
 #include "vehicle/RovuFahrzeug.h"
 
@@ -286,6 +287,9 @@ TEST_F(Fahrpult, ProgramControlRunsOnTheMainThreadAndPeerFileNamesStayInTheDataF
   netz.ZugStart = [&](const std::string& z) { zugstarts.push_back(z); };
   netz.SimEnde = [&](uint8_t) { ++ende; };
   netz.FahrplanNeustart = [&] { ++fahrplan; };
+  TSpielSteuerung steuerung;
+  steuerung.Zugdatei = "Zuege\\RB 2701.zug";
+  netz.SpielSteuerungSetzen(&steuerung);
   TcpStream& s = Verbinden(Bedarf({}, false, {}));
   testsupport::MeldungsMitschnitt m;
   for (const char* name : {"..\\..\\x", "/etc/passwd", "C:\\x.zug", "a\\..\\..\\b.zug", "\\x.zug"})
@@ -301,7 +305,7 @@ TEST_F(Fahrpult, ProgramControlRunsOnTheMainThreadAndPeerFileNamesStayInTheDataF
   }));
   EXPECT_EQ(zugstarts, std::vector<std::string>{"Zuege\\RB 2701.zug"});
   // Without a name the game control's remembered train is restarted.
-  EXPECT_EQ(neustarts, std::vector<std::string>{""});
+  EXPECT_EQ(neustarts, std::vector<std::string>{"Zuege\\RB 2701.zug"});
   EXPECT_EQ(ende, 1);
   int verworfen = 0;
   for (const auto& e : m.Eintraege()) verworfen += e.text.find("Zugdatei vom Netzwerk verworfen") != std::string::npos;
