@@ -6,6 +6,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "input_sound/RovuEingabegeraete.h"
 #include "network/RovuFahrpultProzess.h"
+#include "network/RovuIFTProzess.h"
 #include "platform/net/Tcp.h"
 #include "run/RovuSpielSteuerung.h"
 
@@ -25,6 +26,7 @@ double SystemEchtzeit() {
 TRovuNetzwerk::TRovuNetzwerk() : server_(std::make_unique<platform::net::TcpServer>()) {
   ProzessFabrik = [this](uint8_t art) -> std::unique_ptr<TClientProzess> {
     if (art == ClientFahrpult) return std::make_unique<TFahrpultProzess>(SendeKapazitaet, SendeBytes);
+    if (art == ClientIFT) return std::make_unique<TIFTProzess>(SendeKapazitaet, SendeBytes);
     return std::make_unique<TClientProzess>(art, SendeKapazitaet, SendeBytes);
   };
   Echtzeit = SystemEchtzeit;
