@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cab/RovuFuehrerstand.h"
 #include "foundation/RovuBefehlswertnamen.h"
 #include "foundation/RovuMeldungen.h"
 #include "input_sound/RovuBefehlstabelle.h"
@@ -151,23 +150,6 @@ bool TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit::KnotenAuswerten(TTCPPa
   if (!d) return false;
   Parameter.Datenquelle = d->Kennung == 4 ? 0 : d->Kennung == 5 ? 1 : 2;
   return true;
-}
-
-void TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit::Ausfuehren(TNetzwerkKontext* kontext) {
-  for (const auto& k : Knoten) {
-    const auto* d = dynamic_cast<const TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInitDaten*>(k.get());
-    if (!d) continue;
-    // The children's own attributes are taken when the whole tree is
-    // interpreted, which happens before it is carried out.
-    if (d->BRHda) Parameter.BRH = d->BRH;
-    if (d->BRAda) Parameter.BRA = d->BRA;
-    if (d->ZLda) Parameter.ZL = d->ZL;
-    if (d->VMZda) Parameter.VMZ = d->VMZ;
-  }
-  auto* fst = kontext ? dynamic_cast<TFuehrerstand*>(kontext->Fuehrerstand) : nullptr;
-  if (!fst) return;
-  if (Parameter.Zugart == ZugartKeine) Parameter.ZugartBestimmen(Parameter.BRH);
-  fst->ZugsicherungsparameterSetzen(Parameter);
 }
 
 std::unique_ptr<TTCPPaketKnoten> TTCP_0002_010A_0002_FtdInput_Zugsicherung::KnotenKlasse(uint16_t kennung) {
