@@ -5,6 +5,7 @@
 #include "cab/RovuFuehrerstand.h"
 #include "foundation/RovuMeldungen.h"
 #include "input_sound/RovuEingabegeraete.h"
+#include "network/RovuAusbilderProzess.h"
 #include "network/RovuFahrpultProzess.h"
 #include "network/RovuIFTProzess.h"
 #include "platform/net/Tcp.h"
@@ -26,6 +27,7 @@ double SystemEchtzeit() {
 TRovuNetzwerk::TRovuNetzwerk() : server_(std::make_unique<platform::net::TcpServer>()) {
   ProzessFabrik = [this](uint8_t art) -> std::unique_ptr<TClientProzess> {
     if (art == ClientFahrpult) return std::make_unique<TFahrpultProzess>(SendeKapazitaet, SendeBytes);
+    if (art == ClientAusbilder) return std::make_unique<TAusbilderProzess>(SendeKapazitaet, SendeBytes);
     if (art == ClientIFT) return std::make_unique<TIFTProzess>(SendeKapazitaet, SendeBytes);
     return std::make_unique<TClientProzess>(art, SendeKapazitaet, SendeBytes);
   };
