@@ -4,7 +4,7 @@
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
 #   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem,
 #                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl, pult,
-#                              tcp, tcpstrom)
+#                              tcp, tcpstrom, fahrpult)
 # Only the sources the driver needs are compiled, not the whole tree; they
 # are linked from an archive, so only what the driver reaches is linked.
 # A driver's fixtures are the files in tests/fixtures/<name> (and the extra
@@ -142,6 +142,12 @@ case "$NAME" in
     DRIVER=tools/fuzz/TcpPaketFuzz.cpp
     SOURCES=(src/network/RovuTCPPaket.cpp src/network/RovuTCPVerbindung.cpp src/network/RovuFifo.cpp
              src/platform/net/Stream.cpp "${BASE[@]}")
+    ;;
+  fahrpult)
+    DRIVER=tools/fuzz/FahrpultPaketFuzz.cpp
+    SOURCES=(src/network/TCP_0002_Fahrpult.cpp src/network/RovuTCPPaket.cpp src/input_sound/RovuBefehlstabelle.cpp
+             src/run/Zugsicherungsparameter.cpp src/platform/net/Stream.cpp "${BASE[@]}")
+    SEEDS=("tests/fixtures/fahrpult" "tests/fixtures/tcp")
     ;;
   tcpstrom)
     DRIVER=tools/fuzz/TcpStromFuzz.cpp

@@ -5,6 +5,9 @@
 #include "cab/RovuFuehrerstand.h"
 #include "foundation/RovuMeldungen.h"
 #include "input_sound/RovuEingabegeraete.h"
+#include "network/RovuAusbilderProzess.h"
+#include "network/RovuFahrpultProzess.h"
+#include "network/RovuIFTProzess.h"
 #include "platform/net/Tcp.h"
 #include "run/RovuSpielSteuerung.h"
 
@@ -22,7 +25,12 @@ double SystemEchtzeit() {
 }  // namespace
 
 TRovuNetzwerk::TRovuNetzwerk() : server_(std::make_unique<platform::net::TcpServer>()) {
-  ProzessFabrik = [this](uint8_t art) { return std::make_unique<TClientProzess>(art, SendeKapazitaet, SendeBytes); };
+  ProzessFabrik = [this](uint8_t art) -> std::unique_ptr<TClientProzess> {
+    if (art == ClientFahrpult) return std::make_unique<TFahrpultProzess>(SendeKapazitaet, SendeBytes);
+    if (art == ClientAusbilder) return std::make_unique<TAusbilderProzess>(SendeKapazitaet, SendeBytes);
+    if (art == ClientIFT) return std::make_unique<TIFTProzess>(SendeKapazitaet, SendeBytes);
+    return std::make_unique<TClientProzess>(art, SendeKapazitaet, SendeBytes);
+  };
   Echtzeit = SystemEchtzeit;
 }
 
@@ -87,11 +95,22 @@ void TRovuNetzwerk::Auftrag(std::function<void()> auftrag) {
 TNetzwerkRueckrufe TRovuNetzwerk::Rueckrufe() {
   TNetzwerkRueckrufe r;
   r.Spielsteuerung = Spielsteuerung.load();
-  r.Neustart = [this](const std::string& zugdatei) { Auftrag([this, zugdatei] { if (Neustart) Neustart(zugdatei); }); };
+  r.Neustart = [this](const std::string& zugdatei) {
+    Auftrag([this, zugdatei] {
+      // Without a name the train the game control last ran is restarted.
+      std::string name = zugdatei;
+      if (name.empty())
+        if (TSpielSteuerung* s = Spielsteuerung) name = s->Zugdatei;
+      if (Neustart) Neustart(name);
+    });
+  };
   r.SimEnde = [this](uint8_t f) { Auftrag([this, f] { if (SimEnde) SimEnde(f); }); };
   r.ZugStart = [this](const std::string& zugdatei) { Auftrag([this, zugdatei] { if (ZugStart) ZugStart(zugdatei); }); };
   r.FahrplanNeustart = [this] { Auftrag([this] { if (FahrplanNeustart) FahrplanNeustart(); }); };
   r.ZugNeuStart = [this](const std::string& nummer) { Auftrag([this, nummer] { if (ZugNeuStart) ZugNeuStart(nummer); }); };
+  r.Pause = [this](uint8_t m) {
+    Auftrag([this, m] { if (TSpielSteuerung* s = Spielsteuerung) s->PauseSchalten(m); });
+  };
   r.Zeitsprung = [this](uint8_t m) {
     Auftrag([this, m] { if (TSpielSteuerung* s = Spielsteuerung) s->ZeitsprungSchalten(m); });
   };

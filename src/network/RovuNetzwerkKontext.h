@@ -32,6 +32,8 @@ struct TNetzwerkKontext {
 // frames, whichever thread calls it.
 struct TNetzwerkRueckrufe {
   TSpielSteuerung* Spielsteuerung = nullptr;
+  // The player's pause: 0 off, 1 on, 255 toggle.
+  std::function<void(uint8_t modus)> Pause;
   std::function<void(const std::string& zugdatei)> Neustart;
   std::function<void(uint8_t neustartAbbrechen)> SimEnde;
   std::function<void(const std::string& zugdatei)> ZugStart;

@@ -29,6 +29,8 @@ using testsupport::Warten;
 struct Server : ::testing::Test {
   TRovuNetzwerk netz;
   void SetUp() override {
+    // The server's own behaviour, apart from what the client families add.
+    netz.ProzessFabrik = [](uint8_t art) { return std::make_unique<TClientProzess>(art, 1000, 16u << 20); };
     netz.FifoErzeugen();
     ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
   }

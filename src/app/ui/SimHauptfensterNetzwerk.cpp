@@ -4,6 +4,7 @@
 // showing, and executes received messages once a second outside a run.
 #include <QApplication>
 
+#include "app/ProgrammInfo.h"
 #include "app/StartProtokoll.h"
 #include "app/ui/SimHauptfensterForm.h"
 #include "foundation/SimEinstellungen.h"
@@ -21,6 +22,7 @@ void TFormSimHauptfenster::NetzwerkfensterSetzen(TFormRovuNetzwerk* fenster) {
   if (Grafik()) Grafik()->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, NetzwerkDienst());
   if (!fenster) return;
   TRovuNetzwerk& netz = fenster->Netzwerk;
+  netz.ProgrammVersion = ProgrammVersion();
   netz.Neustart = [this](const std::string& zugdatei) { Sitzung.ZugFreigeben(zugdatei); };
   netz.SimEnde = [this](uint8_t abbrechen) { Sitzung.SimulationBeenden(abbrechen); };
   netz.ZugStart = [this](const std::string& zugdatei) { Sitzung.ZugdateiStarten(zugdatei); };

@@ -101,7 +101,10 @@ TEST(NetzwerkFenster, StartsOnTheTickedAddressesListsClientsAndStops) {
   }
   auto client = platform::net::TcpStream::connect("127.0.0.1", port, fehler);
   ASSERT_TRUE(client) << fehler;
-  const Bytes hello = Hello(2, 2, "Pult", "Test");
+  // A desk's hello, then its needs (none).
+  Bytes hello = Hello(2, 2, "Pult", "Test");
+  const Bytes bedarf = LeereNachrichten(1);
+  hello.insert(hello.end(), bedarf.begin(), bedarf.end());
   client->writeAll(hello.data(), hello.size());
   ASSERT_TRUE(WartenMitEreignissen([&] { return fenster.ListBoxClients->count() == 1; }));
   EXPECT_EQ(fenster.ListBoxClients->item(0)->text(), "0.: Fahrpult  Pult (Test)");

@@ -1,0 +1,227 @@
+#include "network/RovuFahrpultProzess.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "cab/RovuFuehrerstand.h"
+#include "engine3d/RovuTimer.h"
+#include "engine3d/SzenenZugriff.h"
+#include "foundation/Mehrsprachigkeit.h"
+#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "input_sound/RovuEingabegeraete.h"
+#include "network/RovuFstNetzwerkStatus.h"
+#include "platform/fs/DataPath.h"
+#include "platform/net/Stream.h"
+#include "run/Zug.h"
+#include "vehicle/RovuFahrzeug.h"
+
+namespace {
+
+constexpr uint16_t KnotenWerte = 0x000A, KnotenBedienung = 0x000B, KnotenProgramm = 0x000C;
+
+std::unique_ptr<TTCPPaketKnoten> Wurzel(uint16_t kind, TTCPPaketKnoten*& knoten) {
+  auto wurzel = std::make_unique<TTCPPaketKnoten>(0x0002);
+  knoten = &wurzel->KnotenHinzufuegen(kind);
+  return wurzel;
+}
+
+// The whole file, or false with the reason.
+bool DateiGanzLesen(const std::string& pfad, std::vector<uint8_t>& inhalt, std::string& fehler) {
+  std::ifstream datei(pfad, std::ios::binary);
+  if (!datei) {
+    fehler = "Datei kann nicht geöffnet werden";
+    return false;
+  }
+  inhalt.assign(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
+  if (datei.bad()) {
+    fehler = "Datei kann nicht gelesen werden";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<TTCPPaketKnoten> FahrpultBedarfQuittung() {
+  auto wurzel = std::make_unique<TTCPPaketKnoten>(0x0002);
+  wurzel->KnotenHinzufuegen(0x0004).AttributHinzufuegen(1).ByteSetzen(uint8_t{0});
+  return wurzel;
+}
+
+TFahrpultProzess::TFahrpultProzess(int32_t kapazitaet, size_t bytes)
+    : TClientProzess(ClientFahrpult, kapazitaet, bytes) {}
+
+bool TFahrpultProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
+  const bool ok = TClientProzess::Initialisieren(thread, fifo);
+  thread.WurzelKlasse = [] { return std::make_unique<TTCP_0002_ClientFahrpult>(); };
+  Groessen.reset();
+  Programmdaten.reset();
+  Bedienung = false;
+  if (!ok) return false;
+  TTCP_0002_ClientFahrpult bedarf;
+  // A desk that breaks while its needs are read ends the connect.
+  if (!bedarf.Empfangen(thread.Leser, thread.Rueckrufe)) return false;
+  // Unknown numbers are ignored, not reported: the needs only select.
+  TTCPWarnungen still;
+  still.Einzeln = 0;
+  still.Ausgabe = [](const std::string&) {};
+  bedarf.Auswerten(still);
+  for (const auto& k : bedarf.Knoten) {
+    if (k->Kennung != 0x0003) continue;
+    for (const auto& kind : k->Knoten) {
+      if (auto* ftd = dynamic_cast<TTCP_0002_0003_000A_NeededDataFtd*>(kind.get())) Groessen |= ftd->Groessen;
+      else if (auto* prog = dynamic_cast<TTCP_0002_0003_000C_NeededDataProg*>(kind.get())) Programmdaten |= prog->Daten;
+      else if (kind->Kennung == KnotenBedienung) Bedienung = true;
+    }
+  }
+  return FahrpultBedarfQuittung()->Senden(*thread.Verbindung);
+}
+
+std::string TFahrpultProzess::AngeforderteDaten() const {
+  std::string text;
+  for (int32_t n = 0; n < PhysikGroesse::Anzahl; ++n)
+    if (Groessen.test(static_cast<size_t>(n))) text += Mehrsprachig.Text("phys_", n) + "\r\n";
+  if (Bedienung) text += Mehrsprachig.Text("Führerstandsbedienung") + "\r\n";
+  for (int32_t i = 0; i < FahrpultProgrammdatenAnzahl; ++i)
+    if (Programmdaten.test(static_cast<size_t>(i))) text += Mehrsprachig.Text("PrgrmDaten_", i) + "\r\n";
+  return text;
+}
+
+void TFahrpultProzess::AllesSenden() {
+  std::lock_guard lock(Abschnitt);
+  LetzteZugdatei.clear();
+  LetzteZugnummer.clear();
+  LetztePause = 1;
+  AllesSendenFlag = true;
+}
+
+bool TFahrpultProzess::Legen(std::unique_ptr<TTCPPaketKnoten> wurzel, const std::string& fehlertext) {
+  // Called with the section held: the queue is offered directly.
+  if (!Sender) return false;
+  if (!Wartend.empty()) {
+    Wartend.push_back(std::move(wurzel));
+    return true;
+  }
+  switch (Sender->Fifo.NeuerEintragNichtBlockierend(wurzel)) {
+    case TFifo::Belegt: Wartend.push_back(std::move(wurzel)); return true;
+    case TFifo::Voll:
+      Wartend.clear();
+      Trennen();
+      if (!fehlertext.empty()) MeldungAusgeben("", fehlertext, 5);
+      return false;
+    default: return true;
+  }
+}
+
+void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
+  auto* fst = dynamic_cast<TFuehrerstand*>(kontext.Fuehrerstand);
+  std::lock_guard lock(Abschnitt);
+  if (!Sender || !fst) return;
+
+  // Roots a busy queue refused last cycle go first, in order.
+  while (!Wartend.empty()) {
+    const int ergebnis = Sender->Fifo.NeuerEintragNichtBlockierend(Wartend.front());
+    if (ergebnis == TFifo::Belegt) break;
+    if (ergebnis == TFifo::Voll) {
+      Wartend.clear();
+      Trennen();
+      return;
+    }
+    Wartend.erase(Wartend.begin());
+  }
+
+  if (AllesSendenFlag) fst->AllesGeaendertSetzen();
+
+  // Cab-function states.
+  std::vector<TFstFunktionBasis*> faellig;
+  fst->FunktionenZumSenden(faellig, NurAenderungen);
+  if (!faellig.empty()) {
+    TTCPPaketKnoten* knoten = nullptr;
+    auto wurzel = Wurzel(KnotenWerte, knoten);
+    const TFstStatusAuswahl auswahl{Groessen.test(PhysikGroesse::StatusZugsicherung),
+                                    Groessen.test(PhysikGroesse::StatusTueren), Groessen.test(PhysikGroesse::SifaLM)};
+    for (TFstFunktionBasis* f : faellig) FstNetzwerkStatusSchreiben(*f, *knoten, auswahl, NurAenderungen);
+    if (!Legen(std::move(wurzel), "")) return;
+  }
+
+  // Values of the controlling vehicle.
+  TFahrzeugInfo* info = kontext.Zug ? kontext.Zug->SteuerndesFzg() : nullptr;
+  if (info && info->Fahrzeug) {
+    const TPhysikGroessen& g = info->Fahrzeug->Groessen;
+    TTCPPaketKnoten* knoten = nullptr;
+    auto wurzel = Wurzel(KnotenWerte, knoten);
+    for (int32_t n = 0; n < PhysikGroesse::Anzahl; ++n) {
+      if (!Groessen.test(static_cast<size_t>(n))) continue;
+      if (n == PhysikGroesse::SifaLM || n == PhysikGroesse::SifaHupe || n == PhysikGroesse::StatusZugsicherung ||
+          n == PhysikGroesse::StatusTueren)
+        continue;
+      const auto i = static_cast<size_t>(n);
+      // Compared bit for bit: a NaN that stays NaN is not sent again.
+      if (!AllesSendenFlag && std::memcmp(&g[i], &LetzteWerte[i], sizeof(float)) == 0) continue;
+      knoten->AttributHinzufuegen(static_cast<uint16_t>(n)).SingleSetzen(g[i]);
+      LetzteWerte[i] = g[i];
+    }
+    if (!knoten->Attribute.empty() &&
+        !Legen(std::move(wurzel), "TCP-Eintrag " + std::to_string(PhysikGroesse::Anzahl) +
+                                      " konnte nicht geschrieben werden"))
+      return;
+  }
+  AllesSendenFlag = false;
+
+  // The driver's commands of the interval.
+  auto* eingabe = dynamic_cast<TEingabegeraeteVerwaltung*>(kontext.Eingabegeraete);
+  if (Bedienung && eingabe && !eingabe->NetzEingaben.empty()) {
+    TTCPPaketKnoten* knoten = nullptr;
+    auto wurzel = Wurzel(KnotenBedienung, knoten);
+    for (const TEingabeEreignis& e : eingabe->NetzEingaben) {
+      TTCPPaketKnoten& k = knoten->KnotenHinzufuegen(0x0001);
+      k.AttributHinzufuegen(1).WordSetzen(uint16_t{e.Tastaturzuordnung});
+      k.AttributHinzufuegen(2).WordSetzen(uint16_t{e.TstKommando});
+      k.AttributHinzufuegen(3).WordSetzen(uint16_t{e.Aktion});
+      k.AttributHinzufuegen(4).WordSetzen(static_cast<int16_t>(static_cast<uint16_t>(e.Wert & 0xFFFF)));
+      k.AttributHinzufuegen(5).SingleSetzen(e.Param);
+    }
+    if (!Legen(std::move(wurzel), "TCP-Eintrag (Führerstandsbedienung) konnte nicht geschrieben werden")) return;
+  }
+
+  // Program data.
+  auto programm = [&](uint16_t item, auto setzen, const std::string& text) {
+    TTCPPaketKnoten* knoten = nullptr;
+    auto wurzel = Wurzel(KnotenProgramm, knoten);
+    setzen(knoten->AttributHinzufuegen(item));
+    return Legen(std::move(wurzel), "TCP-Eintrag " + text + " konnte nicht geschrieben werden");
+  };
+  TZug* zug = kontext.Zug;
+  if (Programmdaten.test(1) && zug && zug->Dateiname() != LetzteZugdatei) {
+    LetzteZugdatei = zug->Dateiname();
+    const std::string relativ = DatenordnerRelativ(LetzteZugdatei);
+    if (!programm(1, [&](TTCPPaketAttribut& a) { a.StringSetzen(relativ); }, relativ)) return;
+  }
+  if (Programmdaten.test(2) && zug && zug->Nummer != LetzteZugnummer) {
+    LetzteZugnummer = zug->Nummer;
+    if (!programm(2, [&](TTCPPaketAttribut& a) { a.StringSetzen(LetzteZugnummer); }, LetzteZugnummer)) return;
+  }
+  if (Programmdaten.test(3)) {
+    const TRovuTimer* timer = SzenenTimer();
+    const uint8_t pause = timer && timer->Pausiert ? 1 : 0;
+    if (pause != LetztePause) {
+      LetztePause = pause;
+      if (!programm(3, [&](TTCPPaketAttribut& a) { a.ByteSetzen(pause); }, std::to_string(pause))) return;
+    }
+  }
+  if (Programmdaten.test(4) && zug && !zug->BuchfahrplanRohDatei.Dateiname.empty() &&
+      zug->BuchfahrplanRohDatei.Dateiname != LetzterBuchfahrplan) {
+    LetzterBuchfahrplan = zug->BuchfahrplanRohDatei.Dateiname;
+    const std::string pfad = platform::resolveDataPath(LetzterBuchfahrplan, Datenverzeichnis).string();
+    std::vector<uint8_t> inhalt;
+    std::string fehler;
+    // A booklet that cannot be read is not sent: the desk keeps its copy.
+    if (!DateiGanzLesen(pfad, inhalt, fehler)) {
+      MeldungAusgeben(pfad + ": " + fehler, "Buchfahrplan nicht an Fahrpult gesendet", 2);
+      return;
+    }
+    programm(4, [&](TTCPPaketAttribut& a) { a.Daten = std::move(inhalt); }, LetzterBuchfahrplan);
+  }
+}

@@ -1,0 +1,273 @@
+#include "network/TCP_0002_Fahrpult.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/RovuBefehlswertnamen.h"
+#include "foundation/RovuMeldungen.h"
+#include "input_sound/RovuBefehlstabelle.h"
+#include "platform/fs/DataPath.h"
+
+bool PeerDateinameZulaessig(const std::string& name, std::string& fehler) {
+  if (name.find('\0') != std::string::npos) {
+    fehler = "Nullzeichen im Dateinamen";
+    return false;
+  }
+  if (platform::isAbsoluteStoredName(name) || name.starts_with('\\') || name.starts_with('/') ||
+      (name.size() >= 2 && name[1] == ':')) {
+    fehler = "absoluter Dateiname";
+    return false;
+  }
+  size_t anfang = 0;
+  while (anfang <= name.size()) {
+    size_t ende = name.find_first_of("\\/", anfang);
+    if (ende == std::string::npos) ende = name.size();
+    if (name.compare(anfang, ende - anfang, "..") == 0) {
+      fehler = "\"..\" im Dateinamen";
+      return false;
+    }
+    anfang = ende + 1;
+  }
+  return true;
+}
+
+// ---- needs ----
+
+bool TTCP_0002_0003_000A_NeededDataFtd::AttributAuswerten(const TTCPPaketAttribut& attribut) {
+  if (attribut.Kennung != 1) return false;
+  const uint16_t n = attribut.WordLesen();
+  if (n < PhysikGroesse::Anzahl) Groessen.set(n);
+  return true;
+}
+
+bool TTCP_0002_0003_000C_NeededDataProg::AttributAuswerten(const TTCPPaketAttribut& attribut) {
+  if (attribut.Kennung != 1) return false;
+  const uint16_t n = attribut.WordLesen();
+  if (n < FahrpultProgrammdatenAnzahl) Daten.set(n);
+  return true;
+}
+
+std::unique_ptr<TTCPPaketKnoten> TTCP_0002_0003_NeededData::KnotenKlasse(uint16_t kennung) {
+  switch (kennung) {
+    case 0x000A: return std::make_unique<TTCP_0002_0003_000A_NeededDataFtd>();
+    case 0x000C: return std::make_unique<TTCP_0002_0003_000C_NeededDataProg>();
+    default: return std::make_unique<TTCPPaketKnoten>(kennung);
+  }
+}
+
+bool TTCP_0002_0003_NeededData::KnotenAuswerten(TTCPPaketKnoten& knoten) {
+  return knoten.Kennung == 0x000A || knoten.Kennung == 0x000B || knoten.Kennung == 0x000C;
+}
+
+// ---- cab input ----
+
+bool TTCP_0002_010A_0001_FtdInput_Tastatur::AttributAuswerten(const TTCPPaketAttribut& attribut) {
+  switch (attribut.Kennung) {
+    case 1:
+      Gruppe = attribut.WordLesen();
+      Ereignis.Tastaturzuordnung = static_cast<uint8_t>(Gruppe & 0xFF);
+      return true;
+    case 2:
+      Kommando = attribut.WordLesen();
+      Ereignis.TstKommando = static_cast<uint8_t>(Kommando & 0xFF);
+      return true;
+    case 3:
+      Aktion = attribut.WordLesen();
+      Ereignis.Aktion = static_cast<uint8_t>(Aktion & 0xFF);
+      return true;
+    case 4:
+      // Axes send -1000..1000: the whole signed 16 bits are kept.
+      Ereignis.Wert = attribut.SmallintLesen();
+      return true;
+    case 5:
+      Ereignis.Param = attribut.SingleLesen();
+      ParamGueltig = std::isfinite(Ereignis.Param);
+      return true;
+    default: return false;
+  }
+}
+
+std::string TTCP_0002_010A_0001_FtdInput_Tastatur::Fehler() const {
+  // Only the low byte counts on the wire; the vocabulary bounds what it may be.
+  if (Ereignis.Tastaturzuordnung >= AnzahlTastaturzuordnungen)
+    return "Befehlsgruppe " + std::to_string(Gruppe) + " unbekannt";
+  if (Ereignis.TstKommando >= Befehlswertnamen.size())
+    return "TstKommando " + std::to_string(Kommando) + " unbekannt";
+  if (Ereignis.Aktion > AktionAchse) return "Aktion " + std::to_string(Aktion) + " unbekannt";
+  if (!ParamGueltig) return "Param ist keine endliche Zahl";
+  return {};
+}
+
+void TTCP_0002_010A_0001_FtdInput_Tastatur::Ausfuehren(TNetzwerkKontext* kontext) {
+  const std::string fehler = Fehler();
+  if (!fehler.empty()) {
+    MeldungAusgeben(fehler, "Fahrpult-Eingabe verworfen", 2);
+    return;
+  }
+  if (kontext && kontext->Eingabegeraete) kontext->Eingabegeraete->EingabeHinzufuegen(Ereignis);
+}
+
+std::string TTCP_0002_010A_0001_FtdInput_Tastatur::Beschreibung() const {
+  const std::string kommando = Ereignis.TstKommando < Befehlswertnamen.size()
+                                   ? std::string(Befehlswertnamen[Ereignis.TstKommando])
+                                   : std::to_string(Ereignis.TstKommando);
+  char zahlen[96];
+  std::snprintf(zahlen, sizeof zahlen, ", Aktion %d, Wert %d, Param %f ", Ereignis.Aktion, Ereignis.Wert,
+                static_cast<double>(Ereignis.Param));
+  return TTCPPaketKnoten::Beschreibung() + ", Tst-Zuordnung " + TastaturzuordnungText(Ereignis.Tastaturzuordnung) +
+         ", TstKommando " + kommando + zahlen;
+}
+
+bool TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInitDaten::AttributAuswerten(const TTCPPaketAttribut& a) {
+  switch (a.Kennung) {
+    case 1: BRH = a.WordLesen(); BRHda = true; return true;
+    case 2: BRA = a.WordLesen(); BRAda = true; return true;
+    case 3: ZL = a.WordLesen(); ZLda = true; return true;
+    case 4: VMZ = a.WordLesen(); VMZda = true; return true;
+    default: return false;
+  }
+}
+
+bool TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit::AttributAuswerten(const TTCPPaketAttribut& a) {
+  switch (a.Kennung) {
+    case 1: {
+      const uint8_t art = a.ByteLesen();
+      Parameter.Zugart = art > ZugartO ? ZugartKeine : art;
+      return true;
+    }
+    case 2: Parameter.TfNummer = a.StringLesen(); return true;
+    case 3: Parameter.Zugnummer = a.StringLesen(); return true;
+    default: return false;
+  }
+}
+
+std::unique_ptr<TTCPPaketKnoten> TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit::KnotenKlasse(uint16_t kennung) {
+  return std::make_unique<TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInitDaten>(kennung);
+}
+
+bool TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit::KnotenAuswerten(TTCPPaketKnoten& knoten) {
+  auto* d = dynamic_cast<TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInitDaten*>(&knoten);
+  if (!d) return false;
+  Parameter.Datenquelle = d->Kennung == 4 ? 0 : d->Kennung == 5 ? 1 : 2;
+  return true;
+}
+
+std::unique_ptr<TTCPPaketKnoten> TTCP_0002_010A_0002_FtdInput_Zugsicherung::KnotenKlasse(uint16_t kennung) {
+  if (kennung == 0x0002) return std::make_unique<TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit>();
+  return std::make_unique<TTCPPaketKnoten>(kennung);
+}
+
+bool TTCP_0002_010A_0002_FtdInput_Zugsicherung::KnotenAuswerten(TTCPPaketKnoten& knoten) {
+  return dynamic_cast<TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit*>(&knoten) != nullptr;
+}
+
+std::unique_ptr<TTCPPaketKnoten> TTCP_0002_010A_FtdInput::KnotenKlasse(uint16_t kennung) {
+  switch (kennung) {
+    case 0x0001: return std::make_unique<TTCP_0002_010A_0001_FtdInput_Tastatur>();
+    case 0x0002: return std::make_unique<TTCP_0002_010A_0002_FtdInput_Zugsicherung>();
+    default: return std::make_unique<TTCPPaketKnoten>(kennung);
+  }
+}
+
+bool TTCP_0002_010A_FtdInput::KnotenAuswerten(TTCPPaketKnoten& knoten) {
+  return dynamic_cast<TTCP_0002_010A_0001_FtdInput_Tastatur*>(&knoten) ||
+         dynamic_cast<TTCP_0002_010A_0002_FtdInput_Zugsicherung*>(&knoten);
+}
+
+// ---- program control ----
+
+bool TTCP_0002_010B_ControlBasis::AttributAuswerten(const TTCPPaketAttribut& attribut) {
+  if (attribut.Kennung != 1) return false;
+  Modus = attribut.ByteLesen();
+  return true;
+}
+
+void TTCP_0002_010B_ControlBasis::EmpfangBeendet(const TNetzwerkRueckrufe& rueckrufe) {
+  Rueckrufe = rueckrufe;
+  for (const auto& a : Attribute)
+    if (a->Kennung == 1) {
+      Text = a->StringLesen();
+      TextDa = true;
+    }
+}
+
+void TTCP_0002_010B_ControlBasis::Ausfuehren(TNetzwerkKontext* /*kontext*/) {
+  // The callbacks queue each command for the main thread after the drain:
+  // none runs inside a modal dialog or while a route is loading.
+  const TNetzwerkRueckrufe& r = Rueckrufe;
+  std::string fehler;
+  switch (Kennung) {
+    case 0x0001:
+      if (r.Pause) r.Pause(Modus);
+      break;
+    case 0x0002: {
+      // Without a name the game control's remembered train file is taken.
+      if (TextDa && !Text.empty() && !PeerDateinameZulaessig(Text, fehler)) break;
+      if (r.Neustart) r.Neustart(TextDa ? Text : std::string());
+      break;
+    }
+    case 0x0003:
+      if (!PeerDateinameZulaessig(Text, fehler)) break;
+      if (r.ZugStart) r.ZugStart(Text);
+      break;
+    case 0x0004:
+      if (r.SimEnde) r.SimEnde(1);
+      break;
+    case 0x0005:
+      if (r.Pause) r.Pause(1);
+      if (r.FahrplanNeustart) r.FahrplanNeustart();
+      break;
+    case 0x0006:
+      if (r.ZugNeuStart) r.ZugNeuStart(Text);
+      break;
+    case 0x0007:
+      if (r.Zeitsprung) r.Zeitsprung(Modus);
+      break;
+    case 0x0008:
+      if (r.Zeitraffer) r.Zeitraffer(Modus);
+      break;
+    default: break;
+  }
+  if (!fehler.empty()) MeldungAusgeben(Text + ": " + fehler, "Zugdatei vom Netzwerk verworfen", 2);
+}
+
+std::string TTCP_0002_010B_ControlBasis::Beschreibung() const {
+  return TTCPPaketKnoten::Beschreibung() + ", Programmsteuerung " + std::to_string(Kennung);
+}
+
+std::unique_ptr<TTCPPaketKnoten> TTCP_0002_010B_Control::KnotenKlasse(uint16_t kennung) {
+  if (kennung >= 0x0001 && kennung <= 0x0008) return std::make_unique<TTCP_0002_010B_ControlBasis>(kennung);
+  return std::make_unique<TTCPPaketKnoten>(kennung);
+}
+
+bool TTCP_0002_010B_Control::KnotenAuswerten(TTCPPaketKnoten& knoten) {
+  return dynamic_cast<TTCP_0002_010B_ControlBasis*>(&knoten) != nullptr;
+}
+
+// ---- root ----
+
+std::unique_ptr<TTCPPaketKnoten> TTCP_0002_ClientFahrpult::KnotenKlasse(uint16_t kennung) {
+  switch (kennung) {
+    case 0x0003: return std::make_unique<TTCP_0002_0003_NeededData>();
+    case 0x0004:
+    case 0x000A:
+    case 0x000B:
+    case 0x000C: return std::make_unique<TTCP_0002_FahrpultDaten>(kennung);
+    case 0x010A: return std::make_unique<TTCP_0002_010A_FtdInput>();
+    case 0x010B: return std::make_unique<TTCP_0002_010B_Control>();
+    default: return std::make_unique<TTCPPaketKnoten>(kennung);
+  }
+}
+
+bool TTCP_0002_ClientFahrpult::KnotenAuswerten(TTCPPaketKnoten& knoten) {
+  switch (knoten.Kennung) {
+    case 0x0003:
+    case 0x0004:
+    case 0x000A:
+    case 0x000B:
+    case 0x000C: return true;
+    case 0x010A: return dynamic_cast<TTCP_0002_010A_FtdInput*>(&knoten) != nullptr;
+    case 0x010B: return dynamic_cast<TTCP_0002_010B_Control*>(&knoten) != nullptr;
+    default: return false;
+  }
+}

@@ -1,0 +1,122 @@
+// A test desk drives RB 2701 out of Nordheim on the demo data: it connects
+// over loopback, asks for the speed and the cab operation, sends the
+// driver's commands as input events and reads the speed back.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "DemoLauf.h"
+#include "TempDir.h"
+#include "TestClient.h"
+#include "Warten.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "input_sound/RovuBefehlstabelle.h"
+#include "network/RovuNetzwerk.h"
+#include "platform/net/Tcp.h"
+
+namespace {
+
+using namespace testclient;
+using namespace std::chrono_literals;
+
+void Word16(Bytes& b, uint16_t kennung, uint16_t wert) {
+  Int32(b, 4);
+  Word(b, kennung);
+  Word(b, wert);
+}
+
+Bytes Ereignis(const TEingabeEreignis& e) {
+  Bytes b;
+  for (uint16_t k : {uint16_t{2}, uint16_t{0x010A}, uint16_t{1}}) {
+    Int32(b, 0);
+    Word(b, k);
+  }
+  Word16(b, 1, e.Tastaturzuordnung);
+  Word16(b, 2, e.TstKommando);
+  Word16(b, 3, e.Aktion);
+  Word16(b, 4, static_cast<uint16_t>(e.Wert));
+  for (int i = 0; i < 3; ++i) Int32(b, -1);
+  return b;
+}
+
+TEST(FahrpultDemo, ADeskDrivesRB2701OutOfNordheimAndReadsItsSpeed) {
+  const std::string alt = Datenverzeichnis;
+  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  FuehrerstandDiensteEinrichten();
+  testsupport::ScopedRegistryFolder registry;
+  {
+    TRovuNetzwerk netz;
+    netz.SendeIntervall = 0;
+    netz.FifoErzeugen();
+    ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
+    TDemoLauf lauf("Fahrplaene\\Demo\\Demo\\RB2701.trn");
+    ASSERT_NE(lauf.Zug, nullptr);
+    lauf.Lauf.Grafik->DiensteSetzen(&lauf.Geraete, &netz);
+    ASSERT_TRUE(lauf.Beginnen());
+
+    std::string fehler;
+    auto s = platform::net::TcpStream::connect("127.0.0.1", netz.Port(), fehler);
+    ASSERT_TRUE(s) << fehler;
+    Bytes b = Hello(2, 2, "Pult", "Demo");
+    // Needs: quantity 1 and the cab operation.
+    Int32(b, 0);
+    Word(b, 2);
+    Int32(b, 0);
+    Word(b, 3);
+    Int32(b, 0);
+    Word(b, 0x000A);
+    Word16(b, 1, 1);
+    Int32(b, -1);
+    Int32(b, 0);
+    Word(b, 0x000B);
+    Int32(b, -1);
+    Int32(b, -1);
+    Int32(b, -1);
+    ASSERT_TRUE(s->writeAll(b.data(), b.size()));
+
+    // The desk reads what comes back on its own thread.
+    std::atomic<float> geschwindigkeit{0};
+    std::atomic<int> echos{0};
+    std::thread leser([&] {
+      s->setReceiveTimeout(20000ms);
+      TTCPLeser l(*s);
+      for (;;) {
+        TTCPPaketKnoten w;
+        if (!w.Empfangen(l, TNetzwerkRueckrufe{})) return;
+        for (const auto& k : w.Knoten) {
+          if (k->Kennung == 0x000A)
+            for (const auto& a : k->Attribute)
+              if (a->Kennung == 1) geschwindigkeit = a->SingleLesen();
+          if (k->Kennung == 0x000B) echos += static_cast<int>(k->Knoten.size());
+        }
+      }
+    });
+    // Forward, pantograph up, main switch on, traction up twice: each a
+    // press and a release, with the frames a driver would leave between them.
+    const TTastaturFktZuordnungen tabelle = BefehlstabelleAufbauen();
+    for (auto [gruppe, bilder] : {std::pair{7, 8}, {43, 200}, {17, 40}, {1, 8}, {1, 8}}) {
+      const TTastaturFktFunktion& f = tabelle[static_cast<size_t>(gruppe)][0];
+      for (const TEingabeEreignis& e : {EreignisGedrueckt(gruppe, f), EreignisLosgelassen(gruppe, f)}) {
+        const Bytes n = Ereignis(e);
+        ASSERT_TRUE(s->writeAll(n.data(), n.size()));
+        // Frames run only once the event is queued, as a real desk's would be by then.
+        ASSERT_TRUE(testsupport::Warten([&] { return netz.Fifo->Anzahl() > 0; }));
+        lauf.Lauf.Bilder(4, kBild);
+      }
+      lauf.Lauf.Bilder(bilder, kBild);
+    }
+    for (int i = 0; i < 1200 && geschwindigkeit.load() < 1.0f; ++i) lauf.Lauf.Bilder(1, kBild);
+    netz.ServerStoppen();
+    s->shutdown();
+    leser.join();
+    EXPECT_GT(lauf.Lok()->Groessen[PhysikGroesse::Geschwindigkeit], 1.0f);
+    EXPECT_GE(geschwindigkeit.load(), 1.0f);
+    // The desk's own commands came back as cab operation.
+    EXPECT_EQ(echos.load(), 10);
+  }
+  Datenverzeichnis = alt;
+}
+
+}  // namespace

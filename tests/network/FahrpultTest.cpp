@@ -1,0 +1,343 @@
+// The desk family over loopback: a test desk sends its needs, input events
+// and program control byte by byte and reads what the simulator sends back
+// with the packet reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "MeldungsMitschnitt.h"
+#include "TempDir.h"
+#include "TestClient.h"
+#include "Warten.h"
+#include "cab/RovuFstFunktionSifa.h"
+#include "cab/RovuFuehrerstand.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "input_sound/RovuEingabegeraete.h"
+#include "network/RovuFahrpultProzess.h"
+#include "network/RovuNetzwerk.h"
+#include "platform/net/Tcp.h"
+#include "run/RovuSpielSteuerung.h"
+#include "run/Zug.h"
+#include "vehicle/RovuFahrzeug.h"
+
+namespace {
+
+using namespace testclient;
+using namespace std::chrono_literals;
+using platform::net::TcpStream;
+using testsupport::Warten;
+
+void Word16(Bytes& b, uint16_t kennung, uint16_t wert) {
+  Int32(b, 4);
+  Word(b, kennung);
+  Word(b, wert);
+}
+void Knoten(Bytes& b, uint16_t kennung) {
+  Int32(b, 0);
+  Word(b, kennung);
+}
+void Ende(Bytes& b) { Int32(b, -1); }
+
+// root 0002 { 0003 { 000A { 1 = n... } 000B? 000C { 1 = i... } } }
+Bytes Bedarf(const std::vector<uint16_t>& groessen, bool bedienung, const std::vector<uint16_t>& daten) {
+  Bytes b;
+  Knoten(b, 2);
+  Knoten(b, 3);
+  Knoten(b, 0x000A);
+  for (uint16_t n : groessen) Word16(b, 1, n);
+  Ende(b);
+  if (bedienung) {
+    Knoten(b, 0x000B);
+    Ende(b);
+  }
+  Knoten(b, 0x000C);
+  for (uint16_t i : daten) Word16(b, 1, i);
+  Ende(b);
+  Ende(b);
+  Ende(b);
+  return b;
+}
+
+struct Eingabe {
+  int gruppe = -1, kommando = -1, aktion = -1;
+  int16_t wert = 0;
+  float param = 0;
+};
+
+Bytes Eingabebytes(const Eingabe& e) {
+  Bytes b;
+  Knoten(b, 2);
+  Knoten(b, 0x010A);
+  Knoten(b, 1);
+  if (e.gruppe >= 0) Word16(b, 1, static_cast<uint16_t>(e.gruppe));
+  if (e.kommando >= 0) Word16(b, 2, static_cast<uint16_t>(e.kommando));
+  if (e.aktion >= 0) Word16(b, 3, static_cast<uint16_t>(e.aktion));
+  Word16(b, 4, static_cast<uint16_t>(e.wert));
+  Int32(b, 6);
+  Word(b, 5);
+  uint32_t p;
+  std::memcpy(&p, &e.param, 4);
+  Int32(b, static_cast<int32_t>(p));
+  Ende(b);
+  Ende(b);
+  Ende(b);
+  return b;
+}
+
+// root 0002 { 010B { node kennung { 1 = text } } }
+Bytes Steuerung(uint16_t kennung, const char* text) {
+  Bytes b;
+  Knoten(b, 2);
+  Knoten(b, 0x010B);
+  Knoten(b, kennung);
+  if (text) Text(b, 1, text);
+  Ende(b);
+  Ende(b);
+  Ende(b);
+  return b;
+}
+
+Bytes BedarfQuittung() {
+  Bytes b;
+  Int32(b, 0);
+  Word(b, 2);
+  Int32(b, 0);
+  Word(b, 4);
+  Int32(b, 3);
+  Word(b, 1);
+  b.push_back(0);
+  Int32(b, -1);
+  Int32(b, -1);
+  return b;
+}
+
+struct Fahrpult : ::testing::Test {
+  TRovuNetzwerk netz;
+  TEingabegeraeteVerwaltung eingabe;
+  TFuehrerstand fst;
+  TSifaBasis* sifa = nullptr;
+  TZug zug;
+  TFahrzeugInfo info;
+  std::vector<std::unique_ptr<TcpStream>> pulte;
+
+  void SetUp() override {
+    netz.SendeIntervall = 0;
+    netz.FifoErzeugen();
+    ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
+    auto s = std::make_unique<TFstFunktionSifaZeitZeit>();
+    sifa = s.get();
+    fst.Funktionen.push_back(std::move(s));
+    info.Fahrzeug = std::make_unique<TFahrzeug>();
+    zug.Zusammenstellung.push_back(&info);
+    zug.Nummer = "2701";
+    netz.KontextSetzen(&fst, &zug, nullptr, &eingabe, nullptr, nullptr);
+  }
+  void TearDown() override {
+    pulte.clear();
+    netz.ServerStoppen();
+  }
+  // Connects a desk with these needs; its acknowledgement is checked.
+  TcpStream& Verbinden(const Bytes& bedarf) {
+    std::string fehler;
+    auto s = TcpStream::connect("127.0.0.1", netz.Port(), fehler);
+    EXPECT_TRUE(s) << fehler;
+    s->setReceiveTimeout(5000ms);
+    const size_t vorher = netz.ClientListe().size();
+    Bytes b = Hello(2, 2, "Pult", "Test");
+    b.insert(b.end(), bedarf.begin(), bedarf.end());
+    EXPECT_TRUE(s->writeAll(b.data(), b.size()));
+    Bytes q(Quittung(" 1.0.0.0").size()), bq(BedarfQuittung().size());
+    EXPECT_TRUE(s->readExact(q.data(), q.size()));
+    EXPECT_TRUE(s->readExact(bq.data(), bq.size()));
+    EXPECT_EQ(bq, BedarfQuittung());
+    EXPECT_TRUE(Warten([&] {
+      netz.PaketeAusfuehren();
+      return netz.ClientListe().size() == vorher + 1;
+    }));
+    pulte.push_back(std::move(s));
+    return *pulte.back();
+  }
+  void Senden(TcpStream& s, const Bytes& b) { ASSERT_TRUE(s.writeAll(b.data(), b.size())); }
+  // One frame of the network: execute, then send.
+  void Bild() {
+    netz.PaketeAusfuehren();
+    netz.ZyklischSenden();
+  }
+  // The messages that arrive within `warten`.
+  std::vector<std::unique_ptr<TTCPPaketKnoten>> Lesen(TcpStream& s, std::chrono::milliseconds warten = 200ms) {
+    std::vector<std::unique_ptr<TTCPPaketKnoten>> liste;
+    s.setReceiveTimeout(warten);
+    TTCPLeser leser(s);
+    for (;;) {
+      auto w = std::make_unique<TTCPPaketKnoten>();
+      if (!w->Empfangen(leser, TNetzwerkRueckrufe{})) break;
+      liste.push_back(std::move(w));
+    }
+    s.setReceiveTimeout(5000ms);
+    return liste;
+  }
+};
+
+// The value attributes (id, value) of the 0x000A messages.
+std::vector<std::pair<uint16_t, float>> Werte(const std::vector<std::unique_ptr<TTCPPaketKnoten>>& liste) {
+  std::vector<std::pair<uint16_t, float>> w;
+  for (const auto& r : liste)
+    for (const auto& k : r->Knoten)
+      if (k->Kennung == 0x000A)
+        for (const auto& a : k->Attribute) w.emplace_back(a->Kennung, a->SingleLesen());
+  return w;
+}
+
+TEST_F(Fahrpult, QuantityOneIsSentOnceAtZeroThenOnlyOnChange) {
+  TcpStream& s = Verbinden(Bedarf({1, 200}, false, {}));
+  Bild();
+  EXPECT_EQ(Werte(Lesen(s)), (std::vector<std::pair<uint16_t, float>>{{1, 0.0f}}));
+  Bild();
+  EXPECT_TRUE(Werte(Lesen(s)).empty());
+  info.Fahrzeug->Groessen[1] = 12.5f;
+  Bild();
+  EXPECT_EQ(Werte(Lesen(s)), (std::vector<std::pair<uint16_t, float>>{{1, 12.5f}}));
+  // A new player train or run start sends everything again.
+  netz.AllesSenden();
+  Bild();
+  EXPECT_EQ(Werte(Lesen(s)), (std::vector<std::pair<uint16_t, float>>{{1, 12.5f}}));
+  EXPECT_EQ(netz.AngeforderteDaten(0).find("phys_200"), std::string::npos);
+}
+
+TEST_F(Fahrpult, SifaAndProtectionStatesComeInsteadOfValues) {
+  TcpStream& s = Verbinden(Bedarf({95, 101}, false, {0}));
+  sifa->Lampe = true;
+  Bild();
+  const auto liste = Lesen(s);
+  // Only the function states: Sifa lamp 1 and state 0, no values, no program data.
+  ASSERT_EQ(liste.size(), 1u);
+  EXPECT_EQ(Werte(liste), (std::vector<std::pair<uint16_t, float>>{{95, 1.0f}, {96, 0.0f}}));
+}
+
+TEST_F(Fahrpult, InputEventsAreCheckedBeforeTheyReachTheFrameQueue) {
+  TcpStream& s = Verbinden(Bedarf({}, false, {}));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Fall {
+    const char* was;
+    Eingabe e;
+    bool angenommen;
+    uint8_t kommando;
+  } faelle[] = {
+      {"defaults: command value 5", {3, -1, 1, 1, 0.5f}, true, 5},
+      {"only the low byte counts", {0x0103, 0x0107, 1, 1, 0}, true, 7},
+      {"axis value beyond a byte", {3, 5, 8, -1000, 0}, true, 5},
+      {"group beyond the table", {47, 5, 1, 1, 0}, false, 0},
+      {"command value beyond the names", {3, 95, 1, 1, 0}, false, 0},
+      {"command value 255", {3, 255, 1, 1, 0}, false, 0},
+      {"unknown kind", {3, 5, 9, 1, 0}, false, 0},
+      {"NaN parameter", {3, 5, 1, 1, nan}, false, 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    testsupport::MeldungsMitschnitt m;
+    eingabe.Eingaben.clear();
+    Senden(s, Eingabebytes(f.e));
+    ASSERT_TRUE(Warten([&] {
+      netz.PaketeAusfuehren();
+      return !eingabe.Eingaben.empty() || m.Enthaelt("Fahrpult-Eingabe verworfen");
+    }));
+    ASSERT_EQ(eingabe.Eingaben.size(), f.angenommen ? 1u : 0u);
+    if (f.angenommen) {
+      EXPECT_EQ(eingabe.Eingaben[0].TstKommando, f.kommando);
+      EXPECT_EQ(eingabe.Eingaben[0].Wert, f.e.wert);
+    }
+  }
+}
+
+TEST_F(Fahrpult, CabOperationGoesOutWithTheLow16BitsOfEachValue) {
+  TcpStream& mit = Verbinden(Bedarf({}, true, {}));
+  TcpStream& ohne = Verbinden(Bedarf({}, false, {}));
+  Bild();
+  Lesen(mit);
+  Lesen(ohne);
+  eingabe.NetzEingaben.push_back({4, AktionZustand, 5, 300, 0.25f});
+  eingabe.NetzEingaben.push_back({4, AktionZustand, 5, 70000, 0});
+  Bild();
+  EXPECT_TRUE(eingabe.NetzEingaben.empty());
+  // Beside the (empty) function-state message, one cab-operation message.
+  auto bedienung = [](const std::vector<std::unique_ptr<TTCPPaketKnoten>>& liste) {
+    std::vector<const TTCPPaketKnoten*> b;
+    for (const auto& r : liste)
+      for (const auto& k : r->Knoten)
+        if (k->Kennung == 0x000B) b.push_back(k.get());
+    return b;
+  };
+  const auto liste = Lesen(mit);
+  ASSERT_EQ(bedienung(liste).size(), 1u);
+  const TTCPPaketKnoten& b = *bedienung(liste)[0];
+  ASSERT_EQ(b.Knoten.size(), 2u);
+  EXPECT_EQ(b.Knoten[0]->Attribute.at(0)->WordLesen(), 4);
+  EXPECT_EQ(b.Knoten[0]->Attribute.at(3)->SmallintLesen(), 300);
+  EXPECT_EQ(b.Knoten[0]->Attribute.at(4)->SingleLesen(), 0.25f);
+  EXPECT_EQ(b.Knoten[1]->Attribute.at(3)->WordLesen(), 70000 & 0xFFFF);
+  EXPECT_TRUE(bedienung(Lesen(ohne)).empty());
+}
+
+TEST_F(Fahrpult, ProgramControlRunsOnTheMainThreadAndPeerFileNamesStayInTheDataFolder) {
+  std::vector<std::string> neustarts, zugstarts;
+  int ende = 0, fahrplan = 0;
+  netz.Neustart = [&](const std::string& z) { neustarts.push_back(z); };
+  netz.ZugStart = [&](const std::string& z) { zugstarts.push_back(z); };
+  netz.SimEnde = [&](uint8_t) { ++ende; };
+  netz.FahrplanNeustart = [&] { ++fahrplan; };
+  TSpielSteuerung steuerung;
+  steuerung.Zugdatei = "Zuege\\RB 2701.zug";
+  netz.SpielSteuerungSetzen(&steuerung);
+  TcpStream& s = Verbinden(Bedarf({}, false, {}));
+  testsupport::MeldungsMitschnitt m;
+  for (const char* name : {"..\\..\\x", "/etc/passwd", "C:\\x.zug", "a\\..\\..\\b.zug", "\\x.zug"})
+    Senden(s, Steuerung(3, name));
+  Senden(s, Steuerung(2, "Zuege\\..\\..\\x.zug"));
+  Senden(s, Steuerung(3, "Zuege\\RB 2701.zug"));
+  Senden(s, Steuerung(2, nullptr));
+  Senden(s, Steuerung(4, nullptr));
+  Senden(s, Steuerung(5, nullptr));
+  ASSERT_TRUE(Warten([&] {
+    Bild();
+    return fahrplan == 1;
+  }));
+  EXPECT_EQ(zugstarts, std::vector<std::string>{"Zuege\\RB 2701.zug"});
+  // Without a name the game control's remembered train is restarted.
+  EXPECT_EQ(neustarts, std::vector<std::string>{"Zuege\\RB 2701.zug"});
+  EXPECT_EQ(ende, 1);
+  int verworfen = 0;
+  for (const auto& e : m.Eintraege()) verworfen += e.text.find("Zugdatei vom Netzwerk verworfen") != std::string::npos;
+  EXPECT_EQ(verworfen, 6);
+}
+
+TEST_F(Fahrpult, ProgramDataOnChangeAndAnUnreadableBookletIsNotSent) {
+  testsupport::TempDir dir;
+  const std::string alt = Datenverzeichnis;
+  Datenverzeichnis = dir.path().string() + "/";
+  zug.BuchfahrplanRohDatei.Dateiname = "fehlt.txt";
+  TcpStream& s = Verbinden(Bedarf({}, false, {0, 2, 4, 9}));
+  testsupport::MeldungsMitschnitt m;
+  Bild();
+  auto items = [&] {
+    std::vector<uint16_t> ids;
+    for (const auto& r : Lesen(s))
+      for (const auto& k : r->Knoten)
+        if (k->Kennung == 0x000C)
+          for (const auto& a : k->Attribute) ids.push_back(a->Kennung);
+    return ids;
+  };
+  EXPECT_EQ(items(), std::vector<uint16_t>{2});
+  EXPECT_TRUE(m.Enthaelt("Buchfahrplan nicht an Fahrpult gesendet"));
+  Bild();
+  EXPECT_TRUE(items().empty());
+  zug.Nummer = "2703";
+  dir.write("heft.txt", "Nordheim ab 8:00");
+  zug.BuchfahrplanRohDatei.Dateiname = "heft.txt";
+  Bild();
+  EXPECT_EQ(items(), (std::vector<uint16_t>{2, 4}));
+  Datenverzeichnis = alt;
+}
+
+}  // namespace
