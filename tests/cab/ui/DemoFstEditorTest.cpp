@@ -1,0 +1,125 @@
+// Every page of every function of the demo cabs: opened, taken over
+// unchanged, one value changed; the saved file differs from the demo file in
+// that value only.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <filesystem>
+#include <sstream>
+
+#include "MeldungsMitschnitt.h"
+#include "TempDir.h"
+#include "cab/ui/FstEditorForm.h"
+#include "cab/ui/FstEditorSeiten.h"
+#include "input_sound/sound/ui/SoundBearbeitenFrame.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "ui/EditorTestHilfen.h"
+
+namespace {
+
+std::vector<std::string> Zeilen(const std::string& text) {
+  std::vector<std::string> z;
+  std::istringstream s(text);
+  for (std::string zeile; std::getline(s, zeile);) z.push_back(zeile);
+  return z;
+}
+
+// The edit of a field: a line edit of that name or the edit of an editable choice.
+QLineEdit* Eingabe(QWidget& seiten, const QString& feld) {
+  for (QLineEdit* l : seiten.findChildren<QLineEdit*>(feld)) return l;
+  for (QComboBox* c : seiten.findChildren<QComboBox*>(feld)) {
+    if (c->isEditable()) return c->lineEdit();
+  }
+  return nullptr;
+}
+
+struct TFall {
+  const char* datei;
+  const char* knoten;    // tree caption of the function changed; empty: none
+  const char* feld;      // its field
+  const char* wert;
+  const char* erwartet;  // the attribute as the saved file holds it
+};
+
+class DemoFstEditor : public ::testing::TestWithParam<TFall> {
+ protected:
+  DemoFstEditor() : altesVerzeichnis_(Datenverzeichnis) {
+    QtAnwendung();
+    for (const char* ordner : {"Fahrzeuge", "Sound"}) {
+      std::filesystem::copy(std::string(ROVU_DEMO) + "/" + ordner, dir_.path() / ordner,
+                            std::filesystem::copy_options::recursive);
+    }
+    Datenverzeichnis = dir_.path().string() + "/";
+  }
+  ~DemoFstEditor() override { Datenverzeichnis = altesVerzeichnis_; }
+
+  testsupport::TempDir dir_;
+  std::string altesVerzeichnis_;
+};
+
+TEST_P(DemoFstEditor, EveryPageTakesOverUnchangedAndOneChangedValueIsAllThatDiffers) {
+  const TFall fall = GetParam();
+  testsupport::MeldungsMitschnitt meldungen;
+  TFormFstEditor editor;
+  const std::string name = std::string("Fahrzeuge\\Demo\\") + fall.datei;
+  ASSERT_TRUE(editor.Laden(name));
+  editor.show();
+  QTreeWidgetItem* wurzel = editor.Baum->topLevelItem(0);
+  ASSERT_NE(wurzel, nullptr);
+  ASSERT_GT(wurzel->childCount(), 0);
+  int seiten = 0;
+  for (int i = 0; i < wurzel->childCount(); ++i) {
+    QTreeWidgetItem* knoten = wurzel->child(i);
+    editor.Baum->setCurrentItem(knoten);
+    ASSERT_GT(editor.Seiten->count(), 0) << knoten->text(0).toStdString();
+    for (int s = 0; s < editor.Seiten->count(); ++s) {
+      editor.Seiten->setCurrentIndex(s);
+      QApplication::processEvents();
+      ++seiten;
+    }
+    const bool diese = knoten->text(0) == QString::fromUtf8(fall.knoten);
+    if (diese) {
+      QLineEdit* e = Eingabe(*editor.Seiten, QString::fromUtf8(fall.feld));
+      ASSERT_NE(e, nullptr) << fall.feld;
+      editortest::Tippen(e, QString::fromUtf8(fall.wert));
+    }
+    for (TKomponentenFrame* f : editor.EditorSeiten->Frames) Klick(f->ButtonUebernehmen);
+    for (TFrameSoundBearbeiten* f : editor.EditorSeiten->SoundFrames) Klick(f->ButtonUebernehmen);
+    // The take-over shows a new name on the function's node.
+    if (diese && std::string(fall.feld) == "Bezeichnung") {
+      EXPECT_EQ(knoten->text(0), QString::fromUtf8(fall.wert));
+    }
+  }
+  EXPECT_GT(seiten, 0);
+  ASSERT_TRUE(editor.Speichern());
+  const auto neu = Zeilen(testsupport::readFile(dir_.path() / "Fahrzeuge/Demo" / fall.datei));
+  const auto alt = Zeilen(testsupport::readFile(std::string(ROVU_DEMO) + "/Fahrzeuge/Demo/" + fall.datei));
+  ASSERT_EQ(neu.size(), alt.size());
+  int unterschiede = 0;
+  for (size_t i = 0; i < alt.size(); ++i) {
+    if (neu[i] == alt[i]) continue;
+    ++unterschiede;
+    EXPECT_NE(neu[i].find(fall.erwartet), std::string::npos) << alt[i] << "\n" << neu[i];
+  }
+  EXPECT_EQ(unterschiede, *fall.knoten ? 1 : 0);
+  for (const auto& m : meldungen.Eintraege()) {
+    if (m.schwere < 5) ADD_FAILURE() << int(m.schwere) << " " << m.text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fuehrerstaende, DemoFstEditor,
+    ::testing::Values(TFall{"Elektrolok.ftd", "", "", "", ""}, TFall{"Triebwagen.ftd", "", "", "", ""},
+                      TFall{"Elektrolok.ftd", "Sander", "Bezeichnung", "Sandstreuer", "FktName=\"Sandstreuer\""},
+                      TFall{"Triebwagen.ftd", "Sander", "Grafisches Schalter-Element", "Sand2",
+                            "NameSchalter=\"Sand2\""}),
+    [](const auto& fall) {
+      return std::string(fall.param.datei).substr(0, std::string(fall.param.datei).size() - 4) +
+             (*fall.param.knoten ? "Geaendert" : "Unveraendert");
+    });
+
+}  // namespace
