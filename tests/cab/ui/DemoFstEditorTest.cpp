@@ -116,10 +116,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TFall{"Elektrolok.ftd", "", "", "", ""}, TFall{"Triebwagen.ftd", "", "", "", ""},
                       TFall{"Elektrolok.ftd", "Sander", "Bezeichnung", "Sandstreuer", "FktName=\"Sandstreuer\""},
                       TFall{"Triebwagen.ftd", "Sander", "Grafisches Schalter-Element", "Sand2",
-                            "NameSchalter=\"Sand2\""}),
+                            "NameSchalter=\"Sand2\""},
+                      TFall{"Elektrolok.ftd", "Zeit-Weg-Sifa", "Sifa-Melder", "Sifa2", "NameLM=\"Sifa2\""},
+                      TFall{"Elektrolok.ftd", "Türsystem SST", "Türmelder links", "TL", "LMLi=\"TL\""},
+                      TFall{"Triebwagen.ftd", "Türsystem ICE", "Seitenwahlschalter", "Tueren2",
+                            "NameSchalter=\"Tueren2\""},
+                      TFall{"Elektrolok.ftd", "Indusi I60", "Melder 1000Hz", "Hz1000", "LM1000Hz=\"Hz1000\""},
+                      TFall{"Elektrolok.ftd", "Indusi I60", "Schalter Wachsam", "W2", "SchalterWachsam=\"W2\""},
+                      TFall{"Triebwagen.ftd", "Textmelder", "Grafisches Melder-Element", "M2", "NameLM=\"M2\""},
+                      TFall{"Triebwagen.ftd", "Elektronischer Schleuderschutz", "Schleuderschutz-Melder", "S2",
+                            "NameLM=\"S2\""}),
     [](const auto& fall) {
       return std::string(fall.param.datei).substr(0, std::string(fall.param.datei).size() - 4) +
-             (*fall.param.knoten ? "Geaendert" : "Unveraendert");
+             (*fall.param.knoten ? "Geaendert" + std::to_string(fall.index) : "Unveraendert");
     });
 
 }  // namespace
