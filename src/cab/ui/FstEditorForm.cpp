@@ -17,6 +17,8 @@ class TFstBaumknoten : public QTreeWidgetItem {
  public:
   explicit TFstBaumknoten(QTreeWidgetItem* eltern) : QTreeWidgetItem(eltern) {}
   TFstFunktionBasis* Funktion = nullptr;
+  TInstrument* Element = nullptr;
+  TFuehrerstandsgrafik* Grafik = nullptr;
 };
 
 TFormFstEditor::TFormFstEditor(QWidget* eltern) : QWidget(eltern) {
@@ -37,7 +39,11 @@ TFormFstEditor::TFormFstEditor(QWidget* eltern) : QWidget(eltern) {
   connect(ButtonSpeichern, &QPushButton::clicked, this, [this] { Speichern(); });
   connect(Baum, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* k) {
     auto* knoten = dynamic_cast<TFstBaumknoten*>(k);
-    FunktionZeigen(knoten ? knoten->Funktion : nullptr);
+    if (knoten && knoten->Element) {
+      ElementZeigen(knoten);
+    } else {
+      FunktionZeigen(knoten ? knoten->Funktion : nullptr);
+    }
   });
   resize(1000, 700);
 }
@@ -70,6 +76,16 @@ bool TFormFstEditor::Laden(const std::string& dateiname) {
   funktionen_ = new QTreeWidgetItem(Baum, {QText(dateiname)});
   for (const auto& fkt : Fuehrerstand->Funktionen) fkt->BaumknotenErzeugen(*this);
   funktionen_->setExpanded(true);
+  // The display elements, one branch per picture.
+  for (const auto& g : Fuehrerstand->Grafiken) {
+    auto* grafik = new QTreeWidgetItem(Baum, {QStringLiteral("Grafik: ") + QText(g->GrafikName)});
+    for (const auto& e : g->Elemente) {
+      auto* knoten = new TFstBaumknoten(grafik);
+      knoten->setText(0, QText(e->Name));
+      knoten->Element = e.get();
+      knoten->Grafik = g.get();
+    }
+  }
   return true;
 }
 
@@ -80,6 +96,16 @@ bool TFormFstEditor::Speichern() {
 void TFormFstEditor::FunktionZeigen(TFstFunktionBasis* funktion) {
   EditorSeiten->Leeren();
   if (funktion) funktion->EditorSeiteErzeugen(*EditorSeiten);
+}
+
+void TFormFstEditor::ElementZeigen(TFstBaumknoten* knoten) {
+  EditorSeiten->Leeren();
+  QStringList andere;
+  for (const auto& e : knoten->Grafik->Elemente) {
+    if (e.get() != knoten->Element) andere << QText(e->Name);
+  }
+  EditorSeiten->ElementSeitenErzeugen(*knoten->Element, andere,
+                                      [knoten] { knoten->setText(0, QText(knoten->Element->Name)); });
 }
 
 TFstBaumknoten* TFormFstEditor::KnotenHinzufuegen(const std::string& text, int32_t, TFstFunktionBasis* funktion) {

@@ -27,6 +27,8 @@ class TFormFstEditor : public QWidget, public TFstFunktionBaum {
   bool Speichern();
   // Shows the pages of a function of the tree; none clears them.
   void FunktionZeigen(TFstFunktionBasis* funktion);
+  // Shows the panels of the display element of a tree node.
+  void ElementZeigen(TFstBaumknoten* knoten);
 
   TFstBaumknoten* KnotenHinzufuegen(const std::string& text, int32_t bildindex, TFstFunktionBasis* funktion) override;
   void KnotenTextSetzen(TFstBaumknoten* knoten, const std::string& text) override;

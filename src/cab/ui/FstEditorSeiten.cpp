@@ -12,6 +12,10 @@
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "cab/ui/FstFamilienFrames.h"
 #include "cab/ui/KombischalterFrame.h"
+#include "cab/ui/InstrumentFrames.h"
+#include "cab/RovuInstrument.h"
+#include "cab/RovuMelderBasis.h"
+#include "cab/RovuZeigerinstrumentBasis.h"
 #include "cab/ui/ZugsicherungFrames.h"
 #include "cab/RovuPZB_IndusiI54.h"
 #include "cab/RovuTrainguard.h"
@@ -82,5 +86,17 @@ void TFstEditorSeitenQt::SeitenErzeugen(TFstFunktionBasis& f) {
     TFrameSoundBearbeiten* frame = CabSoundSeite(*snd, w);
     Seite("Sound", frame);
     SoundFrames.push_back(frame);
+  }
+}
+
+void TFstEditorSeitenQt::ElementSeitenErzeugen(TInstrument& element, const QStringList& andere,
+                                               const std::function<void()>& umbenannt) {
+  QWidget* w = Seiten;
+  auto* basis = new TFrameRovuInstrument(element, andere, w);
+  basis->NachUebernahme = umbenannt;
+  Seite("Instrumenten-Grunddaten", basis);
+  if (auto* m = dynamic_cast<TMelderBasis*>(&element)) Seite("Leuchtmelder", new TFrameRovuMelder(*m, w));
+  if (auto* z = dynamic_cast<TZeigerinstrumentBasis*>(&element)) {
+    Seite("Zeigerinstrument", new TFrameRovuZeigerinstrument(*z, w));
   }
 }

@@ -2,6 +2,8 @@
 // The cab editor's page control: builds the pages of a cab function, those
 // of its base classes first, each frame with its take-over.
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -12,6 +14,7 @@
 class QTabWidget;
 class QWidget;
 class TFrameSoundBearbeiten;
+class TInstrument;
 class TFstFunktionKombischalter;
 
 class TFstEditorSeitenQt : public TFstEditorSeiten {
@@ -19,6 +22,9 @@ class TFstEditorSeitenQt : public TFstEditorSeiten {
   TFstEditorSeitenQt(QTabWidget* seiten, const TFstEditorListen& listen);
   ~TFstEditorSeitenQt() override;
   void SeitenErzeugen(TFstFunktionBasis& funktion) override;
+  // The panels of a display element; `andere`: the names of its graphic's
+  // other elements; `umbenannt` runs after every take-over.
+  void ElementSeitenErzeugen(TInstrument& element, const QStringList& andere, const std::function<void()>& umbenannt);
   // Removes every page.
   void Leeren();
   // Adds a page in a scroll area; frames with a take-over are listed.

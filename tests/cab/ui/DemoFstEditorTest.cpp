@@ -68,12 +68,17 @@ TEST_P(DemoFstEditor, EveryPageTakesOverUnchangedAndOneChangedValueIsAllThatDiff
   const std::string name = std::string("Fahrzeuge\\Demo\\") + fall.datei;
   ASSERT_TRUE(editor.Laden(name));
   editor.show();
-  QTreeWidgetItem* wurzel = editor.Baum->topLevelItem(0);
-  ASSERT_NE(wurzel, nullptr);
-  ASSERT_GT(wurzel->childCount(), 0);
+  // The functions, then one branch of display elements per picture.
+  ASSERT_GE(editor.Baum->topLevelItemCount(), 2);
+  std::vector<QTreeWidgetItem*> knotenListe;
+  for (int w = 0; w < editor.Baum->topLevelItemCount(); ++w) {
+    QTreeWidgetItem* wurzel = editor.Baum->topLevelItem(w);
+    ASSERT_GT(wurzel->childCount(), 0);
+    for (int i = 0; i < wurzel->childCount(); ++i) knotenListe.push_back(wurzel->child(i));
+  }
   int seiten = 0;
-  for (int i = 0; i < wurzel->childCount(); ++i) {
-    QTreeWidgetItem* knoten = wurzel->child(i);
+  bool gefunden = !*fall.knoten;
+  for (QTreeWidgetItem* knoten : knotenListe) {
     editor.Baum->setCurrentItem(knoten);
     ASSERT_GT(editor.Seiten->count(), 0) << knoten->text(0).toStdString();
     for (int s = 0; s < editor.Seiten->count(); ++s) {
@@ -81,8 +86,9 @@ TEST_P(DemoFstEditor, EveryPageTakesOverUnchangedAndOneChangedValueIsAllThatDiff
       QApplication::processEvents();
       ++seiten;
     }
-    const bool diese = knoten->text(0) == QString::fromUtf8(fall.knoten);
+    const bool diese = !gefunden && knoten->text(0) == QString::fromUtf8(fall.knoten);
     if (diese) {
+      gefunden = true;
       QLineEdit* e = Eingabe(*editor.Seiten, QString::fromUtf8(fall.feld));
       ASSERT_NE(e, nullptr) << fall.feld;
       editortest::Tippen(e, QString::fromUtf8(fall.wert));
@@ -90,11 +96,12 @@ TEST_P(DemoFstEditor, EveryPageTakesOverUnchangedAndOneChangedValueIsAllThatDiff
     for (TKomponentenFrame* f : editor.EditorSeiten->Frames) Klick(f->ButtonUebernehmen);
     for (TFrameSoundBearbeiten* f : editor.EditorSeiten->SoundFrames) Klick(f->ButtonUebernehmen);
     // The take-over shows a new name on the function's node.
-    if (diese && std::string(fall.feld) == "Bezeichnung") {
+    if (diese && (std::string(fall.feld) == "Bezeichnung" || std::string(fall.feld) == "Name")) {
       EXPECT_EQ(knoten->text(0), QString::fromUtf8(fall.wert));
     }
   }
   EXPECT_GT(seiten, 0);
+  EXPECT_TRUE(gefunden) << fall.knoten;
   ASSERT_TRUE(editor.Speichern());
   const auto neu = Zeilen(testsupport::readFile(dir_.path() / "Fahrzeuge/Demo" / fall.datei));
   const auto alt = Zeilen(testsupport::readFile(std::string(ROVU_DEMO) + "/Fahrzeuge/Demo/" + fall.datei));
@@ -125,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TFall{"Elektrolok.ftd", "Indusi I60", "Schalter Wachsam", "W2", "SchalterWachsam=\"W2\""},
                       TFall{"Triebwagen.ftd", "Textmelder", "Grafisches Melder-Element", "M2", "NameLM=\"M2\""},
                       TFall{"Triebwagen.ftd", "Elektronischer Schleuderschutz", "Schleuderschutz-Melder", "S2",
-                            "NameLM=\"S2\""}),
+                            "NameLM=\"S2\""},
+                      TFall{"Elektrolok.ftd", "Tacho", "Faktor", "3.5", "Faktor=\"3.5\""},
+                      TFall{"Elektrolok.ftd", "Tacho", "Name", "Tachometer", "InstrName=\"Tachometer\""},
+                      TFall{"Triebwagen.ftd", "Tacho", "Trägheit", "2", "Traegheit=\"2\""}),
     [](const auto& fall) {
       return std::string(fall.param.datei).substr(0, std::string(fall.param.datei).size() - 4) +
              (*fall.param.knoten ? "Geaendert" + std::to_string(fall.index) : "Unveraendert");
