@@ -11,6 +11,7 @@
 #include "cab/RovuInstrument.h"
 #include "cab/ui/FstEditorSeiten.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "vehicle/ui/FahrzeugFrames.h"
 
 // The editor's tree nodes: a function or a display element.
 class TFstBaumknoten : public QTreeWidgetItem {
@@ -117,4 +118,17 @@ TFstBaumknoten* TFormFstEditor::KnotenHinzufuegen(const std::string& text, int32
 
 void TFormFstEditor::KnotenTextSetzen(TFstBaumknoten* knoten, const std::string& text) {
   if (knoten) knoten->setText(0, QText(text));
+}
+
+void FuehrerstandEditorAnmelden() {
+  TFrameRovuFahrzeugVariante::FuehrerstandBearbeiten = [](const std::string& dateiname) {
+    auto* editor = new TFormFstEditor;
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    // A file that cannot be read was reported by the reader.
+    if (!editor->Laden(dateiname)) {
+      delete editor;
+      return;
+    }
+    editor->show();
+  };
 }

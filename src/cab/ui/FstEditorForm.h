@@ -44,3 +44,6 @@ class TFormFstEditor : public QWidget, public TFstFunktionBaum {
   std::string dateiname_;
   QTreeWidgetItem* funktionen_ = nullptr;
 };
+
+// Lets the vehicle editor's cab-file button open a cab editor window.
+void FuehrerstandEditorAnmelden();

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "cab/RovuFstGrafikEinstellungen.h"
 #include "cab/RovuFstTextur.h"
 #include "cab/RovuInstrument.h"
 #include "cab/RovuMelderBasis.h"
@@ -248,7 +249,28 @@ TFrameRovuMelder::TFrameRovuMelder(TMelderBasis& m, QWidget* eltern) : TKomponen
 
 void TFrameRovuMelder::WerteUebernehmen() {
   TKomponentenFrame::WerteUebernehmen();
-  melder_.MaxBildNr = std::max<int32_t>(0, static_cast<int32_t>(melder_.Texturen.size()) - 1);
+  TMelderBasis& m = melder_;
+  m.MaxBildNr = std::max<int32_t>(0, static_cast<int32_t>(m.Texturen.size()) - 1);
+  // An indicator that left the picture is moved back inside it, whole.
+  float links = m.X1, rechts = m.X1, oben = m.Y1, unten = m.Y1;
+  for (const auto& p : m.Punkte) {
+    links = std::min(links, p.X);
+    rechts = std::max(rechts, p.X);
+    oben = std::min(oben, p.Y);
+    unten = std::max(unten, p.Y);
+  }
+  const float dx = links < 0 ? -links : (rechts > 1 ? std::max(1 - rechts, -links) : 0.0f);
+  const float dy = oben < 0 ? -oben : (unten > 1 ? std::max(1 - unten, -oben) : 0.0f);
+  if (dx != 0 || dy != 0) {
+    m.X1 += dx;
+    m.Y1 += dy;
+    for (auto& p : m.Punkte) {
+      p.X += dx;
+      p.Y += dy;
+    }
+  }
+  // The background picture's dark colour is the whole picture's.
+  if (m.PhysikGroesse == 40 && m.Einstellungen) m.Einstellungen->DunkelfarbeSetzen(m.Dunkelfarbe);
 }
 
 // ---- gauges ----

@@ -226,6 +226,14 @@ TFrameRovuFahrzeugVariante::TFrameRovuFahrzeugVariante(TFahrzeugVariante& v, QWi
   connect(ButtonFarbgebung, &QPushButton::clicked, this, [this] { FarbgebungWaehlen(); });
   connect(ButtonAussenansicht, &QPushButton::clicked, this, [this] { AussenansichtWaehlen(); });
   connect(ButtonFuehrerstand, &QPushButton::clicked, this, [this] { FuehrerstandWaehlen(); });
+  ButtonFuehrerstandBearbeiten = new QPushButton(QStringLiteral("Führerstand bearbeiten..."), this);
+  ButtonFuehrerstandBearbeiten->setObjectName("Führerstand bearbeiten...");
+  ButtonFuehrerstandBearbeiten->setEnabled(static_cast<bool>(FuehrerstandBearbeiten));
+  Formular->addRow(ButtonFuehrerstandBearbeiten);
+  connect(ButtonFuehrerstandBearbeiten, &QPushButton::clicked, this, [this] {
+    const std::string name = EditFuehrerstand->text().toStdString();
+    if (FuehrerstandBearbeiten && !name.empty()) FuehrerstandBearbeiten(name);
+  });
   CheckBoxKeinFuehrerstand = new QCheckBox(QStringLiteral("Kein Führerstand"), this);
   Formular->addRow(CheckBoxKeinFuehrerstand);
   connect(CheckBoxKeinFuehrerstand, &QCheckBox::clicked, this, [this] { KeinFuehrerstandKlick(); });

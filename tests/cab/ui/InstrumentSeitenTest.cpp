@@ -17,6 +17,8 @@
 #include "cab/ui/FstEditorForm.h"
 #include "cab/ui/FstEditorSeiten.h"
 #include "cab/ui/InstrumentFrames.h"
+#include "vehicle/RovuFahrzeugVariante.h"
+#include "vehicle/ui/FahrzeugFrames.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "ui/EditorTestHilfen.h"
@@ -80,9 +82,11 @@ TEST_F(InstrumentSeiten, SizeAndMoveSetTheIndicatorsPointsInReferencePixels) {
   EXPECT_FLOAT_EQ(m.Punkte[1].X, 0.75f);
   EXPECT_FLOAT_EQ(m.Punkte[1].Y, 0.25f);
   EXPECT_EQ(seite->EditVerschiebenX->text(), "0");
-  // The page's own take-over leaves the moved points as they are.
+  // The take-over moves the indicator back into the picture, whole.
   Klick(seite->ButtonUebernehmen);
+  EXPECT_FLOAT_EQ(m.Y1, 0.0f);
   EXPECT_FLOAT_EQ(m.Punkte[1].X, 0.75f);
+  EXPECT_FLOAT_EQ(m.Punkte[1].Y, 0.5f);
 }
 
 TEST_F(InstrumentSeiten, TheGaugeGridRebuildsTheSupportPointsKeepingUntouchedCellsExactly) {
@@ -142,6 +146,34 @@ TEST_F(InstrumentSeiten, TexturesAreAddedThroughTheDialogDeletedAndMoved) {
   Klick(seite->ButtonTexturLoeschen);
   ASSERT_EQ(e->Texturen.size(), vorher);
   EXPECT_EQ(e->Texturen.front()->Beschreibung(), erste);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FuehrerstandAusFahrzeugEditor, TheCabFileButtonOpensTheCabEditorOnTheVariantsCabFile) {
+  QtAnwendung();
+  const std::string altesVerzeichnis = Datenverzeichnis;
+  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  FuehrerstandEditorAnmelden();
+  TFahrzeugVariante variante;
+  variante.DateiFuehrerstand.Dateiname = "Fahrzeuge\\Demo\\Triebwagen.ftd";
+  TFrameRovuFahrzeugVariante seite(variante);
+  ASSERT_TRUE(seite.ButtonFuehrerstandBearbeiten->isEnabled());
+  Klick(seite.ButtonFuehrerstandBearbeiten);
+  TFormFstEditor* editor = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* e = dynamic_cast<TFormFstEditor*>(w); e && e->isVisible()) editor = e;
+  }
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor->Fuehrerstand, nullptr);
+  EXPECT_FALSE(editor->Fuehrerstand->Funktionen.empty());
+  EXPECT_EQ(editor->Baum->topLevelItem(0)->text(0), "Fahrzeuge\\Demo\\Triebwagen.ftd");
+  editor->close();
+  QApplication::processEvents();
+  TFrameRovuFahrzeugVariante::FuehrerstandBearbeiten = nullptr;
+  Datenverzeichnis = altesVerzeichnis;
 }
 
 }  // namespace
