@@ -1,6 +1,9 @@
 #include "cab/ui/InstrumentFrames.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFont>
+#include <QFontDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,7 +23,9 @@
 #include "cab/RovuMelderBasis.h"
 #include "cab/RovuZeigerinstrumentBasis.h"
 #include "cab/ui/FstTexturBearbeitenForm.h"
+#include "engine3d/Rovu3DFont.h"
 #include "foundation/RovuAufzaehlungen.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "models/ui/D3DColorFrame.h"
@@ -219,7 +224,73 @@ TFrameRovuMelder::TFrameRovuMelder(TMelderBasis& m, QWidget* eltern) : TKomponen
     melder_.TRovuXMLObjekt::Geaendert = true;
     Fuellen();
   });
-  Text("Schrift-Datei für Ziffern", m.Font.Dateiname);
+  EditSchriftDatei = Text("Schrift-Datei für Ziffern", m.Font.Dateiname, &ButtonSchriftAuswaehlen);
+  ButtonSchriftAuswaehlen->setText("Schrift auswählen...");
+  SchriftWaehlen = [this] {
+    return QFileDialog::getOpenFileName(this, "Schrift auswählen", QString::fromStdString(Datenverzeichnis),
+                                        "Rovu-Schrift (*.fnt *.xml);;Alle Dateien (*)");
+  };
+  connect(ButtonSchriftAuswaehlen, &QPushButton::clicked, this, [this] {
+    const QString pfad = SchriftWaehlen ? SchriftWaehlen() : QString();
+    if (!pfad.isEmpty()) EditSchriftDatei->setText(QText(DatenordnerRelativ(pfad.toStdString())));
+  });
+  CheckGenerator = new QCheckBox("Schriftgenerator aktivieren", this);
+  CheckGenerator->setObjectName(CheckGenerator->text());
+  Formular->addRow(CheckGenerator);
+  auto* fontReihe = new QHBoxLayout;
+  ButtonFont = Knopf(this, fontReihe, "Font...");
+  LabelSchriftprobe = new QLabel("Schriftprobe: 0,123456789", this);
+  fontReihe->addWidget(LabelSchriftprobe, 1);
+  Formular->addRow(fontReihe);
+  EditSchriftgroesse = Feld("Schriftgröße [Pixel]");
+  EditSchriftgroesse->SetInteger(16);
+  CheckFett = new QCheckBox("Fett", this);
+  CheckKursiv = new QCheckBox("Kursiv", this);
+  CheckFest = new QCheckBox("Fester Zeichenabstand", this);
+  for (QCheckBox* c : {CheckFett, CheckKursiv, CheckFest}) Formular->addRow(c);
+  auto* generieren = new QHBoxLayout;
+  ButtonGenerieren = Knopf(this, generieren, "Schrift generieren...");
+  Formular->addRow(generieren);
+  auto probe = [this] {
+    QFont f(Schriftname);
+    f.setPixelSize(std::max(1, EditSchriftgroesse->GetInteger()));
+    f.setBold(CheckFett->isChecked());
+    f.setItalic(CheckKursiv->isChecked());
+    f.setFixedPitch(CheckFest->isChecked());
+    LabelSchriftprobe->setFont(f);
+  };
+  auto generator = [this] {
+    const bool an = CheckGenerator->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{ButtonFont, LabelSchriftprobe, EditSchriftgroesse, CheckFett,
+                                                      CheckKursiv, CheckFest, ButtonGenerieren}) {
+      w->setEnabled(an);
+    }
+  };
+  connect(CheckGenerator, &QCheckBox::toggled, this, generator);
+  for (QCheckBox* c : {CheckFett, CheckKursiv, CheckFest}) connect(c, &QCheckBox::toggled, this, probe);
+  connect(EditSchriftgroesse, &QLineEdit::textChanged, this, probe);
+  FontWaehlen = [this] {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, QFont(Schriftname), this);
+    return ok ? f.family() : QString();
+  };
+  connect(ButtonFont, &QPushButton::clicked, this, [this, probe] {
+    const QString name = FontWaehlen ? FontWaehlen() : QString();
+    if (name.isEmpty()) return;
+    Schriftname = name;
+    probe();
+  });
+  connect(ButtonGenerieren, &QPushButton::clicked, this, [this] {
+    uint32_t flags = 0;
+    if (CheckFett->isChecked()) flags |= 1;
+    if (CheckKursiv->isChecked()) flags |= 2;
+    if (CheckFest->isChecked()) flags |= 4;
+    TD3DRovuFont schrift;
+    schrift.Exportieren(Schriftname.toStdString(), static_cast<uint32_t>(std::max(1, EditSchriftgroesse->GetInteger())),
+                        flags);
+  });
+  generator();
+  probe();
   Ganzzahl("Vorkomma-Stellen", m.Vorkomma);
   Ganzzahl("Nachkomma-Stellen", m.Nachkomma);
   Schriftfarbe = new TFrameD3DColor(this);

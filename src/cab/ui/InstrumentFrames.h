@@ -9,6 +9,7 @@
 
 #include "vehicle/ui/KomponentenFrame.h"
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
@@ -48,6 +49,16 @@ class TFrameRovuMelder : public TKomponentenFrame {
   TLabeledEditVk *EditBreite, *EditHoehe, *EditVerschiebenX, *EditVerschiebenY;
   QPushButton *ButtonAbmessungen, *ButtonVerschieben;
   QCheckBox* CheckKoppeln;
+  // The digit font: its file, and the generator that makes one from an installed face.
+  TLabeledEditVk* EditSchriftDatei;
+  QPushButton *ButtonSchriftAuswaehlen, *ButtonFont, *ButtonGenerieren;
+  QCheckBox *CheckGenerator, *CheckFett, *CheckKursiv, *CheckFest;
+  QLabel* LabelSchriftprobe;  // "Schriftprobe: 0,123456789"
+  TLabeledEditVk* EditSchriftgroesse;
+  QString Schriftname = QStringLiteral("DejaVu Sans");
+  // The file dialog for the font file and the font choice (tests answer them).
+  std::function<QString()> SchriftWaehlen;
+  std::function<QString()> FontWaehlen;
   TFrameD3DColor* Schriftfarbe;
 
  protected:

@@ -2,6 +2,8 @@
 // move, the gauge's support-point grid and the element's texture list.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -87,6 +89,23 @@ TEST_F(InstrumentSeiten, SizeAndMoveSetTheIndicatorsPointsInReferencePixels) {
   EXPECT_FLOAT_EQ(m.Y1, 0.0f);
   EXPECT_FLOAT_EQ(m.Punkte[1].X, 0.75f);
   EXPECT_FLOAT_EQ(m.Punkte[1].Y, 0.5f);
+}
+
+TEST_F(InstrumentSeiten, TheFontGeneratorControlsFollowTheirSwitchAndTheChosenFontFileIsStoredRelative) {
+  TInstrument* e = nullptr;
+  auto* seite = Oeffnen<TFrameRovuMelder>("Pult", e);
+  ASSERT_NE(seite, nullptr);
+  EXPECT_FALSE(seite->ButtonGenerieren->isEnabled());
+  EXPECT_FALSE(seite->CheckFett->isEnabled());
+  Klick(seite->CheckGenerator);
+  EXPECT_TRUE(seite->ButtonGenerieren->isEnabled());
+  EXPECT_TRUE(seite->EditSchriftgroesse->isEnabled());
+  Klick(seite->CheckFett);
+  EXPECT_TRUE(seite->LabelSchriftprobe->font().bold());
+  seite->SchriftWaehlen = [] { return QString::fromStdString(Datenverzeichnis + "Fahrzeuge/Demo/Fst/Ziffern.fnt"); };
+  Klick(seite->ButtonSchriftAuswaehlen);
+  Klick(seite->ButtonUebernehmen);
+  EXPECT_EQ(dynamic_cast<TMelderBasis&>(*e).Font.Dateiname, "Fahrzeuge\\Demo\\Fst\\Ziffern.fnt");
 }
 
 TEST_F(InstrumentSeiten, TheGaugeGridRebuildsTheSupportPointsKeepingUntouchedCellsExactly) {
