@@ -120,5 +120,5 @@ class TFrameRovuFahrzeugIndividuell : public TKomponentenFrame {
 
 // Converts between the stored date-time (days since 1899-12-30) and Qt's.
 class QDateTime;
-QDateTime DatumZeitAusTagen(double tage);
+QDateTime FahrzeugDatumAusTagen(double tage);
 double TageAusDatumZeit(const QDateTime& zeit);
