@@ -1,6 +1,5 @@
 #include "cab/ui/FstEditorSeiten.h"
 
-#include <QScrollArea>
 #include <QTabWidget>
 
 #include "cab/RovuFstFunktionSchalter.h"
@@ -20,27 +19,21 @@
 #include "cab/RovuPZB_IndusiI54.h"
 #include "cab/RovuTrainguard.h"
 #include "input_sound/sound/ui/SoundBearbeitenFrame.h"
+#include "vehicle/ui/KomponentenSeiten.h"
 
 TFstEditorSeitenQt::TFstEditorSeitenQt(QTabWidget* seiten, const TFstEditorListen& listen)
     : Seiten(seiten), Listen(listen) {}
 TFstEditorSeitenQt::~TFstEditorSeitenQt() = default;
 
 void TFstEditorSeitenQt::Seite(const QString& titel, QWidget* frame) {
-  auto* rollen = new QScrollArea(Seiten);
-  rollen->setWidgetResizable(true);
-  rollen->setWidget(frame);
-  Seiten->addTab(rollen, titel);
+  SeiteAnhaengen(Seiten, titel, frame);
   if (auto* k = dynamic_cast<TKomponentenFrame*>(frame)) Frames.push_back(k);
 }
 
 void TFstEditorSeitenQt::Leeren() {
   Frames.clear();
   SoundFrames.clear();
-  while (Seiten->count() > 0) {
-    QWidget* w = Seiten->widget(0);
-    Seiten->removeTab(0);
-    delete w;
-  }
+  SeitenLoeschen(Seiten);
 }
 
 void TFstEditorSeitenQt::SeitenErzeugen(TFstFunktionBasis& f) {
