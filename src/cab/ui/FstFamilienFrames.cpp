@@ -62,7 +62,7 @@ TFrameRovuFstFunktionalitaetSchalterTempomat::TFrameRovuFstFunktionalitaetSchalt
   auto* spalte = new QVBoxLayout(gruppe);
   auto* knoepfe = new QButtonGroup(gruppe);
   for (int32_t i = 0; i < 3; ++i) {
-    auto* r = new QRadioButton(QText(Mehrsprachig.Text(TempomatArtText(i))), gruppe);
+    auto* r = new QRadioButton(QText(TempomatArtText(i)), gruppe);
     spalte->addWidget(r);
     knoepfe->addButton(r, i);
   }

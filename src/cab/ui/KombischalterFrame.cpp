@@ -71,6 +71,8 @@ TFrameRovuFstFunktionalitaetKombischalter::TFrameRovuFstFunktionalitaetKombischa
   GridRasten->setSelectionMode(QAbstractItemView::SingleSelection);
   GridRasten->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridRasten->horizontalHeader()->setStretchLastSection(true);
+  GridRasten->setColumnWidth(0, 320);
+  GridRasten->setWordWrap(false);
   Spalte->addWidget(GridRasten);
   auto* rastenKnoepfe = new QHBoxLayout;
   auto knopf = [this](QHBoxLayout* l, const QString& text) {
@@ -90,6 +92,7 @@ TFrameRovuFstFunktionalitaetKombischalter::TFrameRovuFstFunktionalitaetKombischa
   GridBelegung->setObjectName("Belegung");
   GridBelegung->setHorizontalHeaderLabels({"Funktion", "Wert", "Bedeutung"});
   GridBelegung->horizontalHeader()->setStretchLastSection(true);
+  GridBelegung->setColumnWidth(0, 220);
   Spalte->addWidget(GridBelegung);
   auto* raste = new QFormLayout;
   EditSperrZeit = new QLineEdit(this);
@@ -101,7 +104,7 @@ TFrameRovuFstFunktionalitaetKombischalter::TFrameRovuFstFunktionalitaetKombischa
   raste->addRow(CheckSperreRunter);
   ComboKoppelart = new QComboBox(this);
   ComboKoppelart->setObjectName("Koppelart");
-  for (int32_t i = 0; i < 3; ++i) ComboKoppelart->addItem(QText(Mehrsprachig.Text(KoppelartText(i))));
+  for (int32_t i = 0; i < 3; ++i) ComboKoppelart->addItem(QText(KoppelartText(i)));
   raste->addRow("Koppelart", ComboKoppelart);
   ComboKoppelSchalter = new QComboBox(this);
   ComboKoppelSchalter->setObjectName("Gekoppelter Schalter");

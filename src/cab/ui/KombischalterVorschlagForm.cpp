@@ -60,7 +60,7 @@ TFormKombischalterVorschlagen::TFormKombischalterVorschlagen(const QStringList& 
   auto koppelart = [this, form](const QString& text) {
     auto* c = new QComboBox(this);
     c->setObjectName(text);
-    for (int32_t i = 0; i < 3; ++i) c->addItem(QString::fromStdString(Mehrsprachig.Text(KoppelartText(i))));
+    for (int32_t i = 0; i < 3; ++i) c->addItem(QString::fromStdString(KoppelartText(i)));
     form->addRow(text, c);
     return c;
   };

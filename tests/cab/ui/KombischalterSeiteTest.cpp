@@ -13,6 +13,9 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include <QImage>
+
+#include "Artefakt.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
@@ -70,7 +73,29 @@ TEST_F(KombischalterSeite, NotchEditsReachTheControllerOnlyWithTheMainTakeOver) 
   ASSERT_NE(seite, nullptr);
   TFstFunktionKombischalter& schalter = Schalter("Fahrschalter");
   ASSERT_EQ(seite->GridRasten->rowCount(), 6);
+  EXPECT_EQ(seite->GridRasten->item(1, 0)->text(), "Zugkraft absolut (0.20)");
   EXPECT_TRUE(seite->GridRasten->item(1, 0)->text().endsWith("(0.20)")) << seite->GridRasten->item(1, 0)->text().toStdString();
+  // The window as a person sees it, kept for a look: the tree on the left
+  // holds text, the page on the right its notch grid.
+  editor_.resize(1000, 700);
+  editor_.Seiten->setCurrentIndex(1);
+  ASSERT_EQ(editor_.Seiten->tabText(editor_.Seiten->currentIndex()), "Kombischalter");
+  QApplication::processEvents();
+  const QImage bild = editor_.grab().toImage();
+  EXPECT_TRUE(bild.save(QString::fromStdString(testsupport::Artefakt("fst_editor_kombischalter.png").string())));
+  auto gemischt = [&bild](QRect r) {
+    const QRgb erstes = bild.pixel(r.topLeft());
+    for (int y = r.top(); y <= r.bottom(); y += 2) {
+      for (int x = r.left(); x <= r.right(); x += 2) {
+        if (bild.pixel(x, y) != erstes) return true;
+      }
+    }
+    return false;
+  };
+  const QRect baum(editor_.Baum->mapTo(&editor_, QPoint(0, 0)), editor_.Baum->size());
+  const QRect raster(seite->GridRasten->mapTo(&editor_, QPoint(0, 0)), seite->GridRasten->size());
+  EXPECT_TRUE(gemischt(baum.adjusted(4, 4, -4, -4)));
+  EXPECT_TRUE(gemischt(raster.adjusted(4, 4, -4, -4)));
   // Notch 1's value typed into the assignment grid, taken into the notch.
   seite->GridRasten->setCurrentCell(1, 0);
   ASSERT_EQ(seite->GridBelegung->rowCount(), 1);
@@ -114,6 +139,8 @@ TEST_F(KombischalterSeite, CouplingFieldsFollowTheKindAndTheGridShowsTheCoupling
   seite->GridRasten->setCurrentCell(2, 0);
   EXPECT_FALSE(seite->ComboKoppelSchalter->isEnabled());
   EXPECT_FALSE(seite->EditRastenNummer->isEnabled());
+  EXPECT_EQ(seite->ComboKoppelart->currentText(), "Keine Koppelung");
+  EXPECT_EQ(seite->ComboKoppelart->itemText(KoppelartVerriegeln), "Verriegeln");
   seite->ComboKoppelart->setCurrentIndex(KoppelartVerriegeln);
   EXPECT_TRUE(seite->ComboKoppelSchalter->isEnabled());
   EXPECT_FALSE(seite->EditRastenNummer->isEnabled());
