@@ -137,3 +137,12 @@ bool TFstFunktionBasis::SoundSchreiben(const std::string& name, TSoundDatenKlass
 }
 
 double FstJetzt() { return ZentralObjekt && ZentralObjekt->Timer ? ZentralObjekt->Timer->Simzeit() : 0.0; }
+
+void TFstFunktionBasis::BaumknotenErzeugen(TFstFunktionBaum& baum) {
+  Baum = &baum;
+  Baumknoten = baum.KnotenHinzufuegen(Name, Bildindex, this);
+}
+
+void TFstFunktionBasis::NameAnzeigen() {
+  if (Baum && Baumknoten) Baum->KnotenTextSetzen(Baumknoten, Name);
+}

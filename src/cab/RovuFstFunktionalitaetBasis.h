@@ -21,6 +21,27 @@ class TInstrument;
 class TMelderDX;
 class TRovuAllgSound;
 class TSoundDatenKlasse;
+class TFstBaumknoten;
+class TFstFunktionBasis;
+
+// The cab editor's tree a function adds itself to; the editor window
+// provides it (its nodes are the editor's own type).
+class TFstFunktionBaum {
+ public:
+  virtual ~TFstFunktionBaum() = default;
+  // Adds a top-level node; image and selected image show `bildindex`; the
+  // node's data is the function.
+  virtual TFstBaumknoten* KnotenHinzufuegen(const std::string& text, int32_t bildindex, TFstFunktionBasis* funktion) = 0;
+  virtual void KnotenTextSetzen(TFstBaumknoten* knoten, const std::string& text) = 0;
+};
+
+// The cab editor's page control: it knows every function kind's pages and
+// adds them, those of the base classes first, each with its take-over.
+class TFstEditorSeiten {
+ public:
+  virtual ~TFstEditorSeiten() = default;
+  virtual void SeitenErzeugen(TFstFunktionBasis& funktion) = 0;
+};
 
 // The values of the cab's per-step pass. The train presets the outputs
 // (speeds -1, flags false); only train protection changes them.
@@ -80,12 +101,20 @@ class TFstFunktionBasis : public TRovuXMLObjekt {
   // A track event the train passed.
   virtual void EreignisVerarbeiten(const TEreignis& ereignis);
 
+  // The editor: the function's node in the tree (text: the name) and its pages.
+  virtual void BaumknotenErzeugen(TFstFunktionBaum& baum);
+  virtual void EditorSeiteErzeugen(TFstEditorSeiten& seiten) { seiten.SeitenErzeugen(*this); }
+  // Sets the tree node's text to the name again (after the editor renamed it).
+  void NameAnzeigen();
+
   // Whether a state that network clients see changed since the last send.
   bool Geaendert() const { return FGeaendert; }
 
   std::string Name = "Abstrakt";   // "FktName"
   int32_t Bildindex = -1;          // image of the editor tree node
   uint8_t Tastaturzuordnung = 0;   // the command group it listens to
+  TFstBaumknoten* Baumknoten = nullptr;
+  TFstFunktionBaum* Baum = nullptr;
 
  protected:
   // Registers a manager sound from `daten` when `laufStart` is false, there

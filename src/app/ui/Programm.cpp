@@ -13,6 +13,7 @@
 #include "app/ui/StelltischForm.h"
 #include "app/ui/ZugauswahlForm.h"
 #include "cab/RovuFuehrerstand.h"
+#include "cab/ui/FstEditorForm.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
@@ -53,6 +54,7 @@ int ProgrammAusfuehren(QApplication& anwendung) {
   TFormVerwaltungEinstellungen::AlsDialogEinsetzen();
   ModellArtenRegistrieren();
   FuehrerstandDiensteEinrichten();
+  FuehrerstandEditorAnmelden();
   StartSchritt("Anwendung");
 
   // The long-lived windows, in this order. The object tree is made for each use.

@@ -72,7 +72,7 @@ const QDateTime kNullzeit(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
 
 }  // namespace
 
-QDateTime DatumZeitAusTagen(double tage) {
+QDateTime FahrzeugDatumAusTagen(double tage) {
   return kNullzeit.addMSecs(static_cast<qint64>(std::nearbyint(tage * 86400000.0)));
 }
 
@@ -226,6 +226,14 @@ TFrameRovuFahrzeugVariante::TFrameRovuFahrzeugVariante(TFahrzeugVariante& v, QWi
   connect(ButtonFarbgebung, &QPushButton::clicked, this, [this] { FarbgebungWaehlen(); });
   connect(ButtonAussenansicht, &QPushButton::clicked, this, [this] { AussenansichtWaehlen(); });
   connect(ButtonFuehrerstand, &QPushButton::clicked, this, [this] { FuehrerstandWaehlen(); });
+  ButtonFuehrerstandBearbeiten = new QPushButton(QStringLiteral("Führerstand bearbeiten..."), this);
+  ButtonFuehrerstandBearbeiten->setObjectName("Führerstand bearbeiten...");
+  ButtonFuehrerstandBearbeiten->setEnabled(static_cast<bool>(FuehrerstandBearbeiten));
+  Formular->addRow(ButtonFuehrerstandBearbeiten);
+  connect(ButtonFuehrerstandBearbeiten, &QPushButton::clicked, this, [this] {
+    const std::string name = EditFuehrerstand->text().toStdString();
+    if (FuehrerstandBearbeiten && !name.empty()) FuehrerstandBearbeiten(name);
+  });
   CheckBoxKeinFuehrerstand = new QCheckBox(QStringLiteral("Kein Führerstand"), this);
   Formular->addRow(CheckBoxKeinFuehrerstand);
   connect(CheckBoxKeinFuehrerstand, &QCheckBox::clicked, this, [this] { KeinFuehrerstandKlick(); });
@@ -250,13 +258,13 @@ TFrameRovuFahrzeugVariante::TFrameRovuFahrzeugVariante(TFahrzeugVariante& v, QWi
         [this, i, wert] {
           gezeigtesDatum_[i] = *wert;
           CheckBoxKeineAngabe[i]->setChecked(*wert == 0);
-          DatumEinsatz[i]->setDateTime(*wert == 0 ? QDateTime::currentDateTimeUtc() : DatumZeitAusTagen(*wert));
+          DatumEinsatz[i]->setDateTime(*wert == 0 ? QDateTime::currentDateTimeUtc() : FahrzeugDatumAusTagen(*wert));
           EinsatzKeineAngabe(i);
         },
         [this, i, wert] {
           if (CheckBoxKeineAngabe[i]->isChecked()) {
             *wert = 0;
-          } else if (gezeigtesDatum_[i] == 0 || DatumEinsatz[i]->dateTime() != DatumZeitAusTagen(gezeigtesDatum_[i])) {
+          } else if (gezeigtesDatum_[i] == 0 || DatumEinsatz[i]->dateTime() != FahrzeugDatumAusTagen(gezeigtesDatum_[i])) {
             *wert = TageAusDatumZeit(DatumEinsatz[i]->dateTime());
           }
         });

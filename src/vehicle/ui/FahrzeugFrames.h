@@ -79,6 +79,10 @@ class TFrameRovuFahrzeugVariante : public TKomponentenFrame {
 
   TLabeledEditVk *EditBR, *EditBeschreibung, *EditFarbgebung, *EditAussenansicht, *EditFuehrerstand;
   QPushButton *ButtonFarbgebung, *ButtonAussenansicht, *ButtonFuehrerstand;
+  // "Führerstand bearbeiten...": opens the cab file shown in the cab editor.
+  QPushButton* ButtonFuehrerstandBearbeiten;
+  // The cab editor above the vehicle installs itself here; without it the button is disabled.
+  static inline std::function<void(const std::string& dateiname)> FuehrerstandBearbeiten;
   QCheckBox* CheckBoxKeinFuehrerstand;
   QDateTimeEdit* DatumEinsatz[2];   // "Einsatz ab", "Einsatz bis"
   QLabel* LabelEinsatz[2];
@@ -116,5 +120,5 @@ class TFrameRovuFahrzeugIndividuell : public TKomponentenFrame {
 
 // Converts between the stored date-time (days since 1899-12-30) and Qt's.
 class QDateTime;
-QDateTime DatumZeitAusTagen(double tage);
+QDateTime FahrzeugDatumAusTagen(double tage);
 double TageAusDatumZeit(const QDateTime& zeit);

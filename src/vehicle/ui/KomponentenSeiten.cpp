@@ -25,22 +25,30 @@
 #include "vehicle/ui/DynBremsenFrames.h"
 #include "vehicle/ui/FahrzeugFrames.h"
 
-void TFahrzeugEditorSeiten::Seite(const QString& titel, QWidget* frame) {
-  auto* rollen = new QScrollArea(Seiten);
+void SeiteAnhaengen(QTabWidget* seiten, const QString& titel, QWidget* frame) {
+  auto* rollen = new QScrollArea(seiten);
   rollen->setWidgetResizable(true);
   rollen->setWidget(frame);
-  Seiten->addTab(rollen, titel);
+  seiten->addTab(rollen, titel);
+}
+
+void SeitenLoeschen(QTabWidget* seiten) {
+  while (seiten->count() > 0) {
+    QWidget* w = seiten->widget(0);
+    seiten->removeTab(0);
+    delete w;
+  }
+}
+
+void TFahrzeugEditorSeiten::Seite(const QString& titel, QWidget* frame) {
+  SeiteAnhaengen(Seiten, titel, frame);
   if (auto* k = dynamic_cast<TKomponentenFrame*>(frame)) Frames.push_back(k);
 }
 
 void TFahrzeugEditorSeiten::Leeren() {
   Frames.clear();
   SoundFrames.clear();
-  while (Seiten->count() > 0) {
-    QWidget* w = Seiten->widget(0);
-    Seiten->removeTab(0);
-    delete w;
-  }
+  SeitenLoeschen(Seiten);
 }
 
 void TFahrzeugEditorSeiten::Auffrischen(const TKomponentenFrame* ausser) {

@@ -11,6 +11,11 @@ class QWidget;
 class TFrameSoundBearbeiten;
 class TKomponentenFrame;
 
+// Adds a frame as a scrolling page of `seiten`.
+void SeiteAnhaengen(QTabWidget* seiten, const QString& titel, QWidget* frame);
+// Removes and deletes every page of `seiten`.
+void SeitenLoeschen(QTabWidget* seiten);
+
 class TFahrzeugEditorSeiten : public TKomponentenSeiten {
  public:
   explicit TFahrzeugEditorSeiten(QTabWidget* seiten) : Seiten(seiten) {}

@@ -1,0 +1,134 @@
+#include "cab/ui/FstEditorForm.h"
+
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "cab/RovuFstFunktionalitaetKombischalter.h"
+#include "cab/RovuFuehrerstand.h"
+#include "cab/RovuInstrument.h"
+#include "cab/ui/FstEditorSeiten.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "vehicle/ui/FahrzeugFrames.h"
+
+// The editor's tree nodes: a function or a display element.
+class TFstBaumknoten : public QTreeWidgetItem {
+ public:
+  explicit TFstBaumknoten(QTreeWidgetItem* eltern) : QTreeWidgetItem(eltern) {}
+  TFstFunktionBasis* Funktion = nullptr;
+  TInstrument* Element = nullptr;
+  TFuehrerstandsgrafik* Grafik = nullptr;
+};
+
+TFormFstEditor::TFormFstEditor(QWidget* eltern) : QWidget(eltern) {
+  setObjectName("FormFstEditor");
+  setWindowTitle(QStringLiteral("Führerstand-Editor"));
+  auto* haupt = new QVBoxLayout(this);
+  auto* teiler = new QSplitter(this);
+  Baum = new QTreeWidget(teiler);
+  Baum->setHeaderHidden(true);
+  Seiten = new QTabWidget(teiler);
+  teiler->addWidget(Baum);
+  teiler->addWidget(Seiten);
+  teiler->setStretchFactor(1, 1);
+  haupt->addWidget(teiler, 1);
+  ButtonSpeichern = new QPushButton(QStringLiteral("Speichern"), this);
+  haupt->addWidget(ButtonSpeichern, 0, Qt::AlignRight);
+  EditorSeiten = std::make_unique<TFstEditorSeitenQt>(Seiten, Listen);
+  connect(ButtonSpeichern, &QPushButton::clicked, this, [this] { Speichern(); });
+  connect(Baum, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* k) {
+    auto* knoten = dynamic_cast<TFstBaumknoten*>(k);
+    if (knoten && knoten->Element) {
+      ElementZeigen(knoten);
+    } else {
+      FunktionZeigen(knoten ? knoten->Funktion : nullptr);
+    }
+  });
+  resize(1000, 700);
+}
+
+TFormFstEditor::~TFormFstEditor() {
+  // The pages refer to the cab's functions: they go first.
+  EditorSeiten->Leeren();
+}
+
+bool TFormFstEditor::Laden(const std::string& dateiname) {
+  EditorSeiten->Leeren();
+  EditorSeiten->Arbeitskopien.clear();
+  Baum->clear();
+  funktionen_ = nullptr;
+  auto f = std::make_unique<TFuehrerstand>();
+  bool nurGrafik = false;
+  if (f->LadenDatei(Datenverzeichnis, dateiname, &nurGrafik) != XMLErgebnisOK) return false;
+  f->Info.Dateiname = dateiname;
+  f->Laden(true);
+  Fuehrerstand = std::move(f);
+  dateiname_ = dateiname;
+  Listen = {};
+  for (const auto& g : Fuehrerstand->Grafiken) {
+    for (const auto& e : g->Elemente) {
+      const QString name = QText(e->Name);
+      if (!Listen.Elemente.contains(name)) Listen.Elemente << name;
+    }
+  }
+  for (const auto& fkt : Fuehrerstand->Funktionen) Listen.Funktionen << QText(fkt->Name);
+  funktionen_ = new QTreeWidgetItem(Baum, {QText(dateiname)});
+  for (const auto& fkt : Fuehrerstand->Funktionen) fkt->BaumknotenErzeugen(*this);
+  funktionen_->setExpanded(true);
+  // The display elements, one branch per picture.
+  for (const auto& g : Fuehrerstand->Grafiken) {
+    auto* grafik = new QTreeWidgetItem(Baum, {QStringLiteral("Grafik: ") + QText(g->GrafikName)});
+    for (const auto& e : g->Elemente) {
+      auto* knoten = new TFstBaumknoten(grafik);
+      knoten->setText(0, QText(e->Name));
+      knoten->Element = e.get();
+      knoten->Grafik = g.get();
+    }
+  }
+  return true;
+}
+
+bool TFormFstEditor::Speichern() {
+  return Fuehrerstand && Fuehrerstand->SpeichernDatei(Datenverzeichnis, dateiname_, nullptr) == XMLErgebnisOK;
+}
+
+void TFormFstEditor::FunktionZeigen(TFstFunktionBasis* funktion) {
+  EditorSeiten->Leeren();
+  if (funktion) funktion->EditorSeiteErzeugen(*EditorSeiten);
+}
+
+void TFormFstEditor::ElementZeigen(TFstBaumknoten* knoten) {
+  EditorSeiten->Leeren();
+  QStringList andere;
+  for (const auto& e : knoten->Grafik->Elemente) {
+    if (e.get() != knoten->Element) andere << QText(e->Name);
+  }
+  EditorSeiten->ElementSeitenErzeugen(*knoten->Element, andere,
+                                      [knoten] { knoten->setText(0, QText(knoten->Element->Name)); });
+}
+
+TFstBaumknoten* TFormFstEditor::KnotenHinzufuegen(const std::string& text, int32_t, TFstFunktionBasis* funktion) {
+  auto* knoten = new TFstBaumknoten(funktionen_);
+  knoten->setText(0, QText(text));
+  knoten->Funktion = funktion;
+  return knoten;
+}
+
+void TFormFstEditor::KnotenTextSetzen(TFstBaumknoten* knoten, const std::string& text) {
+  if (knoten) knoten->setText(0, QText(text));
+}
+
+void FuehrerstandEditorAnmelden() {
+  TFrameRovuFahrzeugVariante::FuehrerstandBearbeiten = [](const std::string& dateiname) {
+    auto* editor = new TFormFstEditor;
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    // A file that cannot be read was reported by the reader.
+    if (!editor->Laden(dateiname)) {
+      delete editor;
+      return;
+    }
+    editor->show();
+  };
+}

@@ -1,0 +1,95 @@
+#include "cab/ui/FstEditorSeiten.h"
+
+#include <QTabWidget>
+
+#include "cab/RovuFstFunktionSchalter.h"
+#include "cab/RovuFstFunktionalitaetKombischalter.h"
+#include "cab/RovuFstFunktionSchleuderschutz.h"
+#include "cab/RovuFstFunktionSifa.h"
+#include "cab/RovuFstFunktionTextmelder.h"
+#include "cab/RovuFstFunktionTuerSysteme.h"
+#include "cab/RovuFstFunktionenWeitere.h"
+#include "cab/ui/FstFamilienFrames.h"
+#include "cab/ui/KombischalterFrame.h"
+#include "cab/ui/InstrumentFrames.h"
+#include "cab/RovuInstrument.h"
+#include "cab/RovuMelderBasis.h"
+#include "cab/RovuZeigerinstrumentBasis.h"
+#include "cab/ui/ZugsicherungFrames.h"
+#include "cab/RovuPZB_IndusiI54.h"
+#include "cab/RovuTrainguard.h"
+#include "input_sound/sound/ui/SoundBearbeitenFrame.h"
+#include "vehicle/ui/KomponentenSeiten.h"
+
+TFstEditorSeitenQt::TFstEditorSeitenQt(QTabWidget* seiten, const TFstEditorListen& listen)
+    : Seiten(seiten), Listen(listen) {}
+TFstEditorSeitenQt::~TFstEditorSeitenQt() = default;
+
+void TFstEditorSeitenQt::Seite(const QString& titel, QWidget* frame) {
+  SeiteAnhaengen(Seiten, titel, frame);
+  if (auto* k = dynamic_cast<TKomponentenFrame*>(frame)) Frames.push_back(k);
+}
+
+void TFstEditorSeitenQt::Leeren() {
+  Frames.clear();
+  SoundFrames.clear();
+  SeitenLoeschen(Seiten);
+}
+
+void TFstEditorSeitenQt::SeitenErzeugen(TFstFunktionBasis& f) {
+  QWidget* w = Seiten;
+  auto* schleuderschutz = dynamic_cast<TFstFunktionSchleuderschutzBasis*>(&f);
+  // Wheel-slip protection has a page of its own in place of the switch's.
+  if (schleuderschutz) Seite("Schleuderschutz", new TFrameSchleuderschutz(*schleuderschutz, Listen, w));
+  auto* s = dynamic_cast<TFstFunktionSchalter*>(&f);
+  if (s && !schleuderschutz) {
+    Seite("Schalter", new TFrameRovuFstFunktionalitaetSchalter(*s, Listen, w));
+  }
+  if (auto* k = dynamic_cast<TFstFunktionKombischalter*>(&f)) {
+    auto& kopie = Arbeitskopien[k];
+    if (!kopie) {
+      kopie = std::make_unique<TFstFunktionKombischalter>();
+      kopie->Zuweisen(*k);
+    }
+    Seite("Kombischalter", new TFrameRovuFstFunktionalitaetKombischalter(*k, *kopie, Listen, w));
+  }
+  if (auto* t = dynamic_cast<TFstFunktionTuerSystem2seitig*>(&f)) {
+    Seite("Türsystem", new TFrameRovuFstFunktionalitaetTuerSysteme(*t, Listen, w));
+  }
+  if (auto* sifa = dynamic_cast<TSifaBasis*>(&f)) Seite("Sifa-Daten", new TFrameRovuSifa_Basis(*sifa, Listen, w));
+  if (auto* p = dynamic_cast<TFstFunktionPfeife*>(&f)) {
+    Seite("Sounds", new TFrameRovuFstFunktionalitaetSchalterPfeife(*p, Listen, w));
+  }
+  if (auto* t = dynamic_cast<TFstFunktionTempomatEinAus*>(&f)) {
+    Seite("Tempomat-Einstellungen", new TFrameRovuFstFunktionalitaetSchalterTempomat(*t, Listen, w));
+  }
+  if (auto* i = dynamic_cast<TFstFunktionIndividuell*>(&f)) {
+    Seite("Individuell", new TFrameRovuFstFunktionalitaetIndividuell(*i, Listen, w));
+  }
+  if (auto* t = dynamic_cast<TFstFunktionTextmelder*>(&f)) Seite("Textmelder", new TFrameTextmelderBearbeiten(*t, Listen, w));
+  // Train protection: the computer-controlled PZB and the LZB get their pages later.
+  if (auto* i = dynamic_cast<TIndusiAnalog*>(&f)) {
+    Seite("Grunddaten", new TFrameRovuPZB_IndusiBasis(*i, Listen, w));
+    if (dynamic_cast<TIndusiI54*>(i) || dynamic_cast<TIndusiI60*>(i)) {
+      Seite("PZB Leuchtmelder", new TFrameRovuPZB_6xLM(*i, Listen, w));
+    }
+  }
+  if (auto* tg = dynamic_cast<TTrainguard*>(&f)) Seite("Leuchtmelder", new TFrameRovu_Trainguard(*tg, Listen, w));
+  if (auto* snd = dynamic_cast<TFstFunktionSound*>(&f)) {
+    TFrameSoundBearbeiten* frame = CabSoundSeite(*snd, w);
+    Seite("Sound", frame);
+    SoundFrames.push_back(frame);
+  }
+}
+
+void TFstEditorSeitenQt::ElementSeitenErzeugen(TInstrument& element, const QStringList& andere,
+                                               const std::function<void()>& umbenannt) {
+  QWidget* w = Seiten;
+  auto* basis = new TFrameRovuInstrument(element, andere, w);
+  basis->NachUebernahme = umbenannt;
+  Seite("Instrumenten-Grunddaten", basis);
+  if (auto* m = dynamic_cast<TMelderBasis*>(&element)) Seite("Leuchtmelder", new TFrameRovuMelder(*m, w));
+  if (auto* z = dynamic_cast<TZeigerinstrumentBasis*>(&element)) {
+    Seite("Zeigerinstrument", new TFrameRovuZeigerinstrument(*z, w));
+  }
+}

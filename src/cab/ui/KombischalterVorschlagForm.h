@@ -1,0 +1,31 @@
+#pragma once
+// The notch proposal of a combined controller: two ranges of notches around
+// a middle notch, each with its function, maximum and coupling, or one of the
+// presets for the main switch, the direction switch and the pantograph.
+#include <QDialog>
+#include <QStringList>
+
+#include "cab/RovuFstFunktionalitaetKombischalter.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
+class TFormKombischalterVorschlagen : public QDialog {
+ public:
+  // `funktionen`: the cab's function names, offered as coupled controllers.
+  explicit TFormKombischalterVorschlagen(const QStringList& funktionen, QWidget* eltern = nullptr);
+
+  // The inputs as they stand.
+  TKombischalterVorschlag Vorschlag() const;
+  // A preset (0 "Individuell", 1 "Hauptschalter", 2 "Richtungsschalter",
+  // 3 "Stromabnehmer"): fills the inputs and disables them, or frees them.
+  void Vorlage(int nummer);
+
+  QRadioButton* Vorlagen[4];
+  QLineEdit *EditAnzahlUnten, *EditAnzahlOben, *EditMaxUnten, *EditMaxOben, *EditAnfangsposition;
+  QComboBox *ComboFunktionUnten, *ComboFunktionMitte, *ComboFunktionOben;
+  QComboBox *ComboKoppelartUnten, *ComboKoppelartOben, *ComboKoppelschalterUnten, *ComboKoppelschalterOben;
+  QCheckBox *CheckMitteUnten, *CheckMitteOben, *CheckFedertOben, *CheckFedertUnten;
+};

@@ -1,0 +1,198 @@
+// The display elements' panels in the cab editor: the indicator's size and
+// move, the gauge's support-point grid and the element's texture list.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "TempDir.h"
+#include "cab/RovuFstTextur.h"
+#include "cab/RovuFuehrerstand.h"
+#include "cab/RovuInstrument.h"
+#include "cab/RovuMelderBasis.h"
+#include "cab/RovuZeigerinstrumentBasis.h"
+#include "cab/ui/FstEditorForm.h"
+#include "cab/ui/FstEditorSeiten.h"
+#include "cab/ui/InstrumentFrames.h"
+#include "vehicle/RovuFahrzeugVariante.h"
+#include "vehicle/ui/FahrzeugFrames.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/ui/LabeledEditVk.h"
+#include "ui/EditorTestHilfen.h"
+
+namespace {
+
+class InstrumentSeiten : public ::testing::Test {
+ protected:
+  InstrumentSeiten()
+      : altesVerzeichnis_(Datenverzeichnis), editorZeiger_((QtAnwendung(), std::make_unique<TFormFstEditor>())) {
+    std::filesystem::copy(std::string(ROVU_DEMO) + "/Fahrzeuge", dir_.path() / "Fahrzeuge",
+                          std::filesystem::copy_options::recursive);
+    Datenverzeichnis = dir_.path().string() + "/";
+    EXPECT_TRUE(editorZeiger_->Laden("Fahrzeuge\\Demo\\Elektrolok.ftd"));
+    editorZeiger_->show();
+  }
+  ~InstrumentSeiten() override { Datenverzeichnis = altesVerzeichnis_; }
+
+  // Selects the element `name` of the first picture; its element and the panel of type T.
+  template <class T>
+  T* Oeffnen(const QString& name, TInstrument*& element) {
+    QTreeWidgetItem* grafik = editorZeiger_->Baum->topLevelItem(1);
+    for (int i = 0; i < grafik->childCount(); ++i) {
+      if (grafik->child(i)->text(0) == name) editorZeiger_->Baum->setCurrentItem(grafik->child(i));
+    }
+    for (const auto& e : editorZeiger_->Fuehrerstand->Grafiken.front()->Elemente) {
+      if (e->Name == name.toStdString()) element = e.get();
+    }
+    for (TKomponentenFrame* f : editorZeiger_->EditorSeiten->Frames) {
+      if (auto* t = dynamic_cast<T*>(f)) return t;
+    }
+    ADD_FAILURE() << name.toStdString();
+    return nullptr;
+  }
+
+  testsupport::TempDir dir_;
+  std::string altesVerzeichnis_;
+  std::unique_ptr<TFormFstEditor> editorZeiger_;
+};
+
+TEST_F(InstrumentSeiten, SizeAndMoveSetTheIndicatorsPointsInReferencePixels) {
+  TInstrument* e = nullptr;
+  auto* seite = Oeffnen<TFrameRovuMelder>("3D-Fenster", e);
+  ASSERT_NE(seite, nullptr);
+  auto& m = dynamic_cast<TMelderBasis&>(*e);
+  // The demo window is the whole width and 0.5521 of the height.
+  EXPECT_EQ(seite->EditBreite->text(), "1024");
+  EXPECT_EQ(seite->EditHoehe->text(), "424");
+  editortest::Tippen(seite->EditBreite, "512");
+  editortest::Tippen(seite->EditHoehe, "384");
+  Klick(seite->ButtonAbmessungen);
+  EXPECT_FLOAT_EQ(m.Punkte[0].X, 0.0f);
+  EXPECT_FLOAT_EQ(m.Punkte[0].Y, 0.5f);
+  EXPECT_FLOAT_EQ(m.Punkte[1].X, 0.5f);
+  EXPECT_FLOAT_EQ(m.Punkte[2].Y, 0.0f);
+  editortest::Tippen(seite->EditVerschiebenX, "256");
+  editortest::Tippen(seite->EditVerschiebenY, "-192");
+  Klick(seite->ButtonVerschieben);
+  EXPECT_FLOAT_EQ(m.X1, 0.25f);
+  EXPECT_FLOAT_EQ(m.Y1, -0.25f);
+  EXPECT_FLOAT_EQ(m.Punkte[1].X, 0.75f);
+  EXPECT_FLOAT_EQ(m.Punkte[1].Y, 0.25f);
+  EXPECT_EQ(seite->EditVerschiebenX->text(), "0");
+  // The take-over moves the indicator back into the picture, whole.
+  Klick(seite->ButtonUebernehmen);
+  EXPECT_FLOAT_EQ(m.Y1, 0.0f);
+  EXPECT_FLOAT_EQ(m.Punkte[1].X, 0.75f);
+  EXPECT_FLOAT_EQ(m.Punkte[1].Y, 0.5f);
+}
+
+TEST_F(InstrumentSeiten, TheFontGeneratorControlsFollowTheirSwitchAndTheChosenFontFileIsStoredRelative) {
+  TInstrument* e = nullptr;
+  auto* seite = Oeffnen<TFrameRovuMelder>("Pult", e);
+  ASSERT_NE(seite, nullptr);
+  EXPECT_FALSE(seite->ButtonGenerieren->isEnabled());
+  EXPECT_FALSE(seite->CheckFett->isEnabled());
+  Klick(seite->CheckGenerator);
+  EXPECT_TRUE(seite->ButtonGenerieren->isEnabled());
+  EXPECT_TRUE(seite->EditSchriftgroesse->isEnabled());
+  Klick(seite->CheckFett);
+  EXPECT_TRUE(seite->LabelSchriftprobe->font().bold());
+  seite->SchriftWaehlen = [] { return QString::fromStdString(Datenverzeichnis + "Fahrzeuge/Demo/Fst/Ziffern.fnt"); };
+  Klick(seite->ButtonSchriftAuswaehlen);
+  Klick(seite->ButtonUebernehmen);
+  EXPECT_EQ(dynamic_cast<TMelderBasis&>(*e).Font.Dateiname, "Fahrzeuge\\Demo\\Fst\\Ziffern.fnt");
+}
+
+TEST_F(InstrumentSeiten, TheGaugeGridRebuildsTheSupportPointsKeepingUntouchedCellsExactly) {
+  TInstrument* e = nullptr;
+  auto* seite = Oeffnen<TFrameRovuZeigerinstrument>("Tacho", e);
+  ASSERT_NE(seite, nullptr);
+  auto& z = dynamic_cast<TZeigerinstrumentBasis&>(*e);
+  QTableWidget* g = seite->GridStuetzpunkte;
+  ASSERT_EQ(g->rowCount(), 2);
+  EXPECT_EQ(g->item(1, 3)->text(), "160.000");
+  EXPECT_EQ(g->item(1, 2)->text(), "315.001");  // 5.4978 rad in degrees
+  g->item(1, 3)->setText("180");
+  // A new row before the first, valued 80, sorted into the middle.
+  g->setCurrentCell(0, 0);
+  Klick(seite->ButtonZeileNeu);
+  ASSERT_EQ(g->rowCount(), 3);
+  g->item(0, 3)->setText("80");
+  Klick(seite->ButtonSortieren);
+  EXPECT_EQ(g->item(0, 3)->text(), "0.000");
+  EXPECT_EQ(g->item(1, 3)->text(), "80");
+  Klick(seite->ButtonUebernehmen);
+  ASSERT_EQ(z.Stuetzpunkte.size(), 3u);
+  EXPECT_FLOAT_EQ(z.Stuetzpunkte[1].Wert, 80.0f);
+  EXPECT_FLOAT_EQ(z.Stuetzpunkte[2].Wert, 180.0f);
+  EXPECT_FLOAT_EQ(z.Stuetzpunkte[2].Winkel, 5.4978f);
+  EXPECT_FLOAT_EQ(z.Stuetzpunkte[2].Laenge, 0.1152f);
+  // Scaling multiplies every value.
+  editortest::Tippen(seite->EditSkalieren, "2");
+  Klick(seite->ButtonMal);
+  EXPECT_EQ(g->item(2, 3)->text(), "360.000");
+}
+
+TEST_F(InstrumentSeiten, TexturesAreAddedThroughTheDialogDeletedAndMoved) {
+  TInstrument* e = nullptr;
+  auto* seite = Oeffnen<TFrameRovuInstrument>("Tacho", e);
+  ASSERT_NE(seite, nullptr);
+  const size_t vorher = e->Texturen.size();
+  ASSERT_GE(vorher, 1u);
+  const std::string erste = e->Texturen.front()->Beschreibung();
+  int geoeffnet = -1;
+  seite->Dialog = [&](int i) {
+    geoeffnet = i;
+    auto t = std::make_unique<TFstEinzeltextur>();
+    t->Datei.Dateiname = "Fahrzeuge\\Demo\\Fst\\LampeRot.bmp";
+    e->Texturen[static_cast<size_t>(i)]->Einzeltexturen.push_back(std::move(t));
+    return true;
+  };
+  Klick(seite->ButtonTexturNeu);
+  EXPECT_EQ(geoeffnet, static_cast<int>(vorher));
+  ASSERT_EQ(e->Texturen.size(), vorher + 1);
+  EXPECT_EQ(seite->ListeTexturen->count(), static_cast<int>(vorher + 1));
+  EXPECT_EQ(seite->ListeTexturen->currentItem()->text(), "Fahrzeuge\\Demo\\Fst\\LampeRot.bmp");
+  // Moved to the top, past which it goes no further.
+  for (size_t i = 0; i <= vorher; ++i) Klick(seite->ButtonTexturHoch);
+  EXPECT_EQ(e->Texturen.front()->Beschreibung(), "Fahrzeuge\\Demo\\Fst\\LampeRot.bmp");
+  EXPECT_EQ(e->Texturen[1]->Beschreibung(), erste);
+  Klick(seite->ButtonTexturLoeschen);
+  ASSERT_EQ(e->Texturen.size(), vorher);
+  EXPECT_EQ(e->Texturen.front()->Beschreibung(), erste);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FuehrerstandAusFahrzeugEditor, TheCabFileButtonOpensTheCabEditorOnTheVariantsCabFile) {
+  QtAnwendung();
+  const std::string altesVerzeichnis = Datenverzeichnis;
+  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  FuehrerstandEditorAnmelden();
+  TFahrzeugVariante variante;
+  variante.DateiFuehrerstand.Dateiname = "Fahrzeuge\\Demo\\Triebwagen.ftd";
+  TFrameRovuFahrzeugVariante seite(variante);
+  ASSERT_TRUE(seite.ButtonFuehrerstandBearbeiten->isEnabled());
+  Klick(seite.ButtonFuehrerstandBearbeiten);
+  TFormFstEditor* editor = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* e = dynamic_cast<TFormFstEditor*>(w); e && e->isVisible()) editor = e;
+  }
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor->Fuehrerstand, nullptr);
+  EXPECT_FALSE(editor->Fuehrerstand->Funktionen.empty());
+  EXPECT_EQ(editor->Baum->topLevelItem(0)->text(0), "Fahrzeuge\\Demo\\Triebwagen.ftd");
+  editor->close();
+  QApplication::processEvents();
+  TFrameRovuFahrzeugVariante::FuehrerstandBearbeiten = nullptr;
+  Datenverzeichnis = altesVerzeichnis;
+}
+
+}  // namespace
