@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "MeldungsMitschnitt.h"
+#include "DemoKopie.h"
 #include "TempDir.h"
 #include "cab/ui/FstEditorForm.h"
 #include "cab/ui/FstEditorSeiten.h"
@@ -47,18 +48,9 @@ struct TFall {
 
 class DemoFstEditor : public ::testing::TestWithParam<TFall> {
  protected:
-  DemoFstEditor() : altesVerzeichnis_(Datenverzeichnis) {
-    QtAnwendung();
-    for (const char* ordner : {"Fahrzeuge", "Sound"}) {
-      std::filesystem::copy(std::string(ROVU_DEMO) + "/" + ordner, dir_.path() / ordner,
-                            std::filesystem::copy_options::recursive);
-    }
-    Datenverzeichnis = dir_.path().string() + "/";
-  }
-  ~DemoFstEditor() override { Datenverzeichnis = altesVerzeichnis_; }
+  DemoFstEditor() { QtAnwendung(); }
 
-  testsupport::TempDir dir_;
-  std::string altesVerzeichnis_;
+  testsupport::DemoKopie demo_{"Fahrzeuge", "Sound"};
 };
 
 TEST_P(DemoFstEditor, EveryPageTakesOverUnchangedAndOneChangedValueIsAllThatDiffers) {
@@ -103,7 +95,7 @@ TEST_P(DemoFstEditor, EveryPageTakesOverUnchangedAndOneChangedValueIsAllThatDiff
   EXPECT_GT(seiten, 0);
   EXPECT_TRUE(gefunden) << fall.knoten;
   ASSERT_TRUE(editor.Speichern());
-  const auto neu = Zeilen(testsupport::readFile(dir_.path() / "Fahrzeuge/Demo" / fall.datei));
+  const auto neu = Zeilen(testsupport::readFile(demo_.path() / "Fahrzeuge/Demo" / fall.datei));
   const auto alt = Zeilen(testsupport::readFile(std::string(ROVU_DEMO) + "/Fahrzeuge/Demo/" + fall.datei));
   ASSERT_EQ(neu.size(), alt.size());
   int unterschiede = 0;

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "DemoKopie.h"
 #include "TempDir.h"
 #include "cab/RovuFstTextur.h"
 #include "cab/RovuFuehrerstand.h"
@@ -30,14 +31,10 @@ namespace {
 class InstrumentSeiten : public ::testing::Test {
  protected:
   InstrumentSeiten()
-      : altesVerzeichnis_(Datenverzeichnis), editorZeiger_((QtAnwendung(), std::make_unique<TFormFstEditor>())) {
-    std::filesystem::copy(std::string(ROVU_DEMO) + "/Fahrzeuge", dir_.path() / "Fahrzeuge",
-                          std::filesystem::copy_options::recursive);
-    Datenverzeichnis = dir_.path().string() + "/";
+      : editorZeiger_((QtAnwendung(), std::make_unique<TFormFstEditor>())) {
     EXPECT_TRUE(editorZeiger_->Laden("Fahrzeuge\\Demo\\Elektrolok.ftd"));
     editorZeiger_->show();
   }
-  ~InstrumentSeiten() override { Datenverzeichnis = altesVerzeichnis_; }
 
   // Selects the element `name` of the first picture; its element and the panel of type T.
   template <class T>
@@ -56,8 +53,7 @@ class InstrumentSeiten : public ::testing::Test {
     return nullptr;
   }
 
-  testsupport::TempDir dir_;
-  std::string altesVerzeichnis_;
+  testsupport::DemoKopie demo_{"Fahrzeuge"};
   std::unique_ptr<TFormFstEditor> editorZeiger_;
 };
 

@@ -17,6 +17,7 @@
 
 #include "Artefakt.h"
 #include "MeldungsMitschnitt.h"
+#include "DemoKopie.h"
 #include "TempDir.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFuehrerstand.h"
@@ -32,14 +33,7 @@ namespace {
 class KombischalterSeite : public ::testing::Test {
  protected:
   KombischalterSeite()
-      : altesVerzeichnis_(Datenverzeichnis),
-        editorZeiger_((QtAnwendung(), std::make_unique<TFormFstEditor>())),
-        editor_(*editorZeiger_) {
-    std::filesystem::copy(std::string(ROVU_DEMO) + "/Fahrzeuge", dir_.path() / "Fahrzeuge",
-                          std::filesystem::copy_options::recursive);
-    Datenverzeichnis = dir_.path().string() + "/";
-  }
-  ~KombischalterSeite() override { Datenverzeichnis = altesVerzeichnis_; }
+      : editorZeiger_((QtAnwendung(), std::make_unique<TFormFstEditor>())), editor_(*editorZeiger_) {}
 
   // Opens the editor on the demo locomotive's controller `name` and its tab "Kombischalter".
   TFrameRovuFstFunktionalitaetKombischalter* Oeffnen(const QString& name) {
@@ -62,8 +56,7 @@ class KombischalterSeite : public ::testing::Test {
     throw std::runtime_error(name);
   }
 
-  testsupport::TempDir dir_;
-  std::string altesVerzeichnis_;
+  testsupport::DemoKopie demo_{"Fahrzeuge"};
   std::unique_ptr<TFormFstEditor> editorZeiger_;
   TFormFstEditor& editor_;
 };

@@ -12,6 +12,7 @@
 
 #include "EditorTestHilfen.h"
 #include "MeldungsMitschnitt.h"
+#include "DemoKopie.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/LabeledEditVk.h"
@@ -41,18 +42,9 @@ struct TFall {
 
 class DemoEditor : public ::testing::TestWithParam<TFall> {
  protected:
-  DemoEditor() : altesVerzeichnis_(Datenverzeichnis) {
-    QtAnwendung();
-    for (const char* ordner : {"Fahrzeuge", "Sound"}) {
-      std::filesystem::copy(std::string(ROVU_DEMO) + "/" + ordner, dir_.path() / ordner,
-                            std::filesystem::copy_options::recursive);
-    }
-    Datenverzeichnis = dir_.path().string() + "/";
-  }
-  ~DemoEditor() override { Datenverzeichnis = altesVerzeichnis_; }
+  DemoEditor() { QtAnwendung(); }
 
-  testsupport::TempDir dir_;
-  std::string altesVerzeichnis_;
+  testsupport::DemoKopie demo_{"Fahrzeuge", "Sound"};
 };
 
 TEST_P(DemoEditor, EveryPageTakesOverUnchangedAndOneChangedValueIsAllThatDiffers) {
@@ -102,7 +94,7 @@ TEST_P(DemoEditor, EveryPageTakesOverUnchangedAndOneChangedValueIsAllThatDiffers
   }
   EXPECT_GT(seiten, 0);
   ASSERT_TRUE(editor.Speichern());
-  const auto neu = Zeilen(testsupport::readFile(dir_.path() / "Fahrzeuge/Demo" / fall.datei));
+  const auto neu = Zeilen(testsupport::readFile(demo_.path() / "Fahrzeuge/Demo" / fall.datei));
   const auto alt = Zeilen(testsupport::readFile(std::string(ROVU_DEMO) + "/Fahrzeuge/Demo/" + fall.datei));
   ASSERT_EQ(neu.size(), alt.size());
   int unterschiede = 0;
