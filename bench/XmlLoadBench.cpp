@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
@@ -200,7 +201,7 @@ double NurLesen(const std::filesystem::path& pfad, size_t& elemente) {
   TRovuXML xml;
   elemente = 0;
   const std::string name = pfad.string();
-  TXMLLeseHandler alles;
+  std::function<bool(const TParse&, void*)> alles;
   alles = [&](const TParse& item, void*) {
     if (IstKnoten(item)) {
       if (item.Name == "Element") ++elemente;

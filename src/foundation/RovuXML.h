@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/RovuAllgKonstanten.h"
@@ -36,9 +37,39 @@ inline bool IstKnoten(const TParse& p) {
 
 // A reading handler: true when it knew the item (and, for an element, has
 // read the element's content). `daten` is the caller's data pointer, passed
-// unchanged through a whole load. An empty function means "no handler": the
+// unchanged through a whole load. An empty handler means "no handler": the
 // items of that level are skipped without report.
-using TXMLLeseHandler = std::function<bool(const TParse& item, void* daten)>;
+//
+// It refers to a callable without owning it, like a reference: the reader
+// calls it for every item of a file, and a handler is made for every element
+// read, so neither making nor calling one may cost more than a plain call.
+// The callable must outlive the handler: pass a lambda straight to the
+// reading call, or keep it in a variable of its own while the read runs.
+class TXMLLeseHandler {
+ public:
+  TXMLLeseHandler() = default;
+  TXMLLeseHandler(std::nullptr_t) {}
+  template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, TXMLLeseHandler> &&
+             std::is_invocable_r_v<bool, std::remove_reference_t<F>&, const TParse&, void*>)
+  TXMLLeseHandler(F&& f)  // NOLINT: implicit, as a lambda is handed straight in
+      : FObjekt(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+        FAufruf([](void* objekt, const TParse& item, void* daten) -> bool {
+          return (*static_cast<std::remove_reference_t<F>*>(objekt))(item, daten);
+        }) {
+    // An empty std::function stays "no handler".
+    if constexpr (requires { f.target_type(); }) {
+      if (!static_cast<bool>(f)) FAufruf = nullptr;
+    }
+  }
+
+  explicit operator bool() const { return FAufruf != nullptr; }
+  bool operator()(const TParse& item, void* daten) const { return FAufruf(FObjekt, item, daten); }
+
+ private:
+  void* FObjekt = nullptr;
+  bool (*FAufruf)(void*, const TParse&, void*) = nullptr;
+};
 
 // A writing handler: writes the current element's attributes and children
 // and returns true when it wrote at least one child element.

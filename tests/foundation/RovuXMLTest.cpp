@@ -383,3 +383,31 @@ TEST(RovuXML, SavingCleansTheFileNameButNotTheFolder) {
   EXPECT_EQ(readFile(dir / "Ordner:ä/Mueller1.st3"),
             "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Rovu/>\r\n");
 }
+
+TEST(RovuXML, AnEmptyFunctionAsHandlerSkipsItsLevelWithoutReport) {
+  // A handler refers to its callable; an empty std::function handed on
+  // through it must still read as "no handler", not be called.
+  TempDir dir;
+  dir.write("t.xml", "<R><A x=\"1\"><B y=\"2\"/></A><C z=\"3\"/></R>");
+  MeldungsMitschnitt mitschnitt;
+  TRovuXML x;
+  const std::function<bool(const TParse&, void*)> keiner;
+  std::string text;
+  const auto handler = [&](const TParse& p, void*) {
+    text += p.Name;
+    text += "|";
+    if (p.Name == "A") x.Parsen(nullptr, "t.xml", keiner);
+    else if (IstKnoten(p)) x.Parsen(nullptr, "t.xml", TXMLLeseHandler(nullptr));
+    return true;
+  };
+  EXPECT_TRUE(x.Laden(dir.path().string(), "t.xml", nullptr, handler));
+  EXPECT_EQ(text, "R|");
+  const auto aussen = [&](const TParse& p, void*) {
+    if (p.Name == "R") return x.Parsen(nullptr, "t.xml", handler);
+    return false;
+  };
+  text.clear();
+  EXPECT_TRUE(x.Laden(dir.path().string(), "t.xml", nullptr, aussen));
+  EXPECT_EQ(text, "A|C|");
+  EXPECT_TRUE(mitschnitt.Eintraege().empty());
+}

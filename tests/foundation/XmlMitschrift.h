@@ -1,6 +1,7 @@
 #pragma once
 // A reading handler that accepts every item except the names it is told to
 // refuse and records what it saw, one line per item, indented by depth.
+#include <functional>
 #include <set>
 #include <string>
 
@@ -15,7 +16,8 @@ struct XmlMitschrift {
   int tiefe = 0;
   std::string dateiname = "t.xml";
 
-  TXMLLeseHandler Handler() {
+  // Owning, since it is made anew for each level and handed on.
+  std::function<bool(const TParse&, void*)> Handler() {
     return [this](const TParse& p, void* daten) {
       if (ablehnen.count(p.Name)) return false;
       text += std::string(static_cast<size_t>(tiefe) * 2, ' ') + p.Name;
