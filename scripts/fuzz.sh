@@ -123,7 +123,7 @@ case "$NAME" in
     DRIVER=tools/fuzz/Ls3Fuzz.cpp
     # The landscape object with the scene's lists, resources and settings it
     # reads into; no drawing device.
-    SOURCES=(src/models/Rovu3DRovuLS3*.cpp src/models/Rovu3DLsbDatei.cpp src/models/Rovu3DAnkerpunkt.cpp
+    SOURCES=(src/models/Rovu3DRovuLS3*.cpp src/models/RovuOberbauKategorie.cpp src/models/Rovu3DLsbDatei.cpp src/models/Rovu3DAnkerpunkt.cpp
              src/models/Rovu3DTexturKoordinaten.cpp src/engine3d/Rovu3D[!F]*.cpp src/engine3d/Rovu3DFrames.cpp
              src/engine3d/RovuD3DEinstellungen.cpp
              src/engine3d/RovuRenderVoreinstellungen.cpp src/engine3d/RovuTimer.cpp
