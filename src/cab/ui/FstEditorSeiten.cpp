@@ -16,7 +16,8 @@
 #include "cab/RovuMelderBasis.h"
 #include "cab/RovuZeigerinstrumentBasis.h"
 #include "cab/ui/ZugsicherungFrames.h"
-#include "cab/RovuPZB_IndusiI54.h"
+#include "cab/RovuLZBBasis.h"
+#include "cab/RovuPZB_IndusiBasis.h"
 #include "cab/RovuTrainguard.h"
 #include "input_sound/sound/ui/SoundBearbeitenFrame.h"
 #include "vehicle/ui/KomponentenSeiten.h"
@@ -67,12 +68,13 @@ void TFstEditorSeitenQt::SeitenErzeugen(TFstFunktionBasis& f) {
     Seite("Individuell", new TFrameRovuFstFunktionalitaetIndividuell(*i, Listen, w));
   }
   if (auto* t = dynamic_cast<TFstFunktionTextmelder*>(&f)) Seite("Textmelder", new TFrameTextmelderBearbeiten(*t, Listen, w));
-  // Train protection: the computer-controlled PZB and the LZB get their pages later.
-  if (auto* i = dynamic_cast<TIndusiAnalog*>(&f)) {
-    Seite("Grunddaten", new TFrameRovuPZB_IndusiBasis(*i, Listen, w));
-    if (dynamic_cast<TIndusiI54*>(i) || dynamic_cast<TIndusiI60*>(i)) {
-      Seite("PZB Leuchtmelder", new TFrameRovuPZB_6xLM(*i, Listen, w));
-    }
+  // Train protection: every PZB and LZB has the base data; the relay kinds
+  // and the computer-controlled PZB their lamps, the LZB its own pages.
+  if (auto* i = dynamic_cast<TIndusiBasis*>(&f)) Seite("Grunddaten", new TFrameRovuPZB_IndusiBasis(*i, Listen, w));
+  if (auto* db = dynamic_cast<TIndusiDBBasis*>(&f)) Seite("PZB Leuchtmelder", new TFrameRovuPZB_6xLM(*db, Listen, w));
+  if (auto* lzb = dynamic_cast<TLZBBasis*>(&f)) Seite("LZB-Leuchtmelder", new TFrameRovuLZB_Basis(*lzb, Listen, w));
+  if (auto* lzb80 = dynamic_cast<TLZB80Basis*>(&f)) {
+    Seite("LZB80-Leuchtmelder", new TFrameRovuLZB_LZB80Basis(*lzb80, Listen, w));
   }
   if (auto* tg = dynamic_cast<TTrainguard*>(&f)) Seite("Leuchtmelder", new TFrameRovu_Trainguard(*tg, Listen, w));
   if (auto* snd = dynamic_cast<TFstFunktionSound*>(&f)) {

@@ -12,6 +12,8 @@
 #include "cab/RovuFstFunktionSchalter.h"
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuAufzaehlungen.h"
+#include "foundation/ui/LabeledEditVk.h"
+#include "foundation/ui/SteuerelementeVk.h"
 #include "input_sound/sound/RovuSoundDaten.h"
 #include "input_sound/sound/ui/SounddatenFrame.h"
 
@@ -78,12 +80,50 @@ void TFstFunktionFrame::Tastaturzuordnung() {
       [this](int i) { Funktion.Tastaturzuordnung = static_cast<uint8_t>(i); });
 }
 
-TFrameSounddaten* TFstFunktionFrame::Sound(const QString& text, std::unique_ptr<TSoundDatenKlasse>& daten) {
+TFrameSounddaten* TFstFunktionFrame::SoundGruppe(const QString& text) {
   auto* gruppe = new QGroupBox(text, this);
   gruppe->setObjectName(text);
   auto* f = new TFrameSounddaten(gruppe);
   (new QVBoxLayout(gruppe))->addWidget(f);
   Spalte->addWidget(gruppe);
+  return f;
+}
+
+TFrameSounddaten* TFstFunktionFrame::SoundOhneWert(const QString& text) {
+  TFrameSounddaten* f = SoundGruppe(text);
+  SoundFrameFuellen(*f, nullptr);
+  f->parentWidget()->setEnabled(false);
+  return f;
+}
+
+TLabeledEditVk* TFstFunktionFrame::Wort(const QString& text, uint16_t& wert) {
+  TLabeledEditVk* e = Feld(text);
+  auto gezeigt = std::make_shared<QString>();
+  Binden(
+      [e, &wert, gezeigt] {
+        e->SetInteger(wert);
+        *gezeigt = e->text();
+      },
+      [e, &wert, gezeigt] {
+        if (e->text() == *gezeigt) return;
+        bool ok = false;
+        const int32_t v = e->text().trimmed().toInt(&ok);
+        if (ok && v >= 0 && v <= 0xFFFF) wert = static_cast<uint16_t>(v);
+      });
+  return e;
+}
+
+QSpinBox* TFstFunktionFrame::WortDrehfeld(const QString& text, uint16_t& wert) {
+  auto* s = new TSpinEditVk(this);
+  s->setObjectName(text);
+  s->setRange(0, 0xFFFF);
+  Formular->addRow(new QLabel(text, this), s);
+  Binden([s, &wert] { s->setValue(wert); }, [s, &wert] { wert = static_cast<uint16_t>(s->value()); });
+  return s;
+}
+
+TFrameSounddaten* TFstFunktionFrame::Sound(const QString& text, std::unique_ptr<TSoundDatenKlasse>& daten) {
+  TFrameSounddaten* f = SoundGruppe(text);
   auto gezeigt = std::make_shared<std::array<QString, 4>>();
   Binden(
       [f, &daten, gezeigt] {

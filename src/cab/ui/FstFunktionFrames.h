@@ -4,12 +4,15 @@
 // over copies the fields back, marks the function changed and shows its name
 // on its tree node again. A field left as it was shown keeps the stored value.
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "vehicle/ui/KomponentenFrame.h"
 
 class QComboBox;
+class QSpinBox;
+class TLabeledEditVk;
 class TFrameSounddaten;
 class TFstFunktionBasis;
 class TFstFunktionSchalter;
@@ -43,11 +46,19 @@ class TFstFunktionFrame : public TKomponentenFrame {
   void Tastaturzuordnung();
   // A labelled sound frame bound to `daten`.
   TFrameSounddaten* Sound(const QString& text, std::unique_ptr<TSoundDatenKlasse>& daten);
+  // A labelled sound frame bound to nothing: it shows no sound and is
+  // disabled, so nothing typed into it can be lost on the take-over.
+  TFrameSounddaten* SoundOhneWert(const QString& text);
+  // A 16-bit value in an edit or a spin edit; a text that is no number
+  // between 0 and 65535 keeps the stored value.
+  TLabeledEditVk* Wort(const QString& text, uint16_t& wert);
+  QSpinBox* WortDrehfeld(const QString& text, uint16_t& wert);
 
   TFstFunktionBasis& Funktion;
   const TFstEditorListen& Listen;
 
  private:
+  TFrameSounddaten* SoundGruppe(const QString& text);
   QComboBox* NamenWahl(const QString& text, const QStringList& namen, std::string& wert);
 };
 

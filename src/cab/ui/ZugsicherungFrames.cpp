@@ -8,7 +8,9 @@
 #include <QVBoxLayout>
 
 #include "cab/RovuPZB_IndusiBasis.h"
+#include "cab/RovuLZBBasis.h"
 #include "cab/RovuPZB_IndusiI54.h"
+#include "cab/RovuPZB_IndusiI60R.h"
 #include "cab/RovuTrainguard.h"
 
 namespace {
@@ -90,7 +92,62 @@ TFrameRovuPZB_6xLM::TFrameRovuPZB_6xLM(TIndusiDBBasis& z, const TFstEditorListen
     Element("Melder Zugart M", i60->NameLMZugart[1]);
     Element("Melder Zugart U", i60->NameLMZugart[2]);
   }
+  auto* r = dynamic_cast<TPZBRechnerGesteuert*>(&z);
+  if (r) {
+    Element("Melder Zugart O", r->NameLM[PZBLampeO]);
+    Element("Melder Zugart M", r->NameLM[PZBLampeM]);
+    Element("Melder Zugart U", r->NameLM[PZBLampeU]);
+  }
   Element("Melder 1000Hz", z.NameLM1000Hz);
+  if (r) {
+    Element("Melder 500Hz", r->NameLM[PZBLampe500Hz]);
+    Element("Melder Befehl", r->NameLM[PZBLampeBefehl]);
+    Haken("Sprachausgabe benutzen", r->Sprachausgabe);
+    Wort("Ersatzzugdaten BRH", r->Ersatzzugdaten.BRH);
+    WortDrehfeld("Ersatzzugdaten BRA", r->Ersatzzugdaten.BRA);
+    Sound("Schnarre", r->Schnarre);
+  } else {
+    SoundOhneWert("Schnarre");
+  }
+  Fuellen();
+}
+
+TFrameRovuLZB_Basis::TFrameRovuLZB_Basis(TLZBBasis& z, const TFstEditorListen& listen, QWidget* eltern)
+    : TFstFunktionFrame(z, listen, eltern) {
+  Element("Melder Zugart O", z.NameLM[LZBLMZugartO]);
+  Element("Melder Zugart M", z.NameLM[LZBLMZugartM]);
+  Element("Melder Zugart U", z.NameLM[LZBLMZugartU]);
+  Element("Melder 1000Hz", z.NameLM[LZBLM1000Hz]);
+  Element("Melder H", z.NameLM[LZBLMH]);
+  Element("Melder G", z.NameLM[LZBLMG]);
+  Element("Melder E40", z.NameLM[LZBLME40]);
+  Element("Melder B", z.NameLM[LZBLMB]);
+  Element("Melder EL", z.NameLM[LZBLMEL]);
+  Element("Melder V40", z.NameLM[LZBLMV40]);
+  Element("Melder S", z.NameLM[LZBLMS]);
+  Element("Melder Ü", z.NameLM[LZBLMUe]);
+  Element("Melder Prüfen", z.NameLM[LZBLMPruefen]);
+  Element("Zielgeschwindigkeit", z.NameInstr[LZBInstrZielGeschw]);
+  Element("LZB/AFB-Sollgeschw.", z.NameInstr[LZBInstrAFBSollGeschw]);
+  Element("LZB-Sollgeschwindigkeit", z.NameInstr[LZBInstrSollGeschw]);
+  Element("Melder LZB-Zielweg", z.NameInstr[LZBInstrZielweg]);
+  Element("Balken LZB-Zielweg", z.NameInstr[LZBBalkenZielweg]);
+  for (auto [titel, daten] : {std::pair{"Grunddaten", &z.Grunddaten}, std::pair{"Ersatzzugdaten", &z.Ersatzzugdaten}}) {
+    const QString t = QString::fromUtf8(titel);
+    Wort(t + " BRH", daten->BRH);
+    Wort(t + " BRA", daten->BRA);
+    Wort(t + " VMZ", daten->VMZ);
+    Wort(t + " ZL", daten->ZL);
+  }
+  Sound("Schnarre", z.Schnarre);
+  Fuellen();
+}
+
+TFrameRovuLZB_LZB80Basis::TFrameRovuLZB_LZB80Basis(TLZB80Basis& z, const TFstEditorListen& listen, QWidget* eltern)
+    : TFstFunktionFrame(z, listen, eltern) {
+  Element("Melder Befehl", z.NameLMBefehl);
+  Element("Melder 500Hz", z.NameLM500Hz);
+  Element("Melder Ende", z.NameLMEnde);
   Fuellen();
 }
 

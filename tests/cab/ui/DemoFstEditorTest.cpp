@@ -1,18 +1,17 @@
-// Every page of every function of the demo cabs: opened, taken over
-// unchanged, one value changed; the saved file differs from the demo file in
-// that value only.
+// Every page of every function of the demo cabs and of a cab with the
+// computer-controlled PZB and the LZB: opened, taken over unchanged, one value
+// changed; the saved file differs from the file read in that value only.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QLineEdit>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <filesystem>
-#include <sstream>
 
 #include "MeldungsMitschnitt.h"
 #include "DemoKopie.h"
+#include "FstEditorTestHilfen.h"
 #include "TempDir.h"
 #include "cab/ui/FstEditorForm.h"
 #include "cab/ui/FstEditorSeiten.h"
@@ -22,29 +21,22 @@
 
 namespace {
 
-std::vector<std::string> Zeilen(const std::string& text) {
-  std::vector<std::string> z;
-  std::istringstream s(text);
-  for (std::string zeile; std::getline(s, zeile);) z.push_back(zeile);
-  return z;
-}
-
-// The edit of a field: a line edit of that name or the edit of an editable choice.
-QLineEdit* Eingabe(QWidget& seiten, const QString& feld) {
-  for (QLineEdit* l : seiten.findChildren<QLineEdit*>(feld)) return l;
-  for (QComboBox* c : seiten.findChildren<QComboBox*>(feld)) {
-    if (c->isEditable()) return c->lineEdit();
-  }
-  return nullptr;
-}
+using fsteditortest::Eingabe;
+using fsteditortest::Zeilen;
 
 struct TFall {
   const char* datei;
   const char* knoten;    // tree caption of the function changed; empty: none
   const char* feld;      // its field
   const char* wert;
-  const char* erwartet;  // the attribute as the saved file holds it
+  const char* erwartet;  // the attribute as the saved file holds it; empty: the file is unchanged
 };
+
+// A cab of the test fixtures is edited in the demo copy's vehicle folder.
+std::string Original(const char* datei) {
+  const std::string fixture = std::string(ROVU_FIXTURES) + "/ftd/" + datei;
+  return std::filesystem::exists(fixture) ? fixture : std::string(ROVU_DEMO) + "/Fahrzeuge/Demo/" + datei;
+}
 
 class DemoFstEditor : public ::testing::TestWithParam<TFall> {
  protected:
@@ -57,6 +49,8 @@ TEST_P(DemoFstEditor, EveryPageTakesOverUnchangedAndOneChangedValueIsAllThatDiff
   const TFall fall = GetParam();
   testsupport::MeldungsMitschnitt meldungen;
   TFormFstEditor editor;
+  std::filesystem::copy_file(Original(fall.datei), demo_.path() / "Fahrzeuge/Demo" / fall.datei,
+                             std::filesystem::copy_options::overwrite_existing);
   const std::string name = std::string("Fahrzeuge\\Demo\\") + fall.datei;
   ASSERT_TRUE(editor.Laden(name));
   editor.show();
@@ -81,9 +75,14 @@ TEST_P(DemoFstEditor, EveryPageTakesOverUnchangedAndOneChangedValueIsAllThatDiff
     const bool diese = !gefunden && knoten->text(0) == QString::fromUtf8(fall.knoten);
     if (diese) {
       gefunden = true;
-      QLineEdit* e = Eingabe(*editor.Seiten, QString::fromUtf8(fall.feld));
-      ASSERT_NE(e, nullptr) << fall.feld;
-      editortest::Tippen(e, QString::fromUtf8(fall.wert));
+      // A check box is clicked; any other field typed into.
+      if (auto* haken = editor.Seiten->findChild<QCheckBox*>(QString::fromUtf8(fall.feld))) {
+        Klick(haken);
+      } else {
+        QLineEdit* e = Eingabe(*editor.Seiten, QString::fromUtf8(fall.feld));
+        ASSERT_NE(e, nullptr) << fall.feld;
+        editortest::Tippen(e, QString::fromUtf8(fall.wert));
+      }
     }
     for (TKomponentenFrame* f : editor.EditorSeiten->Frames) Klick(f->ButtonUebernehmen);
     for (TFrameSoundBearbeiten* f : editor.EditorSeiten->SoundFrames) Klick(f->ButtonUebernehmen);
@@ -96,7 +95,7 @@ TEST_P(DemoFstEditor, EveryPageTakesOverUnchangedAndOneChangedValueIsAllThatDiff
   EXPECT_TRUE(gefunden) << fall.knoten;
   ASSERT_TRUE(editor.Speichern());
   const auto neu = Zeilen(testsupport::readFile(demo_.path() / "Fahrzeuge/Demo" / fall.datei));
-  const auto alt = Zeilen(testsupport::readFile(std::string(ROVU_DEMO) + "/Fahrzeuge/Demo/" + fall.datei));
+  const auto alt = Zeilen(testsupport::readFile(Original(fall.datei)));
   ASSERT_EQ(neu.size(), alt.size());
   int unterschiede = 0;
   for (size_t i = 0; i < alt.size(); ++i) {
@@ -104,10 +103,17 @@ TEST_P(DemoFstEditor, EveryPageTakesOverUnchangedAndOneChangedValueIsAllThatDiff
     ++unterschiede;
     EXPECT_NE(neu[i].find(fall.erwartet), std::string::npos) << alt[i] << "\n" << neu[i];
   }
-  EXPECT_EQ(unterschiede, *fall.knoten ? 1 : 0);
+  EXPECT_EQ(unterschiede, *fall.erwartet ? 1 : 0);
   for (const auto& m : meldungen.Eintraege()) {
     if (m.schwere < 5) ADD_FAILURE() << int(m.schwere) << " " << m.text;
   }
+}
+
+std::string FallName(const ::testing::TestParamInfo<TFall>& fall) {
+  std::string datei = fall.param.datei;
+  datei = datei.substr(0, datei.size() - 4);
+  std::erase(datei, '_');
+  return datei + (*fall.param.knoten ? "Geaendert" + std::to_string(fall.index) : "Unveraendert");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,9 +134,33 @@ INSTANTIATE_TEST_SUITE_P(
                       TFall{"Elektrolok.ftd", "Tacho", "Faktor", "3.5", "Faktor=\"3.5\""},
                       TFall{"Elektrolok.ftd", "Tacho", "Name", "Tachometer", "InstrName=\"Tachometer\""},
                       TFall{"Triebwagen.ftd", "Tacho", "Trägheit", "2", "Traegheit=\"2\""}),
-    [](const auto& fall) {
-      return std::string(fall.param.datei).substr(0, std::string(fall.param.datei).size() - 4) +
-             (*fall.param.knoten ? "Geaendert" + std::to_string(fall.index) : "Unveraendert");
-    });
+    FallName);
+
+// The computer-controlled PZB's and the LZB's pages. A BRH the file cannot
+// hold, or one that is no number, leaves the file as it was.
+INSTANTIATE_TEST_SUITE_P(
+    Zugsicherung, DemoFstEditor,
+    ::testing::Values(
+        TFall{"zugsicherung_editor.ftd", "", "", "", ""},
+        TFall{"zugsicherung_editor.ftd", "Indusi I60R", "Melder 500Hz", "H5", "LM500Hz=\"H5\""},
+        TFall{"zugsicherung_editor.ftd", "Indusi I60R", "Melder Zugart U", "U2", "LMZugartU=\"U2\""},
+        TFall{"zugsicherung_editor.ftd", "Indusi I60R", "Sprachausgabe benutzen", "", "Sprachausgabe=\"1\""},
+        TFall{"zugsicherung_editor.ftd", "Indusi I60R", "Ersatzzugdaten BRH", "95", "BRA=\"9\" BRH=\"95\""},
+        TFall{"zugsicherung_editor.ftd", "Indusi I60R", "Ersatzzugdaten BRA", "7", "BRA=\"7\" BRH=\"85\""},
+        TFall{"zugsicherung_editor.ftd", "Indusi I60R", "Name", "PZB90", "FktName=\"PZB90\""},
+        TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Name", "LZB", "FktName=\"LZB\""},
+        TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Schalter Befehl", "B2", "SchalterBefehl=\"B2\""},
+        TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Melder Zugart O", "O2", "LMZugartO=\"O2\""},
+        TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Melder Prüfen", "P2", "LMLZBPruefen=\"P2\""},
+        TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Melder Ü", "U3", "LMLZBUe=\"U3\""},
+        TFall{"zugsicherung_editor.ftd", "LZB80/I80", "LZB/AFB-Sollgeschw.", "A2", "InstrLZBAFBSollGeschw=\"A2\""},
+        TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Balken LZB-Zielweg", "W", "BalkenLZBZielweg=\"W\""},
+        TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Grunddaten VMZ", "200", "VMZ=\"200\" ZL=\"350\""},
+        TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Ersatzzugdaten ZL", "500", "VMZ=\"100\" ZL=\"500\""},
+        TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Melder Ende", "E2", "LMLZBEnde=\"E2\""},
+        TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Melder Befehl", "LB2", "LMBefehl=\"LB2\""},
+        TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Grunddaten BRH", "70000", ""},
+        TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Grunddaten BRH", "viel", ""}),
+    FallName);
 
 }  // namespace
