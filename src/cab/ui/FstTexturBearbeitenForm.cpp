@@ -19,6 +19,7 @@
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "models/ui/D3DColorFrame.h"
+#include "models/ui/ImageDirectX.h"
 #include "platform/fs/DataPath.h"
 
 namespace {
@@ -126,8 +127,9 @@ TFormFstTexturBearbeiten::TFormFstTexturBearbeiten(TFstTexture& textur, QWidget*
 void TFormFstTexturBearbeiten::DateiSetzen(int i, const QString& name) {
   TFeld& f = Felder[static_cast<size_t>(i)];
   f.Datei->setText(name.isEmpty() ? QStringLiteral("-") : name);
+  // DDS and TGA too: the previews read pictures as the 3D run does.
   QImage bild;
-  if (Vorhanden(name)) bild.load(DateiPfad(name));
+  if (Vorhanden(name)) bild = TexturBild(DateiPfad(name).toStdString());
   if (bild.isNull()) {
     f.Vorschau->clear();
   } else {

@@ -104,25 +104,32 @@ void TImageDirectX::TexturLaden(const std::string& ordner, const std::string& da
     if (konvertieren) Konvertieren(ordner, datei, ergebnis);
     return;
   }
+  const QImage textur = TexturBild(pfad);
+  if (textur.isNull()) return FehlerZeigen(datei);
+  groesse = std::to_string(textur.width()) + " x " + std::to_string(textur.height());
+  // A square picture; the texels the texture holds go to its top left.
+  const auto seite = int(gfx::nextPowerOfTwo(uint32_t(std::max(textur.width(), textur.height()))));
+  Bild = QImage(seite, seite, QImage::Format_RGB32);
+  Bild.fill(Qt::white);
+  for (int y = 0; y < textur.height(); ++y)
+    for (int x = 0; x < textur.width(); ++x) Bild.setPixel(x, y, 0xFF000000u | (textur.pixel(x, y) & 0xFFFFFF));
+  setPixmap(QPixmap::fromImage(Bild));
+  if (konvertieren) Konvertieren(ordner, datei, ergebnis);
+}
+
+QImage TexturBild(const std::filesystem::path& pfad) {
   gfx::TextureLoadOptions optionen;
   optionen.mipLevels = 1;
   optionen.format = gfx::Format::A8R8G8B8;
   gfx::Image textur;
-  gfx::ImageInfo info;
   gfx::ArgbPixels pixel;
-  if (gfx::failed(gfx::loadTextureFile(pfad, optionen, textur, &info)) || textur.levels.empty() ||
+  if (gfx::failed(gfx::loadTextureFile(pfad, optionen, textur)) || textur.levels.empty() ||
       !gfx::decodeLevel(textur.format, textur.width, textur.height, textur.levels[0], pixel))
-    return FehlerZeigen(datei);
-  groesse = std::to_string(info.width) + " x " + std::to_string(info.height);
-  // A square picture; the texels the texture holds go to its top left.
-  const auto seite = int(gfx::nextPowerOfTwo(std::max(textur.width, textur.height)));
-  Bild = QImage(seite, seite, QImage::Format_RGB32);
-  Bild.fill(Qt::white);
+    return {};
+  QImage bild(int(pixel.width), int(pixel.height), QImage::Format_ARGB32);
   for (uint32_t y = 0; y < pixel.height; ++y)
-    for (uint32_t x = 0; x < pixel.width; ++x)
-      Bild.setPixel(int(x), int(y), 0xFF000000u | (pixel.pixels[size_t(y) * pixel.width + x] & 0xFFFFFF));
-  setPixmap(QPixmap::fromImage(Bild));
-  if (konvertieren) Konvertieren(ordner, datei, ergebnis);
+    for (uint32_t x = 0; x < pixel.width; ++x) bild.setPixel(int(x), int(y), pixel.pixels[size_t(y) * pixel.width + x]);
+  return bild;
 }
 
 void TImageDirectX::Konvertieren(const std::string& ordner, const std::string& datei, std::string& ergebnis) {

@@ -4,7 +4,9 @@
 // a picture into a ".dds" texture in a chosen format, the question for that
 // format, and the picture-open dialog's filter.
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -48,6 +50,11 @@ class TImageDirectX : public QLabel {
   void Konvertieren(const std::string& ordner, const std::string& datei, std::string& ergebnis);
   void FehlerZeigen(const std::string& datei);
 };
+
+// A picture file the 3D run reads (BMP, DIB, PNG, JPEG, TGA, DDS) at its own
+// size with its alpha; a null picture, reported by the loader, when it cannot
+// be read.
+QImage TexturBild(const std::filesystem::path& pfad);
 
 // The filter of the picture-open dialog for textures.
 extern const char* const kDXTexturenFilter;

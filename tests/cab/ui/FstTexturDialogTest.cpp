@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "TempDir.h"
 #include "ui/EditorTestHilfen.h"
 #include "cab/RovuFstTextur.h"
 #include "cab/ui/FstTexturBearbeitenForm.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "models/ui/D3DColorFrame.h"
+#include "platform/gfx/TextureFile.h"
 
 namespace {
 
@@ -89,6 +91,34 @@ TEST_F(FstTexturDialog, AFileThatDoesNotExistIsNotKept) {
   Klick(d.ButtonOK);
   ASSERT_EQ(textur_.Einzeltexturen.size(), 1u);
   EXPECT_EQ(textur_.Einzeltexturen[0]->Datei.Dateiname, "Fahrzeuge\\Demo\\Fst\\Pult.bmp");
+}
+
+// A 4 x 4 picture of one opaque colour (ARGB) in the given file kind.
+void Einfarbig(const std::filesystem::path& pfad, platform::gfx::ImageFileFormat art, uint32_t farbe) {
+  platform::gfx::Image bild;
+  bild.width = bild.height = 4;
+  bild.format = platform::gfx::Format::A8R8G8B8;
+  std::vector<uint8_t> pixel;
+  for (int i = 0; i < 16; ++i) {
+    for (int b = 0; b < 4; ++b) pixel.push_back(static_cast<uint8_t>(farbe >> (8 * b)));
+  }
+  bild.levels.push_back(pixel);
+  ASSERT_FALSE(platform::gfx::failed(platform::gfx::saveTextureFile(pfad, art, bild)));
+}
+
+TEST_F(FstTexturDialog, PreviewsShowDdsAndTgaTextures) {
+  testsupport::TempDir ordner;
+  Einfarbig(ordner.path() / "rot.dds", platform::gfx::ImageFileFormat::Dds, 0xFFFF0000);
+  Einfarbig(ordner.path() / "gruen.tga", platform::gfx::ImageFileFormat::Tga, 0xFF00FF00);
+  Datenverzeichnis = ordner.path().string() + "/";
+  textur_.Einzeltexturen[0]->Datei.Dateiname = "rot.dds";
+  textur_.Einzeltexturen[1]->Datei.Dateiname = "gruen.tga";
+  TFormFstTexturBearbeiten d(textur_);
+  for (auto [feld, farbe] : {std::pair{0, QColor(255, 0, 0)}, std::pair{1, QColor(0, 255, 0)}}) {
+    const QImage bild = d.Felder[static_cast<size_t>(feld)].Vorschau->pixmap().toImage();
+    ASSERT_FALSE(bild.isNull()) << feld;
+    EXPECT_EQ(bild.pixelColor(bild.width() / 2, bild.height() / 2), farbe) << feld;
+  }
 }
 
 }  // namespace
