@@ -1,5 +1,6 @@
 #include "cab/ui/FstEditorForm.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -10,7 +11,9 @@
 #include "cab/RovuFuehrerstand.h"
 #include "cab/RovuInstrument.h"
 #include "cab/ui/FstEditorSeiten.h"
+#include "engine3d/Rovu3DFont.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/ui/DateiDialogVk.h"
 #include "vehicle/ui/FahrzeugFrames.h"
 
 // The editor's tree nodes: a function or a display element.
@@ -121,6 +124,18 @@ void TFormFstEditor::KnotenTextSetzen(TFstBaumknoten* knoten, const std::string&
 }
 
 void FuehrerstandEditorAnmelden() {
+  // The indicators' font generator asks where its texture and font file go.
+  if (!TD3DRovuFont::DateiDialog) {
+    TD3DRovuFont::DateiDialog = [](uint8_t zeile, std::string& datei) {
+      TSaveDialogVk dialog;
+      dialog.RovuFilter = DateiFilterZeile(zeile);
+      dialog.RovuFilterStart = zeile;
+      dialog.InitialDir = QString::fromStdString(Datenverzeichnis);
+      if (!dialog.Execute(QApplication::activeWindow())) return false;
+      datei = dialog.FileName.toStdString();
+      return true;
+    };
+  }
   TFrameRovuFahrzeugVariante::FuehrerstandBearbeiten = [](const std::string& dateiname) {
     auto* editor = new TFormFstEditor;
     editor->setAttribute(Qt::WA_DeleteOnClose);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <numbers>
 
 #include "cab/RovuFstGrafikEinstellungen.h"
@@ -24,13 +25,41 @@
 #include "cab/RovuZeigerinstrumentBasis.h"
 #include "cab/ui/FstTexturBearbeitenForm.h"
 #include "engine3d/Rovu3DFont.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuAufzaehlungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "models/ui/D3DColorFrame.h"
+#include "platform/gfx/Device.h"
 
 namespace {
+
+// Outside a run no 3D device is lent to the editor: the font generator then
+// draws its glyphs on a device of its own that keeps its textures but shows
+// nothing, so the texture can be read back and saved.
+class TSchriftGeraet {
+ public:
+  TSchriftGeraet() {
+    if (!ZentralObjekt) {
+      zentral_ = std::make_unique<TZentralObjekt>();
+      ZentralObjekt = zentral_.get();
+    }
+    if (!ZentralObjekt->D3Device.load() && platform::gfx::Device::createNull({}, geraet_) == platform::gfx::kOk) {
+      ZentralObjekt->D3Device = geraet_.get();
+    }
+  }
+  ~TSchriftGeraet() {
+    if (geraet_ && ZentralObjekt->D3Device.load() == geraet_.get()) ZentralObjekt->D3Device = nullptr;
+    if (zentral_ && ZentralObjekt == zentral_.get()) ZentralObjekt = nullptr;
+  }
+  TSchriftGeraet(const TSchriftGeraet&) = delete;
+  TSchriftGeraet& operator=(const TSchriftGeraet&) = delete;
+
+ private:
+  std::unique_ptr<TZentralObjekt> zentral_;
+  std::unique_ptr<platform::gfx::Device> geraet_;
+};
 
 QPushButton* Knopf(QWidget* eltern, QHBoxLayout* reihe, const QString& text) {
   auto* b = new QPushButton(text, eltern);
@@ -285,6 +314,7 @@ TFrameRovuMelder::TFrameRovuMelder(TMelderBasis& m, QWidget* eltern) : TKomponen
     if (CheckFett->isChecked()) flags |= 1;
     if (CheckKursiv->isChecked()) flags |= 2;
     if (CheckFest->isChecked()) flags |= 4;
+    TSchriftGeraet geraet;
     TD3DRovuFont schrift;
     schrift.Exportieren(Schriftname.toStdString(), static_cast<uint32_t>(std::max(1, EditSchriftgroesse->GetInteger())),
                         flags);

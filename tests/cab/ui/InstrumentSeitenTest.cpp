@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,6 +23,8 @@
 #include "cab/ui/InstrumentFrames.h"
 #include "vehicle/RovuFahrzeugVariante.h"
 #include "vehicle/ui/FahrzeugFrames.h"
+#include "engine3d/Rovu3DFont.h"
+#include "models/ui/ImageDirectX.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "ui/EditorTestHilfen.h"
@@ -102,6 +105,57 @@ TEST_F(InstrumentSeiten, TheFontGeneratorControlsFollowTheirSwitchAndTheChosenFo
   Klick(seite->ButtonSchriftAuswaehlen);
   Klick(seite->ButtonUebernehmen);
   EXPECT_EQ(dynamic_cast<TMelderBasis&>(*e).Font.Dateiname, "Fahrzeuge\\Demo\\Fst\\Ziffern.fnt");
+}
+
+TEST_F(InstrumentSeiten, GeneratingAFontWritesItsTextureAndFontFileOutsideARun) {
+  TInstrument* e = nullptr;
+  auto* seite = Oeffnen<TFrameRovuMelder>("Pult", e);
+  ASSERT_NE(seite, nullptr);
+  // The two files asked for: the texture first, then the font file.
+  std::vector<uint8_t> gefragt;
+  const auto ordner = demo_.path() / "Fahrzeuge/Demo/Fst";
+  auto altDialog = TD3DRovuFont::DateiDialog;
+  TD3DRovuFont::DateiDialog = [&gefragt, &ordner](uint8_t zeile, std::string& datei) {
+    gefragt.push_back(zeile);
+    datei = (ordner / (gefragt.size() == 1 ? "Neu.dds" : "Neu.fnt")).string();
+    return true;
+  };
+  Klick(seite->CheckGenerator);
+  editortest::Tippen(seite->EditSchriftgroesse, "12");
+  Klick(seite->CheckFett);
+  Klick(seite->ButtonGenerieren);
+  TD3DRovuFont::DateiDialog = altDialog;
+  EXPECT_EQ(gefragt.size(), 2u);
+  // The texture holds the glyphs: some texels are not transparent.
+  const QImage glyphen = TexturBild(ordner / "Neu.dds");
+  ASSERT_FALSE(glyphen.isNull());
+  bool gezeichnet = false;
+  for (int y = 0; y < glyphen.height() && !gezeichnet; ++y) {
+    for (int x = 0; x < glyphen.width() && !gezeichnet; ++x) gezeichnet = qAlpha(glyphen.pixel(x, y)) > 0;
+  }
+  EXPECT_TRUE(gezeichnet);
+  const std::string font = testsupport::readFile(ordner / "Neu.fnt");
+  EXPECT_NE(font.find("FontHoehe=\"12\" FontFlags=\"1\""), std::string::npos) << font;
+  EXPECT_NE(font.find("Dateiname=\"Fahrzeuge\\Demo\\Fst\\Neu.dds\""), std::string::npos) << font;
+}
+
+TEST_F(InstrumentSeiten, TheProgramAsksForTheGeneratedFontsFilesInASaveDialog) {
+  auto altDialog = TD3DRovuFont::DateiDialog;
+  TD3DRovuFont::DateiDialog = nullptr;
+  FuehrerstandEditorAnmelden();
+  ASSERT_TRUE(TD3DRovuFont::DateiDialog);
+  const std::string ziel = (demo_.path() / "Schrift.dds").string();
+  ImDialog<QFileDialog>([&ziel](QFileDialog& d) {
+    EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
+    d.selectFile(QString::fromStdString(ziel));
+    static_cast<QDialog&>(d).accept();
+  });
+  std::string datei;
+  EXPECT_TRUE(TD3DRovuFont::DateiDialog(16, datei));
+  EXPECT_EQ(datei, ziel);
+  ImDialog<QFileDialog>([](QFileDialog& d) { d.reject(); });
+  EXPECT_FALSE(TD3DRovuFont::DateiDialog(50, datei));
+  TD3DRovuFont::DateiDialog = altDialog;
 }
 
 TEST_F(InstrumentSeiten, TheGaugeGridRebuildsTheSupportPointsKeepingUntouchedCellsExactly) {
