@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <filesystem>
+#include <ostream>
 
 #include "MeldungsMitschnitt.h"
 #include "DemoKopie.h"
@@ -31,6 +32,10 @@ struct TFall {
   const char* wert;
   const char* erwartet;  // the attribute as the saved file holds it; empty: the file is unchanged
 };
+
+void PrintTo(const TFall& f, std::ostream* os) {
+  *os << f.datei << " / " << f.knoten << " / " << f.feld << " := " << f.wert;
+}
 
 // A cab of the test fixtures is edited in the demo copy's vehicle folder.
 std::string Original(const char* datei) {
