@@ -110,7 +110,7 @@ TEST_F(DemoFuehrerstandsbild, At20MetresASecondTheSpeedometerShows72) {
   EXPECT_LE(anders, bild.size() / 200) << "pixels that differ from the stored picture";
 }
 
-// A new driver reads what each lamp means from the desk: every lamp of both
+// A new driver reads what each lamp means from the desk: every lamp of the
 // demo cabs has a label printed just below it.
 TEST_F(DemoFuehrerstandsbild, EveryLampIsLabelledOnTheDesk) {
   struct Fall {
@@ -121,7 +121,13 @@ TEST_F(DemoFuehrerstandsbild, EveryLampIsLabelledOnTheDesk) {
                              {"Hauptschalter", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "Sifa", "Tueren",
                               "PZB 1000 Hz", "PZB O", "PZB M", "PZB U"}},
                         Fall{"Triebwagen.ftd",
-                             {"Magnetschienenbremse", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "Sifa", "Tueren"}}}) {
+                             {"Magnetschienenbremse", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "Sifa", "Tueren",
+                              "PZB 1000 Hz", "PZB O", "PZB M", "PZB U", "PZB 500 Hz", "PZB Befehl"}},
+                        Fall{"ElektrolokLZB.ftd",
+                             {"Hauptschalter", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "Sifa", "Tueren",
+                              "PZB 1000 Hz", "PZB O", "PZB M", "PZB U", "PZB 500 Hz", "PZB Befehl", "LZB H", "LZB G",
+                              "LZB E40", "LZB B", "LZB EL", "LZB V40", "LZB S", "LZB Ue", "LZB Pruefen", "LZB Ende",
+                              "AFB", "LZB Zielgeschwindigkeit", "AFB Sollgeschwindigkeit", "LZB Zielweg"}}}) {
     SCOPED_TRACE(f.datei);
     testsupport::MeldungsMitschnitt meldungen;
     TFuehrerstand fst;
