@@ -16,7 +16,8 @@
 #include "cab/RovuLZB80Prozess.h"
 #include "cab/RovuLZBBasis.h"
 #include "cab/RovuMelderBasis.h"
-#include "cab/RovuPZB_IndusiBasis.h"
+#include "cab/RovuPZB_IndusiI60R.h"
+#include "cab/RovuPZB_Prozess.h"
 #include "foundation/RovuEingabeEreignis.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "run/Zug.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr double kBild = 0.1;  // s per frame
 constexpr float kmh = 1.0f / 3.6f;
 constexpr uint8_t kAFB = 3, kRichtung = 7, kFahrschalter = 1, kHauptschalter = 17, kStromabnehmer = 43;
-constexpr uint8_t kAFBEinAusDown = 16, kAFBEinAusUp = 17, kPZB = 15;
+constexpr uint8_t kAFBEinAusDown = 16, kAFBEinAusUp = 17, kPZB = 15, kSifa = 16, kSifaDown = 53, kSifaUp = 54;
 
 class LZBDemo : public ::testing::Test {
  protected:
@@ -80,13 +81,22 @@ class LZBDemo : public ::testing::Test {
     fst_->EingabeVerteilen(gruppe, loslassen, 0, aus);
     Sekunden(kBild);
   }
-  // One frame; every 20 s the driver works the vigilance pedal.
+  // One frame; every 20 s the driver works the vigilance pedal, and he
+  // acknowledges a 1000 Hz influence of the PZB part with Wachsam.
   void Bild() {
     lauf_.Bilder(1, kBild);
+    for (const auto& p : lzb_->PZB->Prozesse) {
+      auto* q = dynamic_cast<TIndusiI60R_1000HzProzess*>(p.get());
+      if (!q || q->Quittiert) continue;
+      fst_->EingabeVerteilen(kPZB, AktionAuf, 0, PZBWachsamDown);
+      lauf_.Bilder(5, kBild);
+      fst_->EingabeVerteilen(kPZB, AktionAuf + 1, 0, PZBWachsamUp);
+      break;
+    }
     if (++bilder_ % 200 == 0) {
-      fst_->EingabeVerteilen(16, AktionGedrueckt, 0, 53);
+      fst_->EingabeVerteilen(kSifa, AktionGedrueckt, 0, kSifaDown);
       lauf_.Bilder(1, kBild);
-      fst_->EingabeVerteilen(16, AktionGedrueckt + 1, 0, 54);
+      fst_->EingabeVerteilen(kSifa, AktionGedrueckt + 1, 0, kSifaUp);
     }
   }
   void Sekunden(double s) {
@@ -122,21 +132,26 @@ TEST_F(LZBDemo, UnderSpeedControlTheTrainFollowsTheParabolaToTheRestrictionAndTh
   fst_->EingabeVerteilen(kAFB, AktionZustand, 6, 0);
   Taste(kAFB, AktionGedrueckt, AktionGedrueckt + 1, kAFBEinAusDown, kAFBEinAusUp);
   fst_->EingabeVerteilen(kFahrschalter, AktionZustand, 5, 0);
-  ASSERT_TRUE(BisLZB()) << "no guidance after leaving Nordheim";
+  ASSERT_TRUE(BisLZB()) << "no guidance at " << zug_->Geschwindigkeit / kmh << " km/h after " << zug_->Weg
+                        << " m, forced braking: " << lzb_->Zwangsbremsgrund();
   Sekunden(1);
-  // The display: a target speed and its distance; the desk's readouts show them.
-  EXPECT_GT(Info().vZiel, 0.0f);
-  EXPECT_GT(Info().Zielentfernung, 0.0f);
-  EXPECT_NE(Anzeige(LZBInstrZielGeschw), "");
-  EXPECT_NE(Anzeige(LZBInstrZielGeschw), "   ");
+  // The display: the restriction as the target with its distance; the
+  // desk's readout shows the target speed.
+  EXPECT_NEAR(Info().vZiel, 80 * kmh, 0.1f);
+  EXPECT_GT(Info().Zielentfernung, 100.0f);
+  EXPECT_LT(Info().Zielentfernung, 1200.0f);
+  EXPECT_EQ(Anzeige(LZBInstrZielGeschw), " 80");
   ASSERT_NE(lzb_->Instr[LZBBalkenZielweg], nullptr);
   ASSERT_NE(lzb_->Instr[LZBInstrSollGeschw], nullptr);
 
   // On to the restriction: while the permitted speed falls along the
   // parabola towards 80 km/h the train brakes with it and never runs more
-  // than 1 km/h above it. (The speed control aims at the permitted speed
-  // 10 s ahead, so the train runs somewhat below the parabola.)
-  float groessteUeberschreitung = -1, vAmZiel = -1, vSollVorher = Info().vSoll, vVorher = zug_->Geschwindigkeit;
+  // than 1 km/h above it. The speed control aims at the permitted speed
+  // expected 10 s ahead, so the train runs below the parabola, and its
+  // controller (which closes the gap over 50 m) follows that aim within a
+  // few km/h once it has caught up with the aim's first drop.
+  float groessteUeberschreitung = -1, groessteRegelabweichung = 0, vAmZiel = -1;
+  float vSollVorher = Info().vSoll, vVorher = zug_->Geschwindigkeit;
   int langsamer = 0;
   int bremsschritte = 0;
   bool zielAchtzig = false;
@@ -151,6 +166,9 @@ TEST_F(LZBDemo, UnderSpeedControlTheTrainFollowsTheParabolaToTheRestrictionAndTh
       ++bremsschritte;
       langsamer += v < vVorher;
       groessteUeberschreitung = std::max(groessteUeberschreitung, v - m.vSoll);
+      const float afbSoll = zug_->SteuerndesFahrzeug()->AntriebBremse.AFBSollGeschwindigkeit();
+      // Past the first 3 s, in which the aim drops by the 10 s look-ahead at once.
+      if (bremsschritte > 30) groessteRegelabweichung = std::max(groessteRegelabweichung, std::fabs(v - afbSoll));
     }
     vVorher = v;
     // The target reached: the next one is shown.
@@ -162,6 +180,7 @@ TEST_F(LZBDemo, UnderSpeedControlTheTrainFollowsTheParabolaToTheRestrictionAndTh
   ASSERT_TRUE(zielAchtzig) << "the restriction was never the target";
   EXPECT_GT(bremsschritte, 50) << "the train never ran on the parabola";
   EXPECT_LE(groessteUeberschreitung, 1 * kmh) << groessteUeberschreitung / kmh << " km/h above the permitted speed";
+  EXPECT_LE(groessteRegelabweichung, 3 * kmh) << groessteRegelabweichung / kmh << " km/h off the speed control's aim";
   EXPECT_GT(langsamer, bremsschritte * 3 / 4) << "the train did not brake along the parabola";
   EXPECT_GT(vAmZiel, 60 * kmh);
   EXPECT_LE(vAmZiel, 81 * kmh);
@@ -182,7 +201,7 @@ TEST_F(LZBDemo, UnderSpeedControlTheTrainFollowsTheParabolaToTheRestrictionAndTh
 TEST_F(LZBDemo, ADriverWhoExceedsThePermittedSpeedIsBraked) {
   Abfahrbereit();
   fst_->EingabeVerteilen(kFahrschalter, AktionZustand, 5, 0);
-  ASSERT_TRUE(BisLZB());
+  ASSERT_TRUE(BisLZB()) << "at " << zug_->Geschwindigkeit / kmh << " km/h after " << zug_->Weg << " m" << ", forced braking: " << lzb_->Zwangsbremsgrund();
   bool gebremst = false;
   float vBeiAnforderung = 0, vSoll = 0;
   for (int i = 0; i < 3000 && !gebremst; ++i) {
