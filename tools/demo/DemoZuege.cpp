@@ -216,9 +216,11 @@ constexpr const char* kWillkommen =
     "<tr><td>Einfg / Entf</td><td>Türseite wählen: Einfg schaltet links, beide, rechts, keine; Entf rechts, beide, "
     "links, keine</td></tr>\n"
     "<tr><td>Eingabe</td><td>Türtaster: offene Türen schließen</td></tr>\n"
-    "<tr><td>Enter / Entf / 0 im Ziffernblock</td><td>Indusi (Elektrolok): Wachsam (1000-Hz-Beeinflussung binnen 4 s "
-    "bestätigen) / Frei (Zwangsbremsung lösen, wenn die Hauptluftleitung 6 s leer war) / Befehl (Halt zeigendes "
-    "Signal auf Befehl passieren)</td></tr>\n"
+    "<tr><td>Enter / Entf / 0 im Ziffernblock</td><td>Indusi (PZB): Wachsam (1000-Hz-Beeinflussung binnen 4 s "
+    "bestätigen) / Frei (Zwangsbremsung lösen, wenn die Hauptluftleitung 6 s leer war; unter LZB auch das "
+    "LZB-Ende quittieren) / Befehl (Halt zeigendes Signal auf Befehl passieren)</td></tr>\n"
+    "<tr><td>Y / Q / A</td><td>AFB (Lok mit LZB, RB 2705): ein und aus (Fahrschalter auf 0) / Sollgeschwindigkeit "
+    "eine Stufe höher / tiefer; der Fahrschalter begrenzt dann die Zugkraft</td></tr>\n"
     "<tr><td>Pfeil auf / Pfeil ab</td><td>Blick nach vorn ohne Pult / zurück zum Pult</td></tr>\n"
     "<tr><td>F9 / F11 / F12</td><td>Führerstand / Außenansicht vorn / Außenansicht hinten</td></tr>\n"
     "<tr><td>F1</td><td>Zeitraffer ein und aus</td></tr>\n"
@@ -231,6 +233,9 @@ constexpr const char* kWillkommen =
     "Magnetschienenbremse. Links vom Tacho: Sifa, die Sifa-Lampe, und Tueren, die gewählte Türseite (L, R; ein "
     "Links- oder Rechtsklick dort wählt diese Seite). Am Bahnsteig öffnen die Türen der gewählten Seite; solange "
     "Türen offen sind oder eine Seite gewählt ist, zieht der Zug nicht an.</p>\n"
+    "<p>Die Lok des RB 2705 hat LZB: zwischen dem Ausfahrsignal von Nordheim und dem Einfahrsignal von Suedtal "
+    "führt sie den Zug. Die rote Nadel am Tacho ist die erlaubte Geschwindigkeit, daneben stehen Ziel- und "
+    "AFB-Geschwindigkeit, rechts der Zielweg. Blinkt die Lampe Ende, quittieren Sie mit Frei.</p>\n"
     "<p><a href=\"close\">Schließen</a></p></body></html>\n";
 
 bool Befehle(const std::string& ordner) {
