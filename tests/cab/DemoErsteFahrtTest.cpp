@@ -94,6 +94,25 @@ std::string Position(TDemoLauf& l, const std::string& funktion) {
   return "keine Funktion " + funktion;
 }
 
+// Presses the keys of the table one after another and checks their states.
+void TastenPruefen(TDemoLauf& lauf, std::initializer_list<TTastenfall> faelle) {
+  for (const TTastenfall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    if (f.scancode) {
+      KeyboardFeed::scanCode(f.scancode, true);
+      lauf.Lauf.Bilder(4, kBild);
+      if (!f.gehalten.empty()) {
+        EXPECT_EQ(f.zustand(lauf), f.gehalten);
+      }
+      KeyboardFeed::scanCode(f.scancode, false);
+    } else {
+      lauf.Steuerung().TasteGedrueckt(f.fenstertaste);
+    }
+    lauf.Lauf.Bilder(4, kBild);
+    EXPECT_EQ(f.zustand(lauf), f.danach);
+  }
+}
+
 // The keys of the README and the welcome page in the order a driver presses
 // them, on the demo locomotive of RB 2701.
 TEST_F(DemoErsteFahrt, EveryKeyTheReadmeNamesActsInTheDemoCab) {
@@ -132,7 +151,7 @@ TEST_F(DemoErsteFahrt, EveryKeyTheReadmeNamesActsInTheDemoCab) {
   const std::string aussen = std::to_string(AnsichtAussen), fst = std::to_string(AnsichtFuehrerstand);
   const std::string vorn = aussen + "/1", hinten = aussen + "/2";
   const std::string pauseAn = std::to_string(PauseAn), laeuft = std::to_string(PauseLaeuft);
-  const TTastenfall faelle[] = {
+  const std::initializer_list<TTastenfall> faelle = {
       {"Bild auf: vorwärts", 201, 0, stellung("Richtungsschalter"), "", "2"},
       {"I: Stromabnehmer senken", 23, 0, stromabnehmer, "", "0"},
       {"U: Stromabnehmer heben", 22, 0, stromabnehmer, "", "2"},
@@ -174,21 +193,22 @@ TEST_F(DemoErsteFahrt, EveryKeyTheReadmeNamesActsInTheDemoCab) {
   ASSERT_TRUE(lauf.Beginnen());
   ASSERT_NE(lauf.Lok(), nullptr);
   EXPECT_EQ(lauf.Geraete.Vorauswahl, VorauswahlIndividuell);  // the demo's own layout
-  for (const TTastenfall& f : faelle) {
-    SCOPED_TRACE(f.name);
-    if (f.scancode) {
-      KeyboardFeed::scanCode(f.scancode, true);
-      lauf.Lauf.Bilder(4, kBild);
-      if (!f.gehalten.empty()) {
-        EXPECT_EQ(f.zustand(lauf), f.gehalten);
-      }
-      KeyboardFeed::scanCode(f.scancode, false);
-    } else {
-      lauf.Steuerung().TasteGedrueckt(f.fenstertaste);
-    }
-    lauf.Lauf.Bilder(4, kBild);
-    EXPECT_EQ(f.zustand(lauf), f.danach);
-  }
+  TastenPruefen(lauf, faelle);
+}
+
+// The speed control's keys of the README on the LZB locomotive of RB 2705.
+TEST_F(DemoErsteFahrt, TheSpeedControlKeysActOnTheLZBLocomotive) {
+  const auto stellung = [](const char* f) { return [f](TDemoLauf& l) { return Position(l, f); }; };
+  TDemoLauf lauf("Fahrplaene\\Demo\\Demo\\RB2705.trn");
+  ASSERT_NE(lauf.Zug, nullptr);
+  ASSERT_TRUE(lauf.Beginnen());
+  TastenPruefen(lauf, {
+                          {"Y: AFB ein", 21, 0, stellung("AFB"), "", "1"},
+                          {"Q: Sollgeschwindigkeit höher", 16, 0, stellung("AFB-Sollwert"), "", "1"},
+                          {"Q: Sollgeschwindigkeit höher", 16, 0, stellung("AFB-Sollwert"), "", "2"},
+                          {"A: Sollgeschwindigkeit tiefer", 30, 0, stellung("AFB-Sollwert"), "", "1"},
+                          {"Y: AFB aus", 21, 0, stellung("AFB"), "", "0"},
+                      });
 }
 
 }  // namespace

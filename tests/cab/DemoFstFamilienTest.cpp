@@ -17,6 +17,8 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/Zug.h"
+#include "track/Rovu3Strecke.h"
+#include "track/Signal.h"
 #include "support/VirtuellerLauf.h"
 #include "vehicle/RovuFahrzeug.h"
 
@@ -61,6 +63,17 @@ class DemoFstFamilien : public ::testing::Test {
     return nullptr;
   }
   void Sekunden(double s) { lauf_.Bilder(static_cast<int>(s / kBild + 0.5), kBild); }
+  // Frames until the signal `name` of Suedtal shows proceed (the train
+  // protection brakes a train that passes it at stop); false when it does
+  // not within a quarter of an hour.
+  bool BisFahrt(const char* name) {
+    TSignal* sig = nullptr;
+    TStreckenelement* e = nullptr;
+    bool r = true;
+    if (!lauf_.Strecke || !lauf_.Strecke->SignalSuchen("Suedtal", name, sig, e, r)) return false;
+    for (int i = 0; i < 9000 && sig->Geschwindigkeit() == 0; ++i) lauf_.Bilder(1, kBild);
+    return sig->Geschwindigkeit() != 0;
+  }
   size_t SifaEintraege() const {
     size_t n = 0;
     for (const auto& e : zug_->Fahrtenschreiber->Eintraege) n += e->FahrtTyp == FahrtTypSifa;
@@ -80,6 +93,7 @@ TEST_F(DemoFstFamilien, APlayerWhoNeverWorksThePedalIsStoppedWithOneRecorderEntr
   ASSERT_NE(fst, nullptr);
   TSifaBasis* sifa = Funktion<TSifaBasis>(*fst);
   ASSERT_NE(sifa, nullptr);
+  ASSERT_TRUE(BisFahrt("N2"));
   fst->EingabeVerteilen(kRichtung, AktionZustand, 2, 0);
   fst->EingabeVerteilen(kFahrschalter, AktionZustand, 4, 0);
   Sekunden(25);

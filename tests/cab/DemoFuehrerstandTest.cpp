@@ -119,7 +119,7 @@ TEST_F(DemoFuehrerstand, TheMultipleUnitShowsItsIndividualValue) {
   testsupport::MeldungsMitschnitt meldungen;
   TFahrzeug tw;
   TFuehrerstand& fst = Laden(tw, "Triebwagen.fzg");
-  EXPECT_EQ(fst.Funktionen.size(), 12u);
+  EXPECT_EQ(fst.Funktionen.size(), 13u);
   EXPECT_EQ(meldungen.Anzahl(), 0u);
   fst.EingabeVerteilen(22, 7, 3, 0);
   TBediendaten bd;

@@ -11,8 +11,12 @@
 #include "FstGrafikTestLauf.h"
 #include "MeldungsMitschnitt.h"
 #include "cab/RovuFuehrerstandsgrafik.h"
+#include "cab/RovuLZBBasis.h"
+#include "cab/RovuMelderBasis.h"
 #include "cab/RovuZeigerinstrumentBasis.h"
 #include "platform/gfx/TextureFile.h"
+#include "run/Fahrtenschreiber.h"
+#include "track/Streckenvorschau.h"
 
 namespace {
 
@@ -110,7 +114,7 @@ TEST_F(DemoFuehrerstandsbild, At20MetresASecondTheSpeedometerShows72) {
   EXPECT_LE(anders, bild.size() / 200) << "pixels that differ from the stored picture";
 }
 
-// A new driver reads what each lamp means from the desk: every lamp of both
+// A new driver reads what each lamp means from the desk: every lamp of the
 // demo cabs has a label printed just below it.
 TEST_F(DemoFuehrerstandsbild, EveryLampIsLabelledOnTheDesk) {
   struct Fall {
@@ -121,7 +125,13 @@ TEST_F(DemoFuehrerstandsbild, EveryLampIsLabelledOnTheDesk) {
                              {"Hauptschalter", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "Sifa", "Tueren",
                               "PZB 1000 Hz", "PZB O", "PZB M", "PZB U"}},
                         Fall{"Triebwagen.ftd",
-                             {"Magnetschienenbremse", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "Sifa", "Tueren"}}}) {
+                             {"Magnetschienenbremse", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "Sifa", "Tueren",
+                              "PZB 1000 Hz", "PZB O", "PZB M", "PZB U", "PZB 500 Hz", "PZB Befehl"}},
+                        Fall{"ElektrolokLZB.ftd",
+                             {"Hauptschalter", "Fahrtrichtung vor", "Schleudern", "H-Bremse", "Sand", "Sifa", "Tueren",
+                              "PZB 1000 Hz", "PZB O", "PZB M", "PZB U", "PZB 500 Hz", "PZB Befehl", "LZB H", "LZB G",
+                              "LZB E40", "LZB B", "LZB EL", "LZB V40", "LZB S", "LZB Ue", "LZB Pruefen", "LZB Ende",
+                              "AFB", "LZB Zielgeschwindigkeit", "AFB Sollgeschwindigkeit", "LZB Zielweg"}}}) {
     SCOPED_TRACE(f.datei);
     testsupport::MeldungsMitschnitt meldungen;
     TFuehrerstand fst;
@@ -149,6 +159,89 @@ TEST_F(DemoFuehrerstandsbild, EveryLampIsLabelledOnTheDesk) {
       EXPECT_GT(schrift, 8) << name;
     }
   }
+}
+
+// The LZB locomotive's desk while the LZB guides the train at 100 km/h
+// towards an 80 km/h restriction 900 m ahead: the B lamp lit, the target
+// speed in the readout, the permitted speed's red needle on the dial, the
+// target distance on the bar. The picture is kept as an artefact.
+TEST_F(DemoFuehrerstandsbild, TheLZBDisplayShowsTheGuidance) {
+  constexpr float kmh = 1.0f / 3.6f;
+  testsupport::MeldungsMitschnitt meldungen;
+  TFuehrerstand fst;
+  fst.DateiLaden("Fahrzeuge\\Demo\\ElektrolokLZB.ftd");
+  fst.Aktivieren();
+  ASSERT_NE(fst.AktuelleGrafik, nullptr);
+  fst.Anordnen(98, 512, 384, 0, 0);
+  TLZB80_I80* lzb = nullptr;
+  for (const auto& f : fst.Funktionen) {
+    if (auto* l = dynamic_cast<TLZB80_I80*>(f.get())) lzb = l;
+  }
+  ASSERT_NE(lzb, nullptr);
+  TStreckenvorschau vorschau;
+  vorschau.StreckenGrenze = 120 * kmh;
+  TVorschaupunktEintrag restriktion;
+  restriktion.Art = VorschauStrecke;
+  restriktion.Entfernung = 900;
+  restriktion.Geschw = 80 * kmh;
+  vorschau.Punkte = {restriktion};
+  TIndusiLZBParameter daten;
+  daten.BRH = 150;
+  daten.BRA = 9;
+  daten.VMZ = 140;
+  daten.Vorausschauweite = 4000;
+  daten.Datenquelle = 2;
+  TFahrtenschreiber schreiber;
+  lauf_.Schritt(0.1f);
+  lzb->ZugdatenSetzen("", daten, &schreiber, &vorschau, 0, true);
+  lzb->GroessenUebernehmen({}, 35);  // forwards
+  lzb->EreignisVerarbeiten({EreignisLZBAnfang, 0, ""});
+  for (int i = 0; i < 5; ++i) {
+    TFstSchritt schritt;
+    schritt.Geschwindigkeit = 100 * kmh;
+    schritt.DruckHll = 5;
+    lzb->Ueberwachen(schritt);
+    lauf_.Warten(0.1);
+  }
+  ASSERT_TRUE(lzb->LZBAktiv);
+  TPhysikGroessen g{};
+  g[1] = 100 * kmh;
+  g[2] = 5.0f;
+  for (int i = 0; i < 30; ++i) fst.GroessenUebergeben(g, 0);
+  lauf_.Device->clear(gfx::ClearFlag::Target, 0xFF000000u, 1.0f, 0);
+  fst.AllesNeuZeichnen();
+  lauf_.BildZeichnen(fst, kHimmel);
+  const std::vector<gfx::Color> bild = lauf_.Bild();
+  EXPECT_EQ(meldungen.Anzahl(), 0u);
+  const std::filesystem::path artefakte = ROVU_ARTEFAKTE;
+  EXPECT_EQ(testsupport::BildAlsPng(artefakte / "fuehrerstand_lzb.png", bild, 512, 384), gfx::kOk);
+
+  const auto element = [&](const char* name) -> const TInstrument* {
+    for (const auto& e : fst.AktuelleGrafik->Elemente) {
+      if (e->Name == name) return e.get();
+    }
+    ADD_FAILURE() << name;
+    return nullptr;
+  };
+  // Pixels of a colour within an element's rectangle.
+  const auto zaehlen = [&](const TInstrument* e, gfx::Color farbe) {
+    int n = 0;
+    if (!e) return n;
+    for (int32_t y = e->Rechteck.Oben; y < e->Rechteck.Unten; ++y) {
+      for (int32_t x = e->Rechteck.Links; x < e->Rechteck.Rechts; ++x) n += Abstand(lauf_.Pixel(bild, x, y), farbe) < 40;
+    }
+    return n;
+  };
+  EXPECT_EQ(dynamic_cast<const TMelderBasis&>(*element("LZB Zielgeschwindigkeit")).Text, " 80");
+  EXPECT_GT(zaehlen(element("LZB Zielgeschwindigkeit"), 0xFF9020), 40) << "no target speed in the readout";
+  EXPECT_GT(zaehlen(element("LZB B"), 0x6080FF), 20) << "the B lamp is dark";
+  EXPECT_EQ(zaehlen(element("LZB H"), 0xFF3020), 0) << "the H lamp is lit";
+  // Some 900 m of the bar's 4 km: its lowest segments lit, the upper ones dark.
+  ASSERT_NE(element("LZB Zielweg Balken"), nullptr);
+  int gruen = 0;
+  for (int32_t y = 232; y < 356; ++y) gruen += Abstand(lauf_.Pixel(bild, 482, y), 0x40D040) < 40;
+  EXPECT_GT(gruen, 5);
+  EXPECT_LT(gruen, 40);
 }
 
 TEST_F(DemoFuehrerstandsbild, TheDirectionKeysSwitchToTheViewAheadAndBack) {

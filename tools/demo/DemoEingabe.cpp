@@ -25,6 +25,7 @@ struct TBelegung {
 constexpr TBelegung kTastatur[] = {
     {1, 0, 17},   {1, 1, 31},   {1, 2, 45},    // Fahrschalter: W, S, X
     {2, 0, 18},   {2, 1, 32},   {2, 2, 46},    // dynamic brake: E, D, C
+    {3, 0, 16},   {3, 1, 30},   {3, 3, 21},    // speed control: set speed Q, A, on/off Y
     {4, 0, 19},   {4, 1, 33},   {4, 2, 47},    // brake valve: R, F, V
     {5, 0, 20},   {5, 1, 34},                  // independent brake: T, G
     {7, 0, 201},  {7, 1, 209},                 // direction: Page Up, Page Down

@@ -1,7 +1,8 @@
 // The demo vehicles ("Fahrzeuge\Demo\*.fzg"), written through the vehicle's
 // own writer, with the two sounds they use ("Sound\Demo\*.wav", synthesised
 // here):
-//   Elektrolok: an electric locomotive, a pantograph at each end.
+//   Elektrolok: an electric locomotive, a pantograph at each end;
+//     ElektrolokLZB the same with the LZB cab.
 //   Triebwagen: a diesel-hydraulic multiple unit with a tilting body; one
 //     individual value shows the cab's first individual value.
 //   Reisezugwagen: a passenger coach with tail lamps at both ends.
@@ -109,9 +110,11 @@ bool Speichern(TFahrzeug& f, const std::string& ordner, const std::string& name,
   return f.SpeichernDatei(ordner, kOrdner + name, nullptr) == XMLErgebnisOK;
 }
 
-bool Elektrolok(const std::string& ordner) {
+bool Elektrolok(const std::string& ordner, bool lzb) {
   TFahrzeug f;
-  f.Varianten.push_back(Variante("E 100", "Elektrolok", "blau", "Elektrolok", true));
+  f.Varianten.push_back(Variante(lzb ? "E 100.5" : "E 100", lzb ? "Elektrolok mit LZB" : "Elektrolok", "blau",
+                                 "Elektrolok", true));
+  if (lzb) f.Varianten.back()->DateiFuehrerstand.Dateiname = kOrdner + std::string("ElektrolokLZB.ftd");
   auto g = Grunddaten(84000, 16.5f, 140, 4.0f, 6.8f);
   g->cwA = 9.5f;
   g->HBLVorhanden = true;
@@ -121,6 +124,7 @@ bool Elektrolok(const std::string& ordner) {
   f.Sounds.push_back(Sound("Motor.wav", 140 * kmh, true));
   f.Sounds.push_back(Sound("Rollen.wav", 140 * kmh, false));
   DemoBremsenLok(f);
+  if (lzb) return Speichern(f, ordner, "ElektrolokLZB.fzg", "Elektrische Lokomotive mit LZB, 140 km/h");
   return Speichern(f, ordner, "Elektrolok.fzg", "Elektrische Lokomotive, 140 km/h");
 }
 
@@ -222,7 +226,8 @@ bool DemoFahrzeugeSchreiben(const std::string& ordner) {
   bool ok = WaveSchreiben(ordner, "Motor.wav", 55.0, false);
   ok = WaveSchreiben(ordner, "Rollen.wav", 0, true) && ok;
   ok = Rollgeraeusch(ordner) && ok;
-  ok = Elektrolok(ordner) && ok;
+  ok = Elektrolok(ordner, false) && ok;
+  ok = Elektrolok(ordner, true) && ok;
   ok = Triebwagen(ordner) && ok;
   ok = Reisezugwagen(ordner) && ok;
   ok = Gueterwagen(ordner) && ok;

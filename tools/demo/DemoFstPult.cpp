@@ -23,6 +23,8 @@ constexpr uint32_t kSchluessel = 0x00FF00FF;  // keyed out: the 3D window, aroun
 constexpr uint32_t kPult = 0x004A5058;
 constexpr uint32_t kRahmen = 0x002C3034;
 constexpr int32_t kFensterUnten = 212;
+// The LZB locomotive's window ends higher: its lamp strip lies below it.
+constexpr int32_t kFensterUntenLZB = 178;
 
 struct TSkala {
   double X, Y, Radius;
@@ -32,8 +34,9 @@ struct TSkala {
 constexpr TSkala kTacho{110, 300, 66, 160, 10, 20, "km/h"};
 constexpr TSkala kHL{240, 282, 42, 10, 1, 2, "HL"};
 constexpr TSkala kBZ{350, 282, 42, 10, 1, 2, "C"};
-// The bar: its bottom right corner, height and width.
-constexpr int32_t kBalkenX = 462, kBalkenY = 352, kBalkenHoehe = 120, kBalkenBreite = 20;
+// The bar: its bottom right corner, height and width (the LZB locomotive's
+// lies further right, beside its readouts).
+constexpr int32_t kBalkenX = 462, kBalkenXLZB = 492, kBalkenY = 352, kBalkenHoehe = 120, kBalkenBreite = 20;
 constexpr int32_t kLampenY = 346;
 constexpr int32_t kLampenX[] = {196, 224, 252, 280, 308};
 constexpr int32_t kZifferX = 340, kZifferY = 342;
@@ -77,24 +80,74 @@ constexpr TLampe kLampenPZB[] = {{kLampePZB1000Hz, 0, "LampeGelb.bmp", "1000"},
                                  {kLampePZBM, 0, "LampeBlau.bmp", "70"},
                                  {kLampePZBU, 0, "LampeBlau.bmp", "55"}};
 static_assert(std::size(kLampenPZB) == std::size(kPZBY));
+// The multiple unit's computer-controlled PZB adds its 500 Hz and order
+// lamps in the left column below the door selection.
+constexpr int32_t kPZBLinksX = 14;
+constexpr int32_t kPZBLinksY[] = {316, 348};
+constexpr TLampe kLampenPZBLinks[] = {{kLampePZB500Hz, 0, "LampeRot.bmp", "500"},
+                                      {kLampePZBBefehl, 0, "LampeGelb.bmp", "Bef"}};
+static_assert(std::size(kLampenPZBLinks) == std::size(kPZBLinksY));
 
-const TLampe* Lampen(TPultArt art) { return art == TPultArt::Elektrolok ? kLampenLok : kLampenTriebwagen; }
+// The LZB locomotive's strip below the window: the PZB part's lamps, the
+// LZB's, and the speed control's switch.
+constexpr int32_t kStreifenX = 10, kStreifenAbstand = 29, kStreifenY = 182;
+constexpr TLampe kLampenStreifen[] = {
+    {kLampePZB1000Hz, 0, "LampeGelb.bmp", "1000"}, {kLampePZBO, 0, "LampeBlau.bmp", "85"},
+    {kLampePZBM, 0, "LampeBlau.bmp", "70"},        {kLampePZBU, 0, "LampeBlau.bmp", "55"},
+    {kLampePZB500Hz, 0, "LampeRot.bmp", "500"},    {kLampePZBBefehl, 0, "LampeGelb.bmp", "Bef"},
+    {kLampeLZBH, 0, "LampeRot.bmp", "H"},          {kLampeLZBG, 0, "LampeGelb.bmp", "G"},
+    {kLampeLZBE40, 0, "LampeGelb.bmp", "E40"},     {kLampeLZBB, 0, "LampeBlau.bmp", "B"},
+    {kLampeLZBEL, 0, "LampeGelb.bmp", "EL"},       {kLampeLZBV40, 0, "LampeGelb.bmp", "V40"},
+    {kLampeLZBS, 0, "LampeRot.bmp", "S"},          {kLampeLZBUe, 0, "LampeGelb.bmp", "Ue"},
+    {kLampeLZBPruefen, 0, "LampeGelb.bmp", "Pr"},  {kLampeLZBEnde, 0, "LampeGelb.bmp", "Ende"},
+    {kLampeAFB, 0, "LampeGruen.bmp", "AFB"}};
+static_assert(kStreifenX + (std::size(kLampenStreifen) - 1) * kStreifenAbstand + 16 < kB);
+
+// The LZB locomotive's readouts between the brake cylinder gauge and the
+// bar, in the clock's font: their boxes and labels.
+struct TAnzeige {
+  const char* Name;
+  int32_t L, O, Stellen;
+  const char* Schild;
+};
+constexpr TAnzeige kAnzeigenLZB[] = {{kLZBZielgeschwindigkeit, 406, 222, 3, "Ziel km/h"},
+                                     {kLZBAFBSoll, 406, 262, 3, "AFB km/h"},
+                                     {kLZBZielweg, 400, 302, 4, "Zielweg m"}};
+
+const TLampe* Lampen(TPultArt art) { return art == TPultArt::Triebwagen ? kLampenTriebwagen : kLampenLok; }
 
 // Each cab has its own desk picture: the lamps' labels differ.
-const char* PultDatei(TPultArt art) { return art == TPultArt::Elektrolok ? "Pult.bmp" : "PultTriebwagen.bmp"; }
+const char* PultDatei(TPultArt art) {
+  switch (art) {
+    case TPultArt::Elektrolok: return "Pult.bmp";
+    case TPultArt::Triebwagen: return "PultTriebwagen.bmp";
+    case TPultArt::ElektrolokLZB: return "PultLZB.bmp";
+  }
+  return "Pult.bmp";
+}
+
+int32_t FensterUnten(TPultArt art) { return art == TPultArt::ElektrolokLZB ? kFensterUntenLZB : kFensterUnten; }
+int32_t BalkenX(TPultArt art) { return art == TPultArt::ElektrolokLZB ? kBalkenXLZB : kBalkenX; }
+
+// A lamp's socket with its label below.
+void Fassung(TDemoBild& b, const TLampe& l, int32_t x, int32_t y, int32_t schildAbstand) {
+  b.Kreis(x + 8, y + 8, 11, 0x00303438);
+  b.Text(l.Schild, x + 8, y + schildAbstand, 1, 0x00D8D8D8);
+}
 
 bool Pult(const std::string& ordner, TPultArt art) {
   TDemoBild b(512, 384, kPult);
-  b.Rechteck(0, 0, 512, kFensterUnten, kRahmen);
-  b.Rechteck(12, 10, 500, kFensterUnten - 10, kSchluessel);
-  b.Rechteck(250, 10, 262, kFensterUnten - 10, kRahmen);  // the middle pillar
-  b.Rechteck(0, kFensterUnten - 4, 512, kFensterUnten, 0x00202428);
+  const int32_t fensterUnten = FensterUnten(art), balkenX = BalkenX(art);
+  b.Rechteck(0, 0, 512, fensterUnten, kRahmen);
+  b.Rechteck(12, 10, 500, fensterUnten - 10, kSchluessel);
+  b.Rechteck(250, 10, 262, fensterUnten - 10, kRahmen);  // the middle pillar
+  b.Rechteck(0, fensterUnten - 4, 512, fensterUnten, 0x00202428);
   for (const TSkala& s : {kTacho, kHL, kBZ}) b.Skala(s.X, s.Y, s.Radius, s.Maximum, s.Schritt, s.ZahlSchritt, s.Beschriftung);
   // The bar's slot with a tick per segment.
-  b.Rechteck(kBalkenX - kBalkenBreite - 4, kBalkenY - kBalkenHoehe - 4, kBalkenX + 4, kBalkenY + 4, 0x00202428);
+  b.Rechteck(balkenX - kBalkenBreite - 4, kBalkenY - kBalkenHoehe - 4, balkenX + 4, kBalkenY + 4, 0x00202428);
   for (int i = 0; i <= 10; ++i) {
     const int32_t y = kBalkenY - i * kBalkenHoehe / 10;
-    b.Rechteck(kBalkenX + 6, y, kBalkenX + (i % 5 == 0 ? 14 : 10), y + 1, 0x00D0D0D0);
+    b.Rechteck(balkenX + 6, y, balkenX + (i % 5 == 0 ? 14 : 10), y + 1, 0x00D0D0D0);
   }
   for (size_t i = 0; i < std::size(kLampenX); ++i) {
     b.Kreis(kLampenX[i] + 8, kLampenY + 8, 11, 0x00303438);
@@ -104,11 +157,23 @@ bool Pult(const std::string& ordner, TPultArt art) {
   b.Text("Sifa", kSifaX + 8, kSifaY + 26, 1, 0x00D8D8D8);
   b.Rechteck(kTuerL - 3, kTuerO - 3, kTuerR + 3, kTuerU + 3, 0x00101010);
   b.Text("Tueren", (kTuerL + kTuerR) / 2, kTuerU + 12, 1, 0x00D8D8D8);
-  if (art == TPultArt::Elektrolok) {
-    for (size_t i = 0; i < std::size(kPZBY); ++i) {
-      b.Kreis(kPZBX + 8, kPZBY[i] + 8, 11, 0x00303438);
-      b.Text(kLampenPZB[i].Schild, kPZBX + 8, kPZBY[i] + 24, 1, 0x00D8D8D8);
+  if (art != TPultArt::ElektrolokLZB) {
+    for (size_t i = 0; i < std::size(kPZBY); ++i) Fassung(b, kLampenPZB[i], kPZBX, kPZBY[i], 24);
+  }
+  if (art == TPultArt::Triebwagen) {
+    for (size_t i = 0; i < std::size(kPZBLinksY); ++i) Fassung(b, kLampenPZBLinks[i], kPZBLinksX, kPZBLinksY[i], 24);
+  }
+  if (art == TPultArt::ElektrolokLZB) {
+    b.Rechteck(0, fensterUnten, 512, kFensterUnten, 0x00202428);
+    for (size_t i = 0; i < std::size(kLampenStreifen); ++i) {
+      Fassung(b, kLampenStreifen[i], kStreifenX + int32_t(i) * kStreifenAbstand, kStreifenY, 24);
     }
+    for (const TAnzeige& a : kAnzeigenLZB) {
+      const int32_t r = a.L + a.Stellen * kZelleB;
+      b.Rechteck(a.L - 3, a.O - 3, r + 3, a.O + kZelleH + 3, 0x00101010);
+      b.Text(a.Schild, (a.L + r) / 2, a.O + kZelleH + 10, 1, 0x00D8D8D8);
+    }
+    b.Text("Zielweg", balkenX - kBalkenBreite / 2, kBalkenY + 14, 1, 0x00D8D8D8);
   }
   b.Rechteck(kZifferX - 3, kZifferY - 3, kZifferX + 19, kZifferY + 27, 0x00101010);
   b.Rechteck(kUhrL - 3, kUhrO - 3, kUhrR + 3, kUhrU + 3, 0x00101010);
@@ -275,6 +340,7 @@ std::unique_ptr<TFuehrerstandsgrafik> Grafik(const std::string& name, int32_t ri
 bool DemoFstBilderSchreiben(const std::string& ordner) {
   bool ok = Pult(ordner, TPultArt::Elektrolok);
   ok = Pult(ordner, TPultArt::Triebwagen) && ok;
+  ok = Pult(ordner, TPultArt::ElektrolokLZB) && ok;
   ok = Zeiger(ordner) && ok;
   ok = Segment(ordner) && ok;
   ok = Lampen(ordner) && ok;
@@ -285,13 +351,16 @@ bool DemoFstBilderSchreiben(const std::string& ordner) {
 }
 
 std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
-  const bool lok = art == TPultArt::Elektrolok;
+  const bool lok = art != TPultArt::Triebwagen, lzb = art == TPultArt::ElektrolokLZB;
   auto g = Grafik("Führerstand", 0, 0, {-2.0f, 0.0f, 3.3f});
   TMelderDX& hg = Melder(*g, "Pult", pg::Hintergrundbild, 0, 0, kB, kH);
   hg.Texturen.push_back(Textur(PultDatei(art), 1));
   hg.Dunkelfarbe = 0xFF303040;
-  TMelderDX& fenster = Melder(*g, "3D-Fenster", pg::Fenster3D, 0, 0, kB, kFensterUnten);
+  TMelderDX& fenster = Melder(*g, "3D-Fenster", pg::Fenster3D, 0, 0, kB, FensterUnten(art));
   fenster.Texturen.push_back(Textur(PultDatei(art), 1));
+  // The permitted speed's needle lies below the speedometer's, its red tip
+  // reaching beyond it.
+  if (lzb) Rundinstrument(*g, kLZBSollgeschwindigkeit, pg::KeineFunktion, 3.6f, kTacho, 64, 3, 0xFFE02020);
 
   TZeigerinstrumentDX& tacho =
       Rundinstrument(*g, "Tacho", pg::Geschwindigkeit, 3.6f, kTacho, 59, 59 * 2.0 * 16 / 128, 0xFFFFFFFF);
@@ -299,16 +368,17 @@ std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
   Rundinstrument(*g, "Hauptluftleitung", pg::DruckHauptluftleitung, 1, kHL, 36, 3, 0xFF101010);
   Rundinstrument(*g, "Bremszylinder", pg::DruckBremszylinder, 1, kBZ, 36, 3, 0xFFC02020);
 
-  // Motor current of the locomotive, engine speed of the multiple unit.
+  // Motor current of the locomotive, engine speed of the multiple unit; the
+  // LZB's target distance up to 4 km.
   auto balken = std::make_unique<TZeigerinstrumentDX>();
-  balken->Name = lok ? "Motorstrom" : "Motordrehzahl";
-  balken->PhysikGroesse = lok ? pg::Motorstrom : pg::Motordrehzahl;
+  balken->Name = lzb ? kLZBZielwegBalken : lok ? "Motorstrom" : "Motordrehzahl";
+  balken->PhysikGroesse = lzb ? pg::KeineFunktion : lok ? pg::Motorstrom : pg::Motordrehzahl;
   balken->Zeigertyp = 1;
   balken->Segmente = 10;
   balken->Traegheit = 1;
-  balken->X1 = AnteilX(kBalkenX);
+  balken->X1 = AnteilX(BalkenX(art));
   balken->Y1 = AnteilY(kBalkenY);
-  const double maximum = lok ? 1000 : 2500;
+  const double maximum = lzb ? 4000 : lok ? 1000 : 2500;
   const double halb = std::numbers::pi / 2;  // the bar's width lies to the left
   balken->Stuetzpunkte = {Stuetzpunkt(0, halb, kBalkenBreite, 0, 0xFFFFFFFF),
                           Stuetzpunkt(maximum, halb, kBalkenBreite, 0, 0xFFFFFFFF, 0, -kBalkenHoehe)};
@@ -321,6 +391,15 @@ std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
   uhr.Font.Dateiname = Datei("Ziffern.font.xml");
   uhr.Vorkomma = 8;
   uhr.Farbe = uhr.Dunkelfarbe = 0xFFFF9020;
+  if (lzb) {
+    for (const TAnzeige& a : kAnzeigenLZB) {
+      TMelderDX& m = Melder(*g, a.Name, pg::KeineFunktion, a.L, a.O, a.L + a.Stellen * kZelleB, a.O + kZelleH);
+      m.Font.Dateiname = Datei("Ziffern.font.xml");
+      m.Vorkomma = a.Stellen;
+      m.Faktor = a.Name == std::string(kLZBZielweg) ? 1.0f : 3.6f;
+      m.Farbe = m.Dunkelfarbe = 0xFFFF9020;
+    }
+  }
   const auto lampe = [&g](const TLampe& l, double x, double y) {
     TMelderDX& m = Melder(*g, l.Name, l.Groesse, x, y, x + 16, y + 16);
     m.MaxBildNr = 1;
@@ -328,8 +407,15 @@ std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
     m.Texturen.push_back(Textur(l.An, 2));
   };
   for (size_t i = 0; i < std::size(kLampenX); ++i) lampe(Lampen(art)[i], kLampenX[i], kLampenY);
-  if (lok) {
+  if (lzb) {
+    for (size_t i = 0; i < std::size(kLampenStreifen); ++i) {
+      lampe(kLampenStreifen[i], kStreifenX + double(i) * kStreifenAbstand, kStreifenY);
+    }
+  } else {
     for (size_t i = 0; i < std::size(kPZBY); ++i) lampe(kLampenPZB[i], kPZBX, kPZBY[i]);
+  }
+  if (!lok) {
+    for (size_t i = 0; i < std::size(kPZBLinksY); ++i) lampe(kLampenPZBLinks[i], kPZBLinksX, kPZBLinksY[i]);
   }
   // Lamp and door selection are shown by their cab functions, not by a quantity.
   TMelderDX& sifa = Melder(*g, "Sifa", pg::KeineFunktion, kSifaX, kSifaY, kSifaX + 16, kSifaY + 16);

@@ -14,7 +14,13 @@
 // "Tueren" (a click there selects a side too); the multiple unit's wheel-slip
 // protection lights "Schleudern".
 // The locomotive carries a relay Indusi I60 on group 15 (Wachsam, Frei,
-// Befehl) with its 1000 Hz and train-type lamps on the panel and its horn.
+// Befehl) with its 1000 Hz and train-type lamps on the panel and its horn;
+// the multiple unit a computer-controlled I60R with its 500 Hz and order
+// lamps too.
+// "Fahrzeuge\Demo\ElektrolokLZB.ftd" is the locomotive's cab with an
+// LZB80 (and its I60R) in place of the relay Indusi: its display on the
+// desk, the LZB's buzzer, and the automatic speed control on group 3 (a
+// set-speed lever and its on/off switch, whose lamp "AFB" also switches it).
 // Brake levers count their notches from full braking upwards, so that the
 // layout's "Lösen" (an upward input) releases.
 #include <memory>
@@ -31,7 +37,9 @@
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "cab/RovuFuehrerstand.h"
+#include "cab/RovuLZBBasis.h"
 #include "cab/RovuPZB_IndusiI54.h"
+#include "cab/RovuPZB_IndusiI60R.h"
 #include "foundation/RovuBediendaten.h"
 #include "input_sound/sound/RovuSoundDaten.h"
 
@@ -152,6 +160,64 @@ std::unique_ptr<TIndusiI60> Indusi() {
   return i;
 }
 
+// The computer-controlled PZB's lamps: train types, 1000 Hz, 500 Hz, order.
+void PZBLampen(TPZBRechnerGesteuert& p) {
+  p.NameLM1000Hz = kLampePZB1000Hz;
+  p.NameLM[PZBLampeO] = kLampePZBO;
+  p.NameLM[PZBLampeM] = kLampePZBM;
+  p.NameLM[PZBLampeU] = kLampePZBU;
+  p.NameLM[PZBLampe500Hz] = kLampePZB500Hz;
+  p.NameLM[PZBLampeBefehl] = kLampePZBBefehl;
+}
+
+std::unique_ptr<TIndusiI60R> IndusiI60R() {
+  auto i = std::make_unique<TIndusiI60R>();
+  PZBLampen(*i);
+  i->Hupe = Klang("IndusiHupe.wav", 0.7f);
+  return i;
+}
+
+// The data the LZB falls back on: the locomotive alone as basic data, a
+// train of type O as substitute data.
+void LZBDaten(TIndusiLZBParameter& d, uint16_t brh, uint16_t vmz, uint16_t zl) {
+  d.BRH = brh;
+  d.BRA = 9;
+  d.VMZ = vmz;
+  d.ZL = zl;
+}
+
+std::unique_ptr<TLZB80_I80> LZB80() {
+  auto l = std::make_unique<TLZB80_I80>();
+  const char* lampen[] = {kLampePZB1000Hz, kLampePZBU,  kLampePZBM,  kLampePZBO,  kLampeLZBH,
+                          kLampeLZBG,      kLampeLZBE40, kLampeLZBB,  kLampeLZBEL, kLampeLZBV40,
+                          kLampeLZBS,      kLampeLZBUe,  kLampeLZBPruefen};
+  static_assert(std::size(lampen) == std::tuple_size_v<decltype(l->NameLM)>);
+  for (size_t i = 0; i < std::size(lampen); ++i) l->NameLM[i] = lampen[i];
+  l->NameLM500Hz = kLampePZB500Hz;
+  l->NameLMBefehl = kLampePZBBefehl;
+  l->NameLMEnde = kLampeLZBEnde;
+  l->NameInstr[LZBInstrZielGeschw] = kLZBZielgeschwindigkeit;
+  l->NameInstr[LZBInstrAFBSollGeschw] = kLZBAFBSoll;
+  l->NameInstr[LZBInstrSollGeschw] = kLZBSollgeschwindigkeit;
+  l->NameInstr[LZBInstrZielweg] = kLZBZielweg;
+  l->NameInstr[LZBBalkenZielweg] = kLZBZielwegBalken;
+  l->Hupe = Klang("IndusiHupe.wav", 0.7f);
+  l->Schnarre = Klang("LZBSchnarre.wav", 0.6f);
+  LZBDaten(l->Grunddaten, 150, 140, 20);
+  LZBDaten(l->Ersatzzugdaten, 126, 120, 200);
+  return l;
+}
+
+// The automatic speed control: its set speed in steps of the lever, its switch.
+void AFB(std::vector<std::unique_ptr<TFstFunktionBasis>>& f) {
+  std::vector<TBelegungen> stufen;
+  for (int kmh : {0, 40, 60, 80, 100, 120, 140}) stufen.push_back({{bf::AFB, static_cast<float>(kmh) / 3.6f}});
+  f.push_back(Hebel("AFB-Sollwert", 3, stufen, 0, 0));
+  auto schalter = std::make_unique<TFstFunktionAFBEinAus>();
+  schalter->NameSchalter = kLampeAFB;
+  f.push_back(std::move(schalter));
+}
+
 void Ansichten(TFuehrerstand& fst, TPultArt art) {
   fst.Grafiken.push_back(DemoPult(art));
   fst.Grafiken.push_back(DemoStreckenblick());
@@ -164,7 +230,8 @@ bool Speichern(TFuehrerstand& fst, const std::string& ordner, const std::string&
   return fst.SpeichernDatei(ordner, kOrdner + name, nullptr) == XMLErgebnisOK;
 }
 
-bool Elektrolok(const std::string& ordner) {
+// The locomotive's cab; with `lzb` the LZB80 and the speed control.
+bool Elektrolok(const std::string& ordner, bool lzb) {
   TFuehrerstand fst;
   auto& f = fst.Funktionen;
   f.push_back(Tastschalter("Hauptschalter", 17, bf::HauptschalterAus, kHauptschalterNull, bf::HauptschalterEin));
@@ -187,9 +254,15 @@ bool Elektrolok(const std::string& ordner) {
   f.push_back(Textmelder());
   f.push_back(Sifa<TFstFunktionSifaZeitWeg>());
   f.push_back(Tueren<TFstFunktionTuerSystemSST>());
-  f.push_back(Indusi());
-  Ansichten(fst, TPultArt::Elektrolok);
-  return Speichern(fst, ordner, "Elektrolok.ftd", "Führerstand der Demo-Elektrolok");
+  if (!lzb) {
+    f.push_back(Indusi());
+    Ansichten(fst, TPultArt::Elektrolok);
+    return Speichern(fst, ordner, "Elektrolok.ftd", "Führerstand der Demo-Elektrolok");
+  }
+  f.push_back(LZB80());
+  AFB(f);
+  Ansichten(fst, TPultArt::ElektrolokLZB);
+  return Speichern(fst, ordner, "ElektrolokLZB.ftd", "Führerstand der Demo-Elektrolok mit LZB80 und AFB");
 }
 
 bool Triebwagen(const std::string& ordner) {
@@ -215,6 +288,7 @@ bool Triebwagen(const std::string& ordner) {
   f.push_back(Textmelder());
   f.push_back(Sifa<TFstFunktionSifaZeitZeit>());
   f.push_back(Tueren<TFstFunktionTuerSystemICE>());
+  f.push_back(IndusiI60R());
   // After the power controller, so that it takes the notch back.
   auto schleuderschutz = std::make_unique<TFstFunktionSchleuderschutzElektronisch>();
   schleuderschutz->NameLM = "Schleudern";
@@ -231,7 +305,9 @@ bool DemoFuehrerstaendeSchreiben(const std::string& ordner) {
   ok = WaveSchreiben(ordner, "Tuerschliessen.wav", 620.0, false) && ok;
   ok = WaveSchreiben(ordner, "IndusiHupe.wav", 1000.0, false) && ok;
   ok = DemoFstBilderSchreiben(ordner) && ok;
-  ok = Elektrolok(ordner) && ok;
+  ok = WaveSchreiben(ordner, "LZBSchnarre.wav", 440.0, true) && ok;
+  ok = Elektrolok(ordner, false) && ok;
+  ok = Elektrolok(ordner, true) && ok;
   ok = Triebwagen(ordner) && ok;
   return ok;
 }

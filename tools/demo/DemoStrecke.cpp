@@ -6,6 +6,10 @@
 //   line speeds and a kilometre change, to the module boundary.
 //   "Strecken\Demo\Suedtal.st3": the line on (its origin lies 2 km east of
 //   Nordheim's) into the terminus Suedtal.
+// Eastwards the line from behind Nordheim's exit signal to Suedtal's entry
+// signal is an LZB section ("LZB-Anfang" 100 m behind the exit signal,
+// "LZB-Ende" 50 m behind the entry signal); the curve behind block signal 12
+// inside it is a restriction to 80 km/h.
 // Each module's boundary carries a reference point (kind "Modul-Schnittstelle")
 // that the other module's boundary element names as its cross-module successor.
 #include <cmath>
@@ -234,8 +238,10 @@ bool Nordheim(const std::string& ordner, TGrenze& grenze) {
   leger.Legen(300);
   leger.KmSprungAuf = 20.0f;
   leger.Steigung = -0.008f;
+  leger.vMax = 80 * kmh;
   leger.Legen(300, -1200, 25);
   leger.Steigung = 0;
+  leger.vMax = 120 * kmh;
   leger.Legen(550);
   TStreckenelement* ende = leger.Letztes();
   grenze = {leger.Punkt(), leger.Richtung(), ende->InfoNorm->km + ende->Laenge() / 1000};
@@ -278,6 +284,7 @@ bool Nordheim(const std::string& ordner, TGrenze& grenze) {
   // signal (the booklet starts there); for trains arriving, on the platform.
   Buchfahrplaneintrag(leger.Bei(355), true, "Nordheim");
   Buchfahrplaneintrag(bahnsteig[1], false, "Nordheim");
+  leger.Bei(405)->InfoRichtung(true, true)->Ereignisse.push_back({1003001, 0, ""});  // LZB-Anfang
   s.Landschaft = {"Strecken\\Demo\\Nordheim.ls3", false};
 
   Referenz(s, 2, anfang.front(), true, 0, "Nordheim Gleis 1");
@@ -351,6 +358,7 @@ bool Suedtal(const std::string& ordner, const TGrenze& grenze) {
   Buchfahrplaneintrag(bahnsteig[1], true, "Suedtal");
   Buchfahrplaneintrag(bahnsteig2[1], true, "Suedtal");
   Buchfahrplaneintrag(weiche, false, "Suedtal");
+  leger.Bei(1300)->InfoRichtung(true, true)->Ereignisse.push_back({3002, 0, ""});  // LZB-Ende
   s.Landschaft = {"Strecken\\Demo\\Suedtal.ls3", false};
   const Vector3 p = bahnsteig.front()->g;
   Standort(s, {p.x + 60, p.y + 30, p.z + 6}, bahnsteig.back()->b, "Bahnhof Suedtal");

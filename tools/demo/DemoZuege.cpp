@@ -8,7 +8,7 @@
 //            Suedtal until RB 2701 has arrived
 //   GZ 4711  a freight train placed on the line behind block signal 12 at
 //            08:16, to Suedtal track 1
-//   RB 2705  Nordheim 08:24 - Suedtal track 2
+//   RB 2705  Nordheim 08:24 - Suedtal track 2, its locomotive with LZB
 //   VT 2806  Suedtal track 1 08:33 - Nordheim; meets RB 2705 in Suedtal
 //   GZ 4712  Suedtal track 2 08:42 - Nordheim
 #include <memory>
@@ -35,12 +35,17 @@ constexpr const char* kDatum = "2026-06-01 ";
 struct TWagen {
   const char* Datei;
   bool Gedreht = false;
+  // The train type train protection supervises the train with (set on the
+  // traction unit); empty: from the brake percentage.
+  const char* Zugart = "";
 };
 
 std::unique_ptr<TFahrzeugInfo> Eintrag(const TWagen& w) {
   auto f = std::make_unique<TFahrzeugInfo>();
   f->Datei.Dateiname = std::string(kFahrzeuge) + w.Datei;
   f->Gedreht = w.Gedreht;
+  f->Zugart = w.Zugart;
+  f->EigeneZugart = !f->Zugart.empty();
   return f;
 }
 
@@ -71,14 +76,14 @@ std::unique_ptr<TZug> Zug(const char* gattung, const char* nummer, const char* z
 
 // Trains from Nordheim start on its platform track and run to Suedtal.
 std::unique_ptr<TZug> Reisezug(const char* nummer, const char* bereit, const char* abfahrt, const char* ankunft,
-                               const char* gleis, bool zufall) {
+                               const char* gleis, bool zufall, bool lzb = false) {
   auto z = Zug("RB", nummer, "Nordheim - Suedtal", 1,
                zufall ? "Regionalbahn: Elektrolok und drei Reisezugwagen, der letzte in zufälliger Richtung"
                       : "Regionalbahn: Elektrolok und drei Reisezugwagen");
   z->Prio = 2000;
   z->FahrstrName = "Gleis1-A";
   const int wagen = zufall ? 2 : 3;
-  z->Wurzel.Fahrzeuge.push_back(Eintrag({"Elektrolok.fzg"}));
+  z->Wurzel.Fahrzeuge.push_back(lzb ? Eintrag({"ElektrolokLZB.fzg", false, "O"}) : Eintrag({"Elektrolok.fzg"}));
   for (int i = 0; i < wagen; ++i) z->Wurzel.Fahrzeuge.push_back(Eintrag({"Reisezugwagen.fzg"}));
   if (zufall) {
     auto letzter = std::make_unique<TFahrzeugVarianten>();
@@ -107,8 +112,8 @@ std::unique_ptr<TZug> Gegenzug(std::unique_ptr<TZug> z, const char* bereit, cons
 
 std::unique_ptr<TZug> Triebwagen(const char* nummer, int anzahl) {
   auto z = Zug("VT", nummer, "", 1, anzahl == 2 ? "Zwei Dieseltriebwagen in Doppeltraktion" : "Ein Dieseltriebwagen");
-  z->Wurzel.Fahrzeuge.push_back(Eintrag({"Triebwagen.fzg"}));
-  if (anzahl == 2) z->Wurzel.Fahrzeuge.push_back(Eintrag({"Triebwagen.fzg", true}));
+  z->Wurzel.Fahrzeuge.push_back(Eintrag({"Triebwagen.fzg", false, "O"}));
+  if (anzahl == 2) z->Wurzel.Fahrzeuge.push_back(Eintrag({"Triebwagen.fzg", true, "O"}));
   return z;
 }
 
@@ -140,7 +145,7 @@ bool Fahrplan(const std::string& ordner) {
   Halt(*gz4711, "Nordheim", "08:16:00", nullptr, {});
   Halt(*gz4711, "Suedtal", "08:24:00", nullptr, {"Z1"});
   f.ZugHinzufuegen(std::move(gz4711));
-  f.ZugHinzufuegen(Reisezug("2705", "08:17:00", "08:24:00", "08:31:00", "2", false));
+  f.ZugHinzufuegen(Reisezug("2705", "08:17:00", "08:24:00", "08:31:00", "2", false, true));
   f.ZugHinzufuegen(Gegenzug(Triebwagen("2806", 1), "08:26:00", "08:33:00", "08:40:00", "1"));
   f.ZugHinzufuegen(Gegenzug(Gueterzug("4712", 4), "08:34:00", "08:42:00", "08:52:00", "2"));
   f.Info.Beschreibung = "Demo-Fahrplan: Nordheim - Suedtal mit Kreuzungen in Suedtal";
@@ -211,9 +216,11 @@ constexpr const char* kWillkommen =
     "<tr><td>Einfg / Entf</td><td>Türseite wählen: Einfg schaltet links, beide, rechts, keine; Entf rechts, beide, "
     "links, keine</td></tr>\n"
     "<tr><td>Eingabe</td><td>Türtaster: offene Türen schließen</td></tr>\n"
-    "<tr><td>Enter / Entf / 0 im Ziffernblock</td><td>Indusi (Elektrolok): Wachsam (1000-Hz-Beeinflussung binnen 4 s "
-    "bestätigen) / Frei (Zwangsbremsung lösen, wenn die Hauptluftleitung 6 s leer war) / Befehl (Halt zeigendes "
-    "Signal auf Befehl passieren)</td></tr>\n"
+    "<tr><td>Enter / Entf / 0 im Ziffernblock</td><td>Indusi (PZB): Wachsam (1000-Hz-Beeinflussung binnen 4 s "
+    "bestätigen) / Frei (Zwangsbremsung lösen, wenn die Hauptluftleitung 6 s leer war; unter LZB auch das "
+    "LZB-Ende quittieren) / Befehl (Halt zeigendes Signal auf Befehl passieren)</td></tr>\n"
+    "<tr><td>Y / Q / A</td><td>AFB (Lok mit LZB, RB 2705): ein und aus (Fahrschalter auf 0) / Sollgeschwindigkeit "
+    "eine Stufe höher / tiefer; der Fahrschalter begrenzt dann die Zugkraft</td></tr>\n"
     "<tr><td>Pfeil auf / Pfeil ab</td><td>Blick nach vorn ohne Pult / zurück zum Pult</td></tr>\n"
     "<tr><td>F9 / F11 / F12</td><td>Führerstand / Außenansicht vorn / Außenansicht hinten</td></tr>\n"
     "<tr><td>F1</td><td>Zeitraffer ein und aus</td></tr>\n"
@@ -226,6 +233,9 @@ constexpr const char* kWillkommen =
     "Magnetschienenbremse. Links vom Tacho: Sifa, die Sifa-Lampe, und Tueren, die gewählte Türseite (L, R; ein "
     "Links- oder Rechtsklick dort wählt diese Seite). Am Bahnsteig öffnen die Türen der gewählten Seite; solange "
     "Türen offen sind oder eine Seite gewählt ist, zieht der Zug nicht an.</p>\n"
+    "<p>Die Lok des RB 2705 hat LZB: zwischen dem Ausfahrsignal von Nordheim und dem Einfahrsignal von Suedtal "
+    "führt sie den Zug. Die rote Nadel am Tacho ist die erlaubte Geschwindigkeit, daneben stehen Ziel- und "
+    "AFB-Geschwindigkeit, rechts der Zielweg. Blinkt die Lampe Ende, quittieren Sie mit Frei.</p>\n"
     "<p><a href=\"close\">Schließen</a></p></body></html>\n";
 
 bool Befehle(const std::string& ordner) {
