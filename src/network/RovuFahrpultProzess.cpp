@@ -1,8 +1,6 @@
 #include "network/RovuFahrpultProzess.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "cab/RovuFuehrerstand.h"
 #include "engine3d/RovuTimer.h"
@@ -11,6 +9,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "input_sound/RovuEingabegeraete.h"
+#include "network/DateiInhalt.h"
 #include "network/RovuFstNetzwerkStatus.h"
 #include "platform/fs/DataPath.h"
 #include "platform/net/Stream.h"
@@ -25,21 +24,6 @@ std::unique_ptr<TTCPPaketKnoten> Wurzel(uint16_t kind, TTCPPaketKnoten*& knoten)
   auto wurzel = std::make_unique<TTCPPaketKnoten>(0x0002);
   knoten = &wurzel->KnotenHinzufuegen(kind);
   return wurzel;
-}
-
-// The whole file, or false with the reason.
-bool DateiGanzLesen(const std::string& pfad, std::vector<uint8_t>& inhalt, std::string& fehler) {
-  std::ifstream datei(pfad, std::ios::binary);
-  if (!datei) {
-    fehler = "Datei kann nicht geöffnet werden";
-    return false;
-  }
-  inhalt.assign(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
-  if (datei.bad()) {
-    fehler = "Datei kann nicht gelesen werden";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
