@@ -79,10 +79,28 @@ void TAusbilderProzess::WeichenMerken(const TStrecke& strecke) {
   }
 }
 
+bool TAusbilderProzess::DateiSendenUndWarten(const std::string& datei) {
+  if (!Ausgeben(std::make_unique<TTCP_0003_Datei>(0x000B, datei))) return false;
+  // Modules and signal files can be large and many: the queue is let drain
+  // below half before the next, so it never overflows and drops the
+  // station. A station that does not read is dropped rather than waited
+  // for without end: the main thread must not hang on a peer.
+  const auto frist = std::chrono::steady_clock::now() + ModulWartezeit;
+  while (SendeschlangeHalbVoll() && !Getrennt()) {
+    if (std::chrono::steady_clock::now() >= frist) {
+      MeldungAusgeben(Bezeichnung(), "Ausbilderstation liest nicht, Verbindung getrennt", 2);
+      Trennen();
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
 bool TAusbilderProzess::ModuleSenden(TNetzwerkKontext& kontext) {
   if (kontext.Fahrplan)
     for (int32_t i = 0; TModuldatei* m = kontext.Fahrplan->Moduldatei(i); ++i)
-      if (!Ausgeben(std::make_unique<TTCP_0003_Datei>(0x000B, m->Datei.Dateiname))) return false;
+      if (!DateiSendenUndWarten(m->Datei.Dateiname)) return false;
   if (!kontext.Strecke) return true;
   std::vector<std::string> dateien;
   for (int32_t n = 0; n < kontext.Strecke->ElementAnzahl(); ++n) {
@@ -95,22 +113,8 @@ bool TAusbilderProzess::ModuleSenden(TNetzwerkKontext& kontext) {
   }
   std::sort(dateien.begin(), dateien.end());
   dateien.erase(std::unique(dateien.begin(), dateien.end()), dateien.end());
-  for (const std::string& datei : dateien) {
-    if (datei.empty()) continue;
-    if (!Ausgeben(std::make_unique<TTCP_0003_Datei>(0x000B, datei))) return false;
-    // Signal files can be many: the queue is let drain below half before
-    // the next, so it never overflows and drops the station. A station
-    // that does not read is dropped rather than waited for without end.
-    const auto frist = std::chrono::steady_clock::now() + ModulWartezeit;
-    while (SendeschlangeHalbVoll() && !Getrennt()) {
-      if (std::chrono::steady_clock::now() >= frist) {
-        MeldungAusgeben(Bezeichnung(), "Ausbilderstation liest nicht, Verbindung getrennt", 2);
-        Trennen();
-        return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  }
+  for (const std::string& datei : dateien)
+    if (!datei.empty() && !DateiSendenUndWarten(datei)) return false;
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <set>
 
+#include <sys/socket.h>
+
 #include "AusbilderStation.h"
 #include "DemoLauf.h"
 #include "MeldungsMitschnitt.h"
@@ -14,6 +16,7 @@
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "network/RovuAusbilderProzess.h"
 #include "network/RovuNetzwerk.h"
 #include "platform/fs/DataPath.h"
 #include "run/RunVerzeichnisse.h"
@@ -242,6 +245,72 @@ TEST_F(AusbilderDemo, TwoStationsAtOnceBothSeeRB2701AndGetTheSameReports) {
   EXPECT_TRUE(b.WartenAuf(0x0012, 2));
   netz.ServerStoppen();
   XMLObjektUmgebungSetzen({});
+}
+
+// Route modules bigger together than the send queue: a station that reads
+// gets them all; one that stops reading is waited for only so long, then
+// dropped, and the main thread goes on.
+TEST(AusbilderModule, BigModulesReachAReadingStationAndAStationThatDoesNotReadIsDropped) {
+  testsupport::TempDir dir;
+  const std::string alt = Datenverzeichnis;
+  Datenverzeichnis = dir.path().string() + "/";
+  dir.write("Strecken/Gross.st3", std::string(4u << 20, 'x'));
+  TStwFahrplan fahrplan;
+  for (int i = 0; i < 8; ++i) {
+    fahrplan.Module.push_back(std::make_unique<TModuldatei>());
+    fahrplan.Module.back()->Datei.Dateiname = "Strecken\\Gross.st3";
+  }
+  TZug zug;
+  {
+    TRovuNetzwerk netz;
+    netz.SendeIntervall = 0;
+    netz.SendeKapazitaet = 4;
+    netz.ProzessFabrik = [&netz](uint8_t art) -> std::unique_ptr<TClientProzess> {
+      if (art != ClientAusbilder) return std::make_unique<TClientProzess>(art, netz.SendeKapazitaet, netz.SendeBytes);
+      auto p = std::make_unique<TAusbilderProzess>(netz.SendeKapazitaet, netz.SendeBytes);
+      p->ModulWartezeit = std::chrono::milliseconds(300);
+      return p;
+    };
+    netz.FifoErzeugen();
+    ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
+    netz.KontextSetzen(nullptr, &zug, nullptr, nullptr, nullptr, &fahrplan);
+    {
+      AusbilderStation liest(netz.Port(), "Liest", {0x000B});
+      ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 1; }));
+      netz.PaketeAusfuehren();
+      netz.ZyklischSenden();
+      EXPECT_TRUE(liest.WartenAuf(0x000B, 8));
+      EXPECT_EQ(liest.Alle(0x000B).back().Attribute.at(2).size(), 4u << 20);
+    }
+    ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().empty(); }));
+    // A station with a tiny receive window that reads nothing after connecting.
+    std::string fehler;
+    auto s = platform::net::TcpStream::connect("127.0.0.1", netz.Port(), fehler);
+    ASSERT_TRUE(s) << fehler;
+    const int klein = 2048;
+    ASSERT_EQ(setsockopt(s->fd(), SOL_SOCKET, SO_RCVBUF, &klein, sizeof klein), 0);
+    Bytes b = Hello(2, 3, "Stumm", "Ausbilder");
+    for (int i = 0; i < 2; ++i) {
+      Int32(b, 0);
+      Word(b, 3);
+    }
+    Int32(b, 4);
+    Word(b, 1);
+    Word(b, 0x000B);
+    Int32(b, -1);
+    Int32(b, -1);
+    ASSERT_TRUE(s->writeAll(b.data(), b.size()));
+    ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 1; }));
+    testsupport::MeldungsMitschnitt meldungen;
+    const auto beginn = std::chrono::steady_clock::now();
+    netz.PaketeAusfuehren();
+    netz.ZyklischSenden();
+    EXPECT_LT(std::chrono::steady_clock::now() - beginn, std::chrono::seconds(5));
+    EXPECT_TRUE(meldungen.Enthaelt("Ausbilderstation liest nicht"));
+    EXPECT_TRUE(testsupport::Warten([&] { return netz.ClientListe().empty(); }));
+    s->shutdown();
+  }
+  Datenverzeichnis = alt;
 }
 
 }  // namespace
