@@ -8,6 +8,7 @@
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/SimEinstellungen.h"
 #include "input_sound/RovuEingabegeraete.h"
 #include "network/DateiInhalt.h"
 #include "network/RovuFstNetzwerkStatus.h"
@@ -103,6 +104,7 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
   auto* fst = dynamic_cast<TFuehrerstand*>(kontext.Fuehrerstand);
   std::lock_guard lock(Abschnitt);
   if (!Sender || !fst) return;
+  if (SimEinstellungen) NurAenderungen = SimEinstellungen->NetzwerkNurAenderungsenden;
 
   // Roots a busy queue refused last cycle go first, in order.
   while (!Wartend.empty()) {

@@ -2,6 +2,9 @@
 
 #include "cab/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTuerSysteme.h"
+#include "cab/RovuLZBBasis.h"
+#include "cab/RovuPZB_IndusiI54.h"
+#include "cab/RovuPZB_IndusiI60R.h"
 #include "cab/RovuZugsicherungBasis.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "network/RovuTCPPaket.h"
@@ -11,12 +14,102 @@ namespace {
 constexpr uint16_t KnotenZugsicherung = 101;
 constexpr uint16_t KnotenTueren = 102;
 
-void ZugsicherungSchreiben(TZugsicherungBasis& z, TTCPPaketKnoten& knoten, bool nurAenderungen) {
-  if (nurAenderungen && !z.VollSenden && !z.Geaendert()) return;
+// Every class level of a protection function writes a node 101 of its own
+// next to the others; a desk reads them together.
+
+// The base level: the display name, unless only changes go out and no full
+// send is due.
+void ZugsicherungBasisSchreiben(TZugsicherungBasis& z, TTCPPaketKnoten& knoten, bool nurAenderungen) {
+  if (nurAenderungen && !z.VollSenden) return;
+  knoten.KnotenHinzufuegen(KnotenZugsicherung).AttributHinzufuegen(1).StringSetzen(z.Anzeigename());
+}
+
+// The PZB level: the train type (in full) and the state with the forced
+// braking and the 1000 Hz lamp (on change). A PZB inside an LZB leaves the
+// base level to the LZB.
+void PZBSchreiben(TIndusiDBBasis& p, TTCPPaketKnoten& knoten, bool nurAenderungen) {
+  if (!p.LZBKombiniert) ZugsicherungBasisSchreiben(p, knoten, nurAenderungen);
+  const bool voll = !nurAenderungen || p.VollSenden, geaendert = !nurAenderungen || p.Geaendert();
+  if (!voll && !geaendert) return;
   TTCPPaketKnoten& k = knoten.KnotenHinzufuegen(KnotenZugsicherung);
-  k.AttributHinzufuegen(1).StringSetzen(z.Anzeigename());
-  k.AttributHinzufuegen(2).ByteSetzen(z.Zustand);
-  k.AttributHinzufuegen(3).ByteSetzen(z.Bremsanforderung);
+  if (voll) k.KnotenHinzufuegen(2).AttributHinzufuegen(1).ByteSetzen(p.Zugart);
+  if (!geaendert) return;
+  TTCPPaketKnoten& zustand = k.KnotenHinzufuegen(3);
+  zustand.AttributHinzufuegen(2).WordSetzen(uint16_t{p.Zustand});
+  zustand.AttributHinzufuegen(3).WordSetzen(p.Zwangsbremscode);
+  if (p.Zwangsbremscode != 0) zustand.AttributHinzufuegen(4).StringSetzen(p.Grund);
+  zustand.AttributHinzufuegen(5).ByteSetzen(p.LM1000HzZustand);
+}
+
+// Attribute of the train-type lamps U, M, O.
+constexpr uint16_t LampeU = 6, LampeM = 7, LampeO = 8;
+
+// The relay kinds' train-type lamps, on change.
+void RelaisLampenSchreiben(TIndusiDBBasis& p, TTCPPaketKnoten& knoten, bool nurAenderungen) {
+  if (nurAenderungen && !p.Geaendert()) return;
+  if (!dynamic_cast<TIndusiI60*>(&p) && !dynamic_cast<TIndusiI54*>(&p)) return;
+  TTCPPaketKnoten& k = knoten.KnotenHinzufuegen(KnotenZugsicherung);
+  TTCPPaketKnoten& lampen = k.KnotenHinzufuegen(3);
+  if (auto* i60 = dynamic_cast<TIndusiI60*>(&p)) {
+    // The lamp fields run O, M, U.
+    lampen.AttributHinzufuegen(LampeU).ByteSetzen(i60->LMZugartZustand[2]);
+    lampen.AttributHinzufuegen(LampeM).ByteSetzen(i60->LMZugartZustand[1]);
+    lampen.AttributHinzufuegen(LampeO).ByteSetzen(i60->LMZugartZustand[0]);
+  } else if (auto* i54 = dynamic_cast<TIndusiI54*>(&p)) {
+    // The one lamp stands for the train type set; without one it stands
+    // in the node itself.
+    switch (i54->Zugart) {
+      case ZugartU: lampen.AttributHinzufuegen(LampeU).ByteSetzen(i54->LMZugartZustand); break;
+      case ZugartM: lampen.AttributHinzufuegen(LampeM).ByteSetzen(i54->LMZugartZustand); break;
+      case ZugartO: lampen.AttributHinzufuegen(LampeO).ByteSetzen(i54->LMZugartZustand); break;
+      default: k.AttributHinzufuegen(LampeU).ByteSetzen(i54->LMZugartZustand); break;
+    }
+  }
+}
+
+void DatenSchreiben(const TIndusiRechnergesteuertParameter& d, TTCPPaketKnoten& k) {
+  k.AttributHinzufuegen(1).WordSetzen(d.BRH);
+  k.AttributHinzufuegen(2).WordSetzen(d.BRA);
+  k.AttributHinzufuegen(5).ByteSetzen(d.Zugart);
+}
+
+// The computer-controlled PZB: driver and train number with the substitute
+// and active data (in full), its five lamps (on change).
+void RechnerSchreiben(TPZBRechnerGesteuert& p, TTCPPaketKnoten& knoten, bool nurAenderungen) {
+  const bool voll = !nurAenderungen || p.VollSenden, geaendert = !nurAenderungen || p.Geaendert();
+  if (!voll && !geaendert) return;
+  TTCPPaketKnoten& k = knoten.KnotenHinzufuegen(KnotenZugsicherung);
+  if (voll) {
+    TTCPPaketKnoten& daten = k.KnotenHinzufuegen(2);
+    daten.AttributHinzufuegen(2).StringSetzen(p.AktiveDaten.TfNummer);
+    daten.AttributHinzufuegen(3).StringSetzen(p.AktiveDaten.Zugnummer);
+    DatenSchreiben(p.Ersatzzugdaten, daten.KnotenHinzufuegen(5));
+    TTCPPaketKnoten& aktiv = daten.KnotenHinzufuegen(6);
+    DatenSchreiben(p.AktiveDaten, aktiv);
+    aktiv.AttributHinzufuegen(6).ByteSetzen(static_cast<uint8_t>(p.AktiveDaten.Datenquelle + 4));
+  }
+  if (!geaendert) return;
+  TTCPPaketKnoten& lampen = k.KnotenHinzufuegen(3);
+  lampen.AttributHinzufuegen(LampeU).ByteSetzen(p.LMZustand[PZBLampeU]);
+  lampen.AttributHinzufuegen(LampeM).ByteSetzen(p.LMZustand[PZBLampeM]);
+  lampen.AttributHinzufuegen(LampeO).ByteSetzen(p.LMZustand[PZBLampeO]);
+  lampen.AttributHinzufuegen(10).ByteSetzen(p.LMZustand[PZBLampe500Hz]);
+  lampen.AttributHinzufuegen(11).ByteSetzen(p.LMZustand[PZBLampeBefehl]);
+}
+
+void ZugsicherungSchreiben(TZugsicherungBasis& z, TTCPPaketKnoten& knoten, bool nurAenderungen) {
+  auto* pzb = dynamic_cast<TIndusiDBBasis*>(&z);
+  if (!pzb) {
+    ZugsicherungBasisSchreiben(z, knoten, nurAenderungen);
+    // An LZB's PZB part follows with its own levels.
+    if (auto* lzb = dynamic_cast<TLZBBasis*>(&z); lzb && lzb->PZB) ZugsicherungSchreiben(*lzb->PZB, knoten, nurAenderungen);
+    return;
+  }
+  PZBSchreiben(*pzb, knoten, nurAenderungen);
+  if (auto* rechner = dynamic_cast<TPZBRechnerGesteuert*>(pzb))
+    RechnerSchreiben(*rechner, knoten, nurAenderungen);
+  else
+    RelaisLampenSchreiben(*pzb, knoten, nurAenderungen);
 }
 
 void TuerenSchreiben(TFstFunktionTuerSystemeBasis& t, TTCPPaketKnoten& knoten, bool nurAenderungen) {
