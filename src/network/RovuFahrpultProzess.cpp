@@ -103,7 +103,9 @@ bool TFahrpultProzess::Legen(std::unique_ptr<TTCPPaketKnoten> wurzel, const std:
 void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
   auto* fst = dynamic_cast<TFuehrerstand*>(kontext.Fuehrerstand);
   std::lock_guard lock(Abschnitt);
-  if (!Sender || !fst) return;
+  // A dropped desk stays listed until its connection's thread removes it;
+  // it is offered nothing more meanwhile.
+  if (!Sender || !fst || Getrennt()) return;
   if (SimEinstellungen) NurAenderungen = SimEinstellungen->NetzwerkNurAenderungsenden;
 
   // Roots a busy queue refused last cycle go first, in order.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/socket.h>
+
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "TestClient.h"
@@ -323,6 +325,39 @@ TEST_F(Fahrpult, EachProtectionLevelWritesItsOwnNode101InFullThenOnlyOnChange) {
   EXPECT_FALSE(Hat(aenderung[0], {}, 1) || Hat(aenderung[0], {2}, 1));
   EXPECT_EQ(Attribut(aenderung[0], {3}, 3).WordLesen(), Zwangsbremsung500Hz);
   EXPECT_EQ(Attribut(aenderung[1], {3}, 8).ByteLesen(), 1);
+  SimEinstellungen = vorher;
+}
+
+TEST_F(Fahrpult, ADeskThatStopsReadingIsDroppedWithTheDiagnosticOfWhatCouldNotBeQueued) {
+  // Only changes of the cab functions go out: the cab operation is what
+  // meets the full queue.
+  TSimEinstellungen einstellungen;
+  TSimEinstellungen* vorher = SimEinstellungen;
+  SimEinstellungen = &einstellungen;
+  einstellungen.NetzwerkNurAenderungsenden = true;
+  netz.SendeKapazitaet = 2;
+  TcpStream& s = Verbinden(Bedarf({}, true, {}));
+  const int klein = 2048;
+  ASSERT_EQ(setsockopt(s.fd(), SOL_SOCKET, SO_RCVBUF, &klein, sizeof klein), 0);
+  testsupport::MeldungsMitschnitt m;
+  // Every cycle a big cab operation, until the socket and the queue are full.
+  for (int i = 0; i < 2000 && netz.ClientListe().size() == 1; ++i) {
+    eingabe.NetzEingaben.assign(20000, TEingabeEreignis{4, AktionZustand, 5, 300, 0.25f});
+    Bild();
+  }
+  ASSERT_TRUE(Warten([&] {
+    netz.PaketeAusfuehren();
+    return netz.ClientListe().empty();
+  }));
+  // Reported once each: the dropped desk is not offered more until its
+  // connection's thread has removed it.
+  int gemeldet = 0, ueberlauf = 0;
+  for (const auto& e : m.Eintraege()) {
+    gemeldet += e.schwere == 5 && e.text == "TCP-Eintrag (Führerstandsbedienung) konnte nicht geschrieben werden";
+    ueberlauf += e.text == "TCP-Client wegen Pufferüberlauf getrennt";
+  }
+  EXPECT_EQ(gemeldet, 1);
+  EXPECT_EQ(ueberlauf, 1);
   SimEinstellungen = vorher;
 }
 
