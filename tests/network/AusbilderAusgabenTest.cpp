@@ -49,6 +49,12 @@ class AusbilderDemo : public ::testing::Test {
       if (r->RefTyp == 3 && strecke.Element(r->StrElement)) w.emplace_back(strecke.Element(r->StrElement), r->StrNorm);
     return w;
   }
+  // Sets the first route that stands free and can be set.
+  static TStwFahrstrasse* RouteStellen(const TStrecke& strecke) {
+    for (const auto& f : strecke.Fahrstrassen)
+      if (!f->Gestellt && f->FahrstrStart.Element && f->FahrstrasseStellen(false, 0, 0) == XMLErgebnisOK) return f.get();
+    return nullptr;
+  }
   static size_t NichtAufNull(const TStrecke& strecke) {
     size_t n = 0;
     for (auto [e, r] : Weichen(strecke)) n += e->Weichenlage(r) != 0;
@@ -123,12 +129,7 @@ TEST_F(AusbilderDemo, ReportsFollowTheRunCycleByCycleAndEachStationKeepsItsOwnMa
 
   // Then one report per change, as a table of what each step adds.
   auto [weiche, richtung] = Weichen(strecke).front();
-  TStwFahrstrasse* route = nullptr;
-  for (const auto& f : strecke.Fahrstrassen)
-    if (!f->Gestellt && f->FahrstrStart.Element && f->FahrstrasseStellen(false, 0, 0) == XMLErgebnisOK) {
-      route = f.get();
-      break;
-    }
+  TStwFahrstrasse* route = RouteStellen(strecke);
   ASSERT_NE(route, nullptr);
   route->Aufloesen();
   // Orders and results go through a temporary folder of the test's own.
@@ -207,12 +208,7 @@ TEST_F(AusbilderDemo, TwoStationsAtOnceBothSeeRB2701AndGetTheSameReports) {
 
   // While both are connected: a route set, a switch thrown, an order marked.
   TStrecke& strecke = *lauf.Lauf.Strecke;
-  TStwFahrstrasse* route = nullptr;
-  for (const auto& f : strecke.Fahrstrassen)
-    if (!f->Gestellt && f->FahrstrStart.Element && f->FahrstrasseStellen(false, 0, 0) == XMLErgebnisOK) {
-      route = f.get();
-      break;
-    }
+  TStwFahrstrasse* route = RouteStellen(strecke);
   ASSERT_NE(route, nullptr);
   std::ofstream(RunTempVerzeichnis() + "befehl.htm") << "<html>Ersatzsignal</html>";
   ++lauf.Zug->AusbilderBefehle;
@@ -289,16 +285,7 @@ TEST(AusbilderModule, BigModulesReachAReadingStationAndAStationThatDoesNotReadIs
     ASSERT_TRUE(s) << fehler;
     const int klein = 2048;
     ASSERT_EQ(setsockopt(s->fd(), SOL_SOCKET, SO_RCVBUF, &klein, sizeof klein), 0);
-    Bytes b = Hello(2, 3, "Stumm", "Ausbilder");
-    for (int i = 0; i < 2; ++i) {
-      Int32(b, 0);
-      Word(b, 3);
-    }
-    Int32(b, 4);
-    Word(b, 1);
-    Word(b, 0x000B);
-    Int32(b, -1);
-    Int32(b, -1);
+    const Bytes b = AusbilderAnmeldung("Stumm", {0x000B});
     ASSERT_TRUE(s->writeAll(b.data(), b.size()));
     ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 1; }));
     testsupport::MeldungsMitschnitt meldungen;

@@ -38,6 +38,23 @@ struct Ausgabe {
   }
 };
 
+// A trainer station's hello followed by its needs.
+inline Bytes AusbilderAnmeldung(const std::string& name, const std::vector<uint16_t>& wuensche) {
+  Bytes b = Hello(2, 3, name, "Ausbilder");
+  for (int i = 0; i < 2; ++i) {
+    Int32(b, 0);
+    Word(b, 3);
+  }
+  for (uint16_t id : wuensche) {
+    Int32(b, 4);
+    Word(b, 1);
+    Word(b, id);
+  }
+  Int32(b, -1);
+  Int32(b, -1);
+  return b;
+}
+
 class AusbilderStation {
  public:
   AusbilderStation(uint16_t port, const std::string& name, const std::vector<uint16_t>& wuensche) {
@@ -48,18 +65,7 @@ class AusbilderStation {
       return;
     }
     s_->setReceiveTimeout(std::chrono::milliseconds(20000));
-    Bytes b = Hello(2, 3, name, "Ausbilder");
-    Int32(b, 0);
-    Word(b, 3);
-    Int32(b, 0);
-    Word(b, 3);
-    for (uint16_t id : wuensche) {
-      Int32(b, 4);
-      Word(b, 1);
-      Word(b, id);
-    }
-    Int32(b, -1);
-    Int32(b, -1);
+    const Bytes b = AusbilderAnmeldung(name, wuensche);
     EXPECT_TRUE(s_->writeAll(b.data(), b.size()));
     // The hello's and the needs' acknowledgements.
     Bytes q(Quittung(" 1.0.0.0").size() + 27);
