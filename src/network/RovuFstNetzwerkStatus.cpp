@@ -1,7 +1,11 @@
 #include "network/RovuFstNetzwerkStatus.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "cab/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTuerSysteme.h"
+#include "cab/RovuLZB80Prozess.h"
 #include "cab/RovuLZBBasis.h"
 #include "cab/RovuPZB_IndusiI54.h"
 #include "cab/RovuPZB_IndusiI60R.h"
@@ -67,10 +71,23 @@ void RelaisLampenSchreiben(TIndusiDBBasis& p, TTCPPaketKnoten& knoten, bool nurA
   }
 }
 
+// Brake percentage and type, for cab signalling length and maximum speed,
+// and the train type.
 void DatenSchreiben(const TIndusiRechnergesteuertParameter& d, TTCPPaketKnoten& k) {
   k.AttributHinzufuegen(1).WordSetzen(d.BRH);
   k.AttributHinzufuegen(2).WordSetzen(d.BRA);
+  if (auto* lzb = dynamic_cast<const TIndusiLZBParameter*>(&d)) {
+    k.AttributHinzufuegen(3).WordSetzen(lzb->ZL);
+    k.AttributHinzufuegen(4).WordSetzen(lzb->VMZ);
+  }
   k.AttributHinzufuegen(5).ByteSetzen(d.Zugart);
+}
+
+// The active data also say where they come from: 4 basic, 5 substitute,
+// 6 the train's own.
+void AktiveDatenSchreiben(const TIndusiRechnergesteuertParameter& d, TTCPPaketKnoten& k) {
+  DatenSchreiben(d, k);
+  k.AttributHinzufuegen(6).ByteSetzen(static_cast<uint8_t>(d.Datenquelle + 4));
 }
 
 // The computer-controlled PZB: driver and train number with the substitute
@@ -84,9 +101,7 @@ void RechnerSchreiben(TPZBRechnerGesteuert& p, TTCPPaketKnoten& knoten, bool nur
     daten.AttributHinzufuegen(2).StringSetzen(p.AktiveDaten.TfNummer);
     daten.AttributHinzufuegen(3).StringSetzen(p.AktiveDaten.Zugnummer);
     DatenSchreiben(p.Ersatzzugdaten, daten.KnotenHinzufuegen(5));
-    TTCPPaketKnoten& aktiv = daten.KnotenHinzufuegen(6);
-    DatenSchreiben(p.AktiveDaten, aktiv);
-    aktiv.AttributHinzufuegen(6).ByteSetzen(static_cast<uint8_t>(p.AktiveDaten.Datenquelle + 4));
+    AktiveDatenSchreiben(p.AktiveDaten, daten.KnotenHinzufuegen(6));
   }
   if (!geaendert) return;
   TTCPPaketKnoten& lampen = k.KnotenHinzufuegen(3);
@@ -97,12 +112,61 @@ void RechnerSchreiben(TPZBRechnerGesteuert& p, TTCPPaketKnoten& knoten, bool nur
   lampen.AttributHinzufuegen(11).ByteSetzen(p.LMZustand[PZBLampeBefehl]);
 }
 
+// Cab signalling: its three data sets (in full), its status, lamps and
+// speeds (on change); the LZB80's "Ende" lamp after its PZB part.
+void LZBSchreiben(TLZBBasis& l, TTCPPaketKnoten& knoten, bool nurAenderungen) {
+  const bool voll = !nurAenderungen || l.VollSenden, geaendert = !nurAenderungen || l.Geaendert();
+  if (!voll && !geaendert) return;
+  TTCPPaketKnoten& k = knoten.KnotenHinzufuegen(KnotenZugsicherung);
+  if (voll) {
+    TTCPPaketKnoten& daten = k.KnotenHinzufuegen(2);
+    DatenSchreiben(l.Grunddaten, daten.KnotenHinzufuegen(4));
+    DatenSchreiben(l.Ersatzzugdaten, daten.KnotenHinzufuegen(5));
+    AktiveDatenSchreiben(l.AktiveDaten, daten.KnotenHinzufuegen(6));
+  }
+  if (!geaendert || !l.LZBInfo) return;
+  const TLZBProzessInfo& info = *l.LZBInfo;
+  TTCPPaketKnoten& z = k.KnotenHinzufuegen(3);
+  z.AttributHinzufuegen(13).WordSetzen(uint16_t{info.Notstatus ? uint16_t{3} : uint16_t{1}});
+  auto lampe = [&](uint16_t id, uint8_t index) { z.AttributHinzufuegen(id).ByteSetzen(info.LampenZustand[index]); };
+  lampe(19, LZBLampeH);
+  lampe(20, LZBLampeE40);
+  if (auto* lzb80 = dynamic_cast<const TLZB80ProzessInfo*>(&info)) z.AttributHinzufuegen(21).ByteSetzen(lzb80->EndeZustand);
+  lampe(22, LZBLampeB);
+  lampe(23, LZBLampeUe);
+  lampe(24, LZBLampeG);
+  lampe(25, LZBLampeEL);
+  lampe(26, LZBLampeV40);
+  lampe(27, LZBLampeS);
+  lampe(28, LZBLampePruefen);
+  z.AttributHinzufuegen(29).SingleSetzen(info.vSoll);
+  z.AttributHinzufuegen(30).SingleSetzen(info.vZiel);
+  z.AttributHinzufuegen(31).SingleSetzen(info.Zielentfernung);
+  z.AttributHinzufuegen(32).ByteSetzen(std::max(info.LampenModus[LZBModusGUeberschreitung], info.LampenModus[LZBModusGZiel]));
+  l.GesendetZielweg = static_cast<uint16_t>(std::clamp(std::lround(info.Zielentfernung), 0L, 65535L));
+  l.GesendetvSoll = info.vSoll;
+  l.GesendetvZiel = info.vZiel;
+}
+
+void LZBEndeSchreiben(TLZBBasis& l, TTCPPaketKnoten& knoten, bool nurAenderungen) {
+  auto* info = dynamic_cast<const TLZB80ProzessInfo*>(l.LZBInfo.get());
+  if (!info || !dynamic_cast<TLZB80Basis*>(&l) || info->EndeModus == 0) return;
+  if (nurAenderungen && !l.Geaendert()) return;
+  TTCPPaketKnoten& z = knoten.KnotenHinzufuegen(KnotenZugsicherung).KnotenHinzufuegen(3);
+  z.KnotenHinzufuegen(14).AttributHinzufuegen(1).ByteSetzen(info->EndeModus);
+  z.AttributHinzufuegen(21).ByteSetzen(info->EndeZustand);
+}
+
 void ZugsicherungSchreiben(TZugsicherungBasis& z, TTCPPaketKnoten& knoten, bool nurAenderungen) {
   auto* pzb = dynamic_cast<TIndusiDBBasis*>(&z);
   if (!pzb) {
     ZugsicherungBasisSchreiben(z, knoten, nurAenderungen);
-    // An LZB's PZB part follows with its own levels.
-    if (auto* lzb = dynamic_cast<TLZBBasis*>(&z); lzb && lzb->PZB) ZugsicherungSchreiben(*lzb->PZB, knoten, nurAenderungen);
+    // An LZB writes its own level, then its PZB part its levels.
+    if (auto* lzb = dynamic_cast<TLZBBasis*>(&z)) {
+      LZBSchreiben(*lzb, knoten, nurAenderungen);
+      if (lzb->PZB) ZugsicherungSchreiben(*lzb->PZB, knoten, nurAenderungen);
+      LZBEndeSchreiben(*lzb, knoten, nurAenderungen);
+    }
     return;
   }
   PZBSchreiben(*pzb, knoten, nurAenderungen);

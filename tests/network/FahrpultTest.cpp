@@ -15,6 +15,8 @@
 #include "Warten.h"
 #include "cab/RovuFstFunktionSifa.h"
 #include "cab/RovuFuehrerstand.h"
+#include "cab/RovuLZB80Prozess.h"
+#include "cab/RovuLZBBasis.h"
 #include "cab/RovuPZB_IndusiI54.h"
 #include "cab/RovuPZB_IndusiI60R.h"
 #include "foundation/SimEinstellungen.h"
@@ -277,15 +279,23 @@ TEST_F(Fahrpult, EachProtectionLevelWritesItsOwnNode101InFullThenOnlyOnChange) {
   i60r->AktiveDaten.Datenquelle = 2;
   i60r->Ersatzzugdaten.BRH = 65;
   i60r->LMZustand[PZBLampe500Hz] = 1;
+  auto lzb = std::make_unique<TLZB80_I80>();
+  lzb->AktiveDaten.VMZ = 160;
+  auto* ende = dynamic_cast<TLZB80ProzessInfo*>(lzb->LZBInfo.get());
+  ASSERT_NE(ende, nullptr);
+  ende->EndeModus = LampeBlinkt;
+  ende->EndeZustand = 1;
+  lzb->LZBInfo->Zielentfernung = 1234.4f;
   TIndusiI60* relais = i60.get();
-  for (auto* f : std::initializer_list<TFstFunktionBasis*>{i60.release(), i54.release(), i60r.release()})
+  for (auto* f : std::initializer_list<TFstFunktionBasis*>{i60.release(), i54.release(), i60r.release(), lzb.release()})
     fst.Funktionen.emplace_back(f);
   TcpStream& s = Verbinden(Bedarf({101}, false, {}));
   Bild();
   const auto voll = Lesen(s);
   const auto n = Knoten101(voll);
-  // Base, PZB and kind level of each of the three, in order.
-  ASSERT_EQ(n.size(), 9u);
+  // Base, PZB and kind level of each PZB, in order; the LZB's base and own
+  // level, its PZB part's levels without a name, then its "Ende" lamp.
+  ASSERT_EQ(n.size(), 14u);
   EXPECT_EQ(Attribut(n[0], {}, 1).StringLesen(), relais->Anzeigename());
   EXPECT_EQ(Attribut(n[1], {2}, 1).ByteLesen(), ZugartO);
   EXPECT_EQ(Attribut(n[1], {3}, 2).WordLesen(), ZugsicherungInBetrieb);
@@ -301,6 +311,7 @@ TEST_F(Fahrpult, EachProtectionLevelWritesItsOwnNode101InFullThenOnlyOnChange) {
       {5, {}, 6, 1},                                   // I54 without a train type: in the node itself
       {8, {3}, 10, 1}, {8, {3}, 11, 0},                // computer PZB: 500 Hz and Befehl
       {8, {2, 6}, 6, 6},                               // its active data are the train's own
+      {10, {3}, 21, 1}, {13, {3}, 21, 1}, {13, {3, 14}, 1, LampeBlinkt},  // the LZB's "Ende" lamp
   };
   for (const Lampe& l : lampen) {
     SCOPED_TRACE(std::to_string(l.knoten) + "/" + std::to_string(l.id));
@@ -312,6 +323,11 @@ TEST_F(Fahrpult, EachProtectionLevelWritesItsOwnNode101InFullThenOnlyOnChange) {
   EXPECT_EQ(Attribut(n[8], {2}, 3).StringLesen(), "2701");
   EXPECT_EQ(Attribut(n[8], {2, 5}, 1).WordLesen(), 65);
   EXPECT_EQ(Attribut(n[8], {2, 6}, 1).WordLesen(), 150);
+  EXPECT_EQ(Attribut(n[10], {2, 6}, 4).WordLesen(), 160);
+  EXPECT_EQ(Attribut(n[10], {3}, 13).WordLesen(), 1);
+  EXPECT_FLOAT_EQ(Attribut(n[10], {3}, 31).SingleLesen(), 1234.4f);
+  EXPECT_FALSE(Hat(n[11], {}, 1));
+  EXPECT_TRUE(Hat(n[11], {3}, 2) && Hat(n[12], {2, 6}, 6));
 
   // Only changes from now on: nothing while nothing changed, then the
   // changed function's state without its name and train type.
