@@ -74,7 +74,7 @@ TEST_F(AusbilderDemo, ReportsFollowTheRunCycleByCycleAndEachStationKeepsItsOwnMa
   netz.KontextSetzen(lauf.Fuehrerstand(), lauf.Zug, nullptr, &lauf.Geraete, &strecke, &fahrplan);
 
   AusbilderStation a(netz.Port(), "A", {0x000A, 0x000B, 0x000C, 0x000D, 0x000F, 0x0011, 0x0012, 0x0013});
-  AusbilderStation b(netz.Port(), "B", {0x000D, 0x0010});
+  AusbilderStation b(netz.Port(), "B", {0x000D, 0x000E, 0x0010});
   ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 2; }));
   // One cycle; the next one's position shows that all of it arrived.
   size_t zyklen = 0;
@@ -88,7 +88,7 @@ TEST_F(AusbilderDemo, ReportsFollowTheRunCycleByCycleAndEachStationKeepsItsOwnMa
   zyklus();
   zyklus();
   EXPECT_EQ(netz.AngeforderteDaten(0), "a\r\nb\r\nc\r\nd\r\nf\r\n11\r\n12\r\n13\r\n");
-  EXPECT_EQ(netz.AngeforderteDaten(1), "d\r\n10\r\n");
+  EXPECT_EQ(netz.AngeforderteDaten(1), "d\r\ne\r\n10\r\n");
   EXPECT_EQ(netz.Ausbilderstationen(), 1);
 
   // Files once: the modules, then every signal file once though signals share them.
@@ -123,9 +123,18 @@ TEST_F(AusbilderDemo, ReportsFollowTheRunCycleByCycleAndEachStationKeepsItsOwnMa
   size_t stehend = 0;
   for (const auto& f : strecke.Fahrstrassen) stehend += f->Gestellt;
   EXPECT_EQ(a.Anzahl(0x0011), stehend);
+  // The view ahead: the train's limits and range, a point for each signal
+  // and speed change ahead.
+  ASSERT_GE(b.Anzahl(0x000E), 2u);
+  const Ausgabe sicht = b.Alle(0x000E).back();
+  EXPECT_EQ(sicht.Text(1), "2701");
+  EXPECT_EQ(sicht.Single(5), -1.0f);
+  EXPECT_GT(sicht.Single(6), 0.0f);
+  EXPECT_GT(sicht.Kinder, 0u);
   // The station that wants 0x0010 gets nothing for it.
   EXPECT_EQ(b.Anzahl(0x0010), 0u);
   EXPECT_EQ(b.Anzahl(0x000F) + b.Anzahl(0x000B) + b.Anzahl(0x0011), 0u);
+  EXPECT_EQ(a.Anzahl(0x000E), 0u);
 
   // Then one report per change, as a table of what each step adds.
   auto [weiche, richtung] = Weichen(strecke).front();
