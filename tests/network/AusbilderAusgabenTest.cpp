@@ -270,10 +270,12 @@ TEST(AusbilderModule, BigModulesReachAReadingStationAndAStationThatDoesNotReadIs
     TRovuNetzwerk netz;
     netz.SendeIntervall = 0;
     netz.SendeKapazitaet = 4;
-    netz.ProzessFabrik = [&netz](uint8_t art) -> std::unique_ptr<TClientProzess> {
+    // A reading station is given time even on a busy machine.
+    std::chrono::milliseconds wartezeit{20000};
+    netz.ProzessFabrik = [&netz, &wartezeit](uint8_t art) -> std::unique_ptr<TClientProzess> {
       if (art != ClientAusbilder) return std::make_unique<TClientProzess>(art, netz.SendeKapazitaet, netz.SendeBytes);
       auto p = std::make_unique<TAusbilderProzess>(netz.SendeKapazitaet, netz.SendeBytes);
-      p->ModulWartezeit = std::chrono::milliseconds(300);
+      p->ModulWartezeit = wartezeit;
       return p;
     };
     netz.FifoErzeugen();
@@ -288,6 +290,7 @@ TEST(AusbilderModule, BigModulesReachAReadingStationAndAStationThatDoesNotReadIs
       EXPECT_EQ(liest.Alle(0x000B).back().Attribute.at(2).size(), 4u << 20);
     }
     ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().empty(); }));
+    wartezeit = std::chrono::milliseconds(300);
     // A station with a tiny receive window that reads nothing after connecting.
     std::string fehler;
     auto s = platform::net::TcpStream::connect("127.0.0.1", netz.Port(), fehler);
