@@ -76,6 +76,11 @@ std::string TClientProzess::Bezeichnung() const {
 
 std::string TClientProzess::AngeforderteDaten() const { return Art == ClientIFT ? "IFT" : ""; }
 
+bool TClientProzess::SendeschlangeHalbVoll() const {
+  if (!Sender) return false;
+  return Sender->Fifo.Anzahl() > static_cast<size_t>(kapazitaet_) / 2 || Sender->Fifo.Bytes() > bytes_ / 2;
+}
+
 void TClientProzess::Trennen() {
   getrennt_ = true;
   if (Verbindung) Verbindung->shutdown();

@@ -77,6 +77,10 @@ class TClientProzess {
   std::vector<std::unique_ptr<TTCPPaketKnoten>> Wartend;
 
  protected:
+  // The connection was shut down (a full queue, a send error, the server).
+  bool Getrennt() const { return getrennt_; }
+  // The send queue holds more than half its entries or bytes.
+  bool SendeschlangeHalbVoll() const;
   // Serialises a send cycle with the creation and end of the send thread.
   std::mutex Abschnitt;
   std::unique_ptr<TSendeThread> Sender;

@@ -1,8 +1,6 @@
 #include "network/RovuFahrpultProzess.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "cab/RovuFuehrerstand.h"
 #include "engine3d/RovuTimer.h"
@@ -10,7 +8,9 @@
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/SimEinstellungen.h"
 #include "input_sound/RovuEingabegeraete.h"
+#include "network/DateiInhalt.h"
 #include "network/RovuFstNetzwerkStatus.h"
 #include "platform/fs/DataPath.h"
 #include "platform/net/Stream.h"
@@ -25,21 +25,6 @@ std::unique_ptr<TTCPPaketKnoten> Wurzel(uint16_t kind, TTCPPaketKnoten*& knoten)
   auto wurzel = std::make_unique<TTCPPaketKnoten>(0x0002);
   knoten = &wurzel->KnotenHinzufuegen(kind);
   return wurzel;
-}
-
-// The whole file, or false with the reason.
-bool DateiGanzLesen(const std::string& pfad, std::vector<uint8_t>& inhalt, std::string& fehler) {
-  std::ifstream datei(pfad, std::ios::binary);
-  if (!datei) {
-    fehler = "Datei kann nicht geöffnet werden";
-    return false;
-  }
-  inhalt.assign(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
-  if (datei.bad()) {
-    fehler = "Datei kann nicht gelesen werden";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -118,7 +103,10 @@ bool TFahrpultProzess::Legen(std::unique_ptr<TTCPPaketKnoten> wurzel, const std:
 void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
   auto* fst = dynamic_cast<TFuehrerstand*>(kontext.Fuehrerstand);
   std::lock_guard lock(Abschnitt);
-  if (!Sender || !fst) return;
+  // A dropped desk stays listed until its connection's thread removes it;
+  // it is offered nothing more meanwhile.
+  if (!Sender || !fst || Getrennt()) return;
+  if (SimEinstellungen) NurAenderungen = SimEinstellungen->NetzwerkNurAenderungsenden;
 
   // Roots a busy queue refused last cycle go first, in order.
   while (!Wartend.empty()) {

@@ -20,7 +20,8 @@ class TFahrpultProzess : public TClientProzess {
   void Senden(TNetzwerkKontext& kontext) override;
   void AllesSenden() override;
 
-  // Only changed cab functions are sent (the setting "NetzwerkNurAenderungsenden").
+  // Only changed cab functions are sent; each cycle takes the setting
+  // "NetzwerkNurAenderungsenden" when there are settings.
   bool NurAenderungen = false;
 
   std::array<float, PhysikGroesse::Anzahl> LetzteWerte{};

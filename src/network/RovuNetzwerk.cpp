@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "cab/RovuFuehrerstand.h"
+#include "engine3d/RovuD3DEinstellungen.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuMeldungen.h"
 #include "input_sound/RovuEingabegeraete.h"
 #include "network/RovuAusbilderProzess.h"
@@ -204,8 +206,19 @@ void TRovuNetzwerk::Abgleichen() {
   for (auto& a : auftraege) a();
 }
 
+uint16_t TRovuNetzwerk::Ausbilderstationen() const {
+  std::lock_guard lock(listeMutex_);
+  uint16_t n = 0;
+  for (const auto& p : prozesse_)
+    if (auto* a = dynamic_cast<const TAusbilderProzess*>(p.get()); a && a->Gewollt(0x0012)) ++n;
+  return n;
+}
+
 void TRovuNetzwerk::PaketeAusfuehren() {
   Abgleichen();
+  // The run asks the display options whether a station takes its written
+  // orders and results; they follow the client list every frame.
+  if (TRovuD3DEinstellungen* e = SzenenEinstellungen()) e->Ausbilderstationen = Ausbilderstationen();
   if (!ClientsVorhanden || !Fifo) return;
   // Only what was there when the drain began: clients sending without pause
   // cannot hold the frame here.

@@ -59,6 +59,8 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   // The client list as shown: one caption per process, in order.
   std::vector<std::string> ClientListe() const;
   std::string AngeforderteDaten(size_t index) const;
+  // Connected trainer stations that take written orders (output 0x0012).
+  uint16_t Ausbilderstationen() const;
   // Main thread: takes the list's state over (clients present).
   void ListeAktualisieren();
 

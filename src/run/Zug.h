@@ -298,6 +298,10 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   int32_t Rekursionstiefe = 5;
   uint8_t Bremsstellung = 0;
   bool Trainersteuerung = false;
+  // Written orders and run results marked for the trainer stations instead
+  // of shown (while one that takes them is connected); each station keeps
+  // how many of them it has sent.
+  uint32_t AusbilderBefehle = 0, AusbilderErgebnisse = 0;
   TStreckenelement* AufgleisElement = nullptr;
   bool AufgleisRichtung = true;
   bool Aufgleisangefordert = false;

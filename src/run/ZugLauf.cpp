@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine3d/Rovu3DKamera.h"
+#include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
@@ -129,7 +130,11 @@ void TZug::FahrtBeenden() {
     Fahrtenschreiber->Grunddaten.Datum = Jetzt();
     if (TZugFuehrerstand* fs = Fuehrerstand()) Fahrtenschreiber->Grunddaten.TfNummer = fs->TfNummer();
     // The results are shown while the run is paused.
-    if (FahrtEndeMelden && !(SimEinstellungen && SimEinstellungen->BewertungUnterdruecken)) {
+    // A trainer station that takes the results gets them instead.
+    const TRovuD3DEinstellungen* anzeige = SzenenEinstellungen();
+    if (anzeige && anzeige->Ausbilderstationen > 0) {
+      ++AusbilderErgebnisse;
+    } else if (FahrtEndeMelden && !(SimEinstellungen && SimEinstellungen->BewertungUnterdruecken)) {
       if (Programmfunktion) Programmfunktion(1);
       FahrtEndeMelden(*this);
       if (Programmfunktion) Programmfunktion(0);

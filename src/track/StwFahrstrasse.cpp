@@ -75,6 +75,7 @@ uint32_t TStwFahrstrasse::FahrstrasseStellen(bool behalten, float abstand, float
   FahrstrTypName(FahrstrTyp, typ);
   MeldungAusgeben("", "Fahrstraße stellen: (" + typ + ")  " + FahrstrName, 3);
   Gestellt = true;
+  ++Stellungen;
   bool ergebnis = false;
   const size_t anzahl = FahrstrSignal.size() - (behalten && !FahrstrSignal.empty() ? 1 : 0);
   for (size_t i = 0; i < anzahl; ++i) {

@@ -62,6 +62,8 @@ class TStwFahrstrasse : public TRovuXMLObjekt {
   std::string FahrstrStrecke;
   uint8_t RglGgl = 0;
   bool Gestellt = false;
+  // How often the route was set: each trainer station reports each setting once.
+  uint32_t Stellungen = 0;
   TStreckenelement* ZeigerA = nullptr;
   bool ZeigerARichtung = true;
   TStreckenelement* ZeigerB = nullptr;

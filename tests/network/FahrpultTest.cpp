@@ -7,12 +7,19 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/socket.h>
+
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "TestClient.h"
 #include "Warten.h"
 #include "cab/RovuFstFunktionSifa.h"
 #include "cab/RovuFuehrerstand.h"
+#include "cab/RovuLZB80Prozess.h"
+#include "cab/RovuLZBBasis.h"
+#include "cab/RovuPZB_IndusiI54.h"
+#include "cab/RovuPZB_IndusiI60R.h"
+#include "foundation/SimEinstellungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "input_sound/RovuEingabegeraete.h"
 #include "network/RovuFahrpultProzess.h"
@@ -214,6 +221,160 @@ TEST_F(Fahrpult, SifaAndProtectionStatesComeInsteadOfValues) {
   // Only the function states: Sifa lamp 1 and state 0, no values, no program data.
   ASSERT_EQ(liste.size(), 1u);
   EXPECT_EQ(Werte(liste), (std::vector<std::pair<uint16_t, float>>{{95, 1.0f}, {96, 0.0f}}));
+}
+
+// The nodes 101 of the 0x000A messages, in order.
+std::vector<const TTCPPaketKnoten*> Knoten101(const std::vector<std::unique_ptr<TTCPPaketKnoten>>& liste) {
+  std::vector<const TTCPPaketKnoten*> z;
+  for (const auto& r : liste)
+    for (const auto& k : r->Knoten)
+      if (k->Kennung == 0x000A)
+        for (const auto& n : k->Knoten)
+          if (n->Kennung == 101) z.push_back(n.get());
+  return z;
+}
+// The attribute `id` of the child reached through `pfad`; none when missing.
+const TTCPPaketAttribut* Suchen(const TTCPPaketKnoten* k, std::initializer_list<uint16_t> pfad, uint16_t id) {
+  for (uint16_t p : pfad) {
+    const TTCPPaketKnoten* weiter = nullptr;
+    for (const auto& c : k->Knoten)
+      if (c->Kennung == p) weiter = c.get();
+    if (!weiter) return nullptr;
+    k = weiter;
+  }
+  for (const auto& a : k->Attribute)
+    if (a->Kennung == id) return a.get();
+  return nullptr;
+}
+bool Hat(const TTCPPaketKnoten* k, std::initializer_list<uint16_t> pfad, uint16_t id) {
+  return Suchen(k, pfad, id) != nullptr;
+}
+// The same, reported as a failure and read as empty when missing.
+const TTCPPaketAttribut& Attribut(const TTCPPaketKnoten* k, std::initializer_list<uint16_t> pfad, uint16_t id) {
+  static const TTCPPaketAttribut leer = [] {
+    TTCPPaketAttribut a;
+    a.Daten.clear();
+    return a;
+  }();
+  const TTCPPaketAttribut* a = Suchen(k, pfad, id);
+  if (!a) ADD_FAILURE() << "attribute " << id << " missing";
+  return a ? *a : leer;
+}
+
+TEST_F(Fahrpult, EachProtectionLevelWritesItsOwnNode101InFullThenOnlyOnChange) {
+  TSimEinstellungen einstellungen;
+  TSimEinstellungen* vorher = SimEinstellungen;
+  SimEinstellungen = &einstellungen;
+  einstellungen.NetzwerkNurAenderungsenden = true;
+  auto i60 = std::make_unique<TIndusiI60>();
+  i60->Zugart = ZugartO;
+  i60->LMZugartZustand = {1, 0, 0};
+  i60->ZwangsbremsungSetzen(Zwangsbremsung500Hz, "500 Hz");
+  auto i54 = std::make_unique<TIndusiI54>();
+  i54->LMZugartZustand = 1;
+  auto i60r = std::make_unique<TIndusiI60R>();
+  i60r->AktiveDaten.TfNummer = "4711";
+  i60r->AktiveDaten.Zugnummer = "2701";
+  i60r->AktiveDaten.BRH = 150;
+  i60r->AktiveDaten.Datenquelle = 2;
+  i60r->Ersatzzugdaten.BRH = 65;
+  i60r->LMZustand[PZBLampe500Hz] = 1;
+  auto lzb = std::make_unique<TLZB80_I80>();
+  lzb->AktiveDaten.VMZ = 160;
+  auto* ende = dynamic_cast<TLZB80ProzessInfo*>(lzb->LZBInfo.get());
+  ASSERT_NE(ende, nullptr);
+  ende->EndeModus = LampeBlinkt;
+  ende->EndeZustand = 1;
+  lzb->LZBInfo->Zielentfernung = 1234.4f;
+  TIndusiI60* relais = i60.get();
+  for (auto* f : std::initializer_list<TFstFunktionBasis*>{i60.release(), i54.release(), i60r.release(), lzb.release()})
+    fst.Funktionen.emplace_back(f);
+  TcpStream& s = Verbinden(Bedarf({101}, false, {}));
+  Bild();
+  const auto voll = Lesen(s);
+  const auto n = Knoten101(voll);
+  // Base, PZB and kind level of each PZB, in order; the LZB's base and own
+  // level, its PZB part's levels without a name, then its "Ende" lamp.
+  ASSERT_EQ(n.size(), 14u);
+  EXPECT_EQ(Attribut(n[0], {}, 1).StringLesen(), relais->Anzeigename());
+  EXPECT_EQ(Attribut(n[1], {2}, 1).ByteLesen(), ZugartO);
+  EXPECT_EQ(Attribut(n[1], {3}, 2).WordLesen(), ZugsicherungInBetrieb);
+  EXPECT_EQ(Attribut(n[1], {3}, 3).WordLesen(), Zwangsbremsung500Hz);
+  EXPECT_EQ(Attribut(n[1], {3}, 4).StringLesen(), "500 Hz");
+  struct Lampe {
+    size_t knoten;
+    std::initializer_list<uint16_t> pfad;
+    uint16_t id;
+    uint8_t wert;
+  } lampen[] = {
+      {2, {3}, 6, 0}, {2, {3}, 7, 0}, {2, {3}, 8, 1},  // relay I60: O lit
+      {5, {}, 6, 1},                                   // I54 without a train type: in the node itself
+      {8, {3}, 10, 1}, {8, {3}, 11, 0},                // computer PZB: 500 Hz and Befehl
+      {8, {2, 6}, 6, 6},                               // its active data are the train's own
+      {10, {3}, 21, 1}, {13, {3}, 21, 1}, {13, {3, 14}, 1, LampeBlinkt},  // the LZB's "Ende" lamp
+  };
+  for (const Lampe& l : lampen) {
+    SCOPED_TRACE(std::to_string(l.knoten) + "/" + std::to_string(l.id));
+    EXPECT_EQ(Attribut(n[l.knoten], l.pfad, l.id).ByteLesen(), l.wert);
+  }
+  EXPECT_FALSE(Hat(n[4], {3}, 4));  // no reason without a forced braking
+  EXPECT_FALSE(Hat(n[5], {3}, 6) || Hat(n[5], {3}, 7));
+  EXPECT_EQ(Attribut(n[8], {2}, 2).StringLesen(), "4711");
+  EXPECT_EQ(Attribut(n[8], {2}, 3).StringLesen(), "2701");
+  EXPECT_EQ(Attribut(n[8], {2, 5}, 1).WordLesen(), 65);
+  EXPECT_EQ(Attribut(n[8], {2, 6}, 1).WordLesen(), 150);
+  EXPECT_EQ(Attribut(n[10], {2, 6}, 4).WordLesen(), 160);
+  EXPECT_EQ(Attribut(n[10], {3}, 13).WordLesen(), 1);
+  EXPECT_FLOAT_EQ(Attribut(n[10], {3}, 31).SingleLesen(), 1234.4f);
+  EXPECT_FALSE(Hat(n[11], {}, 1));
+  EXPECT_TRUE(Hat(n[11], {3}, 2) && Hat(n[12], {2, 6}, 6));
+
+  // Only changes from now on: nothing while nothing changed, then the
+  // changed function's state without its name and train type.
+  Bild();
+  EXPECT_TRUE(Knoten101(Lesen(s)).empty());
+  relais->GeaendertSetzen(true);
+  Bild();
+  const auto geaendert = Lesen(s);
+  const auto aenderung = Knoten101(geaendert);
+  ASSERT_EQ(aenderung.size(), 2u);
+  EXPECT_FALSE(Hat(aenderung[0], {}, 1) || Hat(aenderung[0], {2}, 1));
+  EXPECT_EQ(Attribut(aenderung[0], {3}, 3).WordLesen(), Zwangsbremsung500Hz);
+  EXPECT_EQ(Attribut(aenderung[1], {3}, 8).ByteLesen(), 1);
+  SimEinstellungen = vorher;
+}
+
+TEST_F(Fahrpult, ADeskThatStopsReadingIsDroppedWithTheDiagnosticOfWhatCouldNotBeQueued) {
+  // Only changes of the cab functions go out: the cab operation is what
+  // meets the full queue.
+  TSimEinstellungen einstellungen;
+  TSimEinstellungen* vorher = SimEinstellungen;
+  SimEinstellungen = &einstellungen;
+  einstellungen.NetzwerkNurAenderungsenden = true;
+  netz.SendeKapazitaet = 2;
+  TcpStream& s = Verbinden(Bedarf({}, true, {}));
+  const int klein = 2048;
+  ASSERT_EQ(setsockopt(s.fd(), SOL_SOCKET, SO_RCVBUF, &klein, sizeof klein), 0);
+  testsupport::MeldungsMitschnitt m;
+  // Every cycle a big cab operation, until the socket and the queue are full.
+  for (int i = 0; i < 2000 && netz.ClientListe().size() == 1; ++i) {
+    eingabe.NetzEingaben.assign(20000, TEingabeEreignis{4, AktionZustand, 5, 300, 0.25f});
+    Bild();
+  }
+  ASSERT_TRUE(Warten([&] {
+    netz.PaketeAusfuehren();
+    return netz.ClientListe().empty();
+  }));
+  // Reported once each: the dropped desk is not offered more until its
+  // connection's thread has removed it.
+  int gemeldet = 0, ueberlauf = 0;
+  for (const auto& e : m.Eintraege()) {
+    gemeldet += e.schwere == 5 && e.text == "TCP-Eintrag (Führerstandsbedienung) konnte nicht geschrieben werden";
+    ueberlauf += e.text == "TCP-Client wegen Pufferüberlauf getrennt";
+  }
+  EXPECT_EQ(gemeldet, 1);
+  EXPECT_EQ(ueberlauf, 1);
+  SimEinstellungen = vorher;
 }
 
 TEST_F(Fahrpult, InputEventsAreCheckedBeforeTheyReachTheFrameQueue) {
