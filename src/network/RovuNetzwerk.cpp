@@ -176,13 +176,15 @@ void TRovuNetzwerk::Trennen(TClientProzess* prozess) {
 void TRovuNetzwerk::SpielSteuerungSetzen(TSpielSteuerung* steuerung) { Spielsteuerung = steuerung; }
 
 void TRovuNetzwerk::KontextSetzen(TFuehrerstandBasis* fuehrerstand, TZug* zug, TRovu3Grafik* grafik,
-                                  TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan) {
+                                  TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan,
+                                  TStwStellwerksVerwaltung* stellwerke) {
   Kontext.Fuehrerstand = fuehrerstand;
   Kontext.Zug = zug;
   Kontext.Grafik = grafik;
   Kontext.Eingabegeraete = eingabe;
   Kontext.Strecke = strecke;
   Kontext.Fahrplan = fahrplan;
+  Kontext.Stellwerke = stellwerke;
 }
 
 void TRovuNetzwerk::ListeAktualisieren() {

@@ -47,7 +47,8 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
 
   void SpielSteuerungSetzen(TSpielSteuerung* steuerung) override;
   void KontextSetzen(TFuehrerstandBasis* fuehrerstand, TZug* zug, TRovu3Grafik* grafik,
-                     TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan) override;
+                     TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan,
+                     TStwStellwerksVerwaltung* stellwerke = nullptr) override;
   // Main thread: reports what the connections reported, carries out the
   // commands they received, then, while clients are present, executes the
   // messages queued when it began.

@@ -11,6 +11,7 @@ class TRovu3Grafik;
 class TSpielSteuerung;
 class TStrecke;
 class TStwFahrplan;
+class TStwStellwerksVerwaltung;
 class TZug;
 
 // Handed to every executed message and every send cycle; none of it is
@@ -22,6 +23,7 @@ struct TNetzwerkKontext {
   TStrecke* Strecke = nullptr;
   TEingabeVerwaltungBasis* Eingabegeraete = nullptr;
   TRovu3Grafik* Grafik = nullptr;
+  TStwStellwerksVerwaltung* Stellwerke = nullptr;
   // The client side's displays; the simulator never sets them.
   void* AusbilderAnzeige = nullptr;
   void* FahrpultAnzeige = nullptr;

@@ -6,6 +6,7 @@
 void TRovu3Grafik::WeltSetzen(TStrecke* strecke, TStwFahrplan* fahrplan, TStwStellwerksVerwaltung* stellwerke) {
   Strecke = strecke;
   Fahrplan = fahrplan;
+  Stellwerke = stellwerke;
   Steuerung->Strecke = strecke;
   AnfangsZeit = {};
   ZuegeBerechnen = {};

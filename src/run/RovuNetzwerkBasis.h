@@ -10,6 +10,7 @@ class TRovu3Grafik;
 class TSpielSteuerung;
 class TStrecke;
 class TStwFahrplan;
+class TStwStellwerksVerwaltung;
 class TZug;
 
 class TRovuNetzwerkBasis {
@@ -17,9 +18,11 @@ class TRovuNetzwerkBasis {
   virtual ~TRovuNetzwerkBasis() = default;
   // The game control of the run; handed over when the run creates it.
   virtual void SpielSteuerungSetzen(TSpielSteuerung* steuerung) = 0;
-  // Where the next received packets act; set every frame.
+  // Where the next received packets act; set every frame. The signal boxes
+  // are those of the loaded route (a trainer station sets their routes).
   virtual void KontextSetzen(TFuehrerstandBasis* fuehrerstand, TZug* zug, TRovu3Grafik* grafik,
-                             TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan) = 0;
+                             TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan,
+                             TStwStellwerksVerwaltung* stellwerke = nullptr) = 0;
   // Executes every packet taken from the receive queue, on the main thread.
   virtual void PaketeAusfuehren() = 0;
   virtual void ZyklischSenden() = 0;
