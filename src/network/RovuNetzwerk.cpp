@@ -195,14 +195,20 @@ void TRovuNetzwerk::ListeAktualisieren() {
 
 void TRovuNetzwerk::Abgleichen() {
   std::vector<std::pair<std::string, std::string>> meldungen;
-  std::vector<std::function<void()>> auftraege;
   {
     std::lock_guard lock(auftraegeMutex_);
     meldungen.swap(meldungen_);
-    auftraege.swap(auftraege_);
   }
   for (const auto& [meldung, detail] : meldungen) MeldungAusgeben(detail, meldung, 2);
   if (listeGeaendert_) ListeAktualisieren();
+}
+
+void TRovuNetzwerk::BefehleAusfuehren() {
+  std::vector<std::function<void()>> auftraege;
+  {
+    std::lock_guard lock(auftraegeMutex_);
+    auftraege.swap(auftraege_);
+  }
   for (auto& a : auftraege) a();
 }
 
@@ -248,6 +254,16 @@ void TRovuNetzwerk::AllesSenden() {
 void TRovuNetzwerk::StreckenwechselMelden() {
   std::lock_guard lock(listeMutex_);
   for (const auto& p : prozesse_) p->Streckenwechsel();
+}
+
+uint16_t TRovuNetzwerk::Befehlsausbilder() const {
+  // Counted from the list itself, so a station dropped in any way is gone.
+  uint16_t n = 0;
+  std::lock_guard lock(listeMutex_);
+  for (const auto& p : prozesse_)
+    if (const auto* a = dynamic_cast<const TAusbilderProzess*>(p.get()))
+      n = static_cast<uint16_t>(n + a->Ausgaben.test(0x0012 - AusbilderAusgabeErste));
+  return n;
 }
 
 std::vector<std::string> TRovuNetzwerk::ClientListe() const {

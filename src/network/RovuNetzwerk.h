@@ -49,13 +49,15 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   void KontextSetzen(TFuehrerstandBasis* fuehrerstand, TZug* zug, TRovu3Grafik* grafik,
                      TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan,
                      TStwStellwerksVerwaltung* stellwerke = nullptr) override;
-  // Main thread: reports what the connections reported, carries out the
-  // commands they received, then, while clients are present, executes the
-  // messages queued when it began.
+  // Main thread: reports what the connections reported, then, while clients
+  // are present, executes the messages queued when it began. The commands
+  // they carry wait for BefehleAusfuehren.
   void PaketeAusfuehren() override;
   void ZyklischSenden() override;
+  void BefehleAusfuehren() override;
   void AllesSenden() override;
   void StreckenwechselMelden() override;
+  uint16_t Befehlsausbilder() const override;
 
   // The client list as shown: one caption per process, in order.
   std::vector<std::string> ClientListe() const;

@@ -4,6 +4,8 @@
 // routine hands over, and the periodic send runs at the end of the
 // simulation steps. The network sits above the run and implements this; a
 // run without a network leaves it out.
+#include <cstdint>
+
 class TEingabeVerwaltungBasis;
 class TFuehrerstandBasis;
 class TRovu3Grafik;
@@ -26,8 +28,15 @@ class TRovuNetzwerkBasis {
   // Executes every packet taken from the receive queue, on the main thread.
   virtual void PaketeAusfuehren() = 0;
   virtual void ZyklischSenden() = 0;
+  // Carries out what clients asked of the run and the main window (pause,
+  // start, restart, end), on the main thread between frames, also while the
+  // run is paused and no frame is computed; never inside a frame.
+  virtual void BefehleAusfuehren() {}
   // Every client sends all its values again on its next cycle.
   virtual void AllesSenden() = 0;
   // A new route is about to be loaded.
   virtual void StreckenwechselMelden() {}
+  // The connected trainer stations that take written orders: while there
+  // is one, orders and results go to them and the run does not show them.
+  virtual uint16_t Befehlsausbilder() const { return 0; }
 };

@@ -355,6 +355,17 @@ TEST_F(ZugFahrt, WrittenOrderNamesTheNextSignalAndTheOneAfter) {
   z.BefehlErteilen(5, "seite.htm");
   EXPECT_EQ(f.Seite, "seite.htm");
   EXPECT_EQ(f.Gezeigt, 2);
+  EXPECT_FALSE(z.BefehlFuerAusbilder);
+  // While a trainer station takes the orders the window stays hidden and
+  // the order waits for the station.
+  bool ausbilder = true;
+  z.BefehleAnAusbilder = [&] { return ausbilder; };
+  z.BefehlErteilen(0, "102");
+  EXPECT_EQ(f.Gezeigt, 2);
+  EXPECT_TRUE(z.BefehlFuerAusbilder);
+  ausbilder = false;
+  z.BefehlErteilen(0, "102");
+  EXPECT_EQ(f.Gezeigt, 3);
 }
 
 TEST_F(ZugFahrt, NearTrainWaitsBeforeStartingAndFarOneStartsAtOnce) {
