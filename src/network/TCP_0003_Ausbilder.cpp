@@ -1,27 +1,19 @@
 #include "network/TCP_0003_Ausbilder.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
-#include "cab/RovuFuehrerstand.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/SimEinstellungen.h"
-#include "run/Rovu3Grafik.h"
-#include "run/StwFahrplan.h"
-#include "run/Zug.h"
+#include "network/AusbilderOrte.h"
 #include "track/Rovu3GleisPosition.h"
 #include "track/Rovu3Strecke.h"
 #include "track/Signal.h"
 #include "track/Stellwerk.h"
 #include "track/StellwerksVerwaltung.h"
 
-namespace {
-
-// The element and direction a station names by module and reference number;
-// none when the route, the point or its element is missing.
-TStreckenelement* ReferenzElement(const TNetzwerkKontext* kontext, const std::string& modul, int32_t nummer,
-                                  bool& richtung) {
+TStreckenelement* AusbilderReferenzElement(const TNetzwerkKontext* kontext, const std::string& modul, int32_t nummer,
+                                           bool& richtung) {
   TStrecke* strecke = kontext ? kontext->Strecke : nullptr;
   if (!strecke) return nullptr;
   const TReferenzPkt* r = strecke->ReferenzVerwaltung ? strecke->ReferenzVerwaltung->Suchen(modul, nummer) : nullptr;
@@ -32,29 +24,23 @@ TStreckenelement* ReferenzElement(const TNetzwerkKontext* kontext, const std::st
   return strecke->Element(r->StrElement);
 }
 
-TSignal* ReferenzSignal(const TNetzwerkKontext* kontext, const std::string& modul, int32_t nummer,
-                        TStreckenelement** element = nullptr, bool* richtung = nullptr) {
+TSignal* AusbilderReferenzSignal(const TNetzwerkKontext* kontext, const std::string& modul, int32_t nummer,
+                                 TStreckenelement** element, bool* richtung) {
   bool r = true;
-  TStreckenelement* e = ReferenzElement(kontext, modul, nummer, r);
+  TStreckenelement* e = AusbilderReferenzElement(kontext, modul, nummer, r);
   const TInfoEineRichtung* info = e ? static_cast<const TStreckenelement*>(e)->InfoRichtung(r) : nullptr;
   if (element) *element = e;
   if (richtung) *richtung = r;
   return info ? info->Signal.get() : nullptr;
 }
 
-TZug* ZugNachNummer(const TNetzwerkKontext* kontext, const std::string& nummer) {
-  return kontext && kontext->Fahrplan ? kontext->Fahrplan->ZugSuchenNachNummer(nummer) : nullptr;
-}
-
-void Verwerfen(const std::string& detail, const std::string& was) {
+void AusbilderVerwerfen(const std::string& detail, const std::string& was) {
   MeldungAusgeben(detail, was + " vom Netzwerk verworfen", 2);
 }
 
-std::string Ort(const std::string& modul, int32_t nummer) {
+std::string AusbilderOrt(const std::string& modul, int32_t nummer) {
   return "Ref " + std::to_string(nummer) + " in Modul " + modul;
 }
-
-}  // namespace
 
 bool TTCP_0003_0003_NeededData::AttributAuswerten(const TTCPPaketAttribut& attribut) {
   if (attribut.Kennung != 1) return false;
@@ -69,10 +55,6 @@ bool TTCP_0003_010A_TrainCtrl::AttributAuswerten(const TTCPPaketAttribut& attrib
   if (attribut.Kennung != 1) return false;
   Zugnummer = attribut.StringLesen();
   return true;
-}
-
-void TTCP_0003_010A_TrainCtrl::Ausfuehren(TNetzwerkKontext* kontext) {
-  if (TZug* zug = ZugNachNummer(kontext, Zugnummer)) zug->AusbilderSteuerungSetzen();
 }
 
 std::string TTCP_0003_010A_TrainCtrl::Beschreibung() const {
@@ -90,28 +72,6 @@ bool TTCP_0003_010F_TrainProp::AttributAuswerten(const TTCPPaketAttribut& attrib
   }
 }
 
-void TTCP_0003_010F_TrainProp::Ausfuehren(TNetzwerkKontext* kontext) {
-  if (!kontext) return;
-  auto* fst = dynamic_cast<TFuehrerstand*>(kontext->Fuehrerstand);
-  if (fst) {
-    if (Pfeife != 0) {
-      fst->PfeifeSetzen(Pfeife);
-    } else if (Sifa != 0) {
-      fst->SifaModusSetzen(Sifa);
-    } else if (Zugsicherung != 0) {
-      fst->ZugsicherungSchalten(Zugsicherung);
-    } else if (Ereignis == 3002) {
-      if (kontext->Zug) kontext->Zug->LZBEndeEinfuegen();
-    } else if (Ereignis < 0) {
-      // Track events carry non-negative numbers.
-      Verwerfen("Ereignis " + std::to_string(Ereignis), "Zugeigenschaft");
-    } else if (Ereignis != 0) {
-      fst->EreignisVerarbeiten(TEreignis{Ereignis, 0.0f, ""});
-    }
-  }
-  if (kontext->Zug && Luftpresser != 0) kontext->Zug->LuftpresserSetzen(Luftpresser);
-}
-
 bool TTCP_0003_0110_TrainLoc::AttributAuswerten(const TTCPPaketAttribut& attribut) {
   switch (attribut.Kennung) {
     case 1: Zugnummer = attribut.StringLesen(); return true;
@@ -122,33 +82,10 @@ bool TTCP_0003_0110_TrainLoc::AttributAuswerten(const TTCPPaketAttribut& attribu
   }
 }
 
-void TTCP_0003_0110_TrainLoc::Ausfuehren(TNetzwerkKontext* kontext) {
-  if (!std::isfinite(Abstand)) {
-    Verwerfen("Zug " + Zugnummer + ": Abstand ist keine endliche Zahl", "Zugposition");
-    return;
-  }
-  TStreckenelement* e = nullptr;
-  bool d = true;
-  if (!ReferenzSignal(kontext, Modul, ReferenzNr, &e, &d) || !e) return;
-  // From the element's end in the reference direction, walked back by the
-  // distance and turned to face that direction again.
-  TGleisPosition p{e->EndPunkt(d), e, !d};
-  p = GleisPositionVerschieben(p, !d, Abstand);
-  p.Richtung = !p.Richtung;
-  TZug* zug = ZugNachNummer(kontext, Zugnummer);
-  if (!zug) return;
-  zug->PositionSetzen(p, false);
-  if (kontext->Grafik) kontext->Grafik->SzeneAktualisieren();
-}
-
 bool TTCP_0003_0111_TrainRefresh::AttributAuswerten(const TTCPPaketAttribut& attribut) {
   if (attribut.Kennung != 1) return false;
   Zugnummer = attribut.StringLesen();
   return true;
-}
-
-void TTCP_0003_0111_TrainRefresh::Ausfuehren(TNetzwerkKontext* kontext) {
-  if (TZug* zug = ZugNachNummer(kontext, Zugnummer)) zug->VorschauAktualisieren();
 }
 
 // ---- switches, signals, routes ----
@@ -164,11 +101,11 @@ bool TTCP_0003_010C_Switch::AttributAuswerten(const TTCPPaketAttribut& attribut)
 
 void TTCP_0003_010C_Switch::Ausfuehren(TNetzwerkKontext* kontext) {
   bool d = true;
-  TStreckenelement* e = ReferenzElement(kontext, Modul, ReferenzNr, d);
+  TStreckenelement* e = AusbilderReferenzElement(kontext, Modul, ReferenzNr, d);
   if (!e) return;
   const int32_t anzahl = AnzahlNachfolger(e, d);
   if (anzahl <= 1 || Stellung < 1 || Stellung > anzahl) {
-    Verwerfen(Ort(Modul, ReferenzNr) + ": Stellung " + std::to_string(Stellung) + " bei " + std::to_string(anzahl) +
+    AusbilderVerwerfen(AusbilderOrt(Modul, ReferenzNr) + ": Stellung " + std::to_string(Stellung) + " bei " + std::to_string(anzahl) +
                   " Nachfolgern",
               "Weichenstellung");
     return;
@@ -177,7 +114,7 @@ void TTCP_0003_010C_Switch::Ausfuehren(TNetzwerkKontext* kontext) {
 }
 
 std::string TTCP_0003_010C_Switch::Beschreibung() const {
-  return TTCPPaketKnoten::Beschreibung() + ", Weiche " + Ort(Modul, ReferenzNr) + ", -> (" +
+  return TTCPPaketKnoten::Beschreibung() + ", Weiche " + AusbilderOrt(Modul, ReferenzNr) + ", -> (" +
          std::to_string(Stellung) + ")";
 }
 
@@ -193,14 +130,14 @@ bool TTCP_0003_010D_SignalAspect::AttributAuswerten(const TTCPPaketAttribut& att
 }
 
 void TTCP_0003_010D_SignalAspect::Ausfuehren(TNetzwerkKontext* kontext) {
-  TSignal* signal = ReferenzSignal(kontext, Modul, ReferenzNr);
+  TSignal* signal = AusbilderReferenzSignal(kontext, Modul, ReferenzNr);
   if (!signal) return;
   // -1 is the base aspect; any other index must lie in the matrix.
   const size_t zeilen = Ersatz ? signal->Ersatzsignale.size() : signal->Zeilen.size();
   const bool zeileGut = Zeile == -1 || (Zeile >= 0 && static_cast<size_t>(Zeile) < zeilen);
   const bool spalteGut = Ersatz || Spalte == -1 || (Spalte >= 0 && static_cast<size_t>(Spalte) < signal->Spalten.size());
   if (!zeileGut || !spalteGut) {
-    Verwerfen(Ort(Modul, ReferenzNr) + ": Spalte " + std::to_string(Spalte) + ", Zeile " + std::to_string(Zeile) +
+    AusbilderVerwerfen(AusbilderOrt(Modul, ReferenzNr) + ": Spalte " + std::to_string(Spalte) + ", Zeile " + std::to_string(Zeile) +
                   " außerhalb des Signals " + signal->Bezeichnung(),
               "Signalbild");
     return;
@@ -214,7 +151,7 @@ void TTCP_0003_010D_SignalAspect::Ausfuehren(TNetzwerkKontext* kontext) {
 }
 
 std::string TTCP_0003_010D_SignalAspect::Beschreibung() const {
-  return TTCPPaketKnoten::Beschreibung() + ", Signal " + Ort(Modul, ReferenzNr) + ", -> (" + std::to_string(Spalte) +
+  return TTCPPaketKnoten::Beschreibung() + ", Signal " + AusbilderOrt(Modul, ReferenzNr) + ", -> (" + std::to_string(Spalte) +
          ", " + std::to_string(Zeile) + ")";
 }
 
@@ -276,17 +213,17 @@ bool TTCP_0003_0112_SignalDirect::KnotenAuswerten(TTCPPaketKnoten& knoten) {
 }
 
 void TTCP_0003_0112_SignalDirect::Ausfuehren(TNetzwerkKontext* kontext) {
-  TSignal* signal = ReferenzSignal(kontext, Modul, ReferenzNr);
+  TSignal* signal = AusbilderReferenzSignal(kontext, Modul, ReferenzNr);
   if (!signal) return;
   if (!std::isfinite(Geschwindigkeit)) {
-    Verwerfen(Ort(Modul, ReferenzNr) + ": Geschwindigkeit ist keine endliche Zahl", "Signalbild");
+    AusbilderVerwerfen(AusbilderOrt(Modul, ReferenzNr) + ": Geschwindigkeit ist keine endliche Zahl", "Signalbild");
     return;
   }
   TEreignisArray ereignisse;
   for (const auto& k : Knoten)
     if (auto* e = dynamic_cast<TTCP_0003_0112_0005_Ereignis*>(k.get())) {
       if (e->Ereignis.Er < 0) {
-        Verwerfen(Ort(Modul, ReferenzNr) + ": Ereignis " + std::to_string(e->Ereignis.Er), "Signalbild");
+        AusbilderVerwerfen(AusbilderOrt(Modul, ReferenzNr) + ": Ereignis " + std::to_string(e->Ereignis.Er), "Signalbild");
         return;
       }
       ereignisse.push_back(e->Ereignis);
