@@ -359,10 +359,12 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // Hooks the run fills in; each may stay empty.
   std::function<void()> BefehlsfensterSchliessen;   // closes the order window
   bool BefehlsfensterSichtbar = false;
-  // True while trainer stations take the written orders: an order is then
-  // composed but not shown, and left pending for them.
+  // True while trainer stations take the written orders: an order (and the
+  // results at the end of the player's run) is then not shown but left
+  // pending for them.
   std::function<bool()> BefehleAnAusbilder;
   bool BefehlFuerAusbilder = false;
+  bool ErgebnisFuerAusbilder = false;
   // The results of the player's run, shown modally at its end while the run
   // is paused (not while the setting "BewertungUnterdruecken" is on).
   std::function<void(TZug&)> FahrtEndeMelden;

@@ -128,8 +128,12 @@ void TZug::FahrtBeenden() {
     Fahrtenschreiber->Grunddaten.Zugnummer = Nummer;
     Fahrtenschreiber->Grunddaten.Datum = Jetzt();
     if (TZugFuehrerstand* fs = Fuehrerstand()) Fahrtenschreiber->Grunddaten.TfNummer = fs->TfNummer();
-    // The results are shown while the run is paused.
-    if (FahrtEndeMelden && !(SimEinstellungen && SimEinstellungen->BewertungUnterdruecken)) {
+    // The results are shown while the run is paused, or left to the
+    // trainer stations that take them.
+    const bool bewerten = !(SimEinstellungen && SimEinstellungen->BewertungUnterdruecken);
+    if (bewerten && BefehleAnAusbilder && BefehleAnAusbilder()) {
+      ErgebnisFuerAusbilder = true;
+    } else if (FahrtEndeMelden && bewerten) {
       if (Programmfunktion) Programmfunktion(1);
       FahrtEndeMelden(*this);
       if (Programmfunktion) Programmfunktion(0);

@@ -763,7 +763,14 @@ TEST_F(ZugFahrt, EndOfThePlayersRunShowsTheResultsPausedUnlessSuppressed) {
   spieler.FahrtBeenden();
   EXPECT_EQ(ablauf, (std::vector<int32_t>{1, 99, 0}));
   EXPECT_EQ(spieler.Fahrtenschreiber->Grunddaten.TfNummer, "0815");
+  EXPECT_FALSE(spieler.ErgebnisFuerAusbilder);
+  // A trainer station takes the results: nothing is shown, they wait for it.
   ablauf.clear();
+  spieler.BefehleAnAusbilder = [] { return true; };
+  spieler.FahrtBeenden();
+  EXPECT_TRUE(ablauf.empty());
+  EXPECT_TRUE(spieler.ErgebnisFuerAusbilder);
+  spieler.BefehleAnAusbilder = nullptr;
   lauf.Einstellungen().BewertungUnterdruecken = true;
   spieler.FahrtBeenden();
   EXPECT_TRUE(ablauf.empty());
