@@ -25,6 +25,7 @@ double SystemEchtzeit() {
 }  // namespace
 
 TRovuNetzwerk::TRovuNetzwerk() : server_(std::make_unique<platform::net::TcpServer>()) {
+  Kontext.NachDemBild = [this](std::function<void()> auftrag) { Auftrag(std::move(auftrag)); };
   ProzessFabrik = [this](uint8_t art) -> std::unique_ptr<TClientProzess> {
     if (art == ClientFahrpult) return std::make_unique<TFahrpultProzess>(SendeKapazitaet, SendeBytes);
     if (art == ClientAusbilder) return std::make_unique<TAusbilderProzess>(SendeKapazitaet, SendeBytes);

@@ -24,6 +24,9 @@ struct TNetzwerkKontext {
   TEingabeVerwaltungBasis* Eingabegeraete = nullptr;
   TRovu3Grafik* Grafik = nullptr;
   TStwStellwerksVerwaltung* Stellwerke = nullptr;
+  // Hands work to the main thread for after the frame (a scene update computes
+  // frames of its own and must not run inside one); none: it runs at once.
+  std::function<void(std::function<void()>)> NachDemBild;
   // The client side's displays; the simulator never sets them.
   void* AusbilderAnzeige = nullptr;
   void* FahrpultAnzeige = nullptr;

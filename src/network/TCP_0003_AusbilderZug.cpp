@@ -60,7 +60,10 @@ void TTCP_0003_0110_TrainLoc::Ausfuehren(TNetzwerkKontext* kontext) {
   TZug* zug = ZugNachNummer(kontext, Zugnummer);
   if (!zug) return;
   zug->PositionSetzen(p, false);
-  if (kontext->Grafik) kontext->Grafik->SzeneAktualisieren();
+  if (TRovu3Grafik* grafik = kontext->Grafik) {
+    if (kontext->NachDemBild) kontext->NachDemBild([grafik] { grafik->SzeneAktualisieren(); });
+    else grafik->SzeneAktualisieren();
+  }
 }
 
 void TTCP_0003_0111_TrainRefresh::Ausfuehren(TNetzwerkKontext* kontext) {

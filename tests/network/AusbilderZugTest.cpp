@@ -11,8 +11,11 @@
 #include "Warten.h"
 #include "cab/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionenWeitere.h"
+#include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "network/RovuNetzwerk.h"
+#include "track/Rovu3GleisPosition.h"
+#include "track/Rovu3Strecke.h"
 #include "track/Streckenvorschau.h"
 #include "vehicle/RovuBremseBasis.h"
 
@@ -20,13 +23,26 @@ namespace {
 
 using namespace testclient;
 
+// Counts how deep the drains of received messages nest.
+struct Zaehlnetz : TRovuNetzwerk {
+  void PaketeAusfuehren() override {
+    Hoechsttiefe = std::max(Hoechsttiefe, ++tiefe_);
+    TRovuNetzwerk::PaketeAusfuehren();
+    --tiefe_;
+  }
+  int Hoechsttiefe = 0;
+
+ private:
+  int tiefe_ = 0;
+};
+
 TEST(AusbilderZug, TrainPropertiesActOnTheCabInTheirOrderAndOnTheTrain) {
   const std::string alt = Datenverzeichnis;
   Datenverzeichnis = std::string(ROVU_DEMO) + "/";
   FuehrerstandDiensteEinrichten();
   testsupport::ScopedRegistryFolder registry;
   {
-    TRovuNetzwerk netz;
+    Zaehlnetz netz;
     netz.FifoErzeugen();
     ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
     TDemoLauf lauf("Fahrplaene\\Demo\\Demo\\RB2701.trn");
@@ -79,6 +95,28 @@ TEST(AusbilderZug, TrainPropertiesActOnTheCabInTheirOrderAndOnTheTrain) {
     testsupport::MeldungsMitschnitt m;
     eigenschaft(0, 0, 0, 0, -5);
     EXPECT_TRUE(m.Enthaelt("Zugeigenschaft vom Netzwerk verworfen"));
+
+    // The player's train put 50 m short of block signal 12: the scene is
+    // updated around it after the frame, not inside it.
+    int vorlaeufe = 0;
+    lauf.Lauf.Grafik->LadenBeginn = [&] { ++vorlaeufe; };
+    Nachricht ort;
+    ort.Knoten(3).Knoten(0x0110).String(1, "2701").String(2, "Strecken\\Demo\\Nordheim.st3").Integer(3, 12).Single(4, 50);
+    const Bytes b = ort.Fertig();
+    ASSERT_TRUE(station->writeAll(b.data(), b.size()));
+    ASSERT_TRUE(testsupport::Warten([&] { return netz.Fifo->Anzahl() > 0; }));
+    lauf.Lauf.Bilder(1, kBild);
+    EXPECT_EQ(netz.Hoechsttiefe, 1);
+    EXPECT_EQ(vorlaeufe, 0);
+    netz.BefehleAusfuehren();
+    EXPECT_EQ(vorlaeufe, 1);
+    EXPECT_EQ(netz.Hoechsttiefe, 1);
+    const TReferenzPkt* r = lauf.Lauf.Strecke->ReferenzVerwaltung->Suchen("Strecken\\Demo\\Nordheim.st3", 12);
+    ASSERT_NE(r, nullptr);
+    const TStreckenelement* e = lauf.Lauf.Strecke->Element(r->StrElement);
+    EXPECT_NEAR(VektorAbstand(GleisPositionVerschieben(*lauf.Zug->Spitze, lauf.Zug->Spitze->Richtung, 50).Punkt,
+                              e->EndPunkt(r->StrNorm)),
+                0.0f, 0.5f);
     netz.ServerStoppen();
   }
   Datenverzeichnis = alt;
