@@ -22,6 +22,7 @@
 #include "support/VirtuellerLauf.h"
 #include "track/Rovu3GleisPosition.h"
 #include "track/Signal.h"
+#include "track/Streckenvorschau.h"
 #include "track/Stellwerk.h"
 #include "track/StwFahrstrasse.h"
 #include "vehicle/RovuFahrzeug.h"
@@ -224,6 +225,12 @@ TEST_F(AusbilderEingaben, TrainsAreTakenOverPlacedAndTheirPlacesChecked) {
   Senden(Ort("2701", 11, 30));
   const TGleisPosition vor = GleisPositionVerschieben(*zug->Spitze, d, 30);
   EXPECT_LT(VektorAbstand(vor.Punkt, e->EndPunkt(d)), 0.05f);
+  // A refresh rebuilds the look-ahead from the head.
+  zug->Vorschau->Neustart = false;
+  Nachricht neu;
+  neu.Knoten(3).Knoten(0x0111).String(1, "2701");
+  Senden(neu);
+  EXPECT_TRUE(zug->Vorschau->Neustart);
 
   // The compressor acts on the context's train; no cab: the rest does nothing.
   TFahrzeug* lok = zug->SteuerndesFahrzeug();
