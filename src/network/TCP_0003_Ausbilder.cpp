@@ -28,6 +28,7 @@ TSignal* AusbilderReferenzSignal(const TNetzwerkKontext* kontext, const std::str
                                  TStreckenelement** element, bool* richtung) {
   bool r = true;
   TStreckenelement* e = AusbilderReferenzElement(kontext, modul, nummer, r);
+  // The const lookup: a peer's command never creates a direction's record.
   const TInfoEineRichtung* info = e ? static_cast<const TStreckenelement*>(e)->InfoRichtung(r) : nullptr;
   if (element) *element = e;
   if (richtung) *richtung = r;
