@@ -4,7 +4,7 @@
 #   scripts/fuzz.sh dds 60     runs the DDS reader driver for 60 seconds
 #   scripts/fuzz.sh b3d 60     runs the ".b3d" reader driver (also: xml, lsb, ls, dem,
 #                              st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl, pult,
-#                              tcp, tcpstrom, fahrpult)
+#                              tcp, tcpstrom, fahrpult, ausbilder, ift)
 # Only the sources the driver needs are compiled, not the whole tree; they
 # are linked from an archive, so only what the driver reaches is linked.
 # A driver's fixtures are the files in tests/fixtures/<name> (and the extra
@@ -149,6 +149,24 @@ case "$NAME" in
              src/run/Zugsicherungsparameter.cpp src/platform/net/Stream.cpp "${BASE[@]}")
     SEEDS=("tests/fixtures/fahrpult" "tests/fixtures/tcp")
     ;;
+  ausbilder)
+    # A trainer station's message executed on the demo route: the route and
+    # its signal boxes as the st3 driver builds them, without a scene.
+    DRIVER=tools/fuzz/AusbilderPaketFuzz.cpp
+    SOURCES=(src/network/TCP_0003_Ausbilder.cpp src/network/TCP_0002_Fahrpult.cpp src/network/RovuTCPPaket.cpp
+             src/input_sound/RovuBefehlstabelle.cpp src/run/Zugsicherungsparameter.cpp src/platform/net/Stream.cpp
+             $(ls src/track/*.cpp | grep -v Szene.cpp) tools/fuzz/StreckeOhneSzene.cpp src/engine3d/Rovu3DGeometrie.cpp
+             src/platform/gfx/Math.cpp src/platform/gfx/Mesh.cpp src/platform/gfx/VertexFormat.cpp "${BASE[@]}")
+    SEEDS=("tests/fixtures/ausbilder" "tests/fixtures/tcp")
+    ;;
+  ift)
+    # An IFT client's messages, read one after the other as its receive thread does.
+    DRIVER=tools/fuzz/IFTPaketFuzz.cpp
+    SOURCES=(src/network/RovuIFTProzess.cpp src/network/RovuClientProzess.cpp src/network/RovuTCPPaket.cpp
+             src/network/RovuTCPVerbindung.cpp src/network/RovuFifo.cpp src/platform/net/Stream.cpp
+             src/platform/net/Tcp.cpp "${BASE[@]}")
+    SEEDS=("tests/fixtures/ift" "tests/fixtures/tcpstrom")
+    ;;
   tcpstrom)
     DRIVER=tools/fuzz/TcpStromFuzz.cpp
     SOURCES=(src/network/RovuTCPPaket.cpp src/network/RovuTCPVerbindung.cpp src/network/RovuFifo.cpp
@@ -176,7 +194,7 @@ case "$NAME" in
              src/platform/input/Hid*.cpp src/platform/input/Serial*.cpp "${BASE[@]}")
     ;;
   *)
-    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl, pult)" >&2
+    echo "fuzz: unknown driver '$NAME' (known: dds, xml, b3d, lsb, ls, dem, st3, bild, x, ls3, reg, demtrans, wav, fzg, trn, ftd, fpn, fpl, pult, tcp, tcpstrom, fahrpult, ausbilder, ift)" >&2
     exit 2
     ;;
 esac

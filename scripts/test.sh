@@ -32,7 +32,7 @@ cmake --preset "$PRESET"
 cmake --build --preset "$PRESET" -j "$JOBS"
 # Fuzz drivers run for a bounded time each (the file readers longest); the
 # test summary comes last.
-for driver in dds:60 xml:60 b3d:20 lsb:20 ls:20 dem:20 st3:20 bild:40 x:30 ls3:40 reg:20 demtrans:15 wav:20 fzg:20 trn:20 ftd:20 fpn:15 fpl:10 pult:15 tcp:15 tcpstrom:15 fahrpult:15; do
+for driver in dds:60 xml:60 b3d:20 lsb:20 ls:20 dem:20 st3:20 bild:40 x:30 ls3:40 reg:20 demtrans:15 wav:20 fzg:20 trn:20 ftd:20 fpn:15 fpl:10 pult:15 tcp:15 tcpstrom:15 fahrpult:15 ausbilder:15 ift:10; do
   scripts/fuzz.sh "${driver%%:*}" "${driver##*:}"
 done
 # The loader thread builds the scene while the drawing thread walks it, and

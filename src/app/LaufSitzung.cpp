@@ -348,7 +348,8 @@ void TLaufSitzung::ZugFreigeben(const std::string& zugdatei) {
     }
     SimulationBeenden(0);
   }
-  if (Netzwerk) Netzwerk->KontextSetzen(nullptr, nullptr, Grafik.get(), Eingabe, Strecke.get(), Fahrplan.get());
+  if (Netzwerk) Netzwerk->KontextSetzen(nullptr, nullptr, Grafik.get(), Eingabe, Strecke.get(), Fahrplan.get(),
+                                        Stellwerke.get());
 }
 
 void TLaufSitzung::FahrplanNeustarten() {

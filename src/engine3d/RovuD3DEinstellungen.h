@@ -95,9 +95,6 @@ class TRovuD3DEinstellungen {
   // Loaded by the 3D run after device creation and reset, in the order of kOverlayDateien.
   std::array<std::shared_ptr<platform::gfx::Texture>, 5> Overlaytexturen;
   bool FahrtAusgewertet = false;
-  // Connected trainer stations that take written orders and run results:
-  // while not 0 the run marks them for the stations instead of showing them.
-  uint16_t Ausbilderstationen = 0;
   // Not 0: the editors write the texts of marker-flag anchor points into the view.
   uint8_t AnkerpunktTexte = 0;
   // The editors draw a highlighted triangle as wireframe.

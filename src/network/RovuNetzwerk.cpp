@@ -27,6 +27,7 @@ double SystemEchtzeit() {
 }  // namespace
 
 TRovuNetzwerk::TRovuNetzwerk() : server_(std::make_unique<platform::net::TcpServer>()) {
+  Kontext.NachDemBild = [this](std::function<void()> auftrag) { Auftrag(std::move(auftrag)); };
   ProzessFabrik = [this](uint8_t art) -> std::unique_ptr<TClientProzess> {
     if (art == ClientFahrpult) return std::make_unique<TFahrpultProzess>(SendeKapazitaet, SendeBytes);
     if (art == ClientAusbilder) return std::make_unique<TAusbilderProzess>(SendeKapazitaet, SendeBytes);
@@ -178,13 +179,15 @@ void TRovuNetzwerk::Trennen(TClientProzess* prozess) {
 void TRovuNetzwerk::SpielSteuerungSetzen(TSpielSteuerung* steuerung) { Spielsteuerung = steuerung; }
 
 void TRovuNetzwerk::KontextSetzen(TFuehrerstandBasis* fuehrerstand, TZug* zug, TRovu3Grafik* grafik,
-                                  TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan) {
+                                  TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan,
+                                  TStwStellwerksVerwaltung* stellwerke) {
   Kontext.Fuehrerstand = fuehrerstand;
   Kontext.Zug = zug;
   Kontext.Grafik = grafik;
   Kontext.Eingabegeraete = eingabe;
   Kontext.Strecke = strecke;
   Kontext.Fahrplan = fahrplan;
+  Kontext.Stellwerke = stellwerke;
 }
 
 void TRovuNetzwerk::ListeAktualisieren() {
@@ -195,30 +198,25 @@ void TRovuNetzwerk::ListeAktualisieren() {
 
 void TRovuNetzwerk::Abgleichen() {
   std::vector<std::pair<std::string, std::string>> meldungen;
-  std::vector<std::function<void()>> auftraege;
   {
     std::lock_guard lock(auftraegeMutex_);
     meldungen.swap(meldungen_);
-    auftraege.swap(auftraege_);
   }
   for (const auto& [meldung, detail] : meldungen) MeldungAusgeben(detail, meldung, 2);
   if (listeGeaendert_) ListeAktualisieren();
-  for (auto& a : auftraege) a();
 }
 
-uint16_t TRovuNetzwerk::Ausbilderstationen() const {
-  std::lock_guard lock(listeMutex_);
-  uint16_t n = 0;
-  for (const auto& p : prozesse_)
-    if (auto* a = dynamic_cast<const TAusbilderProzess*>(p.get()); a && a->Gewollt(0x0012)) ++n;
-  return n;
+void TRovuNetzwerk::BefehleAusfuehren() {
+  std::vector<std::function<void()>> auftraege;
+  {
+    std::lock_guard lock(auftraegeMutex_);
+    auftraege.swap(auftraege_);
+  }
+  for (auto& a : auftraege) a();
 }
 
 void TRovuNetzwerk::PaketeAusfuehren() {
   Abgleichen();
-  // The run asks the display options whether a station takes its written
-  // orders and results; they follow the client list every frame.
-  if (TRovuD3DEinstellungen* e = SzenenEinstellungen()) e->Ausbilderstationen = Ausbilderstationen();
   if (!ClientsVorhanden || !Fifo) return;
   // Only what was there when the drain began: clients sending without pause
   // cannot hold the frame here.
@@ -259,6 +257,16 @@ void TRovuNetzwerk::AllesSenden() {
 void TRovuNetzwerk::StreckenwechselMelden() {
   std::lock_guard lock(listeMutex_);
   for (const auto& p : prozesse_) p->Streckenwechsel();
+}
+
+uint16_t TRovuNetzwerk::Befehlsausbilder() const {
+  // Counted from the list itself, so a station dropped in any way is gone.
+  uint16_t n = 0;
+  std::lock_guard lock(listeMutex_);
+  for (const auto& p : prozesse_)
+    if (const auto* a = dynamic_cast<const TAusbilderProzess*>(p.get()))
+      n = static_cast<uint16_t>(n + a->Ausgaben.test(0x0012 - AusbilderAusgabeErste));
+  return n;
 }
 
 std::vector<std::string> TRovuNetzwerk::ClientListe() const {

@@ -47,20 +47,21 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
 
   void SpielSteuerungSetzen(TSpielSteuerung* steuerung) override;
   void KontextSetzen(TFuehrerstandBasis* fuehrerstand, TZug* zug, TRovu3Grafik* grafik,
-                     TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan) override;
-  // Main thread: reports what the connections reported, carries out the
-  // commands they received, then, while clients are present, executes the
-  // messages queued when it began.
+                     TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan,
+                     TStwStellwerksVerwaltung* stellwerke = nullptr) override;
+  // Main thread: reports what the connections reported, then, while clients
+  // are present, executes the messages queued when it began. The commands
+  // they carry wait for BefehleAusfuehren.
   void PaketeAusfuehren() override;
   void ZyklischSenden() override;
+  void BefehleAusfuehren() override;
   void AllesSenden() override;
   void StreckenwechselMelden() override;
+  uint16_t Befehlsausbilder() const override;
 
   // The client list as shown: one caption per process, in order.
   std::vector<std::string> ClientListe() const;
   std::string AngeforderteDaten(size_t index) const;
-  // Connected trainer stations that take written orders (output 0x0012).
-  uint16_t Ausbilderstationen() const;
   // Main thread: takes the list's state over (clients present).
   void ListeAktualisieren();
 

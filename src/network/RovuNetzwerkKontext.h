@@ -11,6 +11,7 @@ class TRovu3Grafik;
 class TSpielSteuerung;
 class TStrecke;
 class TStwFahrplan;
+class TStwStellwerksVerwaltung;
 class TZug;
 
 // Handed to every executed message and every send cycle; none of it is
@@ -22,6 +23,10 @@ struct TNetzwerkKontext {
   TStrecke* Strecke = nullptr;
   TEingabeVerwaltungBasis* Eingabegeraete = nullptr;
   TRovu3Grafik* Grafik = nullptr;
+  TStwStellwerksVerwaltung* Stellwerke = nullptr;
+  // Hands work to the main thread for after the frame (a scene update computes
+  // frames of its own and must not run inside one); none: it runs at once.
+  std::function<void(std::function<void()>)> NachDemBild;
   // The client side's displays; the simulator never sets them.
   void* AusbilderAnzeige = nullptr;
   void* FahrpultAnzeige = nullptr;

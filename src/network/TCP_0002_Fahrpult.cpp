@@ -184,22 +184,30 @@ bool TTCP_0002_010B_ControlBasis::AttributAuswerten(const TTCPPaketAttribut& att
 
 void TTCP_0002_010B_ControlBasis::EmpfangBeendet(const TNetzwerkRueckrufe& rueckrufe) {
   Rueckrufe = rueckrufe;
+  uint8_t modus = 0;
   for (const auto& a : Attribute)
     if (a->Kennung == 1) {
       Text = a->StringLesen();
       TextDa = true;
+      modus = a->ByteLesen();
     }
+  // Pause and timetable restart are handed on as soon as they are read:
+  // while the run is paused no frame executes messages, and resuming must
+  // still work. The callbacks only queue them for the main thread.
+  if (Kennung == 0x0001) {
+    if (rueckrufe.Pause) rueckrufe.Pause(modus);
+  } else if (Kennung == 0x0005) {
+    if (rueckrufe.Pause) rueckrufe.Pause(1);
+    if (rueckrufe.FahrplanNeustart) rueckrufe.FahrplanNeustart();
+  }
 }
 
 void TTCP_0002_010B_ControlBasis::Ausfuehren(TNetzwerkKontext* /*kontext*/) {
-  // The callbacks queue each command for the main thread after the drain:
-  // none runs inside a modal dialog or while a route is loading.
+  // The callbacks queue each command for the main thread between frames:
+  // none runs inside a frame, a modal dialog or while a route is loading.
   const TNetzwerkRueckrufe& r = Rueckrufe;
   std::string fehler;
   switch (Kennung) {
-    case 0x0001:
-      if (r.Pause) r.Pause(Modus);
-      break;
     case 0x0002: {
       // Without a name the game control's remembered train file is taken.
       if (TextDa && !Text.empty() && !PeerDateinameZulaessig(Text, fehler)) break;
@@ -212,10 +220,6 @@ void TTCP_0002_010B_ControlBasis::Ausfuehren(TNetzwerkKontext* /*kontext*/) {
       break;
     case 0x0004:
       if (r.SimEnde) r.SimEnde(1);
-      break;
-    case 0x0005:
-      if (r.Pause) r.Pause(1);
-      if (r.FahrplanNeustart) r.FahrplanNeustart();
       break;
     case 0x0006:
       if (r.ZugNeuStart) r.ZugNeuStart(Text);

@@ -92,6 +92,8 @@ class TTCP_0002_010A_FtdInput : public TTCPPaketKnoten {
 // Program control. The callbacks of the connection are copied in while the
 // node is read; every command is carried out on the main thread between
 // frames (the callbacks queue it there), never while the message is read.
+// Pause and timetable restart are queued as soon as they are read, the
+// others when the message is executed.
 class TTCP_0002_010B_ControlBasis : public TTCPPaketKnoten {
  public:
   using TTCPPaketKnoten::TTCPPaketKnoten;

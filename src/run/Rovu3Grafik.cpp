@@ -307,6 +307,7 @@ void TRovu3Grafik::Hauptschleife() {
     }
     // Calls other threads hand to the main thread (sound refills, loaded scenery).
     platform::MainThreadQueue::instance().drain();
+    if (Netzwerk) Netzwerk->BefehleAusfuehren();
     if (nachricht) continue;
     if (Steuerung->PauseZustand() != PauseLaeuft) continue;
     const uint32_t grenze = Steuerung->BeendenAngefordert() && Zentrale->LadeThreadAktiv

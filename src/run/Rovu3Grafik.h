@@ -175,6 +175,7 @@ class TRovu3Grafik {
   // ---- the loaded world (set by the main window) ----
   TStrecke* Strecke = nullptr;
   TStwFahrplan* Fahrplan = nullptr;
+  TStwStellwerksVerwaltung* Stellwerke = nullptr;
   TRovuNetzwerkBasis* Netzwerk = nullptr;
   TEingabeVerwaltungBasis* Eingabe = nullptr;
   std::function<double()> AnfangsZeit;

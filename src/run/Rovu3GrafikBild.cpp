@@ -84,7 +84,7 @@ uint32_t TRovu3Grafik::BildBerechnen() {
   st.FuehrerstandInitialisieren();
   st.PhysikGroessenBerechnen();
   if (Netzwerk) {
-    Netzwerk->KontextSetzen(st.Fuehrerstand(), st.Spielerzug(), this, Eingabe, Strecke, Fahrplan);
+    Netzwerk->KontextSetzen(st.Fuehrerstand(), st.Spielerzug(), this, Eingabe, Strecke, Fahrplan, Stellwerke);
     Netzwerk->PaketeAusfuehren();
   }
   if (Eingabe) Eingabe->EingabenAbfragen(st.PhysikGroessen());

@@ -1,4 +1,5 @@
 #include "run/Rovu3Grafik.h"
+#include "run/RovuNetzwerkBasis.h"
 #include "run/RovuSpielSteuerung.h"
 #include "run/StwFahrplan.h"
 #include "track/StellwerksVerwaltung.h"
@@ -6,6 +7,7 @@
 void TRovu3Grafik::WeltSetzen(TStrecke* strecke, TStwFahrplan* fahrplan, TStwStellwerksVerwaltung* stellwerke) {
   Strecke = strecke;
   Fahrplan = fahrplan;
+  Stellwerke = stellwerke;
   Steuerung->Strecke = strecke;
   AnfangsZeit = {};
   ZuegeBerechnen = {};
@@ -17,6 +19,7 @@ void TRovu3Grafik::WeltSetzen(TStrecke* strecke, TStwFahrplan* fahrplan, TStwSte
     GrafikFreigeben = [fahrplan] { fahrplan->GrafikFreigeben(); };
     TSpielSteuerung* st = Steuerung.get();
     fahrplan->PauseSchalten = [st](int32_t modus) { st->PauseSchalten(static_cast<uint8_t>(modus)); };
+    fahrplan->BefehleAnAusbilder = [this] { return Netzwerk && Netzwerk->Befehlsausbilder() > 0; };
   }
   if (stellwerke) StellwerkeBerechnen = [stellwerke] { stellwerke->Berechnen(); };
 }

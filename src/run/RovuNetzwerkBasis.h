@@ -4,12 +4,15 @@
 // routine hands over, and the periodic send runs at the end of the
 // simulation steps. The network sits above the run and implements this; a
 // run without a network leaves it out.
+#include <cstdint>
+
 class TEingabeVerwaltungBasis;
 class TFuehrerstandBasis;
 class TRovu3Grafik;
 class TSpielSteuerung;
 class TStrecke;
 class TStwFahrplan;
+class TStwStellwerksVerwaltung;
 class TZug;
 
 class TRovuNetzwerkBasis {
@@ -17,14 +20,23 @@ class TRovuNetzwerkBasis {
   virtual ~TRovuNetzwerkBasis() = default;
   // The game control of the run; handed over when the run creates it.
   virtual void SpielSteuerungSetzen(TSpielSteuerung* steuerung) = 0;
-  // Where the next received packets act; set every frame.
+  // Where the next received packets act; set every frame. The signal boxes
+  // are those of the loaded route (a trainer station sets their routes).
   virtual void KontextSetzen(TFuehrerstandBasis* fuehrerstand, TZug* zug, TRovu3Grafik* grafik,
-                             TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan) = 0;
+                             TEingabeVerwaltungBasis* eingabe, TStrecke* strecke, TStwFahrplan* fahrplan,
+                             TStwStellwerksVerwaltung* stellwerke = nullptr) = 0;
   // Executes every packet taken from the receive queue, on the main thread.
   virtual void PaketeAusfuehren() = 0;
   virtual void ZyklischSenden() = 0;
+  // Carries out what clients asked of the run and the main window (pause,
+  // start, restart, end), on the main thread between frames, also while the
+  // run is paused and no frame is computed; never inside a frame.
+  virtual void BefehleAusfuehren() {}
   // Every client sends all its values again on its next cycle.
   virtual void AllesSenden() = 0;
   // A new route is about to be loaded.
   virtual void StreckenwechselMelden() {}
+  // The connected trainer stations that take written orders: while there
+  // is one, orders and results go to them and the run does not show them.
+  virtual uint16_t Befehlsausbilder() const { return 0; }
 };

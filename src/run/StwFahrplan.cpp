@@ -229,6 +229,8 @@ void TStwFahrplan::ZugStarten(TZug& zug, TStrecke& strecke) {
   zug.FahrtEndeMelden = FahrtEndeMelden;
   zug.ZugdatenfensterZeigen = ZugdatenfensterZeigen;
   zug.Programmfunktion = PauseSchalten;
+  // Asked through the timetable: the run sets its hook after the start.
+  zug.BefehleAnAusbilder = [this] { return BefehleAnAusbilder && BefehleAnAusbilder(); };
   zug.Strecke = &strecke;
   if (Zufall) zug.Zufall = Zufall;
   TSignal* S = nullptr;

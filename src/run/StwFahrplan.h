@@ -124,6 +124,8 @@ class TStwFahrplan : public TRovuXMLObjekt {
   // and the pause switch of the game control.
   std::function<void(TZug&)> FahrtEndeMelden;
   std::function<void(int32_t)> PauseSchalten;
+  // True while trainer stations take the written orders of the run.
+  std::function<bool()> BefehleAnAusbilder;
   // The train-data window the player's train fills at take-over.
   std::function<void(const std::string&, int32_t, int32_t)> ZugdatenfensterZeigen;
   // The composition's random choice at the start; a clock-seeded one when none.

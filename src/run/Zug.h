@@ -363,6 +363,10 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // Hooks the run fills in; each may stay empty.
   std::function<void()> BefehlsfensterSchliessen;   // closes the order window
   bool BefehlsfensterSichtbar = false;
+  // True while trainer stations take the written orders: an order (and the
+  // results at the end of the player's run) is then not shown but left
+  // pending for them (AusbilderBefehle, AusbilderErgebnisse).
+  std::function<bool()> BefehleAnAusbilder;
   // The results of the player's run, shown modally at its end while the run
   // is paused (not while the setting "BewertungUnterdruecken" is on).
   std::function<void(TZug&)> FahrtEndeMelden;

@@ -172,5 +172,6 @@ void TZug::BefehlErteilen(int32_t nummer, const std::string& text) {
   } else {
     Befehlsfenster->DateiAnzeigen(text);
   }
-  Befehlsfenster->Zeigen();
+  if (BefehleAnAusbilder && BefehleAnAusbilder()) ++AusbilderBefehle;
+  else Befehlsfenster->Zeigen();
 }

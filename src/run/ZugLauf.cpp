@@ -129,12 +129,12 @@ void TZug::FahrtBeenden() {
     Fahrtenschreiber->Grunddaten.Zugnummer = Nummer;
     Fahrtenschreiber->Grunddaten.Datum = Jetzt();
     if (TZugFuehrerstand* fs = Fuehrerstand()) Fahrtenschreiber->Grunddaten.TfNummer = fs->TfNummer();
-    // The results are shown while the run is paused.
-    // A trainer station that takes the results gets them instead.
-    const TRovuD3DEinstellungen* anzeige = SzenenEinstellungen();
-    if (anzeige && anzeige->Ausbilderstationen > 0) {
+    // The results are shown while the run is paused, or left to the
+    // trainer stations that take them.
+    const bool bewerten = !(SimEinstellungen && SimEinstellungen->BewertungUnterdruecken);
+    if (bewerten && BefehleAnAusbilder && BefehleAnAusbilder()) {
       ++AusbilderErgebnisse;
-    } else if (FahrtEndeMelden && !(SimEinstellungen && SimEinstellungen->BewertungUnterdruecken)) {
+    } else if (FahrtEndeMelden && bewerten) {
       if (Programmfunktion) Programmfunktion(1);
       FahrtEndeMelden(*this);
       if (Programmfunktion) Programmfunktion(0);

@@ -7,23 +7,31 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "../network/AusbilderNachrichten.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
+#include "Warten.h"
 #include "app/LaufSitzung.h"
 #include "engine3d/RovuTimer.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "models/RovuModellArten.h"
+#include "network/RovuNetzwerk.h"
 #include "run/Rovu3Grafik.h"
 #include "run/RovuSpielSteuerung.h"
 #include "run/StwFahrplan.h"
 #include "run/Zug.h"
 #include "support/VirtuellerLauf.h"
 #include "track/Rovu3Strecke.h"
+#include "track/Signal.h"
+#include "track/Stellwerk.h"
+#include "track/StellwerksVerwaltung.h"
+#include "track/StwFahrstrasse.h"
 
 namespace {
 
@@ -277,6 +285,109 @@ TEST_F(LaufSitzung, AReloadedTimetableKeepsEachModulesMergeByFileName) {
       EXPECT_EQ(m.Landschaft, f.erwartet[i]->Landschaft);
     }
   }
+}
+
+// Two trainer stations during a run on the demo timetable: one sets an
+// entry route and a signal's aspect, which the run's signal boxes show; what
+// a peer must not do (a train file outside the data folder, a place that is
+// not a number, an output as if it were the simulator) is refused while the
+// run goes on; the other restarts the timetable, which ends the phase and
+// reloads it.
+TEST_F(LaufSitzung, TrainerStationsSetRoutesAndSignalsAndRestartTheTimetableDuringTheRun) {
+  using namespace testclient;
+  TRovuNetzwerk netz;
+  netz.Neustart = [this](const std::string& z) { sitzung.ZugFreigeben(z); };
+  netz.SimEnde = [this](uint8_t f) { sitzung.SimulationBeenden(f); };
+  netz.ZugStart = [this](const std::string& z) { sitzung.ZugdateiStarten(z); };
+  netz.FahrplanNeustart = [this] { sitzung.FahrplanNeustarten(); };
+  netz.ZugNeuStart = [this](const std::string& n) { sitzung.ZugNachNummerStarten(n); };
+  sitzung.Netzwerk = &netz;
+  sitzung.Grafik->DiensteSetzen(nullptr, &netz);
+  netz.FifoErzeugen();
+  ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
+  std::string fehler;
+  auto stellwerker = AusbilderVerbinden(netz.Port(), "Stellwerker", {0x000D}, fehler);
+  auto leiter = AusbilderVerbinden(netz.Port(), "Leiter", {0x0012}, fehler);
+  ASSERT_TRUE(stellwerker && leiter) << fehler;
+  auto senden = [&](platform::net::TcpStream& s, Nachricht n) {
+    const size_t vorher = netz.Fifo->Anzahl();
+    const Bytes b = n.Fertig();
+    ASSERT_TRUE(s.writeAll(b.data(), b.size()));
+    ASSERT_TRUE(testsupport::Warten([&] { return netz.Fifo->Anzahl() > vorher; }));
+  };
+
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  bilderJePhase = 100000;
+  const std::string nordheim = "Strecken\\Demo\\Nordheim.st3";
+  TStwFahrstrasse* route = nullptr;
+  TSignal* einfahrt = nullptr;
+  TSignal* block = nullptr;
+  int16_t zeile = 0;
+  testsupport::MeldungsMitschnitt m;
+  const auto datenordner = std::filesystem::path(ROVU_DEMO);
+  bool gefahren = false;
+  imLauf = {5, [&] {
+              for (TStwFahrstrasse* f : sitzung.Stellwerke->Stellwerk("Nf", false)->Fahrstrassen)
+                if (f && f->FahrstrName == "F-Gleis1") route = f;
+              auto signal = [&](int32_t ref) {
+                const TReferenzPkt* r = sitzung.Strecke->ReferenzVerwaltung->Suchen(nordheim, ref);
+                const TStreckenelement* e = sitzung.Strecke->Element(r->StrElement);
+                return e->InfoRichtung(r->StrNorm)->Signal.get();
+              };
+              einfahrt = signal(10);
+              block = signal(12);
+              ASSERT_TRUE(route && einfahrt && block);
+              EXPECT_EQ(einfahrt->Geschwindigkeit(), 0.0f);
+              zeile = static_cast<int16_t>(block->Zeilen.size() - 1);
+              Nachricht fs;
+              fs.Knoten(3).Knoten(0x010E).String(1, "Nf").String(2, "F-Gleis1").Byte(3, 2).Byte(4, 1);
+              senden(*stellwerker, fs);
+              Nachricht sig;
+              sig.Knoten(3).Knoten(0x010D).String(1, nordheim).Integer(2, 12).Byte(3, 0).Smallint(4, -1).Smallint(5, zeile);
+              senden(*stellwerker, sig);
+              const std::string boese = "..\\..\\x";
+              senden(*stellwerker, [&] {
+                Nachricht n;
+                n.b = Programmsteuerung(3, &boese);
+                return n;
+              }());
+              Nachricht ort;
+              ort.Knoten(3).Knoten(0x0110).String(1, "2701").String(2, nordheim).Integer(3, 11).Single(
+                  4, std::numeric_limits<float>::quiet_NaN());
+              senden(*stellwerker, ort);
+              Nachricht ausgabe;
+              ausgabe.Knoten(3).Knoten(0x000A).String(1, "..\\..\\boese.fpn").String(2, "<Rovu/>");
+              senden(*stellwerker, ausgabe);
+              imLauf = {60, [&] {
+                          // The run went on and shows what the station set.
+                          EXPECT_TRUE(sitzung.DreiDLaeuft());
+                          EXPECT_EQ(sitzung.Laufzustand, LaufzustandLaeuft);
+                          EXPECT_TRUE(route->Gestellt);
+                          EXPECT_NE(einfahrt->Geschwindigkeit(), 0.0f);
+                          EXPECT_EQ(block->AktZeile, zeile);
+                          gefahren = true;
+                          senden(*leiter, [] {
+                            Nachricht n;
+                            n.b = Programmsteuerung(5);
+                            return n;
+                          }());
+                        }};
+            }};
+  sitzung.SimulationStarten();
+  EXPECT_TRUE(gefahren);
+  // The restart ended the phase and reloaded the timetable, keeping the route.
+  EXPECT_EQ(Phasen(), 1);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+  EXPECT_TRUE(m.Enthaelt("Zugdatei vom Netzwerk verworfen"));
+  EXPECT_TRUE(m.Enthaelt("Zugposition vom Netzwerk verworfen"));
+  EXPECT_TRUE(m.Enthaelt("Unbekannter TCP-Knoten (Kennung x000a)"));
+  for (const auto& p : {datenordner.parent_path() / "boese.fpn", datenordner.parent_path().parent_path() / "boese.fpn",
+                        datenordner.parent_path().parent_path() / "x"})
+    EXPECT_FALSE(std::filesystem::exists(p)) << p;
+  netz.ServerStoppen();
+  sitzung.Netzwerk = nullptr;
+  sitzung.Grafik->DiensteSetzen(nullptr, nullptr);
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ TEST_F(AusbilderDemo, ReportsFollowTheRunCycleByCycleAndEachStationKeepsItsOwnMa
   TStrecke& strecke = *lauf.Lauf.Strecke;
   TStwFahrplan& fahrplan = *lauf.Lauf.Fahrplan;
   netz.KontextSetzen(lauf.Fuehrerstand(), lauf.Zug, nullptr, &lauf.Geraete, &strecke, &fahrplan);
+  // The run asks the network whether a station takes its orders and results.
+  fahrplan.BefehleAnAusbilder = [this] { return netz.Befehlsausbilder() > 0; };
 
   AusbilderStation a(netz.Port(), "A", {0x000A, 0x000B, 0x000C, 0x000D, 0x000F, 0x0011, 0x0012, 0x0013});
   AusbilderStation b(netz.Port(), "B", {0x000D, 0x000E, 0x0010});
@@ -89,7 +91,7 @@ TEST_F(AusbilderDemo, ReportsFollowTheRunCycleByCycleAndEachStationKeepsItsOwnMa
   zyklus();
   EXPECT_EQ(netz.AngeforderteDaten(0), "a\r\nb\r\nc\r\nd\r\nf\r\n11\r\n12\r\n13\r\n");
   EXPECT_EQ(netz.AngeforderteDaten(1), "d\r\ne\r\n10\r\n");
-  EXPECT_EQ(netz.Ausbilderstationen(), 1);
+  EXPECT_EQ(netz.Befehlsausbilder(), 1);
 
   // Files once: the modules, then every signal file once though signals share them.
   std::vector<std::string> module;
@@ -213,7 +215,7 @@ TEST_F(AusbilderDemo, TwoStationsAtOnceBothSeeRB2701AndGetTheSameReports) {
   AusbilderStation b(netz.Port(), "B", wuensche);
   ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 2; }));
   lauf.Lauf.Bilder(4, kBild);
-  EXPECT_EQ(SzenenEinstellungen()->Ausbilderstationen, 2);
+  EXPECT_EQ(netz.Befehlsausbilder(), 2);
 
   // While both are connected: a route set, a switch thrown, an order marked.
   TStrecke& strecke = *lauf.Lauf.Strecke;
@@ -244,7 +246,7 @@ TEST_F(AusbilderDemo, TwoStationsAtOnceBothSeeRB2701AndGetTheSameReports) {
   a.reset();
   ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 1; }));
   lauf.Lauf.Bilder(2, kBild);
-  EXPECT_EQ(SzenenEinstellungen()->Ausbilderstationen, 1);
+  EXPECT_EQ(netz.Befehlsausbilder(), 1);
   ++lauf.Zug->AusbilderBefehle;
   lauf.Lauf.Bilder(2, kBild);
   EXPECT_TRUE(b.WartenAuf(0x0012, 2));

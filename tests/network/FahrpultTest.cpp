@@ -171,6 +171,7 @@ struct Fahrpult : ::testing::Test {
   void Bild() {
     netz.PaketeAusfuehren();
     netz.ZyklischSenden();
+    netz.BefehleAusfuehren();
   }
   // The messages that arrive within `warten`.
   std::vector<std::unique_ptr<TTCPPaketKnoten>> Lesen(TcpStream& s, std::chrono::milliseconds warten = 200ms) {

@@ -144,6 +144,9 @@ TEST_F(Server, ReceivedMessagesAndCommandsAreCarriedOutOnlyOnTheMainThread) {
   EXPECT_EQ(neustarts, 0);
   EXPECT_EQ(NeustartAusgefuehrt, 0);
   netz.PaketeAusfuehren();
+  // The commands wait until the frame is over.
+  EXPECT_EQ(neustarts, 0);
+  netz.BefehleAusfuehren();
   EXPECT_EQ(neustarts, 3);
   EXPECT_EQ(wo, std::this_thread::get_id());
   EXPECT_EQ(NeustartAusgefuehrt, 3);

@@ -355,6 +355,17 @@ TEST_F(ZugFahrt, WrittenOrderNamesTheNextSignalAndTheOneAfter) {
   z.BefehlErteilen(5, "seite.htm");
   EXPECT_EQ(f.Seite, "seite.htm");
   EXPECT_EQ(f.Gezeigt, 2);
+  EXPECT_EQ(z.AusbilderBefehle, 0u);
+  // While a trainer station takes the orders the window stays hidden and
+  // the order waits for the station.
+  bool ausbilder = true;
+  z.BefehleAnAusbilder = [&] { return ausbilder; };
+  z.BefehlErteilen(0, "102");
+  EXPECT_EQ(f.Gezeigt, 2);
+  EXPECT_EQ(z.AusbilderBefehle, 1u);
+  ausbilder = false;
+  z.BefehlErteilen(0, "102");
+  EXPECT_EQ(f.Gezeigt, 3);
 }
 
 TEST_F(ZugFahrt, NearTrainWaitsBeforeStartingAndFarOneStartsAtOnce) {
@@ -752,7 +763,14 @@ TEST_F(ZugFahrt, EndOfThePlayersRunShowsTheResultsPausedUnlessSuppressed) {
   spieler.FahrtBeenden();
   EXPECT_EQ(ablauf, (std::vector<int32_t>{1, 99, 0}));
   EXPECT_EQ(spieler.Fahrtenschreiber->Grunddaten.TfNummer, "0815");
+  EXPECT_EQ(spieler.AusbilderErgebnisse, 0u);
+  // A trainer station takes the results: nothing is shown, they wait for it.
   ablauf.clear();
+  spieler.BefehleAnAusbilder = [] { return true; };
+  spieler.FahrtBeenden();
+  EXPECT_TRUE(ablauf.empty());
+  EXPECT_EQ(spieler.AusbilderErgebnisse, 1u);
+  spieler.BefehleAnAusbilder = nullptr;
   lauf.Einstellungen().BewertungUnterdruecken = true;
   spieler.FahrtBeenden();
   EXPECT_TRUE(ablauf.empty());

@@ -49,4 +49,7 @@ void TFormSimHauptfenster::NetzwerkPaketeAusfuehren() {
   // timetable the dialog is showing or editing.
   if (!Netzwerkfenster || QApplication::activeModalWidget()) return;
   Netzwerkfenster->Netzwerk.PaketeAusfuehren();
+  // While the 3D phase runs its loop carries the commands out between
+  // frames; while the route loads they wait for it.
+  if (!Sitzung.Beschaeftigt()) Netzwerkfenster->Netzwerk.BefehleAusfuehren();
 }

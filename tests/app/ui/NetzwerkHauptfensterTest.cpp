@@ -18,13 +18,16 @@
 #include "../../network/TestClient.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
+#include "Warten.h"
 #include "UdpEmpfaenger.h"
 #include "app/ui/SimHauptfensterForm.h"
 #include "engine3d/ObjektListe.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "network/UDPEreignis.h"
 #include "run/Rovu3Grafik.h"
+#include "run/StwFahrplan.h"
 #include "network/ui/RovuNetzwerkForm.h"
 #include "platform/net/Tcp.h"
 
@@ -116,6 +119,62 @@ TEST(NetzwerkHauptfenster, SceneEventsLeaveAsDatagramsOnceTheWindowWasShown) {
     // One event, one datagram.
     EXPECT_LT(empfaenger.Empfangen(puffer, sizeof puffer, 200), 0);
     fenster.close();
+  }
+  delete SimEinstellungen;
+  SimEinstellungen = nullptr;
+}
+
+// While the route modules load, the window lets its messages through between
+// modules: received messages are executed, but a client's command waits
+// until the loading is over.
+TEST(NetzwerkHauptfenster, ClientCommandsWaitWhileTheRouteLoads) {
+  QtAnwendung();
+  testsupport::ScopedRegistryFolder registry;
+  SimEinstellungen = new TSimEinstellungen;
+  {
+    TFormSimHauptfenster fenster;
+    TFormRovuNetzwerk netz(&fenster);
+    fenster.NetzwerkfensterSetzen(&netz);
+    netz.Netzwerk.ProzessFabrik = [](uint8_t art) { return std::make_unique<NeustartProzess>(art, 100, 1 << 20); };
+    netz.EditPort->setText("0");
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    const std::string alt = Datenverzeichnis;
+    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+    testsupport::TempDir temp;
+    SimEinstellungen->SystemTempBenutzen = true;
+    SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";
+    netz.ServerStarten();
+    ASSERT_TRUE(netz.Netzwerk.ServerAktiv());
+    fenster.Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+    ASSERT_GE(fenster.Sitzung.Fahrplan->Module.size(), 2u);
+    int neustarts = 0;
+    netz.Netzwerk.FahrplanNeustart = [&] { ++neustarts; };
+
+    std::string fehler;
+    auto client = platform::net::TcpStream::connect("127.0.0.1", netz.Netzwerk.Port(), fehler);
+    ASSERT_TRUE(client) << fehler;
+    Bytes b = Hello(2, 2);
+    const Bytes nachricht = LeereNachrichten(1);
+    b.insert(b.end(), nachricht.begin(), nachricht.end());
+    client->writeAll(b.data(), b.size());
+    ASSERT_TRUE(testsupport::Warten([&] {
+      QApplication::processEvents();
+      return netz.Netzwerk.Fifo && netz.Netzwerk.Fifo->Anzahl() > 0;
+    }));
+    // The network timer is due at every chance the loading gives it.
+    fenster.Timer_Netzwerk->setInterval(0);
+    fenster.Timer_Netzwerk->start();
+    fenster.Sitzung.StreckeLaden(1);
+    EXPECT_EQ(netz.Netzwerk.Fifo->Anzahl(), 0u) << "the message was executed during the loading";
+    EXPECT_EQ(neustarts, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(neustarts, 1);
+    fenster.Timer_Netzwerk->setInterval(1000);
+    client.reset();
+    fenster.NetzwerkfensterSetzen(nullptr);
+    fenster.close();
+    Datenverzeichnis = alt;
   }
   delete SimEinstellungen;
   SimEinstellungen = nullptr;

@@ -48,7 +48,7 @@ class ProtokollNetz : public TRovuNetzwerkBasis {
   explicit ProtokollNetz(Protokoll& p) : p_(p) {}
   void SpielSteuerungSetzen(TSpielSteuerung* s) override { Steuerung = s; }
   void KontextSetzen(TFuehrerstandBasis*, TZug* zug, TRovu3Grafik*, TEingabeVerwaltungBasis*, TStrecke*,
-                     TStwFahrplan*) override {
+                     TStwFahrplan*, TStwStellwerksVerwaltung*) override {
     p_.push_back(zug ? "Netz.Kontext(Zug)" : "Netz.Kontext()");
   }
   void PaketeAusfuehren() override { p_.push_back("Netz.Pakete"); }
