@@ -404,8 +404,8 @@ void TRovuXML::WertSammeln(std::string& wert) {
 }
 
 // From the second character of an attribute name: when the next sixteen
-// bytes hold the rest of the name, '="', the value without entity or line
-// end and its closing quote, sets `gleich` to the '=' and `schluss` to that
+// bytes hold the rest of the name and '="', and the next sixteen or
+// thirty-two the value without entity or line end and its closing quote, sets `gleich` to the '=' and `schluss` to that
 // quote. False, with nothing set, otherwise.
 inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& schluss) const {
 #if defined(__SSE2__)
@@ -421,8 +421,20 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
       _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('"')), _mm_cmpeq_epi8(b, _mm_set1_epi8('&'))),
                    _mm_cmpeq_epi8(b, _mm_set1_epi8('\n')))));
   const unsigned danach = halt >> (i + 2) << (i + 2);
-  if (danach == 0) return false;
-  const int j = std::countr_zero(danach);
+  int j = 0;
+  if (danach != 0) {
+    j = std::countr_zero(danach);
+  } else {
+    // A longer value (a date, a name, a large number): the next sixteen
+    // bytes, so that the writer's attributes all take this way.
+    if (FSchluss - FLesen < 32) return false;
+    const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FLesen + 16));
+    const auto halt2 = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b2, _mm_set1_epi8('"')), _mm_cmpeq_epi8(b2, _mm_set1_epi8('&'))),
+                     _mm_cmpeq_epi8(b2, _mm_set1_epi8('\n')))));
+    if (halt2 == 0) return false;
+    j = 16 + std::countr_zero(halt2);
+  }
   if (FLesen[j] != '"') return false;
   gleich = FLesen + i;
   schluss = FLesen + j;

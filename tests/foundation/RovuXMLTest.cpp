@@ -240,6 +240,38 @@ TEST(RovuXML, NamesAndValuesOfEveryLengthFollowEachOther) {
   EXPECT_EQ(Lesen(dir / "t.xml", m), erwartet);
 }
 
+TEST(RovuXML, ValuesOfEveryLengthAroundTheQuickLooksComeOutWhole) {
+  // The writer's attributes are taken from one look at the bytes after the
+  // name; an entity or a line end anywhere in that stretch, or its end
+  // coming near the file's end, must leave the value to the slower ways,
+  // which give the same item.
+  std::string inhalt = "<R";
+  std::string erwartet = "R\n";
+  for (const size_t namenLaenge : {1, 2, 5, 13, 14, 15, 16}) {
+    for (size_t laenge = 0; laenge <= 40; ++laenge) {
+      for (const int art : {0, 1, 2}) {
+        const std::string name = "n" + std::string(namenLaenge - 1, 'a');
+        std::string wert(laenge, static_cast<char>('A' + laenge % 26));
+        std::string geschrieben = wert;
+        const size_t stelle = laenge * 7 % (laenge + 1);
+        if (art == 1) {
+          wert.insert(stelle, "<");
+          geschrieben.insert(stelle, "&lt;");
+        } else if (art == 2) {
+          // A line end inside a file's value is no character.
+          geschrieben.insert(stelle, "\r\n");
+        }
+        inhalt += " " + name + "=\"" + geschrieben + "\"";
+        erwartet += "  " + name + "=" + wert + "\n";
+      }
+    }
+  }
+  TempDir dir;
+  dir.write("t.xml", inhalt + "/>");
+  XmlMitschrift m;
+  EXPECT_EQ(Lesen(dir / "t.xml", m), erwartet);
+}
+
 TEST(RovuXML, AnItemsTextsHoldWhileItsHandlerRuns) {
   // Names and values are views into the lines read, or the reader's buffer
   // where they had to be joined or unescaped. An element's name must still
