@@ -183,7 +183,6 @@ bool TTCP_0002_010B_ControlBasis::AttributAuswerten(const TTCPPaketAttribut& att
 }
 
 void TTCP_0002_010B_ControlBasis::EmpfangBeendet(const TNetzwerkRueckrufe& rueckrufe) {
-  Rueckrufe = rueckrufe;
   uint8_t modus = 0;
   for (const auto& a : Attribute)
     if (a->Kennung == 1) {
@@ -191,48 +190,48 @@ void TTCP_0002_010B_ControlBasis::EmpfangBeendet(const TNetzwerkRueckrufe& rueck
       TextDa = true;
       modus = a->ByteLesen();
     }
-  // Pause and timetable restart are handed on as soon as they are read:
-  // while the run is paused no frame executes messages, and resuming must
-  // still work. The callbacks only queue them for the main thread.
-  if (Kennung == 0x0001) {
-    if (rueckrufe.Pause) rueckrufe.Pause(modus);
-  } else if (Kennung == 0x0005) {
-    if (rueckrufe.Pause) rueckrufe.Pause(1);
-    if (rueckrufe.FahrplanNeustart) rueckrufe.FahrplanNeustart();
-  }
-}
-
-void TTCP_0002_010B_ControlBasis::Ausfuehren(TNetzwerkKontext* /*kontext*/) {
-  // The callbacks queue each command for the main thread between frames:
-  // none runs inside a frame, a modal dialog or while a route is loading.
-  const TNetzwerkRueckrufe& r = Rueckrufe;
+  // Every command is handed on as soon as it is read, in the order the peer
+  // sent them: while the run is paused no frame executes messages, and
+  // resuming must still work. The callbacks only queue each command for the
+  // main thread between frames: none runs inside a frame, a modal dialog or
+  // while a route is loading.
   std::string fehler;
   switch (Kennung) {
-    case 0x0002: {
+    case 0x0001:
+      if (rueckrufe.Pause) rueckrufe.Pause(modus);
+      break;
+    case 0x0002:
       // Without a name the game control's remembered train file is taken.
       if (TextDa && !Text.empty() && !PeerDateinameZulaessig(Text, fehler)) break;
-      if (r.Neustart) r.Neustart(TextDa ? Text : std::string());
+      if (rueckrufe.Neustart) rueckrufe.Neustart(TextDa ? Text : std::string());
       break;
-    }
     case 0x0003:
       if (!PeerDateinameZulaessig(Text, fehler)) break;
-      if (r.ZugStart) r.ZugStart(Text);
+      if (rueckrufe.ZugStart) rueckrufe.ZugStart(Text);
       break;
     case 0x0004:
-      if (r.SimEnde) r.SimEnde(1);
+      if (rueckrufe.SimEnde) rueckrufe.SimEnde(1);
+      break;
+    case 0x0005:
+      if (rueckrufe.Pause) rueckrufe.Pause(1);
+      if (rueckrufe.FahrplanNeustart) rueckrufe.FahrplanNeustart();
       break;
     case 0x0006:
-      if (r.ZugNeuStart) r.ZugNeuStart(Text);
+      if (rueckrufe.ZugNeuStart) rueckrufe.ZugNeuStart(Text);
       break;
     case 0x0007:
-      if (r.Zeitsprung) r.Zeitsprung(Modus);
+      if (rueckrufe.Zeitsprung) rueckrufe.Zeitsprung(modus);
       break;
     case 0x0008:
-      if (r.Zeitraffer) r.Zeitraffer(Modus);
+      if (rueckrufe.Zeitraffer) rueckrufe.Zeitraffer(modus);
       break;
     default: break;
   }
   if (!fehler.empty()) MeldungAusgeben(Text + ": " + fehler, "Zugdatei vom Netzwerk verworfen", 2);
+}
+
+void TTCP_0002_010B_ControlBasis::Ausfuehren(TNetzwerkKontext* /*kontext*/) {
+  // Handed on when it was read (EmpfangBeendet).
 }
 
 std::string TTCP_0002_010B_ControlBasis::Beschreibung() const {

@@ -89,11 +89,9 @@ class TTCP_0002_010A_FtdInput : public TTCPPaketKnoten {
   bool KnotenAuswerten(TTCPPaketKnoten& knoten) override;
 };
 
-// Program control. The callbacks of the connection are copied in while the
-// node is read; every command is carried out on the main thread between
-// frames (the callbacks queue it there), never while the message is read.
-// Pause and timetable restart are queued as soon as they are read, the
-// others when the message is executed.
+// Program control. Every command is handed to the connection's callbacks as
+// soon as it is read, in the order the peer sent them; the callbacks queue it
+// for the main thread between frames, so none runs while the message is read.
 class TTCP_0002_010B_ControlBasis : public TTCPPaketKnoten {
  public:
   using TTCPPaketKnoten::TTCPPaketKnoten;
@@ -102,7 +100,6 @@ class TTCP_0002_010B_ControlBasis : public TTCPPaketKnoten {
   void Ausfuehren(TNetzwerkKontext* kontext) override;
   std::string Beschreibung() const override;
 
-  TNetzwerkRueckrufe Rueckrufe;
   uint8_t Modus = 0;
   std::string Text;
   bool TextDa = false;

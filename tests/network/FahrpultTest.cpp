@@ -503,3 +503,25 @@ TEST_F(Fahrpult, ProgramDataOnChangeAndAnUnreadableBookletIsNotSent) {
 }
 
 }  // namespace
+
+// Commands act in the order the peer sent them, and without a frame: a paused
+// run executes no messages, yet a train start sent before a timetable restart
+// must not be overtaken by it.
+TEST_F(Fahrpult, ProgramControlKeepsThePeersOrderWhileNoFrameRuns) {
+  std::vector<std::string> folge;
+  netz.ZugStart = [&](const std::string& z) { folge.push_back("ZugStart " + z); };
+  netz.SimEnde = [&](uint8_t) { folge.push_back("SimEnde"); };
+  netz.FahrplanNeustart = [&] { folge.push_back("FahrplanNeustart"); };
+  TSpielSteuerung steuerung;
+  netz.SpielSteuerungSetzen(&steuerung);
+  TcpStream& s = Verbinden(Bedarf({}, false, {}));
+  Senden(s, Steuerung(3, "Zuege\\RB 2701.zug"));
+  Senden(s, Steuerung(4, nullptr));
+  Senden(s, Steuerung(5, nullptr));
+  // Only the main thread's queue is worked off; no message is executed.
+  ASSERT_TRUE(Warten([&] {
+    netz.BefehleAusfuehren();
+    return folge.size() == 3;
+  }));
+  EXPECT_EQ(folge, (std::vector<std::string>{"ZugStart Zuege\\RB 2701.zug", "SimEnde", "FahrplanNeustart"}));
+}
