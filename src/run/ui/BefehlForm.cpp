@@ -51,19 +51,23 @@ void TFormBefehl::BefehlAnzeigen(const TBefehl& befehl) {
   const std::string pfad = (TempOrdner.empty() ? RunTempVerzeichnis() : TempOrdner) + "befehl.htm";
   VerzeichnisseAnlegen(pfad);
   std::ofstream(pfad, std::ios::binary | std::ios::trunc) << seite;
-  SeiteAnzeigen(pfad);
+  Navigieren(pfad);
 }
 
 void TFormBefehl::DateiAnzeigen(const std::string& datei) {
   const std::string pfad = Datenpfad(datei);
   // A page that does not exist leaves the window as it is.
-  if (QFile::exists(QString::fromStdString(pfad))) SeiteAnzeigen(pfad);
+  if (QFile::exists(QString::fromStdString(pfad))) Navigieren(pfad);
 }
 
-void TFormBefehl::SeiteAnzeigen(const std::string& pfad) {
+void TFormBefehl::Navigieren(const std::string& pfad) {
   std::ifstream f(pfad, std::ios::binary);
   FSeite.assign(std::istreambuf_iterator<char>(f), {});
   Browser->setSource(QUrl::fromLocalFile(QString::fromStdString(pfad)));
+}
+
+void TFormBefehl::SeiteAnzeigen(const std::string& pfad) {
+  Navigieren(pfad);
   Zeigen();
 }
 
@@ -71,6 +75,10 @@ void TFormBefehl::Zeigen() {
   show();
   if (FokusZurueck) FokusZurueck();
 }
+
+bool TFormBefehl::Sichtbar() const { return isVisible(); }
+
+void TFormBefehl::Schliessen() { hide(); }
 
 std::string TFormBefehl::KurzesDatum(double tage) const {
   return QLocale().toString(DatumZeitAusTagen(tage).date(), QLocale::ShortFormat).toStdString();
