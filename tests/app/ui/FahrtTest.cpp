@@ -198,10 +198,18 @@ class Fahrt : public ::testing::Test {
     return BefehlLesen(a);
   }
   // The order window shows the demo's welcome page; its link "Schließen" closes it.
-  testsupport::FahrtAblauf& BefehlLesen(testsupport::FahrtAblauf& a, std::string* text = nullptr) {
+  // With `text`, what the page says is kept, and with `bild` what the X server shows of it.
+  testsupport::FahrtAblauf& BefehlLesen(testsupport::FahrtAblauf& a, std::string* text = nullptr,
+                                        QImage* bild = nullptr) {
     return a.Wenn("Befehl gezeigt", [this] { return befehl->isVisible(); },
-                  [this, text] {
+                  [this, text, bild] {
                     if (text) *text = befehl->Browser->toPlainText().toStdString();
+                    if (bild && QGuiApplication::platformName() == "xcb") {
+                      QApplication::processEvents();
+                      *bild = befehl->screen()->grabWindow(befehl->winId()).toImage().convertToFormat(
+                          QImage::Format_RGB32);
+                      bild->save(QString::fromStdString(testsupport::Artefakt("befehl_willkommen.png").string()));
+                    }
                     LinkKlicken(*befehl->Browser, "Schließen");
                   })
         .Wenn("Befehl geschlossen", [this] { return !befehl->isVisible(); }, [] {});
@@ -272,7 +280,8 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
             });
   // The timetable gives the train a welcome page for the driver's first start.
   std::string willkommen;
-  BefehlLesen(ablauf, &willkommen)
+  QImage befehlsbild;
+  BefehlLesen(ablauf, &willkommen, &befehlsbild)
       .Nach("Zeitraffer", 0.3, [&] { Druecken(Qt::Key_F1); })
       // F2 in the message list pauses like the menu entry, and F2 again goes on.
       .Nach("Pause", 0.1, [&] { QTest::keyClick(fenster->ListBoxIconMeldungen, Qt::Key_F2); })
@@ -316,6 +325,12 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
 
   EXPECT_TRUE(ablauf.Fertig());
   EXPECT_NE(willkommen.find("Fahren Sie von Nordheim nach Suedtal"), std::string::npos) << willkommen;
+  if (!befehlsbild.isNull()) {
+    // The page on the screen: a white sheet with dark lines of text.
+    const QRect blatt = befehlsbild.rect();
+    EXPECT_GT(Anteil(befehlsbild, blatt, [](QRgb p) { return std::min({qRed(p), qGreen(p), qBlue(p)}) > 235; }), 0.5);
+    EXPECT_GT(Anteil(befehlsbild, blatt, [](QRgb p) { return std::max({qRed(p), qGreen(p), qBlue(p)}) < 80; }), 0.01);
+  }
   EXPECT_EQ(zustandImLauf, LaufzustandLaeuft);
   EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
   EXPECT_GE(simEnde - simAnfang, 20.0);
