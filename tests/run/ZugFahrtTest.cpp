@@ -114,6 +114,13 @@ class ZugFahrt : public ::testing::Test {
     z.AufgleisenAnfordern();
     z.Render();
   }
+  // A 20 m train placed on a line of five 100 m elements and taken over by the player.
+  void SpielerzugAufLinie() {
+    Linie(5, 100);
+    Fahrzeug(20);
+    Platzieren("");
+    ASSERT_NE(z.SpielerUebernahme(), nullptr);
+  }
 
   Datenordner d;
   TStrecke s;
@@ -714,10 +721,7 @@ namespace {
 
 TEST_F(ZugFahrt, PlayersStepCollectsTheCabsRecordAndShowsItTheQuantities) {
   fahrzeugtest::TTestLauf lauf(0.1f);
-  Linie(5, 100);
-  Fahrzeug(20);
-  Platzieren("");
-  ASSERT_NE(z.SpielerUebernahme(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(SpielerzugAufLinie());
   FakeFuehrerstand::Bediendaten.Richtungsschalter = {Bedienfunktion::RischaM, 0};
   z.Render();
   EXPECT_EQ(z.BediendatenByte, Bedienfunktion::RischaM);
@@ -738,10 +742,7 @@ TEST_F(ZugFahrt, PlayersStepCollectsTheCabsRecordAndShowsItTheQuantities) {
 // 0.1 m/s) or rolls back; standing or creeping it stays.
 TEST_F(ZugFahrt, TheOrderWindowClosesWhenThePlayersTrainMoves) {
   fahrzeugtest::TTestLauf lauf(0.1f);
-  Linie(5, 100);
-  Fahrzeug(20);
-  Platzieren("");
-  ASSERT_NE(z.SpielerUebernahme(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(SpielerzugAufLinie());
   FakeBefehlsfenster f;
   z.Befehlsfenster = &f;
   const struct {
@@ -759,10 +760,7 @@ TEST_F(ZugFahrt, TheOrderWindowClosesWhenThePlayersTrainMoves) {
 
 TEST_F(ZugFahrt, ReplayedRunMovesThePlayersTrainByTheRecord) {
   fahrzeugtest::TTestLauf lauf(0.1f);
-  Linie(5, 100);
-  Fahrzeug(20);
-  Platzieren("");
-  ASSERT_NE(z.SpielerUebernahme(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(SpielerzugAufLinie());
   TRovuTimer& uhr = *ZentralObjekt->Timer;
   uhr.Wiedergabe = true;
   uhr.Aufzeichnung = {1.5f, 2.5f};
