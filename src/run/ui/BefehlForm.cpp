@@ -85,8 +85,21 @@ std::string TFormBefehl::KurzesDatum(double tage) const {
 }
 
 std::string TFormBefehl::Parameter(const std::string& ziel) const {
-  // The anchor whose target this is, and its "rovu_param" attribute.
-  const size_t href = FSeite.find("href=\"" + ziel + "\"");
+  // The anchor whose target this is, and its "rovu_param" attribute. The
+  // browser reports a click with the target resolved against the page, so
+  // each target is compared as written and as resolved.
+  const QUrl seite = Browser->source();
+  size_t href = std::string::npos;
+  for (size_t p = FSeite.find("href=\""); p != std::string::npos; p = FSeite.find("href=\"", p + 6)) {
+    const size_t a = p + 6, e = FSeite.find('"', a);
+    if (e == std::string::npos) break;
+    const std::string geschrieben = FSeite.substr(a, e - a);
+    if (geschrieben == ziel ||
+        seite.resolved(QUrl(QString::fromStdString(geschrieben))).toString().toStdString() == ziel) {
+      href = p;
+      break;
+    }
+  }
   if (href == std::string::npos) return "";
   const size_t anfang = FSeite.rfind('<', href);
   const size_t ende = FSeite.find('>', href);

@@ -188,14 +188,18 @@ class Fahrt : public ::testing::Test {
   // The first steps of a run: a time jump until the train is placed and its cab view shown;
   // the demo's welcome page that comes with the train is read and closed.
   testsupport::FahrtAblauf& BisImFuehrerstand(testsupport::FahrtAblauf& a, const TZug& zug) {
-    a.Wenn("im Lauf", [this] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled(); },
-           [this] { Druecken(Qt::Key_F4); })
-        .Wenn("Zug aufgegleist",
-              [this, &zug] { return zug.Aufgegleist() && Steuerung().Ansichtsart() == AnsichtFuehrerstand; },
+    BisAufgegleist(a, zug).Wenn(
+        "Führerstand", [this] { return Steuerung().Ansichtsart() == AnsichtFuehrerstand; }, [] {});
+    return BefehlLesen(a);
+  }
+  // A time jump until the player's train is placed.
+  testsupport::FahrtAblauf& BisAufgegleist(testsupport::FahrtAblauf& a, const TZug& zug) {
+    return a.Wenn("im Lauf", [this] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled(); },
+                  [this] { Druecken(Qt::Key_F4); })
+        .Wenn("Zug aufgegleist", [&zug] { return zug.Aufgegleist() && zug.Spielerzug; },
               [this] {
                 if (Steuerung().Zeitsprung) Druecken(Qt::Key_F4);
               });
-    return BefehlLesen(a);
   }
   // The order window shows the demo's welcome page; its link "Schließen" closes it.
   // With `text`, what the page says is kept, and with `bild` what the X server shows of it.
@@ -386,6 +390,34 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster->isVisible() && geschlossen; }, 5000));
 }
 
+// An order for the player's train at its next signal, as a track event
+// gives it: the window shows the demo's template filled with the train and
+// the signal, and its link "Verstanden" closes it again.
+TEST_F(Fahrt, AnOrderAtTheSignalShowsTheFilledTemplateUntilItIsUnderstood) {
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  TZug* rb = fenster->Sitzung.GewaehlterZug;
+  ASSERT_NE(rb, nullptr);
+  std::string seite;
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  BisAufgegleist(ablauf, *rb);
+  BefehlLesen(ablauf)
+      // Form 1, start part 1, destination part 1.
+      .Nach("Befehl", 0.1, [&] { rb->BefehlErteilen(0, "1000101"); })
+      .Wenn("Befehl gezeigt", [this] { return befehl->isVisible(); },
+            [&] {
+              seite = befehl->Browser->toPlainText().toStdString();
+              LinkKlicken(*befehl->Browser, "Verstanden");
+            })
+      .Wenn("verstanden", [this] { return !befehl->isVisible(); }, [this] { Druecken(Qt::Key_Escape); });
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  EXPECT_TRUE(ablauf.Fertig());
+  EXPECT_NE(seite.find("Für Zug 2701"), std::string::npos) << seite;
+  EXPECT_NE(seite.find("Sie dürfen am haltzeigenden Hauptsignal"), std::string::npos) << seite;
+  EXPECT_EQ(seite.find('@'), std::string::npos) << seite;  // every placeholder filled or blanked
+}
+
 // A trainer station that asks for the written orders takes them over: the
 // driver's order window stays hidden and the order waits for the station.
 TEST_F(Fahrt, ATrainerStationTakingTheOrdersKeepsTheOrderWindowHidden) {
@@ -405,12 +437,7 @@ TEST_F(Fahrt, ATrainerStationTakingTheOrdersKeepsTheOrderWindowHidden) {
   bool gezeigt = false;
   uint32_t befehle = 0;
   testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
-  ablauf.Wenn("im Lauf", [this] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled(); },
-              [this] { Druecken(Qt::Key_F4); })
-      .Wenn("Zug aufgegleist", [&] { return rb->Aufgegleist() && rb->Spielerzug; },
-            [this] {
-              if (Steuerung().Zeitsprung) Druecken(Qt::Key_F4);
-            })
+  BisAufgegleist(ablauf, *rb)
       .Nach("eine Sekunde im Führerstand", 1.0, [&] {
         befehle = rb->AusbilderBefehle;
         Druecken(Qt::Key_Escape);
