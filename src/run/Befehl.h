@@ -87,8 +87,14 @@ class TBefehlsanzeige {
   virtual ~TBefehlsanzeige() = default;
   virtual void VorlageLaden(const std::string& datei) = 0;
   virtual void BefehlAnzeigen(const TBefehl& befehl) = 0;
+  // Both only prepare the page; `Zeigen` brings the window up, so that an
+  // order a trainer station takes stays hidden from the driver.
   virtual void DateiAnzeigen(const std::string& datei) = 0;
   virtual void Zeigen() = 0;
+  // Whether the driver sees the window, and closing it (a train that starts
+  // to move closes its order).
+  virtual bool Sichtbar() const { return false; }
+  virtual void Schliessen() {}
   // The date of a date-time (days) in the user's short date format; the
   // window asks the locale, the default is "dd.mm.yyyy".
   virtual std::string KurzesDatum(double tage) const;

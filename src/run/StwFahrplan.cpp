@@ -228,6 +228,7 @@ void TStwFahrplan::ZugStarten(TZug& zug, TStrecke& strecke) {
   zug.GeleseneBefehle = FBefehle;
   zug.FahrtEndeMelden = FahrtEndeMelden;
   zug.ZugdatenfensterZeigen = ZugdatenfensterZeigen;
+  zug.Befehlsfenster = Befehlsfenster;
   zug.Programmfunktion = PauseSchalten;
   // Asked through the timetable: the run sets its hook after the start.
   zug.BefehleAnAusbilder = [this] { return BefehleAnAusbilder && BefehleAnAusbilder(); };

@@ -15,6 +15,7 @@
 #include "platform/gfx/Types.h"
 
 class TBaumknoten;
+class TBefehlsanzeige;
 class TFahrplanBaum;
 class TStrecke;
 class TStwFahrplanEintrag;
@@ -126,6 +127,8 @@ class TStwFahrplan : public TRovuXMLObjekt {
   std::function<void(int32_t)> PauseSchalten;
   // True while trainer stations take the written orders of the run.
   std::function<bool()> BefehleAnAusbilder;
+  // The run's written-order window, handed to every train at the start.
+  TBefehlsanzeige* Befehlsfenster = nullptr;
   // The train-data window the player's train fills at take-over.
   std::function<void(const std::string&, int32_t, int32_t)> ZugdatenfensterZeigen;
   // The composition's random choice at the start; a clock-seeded one when none.

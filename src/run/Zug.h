@@ -355,14 +355,14 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   TStrecke* Strecke = nullptr;
   // The composition's random choice; a clock-seeded one when none.
   TZufallsquelle* Zufall = nullptr;
-  // The written-order window; none while no window is set up.
+  // The written-order window; none while no window is set up. The timetable
+  // hands the run's window to every train it starts; only the player's train
+  // shows orders in it.
   TBefehlsanzeige* Befehlsfenster = nullptr;
   // The user's name the orders carry (setting "AutorName").
   std::string Fahrdienstleiter;
 
   // Hooks the run fills in; each may stay empty.
-  std::function<void()> BefehlsfensterSchliessen;   // closes the order window
-  bool BefehlsfensterSichtbar = false;
   // True while trainer stations take the written orders: an order (and the
   // results at the end of the player's run) is then not shown but left
   // pending for them (AusbilderBefehle, AusbilderErgebnisse).

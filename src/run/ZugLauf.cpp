@@ -300,9 +300,9 @@ void TZug::Rechenschritt(float dt) {
 
 uint8_t TZug::Spielerschritt(float dt, const TFuehrerstandSchritt& schritt) {
   TFahrzeug& fs = *SteuerndesFahrzeug();
-  if (BefehlsfensterSichtbar && BefehlsfensterSchliessen &&
+  if (Befehlsfenster && Befehlsfenster->Sichtbar() &&
       (Geschwindigkeit > BefehlsfensterSchliessgeschw || Geschwindigkeit < 0)) {
-    BefehlsfensterSchliessen();
+    Befehlsfenster->Schliessen();
   }
   // Without a cab the vehicle gets an empty control record.
   TZugFuehrerstand* fst = Fuehrerstand();

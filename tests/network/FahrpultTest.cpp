@@ -19,6 +19,7 @@
 #include "cab/RovuLZBBasis.h"
 #include "cab/RovuPZB_IndusiI54.h"
 #include "cab/RovuPZB_IndusiI60R.h"
+#include "cab/RovuTrainguard.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "input_sound/RovuEingabegeraete.h"
@@ -343,6 +344,55 @@ TEST_F(Fahrpult, EachProtectionLevelWritesItsOwnNode101InFullThenOnlyOnChange) {
   EXPECT_EQ(Attribut(aenderung[0], {3}, 3).WordLesen(), Zwangsbremsung500Hz);
   EXPECT_EQ(Attribut(aenderung[1], {3}, 8).ByteLesen(), 1);
   SimEinstellungen = vorher;
+}
+
+// Trainguard has no status level of its own: its node 101 carries only the
+// protection base's display name, in full sends (every cycle unless only
+// changes go out); its mode and targets stay on the cab's instruments.
+TEST_F(Fahrpult, TrainguardSendsOnlyItsNameInANode101OfItsOwn) {
+  struct Fall {
+    bool nurAenderungen;
+    size_t erst, danach, geaendert, alles;  // nodes 101 per cycle
+  } faelle[] = {{true, 1, 0, 0, 1}, {false, 1, 1, 1, 1}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.nurAenderungen);
+    TSimEinstellungen einstellungen;
+    TSimEinstellungen* vorher = SimEinstellungen;
+    SimEinstellungen = &einstellungen;
+    einstellungen.NetzwerkNurAenderungsenden = f.nurAenderungen;
+    auto tg = std::make_unique<TTrainguard>();
+    TTrainguard* trainguard = tg.get();
+    fst.Funktionen.push_back(std::move(tg));
+    TcpStream& s = Verbinden(Bedarf({101}, false, {}));
+    auto zyklus = [&] {
+      Bild();
+      const auto liste = Lesen(s);
+      return Knoten101(liste).size();
+    };
+    Bild();
+    const auto voll = Lesen(s);
+    const auto n = Knoten101(voll);
+    ASSERT_EQ(n.size(), f.erst);
+    EXPECT_EQ(Attribut(n[0], {}, 1).StringLesen(), trainguard->Anzeigename());
+    EXPECT_FALSE(trainguard->Anzeigename().empty());
+    EXPECT_EQ(n[0]->Attribute.size(), 1u);
+    EXPECT_TRUE(n[0]->Knoten.empty());
+    EXPECT_EQ(zyklus(), f.danach);
+    TEreignis automodus;
+    automodus.Er = 3050;
+    trainguard->EreignisVerarbeiten(automodus);
+    trainguard->GeaendertSetzen(true);
+    EXPECT_EQ(zyklus(), f.geaendert);
+    netz.AllesSenden();
+    EXPECT_EQ(zyklus(), f.alles);
+    pulte.clear();
+    ASSERT_TRUE(Warten([&] {
+      netz.PaketeAusfuehren();
+      return netz.ClientListe().empty();
+    }));
+    fst.Funktionen.pop_back();
+    SimEinstellungen = vorher;
+  }
 }
 
 TEST_F(Fahrpult, ADeskThatStopsReadingIsDroppedWithTheDiagnosticOfWhatCouldNotBeQueued) {

@@ -114,6 +114,13 @@ class ZugFahrt : public ::testing::Test {
     z.AufgleisenAnfordern();
     z.Render();
   }
+  // A 20 m train placed on a line of five 100 m elements and taken over by the player.
+  void SpielerzugAufLinie() {
+    Linie(5, 100);
+    Fahrzeug(20);
+    Platzieren("");
+    ASSERT_NE(z.SpielerUebernahme(), nullptr);
+  }
 
   Datenordner d;
   TStrecke s;
@@ -322,10 +329,16 @@ class FakeBefehlsfenster : public TBefehlsanzeige {
   void VorlageLaden(const std::string& datei) override { Vorlage = datei; }
   void BefehlAnzeigen(const TBefehl& b) override { Befehl = b; }
   void DateiAnzeigen(const std::string& datei) override { Seite = datei; }
-  void Zeigen() override { ++Gezeigt; }
+  void Zeigen() override {
+    ++Gezeigt;
+    Offen = true;
+  }
+  bool Sichtbar() const override { return Offen; }
+  void Schliessen() override { Offen = false; }
   std::string Vorlage, Seite;
   TBefehl Befehl;
   int Gezeigt = 0;
+  bool Offen = false;
 };
 
 TEST_F(ZugFahrt, WrittenOrderNamesTheNextSignalAndTheOneAfter) {
@@ -708,10 +721,7 @@ namespace {
 
 TEST_F(ZugFahrt, PlayersStepCollectsTheCabsRecordAndShowsItTheQuantities) {
   fahrzeugtest::TTestLauf lauf(0.1f);
-  Linie(5, 100);
-  Fahrzeug(20);
-  Platzieren("");
-  ASSERT_NE(z.SpielerUebernahme(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(SpielerzugAufLinie());
   FakeFuehrerstand::Bediendaten.Richtungsschalter = {Bedienfunktion::RischaM, 0};
   z.Render();
   EXPECT_EQ(z.BediendatenByte, Bedienfunktion::RischaM);
@@ -728,12 +738,29 @@ TEST_F(ZugFahrt, PlayersStepCollectsTheCabsRecordAndShowsItTheQuantities) {
   EXPECT_EQ(FakeFuehrerstand::Zugkraft, z.FZugkraft);
 }
 
+// The order window closes once the player's train moves off (faster than
+// 0.1 m/s) or rolls back; standing or creeping it stays.
+TEST_F(ZugFahrt, TheOrderWindowClosesWhenThePlayersTrainMoves) {
+  fahrzeugtest::TTestLauf lauf(0.1f);
+  ASSERT_NO_FATAL_FAILURE(SpielerzugAufLinie());
+  FakeBefehlsfenster f;
+  z.Befehlsfenster = &f;
+  const struct {
+    float v;
+    bool offen;
+  } faelle[] = {{0.0f, true}, {0.1f, true}, {0.2f, false}, {-0.01f, false}};
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.v);
+    f.Offen = true;
+    z.Geschwindigkeit = fall.v;
+    z.Render();
+    EXPECT_EQ(f.Offen, fall.offen);
+  }
+}
+
 TEST_F(ZugFahrt, ReplayedRunMovesThePlayersTrainByTheRecord) {
   fahrzeugtest::TTestLauf lauf(0.1f);
-  Linie(5, 100);
-  Fahrzeug(20);
-  Platzieren("");
-  ASSERT_NE(z.SpielerUebernahme(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(SpielerzugAufLinie());
   TRovuTimer& uhr = *ZentralObjekt->Timer;
   uhr.Wiedergabe = true;
   uhr.Aufzeichnung = {1.5f, 2.5f};

@@ -49,6 +49,8 @@ double JetztSekunden() {
 void TFormSimHauptfenster::FensterSetzen(TFormEingabegeraete* eingabegeraete, TFormBefehl* befehl) {
   Eingabegeraete = eingabegeraete;
   Befehlsfenster = befehl;
+  // Every train the run starts gets it; the player's train shows its orders there.
+  Sitzung.Fahrplan->Befehlsfenster = befehl;
   Sitzung.Eingabe = Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr;
   if (Grafik()) Grafik()->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, NetzwerkDienst());
 }

@@ -51,19 +51,23 @@ void TFormBefehl::BefehlAnzeigen(const TBefehl& befehl) {
   const std::string pfad = (TempOrdner.empty() ? RunTempVerzeichnis() : TempOrdner) + "befehl.htm";
   VerzeichnisseAnlegen(pfad);
   std::ofstream(pfad, std::ios::binary | std::ios::trunc) << seite;
-  SeiteAnzeigen(pfad);
+  Navigieren(pfad);
 }
 
 void TFormBefehl::DateiAnzeigen(const std::string& datei) {
   const std::string pfad = Datenpfad(datei);
   // A page that does not exist leaves the window as it is.
-  if (QFile::exists(QString::fromStdString(pfad))) SeiteAnzeigen(pfad);
+  if (QFile::exists(QString::fromStdString(pfad))) Navigieren(pfad);
 }
 
-void TFormBefehl::SeiteAnzeigen(const std::string& pfad) {
+void TFormBefehl::Navigieren(const std::string& pfad) {
   std::ifstream f(pfad, std::ios::binary);
   FSeite.assign(std::istreambuf_iterator<char>(f), {});
   Browser->setSource(QUrl::fromLocalFile(QString::fromStdString(pfad)));
+}
+
+void TFormBefehl::SeiteAnzeigen(const std::string& pfad) {
+  Navigieren(pfad);
   Zeigen();
 }
 
@@ -72,13 +76,30 @@ void TFormBefehl::Zeigen() {
   if (FokusZurueck) FokusZurueck();
 }
 
+bool TFormBefehl::Sichtbar() const { return isVisible(); }
+
+void TFormBefehl::Schliessen() { hide(); }
+
 std::string TFormBefehl::KurzesDatum(double tage) const {
   return QLocale().toString(DatumZeitAusTagen(tage).date(), QLocale::ShortFormat).toStdString();
 }
 
 std::string TFormBefehl::Parameter(const std::string& ziel) const {
-  // The anchor whose target this is, and its "rovu_param" attribute.
-  const size_t href = FSeite.find("href=\"" + ziel + "\"");
+  // The anchor whose target this is, and its "rovu_param" attribute. The
+  // browser reports a click with the target resolved against the page, so
+  // each target is compared as written and as resolved.
+  const QUrl seite = Browser->source();
+  size_t href = std::string::npos;
+  for (size_t p = FSeite.find("href=\""); p != std::string::npos; p = FSeite.find("href=\"", p + 6)) {
+    const size_t a = p + 6, e = FSeite.find('"', a);
+    if (e == std::string::npos) break;
+    const std::string geschrieben = FSeite.substr(a, e - a);
+    if (geschrieben == ziel ||
+        seite.resolved(QUrl(QString::fromStdString(geschrieben))).toString().toStdString() == ziel) {
+      href = p;
+      break;
+    }
+  }
   if (href == std::string::npos) return "";
   const size_t anfang = FSeite.rfind('<', href);
   const size_t ende = FSeite.find('>', href);

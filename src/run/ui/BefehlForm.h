@@ -17,6 +17,8 @@ class TFormBefehl : public QWidget, public TBefehlsanzeige {
   void BefehlAnzeigen(const TBefehl& befehl) override;
   void DateiAnzeigen(const std::string& datei) override;
   void Zeigen() override;
+  bool Sichtbar() const override;
+  void Schliessen() override;
   // In the locale's short date format.
   std::string KurzesDatum(double tage) const override;
   // Shows the page at an absolute path.
@@ -43,5 +45,7 @@ class TFormBefehl : public QWidget, public TBefehlsanzeige {
 
  private:
   std::string Parameter(const std::string& ziel) const;
+  // Navigates to the page at an absolute path without showing the window.
+  void Navigieren(const std::string& pfad);
   std::string FSeite;  // the HTML shown, for the links' parameters
 };

@@ -20,14 +20,20 @@
 #include <QPlainTextEdit>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTreeWidget>
 
+#include "../../network/AusbilderNachrichten.h"
 #include "FahrtAblauf.h"
 #include "Artefakt.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
+#include "Warten.h"
 #include "app/ui/BlickpunktAuswahlForm.h"
 #include "app/ui/FehlersucheForm.h"
 #include "app/ui/SimHauptfensterForm.h"
@@ -45,6 +51,7 @@
 #include "foundation/ui/ListBoxIcon.h"
 #include "input_sound/ui/EingabegeraeteForm.h"
 #include "models/RovuModellArten.h"
+#include "network/ui/RovuNetzwerkForm.h"
 #include "run/Rovu3Grafik.h"
 #include "run/RovuSpielSteuerung.h"
 #include "run/StwFahrplan.h"
@@ -178,15 +185,51 @@ class Fahrt : public ::testing::Test {
         .Nach(name, 0.25, [this, qtTaste, code] { testsupport::TasteSenden(Fokus(), qtTaste, code, false); });
   }
 
-  // The first steps of a run: a time jump until the train is placed and its cab view shown.
+  // The first steps of a run: a time jump until the train is placed and its cab view shown;
+  // the demo's welcome page that comes with the train is read and closed.
   testsupport::FahrtAblauf& BisImFuehrerstand(testsupport::FahrtAblauf& a, const TZug& zug) {
+    BisAufgegleist(a, zug).Wenn(
+        "Führerstand", [this] { return Steuerung().Ansichtsart() == AnsichtFuehrerstand; }, [] {});
+    return BefehlLesen(a);
+  }
+  // A time jump until the player's train is placed.
+  testsupport::FahrtAblauf& BisAufgegleist(testsupport::FahrtAblauf& a, const TZug& zug) {
     return a.Wenn("im Lauf", [this] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled(); },
                   [this] { Druecken(Qt::Key_F4); })
-        .Wenn("Zug aufgegleist",
-              [this, &zug] { return zug.Aufgegleist() && Steuerung().Ansichtsart() == AnsichtFuehrerstand; },
+        .Wenn("Zug aufgegleist", [&zug] { return zug.Aufgegleist() && zug.Spielerzug; },
               [this] {
                 if (Steuerung().Zeitsprung) Druecken(Qt::Key_F4);
               });
+  }
+  // The order window shows the demo's welcome page; its link "Schließen" closes it.
+  // With `text`, what the page says is kept, and with `bild` what the X server shows of it.
+  testsupport::FahrtAblauf& BefehlLesen(testsupport::FahrtAblauf& a, std::string* text = nullptr,
+                                        QImage* bild = nullptr) {
+    return a.Wenn("Befehl gezeigt", [this] { return befehl->isVisible(); },
+                  [this, text, bild] {
+                    if (text) *text = befehl->Browser->toPlainText().toStdString();
+                    if (bild && QGuiApplication::platformName() == "xcb") {
+                      QApplication::processEvents();
+                      *bild = befehl->screen()->grabWindow(befehl->winId()).toImage().convertToFormat(
+                          QImage::Format_RGB32);
+                      bild->save(QString::fromStdString(testsupport::Artefakt("befehl_willkommen.png").string()));
+                    }
+                    LinkKlicken(*befehl->Browser, "Schließen");
+                  })
+        .Wenn("Befehl geschlossen", [this] { return !befehl->isVisible(); }, [] {});
+  }
+  // A click on the link whose text is `link`, where the page shows it.
+  static void LinkKlicken(QTextBrowser& browser, const QString& link) {
+    // The first occurrence that is a link, the same text elsewhere on the page aside.
+    QTextCursor treffer = browser.document()->find(link, 0, QTextDocument::FindCaseSensitively);
+    while (!treffer.isNull() && !treffer.charFormat().isAnchor())
+      treffer = browser.document()->find(link, treffer, QTextDocument::FindCaseSensitively);
+    ASSERT_FALSE(treffer.isNull()) << link.toStdString();
+    QTextCursor mitte(browser.document());
+    mitte.setPosition((treffer.selectionStart() + treffer.selectionEnd()) / 2);
+    browser.setTextCursor(mitte);
+    browser.ensureCursorVisible();
+    QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, browser.cursorRect(mitte).center());
   }
 
   testsupport::ScopedRegistryFolder registry;
@@ -238,7 +281,11 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
       .Wenn("Zug aufgegleist und steht", [&] { return rb->Aufgegleist() && rb->Geschwindigkeit == 0.0f; },
             [&] {
               if (Steuerung().Zeitsprung) Druecken(Qt::Key_F4);
-            })
+            });
+  // The timetable gives the train a welcome page for the driver's first start.
+  std::string willkommen;
+  QImage befehlsbild;
+  BefehlLesen(ablauf, &willkommen, &befehlsbild)
       .Nach("Zeitraffer", 0.3, [&] { Druecken(Qt::Key_F1); })
       // F2 in the message list pauses like the menu entry, and F2 again goes on.
       .Nach("Pause", 0.1, [&] { QTest::keyClick(fenster->ListBoxIconMeldungen, Qt::Key_F2); })
@@ -281,6 +328,13 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   fenster->Aktion("Action_Simulation_Start")->trigger();
 
   EXPECT_TRUE(ablauf.Fertig());
+  EXPECT_NE(willkommen.find("Fahren Sie von Nordheim nach Suedtal"), std::string::npos) << willkommen;
+  if (!befehlsbild.isNull()) {
+    // The page on the screen: a white sheet with dark lines of text.
+    const QRect blatt = befehlsbild.rect();
+    EXPECT_GT(Anteil(befehlsbild, blatt, [](QRgb p) { return std::min({qRed(p), qGreen(p), qBlue(p)}) > 235; }), 0.5);
+    EXPECT_GT(Anteil(befehlsbild, blatt, [](QRgb p) { return std::max({qRed(p), qGreen(p), qBlue(p)}) < 80; }), 0.01);
+  }
   EXPECT_EQ(zustandImLauf, LaufzustandLaeuft);
   EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
   EXPECT_GE(simEnde - simAnfang, 20.0);
@@ -334,6 +388,70 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   EXPECT_TRUE(offenNachSchliessen);
   EXPECT_TRUE(fenster->Sitzung.StreckeGeladen);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster->isVisible() && geschlossen; }, 5000));
+}
+
+// An order for the player's train at its next signal, as a track event
+// gives it: the window shows the demo's template filled with the train and
+// the signal, and its link "Verstanden" closes it again.
+TEST_F(Fahrt, AnOrderAtTheSignalShowsTheFilledTemplateUntilItIsUnderstood) {
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  TZug* rb = fenster->Sitzung.GewaehlterZug;
+  ASSERT_NE(rb, nullptr);
+  std::string seite;
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  BisAufgegleist(ablauf, *rb);
+  BefehlLesen(ablauf)
+      // Form 1, start part 1, destination part 1.
+      .Nach("Befehl", 0.1, [&] { rb->BefehlErteilen(0, "1000101"); })
+      .Wenn("Befehl gezeigt", [this] { return befehl->isVisible(); },
+            [&] {
+              seite = befehl->Browser->toPlainText().toStdString();
+              LinkKlicken(*befehl->Browser, "Verstanden");
+            })
+      .Wenn("verstanden", [this] { return !befehl->isVisible(); }, [this] { Druecken(Qt::Key_Escape); });
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  EXPECT_TRUE(ablauf.Fertig());
+  EXPECT_NE(seite.find("Für Zug 2701"), std::string::npos) << seite;
+  EXPECT_NE(seite.find("Sie dürfen am haltzeigenden Hauptsignal"), std::string::npos) << seite;
+  EXPECT_EQ(seite.find('@'), std::string::npos) << seite;  // every placeholder filled or blanked
+}
+
+// A trainer station that asks for the written orders takes them over: the
+// driver's order window stays hidden and the order waits for the station.
+TEST_F(Fahrt, ATrainerStationTakingTheOrdersKeepsTheOrderWindowHidden) {
+  TFormRovuNetzwerk netz(fenster.get());
+  fenster->NetzwerkfensterSetzen(&netz);
+  netz.EditPort->setText("0");
+  netz.ServerStarten();
+  ASSERT_TRUE(netz.Netzwerk.ServerAktiv());
+  std::string fehler;
+  auto leiter = testclient::AusbilderVerbinden(netz.Netzwerk.Port(), "Leiter", {0x0012}, fehler);
+  ASSERT_TRUE(leiter) << fehler;
+  ASSERT_TRUE(testsupport::Warten([&] { return netz.Netzwerk.Befehlsausbilder() == 1; }));
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  TZug* rb = fenster->Sitzung.GewaehlterZug;
+  ASSERT_NE(rb, nullptr);
+  bool gezeigt = false;
+  uint32_t befehle = 0;
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  BisAufgegleist(ablauf, *rb)
+      .Nach("eine Sekunde im Führerstand", 1.0, [&] {
+        befehle = rb->AusbilderBefehle;
+        Druecken(Qt::Key_Escape);
+      });
+  QTimer wache;
+  QObject::connect(&wache, &QTimer::timeout, [&] { gezeigt = gezeigt || befehl->isVisible(); });
+  wache.start(10);
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  EXPECT_TRUE(ablauf.Fertig());
+  EXPECT_FALSE(gezeigt);
+  EXPECT_EQ(befehle, 1u);
+  leiter.reset();
+  fenster->NetzwerkfensterSetzen(nullptr);
 }
 
 // A restart asked for during a run (as a desk does it) ends the run, reloads

@@ -32,6 +32,10 @@ TEST(BefehlForm, LowerCasePauseLinkPausesWithoutNavigating) {
   emit f.Browser->anchorClicked(QUrl("continue"));
   EXPECT_EQ(pause, 0);
   EXPECT_FALSE(f.isVisible());  // its parameter closes the window
+  // A click in the browser reports the target resolved against the page.
+  f.SeiteAnzeigen(seite.string());
+  emit f.Browser->anchorClicked(f.Browser->source().resolved(QUrl("continue")));
+  EXPECT_FALSE(f.isVisible());
   emit f.Browser->anchorClicked(QUrl("ziel.htm"));
   EXPECT_TRUE(f.Browser->source().toString().endsWith("ziel.htm"));
 }
