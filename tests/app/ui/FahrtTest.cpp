@@ -421,6 +421,8 @@ TEST_F(Fahrt, AnOrderAtTheSignalShowsTheFilledTemplateUntilItIsUnderstood) {
 // A trainer station that asks for the written orders takes them over: the
 // driver's order window stays hidden and the order waits for the station.
 TEST_F(Fahrt, ATrainerStationTakingTheOrdersKeepsTheOrderWindowHidden) {
+  // The run is ended by a typed key, which only a real window system delivers.
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
   TFormRovuNetzwerk netz(fenster.get());
   fenster->NetzwerkfensterSetzen(&netz);
   netz.EditPort->setText("0");
