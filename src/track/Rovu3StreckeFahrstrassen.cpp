@@ -41,15 +41,19 @@ void TStrecke::FahrstrassenVerknuepfen(const TReferenzPunktIndex& punkte) {
                                                uint8_t schwereElement) {
       ref.Element = nullptr;
       const TReferenzPkt* p = punkte.Suchen(static_cast<int32_t>(ref.Nr), ref.Modul);
-      const std::initializer_list<std::string> args{f.FahrstrName, std::to_string(ref.Nr), ref.Modul};
+      // The message's text only when there is one: a route has thousands of
+      // references, nearly all of them sound.
+      const auto melden = [&f, &ref, &m](uint8_t schwere) {
+        StreckenMeldung("", m.Schluessel, m.Text, {f.FahrstrName, std::to_string(ref.Nr), ref.Modul}, schwere);
+      };
       if (!p) {
-        StreckenMeldung("", m.Schluessel, m.Text, args, 5);
+        melden(5);
         return TAufgeloest::PunktFehlt;
       }
       ref.Richtung = p->StrNorm;
       ref.Element = Element(p->StrElement);
       if (!ref.Element) {
-        StreckenMeldung("", m.Schluessel, m.Text, args, schwereElement);
+        melden(schwereElement);
         return TAufgeloest::ElementFehlt;
       }
       return TAufgeloest::Ja;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <unordered_map>
 
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -69,6 +70,7 @@ void TStwStellwerksVerwaltung::Aufbauen(TStrecke& strecke) {
   std::unordered_map<std::string, TStwStellwerk*> nachName;
   for (auto& s : Stellwerke) nachName.try_emplace(Klein(s->Name()), s.get());
   for (int32_t n = 0; n < strecke.ElementAnzahl(); ++n) {
+    strecke.ElementeVorladen(n);
     TStreckenelement* e = strecke.Element(n);
     if (!e) continue;
     for (bool richtung : {true, false}) {
@@ -85,37 +87,54 @@ void TStwStellwerksVerwaltung::Aufbauen(TStrecke& strecke) {
     signal.Fahrstrassen.push_back(&f);
     if (signal.StellwerkRef) signal.StellwerkRef->FahrstrasseHinzufuegen(&f);
   };
-  const TReferenzPunktIndex punkte(strecke);
+  // Linking the network has resolved every sound reference already; the
+  // points are looked up anew only for a reference it left open, to report
+  // it as linking does. Hashing every point of a long route again would
+  // cost as much as the rest of the build.
+  std::optional<TReferenzPunktIndex> punkte;
+  const auto suchen = [&punkte, &strecke](const TVektorElementReferenzExtern& ref) {
+    if (!punkte) punkte.emplace(strecke);
+    return punkte->Suchen(static_cast<int32_t>(ref.Nr), ref.Modul);
+  };
   for (const auto& fp : strecke.Fahrstrassen) {
     TStwFahrstrasse& f = *fp;
-    const TReferenzPkt* start = punkte.Suchen(static_cast<int32_t>(f.FahrstrStart.Nr), f.FahrstrStart.Modul);
-    const std::initializer_list<std::string> startArgs{f.Bezeichnung(), std::to_string(f.FahrstrStart.Nr),
-                                                        f.FahrstrStart.Modul};
-    constexpr std::string_view startText =
-        "Fahrstraße \"%s\" enthält ungültige Startelement-Referenz-Nr. %d (Modul %s)";
-    if (!start) {
-      StreckenMeldung("", "Rovu3Strecke.FahrstrStart", startText, startArgs, 5);
-      continue;
+    if (!f.FahrstrStart.Element) {
+      const TReferenzPkt* start = suchen(f.FahrstrStart);
+      // The route's name is a translated text: built only for a message.
+      const auto startMelden = [&f](uint8_t schwere) {
+        StreckenMeldung("", "Rovu3Strecke.FahrstrStart",
+                        "Fahrstraße \"%s\" enthält ungültige Startelement-Referenz-Nr. %d (Modul %s)",
+                        {f.Bezeichnung(), std::to_string(f.FahrstrStart.Nr), f.FahrstrStart.Modul}, schwere);
+      };
+      if (!start) {
+        startMelden(5);
+        continue;
+      }
+      if (!strecke.Element(start->StrElement)) {
+        startMelden(2);
+        continue;
+      }
+      f.FahrstrStart.Richtung = start->StrNorm;
     }
-    if (!strecke.Element(start->StrElement)) {
-      StreckenMeldung("", "Rovu3Strecke.FahrstrStart", startText, startArgs, 2);
-      continue;
-    }
-    f.FahrstrStart.Richtung = start->StrNorm;
     if (TSignal* s = HauptsignalBei(f.FahrstrStart)) {
       zuordnen(f, *s);
       continue;
     }
-    const TReferenzPkt* ziel = punkte.Suchen(static_cast<int32_t>(f.FahrstrZiel.Nr), f.FahrstrZiel.Modul);
-    if (!ziel) continue;
-    TStreckenelement* zielElement = strecke.Element(ziel->StrElement);
-    if (!zielElement) {
-      StreckenMeldung("", "Rovu3Strecke.FahrstrZiel",
-                      "Fahrstraße \"%s\" enthält ungültige Zielelement-Referenz-Nr. %d (Modul %s)",
-                      {f.Bezeichnung(), std::to_string(f.FahrstrZiel.Nr), f.FahrstrZiel.Modul}, 2);
-      continue;
+    const TVektorElementReferenzExtern* ziel = &f.FahrstrZiel;
+    TVektorElementReferenzExtern zielGesucht;
+    if (!ziel->Element) {
+      const TReferenzPkt* punkt = suchen(*ziel);
+      if (!punkt) continue;
+      if (!strecke.Element(punkt->StrElement)) {
+        StreckenMeldung("", "Rovu3Strecke.FahrstrZiel",
+                        "Fahrstraße \"%s\" enthält ungültige Zielelement-Referenz-Nr. %d (Modul %s)",
+                        {f.Bezeichnung(), std::to_string(f.FahrstrZiel.Nr), f.FahrstrZiel.Modul}, 2);
+        continue;
+      }
+      zielGesucht = {f.FahrstrZiel.Nr, f.FahrstrZiel.Modul, strecke.Element(punkt->StrElement), punkt->StrNorm};
+      ziel = &zielGesucht;
     }
-    if (TSignal* s = HauptsignalBei({f.FahrstrZiel.Nr, f.FahrstrZiel.Modul, zielElement, ziel->StrNorm})) {
+    if (TSignal* s = HauptsignalBei(*ziel)) {
       zuordnen(f, *s);
       continue;
     }

@@ -155,6 +155,8 @@ TEST_F(Stellwerk, BoxesByNameIgnoringCaseAndRoutesToTheBoxOfTheirStartSignal) {
   Referenz(s, 30, 8, true);
   Strecke("8-D", 30, 4, 12);
   Strecke("8-8", 30, 30, 12);
+  // A start point the route lacks is reported and the route left out.
+  Strecke("9-D", 99, 4, 12);
   signale[1]->ZeileStellen(1);
   MeldungsMitschnitt m;
   Aufbauen();
@@ -172,6 +174,7 @@ TEST_F(Stellwerk, BoxesByNameIgnoringCaseAndRoutesToTheBoxOfTheirStartSignal) {
   EXPECT_EQ(signale[3]->Fahrstrassen.size(), 1u);
   EXPECT_EQ(signale[3]->StellwerkRef, &Box("Ost"));
   EXPECT_TRUE(m.Enthaelt("Fahrstraße \"Zugfahrt 8-8\" endet und beginnt nicht an einem Haupt- oder Rangiersignal"));
+  EXPECT_TRUE(m.Enthaelt("Fahrstraße \"Zugfahrt 9-D\" enthält ungültige Startelement-Referenz-Nr. 99 (Modul )"));
   // Building puts every signal to its base aspect.
   EXPECT_EQ(signale[1]->Geschwindigkeit(), 0);
 }
