@@ -39,18 +39,6 @@ TStreckenelement* TStrecke::Element(int32_t n) const {
   return FElemente[static_cast<size_t>(n)].get();
 }
 
-void TStrecke::ElementeVorladen(int32_t n) const {
-  // Far enough ahead to hide a miss behind a few elements' work, near
-  // enough that the lines are still there when the walk arrives; the
-  // element comes first, its infos once it has arrived.
-  constexpr int32_t kElementVoraus = 8, kInfoVoraus = 4;
-  if (const TStreckenelement* e = Element(n + kElementVoraus)) __builtin_prefetch(&e->InfoNorm);
-  if (const TStreckenelement* e = Element(n + kInfoVoraus)) {
-    __builtin_prefetch(e->InfoNorm.get());
-    __builtin_prefetch(e->InfoGegen.get());
-  }
-}
-
 void TStrecke::Leeren() {
   Beschreibung.clear();
   FUTM = TUTMInfo{};

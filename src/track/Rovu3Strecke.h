@@ -66,12 +66,6 @@ class TStrecke : public TRovuXMLObjekt {
   // Element n; none for negative numbers, numbers beyond the table and gaps.
   TStreckenelement* Element(int32_t n) const;
   int32_t ElementAnzahl() const { return static_cast<int32_t>(FElemente.size()); }
-  // For a walk over every element in number order: asks the memory ahead of
-  // time for the elements and direction infos a few steps on. The elements
-  // of a long route lie scattered over far more memory than the caches
-  // hold, and waiting for each in turn made the walk slower per element the
-  // longer the route.
-  void ElementeVorladen(int32_t n) const;
   // Enters an element built in code at its number, as the reader does
   // (a number taken or out of range is reported and the element dropped).
   void ElementHinzufuegen(std::unique_ptr<TStreckenelement> element);
