@@ -62,6 +62,13 @@ class LZBDemo : public ::testing::Test {
     ASSERT_NE(ausfahrt, nullptr);
     for (int i = 0; i < 20000 && ausfahrt->Geschwindigkeit() == 0; ++i) lauf_.Bilder(1, kBild);
     ASSERT_NE(ausfahrt->Geschwindigkeit(), 0) << "the exit signal never cleared";
+    // The block ahead free as well: when the train ahead is still in it (the
+    // loading frames before the take-over vary with the machine), the nearest
+    // target is block signal 12 at stop, not the restriction behind it.
+    TSignal* block = Signal("Nordheim", "12");
+    ASSERT_NE(block, nullptr);
+    for (int i = 0; i < 20000 && block->Geschwindigkeit() == 0; ++i) lauf_.Bilder(1, kBild);
+    ASSERT_NE(block->Geschwindigkeit(), 0) << "block signal 12 never cleared";
     Taste(kStromabnehmer, AktionAuf, AktionAuf + 1);
     Sekunden(5);
     Taste(kHauptschalter, AktionAuf, AktionAuf + 1);

@@ -1,6 +1,7 @@
 // The desk family over loopback: a test desk sends its needs, input events
 // and program control byte by byte and reads what the simulator sends back
 // with the packet reader.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -174,12 +175,15 @@ struct Fahrpult : ::testing::Test {
     netz.ZyklischSenden();
     netz.BefehleAusfuehren();
   }
-  // The messages that arrive within `warten`.
-  std::vector<std::unique_ptr<TTCPPaketKnoten>> Lesen(TcpStream& s, std::chrono::milliseconds warten = 200ms) {
+  // The messages that arrive until none follows within `warten`. The first
+  // is waited for longer: the sending thread may be slow to run on a loaded
+  // machine, and a frame that sends nothing is rare.
+  std::vector<std::unique_ptr<TTCPPaketKnoten>> Lesen(TcpStream& s, std::chrono::milliseconds warten = 200ms,
+                                                      std::chrono::milliseconds erstes = 2000ms) {
     std::vector<std::unique_ptr<TTCPPaketKnoten>> liste;
-    s.setReceiveTimeout(warten);
+    s.setReceiveTimeout(std::max(warten, erstes));
     TTCPLeser leser(s);
-    for (;;) {
+    for (;; s.setReceiveTimeout(warten)) {
       auto w = std::make_unique<TTCPPaketKnoten>();
       if (!w->Empfangen(leser, TNetzwerkRueckrufe{})) break;
       liste.push_back(std::move(w));
