@@ -177,9 +177,10 @@ struct Fahrpult : ::testing::Test {
   }
   // The messages that arrive until none follows within `warten`. The first
   // is waited for longer: the sending thread may be slow to run on a loaded
-  // machine, and a frame that sends nothing is rare.
-  std::vector<std::unique_ptr<TTCPPaketKnoten>> Lesen(TcpStream& s, std::chrono::milliseconds warten = 200ms,
-                                                      std::chrono::milliseconds erstes = 2000ms) {
+  // machine (a frame's messages have come 200 ms apart there), and a frame
+  // that sends nothing is rare.
+  std::vector<std::unique_ptr<TTCPPaketKnoten>> Lesen(TcpStream& s, std::chrono::milliseconds warten = 600ms,
+                                                      std::chrono::milliseconds erstes = 3000ms) {
     std::vector<std::unique_ptr<TTCPPaketKnoten>> liste;
     s.setReceiveTimeout(std::max(warten, erstes));
     TTCPLeser leser(s);
