@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "engine3d/RovuZentraleVerwaltung.h"
-#include "foundation/RovuBefehlswertnamen.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
-#include "input_sound/RovuBefehlstabelle.h"
+#include "NetzFuzzPruefungen.h"
 #include "network/TCP_0003_Ausbilder.h"
 #include "platform/net/Stream.h"
 #include "track/Register.h"
@@ -27,25 +26,9 @@
 
 namespace {
 
-struct Eingaben : TEingabeVerwaltungBasis {
-  void EingabenAbfragen(const float*) override {}
-  void EingabeHinzufuegen(const TEingabeEreignis& e) override {
-    if (e.Tastaturzuordnung >= AnzahlTastaturzuordnungen || e.TstKommando >= Befehlswertnamen.size() ||
-        e.Aktion > AktionAchse || !std::isfinite(e.Param))
-      std::abort();
-  }
-  TZustandEingabe& FrameEingaben() override { return liste; }
-  void GrundzustandAlle() override {}
-  TZustandEingabe liste;
-};
-
 TStrecke* Strecke = nullptr;
 TStwStellwerksVerwaltung* Stellwerke = nullptr;
 
-void Dateiname(const std::string& name) {
-  std::string fehler;
-  if (!name.empty() && !PeerDateinameZulaessig(name, fehler)) std::abort();
-}
 
 }  // namespace
 
@@ -84,12 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TTCPLeser leser(s);
   TTCP_0003_ClientAusbilder wurzel;
   TNetzwerkRueckrufe rueckrufe;
-  rueckrufe.Neustart = rueckrufe.ZugStart = Dateiname;
+  rueckrufe.Neustart = rueckrufe.ZugStart = DateinamePruefen;
   if (!wurzel.Empfangen(leser, rueckrufe)) return 0;
   TTCPWarnungen warnungen;
   warnungen.Ausgabe = [](const std::string&) {};
   wurzel.Auswerten(warnungen);
-  Eingaben eingaben;
+  PruefendeEingaben eingaben;
   TNetzwerkKontext kontext;
   kontext.Eingabegeraete = &eingaben;
   kontext.Strecke = Strecke;

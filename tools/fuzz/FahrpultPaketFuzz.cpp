@@ -8,27 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "foundation/RovuBefehlswertnamen.h"
 #include "foundation/RovuMeldungen.h"
-#include "input_sound/RovuBefehlstabelle.h"
+#include "NetzFuzzPruefungen.h"
 #include "network/TCP_0002_Fahrpult.h"
 #include "platform/net/Stream.h"
-
-namespace {
-
-struct Eingaben : TEingabeVerwaltungBasis {
-  void EingabenAbfragen(const float*) override {}
-  void EingabeHinzufuegen(const TEingabeEreignis& e) override {
-    if (e.Tastaturzuordnung >= AnzahlTastaturzuordnungen || e.TstKommando >= Befehlswertnamen.size() ||
-        e.Aktion > AktionAchse || !std::isfinite(e.Param))
-      std::abort();
-  }
-  TZustandEingabe& FrameEingaben() override { return liste; }
-  void GrundzustandAlle() override {}
-  TZustandEingabe liste;
-};
-
-}  // namespace
 
 // The train data go to a cab, which this driver does not have.
 void TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit::Ausfuehren(TNetzwerkKontext*) {}
@@ -43,15 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TTCPLeser leser(s);
   TTCP_0002_ClientFahrpult wurzel;
   TNetzwerkRueckrufe rueckrufe;
-  rueckrufe.Neustart = rueckrufe.ZugStart = [](const std::string& name) {
-    std::string fehler;
-    if (!name.empty() && !PeerDateinameZulaessig(name, fehler)) std::abort();
-  };
+  rueckrufe.Neustart = rueckrufe.ZugStart = DateinamePruefen;
   if (!wurzel.Empfangen(leser, rueckrufe)) return 0;
   TTCPWarnungen warnungen;
   warnungen.Ausgabe = [](const std::string&) {};
   wurzel.Auswerten(warnungen);
-  Eingaben eingaben;
+  PruefendeEingaben eingaben;
   TNetzwerkKontext kontext;
   kontext.Eingabegeraete = &eingaben;
   wurzel.Ausfuehren(&kontext);
