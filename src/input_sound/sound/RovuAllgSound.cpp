@@ -17,7 +17,9 @@ TSoundVerwaltungDienste* SoundVerwaltungDienste() {
 
 TRovuAllgSound::TRovuAllgSound() : Sounddaten(std::make_unique<TSoundDatenKlasse>()) {}
 
-TRovuAllgSound::~TRovuAllgSound() = default;
+TRovuAllgSound::~TRovuAllgSound() {
+  if (Editor) Editor->SoundEntfernt(*this);
+}
 
 // ---- reading and writing ----------------------------------------------------
 
@@ -168,7 +170,6 @@ void TRovuAllgSound::Kopieren(const TRovuAllgSound& quelle) {
   Lautstaerkefaktor = quelle.Lautstaerkefaktor;
   Geschwindigkeitsfaktor = quelle.Geschwindigkeitsfaktor;
   TriggerWert = quelle.TriggerWert;
-  Editor = quelle.Editor;
 }
 
 std::unique_ptr<TSzenenSoundBasis> TRovuAllgSound::Kopie() const {

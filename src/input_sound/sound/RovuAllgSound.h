@@ -154,10 +154,13 @@ class TRovuAllgSound : public TRovuXMLObjekt, public TSzenenSoundBasis {
   float Lautstaerkefaktor = 0.0f;
   float Geschwindigkeitsfaktor = 1.0f;
   int16_t TriggerWert = 0;
-  // The editor showing this sound, if any (not owned); refreshed after list edits.
+  // The editor showing this sound, if any (not owned); refreshed after list
+  // edits, and told when the sound goes so that it keeps no dangling link.
+  // A copy is shown by no editor.
   struct TEditor {
     virtual ~TEditor() = default;
     virtual void AbhaengigkeitenAnzeigen() = 0;
+    virtual void SoundEntfernt(const TRovuAllgSound& sound) = 0;
   };
   TEditor* Editor = nullptr;
 

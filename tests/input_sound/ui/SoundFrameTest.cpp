@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
+#include <memory>
 
 #include "DialogSchritt.h"
 #include "QtAnwendung.h"
@@ -148,4 +149,31 @@ TEST(SoundFrames, TheDependencyListIsEditedThroughTheFrameAndTheDialog) {
     EXPECT_EQ(sound.Sounddaten->Sounddaten.MinRadius, 12.0f);
   }
   EXPECT_EQ(sound.Editor, nullptr) << "a frame that goes unbinds itself";
+}
+
+// A sound deleted while a frame shows it (the owner's list lost it) leaves the
+// frame unbound: its list buttons do nothing and the next sound binds as
+// usual. A copy of the shown sound is shown by no frame. The deleted case
+// reads freed memory without the unbinding, which AddressSanitizer reports.
+TEST(SoundFrames, ASoundDeletedWhileShownLeavesTheFrameUnbound) {
+  QtAnwendung();
+  TFrameSoundBearbeiten frame;
+  auto weg = std::make_unique<TRovuAllgSound>();
+  frame.Fuellen(*weg);
+  Klick(frame.CheckBoxAbhaengigkeiten);
+  {
+    TRovuAllgSound kopie;
+    kopie.Kopieren(*weg);
+    EXPECT_EQ(kopie.Editor, nullptr);
+  }
+  EXPECT_EQ(weg->Editor, &frame) << "a copy that goes leaves the original bound";
+  weg.reset();
+  Klick(frame.ButtonNeu);
+  Klick(frame.ButtonLoeschen);
+  TRovuAllgSound naechster;
+  frame.Fuellen(naechster);
+  EXPECT_EQ(naechster.Editor, &frame);
+  Klick(frame.CheckBoxAbhaengigkeiten);
+  Klick(frame.ButtonNeu);
+  EXPECT_EQ(naechster.AnzahlAbhaengigkeiten(), 1);
 }

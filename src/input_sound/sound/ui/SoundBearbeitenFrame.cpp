@@ -81,6 +81,10 @@ void TFrameSoundBearbeiten::ListeAktivieren() {
     w->setEnabled(an);
 }
 
+void TFrameSoundBearbeiten::SoundEntfernt(const TRovuAllgSound& sound) {
+  if (sound_ == &sound) sound_ = nullptr;
+}
+
 int32_t TFrameSoundBearbeiten::Auswahl() const { return Gitter->currentRow() - 1; }
 
 void TFrameSoundBearbeiten::Fuellen(TRovuAllgSound& sound) {

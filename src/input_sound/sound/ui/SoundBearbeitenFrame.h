@@ -27,6 +27,8 @@ class TFrameSoundBearbeiten : public QWidget, public TRovuAllgSound::TEditor {
   // checks the positions against the file.
   void Uebernehmen(TRovuAllgSound& sound);
   void AbhaengigkeitenAnzeigen() override;
+  // The bound sound is being deleted: the frame lets go of it.
+  void SoundEntfernt(const TRovuAllgSound& sound) override;
 
   // The selected dependency (grid row minus one).
   int32_t Auswahl() const;
