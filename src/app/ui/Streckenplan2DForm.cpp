@@ -199,6 +199,10 @@ QPointF TFormStreckenplan2D::PixelZuStrecke(const QPoint& pixel) const {
 
 bool TFormStreckenplan2D::eventFilter(QObject* ziel, QEvent* e) {
   if (ziel != LabelPaintVkGrafik) return QWidget::eventFilter(ziel, e);
+  // Only a mouse event may be taken as one: the picture gets paint and resize events too.
+  const QEvent::Type art = e->type();
+  if (art != QEvent::MouseButtonPress && art != QEvent::MouseMove && art != QEvent::MouseButtonRelease)
+    return QWidget::eventFilter(ziel, e);
   const auto* maus = static_cast<QMouseEvent*>(e);
   if (e->type() == QEvent::MouseButtonPress && maus->button() == Qt::LeftButton) {
     gedrueckt_ = true;
