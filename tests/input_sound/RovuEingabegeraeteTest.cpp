@@ -65,8 +65,8 @@ TEST_F(VerwaltungTest, NetzwarteschlangeOhneClientWaechstNichtOhneEnde) {
     v.Eingaben.clear();
   }
   ASSERT_EQ(v.NetzEingaben.size(), grenze);
-  EXPECT_EQ(v.NetzEingaben.front().Wert, 500);
-  EXPECT_EQ(v.NetzEingaben.back().Wert, static_cast<int32_t>(grenze + 499));
+  EXPECT_EQ(int32_t{v.NetzEingaben.front().Wert}, 500);  // a copy: the record is packed
+  EXPECT_EQ(int32_t{v.NetzEingaben.back().Wert}, static_cast<int32_t>(grenze + 499));
 }
 
 TEST_F(VerwaltungTest, KeineTastaturWirdNichtAbgefragt) {

@@ -463,7 +463,7 @@ TEST_F(Fahrpult, InputEventsAreCheckedBeforeTheyReachTheFrameQueue) {
     ASSERT_EQ(eingabe.Eingaben.size(), f.angenommen ? 1u : 0u);
     if (f.angenommen) {
       EXPECT_EQ(eingabe.Eingaben[0].TstKommando, f.kommando);
-      EXPECT_EQ(eingabe.Eingaben[0].Wert, f.e.wert);
+      EXPECT_EQ(int32_t{eingabe.Eingaben[0].Wert}, f.e.wert);  // a copy: the record is packed
     }
   }
 }
