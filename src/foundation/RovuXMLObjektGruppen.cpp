@@ -53,6 +53,9 @@ bool TRovuXMLObjekt::EreignisAttributeSchreiben(const TEreignis& ereignis) {
 }
 
 bool TRovuXMLObjekt::EreignisLesen(TEreignisArray& liste) {
+  // Room for two at once: an element with events mostly has one or two,
+  // and growing from one to two would allocate and move the list again.
+  if (liste.capacity() < 2) liste.reserve(2);
   // Read in place at the list's end (the entry's attributes touch nothing
   // else of the list); dropped again when it has no number.
   TEreignis& ereignis = liste.emplace_back();

@@ -214,6 +214,36 @@ TEST(RovuParsen, ReadSingleMatchesTheFullConversionOverManyTexts) {
   }
 }
 
+TEST(RovuParsen, ShortDecimalsAsTheDoubleMadeFloat) {
+  // Up to seven decimals and a mantissa below 2^24 are divided as floats at
+  // once; that must give the bits of the double rounded to float, for
+  // random texts and for the largest mantissas, where floats lie furthest
+  // apart relative to the decimals.
+  uint64_t zustand = 0x243F6A8885A308D3ull;
+  const auto zufall = [&zustand] {
+    zustand ^= zustand << 13, zustand ^= zustand >> 7, zustand ^= zustand << 17;
+    return zustand;
+  };
+  std::vector<std::pair<uint64_t, int>> faelle;
+  for (int i = 0; i < 200000; ++i) faelle.emplace_back(zufall() % (uint64_t{1} << 24), static_cast<int>(zufall() % 8));
+  for (uint64_t m = (uint64_t{1} << 24) - 2000; m < (uint64_t{1} << 24) + 2; ++m) {
+    for (int k = 0; k <= 8; ++k) faelle.emplace_back(m, k);
+  }
+  for (const auto& [mantisse, nachkomma] : faelle) {
+    std::string text = std::to_string(mantisse);
+    const auto stellen = static_cast<size_t>(nachkomma);
+    if (stellen > 0) {
+      if (text.size() <= stellen) text.insert(0, stellen + 1 - text.size(), '0');
+      text.insert(text.size() - stellen, ".");
+    }
+    double genau = 0;
+    std::from_chars(text.data(), text.data() + text.size(), genau);
+    ASSERT_EQ(std::bit_cast<uint32_t>(ReadSingle(text)), std::bit_cast<uint32_t>(static_cast<float>(genau))) << text;
+    ASSERT_EQ(std::bit_cast<uint32_t>(ReadSingle("-" + text)), std::bit_cast<uint32_t>(static_cast<float>(-genau)))
+        << text;
+  }
+}
+
 TEST(RovuParsen, ReadInt64TakesTheWholeRange) {
   Pruefen("ReadInt64", ReadInt64,
           {{"9223372036854775807", 9223372036854775807.0, false},
