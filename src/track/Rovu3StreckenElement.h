@@ -10,12 +10,14 @@
 // z up.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/RovuAllgKonstanten.h"
 #include "foundation/RovuXMLObjekt.h"
 #include "platform/gfx/Types.h"
+#include "track/KleineListe.h"
 
 class TSignal;
 class TStrecke;
@@ -53,10 +55,15 @@ struct TVektorElementReferenzExtern {
   TStreckenelement* Element = nullptr;
   bool Richtung = true;
 };
-using TNachfolgerLadeArray = std::vector<int32_t>;
+using TNachfolgerLadeArray = TKleineListe<int32_t, 2>;
 using TVektorElementReferenzExternArray = std::vector<TVektorElementReferenzExtern>;
+// The resolved successors of one direction, in slot order.
+using TNachfolgerTabelle = TKleineListe<TStreckenelement*, 2>;
 
-// What the file names before linking turns it into references.
+// What the file names before linking turns it into references. Kept inside
+// the element: it is filled for every element read and dropped for every
+// element linked, and a block of its own each would cost a route of many
+// modules an allocation and a free per element.
 struct TEditorUndLadeInfo {
   TNachfolgerLadeArray NachNorm, NachGegen;
   TVektorElementReferenzExternArray NachNormModul, NachGegenModul;
@@ -145,8 +152,8 @@ class TStreckenelement : public TRovuXMLObjekt {
   // resolved successor of a slot (1-based; slot 1 also becomes active).
   void NachfolgerNrHinzufuegen(bool richtung, int32_t nr, bool gegenNorm);
   void VerknuepfungSetzen(bool richtung, int32_t slot, TStreckenelement* element);
-  std::vector<TStreckenelement*>& Nachfolger(bool richtung) { return richtung ? FNachNorm : FNachGegen; }
-  const std::vector<TStreckenelement*>& Nachfolger(bool richtung) const { return richtung ? FNachNorm : FNachGegen; }
+  TNachfolgerTabelle& Nachfolger(bool richtung) { return richtung ? FNachNorm : FNachGegen; }
+  const TNachfolgerTabelle& Nachfolger(bool richtung) const { return richtung ? FNachNorm : FNachGegen; }
   bool AnschlussBit(bool richtung, int32_t slot) const;
   void AnschlussBitSetzen(bool richtung, int32_t slot, bool gesetzt);
 
@@ -166,7 +173,7 @@ class TStreckenelement : public TRovuXMLObjekt {
   float FZwangshelligkeit = 0;
   int32_t AktivNorm = 0;
   int32_t AktivGegen = 0;
-  std::unique_ptr<TEditorUndLadeInfo> LadeInfo;
+  std::optional<TEditorUndLadeInfo> LadeInfo;
   TStrecke* Strecke = nullptr;
 
  private:
@@ -177,6 +184,6 @@ class TStreckenelement : public TRovuXMLObjekt {
   void FunktionUmsetzen(int32_t v);
 
   float FLaenge = 0;
-  std::vector<TStreckenelement*> FNachNorm;
-  std::vector<TStreckenelement*> FNachGegen;
+  TNachfolgerTabelle FNachNorm;
+  TNachfolgerTabelle FNachGegen;
 };
