@@ -157,24 +157,33 @@ class TStreckenelement : public TRovuXMLObjekt {
   bool AnschlussBit(bool richtung, int32_t slot) const;
   void AnschlussBitSetzen(bool richtung, int32_t slot, bool gesetzt);
 
+  // What linking and building the signal boxes read and write of every
+  // element stands together: a walk over a long route then fetches a few
+  // cache lines per element instead of the whole element.
   int32_t Nr = 0;
+  uint16_t Anschluss = 0;
+  int32_t AktivNorm = 0;
+  int32_t AktivGegen = 0;
+  uint32_t Fkt = 0;
+  std::unique_ptr<TInfoEineRichtung> InfoNorm;
+  std::unique_ptr<TInfoEineRichtung> InfoGegen;
+  std::optional<TEditorUndLadeInfo> LadeInfo;
+
+ private:
+  TNachfolgerTabelle FNachNorm;
+  TNachfolgerTabelle FNachGegen;
+
+ public:
+  TStrecke* Strecke = nullptr;
   platform::gfx::Vector3 g;
   platform::gfx::Vector3 b;
   float Ueberh = 0;
   float kr = 0;
   float spTrass = 27.777779f;
-  uint16_t Anschluss = 0;
-  std::unique_ptr<TInfoEineRichtung> InfoNorm;
-  std::unique_ptr<TInfoEineRichtung> InfoGegen;
-  uint32_t Fkt = 0;
   std::string Oberbau;
   uint8_t Volt = 0;
   float Drahthoehe = 0;
   float FZwangshelligkeit = 0;
-  int32_t AktivNorm = 0;
-  int32_t AktivGegen = 0;
-  std::optional<TEditorUndLadeInfo> LadeInfo;
-  TStrecke* Strecke = nullptr;
 
  private:
   using TRovuXMLObjekt::InfoLesen;
@@ -184,6 +193,4 @@ class TStreckenelement : public TRovuXMLObjekt {
   void FunktionUmsetzen(int32_t v);
 
   float FLaenge = 0;
-  TNachfolgerTabelle FNachNorm;
-  TNachfolgerTabelle FNachGegen;
 };
