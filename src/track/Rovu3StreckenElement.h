@@ -34,13 +34,15 @@ struct TInfoEineRichtung {
   TInfoEineRichtung(const TInfoEineRichtung&) = delete;
   TInfoEineRichtung& operator=(const TInfoEineRichtung&) = delete;
 
+  // First what linking and building the signal boxes look at in every
+  // direction, so that it shares one cache line.
+  int32_t Reg = 0;  // 1..4999 local, 5000 and above global, 0 none
+  TRegister* Register = nullptr;
+  std::unique_ptr<TSignal> Signal;
   float vMax = -1.0f;  // m/s; -1 = no limit
   float km = 0;        // kilometre where travel in this direction enters; 0 = none
   bool pos = false;    // the kilometre grows in this direction
   TEreignisArray Ereignisse;
-  int32_t Reg = 0;  // 1..4999 local, 5000 and above global, 0 none
-  TRegister* Register = nullptr;
-  std::unique_ptr<TSignal> Signal;
   int32_t KoppelWeicheNr = 0;
   bool KoppelWeicheNorm = false;
 };
