@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "BenchBlocksignal.h"
@@ -174,15 +175,18 @@ void Laden(benchmark::State& state, TSchritt schritt) {
     }
     if (schritt == TSchritt::Verknuepfen) state.ResumeTiming();
     if (schritt != TSchritt::Zusammenfuegen) s->Init();
-    TStwStellwerksVerwaltung verwaltung;
+    std::optional<TStwStellwerksVerwaltung> verwaltung;
     if (schritt == TSchritt::StellwerkeAufbauen) {
+      verwaltung.emplace();
       state.ResumeTiming();
-      verwaltung.Aufbauen(*s);
-      stellwerke = verwaltung.Stellwerke.size();
+      verwaltung->Aufbauen(*s);
+      stellwerke = verwaltung->Stellwerke.size();
     }
-    // Freeing the route is not part of any step.
+    // Freeing the route and its signal boxes belongs to the end of a run,
+    // not to any step of loading it; as a run ends, the route goes first.
     state.PauseTiming();
     s.reset();
+    verwaltung.reset();
     state.ResumeTiming();
   }
   Datenverzeichnis = alt;

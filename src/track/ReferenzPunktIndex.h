@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 class TStrecke;
 struct TReferenzPkt;
@@ -24,13 +24,20 @@ class TReferenzPunktIndex {
   const TReferenzPkt* Suchen(int32_t nummer, std::string_view modul) const;
 
  private:
-  struct TSchluessel {
+  // An open table of indices into the keys, which stand in entry order: a
+  // route of many modules has tens of thousands of keys, and a node each
+  // would be an allocation to make and to free per key every time the route
+  // is linked, spread over as much memory.
+  struct TEintrag {
+    size_t Hash;
     std::string_view Modul;
     int32_t Nummer;
-    bool operator==(const TSchluessel&) const = default;
+    const TReferenzPkt* Punkt;
   };
-  struct THash {
-    size_t operator()(const TSchluessel& s) const noexcept;
-  };
-  std::unordered_map<TSchluessel, const TReferenzPkt*, THash> FPunkte;
+  static size_t HashVon(std::string_view modul, int32_t nummer);
+  // Enters the key unless it is there already (the earlier point wins).
+  void Eintragen(std::string_view modul, int32_t nummer, const TReferenzPkt* punkt);
+  std::vector<TEintrag> FEintraege;
+  std::vector<uint32_t> FPlaetze;  // 1 + index into FEintraege; 0 free
+  size_t FMaske = 0;
 };

@@ -167,7 +167,7 @@ float TStreckenelement::KilometrierungSuchen(bool richtung, float x, bool& gefun
 }
 
 void TStreckenelement::NachfolgerNrHinzufuegen(bool richtung, int32_t nr, bool gegenNorm) {
-  if (!LadeInfo) LadeInfo = std::make_unique<TEditorUndLadeInfo>();
+  if (!LadeInfo) LadeInfo.emplace();
   TNachfolgerLadeArray& liste = richtung ? LadeInfo->NachNorm : LadeInfo->NachGegen;
   size_t slot = 0;
   while (slot < liste.size() && liste[slot] != nr) ++slot;

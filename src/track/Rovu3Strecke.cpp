@@ -39,6 +39,28 @@ TStreckenelement* TStrecke::Element(int32_t n) const {
   return FElemente[static_cast<size_t>(n)].get();
 }
 
+void TStrecke::ElementeVorladen(size_t n) const {
+  // Far enough ahead to hide a miss behind a few elements' work, near
+  // enough that the lines are still there when the walk arrives. An
+  // element's infos are asked for once its own lines have arrived, as
+  // their addresses stand in it.
+  constexpr size_t kElementVoraus = 16, kInfoVoraus = 8;
+  if (n + kElementVoraus < FElemente.size()) {
+    if (const TStreckenelement* e = FElemente[n + kElementVoraus].get()) {
+      // The linking fields, from Nr up to the route pointer behind them.
+      const char* ende = reinterpret_cast<const char*>(&e->Strecke);
+      for (const char* p = reinterpret_cast<const char*>(&e->Nr); p < ende; p += 64) __builtin_prefetch(p);
+      __builtin_prefetch(ende - 1);
+    }
+  }
+  if (n + kInfoVoraus < FElemente.size()) {
+    if (const TStreckenelement* e = FElemente[n + kInfoVoraus].get()) {
+      if (e->InfoNorm) __builtin_prefetch(e->InfoNorm.get());
+      if (e->InfoGegen) __builtin_prefetch(e->InfoGegen.get());
+    }
+  }
+}
+
 void TStrecke::Leeren() {
   Beschreibung.clear();
   FUTM = TUTMInfo{};

@@ -66,6 +66,12 @@ class TStrecke : public TRovuXMLObjekt {
   // Element n; none for negative numbers, numbers beyond the table and gaps.
   TStreckenelement* Element(int32_t n) const;
   int32_t ElementAnzahl() const { return static_cast<int32_t>(FElemente.size()); }
+  // For a walk over every element in number order, at element `n`: asks the
+  // memory early for the linking fields and direction infos of the elements
+  // a few steps on. The elements of a long route lie scattered over far more
+  // memory than the caches hold; waiting for each in turn made the walk
+  // slower per element the longer the route.
+  void ElementeVorladen(size_t n) const;
   // Enters an element built in code at its number, as the reader does
   // (a number taken or out of range is reported and the element dropped).
   void ElementHinzufuegen(std::unique_ptr<TStreckenelement> element);

@@ -194,7 +194,9 @@ uint32_t TStrecke::ModulHinzufuegen(const std::string& datei, bool mitUTM, const
 
 void TStrecke::Init() {
   const TReferenzPunktIndex punkte(*this);
-  for (const auto& ep : FElemente) {
+  for (size_t i = 0; i < FElemente.size(); ++i) {
+    ElementeVorladen(i);
+    const auto& ep = FElemente[i];
     if (!ep) continue;
     TStreckenelement& e = *ep;
     if (e.LadeInfo) {

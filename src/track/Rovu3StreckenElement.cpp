@@ -14,7 +14,7 @@
 TInfoEineRichtung::TInfoEineRichtung() = default;
 TInfoEineRichtung::~TInfoEineRichtung() = default;
 
-TStreckenelement::TStreckenelement() : LadeInfo(std::make_unique<TEditorUndLadeInfo>()) {}
+TStreckenelement::TStreckenelement() : LadeInfo(std::in_place) {}
 TStreckenelement::~TStreckenelement() = default;
 
 namespace {

@@ -10,12 +10,14 @@
 // z up.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/RovuAllgKonstanten.h"
 #include "foundation/RovuXMLObjekt.h"
 #include "platform/gfx/Types.h"
+#include "track/KleineListe.h"
 
 class TSignal;
 class TStrecke;
@@ -32,13 +34,15 @@ struct TInfoEineRichtung {
   TInfoEineRichtung(const TInfoEineRichtung&) = delete;
   TInfoEineRichtung& operator=(const TInfoEineRichtung&) = delete;
 
+  // First what linking and building the signal boxes look at in every
+  // direction, so that it shares one cache line.
+  int32_t Reg = 0;  // 1..4999 local, 5000 and above global, 0 none
+  TRegister* Register = nullptr;
+  std::unique_ptr<TSignal> Signal;
   float vMax = -1.0f;  // m/s; -1 = no limit
   float km = 0;        // kilometre where travel in this direction enters; 0 = none
   bool pos = false;    // the kilometre grows in this direction
   TEreignisArray Ereignisse;
-  int32_t Reg = 0;  // 1..4999 local, 5000 and above global, 0 none
-  TRegister* Register = nullptr;
-  std::unique_ptr<TSignal> Signal;
   int32_t KoppelWeicheNr = 0;
   bool KoppelWeicheNorm = false;
 };
@@ -53,10 +57,15 @@ struct TVektorElementReferenzExtern {
   TStreckenelement* Element = nullptr;
   bool Richtung = true;
 };
-using TNachfolgerLadeArray = std::vector<int32_t>;
+using TNachfolgerLadeArray = TKleineListe<int32_t, 2>;
 using TVektorElementReferenzExternArray = std::vector<TVektorElementReferenzExtern>;
+// The resolved successors of one direction, in slot order.
+using TNachfolgerTabelle = TKleineListe<TStreckenelement*, 2>;
 
-// What the file names before linking turns it into references.
+// What the file names before linking turns it into references. Kept inside
+// the element: it is filled for every element read and dropped for every
+// element linked, and a block of its own each would cost a route of many
+// modules an allocation and a free per element.
 struct TEditorUndLadeInfo {
   TNachfolgerLadeArray NachNorm, NachGegen;
   TVektorElementReferenzExternArray NachNormModul, NachGegenModul;
@@ -145,29 +154,38 @@ class TStreckenelement : public TRovuXMLObjekt {
   // resolved successor of a slot (1-based; slot 1 also becomes active).
   void NachfolgerNrHinzufuegen(bool richtung, int32_t nr, bool gegenNorm);
   void VerknuepfungSetzen(bool richtung, int32_t slot, TStreckenelement* element);
-  std::vector<TStreckenelement*>& Nachfolger(bool richtung) { return richtung ? FNachNorm : FNachGegen; }
-  const std::vector<TStreckenelement*>& Nachfolger(bool richtung) const { return richtung ? FNachNorm : FNachGegen; }
+  TNachfolgerTabelle& Nachfolger(bool richtung) { return richtung ? FNachNorm : FNachGegen; }
+  const TNachfolgerTabelle& Nachfolger(bool richtung) const { return richtung ? FNachNorm : FNachGegen; }
   bool AnschlussBit(bool richtung, int32_t slot) const;
   void AnschlussBitSetzen(bool richtung, int32_t slot, bool gesetzt);
 
+  // What linking and building the signal boxes read and write of every
+  // element stands together: a walk over a long route then fetches a few
+  // cache lines per element instead of the whole element.
   int32_t Nr = 0;
+  uint16_t Anschluss = 0;
+  int32_t AktivNorm = 0;
+  int32_t AktivGegen = 0;
+  uint32_t Fkt = 0;
+  std::unique_ptr<TInfoEineRichtung> InfoNorm;
+  std::unique_ptr<TInfoEineRichtung> InfoGegen;
+  std::optional<TEditorUndLadeInfo> LadeInfo;
+
+ private:
+  TNachfolgerTabelle FNachNorm;
+  TNachfolgerTabelle FNachGegen;
+
+ public:
+  TStrecke* Strecke = nullptr;
   platform::gfx::Vector3 g;
   platform::gfx::Vector3 b;
   float Ueberh = 0;
   float kr = 0;
   float spTrass = 27.777779f;
-  uint16_t Anschluss = 0;
-  std::unique_ptr<TInfoEineRichtung> InfoNorm;
-  std::unique_ptr<TInfoEineRichtung> InfoGegen;
-  uint32_t Fkt = 0;
   std::string Oberbau;
   uint8_t Volt = 0;
   float Drahthoehe = 0;
   float FZwangshelligkeit = 0;
-  int32_t AktivNorm = 0;
-  int32_t AktivGegen = 0;
-  std::unique_ptr<TEditorUndLadeInfo> LadeInfo;
-  TStrecke* Strecke = nullptr;
 
  private:
   using TRovuXMLObjekt::InfoLesen;
@@ -177,6 +195,4 @@ class TStreckenelement : public TRovuXMLObjekt {
   void FunktionUmsetzen(int32_t v);
 
   float FLaenge = 0;
-  std::vector<TStreckenelement*> FNachNorm;
-  std::vector<TStreckenelement*> FNachGegen;
 };

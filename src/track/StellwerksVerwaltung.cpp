@@ -70,6 +70,7 @@ void TStwStellwerksVerwaltung::Aufbauen(TStrecke& strecke) {
   std::unordered_map<std::string, TStwStellwerk*> nachName;
   for (auto& s : Stellwerke) nachName.try_emplace(Klein(s->Name()), s.get());
   for (int32_t n = 0; n < strecke.ElementAnzahl(); ++n) {
+    strecke.ElementeVorladen(static_cast<size_t>(n));
     TStreckenelement* e = strecke.Element(n);
     if (!e) continue;
     for (bool richtung : {true, false}) {

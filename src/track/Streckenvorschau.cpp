@@ -144,7 +144,11 @@ void TStreckenvorschau::Aktualisieren(float l, float v, float dt, float ds, floa
     GehaltenesSignal->Anfordern();
     GehaltenesSignal = nullptr;
   }
-  for (size_t i = 0; i < Punkte.size();) {
+  // The points kept are moved up in one pass: a scan over a loop of short
+  // elements leaves tens of thousands of points, and taking them out one by
+  // one would move the rest each time.
+  size_t behalten = 0;
+  for (size_t i = 0; i < Punkte.size(); ++i) {
     TVorschaupunktEintrag& p = Punkte[i];
     if (!p.Wegpunkt) {
       p.Entfernung -= dt;
@@ -159,7 +163,6 @@ void TStreckenvorschau::Aktualisieren(float l, float v, float dt, float ds, floa
       if (p.Art == VorschauGNT) GNTUebernommen = p.Geschw;
       else if (p.Art == VorschauSignal) SignalUebernommen = p.Geschw;
       else if (p.Art == VorschauStrecke) StreckeUebernommen = p.Geschw;
-      Punkte.erase(Punkte.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
     if (p.Wegpunkt && p.Entfernung < 0) {
@@ -168,7 +171,6 @@ void TStreckenvorschau::Aktualisieren(float l, float v, float dt, float ds, floa
       else if (p.Art == VorschauStrecke) m0 = GeschwindigkeitMinimum(p.Geschw, GeschwindigkeitMinimum(m0, StreckeUebernommen));
     }
     if (p.Wegpunkt && !p.Element && (p.Art == 2 || p.Art == 3) && v == 0 && p.Entfernung < 80) {
-      Punkte.erase(Punkte.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
     if (p.Art == VorschauSignal && p.Element) {
@@ -189,8 +191,10 @@ void TStreckenvorschau::Aktualisieren(float l, float v, float dt, float ds, floa
       std::string text;
       if (!Ereignis(p.Element, p.Richtung, 500, wert, text)) p.Geschw = -1;
     }
-    ++i;
+    if (behalten != i) Punkte[behalten] = std::move(p);
+    ++behalten;
   }
+  Punkte.erase(Punkte.begin() + static_cast<std::ptrdiff_t>(behalten), Punkte.end());
   GNTGrenze = m1 != -1 ? m1 : GNTUebernommen;
   if (m2 == -2) SignalGrenze = SignalUebernommen;
   else if (m2 != 0) SignalGrenze = m2;
