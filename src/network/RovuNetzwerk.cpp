@@ -38,8 +38,18 @@ TRovuNetzwerk::TRovuNetzwerk() : server_(std::make_unique<platform::net::TcpServ
 }
 
 TRovuNetzwerk::~TRovuNetzwerk() {
-  ListeGeaendert = nullptr;
+  ListeGeaendertSetzen(nullptr);
   ServerStoppen();
+}
+
+void TRovuNetzwerk::ListeGeaendertSetzen(std::function<void()> rueckruf) {
+  std::lock_guard lock(rueckrufMutex_);
+  listeRueckruf_ = std::move(rueckruf);
+}
+
+void TRovuNetzwerk::ListeMelden() {
+  std::lock_guard lock(rueckrufMutex_);
+  if (listeRueckruf_) listeRueckruf_();
 }
 
 void TRovuNetzwerk::FifoErzeugen() {
@@ -76,7 +86,7 @@ bool TRovuNetzwerk::ServerStoppen() {
   rest.clear();
   if (Fifo) Fifo->Oeffnen();
   listeGeaendert_ = true;
-  if (ListeGeaendert) ListeGeaendert();
+  ListeMelden();
   const bool ok = !server_->active();
   if (!ok) MeldungAusgeben("", "Error stopping server", 2);
   return ok;
@@ -154,7 +164,7 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
     prozesse_.push_back(std::move(prozess));
   }
   listeGeaendert_ = true;
-  if (ListeGeaendert) ListeGeaendert();
+  ListeMelden();
   AllesSenden();
 
   thread.Empfangsschleife();
@@ -173,7 +183,7 @@ void TRovuNetzwerk::Trennen(TClientProzess* prozess) {
   }
   weg.reset();
   listeGeaendert_ = true;
-  if (ListeGeaendert) ListeGeaendert();
+  ListeMelden();
 }
 
 void TRovuNetzwerk::SpielSteuerungSetzen(TSpielSteuerung* steuerung) { Spielsteuerung = steuerung; }

@@ -90,8 +90,9 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   // families plug in here. The default is the bare process.
   std::function<std::unique_ptr<TClientProzess>(uint8_t art)> ProzessFabrik;
   // Called on any thread when a client came or went; the window refreshes
-  // its list on the main thread.
-  std::function<void()> ListeGeaendert;
+  // its list on the main thread. A call in progress holds the callback's
+  // lock, so once it is replaced or cleared no call of the old one runs on.
+  void ListeGeaendertSetzen(std::function<void()> rueckruf);
   // Wall-clock time in days for the send interval.
   std::function<double()> Echtzeit;
 
@@ -106,6 +107,7 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   void Verbinden(const std::shared_ptr<platform::net::TcpStream>& verbindung);
   void Trennen(TClientProzess* prozess);
   void Melden(const std::string& meldung, const std::string& detail);
+  void ListeMelden();
   void Auftrag(std::function<void()> auftrag);
   TNetzwerkRueckrufe Rueckrufe();
   void Abgleichen();
@@ -114,6 +116,8 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   mutable std::mutex listeMutex_;
   std::vector<std::unique_ptr<TClientProzess>> prozesse_;
   std::atomic<bool> listeGeaendert_{false};
+  std::mutex rueckrufMutex_;
+  std::function<void()> listeRueckruf_;
   std::mutex auftraegeMutex_;
   std::vector<std::function<void()>> auftraege_;
   std::vector<std::pair<std::string, std::string>> meldungen_;

@@ -353,3 +353,25 @@ TEST_F(Server, AFullReceiveQueueHoldsItsReadersUntilTheMainThreadDrainsOrStops) 
 }
 
 }  // namespace
+
+namespace {
+
+// The list callback cleared on the main thread (a window going) while a
+// connection thread is inside it: the clearing waits for that call to end,
+// so what the callback uses may go right after.
+TEST_F(Server, ClearingTheListCallbackWaitsForACallInProgress) {
+  std::atomic<bool> drin{false}, fertig{false};
+  netz.ListeGeaendertSetzen([&] {
+    if (drin.exchange(true)) return;  // only the first call lingers
+    std::this_thread::sleep_for(200ms);
+    fertig = true;
+  });
+  auto s = Verbinden();
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->writeAll(Hello(2, 2, "Pult", "x").data(), Hello(2, 2, "Pult", "x").size()));
+  ASSERT_TRUE(Warten([&] { return drin.load(); }));
+  netz.ListeGeaendertSetzen(nullptr);
+  EXPECT_TRUE(fertig) << "the callback was cleared while a call of it still ran";
+}
+
+}  // namespace

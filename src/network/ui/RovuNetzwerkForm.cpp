@@ -84,14 +84,14 @@ TFormRovuNetzwerk::TFormRovuNetzwerk(QWidget* parent) : QDialog(parent) {
 
   // Clients come and go in their connections' threads; the list is redrawn
   // on the main thread.
-  Netzwerk.ListeGeaendert = [this] {
+  Netzwerk.ListeGeaendertSetzen([this] {
     QMetaObject::invokeMethod(this, [this] { ListeAktualisieren(); }, Qt::QueuedConnection);
-  };
+  });
   StatusAnzeigen();
 }
 
 TFormRovuNetzwerk::~TFormRovuNetzwerk() {
-  Netzwerk.ListeGeaendert = nullptr;
+  Netzwerk.ListeGeaendertSetzen(nullptr);
   Netzwerk.ServerStoppen();
 }
 

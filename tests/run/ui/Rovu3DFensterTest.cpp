@@ -69,9 +69,18 @@ class Fenster3D : public ::testing::Test {
   }
 };
 
+// Ends the run when it goes, before the window declared ahead of it: the
+// run's device draws on the window's surface, so on every way out of a test,
+// a failed assertion included, the device must go first.
+struct LaufEnde {
+  VirtuellerLauf& lauf;
+  ~LaufEnde() { lauf.Beenden(); }
+};
+
 TEST_F(Fenster3D, RunDrawsIntoTheWindowAndTakesItsInput) {
   VirtuellerLauf lauf;
   TRovu3DFenster fenster(*lauf.Grafik);
+  const LaufEnde ende{lauf};
   ASSERT_TRUE(Zeigen(fenster, 320, 240));
   ASSERT_EQ(lauf.Beginnen(), 0u);
   int32_t w = 0, h = 0;
@@ -103,6 +112,7 @@ TEST_F(Fenster3D, DemoRunShowsSkyGroundAndTrack) {
   {
     VirtuellerLauf lauf;
     TRovu3DFenster fenster(*lauf.Grafik);
+    const LaufEnde ende{lauf};
     ASSERT_TRUE(Zeigen(fenster, 640, 480));
     ASSERT_TRUE(lauf.FahrplanStarten("Fahrplaene\\Demo\\Demo.fpn"));
     TZug* zug = lauf.Fahrplan->ZugSuchenNachNummer("2701");
@@ -169,6 +179,7 @@ TEST_F(Fenster3D, TheHouseMovedInTheEditorStandsThereInTheRun) {
   {
     VirtuellerLauf lauf;
     TRovu3DFenster fenster(*lauf.Grafik);
+    const LaufEnde ende{lauf};
     ASSERT_TRUE(Zeigen(fenster, 640, 480));
     ASSERT_TRUE(lauf.FahrplanStarten("Fahrplaene\\Demo\\Demo.fpn"));
     const TModulInfo* suedtal = nullptr;
