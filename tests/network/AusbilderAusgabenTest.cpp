@@ -306,7 +306,9 @@ TEST(AusbilderModule, BigModulesReachAReadingStationAndAStationThatDoesNotReadIs
     const auto beginn = std::chrono::steady_clock::now();
     netz.PaketeAusfuehren();
     netz.ZyklischSenden();
-    EXPECT_LT(std::chrono::steady_clock::now() - beginn, std::chrono::seconds(5));
+    // A liveness bound, not a speed goal: without the bounded wait the cycle
+    // never returns; a sanitizer build copying the 4 MiB modules takes ~7 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - beginn, std::chrono::seconds(30));
     EXPECT_TRUE(meldungen.Enthaelt("Ausbilderstation liest nicht"));
     EXPECT_TRUE(testsupport::Warten([&] { return netz.ClientListe().empty(); }));
     s->shutdown();

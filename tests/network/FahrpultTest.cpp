@@ -179,8 +179,14 @@ struct Fahrpult : ::testing::Test {
   // is waited for longer: the sending thread may be slow to run on a loaded
   // machine (a frame's messages have come 200 ms apart there), and a frame
   // that sends nothing is rare.
-  std::vector<std::unique_ptr<TTCPPaketKnoten>> Lesen(TcpStream& s, std::chrono::milliseconds warten = 600ms,
-                                                      std::chrono::milliseconds erstes = 3000ms) {
+  // Under a sanitizer the sending thread runs several times slower still.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  static constexpr int Langsam = 3;
+#else
+  static constexpr int Langsam = 1;
+#endif
+  std::vector<std::unique_ptr<TTCPPaketKnoten>> Lesen(TcpStream& s, std::chrono::milliseconds warten = 600ms * Langsam,
+                                                      std::chrono::milliseconds erstes = 3000ms * Langsam) {
     std::vector<std::unique_ptr<TTCPPaketKnoten>> liste;
     s.setReceiveTimeout(std::max(warten, erstes));
     TTCPLeser leser(s);
