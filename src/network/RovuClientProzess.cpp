@@ -86,6 +86,11 @@ void TClientProzess::Trennen() {
   if (Verbindung) Verbindung->shutdown();
 }
 
+bool TClientProzess::HatWartende() {
+  std::lock_guard lock(Abschnitt);
+  return !Wartend.empty();
+}
+
 bool TClientProzess::Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel) {
   std::lock_guard lock(Abschnitt);
   if (getrennt_ || !Sender) return false;

@@ -68,6 +68,8 @@ class TClientProzess {
   bool Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel);
   // Shuts the connection down: reading and writing end at once.
   void Trennen();
+  // Roots wait for the next cycle (any thread).
+  bool HatWartende();
 
   const uint8_t Art;
   TEmpfangsThread* Empfang = nullptr;

@@ -258,6 +258,13 @@ void TRovuNetzwerk::ZyklischSenden() {
   if (eingabe) eingabe->EingabenLoeschen();
 }
 
+bool TRovuNetzwerk::SendenWartet() const {
+  std::lock_guard lock(listeMutex_);
+  for (const auto& p : prozesse_)
+    if (p->HatWartende()) return true;
+  return false;
+}
+
 void TRovuNetzwerk::AllesSenden() {
   MeldungAusgeben("", "TFormRovuNetzwerk.AllesSenden", 0);
   std::lock_guard lock(listeMutex_);

@@ -62,6 +62,9 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   // The client list as shown: one caption per process, in order.
   std::vector<std::string> ClientListe() const;
   std::string AngeforderteDaten(size_t index) const;
+  // True while a client still holds roots its busy queue refused; the next
+  // cycle sends them first.
+  bool SendenWartet() const;
   // Main thread: takes the list's state over (clients present).
   void ListeAktualisieren();
 

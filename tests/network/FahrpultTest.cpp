@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include <sys/socket.h>
 
@@ -169,11 +170,18 @@ struct Fahrpult : ::testing::Test {
     return *pulte.back();
   }
   void Senden(TcpStream& s, const Bytes& b) { ASSERT_TRUE(s.writeAll(b.data(), b.size())); }
-  // One frame of the network: execute, then send.
+  // One frame of the network: execute, then send. A root the sending thread's
+  // busy queue refused goes with the next cycle, so cycles follow until none
+  // waits: the frame's messages are then all on their way (a loaded or
+  // sanitizer-slowed machine refuses often).
   void Bild() {
     netz.PaketeAusfuehren();
     netz.ZyklischSenden();
     netz.BefehleAusfuehren();
+    for (int i = 0; i < 500 && netz.SendenWartet(); ++i) {
+      std::this_thread::sleep_for(2ms);
+      netz.ZyklischSenden();
+    }
   }
   // The messages that arrive until none follows within `warten`. The first
   // is waited for longer: the sending thread may be slow to run on a loaded
