@@ -76,6 +76,8 @@ void TStrecke::Leeren() {
   FElemente.clear();
   FRegisterMaxima = {};
   FGelesen.clear();
+  FVorverknuepft.clear();
+  FVorverknuepfteSignale.clear();
 }
 
 bool TStrecke::Lesen(const TParse& item, void* daten) {

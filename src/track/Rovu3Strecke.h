@@ -179,6 +179,23 @@ class TStrecke : public TRovuXMLObjekt {
   // Shifts a merged module's register numbers and coupled-switch numbers.
   void RegisterUmnummerieren(TStreckenelement& e, int32_t versatz, int32_t lokal, int32_t global);
   void FahrstrassenVerknuepfen(const TReferenzPunktIndex& punkte);
+  // Links the module just merged, from table index `anfang` on, while its
+  // elements are still in the cache from reading: on a route of hundreds of
+  // modules a walk over every element after the last merge waits on memory
+  // for nearly each one. Only what the module alone decides is done here;
+  // an element that links into another module, or whose linking would
+  // report a fault, is left to Init with everything else.
+  void ModulVorverknuepfen(size_t anfang);
+  // Enters the registers of both directions of `e` into the global list,
+  // freed; one out of range is reported and dropped.
+  static void RegisterEintragen(TStreckenelement& e);
+
+  // Elements already linked while their module was merged (by table index),
+  // and those of them with a signal, in table order: Init only makes the
+  // signals' frames there, in the order a walk over the whole table would.
+  // Init empties both, so that a later Init treats every element alike.
+  std::vector<bool> FVorverknuepft;
+  std::vector<size_t> FVorverknuepfteSignale;
 
   // The register maxima of the elements after the last merge, and the table
   // size they were taken at: the next merge continues from them instead of

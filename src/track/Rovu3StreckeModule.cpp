@@ -187,14 +187,78 @@ uint32_t TStrecke::ModulHinzufuegen(const std::string& datei, bool mitUTM, const
     }
     FElemente.push_back(std::move(e));
   }
+  ModulVorverknuepfen(static_cast<size_t>(versatzNr));
   FRegisterMaxima.Elemente = FElemente.size();
   modul.FElemente.clear();
   return XMLErgebnisOK;
 }
 
+void TStrecke::RegisterEintragen(TStreckenelement& e) {
+  for (bool richtung : {true, false}) {
+    TInfoEineRichtung* info = e.InfoRichtung(richtung, false);
+    if (!info) continue;
+    if (info->Reg < 0 || info->Reg > RegisterNummerMax) {
+      StreckenMeldung("", "", "Element %d: Register %d liegt außerhalb 0..%d und wird übergangen",
+                      {std::to_string(e.Nr), std::to_string(info->Reg), std::to_string(RegisterNummerMax)}, 2);
+      info->Reg = 0;
+    }
+    if (info->Reg != 0) {
+      const auto index = static_cast<size_t>(info->Reg);
+      if (Registerliste.size() <= index) Registerliste.resize(index + 1);
+      if (!Registerliste[index]) {
+        Registerliste[index] = std::make_unique<TRegister>();
+        Registerliste[index]->Nummer = info->Reg;
+      }
+      Registerliste[index]->Zustand = RegisterFrei;
+      Registerliste[index]->Zug = nullptr;
+      info->Register = Registerliste[index].get();
+    }
+  }
+}
+
+void TStrecke::ModulVorverknuepfen(size_t anfang) {
+  for (size_t i = anfang; i < FElemente.size(); ++i) {
+    TStreckenelement* e = FElemente[i].get();
+    if (!e || !e->LadeInfo) continue;
+    const TEditorUndLadeInfo& lade = *e->LadeInfo;
+    if (!lade.NachNormModul.empty() || !lade.NachGegenModul.empty()) continue;
+    bool einfach = true;
+    bool signal = false;
+    for (bool richtung : {true, false}) {
+      for (int32_t n : richtung ? lade.NachNorm : lade.NachGegen) einfach = einfach && Element(n) != nullptr;
+      const TInfoEineRichtung* info = e->InfoRichtung(richtung);
+      if (!info) continue;
+      einfach = einfach && info->Reg >= 0 && info->Reg <= RegisterNummerMax;
+      signal = signal || info->Signal;
+    }
+    if (!einfach) continue;
+    ElementVerknuepfen(*e);
+    RegisterEintragen(*e);
+    e->LadeInfo.reset();
+    if (FVorverknuepft.size() <= i) FVorverknuepft.resize(FElemente.size());
+    FVorverknuepft[i] = true;
+    if (signal) FVorverknuepfteSignale.push_back(i);
+  }
+}
+
 void TStrecke::Init() {
   const TReferenzPunktIndex punkte(*this);
+  const auto signaleErzeugen = [this](TStreckenelement& e) {
+    if (!FFrame) return;
+    for (bool richtung : {true, false}) {
+      TInfoEineRichtung* info = e.InfoRichtung(richtung, false);
+      if (info && info->Signal) info->Signal->FrameErzeugen(FFrame);
+    }
+  };
+  auto naechstesSignal = FVorverknuepfteSignale.begin();
   for (size_t i = 0; i < FElemente.size(); ++i) {
+    if (i < FVorverknuepft.size() && FVorverknuepft[i]) {
+      if (naechstesSignal != FVorverknuepfteSignale.end() && *naechstesSignal == i) {
+        ++naechstesSignal;
+        if (FElemente[i]) signaleErzeugen(*FElemente[i]);
+      }
+      continue;
+    }
     ElementeVorladen(i);
     const auto& ep = FElemente[i];
     if (!ep) continue;
@@ -214,29 +278,12 @@ void TStrecke::Init() {
       }
       ElementVerknuepfen(e);
     }
-    for (bool richtung : {true, false}) {
-      TInfoEineRichtung* info = e.InfoRichtung(richtung, false);
-      if (!info) continue;
-      if (info->Reg < 0 || info->Reg > RegisterNummerMax) {
-        StreckenMeldung("", "", "Element %d: Register %d liegt außerhalb 0..%d und wird übergangen",
-                        {std::to_string(e.Nr), std::to_string(info->Reg), std::to_string(RegisterNummerMax)}, 2);
-        info->Reg = 0;
-      }
-      if (info->Reg != 0) {
-        const auto index = static_cast<size_t>(info->Reg);
-        if (Registerliste.size() <= index) Registerliste.resize(index + 1);
-        if (!Registerliste[index]) {
-          Registerliste[index] = std::make_unique<TRegister>();
-          Registerliste[index]->Nummer = info->Reg;
-        }
-        Registerliste[index]->Zustand = RegisterFrei;
-        Registerliste[index]->Zug = nullptr;
-        info->Register = Registerliste[index].get();
-      }
-      if (info->Signal && FFrame) info->Signal->FrameErzeugen(FFrame);
-    }
+    RegisterEintragen(e);
+    signaleErzeugen(e);
     e.LadeInfo.reset();
   }
+  FVorverknuepft.clear();
+  FVorverknuepfteSignale.clear();
   FahrstrassenVerknuepfen(punkte);
   for (const auto& r : Referenzpunkte) {
     if (r->RefTyp != RefSignal) continue;
