@@ -310,6 +310,19 @@ void TRovuXML::ZeilenendeLesen(char c) {
   }
 }
 
+// After a tag's '>': the writer's line end "\r\n" and the first character of
+// the next line at once, as ZeichenLesen would deliver them one by one;
+// anything else goes to ZeichenLesen. Every line of a file ends so.
+inline void TRovuXML::NachTagLesen() {
+  if (FZeilenweise && FSchluss - FLesen > 2 && FLesen[0] == '\r' && FLesen[1] == '\n' && FLesen[2] != '\n' &&
+      FLesen[2] != '\r') {
+    FZeichen = FLesen[2];
+    FLesen += 3;
+    return;
+  }
+  ZeichenLesen();
+}
+
 inline void TRovuXML::LeerraumUeberspringen() {
   while (!FEnde && IstLeerraum(FZeichen)) ZeichenLesen();
 }
@@ -509,13 +522,12 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
       // "/>" ends the element and so this level; '>' ends the start tag.
       if (FLesen[0] == '/' && n == '>') {
         FLesen += 2;
-        FZeichen = '>';
-        ZeichenLesen();
+        NachTagLesen();
         return true;
       }
       if (FLesen[0] == '>') {
         ++FLesen;
-        ZeichenLesen();
+        NachTagLesen();
         return false;
       }
     }
@@ -564,7 +576,7 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
         BisZeichenUeberspringen('>');
         ebeneEnde = true;
       }
-      ZeichenLesen();
+      NachTagLesen();
     } else {
       ebeneEnde = AttributLesen(daten, dateiname, handler, item, ergebnis);
     }
