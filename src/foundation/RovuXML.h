@@ -166,6 +166,7 @@ class TRovuXML {
   // True when the '\r' at `r` ends its line (a '\n' or the text's end
   // follows), so it is no character.
   bool IstZeilenendeCR(const char* r) const { return r + 1 == FSchluss || r[1] == '\n'; }
+  void NachTagLesen();
   void LeerraumUeberspringen();
   void BisZeichenUeberspringen(char ziel);
   // Names and values are views into the text where they lie whole in one

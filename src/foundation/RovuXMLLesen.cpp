@@ -310,6 +310,19 @@ void TRovuXML::ZeilenendeLesen(char c) {
   }
 }
 
+// After a tag's '>': the writer's line end "\r\n" and the first character of
+// the next line at once, as ZeichenLesen would deliver them one by one;
+// anything else goes to ZeichenLesen. Every line of a file ends so.
+inline void TRovuXML::NachTagLesen() {
+  if (FZeilenweise && FSchluss - FLesen > 2 && FLesen[0] == '\r' && FLesen[1] == '\n' && FLesen[2] != '\n' &&
+      FLesen[2] != '\r') {
+    FZeichen = FLesen[2];
+    FLesen += 3;
+    return;
+  }
+  ZeichenLesen();
+}
+
 inline void TRovuXML::LeerraumUeberspringen() {
   while (!FEnde && IstLeerraum(FZeichen)) ZeichenLesen();
 }
@@ -446,12 +459,16 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
 #endif
 }
 
-// Taken into Parsen, its one caller: it runs for every attribute of a file.
+// Forced into Parsen, its one caller, as KnotenLesen is: it runs for every
+// start tag of a file, and the three as one function save one entry and exit
+// with their register saves per element and per start tag (about a
+// twentieth of a whole load); the compiler does not take them in of itself.
 // Reads the attributes that follow each other, each after one blank, at
 // once, and passes the "/>" or '>' after the last: what the loop of Parsen
 // would do between them comes to the same. True when "/>" ended the level.
-inline bool TRovuXML::AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
-                                    TEbene& ebene, bool& ergebnis) {
+[[gnu::always_inline]] inline bool TRovuXML::AttributLesen(void* daten, const std::string& dateiname,
+                                                           const TXMLLeseHandler& handler, TEbene& ebene,
+                                                           bool& ergebnis) {
   TParse& item = ebene.Item;
   for (;;) {
     // The writer's form, name="value" in one line without entity, is taken
@@ -505,13 +522,12 @@ inline bool TRovuXML::AttributLesen(void* daten, const std::string& dateiname, c
       // "/>" ends the element and so this level; '>' ends the start tag.
       if (FLesen[0] == '/' && n == '>') {
         FLesen += 2;
-        FZeichen = '>';
-        ZeichenLesen();
+        NachTagLesen();
         return true;
       }
       if (FLesen[0] == '>') {
         ++FLesen;
-        ZeichenLesen();
+        NachTagLesen();
         return false;
       }
     }
@@ -560,7 +576,7 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
         BisZeichenUeberspringen('>');
         ebeneEnde = true;
       }
-      ZeichenLesen();
+      NachTagLesen();
     } else {
       ebeneEnde = AttributLesen(daten, dateiname, handler, item, ergebnis);
     }
@@ -569,9 +585,11 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
 }
 
 // At '<': a closing tag (true: the level ends), an empty element or an
-// element with content.
-bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler,
-                           TEbene& ebene, bool& ergebnis) {
+// element with content. Forced into Parsen, its one caller (see
+// AttributLesen).
+[[gnu::always_inline]] inline bool TRovuXML::KnotenLesen(void* daten, const std::string& dateiname,
+                                                         const TXMLLeseHandler& handler, TEbene& ebene,
+                                                         bool& ergebnis) {
   TParse& item = ebene.Item;
   // "</" at once: the closing tag ends the level, its name is not read.
   if (FLesen < FSchluss && *FLesen == '/') {

@@ -75,6 +75,18 @@ bool Utf8Lesen(std::string_view text, size_t& pos, char32_t& c) {
   return true;
 }
 
+#if defined(__SSE2__)
+// The set bits of a 16-bit mask; the processor's own count is not part of
+// the baseline instruction set.
+constexpr std::array<uint8_t, 256> kBitsGesetzt = [] {
+  std::array<uint8_t, 256> t{};
+  for (unsigned i = 0; i < 256; ++i) t[i] = static_cast<uint8_t>(std::popcount(i));
+  return t;
+}();
+
+inline int BitsGesetzt16(unsigned maske) { return kBitsGesetzt[maske & 0xFF] + kBitsGesetzt[(maske >> 8) & 0xFF]; }
+#endif
+
 char Windows1252Code(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
   for (size_t i = 0; i < kObereSteuerzeichen.size(); ++i) {
@@ -123,15 +135,35 @@ int64_t Utf8Zeichenzahl(std::string_view text) {
                                         _mm_or_si128(_mm_loadu_si128(b + 2), _mm_loadu_si128(b + 3)));
       if (_mm_movemask_epi8(oder) != 0) break;
     }
+    int gemischt = 0;
     for (; pos + 16 <= n; pos += 16, zeichen += 16) {
-      const auto hoch =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos))));
-      if (hoch != 0) {
-        const int vorher = std::countr_zero(hoch);
-        pos += static_cast<size_t>(vorher);
-        zeichen += vorher;
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos));
+      const auto hoch = static_cast<unsigned>(_mm_movemask_epi8(block));
+      if (hoch == 0) continue;
+      // German text: ASCII with two-byte characters (the umlauts), each
+      // whole inside the block, is checked and counted at once. As signed
+      // bytes, continuations 0x80..0xBF lie below -64, the starts
+      // 0xC2..0xDF between -63 and -32. Every start must be followed by a
+      // continuation and every continuation preceded by a start, so the
+      // starts moved up by one must be the continuations exactly; a start in
+      // the last byte moves out of the block and fails.
+      const auto folge = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(block, _mm_set1_epi8(-64))));
+      const auto start = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(-63)), _mm_cmplt_epi8(block, _mm_set1_epi8(-32)))));
+      if ((start | folge) == hoch && start << 1 == folge) {
+        // Then back to the long ASCII runs.
+        gemischt = 16 - BitsGesetzt16(folge);
         break;
       }
+      const int vorher = std::countr_zero(hoch);
+      pos += static_cast<size_t>(vorher);
+      zeichen += vorher;
+      break;
+    }
+    if (gemischt != 0) {
+      pos += 16;
+      zeichen += gemischt;
+      continue;
     }
 #endif
     for (uint64_t block; pos + 8 <= n && static_cast<int8_t>(d[pos]) >= 0; pos += 8, zeichen += 8) {

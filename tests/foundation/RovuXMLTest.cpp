@@ -167,6 +167,8 @@ TEST(RovuXML, UnknownItemsAreReportedWithLineAndCharacterCounts) {
        "Unbekanntes xml-Attribut \"zz\" in Datei \"t.xml\", Zeile 2 (16. Zeichen)"},
       // Empty lines count as lines but deliver nothing.
       {"<Rovu>\n\n\n<B/>\n</Rovu>", "B", "Unbekannter xml-Knoten \"B\" in Datei \"t.xml\", Zeile 4 (9. Zeichen)"},
+      {"<Rovu>\r\n<A/>\r\n\r\n<B/>\r\n</Rovu>\r\n", "B",
+       "Unbekannter xml-Knoten \"B\" in Datei \"t.xml\", Zeile 4 (13. Zeichen)"},
   };
   for (const auto& f : faelle) {
     TempDir dir;
@@ -335,6 +337,34 @@ TEST(RovuXML, ReadsInputTheWriterNeverProduces) {
     XmlMitschrift m;
     m.ablehnen = {"!--"};
     EXPECT_EQ(Lesen(dir / "t.xml", m), f.erwartet) << f.name;
+  }
+}
+
+TEST(RovuXML, LineEndsAfterATagReadAsEveryOtherLineEnd) {
+  // The writer's "\r\n" after a tag is taken at once; every other ending
+  // must still read as line ends read anywhere.
+  struct Fall {
+    const char* name;
+    std::string inhalt, erwartet;
+  } faelle[] = {
+      {"the writer's form", "<R>\r\n<K a=\"1\"/>\r\n<L/>\r\n</R>\r\n", "R\n  K\n    a=1\n  L\n"},
+      {"empty lines between", "<R>\r\n\r\n<K a=\"1\"/>\r\n\r\n\n<L/>\r\n\r\n</R>", "R\n  K\n    a=1\n  L\n"},
+      {"a LF after the line end", "<R a=\"1\">\r\n\nb=\"2\"<K/>\r\n\n<L c=\"3\"/>\r\n\n</R>",
+       "R\n  a=1\n  b=2\n  K\n  L\n    c=3\n"},
+      {"a CR before a line end is a character", "<R>\r\r\n<K/>\r\r\n<L/>\r</R>", "R\n  K\n  L\n"},
+      {"LF alone", "<R>\n<K a=\"1\"/>\n</R>\n<S/>", "R\n  K\n    a=1\nS\n"},
+      {"text after the line end", "<R>\r\nx<K/>\r\ny</R>\r\n<S/>", "R\n  K\nS\n"},
+      {"the file ends after the line end", "<R a=\"1\"/>\r\n", "R\n  a=1\n"},
+      {"the file ends inside the line end", "<R a=\"1\"/>\r", "R\n  a=1\n"},
+      {"the file ends after a second line end", "<R><K/>\r\n\n", "R\n  K\n"},
+  };
+  for (const auto& f : faelle) {
+    TempDir dir;
+    dir.write("t.xml", f.inhalt);
+    MeldungsMitschnitt mitschnitt;
+    XmlMitschrift m;
+    EXPECT_EQ(Lesen(dir / "t.xml", m), f.erwartet) << f.name;
+    EXPECT_EQ(mitschnitt.Anzahl(), 0u) << f.name;
   }
 }
 

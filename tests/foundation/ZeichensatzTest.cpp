@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 TEST(Zeichensatz, Windows1252RoundTripsEveryByte) {
@@ -54,5 +56,69 @@ TEST(Zeichensatz, CharactersAreCountedWhereverTheyStandInLongRuns) {
     const std::string a(vorne, 'a');
     EXPECT_EQ(Utf8Zeichenzahl(a + "\xE2\x82\xAC" + a + "b"), static_cast<int64_t>(2 * vorne + 2)) << vorne;
     EXPECT_EQ(Utf8Zeichenzahl(a + "\xFC" + a), -1) << vorne;
+  }
+}
+
+namespace {
+
+// Well-formed UTF-8 decoded byte by byte, as the standard's table of
+// well-formed sequences gives it: the characters, or -1.
+int64_t ZeichenzahlNachTabelle(const std::string& text) {
+  int64_t zeichen = 0;
+  for (size_t i = 0; i < text.size(); ++zeichen) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    size_t laenge = 1;
+    unsigned char min2 = 0x80, max2 = 0xBF;
+    if (b < 0x80) laenge = 1;
+    else if (b >= 0xC2 && b <= 0xDF) laenge = 2;
+    else if (b == 0xE0) laenge = 3, min2 = 0xA0;
+    else if (b >= 0xE1 && b <= 0xEC) laenge = 3;
+    else if (b == 0xED) laenge = 3, max2 = 0x9F;
+    else if (b >= 0xEE && b <= 0xEF) laenge = 3;
+    else if (b == 0xF0) laenge = 4, min2 = 0x90;
+    else if (b >= 0xF1 && b <= 0xF3) laenge = 4;
+    else if (b == 0xF4) laenge = 4, max2 = 0x8F;
+    else return -1;
+    if (text.size() - i < laenge) return -1;
+    for (size_t k = 1; k < laenge; ++k) {
+      const auto f = static_cast<unsigned char>(text[i + k]);
+      if (f < (k == 1 ? min2 : 0x80) || f > (k == 1 ? max2 : 0xBF)) return -1;
+    }
+    i += laenge;
+  }
+  return zeichen;
+}
+
+}  // namespace
+
+TEST(Zeichensatz, MixedBlocksCountAsTheTableSays) {
+  // Two-byte characters are checked a block of sixteen bytes at a time; a
+  // sequence at a block's edge, a stray continuation, an overlong start and
+  // longer sequences must still be judged as byte by byte.
+  const std::string stuecke[] = {"\xC3\xBC", "\xC3\x9F", "\xC2\x80", "\xDF\xBF", "\xC1\xBF", "\xC0\x80",
+                                 "\x80",     "\xBF",     "\xC3",     "\xE2\x82\xAC", "\xED\xA0\x80",
+                                 "\xF0\x9F\x9A\x82", "\xF4\x90\x80\x80", "\xE0\x80\xAF", "\xC3\xC3", "\xFF"};
+  for (size_t vorne = 0; vorne < 40; ++vorne) {
+    for (const std::string& stueck : stuecke) {
+      for (const std::string& zweites : {std::string("\xC3\xA4"), stueck}) {
+        const std::string text = std::string(vorne, 'x') + stueck + "ab" + zweites + std::string(20, 'y');
+        EXPECT_EQ(Utf8Zeichenzahl(text), ZeichenzahlNachTabelle(text)) << vorne << " " << stueck.size();
+      }
+    }
+  }
+  // Random texts of ASCII, umlauts and faulty bytes, long enough for every
+  // path; a fixed seed keeps failures repeatable.
+  std::mt19937 zufall(4711);
+  const char* const teile[] = {"a", "Z", " ", "\xC3\xBC", "\xC3\x9F", "\xC3\x84", "\xE2\x80\x9E", "\x80", "\xC3", "\xC1\x81", "\xF0\x9F\x98\x80"};
+  for (int runde = 0; runde < 400; ++runde) {
+    std::string text;
+    const bool fehlerErlaubt = runde % 2 == 0;
+    const size_t laenge = zufall() % 200;
+    while (text.size() < laenge) {
+      const size_t wahl = zufall() % (fehlerErlaubt ? std::size(teile) : 7);
+      // Mostly ASCII runs, as in the data files.
+      text += zufall() % 4 == 0 ? std::string(teile[wahl]) : std::string(zufall() % 12, 'q');
+    }
+    EXPECT_EQ(Utf8Zeichenzahl(text), ZeichenzahlNachTabelle(text)) << runde;
   }
 }
