@@ -269,14 +269,14 @@ float SingleWert(const TDezimal& d) {
 // else, so the value cannot overflow: the common integer texts without
 // GanzzahlLesen's general checks. False for anything else.
 inline bool GanzzahlKurzLesen(std::string_view t, size_t maxZiffern, int64_t& ergebnis) {
-  const char* p = t.data();
-  const char* const e = p + t.size();
-  const bool negativ = p < e && *p == '-';
-  p += negativ;
-  if (p == e || static_cast<size_t>(e - p) > maxZiffern) return false;
+  const bool negativ = !t.empty() && t.front() == '-';
+  const size_t laenge = t.size() - negativ;
+  if (laenge == 0 || laenge > maxZiffern) return false;
+  // Walked by an index that counts up to 0 at the text's end.
+  const auto* const e = reinterpret_cast<const unsigned char*>(t.data()) + t.size();
   int64_t wert = 0;
-  for (; p < e; ++p) {
-    const unsigned z = static_cast<unsigned char>(*p) - unsigned{'0'};
+  for (auto i = -static_cast<ptrdiff_t>(laenge); i != 0; ++i) {
+    const unsigned z = e[i] - unsigned{'0'};
     if (z >= 10) return false;
     wert = wert * 10 + static_cast<int64_t>(z);
   }
