@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -202,27 +203,26 @@ struct TDezimal {
 // nothing else; up to 19 digits whose mantissa fits in 53 bits, so it is an
 // exact double. False for anything else.
 inline bool DezimalKurzLesen(std::string_view t, TDezimal& d) {
-  const char* p = t.data();
-  const char* const e = p + t.size();
-  const bool negativ = p < e && *p == '-';
-  p += negativ;
-  const char* const anfang = p;
-  // One pass over digits and the '.', so the loop is left once, at the end.
+  const bool negativ = !t.empty() && t.front() == '-';
+  const size_t laenge = t.size() - negativ;
+  // One pass over digits and the '.', so the loop is left once, at the end;
+  // walked by an index that counts up to 0 there.
+  const auto* const e = reinterpret_cast<const unsigned char*>(t.data()) + t.size();
   uint64_t mantisse = 0;
-  const char* punkt = nullptr;
-  for (; p < e; ++p) {
-    const unsigned z = static_cast<unsigned char>(*p) - unsigned{'0'};
+  ptrdiff_t punkt = 0;
+  for (auto i = -static_cast<ptrdiff_t>(laenge); i != 0; ++i) {
+    const unsigned z = e[i] - unsigned{'0'};
     if (z < 10) {
       mantisse = mantisse * 10 + z;
-    } else if (*p == '.' && punkt == nullptr) {
-      punkt = p;
+    } else if (e[i] == '.' && punkt == 0) {
+      punkt = i;
     } else {
       return false;
     }
   }
-  const size_t ziffern = static_cast<size_t>(e - anfang) - (punkt != nullptr);
+  const size_t ziffern = laenge - (punkt != 0);
   if (ziffern == 0 || ziffern > 19 || mantisse > (uint64_t{1} << 53)) return false;
-  d = {mantisse, punkt != nullptr ? static_cast<unsigned>(e - punkt - 1) : 0u, negativ};
+  d = {mantisse, static_cast<unsigned>(-punkt - (punkt != 0)), negativ};
   return true;
 }
 
@@ -269,14 +269,14 @@ float SingleWert(const TDezimal& d) {
 // else, so the value cannot overflow: the common integer texts without
 // GanzzahlLesen's general checks. False for anything else.
 inline bool GanzzahlKurzLesen(std::string_view t, size_t maxZiffern, int64_t& ergebnis) {
-  const char* p = t.data();
-  const char* const e = p + t.size();
-  const bool negativ = p < e && *p == '-';
-  p += negativ;
-  if (p == e || static_cast<size_t>(e - p) > maxZiffern) return false;
+  const bool negativ = !t.empty() && t.front() == '-';
+  const size_t laenge = t.size() - negativ;
+  if (laenge == 0 || laenge > maxZiffern) return false;
+  // Walked by an index that counts up to 0 at the text's end.
+  const auto* const e = reinterpret_cast<const unsigned char*>(t.data()) + t.size();
   int64_t wert = 0;
-  for (; p < e; ++p) {
-    const unsigned z = static_cast<unsigned char>(*p) - unsigned{'0'};
+  for (auto i = -static_cast<ptrdiff_t>(laenge); i != 0; ++i) {
+    const unsigned z = e[i] - unsigned{'0'};
     if (z >= 10) return false;
     wert = wert * 10 + static_cast<int64_t>(z);
   }
