@@ -243,6 +243,14 @@ void TStrecke::ModulVorverknuepfen(size_t anfang) {
 
 void TStrecke::Init() {
   const TReferenzPunktIndex punkte(*this);
+  // Right after the index has walked the points, while they are still in
+  // the cache; nothing below looks at a signal's point.
+  for (const auto& r : Referenzpunkte) {
+    if (r->RefTyp != RefSignal) continue;
+    TStreckenelement* e = Element(r->StrElement);
+    TInfoEineRichtung* info = e ? e->InfoRichtung(r->StrNorm, false) : nullptr;
+    if (info && info->Signal) info->Signal->SignalReferenzPunkt = r.get();
+  }
   const auto signaleErzeugen = [this](TStreckenelement& e) {
     if (!FFrame) return;
     for (bool richtung : {true, false}) {
@@ -285,10 +293,4 @@ void TStrecke::Init() {
   FVorverknuepft.clear();
   FVorverknuepfteSignale.clear();
   FahrstrassenVerknuepfen(punkte);
-  for (const auto& r : Referenzpunkte) {
-    if (r->RefTyp != RefSignal) continue;
-    TStreckenelement* e = Element(r->StrElement);
-    TInfoEineRichtung* info = e ? e->InfoRichtung(r->StrNorm, false) : nullptr;
-    if (info && info->Signal) info->Signal->SignalReferenzPunkt = r.get();
-  }
 }

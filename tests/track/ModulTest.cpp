@@ -5,6 +5,7 @@
 
 #include "MeldungsMitschnitt.h"
 #include "StreckenTestDatei.h"
+#include "engine3d/Rovu3DFrames.h"
 #include "track/Register.h"
 #include "track/Rovu3GleisPosition.h"
 #include "track/Signal.h"
@@ -171,6 +172,54 @@ TEST_F(Module, LinkingJoinsModulesAndTheirRoutes) {
   EXPECT_EQ(f->Register, (std::vector<TRegister*>{Registerliste[6].get(), Registerliste[5004].get()}));
   ASSERT_EQ(f->FahrstrSignal.size(), 1u);  // the unresolvable one is dropped
   EXPECT_TRUE(m.Enthaelt("Fahrstraße \"B1\" enthält ungültige Signalelement-Nr. 9 (Modul b.st3)"));
+}
+
+// Each module is linked as it is merged, as far as it decides alone; what
+// needs the whole route waits for Init, and Init still finishes elements
+// entered later and makes the frames of every signal.
+TEST_F(Module, MergeLinksWhatTheModuleDecidesAloneAndInitTheRest) {
+  // d has no element 2: element 1 names it, element 3 links back past it.
+  dir_.write("d.st3", Streckendatei(Element(1, 0, 0, 10, 0, "<NachNorm Nr=\"2\"/>") +
+                                    Element(3, 20, 0, 30, 0, "<NachGegen Nr=\"1\"/>")));
+  TRovu3DFrame wurzel;
+  TStrecke s(&wurzel);
+  Zusammenfuegen(s);
+  platform::gfx::Vector3 versatz;
+  std::string landschaft;
+  float radius = 0;
+  ASSERT_EQ(s.ModulHinzufuegen("d.st3", false, {}, {}, versatz, landschaft, radius), 0u);
+  const int32_t d = s.Module.at(2).Versatz;
+
+  // Inside a: linked, with its register, before Init.
+  ASSERT_EQ(s.Element(50)->Nachfolger(true).size(), 1u);
+  EXPECT_EQ(s.Element(50)->Nachfolger(true)[0], s.Element(51));
+  EXPECT_EQ(s.Element(11)->InfoNorm->Register, Registerliste.at(3).get());
+  // a's last element leads into b: not yet.
+  EXPECT_EQ(s.Element(101)->Nachfolger(true).size(), 0u);
+  EXPECT_EQ(s.Element(d + 1)->Nachfolger(true).size(), 0u);
+
+  // The gap is filled before Init.
+  auto luecke = std::make_unique<TStreckenelement>();
+  luecke->Nr = d + 2;
+  luecke->g = {10, 0, 0};
+  luecke->b = {20, 0, 0};
+  luecke->LaengeBerechnen();
+  luecke->NachfolgerNrHinzufuegen(true, d + 3, false);
+  s.ElementHinzufuegen(std::move(luecke));
+  s.Init();
+
+  ASSERT_EQ(s.Element(101)->Nachfolger(true).size(), 1u);
+  EXPECT_EQ(s.Element(101)->Nachfolger(true)[0], s.Element(103));
+  ASSERT_EQ(s.Element(d + 1)->Nachfolger(true).size(), 1u);
+  EXPECT_EQ(s.Element(d + 1)->Nachfolger(true)[0], s.Element(d + 2));
+  ASSERT_EQ(s.Element(d + 2)->Nachfolger(true).size(), 1u);
+  EXPECT_EQ(s.Element(d + 2)->Nachfolger(true)[0], s.Element(d + 3));
+  EXPECT_EQ(s.Element(d + 3)->Nachfolger(false)[0], s.Element(d + 1));
+  // b's signal element was linked while merging; its frame comes with Init.
+  const TSignal* sig = s.Element(107)->InfoNorm->Signal.get();
+  ASSERT_NE(sig, nullptr);
+  EXPECT_NE(sig->Frame, nullptr);
+  EXPECT_EQ(s.Element(107)->Nachfolger(true)[0], s.Element(108));
 }
 
 TEST_F(Module, PlacementMovesElementsAndViewpoints) {
