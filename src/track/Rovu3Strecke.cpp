@@ -78,6 +78,8 @@ void TStrecke::Leeren() {
   FGelesen.clear();
   FVorverknuepft.clear();
   FVorverknuepfteSignale.clear();
+  FSignalElemente.clear();
+  FSignalElementeGueltig = false;
 }
 
 bool TStrecke::Lesen(const TParse& item, void* daten) {
@@ -245,6 +247,7 @@ uint32_t TStrecke::LadenDatei(const std::string& basisVerzeichnis, const std::st
 
 void TStrecke::ElementeEintragen() {
   FRegisterMaxima = {};
+  FSignalElementeGueltig = false;
   const int64_t grenze = static_cast<int64_t>(FElemente.size()) + 2 * static_cast<int64_t>(FGelesen.size()) +
                          ElementNummernSpielraum;
   for (std::unique_ptr<TStreckenelement>& e : FGelesen) {

@@ -72,6 +72,12 @@ class TStrecke : public TRovuXMLObjekt {
   // memory than the caches hold; waiting for each in turn made the walk
   // slower per element the longer the route.
   void ElementeVorladen(size_t n) const;
+  // The numbers of the elements with a signal in either direction, in
+  // number order, as the last Init found them; none once an element or
+  // module was added since (then only a walk over every element tells).
+  // Building the signal boxes needs the signals alone, and on a long route
+  // a walk over every element waits on memory for nearly each one.
+  const std::vector<int32_t>* SignalElemente() const { return FSignalElementeGueltig ? &FSignalElemente : nullptr; }
   // Enters an element built in code at its number, as the reader does
   // (a number taken or out of range is reported and the element dropped).
   void ElementHinzufuegen(std::unique_ptr<TStreckenelement> element);
@@ -196,6 +202,8 @@ class TStrecke : public TRovuXMLObjekt {
   // Init empties both, so that a later Init treats every element alike.
   std::vector<bool> FVorverknuepft;
   std::vector<size_t> FVorverknuepfteSignale;
+  std::vector<int32_t> FSignalElemente;
+  bool FSignalElementeGueltig = false;
 
   // The register maxima of the elements after the last merge, and the table
   // size they were taken at: the next merge continues from them instead of

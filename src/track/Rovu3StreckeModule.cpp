@@ -71,6 +71,7 @@ uint32_t TStrecke::ModulHinzufuegen(const std::string& datei, bool mitUTM, const
                                     const platform::gfx::Vector3& winkel, platform::gfx::Vector3& versatz,
                                     std::string& landschaft, float& radius, const TStandortBaum& baum) {
   radius = -1;
+  FSignalElementeGueltig = false;
   TStrecke modul(FFrame);
   const uint32_t ergebnis = modul.Laden(datei, FUTM, mitUTM, versatz);
   Landschaft.Dateiname.clear();
@@ -251,19 +252,23 @@ void TStrecke::Init() {
     TInfoEineRichtung* info = e ? e->InfoRichtung(r->StrNorm, false) : nullptr;
     if (info && info->Signal) info->Signal->SignalReferenzPunkt = r.get();
   }
-  const auto signaleErzeugen = [this](TStreckenelement& e) {
-    if (!FFrame) return;
+  FSignalElemente.clear();
+  const auto signaleErzeugen = [this](TStreckenelement& e, size_t nr) {
+    bool signal = false;
     for (bool richtung : {true, false}) {
       TInfoEineRichtung* info = e.InfoRichtung(richtung, false);
-      if (info && info->Signal) info->Signal->FrameErzeugen(FFrame);
+      if (!info || !info->Signal) continue;
+      signal = true;
+      if (FFrame) info->Signal->FrameErzeugen(FFrame);
     }
+    if (signal) FSignalElemente.push_back(static_cast<int32_t>(nr));
   };
   auto naechstesSignal = FVorverknuepfteSignale.begin();
   for (size_t i = 0; i < FElemente.size(); ++i) {
     if (i < FVorverknuepft.size() && FVorverknuepft[i]) {
       if (naechstesSignal != FVorverknuepfteSignale.end() && *naechstesSignal == i) {
         ++naechstesSignal;
-        if (FElemente[i]) signaleErzeugen(*FElemente[i]);
+        if (FElemente[i]) signaleErzeugen(*FElemente[i], i);
       }
       continue;
     }
@@ -287,10 +292,11 @@ void TStrecke::Init() {
       ElementVerknuepfen(e);
     }
     RegisterEintragen(e);
-    signaleErzeugen(e);
+    signaleErzeugen(e, i);
     e.LadeInfo.reset();
   }
   FVorverknuepft.clear();
   FVorverknuepfteSignale.clear();
+  FSignalElementeGueltig = true;
   FahrstrassenVerknuepfen(punkte);
 }

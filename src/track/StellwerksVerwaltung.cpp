@@ -26,6 +26,42 @@ std::string Klein(std::string text) {
   return text;
 }
 
+// Every signal of the route in element order, normal direction first. The
+// elements with a signal are few, and on a long route a walk over every
+// element waits on memory for nearly each one: the list the route made
+// while linking is taken where it still holds.
+template <typename F>
+void JedesSignal(const TStrecke& strecke, F&& f) {
+  const auto element = [&f](TStreckenelement& e) {
+    for (bool richtung : {true, false}) {
+      TInfoEineRichtung* info = e.InfoRichtung(richtung, false);
+      if (info && info->Signal) f(*info->Signal);
+    }
+  };
+  if (const std::vector<int32_t>* signale = strecke.SignalElemente()) {
+    const size_t anzahl = signale->size();
+    for (size_t k = 0; k < anzahl; ++k) {
+      // The element, its infos and their signals lie apart: asked for in
+      // stages, a few signals ahead, their misses overlap.
+      if (k + 6 < anzahl) {
+        if (TStreckenelement* e = strecke.Element((*signale)[k + 6])) __builtin_prefetch(&e->InfoNorm);
+      }
+      if (k + 3 < anzahl) {
+        if (TStreckenelement* e = strecke.Element((*signale)[k + 3])) {
+          __builtin_prefetch(e->InfoNorm.get());
+          __builtin_prefetch(e->InfoGegen.get());
+        }
+      }
+      if (TStreckenelement* e = strecke.Element((*signale)[k])) element(*e);
+    }
+    return;
+  }
+  for (int32_t n = 0; n < strecke.ElementAnzahl(); ++n) {
+    strecke.ElementeVorladen(static_cast<size_t>(n));
+    if (TStreckenelement* e = strecke.Element(n)) element(*e);
+  }
+}
+
 constexpr uint32_t HauptsignalTypen = TypRangierBit | TypZugBit | TypLZBBit;
 
 // The main signal for shunting, train or cab-signalling routes at `ref`.
@@ -69,20 +105,13 @@ void TStwStellwerksVerwaltung::Aufbauen(TStrecke& strecke) {
   // of the route's size.
   std::unordered_map<std::string, TStwStellwerk*> nachName;
   for (auto& s : Stellwerke) nachName.try_emplace(Klein(s->Name()), s.get());
-  for (int32_t n = 0; n < strecke.ElementAnzahl(); ++n) {
-    strecke.ElementeVorladen(static_cast<size_t>(n));
-    TStreckenelement* e = strecke.Element(n);
-    if (!e) continue;
-    for (bool richtung : {true, false}) {
-      TInfoEineRichtung* info = e->InfoRichtung(richtung, false);
-      if (!info || !info->Signal) continue;
-      auto [eintrag, neu] = nachName.try_emplace(Klein(info->Signal->Stellwerk), nullptr);
-      if (neu) eintrag->second = Anlegen(info->Signal->Stellwerk);
-      TStwStellwerk* s = eintrag->second;
-      info->Signal->StellwerkSetzen(s);
-      s->SignalHinzufuegen(info->Signal.get());
-    }
-  }
+  JedesSignal(strecke, [this, &nachName](TSignal& signal) {
+    auto [eintrag, neu] = nachName.try_emplace(Klein(signal.Stellwerk), nullptr);
+    if (neu) eintrag->second = Anlegen(signal.Stellwerk);
+    TStwStellwerk* s = eintrag->second;
+    signal.StellwerkSetzen(s);
+    s->SignalHinzufuegen(&signal);
+  });
   const auto zuordnen = [](TStwFahrstrasse& f, TSignal& signal) {
     signal.Fahrstrassen.push_back(&f);
     if (signal.StellwerkRef) signal.StellwerkRef->FahrstrasseHinzufuegen(&f);
@@ -96,8 +125,30 @@ void TStwStellwerksVerwaltung::Aufbauen(TStrecke& strecke) {
     if (!punkte) punkte.emplace(strecke);
     return punkte->Suchen(static_cast<int32_t>(ref.Nr), ref.Modul);
   };
-  for (const auto& fp : strecke.Fahrstrassen) {
-    TStwFahrstrasse& f = *fp;
+  const size_t fahrstrassen = strecke.Fahrstrassen.size();
+  // A route, its start element, the element's info and its signal lie
+  // apart on a long route: asked for in stages, a few routes ahead, their
+  // misses overlap instead of coming one after another.
+  const auto vorladen = [&strecke, fahrstrassen](size_t k) {
+    if (k + 8 < fahrstrassen) __builtin_prefetch(&strecke.Fahrstrassen[k + 8]->FahrstrStart);
+    if (k + 5 < fahrstrassen) {
+      if (const TStreckenelement* e = strecke.Fahrstrassen[k + 5]->FahrstrStart.Element) {
+        __builtin_prefetch(&e->InfoNorm);
+      }
+    }
+    if (k + 3 < fahrstrassen) {
+      const TVektorElementReferenzExtern& r = strecke.Fahrstrassen[k + 3]->FahrstrStart;
+      if (r.Element) __builtin_prefetch(r.Richtung ? r.Element->InfoNorm.get() : r.Element->InfoGegen.get());
+    }
+    if (k + 1 < fahrstrassen) {
+      const TVektorElementReferenzExtern& r = strecke.Fahrstrassen[k + 1]->FahrstrStart;
+      const TInfoEineRichtung* info = r.Element ? r.Element->InfoRichtung(r.Richtung) : nullptr;
+      if (info && info->Signal) __builtin_prefetch(info->Signal.get());
+    }
+  };
+  for (size_t k = 0; k < fahrstrassen; ++k) {
+    vorladen(k);
+    TStwFahrstrasse& f = *strecke.Fahrstrassen[k];
     if (!f.FahrstrStart.Element) {
       const TReferenzPkt* start = suchen(f.FahrstrStart);
       // The route's name is a translated text: built only for a message.
@@ -143,16 +194,10 @@ void TStwStellwerksVerwaltung::Aufbauen(TStrecke& strecke) {
                     2);
   }
   if (ZentralObjekt && ZentralObjekt->Programmmodus != 1) {
-    for (int32_t n = 0; n < strecke.ElementAnzahl(); ++n) {
-      TStreckenelement* e = strecke.Element(n);
-      if (!e) continue;
-      for (bool richtung : {true, false}) {
-        TInfoEineRichtung* info = e->InfoRichtung(richtung, false);
-        if (!info || !info->Signal) continue;
-        info->Signal->ZeileStellen(-1, false);
-        info->Signal->SpalteStellen(-1);
-      }
-    }
+    JedesSignal(strecke, [](TSignal& signal) {
+      signal.ZeileStellen(-1, false);
+      signal.SpalteStellen(-1);
+    });
     Initialisieren();
   }
 }

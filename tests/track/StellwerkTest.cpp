@@ -179,6 +179,28 @@ TEST_F(Stellwerk, BoxesByNameIgnoringCaseAndRoutesToTheBoxOfTheirStartSignal) {
   EXPECT_EQ(signale[1]->Geschwindigkeit(), 0);
 }
 
+TEST_F(Stellwerk, BoxesTakeTheSignalsTheLinkFoundAndThoseOfElementsAddedSince) {
+  TSignal* gegen = Hauptsignal(s.Element(2), false, "G");
+  gegen->Stellwerk = "west";
+  s.Init();
+  ASSERT_NE(s.SignalElemente(), nullptr);
+  EXPECT_EQ(*s.SignalElemente(), (std::vector<int32_t>{1, 2, 3, 5, 7}));
+  v = std::make_unique<TStwStellwerksVerwaltung>();
+  v->Aufbauen(s);
+  EXPECT_EQ(Box("West").Signale, (std::vector<TSignal*>{signale[0], gegen}));
+  EXPECT_EQ(Box("Ost").Signale, (std::vector<TSignal*>{signale[1], signale[2], signale[3]}));
+  // An element added after linking is not in the link's list: the build
+  // must still find its signal.
+  Hauptsignal(Gerade(s, 9, 800, 0, 900, 0), false, "E")->Stellwerk = "Nord";
+  EXPECT_EQ(s.SignalElemente(), nullptr);
+  v = std::make_unique<TStwStellwerksVerwaltung>();
+  v->Aufbauen(s);
+  std::vector<std::string> namen;
+  v->NamenAuflisten(namen);
+  EXPECT_EQ(namen, (std::vector<std::string>{"West", "Ost", "Nord"}));
+  EXPECT_EQ(Box("Nord").Signale.size(), 1u);
+}
+
 TEST_F(Stellwerk, RouteSearchByPreviousEntryOrDepthLimitedTowardsTheCurrentEntry) {
   Aufbauen();
   TSignal* a = signale[0];
