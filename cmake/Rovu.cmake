@@ -7,6 +7,17 @@ if(ROVU_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${ROVU_CCACHE})
 endif()
 
+# GCC's generic x86 tuning clears and copies fixed blocks of a few hundred
+# bytes with `rep stos`/`rep movs`, whose start-up costs more than the block
+# on many cores: every record value-initialised while a file is read paid it
+# (about a tenth of loading a route file). Small fixed blocks are written out
+# in plain stores instead; everything else still calls the library.
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag("-mmemset-strategy=unrolled_loop:512:noalign,libcall:-1:noalign" ROVU_MEMSET_STRATEGIE)
+if(ROVU_MEMSET_STRATEGIE)
+  add_compile_options("-mmemset-strategy=unrolled_loop:512:noalign,libcall:-1:noalign")
+endif()
+
 # Warnings for our own targets only; third-party headers come in as SYSTEM.
 function(rovu_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
