@@ -9,6 +9,12 @@
 // four modules), a local and a global register, reference points of every
 // kind the run uses and two interlocking routes, one of them into the next
 // module.
+//
+// Linking and the signal-box build walk what the merge made just before, so
+// a small route is still in the last-level cache and a larger one mostly is
+// not: their plain figures jump where the route outgrows the cache. The
+// "Kalt" variants start the timed step with nothing of the route in the
+// caches, so every size is measured alike.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,6 +26,7 @@
 #include <string>
 
 #include "BenchBlocksignal.h"
+#include "BenchCacheLeeren.h"
 #include "BenchGroessen.h"
 #include "BenchSpeicher.h"
 #include "TempDir.h"
@@ -154,7 +161,8 @@ bool Zusammenfuegen(TStrecke& s, int n) {
 
 enum class TSchritt { Zusammenfuegen, Verknuepfen, StellwerkeAufbauen };
 
-void Laden(benchmark::State& state, TSchritt schritt) {
+// `kalt`: the timed step starts with nothing of the route in the caches.
+void Laden(benchmark::State& state, TSchritt schritt, bool kalt = false) {
   const int n = static_cast<int>(BenchGroesse(state.range(0), state.range(0) / 50));
   const std::string* ordner = Kette(n);
   if (!ordner) {
@@ -173,11 +181,15 @@ void Laden(benchmark::State& state, TSchritt schritt) {
       state.SkipWithError("a module could not be merged");
       break;
     }
-    if (schritt == TSchritt::Verknuepfen) state.ResumeTiming();
+    if (schritt == TSchritt::Verknuepfen) {
+      if (kalt) BenchCacheLeeren();
+      state.ResumeTiming();
+    }
     if (schritt != TSchritt::Zusammenfuegen) s->Init();
     std::optional<TStwStellwerksVerwaltung> verwaltung;
     if (schritt == TSchritt::StellwerkeAufbauen) {
       verwaltung.emplace();
+      if (kalt) BenchCacheLeeren();
       state.ResumeTiming();
       verwaltung->Aufbauen(*s);
       stellwerke = verwaltung->Stellwerke.size();
@@ -202,6 +214,8 @@ void Laden(benchmark::State& state, TSchritt schritt) {
 void BM_ModuleZusammenfuegen(benchmark::State& state) { Laden(state, TSchritt::Zusammenfuegen); }
 void BM_NetzVerknuepfen(benchmark::State& state) { Laden(state, TSchritt::Verknuepfen); }
 void BM_StellwerkeAufbauen(benchmark::State& state) { Laden(state, TSchritt::StellwerkeAufbauen); }
+void BM_NetzVerknuepfenKalt(benchmark::State& state) { Laden(state, TSchritt::Verknuepfen, true); }
+void BM_StellwerkeAufbauenKalt(benchmark::State& state) { Laden(state, TSchritt::StellwerkeAufbauen, true); }
 
 void Modulzahlen(benchmark::internal::Benchmark* b) {
   b->Arg(100)->Arg(200)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond);
@@ -209,5 +223,13 @@ void Modulzahlen(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ModuleZusammenfuegen)->Apply(Modulzahlen);
 BENCHMARK(BM_NetzVerknuepfen)->Apply(Modulzahlen);
 BENCHMARK(BM_StellwerkeAufbauen)->Apply(Modulzahlen);
+// Each iteration walks a large buffer besides merging the route, so a fixed
+// count keeps the run short; the smoke run needs one.
+void ModulzahlenKalt(benchmark::internal::Benchmark* b) {
+  Modulzahlen(b);
+  b->Iterations(BenchRauchlauf() ? 1 : 20);
+}
+BENCHMARK(BM_NetzVerknuepfenKalt)->Apply(ModulzahlenKalt);
+BENCHMARK(BM_StellwerkeAufbauenKalt)->Apply(ModulzahlenKalt);
 
 }  // namespace
