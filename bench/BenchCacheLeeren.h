@@ -1,6 +1,6 @@
 #pragma once
 // Pushes everything a benchmark touched out of the caches, by writing to
-// every line of a buffer several times larger than a last-level cache.
+// every line of a buffer larger than the last-level cache one core shares.
 //
 // A step that walks data made just before it (linking a route right after
 // merging its modules) finds a small data set still in the last-level cache
@@ -17,8 +17,8 @@
 #include "BenchGroessen.h"
 
 inline void BenchCacheLeeren() {
-  // 256 MiB: far beyond the last-level cache a single thread shares here;
-  // the smoke run only has to pass through.
+  // 256 MiB: beyond the last-level cache of one core's group on the
+  // machines we measure on; the smoke run only has to pass through.
   static std::vector<unsigned char> puffer(BenchRauchlauf() ? size_t{1} << 20 : size_t{256} << 20);
   for (size_t i = 0; i < puffer.size(); i += 64) puffer[i] = static_cast<unsigned char>(puffer[i] + 1);
   benchmark::ClobberMemory();

@@ -7,15 +7,16 @@ if(ROVU_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${ROVU_CCACHE})
 endif()
 
-# GCC's generic x86 tuning clears and copies fixed blocks of a few hundred
-# bytes with `rep stos`/`rep movs`, whose start-up costs more than the block
-# on many cores: every record value-initialised while a file is read paid it
-# (about a tenth of loading a route file). Small fixed blocks are written out
-# in plain stores instead; everything else still calls the library.
+# GCC's generic x86 tuning clears fixed blocks of a few hundred bytes with
+# `rep stos`, whose start-up costs more than the block on many cores: every
+# record value-initialised while a file is read paid it (about a tenth of
+# loading a route file). Small fixed blocks are cleared in plain stores
+# instead; larger ones still call the library.
 include(CheckCXXCompilerFlag)
-check_cxx_compiler_flag("-mmemset-strategy=unrolled_loop:512:noalign,libcall:-1:noalign" ROVU_MEMSET_STRATEGIE)
+set(ROVU_MEMSET_FLAG "-mmemset-strategy=unrolled_loop:512:noalign,libcall:-1:noalign")
+check_cxx_compiler_flag("${ROVU_MEMSET_FLAG}" ROVU_MEMSET_STRATEGIE)
 if(ROVU_MEMSET_STRATEGIE)
-  add_compile_options("-mmemset-strategy=unrolled_loop:512:noalign,libcall:-1:noalign")
+  add_compile_options("${ROVU_MEMSET_FLAG}")
 endif()
 
 # Warnings for our own targets only; third-party headers come in as SYSTEM.
