@@ -167,7 +167,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   void PhysikGroessenBerechnen(TPhysikGroessen& groessen);
   void FahrzeugeZuruecksetzen();
   // Kind 0 the cab camera; 1 and 2 the train's own camera outside the first
-  // or last vehicle, `winkel` (rad) and `hoehe` (m) in ten-thousandths.
+  // or last vehicle, `winkel` (rad) and `hoehe` (m) in ten-thousandths. The
+  // outside camera starts beyond the vehicle's outer end, turns about it and
+  // never stands in or against a vehicle of the train.
   TRovu3DKamera* KameraBerechnen(uint8_t art, int32_t winkel, float abstand, int32_t hoehe);
   bool AbfahrbereitAnzeigen() const;
 
@@ -379,6 +381,12 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   std::function<void(double& anfang, double& ende)> FahrplanZeitraum;
 
  private:
+  // +1 when the outside camera of `art` leaves the vehicle along the x axis
+  // of its frame, -1 against it: away from the rest of the train.
+  float AussenRichtung(TFahrzeug& fz, uint8_t art, const platform::gfx::Vector3& kamerapunkt) const;
+  // `punkt` (in the frame of `fz`) moved out beside every vehicle of the
+  // train that it would lie in or against.
+  platform::gfx::Vector3 NebenDenZug(const TFahrzeug& fz, platform::gfx::Vector3 punkt) const;
   void ZugdatenUebergeben(const TIndusiLZBParameter& daten);
   void Sichtbarkeit();
   // Every vehicle's sound role for the train state (1: the player's roles).
