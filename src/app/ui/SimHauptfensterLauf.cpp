@@ -3,12 +3,15 @@
 // lettering.
 #include <QAction>
 #include <QApplication>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QMessageBox>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/Datenordner.h"
@@ -60,10 +63,26 @@ void TFormSimHauptfenster::ZugbaeumeFuellen() {
   const QSignalBlocker sperre(TreeViewZugauswahl);
   TFahrplanBaumAnsicht baum(*TreeViewZugauswahl);
   Sitzung.Fahrplan->ZugbaumFuellen(0, baum);
+  ZuglisteBreitenAnpassen();
   if (Zugauswahl) {
     TFahrplanBaumAnsicht dialogBaum(*Zugauswahl->TreeViewZugauswahl);
     Sitzung.Fahrplan->ZugbaumFuellen(1, dialogBaum);
   }
+}
+
+void TFormSimHauptfenster::ZuglisteBreitenAnpassen() {
+  if (!teiler_) return;
+  // The list widens to show its longest line whole, up to half the window;
+  // beyond that it scrolls.
+  const int inhalt = static_cast<QAbstractItemView*>(TreeViewZugauswahl)->sizeHintForColumn(0) + TreeViewZugauswahl->indentation();
+  const int rand = TreeViewZugauswahl->width() - TreeViewZugauswahl->viewport()->width() +
+                   TreeViewZugauswahl->verticalScrollBar()->sizeHint().width() + 12;
+  QList<int> breiten = teiler_->sizes();
+  if (breiten.size() != 2) return;
+  const int gesamt = breiten[0] + breiten[1];
+  const int links = std::min(inhalt + rand, gesamt / 2);
+  if (links <= breiten[0]) return;
+  teiler_->setSizes({links, gesamt - links});
 }
 
 void TFormSimHauptfenster::ZugbaumGewaehlt() {

@@ -425,7 +425,7 @@ TEST(Info, VersionTextsOfTheProgramAndTheSystem) {
   EXPECT_EQ(SystemVersionLesen().Plattform, TSystemVersion::Linux);
 }
 
-TEST(Info, TheWindowShowsTitleFoldersAndAnUnknownDirectXVersion) {
+TEST(Info, TheWindowShowsTitleFoldersAndTheGraphicsInGerman) {
   QtAnwendung();
   testsupport::ScopedRegistryFolder registry;
   TFormInfo dialog;
@@ -433,8 +433,12 @@ TEST(Info, TheWindowShowsTitleFoldersAndAnUnknownDirectXVersion) {
   dialog.exec();
   EXPECT_EQ(dialog.LabelInstallpfad->text().toStdString(), "Programminstallation: " + Programmverzeichnis);
   EXPECT_EQ(dialog.LabelDatenpfad->text().toStdString(), "Daten: " + Datenverzeichnis);
-  EXPECT_EQ(dialog.LabelDirectXVersion->text().toStdString(), "DirectX-Version: - unknown -");
+  EXPECT_EQ(dialog.LabelDirectXVersion->text().toStdString(), "Grafik: OpenGL");
   EXPECT_TRUE(dialog.LabelProgrammVersion->text().startsWith(' '));
+  dialog.Grafikkarte = "llvmpipe";
+  QTimer::singleShot(0, [&] { dialog.accept(); });
+  dialog.exec();
+  EXPECT_EQ(dialog.LabelDirectXVersion->text().toStdString(), "Grafik: OpenGL, llvmpipe");
 }
 
 TEST(Hilfe, TheManualLoadsOnceAndAMissingOneIsReportedOnEveryTry) {
