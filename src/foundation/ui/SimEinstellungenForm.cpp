@@ -189,7 +189,7 @@ QWidget* TFormSimEinstellungen::GrafikInitSeite() {
   auto* modus = new QGroupBox(seite);
   auto* modusLayout = new QVBoxLayout(modus);
   const char* modi[] = {"Im eigenen Fenster", "Vollbild ", "Separates Fenster",
-                        "DirectX-Vollbild (nur für Sonderanwendungen)"};
+                        "Exklusives Vollbild (nur für Sonderanwendungen)"};
   auto* modusGruppe = Benannt(new QButtonGroup(modus), "RadioGroupVollbild");
   for (size_t i = 0; i < RadioVollbild.size(); ++i) {
     RadioVollbild[i] = new QRadioButton(QString::fromUtf8(modi[i]), modus);

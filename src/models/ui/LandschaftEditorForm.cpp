@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -317,11 +319,15 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
                       ActionFangen, ActionOberbau, ActionDrahtgitter});
 
   auto* teiler = new QSplitter(this);
+  teiler_ = teiler;
   auto* links = new QWidget(teiler);
   auto* ll = new QVBoxLayout(links);
   TreeViewSubsets = new QTreeWidget(links);
   TreeViewSubsets->setObjectName("TreeViewSubsets");
   TreeViewSubsets->setHeaderLabels({"Subset", "Gruppe", "Dreiecke"});
+  // Names and groups are never cut: each column is as wide as what it shows.
+  TreeViewSubsets->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TreeViewSubsets->header()->setStretchLastSection(false);
   ll->addWidget(new QLabel("Mesh-Subsets", links));
   ll->addWidget(TreeViewSubsets, 3);
   ListBoxVerknuepfungen = new QListWidget(links);
@@ -623,7 +629,23 @@ void TFormLandschaftEditor::Auffrischen() {
   ListBoxAnker->addItem(QString("Animationen: %1").arg(animationen));
   ListBoxAnker->addItem(QString("Sounds: %1").arg(o->LS3->Sounds.size()));
   LabelStatus->setText(QString("%1 Subsets%2").arg(o->SubsetAnzahl()).arg(o->Geaendert ? ", geändert" : ""));
+  SubsetlisteBreitenAnpassen();
   Ansicht->update();
+}
+
+void TFormLandschaftEditor::SubsetlisteBreitenAnpassen() {
+  // The lists widen to show their lines whole, up to half the window; beyond
+  // that they scroll.
+  int inhalt = TreeViewSubsets->header()->length();
+  for (const QListWidget* l : {ListBoxVerknuepfungen, ListBoxAnker})
+    inhalt = std::max(inhalt, static_cast<const QAbstractItemView*>(l)->sizeHintForColumn(0));
+  const int rand = TreeViewSubsets->width() - TreeViewSubsets->viewport()->width() +
+                   TreeViewSubsets->verticalScrollBar()->sizeHint().width() + 16;
+  QList<int> breiten = teiler_->sizes();
+  if (breiten.size() != 2) return;
+  const int gesamt = breiten[0] + breiten[1];
+  const int links = std::min(inhalt + rand, gesamt / 2);
+  if (links > breiten[0]) teiler_->setSizes({links, gesamt - links});
 }
 
 std::vector<int32_t> TFormLandschaftEditor::MarkierteSubsets() const {
