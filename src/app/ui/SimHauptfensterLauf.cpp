@@ -3,8 +3,6 @@
 // lettering.
 #include <QAction>
 #include <QApplication>
-#include <QScrollBar>
-#include <QSplitter>
 #include <QMessageBox>
 #include <QTextBrowser>
 #include <QTimer>
@@ -22,6 +20,7 @@
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
+#include "foundation/ui/Fensterplatz.h"
 #include "foundation/ui/FileLabel.h"
 #include "run/StwFahrplan.h"
 #include "run/Zug.h"
@@ -71,18 +70,10 @@ void TFormSimHauptfenster::ZugbaeumeFuellen() {
 }
 
 void TFormSimHauptfenster::ZuglisteBreitenAnpassen() {
-  if (!teiler_) return;
   // The list widens to show its longest line whole, up to half the window;
   // beyond that it scrolls.
-  const int inhalt = static_cast<QAbstractItemView*>(TreeViewZugauswahl)->sizeHintForColumn(0) + TreeViewZugauswahl->indentation();
-  const int rand = TreeViewZugauswahl->width() - TreeViewZugauswahl->viewport()->width() +
-                   TreeViewZugauswahl->verticalScrollBar()->sizeHint().width() + 12;
-  QList<int> breiten = teiler_->sizes();
-  if (breiten.size() != 2) return;
-  const int gesamt = breiten[0] + breiten[1];
-  const int links = std::min(inhalt + rand, gesamt / 2);
-  if (links <= breiten[0]) return;
-  teiler_->setSizes({links, gesamt - links});
+  const QAbstractItemView& liste = *TreeViewZugauswahl;
+  ListeGanzZeigen(teiler_, liste, liste.sizeHintForColumn(0) + TreeViewZugauswahl->indentation());
 }
 
 void TFormSimHauptfenster::ZugbaumGewaehlt() {

@@ -1,5 +1,6 @@
 #include "foundation/ui/Fensterplatz.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
@@ -8,6 +9,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QWidget>
 
 #include <algorithm>
@@ -189,6 +192,17 @@ QPushButton* SchliessenErmoeglichen(QWidget* fenster, QBoxLayout* leiste) {
   QObject::connect(knopf, &QPushButton::clicked, fenster, &QWidget::close);
   EscSchliesst(fenster, [fenster] { fenster->close(); });
   return knopf;
+}
+
+void ListeGanzZeigen(QSplitter* teiler, const QAbstractItemView& liste, int inhalt) {
+  if (!teiler) return;
+  const QList<int> breiten = teiler->sizes();
+  if (breiten.size() != 2) return;
+  // What the pane holds beside the lines: the view's frame, a vertical scroll bar, the layout's margins.
+  const int rand = liste.width() - liste.viewport()->width() + liste.verticalScrollBar()->sizeHint().width() + 16;
+  const int gesamt = breiten[0] + breiten[1];
+  const int links = std::min(inhalt + rand, gesamt / 2);
+  if (links > breiten[0]) teiler->setSizes({links, gesamt - links});
 }
 
 int UeberAllemAusfuehren(QDialog& dialog) {

@@ -13,7 +13,9 @@
 
 class QBoxLayout;
 class QDialog;
+class QAbstractItemView;
 class QPushButton;
+class QSplitter;
 class QWidget;
 
 // The largest rectangles of `verfuegbar` that none of `belegt` covers.
@@ -40,6 +42,11 @@ void EscSchliesst(QWidget* fenster, std::function<void()> schliessen);
 // A button "Schließen" at the end of `leiste` and the Esc key anywhere in the
 // window close `fenster`.
 QPushButton* SchliessenErmoeglichen(QWidget* fenster, QBoxLayout* leiste);
+
+// Widens the first pane of the two of `teiler` so that the view `liste`
+// shows lines `inhalt` pixels wide without a horizontal scroll bar, up to
+// half of the splitter.
+void ListeGanzZeigen(QSplitter* teiler, const QAbstractItemView& liste, int inhalt);
 
 // Runs the modal `dialog` above every window of the program, including those
 // that stay on top (the order page, the train data), so it is seen and

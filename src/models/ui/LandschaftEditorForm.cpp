@@ -15,7 +15,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -33,6 +32,7 @@
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/ui/Fensterplatz.h"
 #include "models/ui/Ls3DialogUebertragung.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
@@ -639,13 +639,7 @@ void TFormLandschaftEditor::SubsetlisteBreitenAnpassen() {
   int inhalt = TreeViewSubsets->header()->length();
   for (const QListWidget* l : {ListBoxVerknuepfungen, ListBoxAnker})
     inhalt = std::max(inhalt, static_cast<const QAbstractItemView*>(l)->sizeHintForColumn(0));
-  const int rand = TreeViewSubsets->width() - TreeViewSubsets->viewport()->width() +
-                   TreeViewSubsets->verticalScrollBar()->sizeHint().width() + 16;
-  QList<int> breiten = teiler_->sizes();
-  if (breiten.size() != 2) return;
-  const int gesamt = breiten[0] + breiten[1];
-  const int links = std::min(inhalt + rand, gesamt / 2);
-  if (links > breiten[0]) teiler_->setSizes({links, gesamt - links});
+  ListeGanzZeigen(teiler_, *TreeViewSubsets, inhalt);
 }
 
 std::vector<int32_t> TFormLandschaftEditor::MarkierteSubsets() const {
