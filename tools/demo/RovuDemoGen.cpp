@@ -33,6 +33,7 @@ const TDemoArt DemoArten[] = {
     {"Fahrstrassen", DemoFahrstrassenSchreiben},
     {"Landschaft", DemoLandschaftSchreiben},
     {"Fahrzeugmodelle", DemoFahrzeugModelleSchreiben},
+    {"Klaenge", DemoKlaengeSchreiben},
     {"Fahrzeuge", DemoFahrzeugeSchreiben},
     {"Fuehrerstaende", DemoFuehrerstaendeSchreiben},
     {"Eingabe", DemoEingabeSchreiben},
