@@ -119,4 +119,68 @@ TEST(FahrpultDemo, ADeskDrivesRB2701OutOfNordheimAndReadsItsSpeed) {
   Datenverzeichnis = alt;
 }
 
+// GZ 4711 has no booklet file of its own: a desk that asks for the booklet
+// (program data item 4) gets the one the train built from the route.
+TEST(FahrpultDemo, ADeskGetsTheBookletBuiltFromTheRoute) {
+  const std::string alt = Datenverzeichnis;
+  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  FuehrerstandDiensteEinrichten();
+  testsupport::ScopedRegistryFolder registry;
+  {
+    TRovuNetzwerk netz;
+    netz.SendeIntervall = 0;
+    netz.FifoErzeugen();
+    ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
+    TDemoLauf lauf("Fahrplaene\\Demo\\Demo\\GZ4711.trn");
+    ASSERT_NE(lauf.Zug, nullptr);
+    EXPECT_TRUE(lauf.Zug->BuchfahrplanRohDatei.Dateiname.empty());
+    lauf.Lauf.Grafik->DiensteSetzen(&lauf.Geraete, &netz);
+    ASSERT_TRUE(lauf.Beginnen());
+    const std::string erzeugt = lauf.Zug->BuchfahrplanRoh;
+    ASSERT_FALSE(erzeugt.empty());
+
+    std::string fehler;
+    auto s = platform::net::TcpStream::connect("127.0.0.1", netz.Port(), fehler);
+    ASSERT_TRUE(s) << fehler;
+    Bytes b = Hello(2, 2, "Pult", "Demo");
+    // Needs: program data item 4.
+    Int32(b, 0);
+    Word(b, 2);
+    Int32(b, 0);
+    Word(b, 3);
+    Int32(b, 0);
+    Word(b, 0x000C);
+    Word16(b, 1, 4);
+    for (int i = 0; i < 3; ++i) Int32(b, -1);
+    ASSERT_TRUE(s->writeAll(b.data(), b.size()));
+
+    std::atomic<bool> fertig{false};
+    std::string heft;
+    std::thread leser([&] {
+      s->setReceiveTimeout(20000ms);
+      TTCPLeser l(*s);
+      while (!fertig) {
+        TTCPPaketKnoten w;
+        if (!w.Empfangen(l, TNetzwerkRueckrufe{})) return;
+        for (const auto& k : w.Knoten)
+          if (k->Kennung == 0x000C)
+            for (const auto& a : k->Attribute)
+              if (a->Kennung == 4) {
+                heft.assign(a->Daten.begin(), a->Daten.end());
+                fertig = true;
+              }
+      }
+    });
+    for (int i = 0; i < 400 && !fertig; ++i) lauf.Lauf.Bilder(1, kBild);
+    netz.ServerStoppen();
+    s->shutdown();
+    leser.join();
+    ASSERT_TRUE(fertig.load());
+    EXPECT_EQ(heft, testsupport::readFile(erzeugt));
+    EXPECT_NE(heft.find("<Buchfahrplan"), std::string::npos);
+    EXPECT_NE(heft.find("Suedtal"), std::string::npos);
+  }
+  Datenverzeichnis = alt;
+}
+
 }  // namespace
