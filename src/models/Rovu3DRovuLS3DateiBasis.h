@@ -179,7 +179,7 @@ class TRovu3DRovuLS3DateiBasis : public TRovu3DObjekt {
   // The definition and, in `zustand`, the index of its state (-1: none).
   TAnimation* Animation(int32_t index, int32_t& zustand) override;
   // The last definition of that function id (as one byte).
-  TAnimation* AnimationZuFunktion(int32_t funktion, int32_t& zustand) override;
+  TAnimation* AnimationNachFunktion(int32_t funktion, int32_t& zustand) override;
   int32_t AnimationsAnzahl() override;
   bool AnimationLaeuft() override;
   // The state of definition `index`, or none.
