@@ -89,6 +89,11 @@ struct TRovu3DLS3Landschaft : TRovu3DLS3 {
   std::mutex LeseSperre;
 
   int32_t SubsetAnzahl() const { return static_cast<int32_t>(Meshes.size()); }
+  // Free the anchor points, the sounds, and the mesh and link animations,
+  // the last first; the lists themselves stay (empty).
+  void AnkerpunkteFreigeben();
+  void SoundsFreigeben();
+  void AnimationenFreigeben();
 };
 
 // One subset while a file is read or written.
