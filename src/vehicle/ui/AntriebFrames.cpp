@@ -113,14 +113,14 @@ TFrameRovuNachlaufSteuerung::~TFrameRovuNachlaufSteuerung() = default;
 
 void TFrameRovuNachlaufSteuerung::Fuellen() {
   TKomponentenFrame::Fuellen();
-  SoundInFrame(*SoundAuf, steuerung_.SoundAufschalten.get(), leerAuf_);
-  SoundInFrame(*SoundAb, steuerung_.SoundAbschalten.get(), leerAb_);
+  SoundInEditor(*SoundAuf, steuerung_.SoundAufschalten.get(), leerAuf_);
+  SoundInEditor(*SoundAb, steuerung_.SoundAbschalten.get(), leerAb_);
 }
 
 void TFrameRovuNachlaufSteuerung::WerteUebernehmen() {
   TKomponentenFrame::WerteUebernehmen();
-  SoundAusFrame(*SoundAuf, steuerung_.SoundAufschalten);
-  SoundAusFrame(*SoundAb, steuerung_.SoundAbschalten);
+  SoundAusEditor(*SoundAuf, steuerung_.SoundAufschalten);
+  SoundAusEditor(*SoundAb, steuerung_.SoundAbschalten);
 }
 
 // ---- diesel engine ----
@@ -311,12 +311,12 @@ TFrameRovuAntriebsmodellElektrisch::~TFrameRovuAntriebsmodellElektrisch() = defa
 
 void TFrameRovuAntriebsmodellElektrisch::Fuellen() {
   TKomponentenFrame::Fuellen();
-  SoundInFrame(*Luefter, antrieb_.SoundLuefter.get(), leer_);
+  SoundInEditor(*Luefter, antrieb_.SoundLuefter.get(), leer_);
 }
 
 void TFrameRovuAntriebsmodellElektrisch::WerteUebernehmen() {
   TKomponentenFrame::WerteUebernehmen();
-  SoundAusFrame(*Luefter, antrieb_.SoundLuefter);
+  SoundAusEditor(*Luefter, antrieb_.SoundLuefter);
 }
 
 TFrameRovuDrehstrommotor::TFrameRovuDrehstrommotor(TDrehstrommotor& m, TFahrzeugBasisKomponente* besitzer,
