@@ -130,7 +130,7 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
     auto wurzel = Wurzel(KnotenWerte, knoten);
     const TFstStatusAuswahl auswahl{Groessen.test(PhysikGroesse::StatusZugsicherung),
                                     Groessen.test(PhysikGroesse::StatusTueren), Groessen.test(PhysikGroesse::SifaLM)};
-    for (TFstFunktionBasis* f : faellig) FstNetzwerkStatusSchreiben(*f, *knoten, auswahl, NurAenderungen);
+    for (TFstFunktionBasis* f : faellig) NetzwerkStatusSchreiben(*f, *knoten, auswahl, NurAenderungen);
     if (!Legen(std::move(wurzel), "")) return;
   }
 
