@@ -176,7 +176,7 @@ TFrameRovuAntriebsmodellDieselMechanisch::TFrameRovuAntriebsmodellDieselMechanis
 TFrameRovuAntriebsmodellDieselHydraulisch::TFrameRovuAntriebsmodellDieselHydraulisch(
     TAntriebsmodellDieselHydraulisch& a, QWidget* eltern)
     : TKomponentenFrame(a, &a, eltern), antrieb_(a) {
-  ElementBearbeiten = [this](TFoettinger& e, bool rauf, bool runter) { return WandlerBearbeiten(e, rauf, runter, this); };
+  ElementBearbeiten = [this](TFoettinger& e, bool rauf, bool runter) { return EigenschaftenBearbeiten(e, rauf, runter, this); };
   Werkzeuge = new QToolBar(this);
   auto aktion = [this](const QString& text, std::function<void()> tun) {
     connect(Werkzeuge->addAction(text), &QAction::triggered, this, std::move(tun));
@@ -258,7 +258,7 @@ void TFrameRovuAntriebsmodellDieselHydraulisch::Verschieben(int richtung) {
   else GitterElemente->ZeileNachUnten(r);
 }
 
-bool WandlerBearbeiten(TFoettinger& e, bool rauf, bool runter, QWidget* eltern) {
+bool EigenschaftenBearbeiten(TFoettinger& e, bool rauf, bool runter, QWidget* eltern) {
   TFormRovuWandler d(eltern);
   d.EditUebersetzung->setText(Z(e.Uebersetzung));
   d.EditUeberhoehung->setText(Z(e.Ueberhoehung));
