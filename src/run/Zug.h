@@ -211,6 +211,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   void BuchfahrplanGenerieren();
   void BuchfahrplanAusStrecke();
   void BuchfahrplanDllSetzen(const std::string& datei);
+  // The raw booklet a desk is sent: the one in use, else (before the
+  // vehicles were built) the train's own raw file; empty without either.
+  std::string BuchfahrplanRohPfad() const;
 
   // ---- editing (ZugBearbeiten.cpp) ----
   void VariantenInBaum(TZugBaum& baum) const;
@@ -341,6 +344,10 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   bool StreckenendeErreicht = false;
   bool StreckenendeGemeldet = false;
   std::string BuchfahrplanBild;
+  // The full path of the raw booklet in use: the train's own raw file, else
+  // the one generated from the route; empty while there is none (or the
+  // train has a picture instead).
+  std::string BuchfahrplanRoh;
   bool Spielerzug = false;
   TFahrzeugVarianten Wurzel;
   std::vector<TFahrzeugInfo*> Zusammenstellung;
