@@ -203,7 +203,7 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
       zug->BuchfahrplanRohDatei.Dateiname != LetzterBuchfahrplan) {
     LetzterBuchfahrplan = zug->BuchfahrplanRohDatei.Dateiname;
     const std::string pfad = platform::resolveDataPath(LetzterBuchfahrplan, Datenverzeichnis).string();
-    std::vector<uint8_t> inhalt;
+    TTCPNutzlast inhalt;
     std::string fehler;
     // A booklet that cannot be read is not sent: the desk keeps its copy.
     if (!DateiGanzLesen(pfad, inhalt, fehler)) {

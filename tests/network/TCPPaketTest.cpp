@@ -2,6 +2,10 @@
 // that claim more than they send, nest without end or flood a node.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -64,7 +68,7 @@ TEST(TCPPaket, WritesTheWireFormatByteForByte) {
 TEST(TCPPaket, SettersAndGettersKeepTheirTypesAndShortPayloadsGiveDefaults) {
   TTCPPaketAttribut a;
   a.IntegerSetzen(-2);
-  EXPECT_EQ(a.Daten, (Bytes{0xFE, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(a.Daten, (TTCPNutzlast{0xFE, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(a.IntegerLesen(), -2);
   EXPECT_EQ(a.WordLesen(), 0xFFFE);
   EXPECT_EQ(a.SmallintLesen(), -2);
@@ -72,7 +76,7 @@ TEST(TCPPaket, SettersAndGettersKeepTheirTypesAndShortPayloadsGiveDefaults) {
   a.SingleSetzen(1.5f);
   EXPECT_EQ(a.SingleLesen(), 1.5f);
   a.ByteSetzen(true);
-  EXPECT_EQ(a.Daten, Bytes{1});
+  EXPECT_EQ(a.Daten, TTCPNutzlast{1});
   EXPECT_TRUE(a.BoolLesen());
   EXPECT_EQ(a.WordLesen(), 0) << "never a byte beyond the payload";
   EXPECT_EQ(a.IntegerLesen(), 0);
@@ -93,7 +97,7 @@ TEST(TCPPaket, SettersAndGettersKeepTheirTypesAndShortPayloadsGiveDefaults) {
   testsupport::TempDir ordner;
   TTCPPaketAttribut datei;
   datei.DateiSetzen((ordner / "fehlt.bin").string());
-  EXPECT_EQ(datei.Daten, Bytes{0});
+  EXPECT_EQ(datei.Daten, TTCPNutzlast{0});
   const std::string inhalt(5000, 'q');
   datei.DateiSetzen(ordner.write("quelle.bin", inhalt).string());
   EXPECT_EQ(datei.StringLesen(), inhalt);
@@ -201,6 +205,29 @@ TEST(TCPPaket, AClaimedLengthAllocatesOnlyWhatArrives) {
     Gelesen g = Lesen(b);
     return !g.ok && g.fehler.empty();
   });
+}
+
+}  // namespace
+
+namespace {
+
+// The C library raises its threshold for mapping a block of its own each
+// time such a block is freed, and keeps later blocks of that size in its
+// heap; a large payload's memory goes back to the system every time.
+TEST(TCPPaket, ALargePayloadGivesItsMemoryBackEveryTime) {
+  const long seite = sysconf(_SC_PAGESIZE);
+  for (int runde = 0; runde < 3; ++runde) {
+    SCOPED_TRACE(runde);
+    uintptr_t adresse;
+    {
+      TTCPNutzlast nutzlast(2u << 20, 1);
+      adresse = reinterpret_cast<uintptr_t>(nutzlast.data() + (1u << 20));
+    }
+    unsigned char im;
+    void* mitte = reinterpret_cast<void*>(adresse & ~static_cast<uintptr_t>(seite - 1));
+    EXPECT_EQ(mincore(mitte, static_cast<size_t>(seite), &im), -1) << "still mapped";
+    EXPECT_EQ(errno, ENOMEM);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -39,8 +40,8 @@ class TcpStream : public Stream {
   bool isOpen() const override { return !shut_; }
   // A read that waits longer fails (0: no limit).
   void setReceiveTimeout(std::chrono::milliseconds t);
-  // Every read fails once this much time from now has passed, however the
-  // bytes trickle in (0: no deadline).
+  void setReadDeadline(std::chrono::steady_clock::time_point at) override;
+  // The same, this much time from now (0: no deadline).
   void setReadDeadline(std::chrono::milliseconds fromNow);
   // The peer's address and port as text.
   std::string peer() const;
@@ -48,6 +49,8 @@ class TcpStream : public Stream {
 
  private:
   bool waitReadable();
+  // One recv: what is there, waiting under the deadline; -1 on failure.
+  ssize_t receive(void* data, size_t n);
   int fd_;
   std::atomic<bool> shut_{false};
   // steady_clock ticks; 0: none.
