@@ -1,9 +1,13 @@
 // The server under attack: 8 honest desks take their values every frame
 // while hostile peers of four kinds come and come again: stalled in their
-// hello, stalled in the middle of a 15 MiB message, silent after the hello,
-// and flooding refused input events. The simulator's side (the server and
-// its frames at 50 per second) runs in this process, the peers in a child
-// process of their own, so the memory measured is the server's alone.
+// hello, stalled in the middle of a 15 MiB message (sent at 2 MB/s each, 1
+// Gbit/s in all), silent after the hello, and flooding refused input events
+// (1000 a second each). The simulator's side runs in this process: the
+// headless run of the demo timetable with RB 2701 taken over, and beside it
+// the server, whose frames at 50 per second send the desks a value that
+// changes every frame. The peers run in a child process of their own at a
+// lower priority, so the memory measured is the simulator's alone and the
+// peers' own work does not stand in its way.
 //
 // Three phases: the honest desks alone, the attack, the honest desks alone
 // again. Figures: the frames per second, the values each honest desk got per
@@ -14,8 +18,12 @@
 //   bench_netzwerk_angriff                              256 peers, 20 s attack
 //   ROVU_NETZ_ANGRIFF_DAUER=300 bench_netzwerk_angriff   5 minutes of attack
 //     (scripts/netzwerk-angriff.sh)
+//   ROVU_NETZ_ANGRIFF_ARTEN=13 ...   only these kinds of peer (0 stalled in
+//     the hello, 1 stalled in a message, 2 silent, 3 flooding)
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,12 +45,15 @@
 #include <vector>
 
 #include "BenchGroessen.h"
+#include "VirtuellerLauf.h"
 #include "cab/RovuFuehrerstand.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuPhysikGroessen.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "input_sound/RovuEingabegeraete.h"
 #include "network/RovuNetzwerk.h"
 #include "platform/net/Tcp.h"
+#include "platform/thread/Allocator.h"
 #include "run/Zug.h"
 #include "vehicle/RovuFahrzeug.h"
 
@@ -193,12 +204,19 @@ void Feind(int art, int n, uint16_t port, const std::atomic<bool>& halt, Feindza
       case 0:  // stalled in the hello: 50,000 bytes of a name, then nothing
         senden(Angefangen(1, true, 60000, 50000));
         break;
-      case 1:  // a desk or trainer station stalled after 15 MiB of one attribute
+      case 1: {  // a desk or trainer station stalled after 15 MiB of one attribute
         senden(Hello(n % 2 ? 3 : 2, "Stau " + std::to_string(n)));
         senden(Bedarf(n % 2 ? 3 : 2, false));
-        senden(grosseNachricht);
+        // 2 MB a second each, 1 Gbit/s all together: what a network gives;
+        // loopback would give more and take the server's cores for it.
+        constexpr size_t stueck = 64 * 1024;
+        for (size_t i = 0; ok && !halt && i < grosseNachricht.size(); i += stueck) {
+          ok = s->writeAll(grosseNachricht.data() + i, std::min(stueck, grosseNachricht.size() - i));
+          std::this_thread::sleep_for(std::chrono::milliseconds(32));
+        }
         pause = 2;
         break;
+      }
       case 2: {  // silent after the hello: IFT clients, desks, trainer stations
         const uint16_t typ = n % 4 < 2 ? 255 : n % 4 == 2 ? 2 : 3;
         senden(Hello(typ, "Still " + std::to_string(n)));
@@ -312,9 +330,12 @@ int Peers(uint16_t port, int feinde, const Zeitplan& plan, Uhr::time_point start
     }
   });
   while (Sekunden(start) < plan.AngriffBeginn()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The kinds of peer (0 hello, 1 message, 2 silent, 3 flood; all by default).
+  const char* arten = std::getenv("ROVU_NETZ_ANGRIFF_ARTEN");
   std::vector<std::thread> feindThreads;
   for (int i = 0; i < feinde; ++i)
-    feindThreads.emplace_back(Feind, i % 4, i / 4, port, std::cref(feindeHalt), std::ref(zaehler));
+    if (!arten || std::strchr(arten, '0' + i % 4))
+      feindThreads.emplace_back(Feind, i % 4, i / 4, port, std::cref(feindeHalt), std::ref(zaehler));
   while (Sekunden(start) < plan.AngriffEnde()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   feindeHalt = true;
   zaehler.AlleTrennen();
@@ -359,6 +380,26 @@ double RssMiB() {
   return double(rss) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// What the memory is made of (ROVU_NETZ_ANGRIFF_SPEICHER).
+void SpeicherZeigen() {
+  std::ifstream status("/proc/self/status");
+  for (std::string zeile; std::getline(status, zeile);)
+    if (zeile.rfind("Rss", 0) == 0 || zeile.rfind("Threads", 0) == 0) std::printf("%s\n", zeile.c_str());
+  const struct mallinfo2 m = mallinfo2();
+  std::printf("heap: %zu in use, %zu free, %zu releasable\n", m.uordblks, m.fordblks, m.keepcost);
+  // The anonymous mappings that hold pages: arenas, stacks, payloads.
+  std::ifstream smaps("/proc/self/smaps");
+  std::string kopf;
+  for (std::string zeile; std::getline(smaps, zeile);) {
+    if (zeile.find('-') < 16 && zeile.find(' ') > zeile.find('-')) kopf = zeile;
+    if (zeile.rfind("Rss:", 0) == 0) {
+      const long kb = std::atol(zeile.c_str() + 4);
+      if (kb >= 128 && kopf.find('/') == std::string::npos) std::printf("%6ld kB  %s\n", kb, kopf.c_str());
+    }
+  }
+  std::fflush(stdout);
+}
+
 void BM_NetzwerkAngriff(benchmark::State& state) {
   Zeitplan plan;
   if (const char* d = std::getenv("ROVU_NETZ_ANGRIFF_DAUER")) plan.angriff = std::atof(d);
@@ -380,12 +421,35 @@ void BM_NetzwerkAngriff(benchmark::State& state) {
       uint16_t port = 0;
       const bool gelesen = ::read(hin[0], &port, sizeof port) == sizeof port;
       const auto start = Uhr::now();
+      // The peers would run on machines of their own: here they yield to
+      // the server.
+      [[maybe_unused]] const int nett = nice(10);
       std::_Exit(gelesen ? Peers(port, feinde, plan, start, zurueck[1]) : 1);
     }
     close(hin[0]);
     close(zurueck[1]);
     WarnungsFensterSetzen([](const std::string&) {});
+    // The allocator as the program sets it up.
+    platform::limitAllocatorArenas(4);
+    // The demo data folder while the run lives.
+    struct Ordner {
+      std::string daten = Datenverzeichnis, programm = Programmverzeichnis;
+      ~Ordner() {
+        Datenverzeichnis = daten;
+        Programmverzeichnis = programm;
+      }
+    } ordner;
+    Datenverzeichnis = Programmverzeichnis = std::string(ROVU_DEMO) + "/";
     {
+      // The run the simulator has going; its own frames step beside the server's.
+      testsupport::VirtuellerLauf lauf;
+      if (!lauf.SpielerzugStarten("Fahrplaene\\Demo\\Demo.fpn", "2701")) {
+        state.SkipWithError("demo run did not start");
+        kill(kind, SIGKILL);
+        waitpid(kind, nullptr, 0);
+        break;
+      }
+      lauf.Bilder(20);
       TRovuNetzwerk netz;
       netz.SendeIntervall = 0;
       TEingabegeraeteVerwaltung eingabe;
@@ -408,27 +472,39 @@ void BM_NetzwerkAngriff(benchmark::State& state) {
       if (::write(hin[1], &port, sizeof port) != sizeof port) state.SkipWithError("no port to the peers");
       close(hin[1]);
 
-      double rssVorher = 0, rssHoechst = 0, budgetHoechst = 0, bildHoechst = 0;
+      double rssVorher = 0, rssHoechst = 0, budgetHoechst = 0, bildHoechst = 0, ausfuehrenHoechst = 0,
+             sendenHoechst = 0, verspaetungHoechst = 0;
       uint64_t bilder[3] = {0, 0, 0};
-      size_t clientsHoechst = 0;
+      size_t clientsHoechst = 0, clientsNachher = 0;
       double naechsteProbe = 0;
       auto naechstesBild = Uhr::now();
       for (double t; (t = Sekunden(start)) < plan.Ende();) {
         const int p = t < plan.AngriffBeginn() ? 0 : t < plan.AngriffEnde() ? 1 : 2;
         const auto b0 = Uhr::now();
+        if (p == 1) verspaetungHoechst = std::max(verspaetungHoechst, std::chrono::duration<double>(b0 - naechstesBild).count());
         // A value that changes every frame, so every frame sends one.
         info.Fahrzeug->Groessen[PhysikGroesse::Geschwindigkeit] = static_cast<float>(bilder[0] + bilder[1] + bilder[2]);
+        lauf.Bilder(1, kBild);
         netz.PaketeAusfuehren();
+        const auto b1 = Uhr::now();
         netz.ZyklischSenden();
+        const auto b2 = Uhr::now();
         netz.BefehleAusfuehren();
         ++bilder[p];
-        bildHoechst = std::max(bildHoechst, std::chrono::duration<double>(Uhr::now() - b0).count());
+        const auto b3 = Uhr::now();
+        if (p == 1) {
+          bildHoechst = std::max(bildHoechst, std::chrono::duration<double>(b3 - b0).count());
+          ausfuehrenHoechst = std::max(ausfuehrenHoechst, std::chrono::duration<double>(b1 - b0).count());
+          sendenHoechst = std::max(sendenHoechst, std::chrono::duration<double>(b2 - b1).count());
+        }
         budgetHoechst = std::max(budgetHoechst, double(netz.BudgetBelegt()) / (1024.0 * 1024.0));
         if (t >= naechsteProbe) {
           naechsteProbe += 1;
           const double rss = RssMiB();
           if (p == 0) rssVorher = rss;
+          if (p == 0 && t + 1 >= plan.AngriffBeginn() && std::getenv("ROVU_NETZ_ANGRIFF_SPEICHER")) SpeicherZeigen();
           if (p == 1) rssHoechst = std::max(rssHoechst, rss);
+          if (p == 2) clientsNachher = netz.ClientListe().size();
           clientsHoechst = std::max(clientsHoechst, netz.ClientListe().size());
           if (static_cast<int>(t) % 10 == 0) {
             std::printf("angriff: %5.0f s, Phase %d, RSS %.1f MiB, Budget %.1f MiB, %zu Clients, %zu Anmeldungen\n", t,
@@ -442,6 +518,8 @@ void BM_NetzwerkAngriff(benchmark::State& state) {
         else naechstesBild = Uhr::now();
       }
       const double rssNachher = RssMiB();
+      if (std::getenv("ROVU_NETZ_ANGRIFF_SPEICHER")) SpeicherZeigen();
+      const struct mallinfo2 speicher = mallinfo2();
       // The child's figures, once it has finished.
       std::string text;
       char puffer[4096];
@@ -462,12 +540,28 @@ void BM_NetzwerkAngriff(benchmark::State& state) {
       state.counters["bilder_je_s_angriff"] = double(bilder[1]) / plan.angriff;
       state.counters["bilder_je_s_nachher"] = double(bilder[2]) / plan.nachher;
       state.counters["bild_hoechst_ms"] = bildHoechst * 1000;
+      state.counters["ausfuehren_hoechst_ms"] = ausfuehrenHoechst * 1000;
+      state.counters["senden_hoechst_ms"] = sendenHoechst * 1000;
+      state.counters["verspaetung_hoechst_ms"] = verspaetungHoechst * 1000;
+      state.counters["clients_nachher"] = double(clientsNachher);
+      state.counters["heap_belegt_MiB"] = double(speicher.uordblks) / (1024.0 * 1024.0);
+      state.counters["heap_frei_MiB"] = double(speicher.fordblks) / (1024.0 * 1024.0);
+      state.counters["heap_abgebildet_MiB"] = double(speicher.hblkhd) / (1024.0 * 1024.0);
+      rusage kinder{};
+      getrusage(RUSAGE_CHILDREN, &kinder);
+      state.counters["peers_cpu_s"] = double(kinder.ru_utime.tv_sec + kinder.ru_stime.tv_sec) +
+                                      double(kinder.ru_utime.tv_usec + kinder.ru_stime.tv_usec) / 1e6;
+      rusage selbst{};
+      getrusage(RUSAGE_SELF, &selbst);
+      state.counters["server_cpu_s"] = double(selbst.ru_utime.tv_sec + selbst.ru_stime.tv_sec) +
+                                       double(selbst.ru_utime.tv_usec + selbst.ru_stime.tv_usec) / 1e6;
       state.counters["RSS_vorher_MiB"] = rssVorher;
       state.counters["RSS_hoechst_MiB"] = rssHoechst;
       state.counters["RSS_nachher_MiB"] = rssNachher;
       state.counters["budget_hoechst_MiB"] = budgetHoechst;
       state.counters["budget_MiB"] = double(netz.NachrichtenBudget) / (1024.0 * 1024.0);
       state.counters["clients_hoechst"] = double(clientsHoechst);
+      lauf.Beenden();
     }
   }
 }

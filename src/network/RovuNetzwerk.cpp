@@ -1,5 +1,7 @@
 #include "network/RovuNetzwerk.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -41,6 +43,12 @@ TRovuNetzwerk::TRovuNetzwerk() : server_(std::make_unique<platform::net::TcpServ
 TRovuNetzwerk::~TRovuNetzwerk() {
   ListeGeaendertSetzen(nullptr);
   ServerStoppen();
+  {
+    std::lock_guard lock(pflegeMutex_);
+    pflegeEnde_ = true;
+  }
+  pflegeSignal_.notify_one();
+  if (pfleger_.joinable()) pfleger_.join();
 }
 
 void TRovuNetzwerk::ListeGeaendertSetzen(std::function<void()> rueckruf) {
@@ -67,8 +75,17 @@ bool TRovuNetzwerk::ServerStarten(const std::vector<std::string>& adressen, uint
   // connections displaced or refused whose threads are still ending.
   server_->setMaxConnections(Plaetze.Summe() + Plaetze.Anmeldung);
   std::string fehler;
+  if (!pfleger_.joinable()) {
+    pflegeEnde_ = false;
+    pfleger_ = std::thread([this] { Pflegen(); });
+  }
   const bool ok = server_->start(adressen, port, [this](const std::shared_ptr<platform::net::TcpStream>& s) {
     Verbinden(s);
+    {
+      std::lock_guard lock(pflegeMutex_);
+      freigabeFaellig_ = true;
+    }
+    pflegeSignal_.notify_one();
   }, fehler);
   if (!ok) MeldungAusgeben(fehler, "TCP-Server konnte nicht gestartet werden", 2);
   return ok;
@@ -265,6 +282,22 @@ void TRovuNetzwerk::BefehleAusfuehren() {
     auftraege.swap(auftraege_);
   }
   for (auto& a : auftraege) a();
+}
+
+void TRovuNetzwerk::Pflegen() {
+  platform::net::setThreadName("TCP-Speicher");
+  std::unique_lock lock(pflegeMutex_);
+  for (;;) {
+    pflegeSignal_.wait(lock, [this] { return freigabeFaellig_ || pflegeEnde_; });
+    if (pflegeEnde_) return;
+    freigabeFaellig_ = false;
+    lock.unlock();
+    // What ended connections freed stays with the allocator, in pieces
+    // between what is still used: its whole free pages go back.
+    malloc_trim(0);
+    lock.lock();
+    pflegeSignal_.wait_for(lock, std::chrono::seconds(1), [this] { return pflegeEnde_; });
+  }
 }
 
 void TRovuNetzwerk::PaketeAusfuehren() {

@@ -8,6 +8,7 @@
 // the main thread when it next executes the received messages.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -133,6 +134,7 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   void Auftrag(std::function<void()> auftrag);
   TNetzwerkRueckrufe Rueckrufe();
   void Abgleichen();
+  void Pflegen();
 
   TTCPBudget budget_;
   TVerbindungsPlaetze plaetze_;
@@ -148,4 +150,11 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   // What a full hand-over list dropped since the last drain.
   uint64_t verworfeneAuftraege_ = 0;
   uint64_t verworfeneMeldungen_ = 0;
+  // Hands what ended connections freed back to the system, at most once a
+  // second, on a thread of its own: the allocator's walk over its memory
+  // must not hold up a frame.
+  std::thread pfleger_;
+  std::mutex pflegeMutex_;
+  std::condition_variable pflegeSignal_;
+  bool freigabeFaellig_ = false, pflegeEnde_ = false;
 };

@@ -166,14 +166,32 @@ void TTCPPaketAttribut::Schreiben(std::vector<uint8_t>& puffer) const {
 bool TTCPPaketAttribut::Empfangen(TTCPLeser& leser, size_t laenge) {
   Daten.clear();
   L = static_cast<int32_t>(laenge + 2);
-  // The payload grows with the bytes that arrive, never with the length
-  // claimed, and the budget is asked before each piece.
-  while (Daten.size() < laenge) {
-    const size_t alt = Daten.size();
-    const size_t stueck = std::min(LeseStueck, laenge - alt);
+  // Memory follows the bytes that arrive, never the length claimed, and the
+  // budget is asked before each piece.
+  if (laenge <= LeseStueck) {
+    if (!leser.Vormerken(laenge)) return false;
+    Daten.resize(laenge);
+    return laenge == 0 || leser.Lesen(Daten.data(), laenge);
+  }
+  // A large payload comes in blocks, each mapped whole but touched only as
+  // its bytes arrive, and is joined once complete: one buffer grown as it
+  // comes would be copied at every doubling, old and new held at once.
+  std::vector<TTCPNutzlast> bloecke;
+  for (size_t gelesen = 0; gelesen < laenge;) {
+    if (bloecke.empty() || bloecke.back().size() == bloecke.back().capacity())
+      bloecke.emplace_back().reserve(tcpnutzlast::Block);
+    TTCPNutzlast& block = bloecke.back();
+    const size_t alt = block.size();
+    const size_t stueck = std::min({LeseStueck, block.capacity() - alt, laenge - gelesen});
     if (!leser.Vormerken(stueck)) return false;
-    Daten.resize(alt + stueck);
-    if (!leser.Lesen(Daten.data() + alt, stueck)) return false;
+    block.resize(alt + stueck);
+    if (!leser.Lesen(block.data() + alt, stueck)) return false;
+    gelesen += stueck;
+  }
+  Daten.reserve(laenge);
+  for (TTCPNutzlast& block : bloecke) {
+    Daten.insert(Daten.end(), block.begin(), block.end());
+    TTCPNutzlast().swap(block);
   }
   return true;
 }

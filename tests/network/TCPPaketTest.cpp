@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -213,20 +214,30 @@ namespace {
 
 // The C library raises its threshold for mapping a block of its own each
 // time such a block is freed, and keeps later blocks of that size in its
-// heap; a large payload's memory goes back to the system every time.
+// heap; a large payload's memory goes back to the system every time: its
+// mapping undone, or, for the reader's blocks, kept without a page in it.
 TEST(TCPPaket, ALargePayloadGivesItsMemoryBackEveryTime) {
-  const long seite = sysconf(_SC_PAGESIZE);
-  for (int runde = 0; runde < 3; ++runde) {
-    SCOPED_TRACE(runde);
-    uintptr_t adresse;
-    {
-      TTCPNutzlast nutzlast(2u << 20, 1);
-      adresse = reinterpret_cast<uintptr_t>(nutzlast.data() + (1u << 20));
+  const size_t seite = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  for (size_t groesse : {size_t{2} << 20, tcpnutzlast::Block}) {
+    for (int runde = 0; runde < 3; ++runde) {
+      SCOPED_TRACE(std::to_string(groesse) + " bytes, round " + std::to_string(runde));
+      uint8_t* anfang;
+      {
+        TTCPNutzlast nutzlast;
+        nutzlast.reserve(groesse);
+        nutzlast.resize(groesse, 1);
+        anfang = nutzlast.data();
+      }
+      std::vector<unsigned char> im(groesse / seite);
+      const int r = mincore(anfang, groesse, im.data());
+      if (groesse != tcpnutzlast::Block) {
+        EXPECT_EQ(r, -1) << "still mapped";
+        EXPECT_EQ(errno, ENOMEM);
+      } else {
+        ASSERT_EQ(r, 0);
+        EXPECT_EQ(std::count_if(im.begin(), im.end(), [](unsigned char b) { return b & 1; }), 0) << "pages kept";
+      }
     }
-    unsigned char im;
-    void* mitte = reinterpret_cast<void*>(adresse & ~static_cast<uintptr_t>(seite - 1));
-    EXPECT_EQ(mincore(mitte, static_cast<size_t>(seite), &im), -1) << "still mapped";
-    EXPECT_EQ(errno, ENOMEM);
   }
 }
 

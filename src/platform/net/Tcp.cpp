@@ -108,18 +108,44 @@ ssize_t TcpStream::receive(void* data, size_t n) {
   }
 }
 
+size_t TcpStream::takeBuffered(uint8_t* data, size_t n) {
+  const size_t k = std::min(n, bufferEnd_ - bufferBegin_);
+  if (k > 0) std::memcpy(data, buffer_.get() + bufferBegin_, k);
+  bufferBegin_ += k;
+  return k;
+}
+
 bool TcpStream::readExact(void* data, size_t n) {
+  // Once shut down, what is still buffered is not handed out either.
+  if (shut_) return false;
   auto* p = static_cast<uint8_t*>(data);
+  const size_t k = takeBuffered(p, n);
+  p += k;
+  n -= k;
   while (n > 0) {
-    const ssize_t r = receive(p, n);
+    // A large read goes straight to its place; small ones fill the buffer.
+    if (n >= kBufferSize) {
+      const ssize_t r = receive(p, n);
+      if (r <= 0) return false;
+      p += r;
+      n -= static_cast<size_t>(r);
+      continue;
+    }
+    if (!buffer_) buffer_ = std::make_unique<uint8_t[]>(kBufferSize);
+    const ssize_t r = receive(buffer_.get(), kBufferSize);
     if (r <= 0) return false;
-    p += r;
-    n -= static_cast<size_t>(r);
+    bufferBegin_ = 0;
+    bufferEnd_ = static_cast<size_t>(r);
+    const size_t t = takeBuffered(p, n);
+    p += t;
+    n -= t;
   }
   return true;
 }
 
 size_t TcpStream::readSome(void* data, size_t n) {
+  if (shut_) return 0;
+  if (const size_t k = takeBuffered(static_cast<uint8_t*>(data), n)) return k;
   const ssize_t r = receive(data, n);
   return r > 0 ? static_cast<size_t>(r) : 0;
 }
