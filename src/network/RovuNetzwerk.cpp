@@ -214,8 +214,8 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   {
     std::lock_guard lock(listeMutex_);
     prozesse_.push_back(std::move(prozess));
+    listeGeaendert_ = true;
   }
-  listeGeaendert_ = true;
   ListeMelden();
   AllesSenden();
 
@@ -232,9 +232,11 @@ void TRovuNetzwerk::Trennen(TClientProzess* prozess) {
     if (it == prozesse_.end()) return;
     weg = std::move(*it);
     prozesse_.erase(it);
+    // Changed now, not once the process is gone: a drain in between must
+    // not keep the client counted.
+    listeGeaendert_ = true;
   }
   weg.reset();
-  listeGeaendert_ = true;
   ListeMelden();
 }
 
