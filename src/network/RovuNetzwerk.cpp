@@ -179,7 +179,7 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
     if (grund.empty() && verdraengt)
       grund = "verdrängt, alle " + std::to_string(plaetze_.Grenzen().Anmeldung) + " Plätze für Anmeldungen belegt";
     if (grund.empty()) grund = "Verbindung beendet";
-    Melden("Hello bei Netzwerk-Anmeldung fehlgeschlagen", verbindung->peer() + ": " + grund);
+    Melden("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen", verbindung->peer() + ": " + grund);
     return;
   }
   // Refused like a bad hello: nothing is written back.
