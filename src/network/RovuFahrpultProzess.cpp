@@ -202,7 +202,7 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
   const std::string buchfahrplan = zug ? zug->BuchfahrplanRohPfad() : std::string();
   if (Programmdaten.test(4) && !buchfahrplan.empty() && buchfahrplan != LetzterBuchfahrplan) {
     LetzterBuchfahrplan = buchfahrplan;
-    std::vector<uint8_t> inhalt;
+    TTCPNutzlast inhalt;
     std::string fehler;
     // A booklet that cannot be read is not sent: the desk keeps its copy.
     if (!DateiGanzLesen(buchfahrplan, inhalt, fehler)) {

@@ -223,6 +223,8 @@ void TFormEingabegeraete::Schnellzuordnung() {
 }
 
 void TFormEingabegeraete::GeraeteNeuVerbinden() {
+  // What the pages chose (a desk's port) is where the new devices look.
+  Verwaltung.LayoutsSpeichern();
   Freigeben();
   Einrichten();
 }
