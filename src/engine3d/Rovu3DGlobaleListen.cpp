@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine3d/Rovu3DMeshes.h"
+#include "engine3d/Rovu3DObjekt.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
@@ -241,7 +242,7 @@ TRovu3DLS* Tg_Rovu3DLSs::Finden(const std::string& name) const {
 }
 
 uint32_t Tg_Rovu3DLSs::Freigeben(TRovu3DLS* eintrag) {
-  if (!eintrag) return 0x80004005u;
+  if (!eintrag) return kFehler;
   std::unique_ptr<TRovu3DLS> frei;
   {
     std::lock_guard sperre(sperre_);

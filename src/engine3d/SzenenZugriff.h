@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine3d/BaumSortiertVk.h"
+#include "foundation/GrafikEinstellungen.h"
 #include "platform/gfx/Types.h"
 
 class TGlobaleListen;
@@ -23,8 +24,8 @@ class Device;
 struct TSzenenGrafik {
   uint8_t LOD = 7;
   float LODSichtweitenFaktor = 1.0f;
-  int32_t Horizont = 1700;
-  int32_t VorladeSichtweite = 4700;
+  int32_t Horizont = kStandardHorizont;
+  int32_t VorladeSichtweite = kStandardHorizont + kVorladeZugabe;
   bool LadeThread = true;
   float zZoomFaktor = 1.0f;  // widening of distant subsets that ask for it
 };

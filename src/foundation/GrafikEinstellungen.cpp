@@ -6,8 +6,7 @@
 
 void TGrafikEinstellungen::StandardwerteSetzen() {
   if (MultisamplingListe) Multisampling = MultisamplingListe->Anzahl() - 1;
-  Horizont = 1700;
-  VorladeSichtweite = 4700;
+  SetzeHorizont(kStandardHorizont);
   LODSichtweitenFaktor = 1.0f;
   LOD = 7;
   AnisotropieMax = true;
@@ -22,7 +21,8 @@ uint32_t TGrafikEinstellungen::MaxAnisotropie() const { return Geber.MaxAnisotro
 
 void TGrafikEinstellungen::SetzeHorizont(int32_t h) {
   Horizont = h;
-  VorladeSichtweite = h > std::numeric_limits<int32_t>::max() - 3000 ? std::numeric_limits<int32_t>::max() : h + 3000;
+  VorladeSichtweite = h > std::numeric_limits<int32_t>::max() - kVorladeZugabe ? std::numeric_limits<int32_t>::max()
+                                                                             : h + kVorladeZugabe;
 }
 
 void TGrafikEinstellungen::Laden() {

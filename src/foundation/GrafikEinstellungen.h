@@ -10,6 +10,12 @@
 
 #include "foundation/BasisEinstellungen.h"
 
+// Defaults the program starts with, also where no settings object exists
+// (the scene walk, the run's frame limit).
+inline constexpr int32_t kStandardHorizont = 1700;    // m, the far plane
+inline constexpr int32_t kVorladeZugabe = 3000;       // m the preload range reaches beyond it
+inline constexpr uint16_t kStandardFramebremse = 40;  // frames per second at most
+
 // A choice list of the settings dialog, as the settings fill and read it.
 class TEinstellungsListe {
  public:
@@ -45,7 +51,7 @@ class TGrafikEinstellungen : public TBasisEinstellungen {
   void Laden() override;
   void Speichern() override;
 
-  // Sets the view range and the preload range with it (3000 m beyond).
+  // Sets the view range and the preload range with it (kVorladeZugabe beyond).
   void SetzeHorizont(int32_t h);
   // Refill the dialog's lists after another adapter or device was chosen.
   void AdapterGewechselt();
@@ -80,7 +86,7 @@ class TGrafikEinstellungen : public TBasisEinstellungen {
   int32_t VorladeSichtweite = 0;
   bool LadeThread = false;
   bool fpsAnzeige = false;
-  uint16_t Framebremse = 0;  // frames per second at most, 0 unlimited
+  uint16_t Framebremse = kStandardFramebremse;  // frames per second at most, 0 unlimited
   float SoundGesamtpegel = 0;
   float zZoomFaktor = 0;
 };

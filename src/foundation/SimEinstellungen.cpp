@@ -41,7 +41,7 @@ void TSimEinstellungen::StandardGrafik() {
   TGrafikEinstellungen::StandardwerteSetzen();
   LadeThread = true;
   fpsAnzeige = false;
-  Framebremse = 40;
+  Framebremse = kStandardFramebremse;
 }
 
 void TSimEinstellungen::StandardUmgebung() {

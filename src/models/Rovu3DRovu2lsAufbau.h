@@ -4,7 +4,7 @@
 // equal colour, luminous colour, blink period and kind.
 #include <string>
 
-#include "models/Rovu3DRovu2lsDatei.h"
+#include "models/Rovu3DLSDatei.h"
 #include "models/Rovu3DRovu2lsLesen.h"
 
 // The keyed text with its "%s" filled in.

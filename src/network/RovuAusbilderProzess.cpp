@@ -32,8 +32,8 @@ bool TAusbilderProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
       for (const auto& a : n->Attribute) n->AttributAuswerten(*a);
       Ausgaben |= n->Ausgaben;
     }
-  auto quittung = std::make_unique<TTCPPaketKnoten>(0x0003);
-  quittung->KnotenHinzufuegen(0x0004).AttributHinzufuegen(1).ByteSetzen(uint8_t{0});
+  auto quittung = std::make_unique<TTCPPaketKnoten>(TCPKennung::ClientAusbilder);
+  quittung->KnotenHinzufuegen(TCPKennung::NeededDataQuittung).AttributHinzufuegen(1).ByteSetzen(uint8_t{0});
   return quittung->Senden(*thread.Verbindung);
 }
 
@@ -80,7 +80,7 @@ void TAusbilderProzess::WeichenMerken(const TStrecke& strecke) {
 }
 
 bool TAusbilderProzess::DateiSendenUndWarten(const std::string& datei) {
-  if (!Ausgeben(std::make_unique<TTCP_0003_Datei>(0x000B, datei))) return false;
+  if (!Ausgeben(std::make_unique<TTCP_0003_Datei>(TCPKennung::AusbilderModul, datei))) return false;
   // Modules and signal files can be large and many: the queue is let drain
   // below half before the next, so it never overflows and drops the
   // station. A station that does not read is dropped rather than waited
@@ -145,11 +145,11 @@ bool TAusbilderProzess::BefehlUndErgebnisSenden(TZug& zug) {
     markenZug_ = &zug;
     befehleGesendet_ = ergebnisseGesendet_ = 0;
   }
-  if (Gewollt(0x0012) && zug.AusbilderBefehle != befehleGesendet_) {
+  if (Gewollt(TCPKennung::AusbilderBefehl) && zug.AusbilderBefehle != befehleGesendet_) {
     befehleGesendet_ = zug.AusbilderBefehle;
-    if (!Ausgeben(std::make_unique<TTCP_0003_Inhalt>(0x0012, RunTempVerzeichnis() + "befehl.htm"))) return false;
+    if (!Ausgeben(std::make_unique<TTCP_0003_Inhalt>(TCPKennung::AusbilderBefehl, RunTempVerzeichnis() + "befehl.htm"))) return false;
   }
-  if (Gewollt(0x0013) && zug.AusbilderErgebnisse != ergebnisseGesendet_) {
+  if (Gewollt(TCPKennung::AusbilderErgebnis) && zug.AusbilderErgebnisse != ergebnisseGesendet_) {
     ergebnisseGesendet_ = zug.AusbilderErgebnisse;
     if (!zug.Fahrtenschreiber) return true;
     const std::string ordner = RunTempVerzeichnis();
@@ -158,7 +158,7 @@ bool TAusbilderProzess::BefehlUndErgebnisSenden(TZug& zug) {
       MeldungAusgeben(ordner + name, "Fahrtenschreiber konnte nicht gespeichert werden", 2);
       return true;
     }
-    if (!Ausgeben(std::make_unique<TTCP_0003_Inhalt>(0x0013, ordner + name))) return false;
+    if (!Ausgeben(std::make_unique<TTCP_0003_Inhalt>(TCPKennung::AusbilderErgebnis, ordner + name))) return false;
   }
   return true;
 }
@@ -180,15 +180,15 @@ void TAusbilderProzess::Senden(TNetzwerkKontext& kontext) {
     Gesendet.set(id - AusbilderAusgabeErste);
     return true;
   };
-  if (einmal(0x000B) && !ModuleSenden(kontext)) return;
-  if (einmal(0x000C) && kontext.Fahrplan)
+  if (einmal(TCPKennung::AusbilderModul) && !ModuleSenden(kontext)) return;
+  if (einmal(TCPKennung::AusbilderZug) && kontext.Fahrplan)
     for (const auto& z : kontext.Fahrplan->Zuege)
-      if (z && !Ausgeben(std::make_unique<TTCP_0003_Datei>(0x000C, DatenordnerRelativ(z->Dateiname())))) return;
-  if (einmal(0x000A) && kontext.Fahrplan &&
-      !Ausgeben(std::make_unique<TTCP_0003_Datei>(0x000A, DatenordnerRelativ(kontext.Fahrplan->Dateiname()))))
+      if (z && !Ausgeben(std::make_unique<TTCP_0003_Datei>(TCPKennung::AusbilderZug, DatenordnerRelativ(z->Dateiname())))) return;
+  if (einmal(TCPKennung::AusbilderFahrplan) && kontext.Fahrplan &&
+      !Ausgeben(std::make_unique<TTCP_0003_Datei>(TCPKennung::AusbilderFahrplan, DatenordnerRelativ(kontext.Fahrplan->Dateiname()))))
     return;
 
-  if (Gewollt(0x000D)) {
+  if (Gewollt(TCPKennung::AusbilderTrainPos)) {
     auto p = std::make_unique<TTCP_0003_000D_AusbilderTrainPos>();
     p->Zugnummer = zug->Nummer;
     const platform::gfx::Vector3 kopf = zug->KopfPosition();
@@ -202,7 +202,7 @@ void TAusbilderProzess::Senden(TNetzwerkKontext& kontext) {
     if (const TRovuTimer* timer = SzenenTimer()) p->Simzeit = timer->Simzeit();
     if (!Ausgeben(std::move(p))) return;
   }
-  if (Gewollt(0x000E)) {
+  if (Gewollt(TCPKennung::AusbilderTrainview)) {
     auto v = std::make_unique<TTCP_0003_000E_AusbilderTrainview>();
     v->Zugnummer = zug->Nummer;
     const TZug::TTrainviewDaten d = zug->AusbilderTrainviewDaten(v->Punkte);
@@ -212,7 +212,7 @@ void TAusbilderProzess::Senden(TNetzwerkKontext& kontext) {
     v->Reichweite = d.Reichweite;
     if (!Ausgeben(std::move(v))) return;
   }
-  if (Gewollt(0x000F))
+  if (Gewollt(TCPKennung::AusbilderSwitchPos))
     for (TSwitchmerker& w : Weichen) {
       const auto lage = static_cast<uint8_t>(w.Element->Weichenlage(w.Richtung));
       if (lage == w.Lage) continue;
@@ -223,7 +223,7 @@ void TAusbilderProzess::Senden(TNetzwerkKontext& kontext) {
       a->Lage = lage;
       if (!Ausgeben(std::move(a))) return;
     }
-  // 0x0010 (signal positions) is never sent.
-  if (Gewollt(0x0011) && kontext.Strecke && !FahrstrassenMelden(*kontext.Strecke)) return;
+  // AusbilderSignalPos is never sent.
+  if (Gewollt(TCPKennung::AusbilderRoutePos) && kontext.Strecke && !FahrstrassenMelden(*kontext.Strecke)) return;
   BefehlUndErgebnisSenden(*zug);
 }

@@ -12,6 +12,7 @@
 #include "input_sound/RovuEingabegeraete.h"
 #include "network/DateiInhalt.h"
 #include "network/RovuFstNetzwerkStatus.h"
+#include "network/TCPKennungen.h"
 #include "platform/fs/DataPath.h"
 #include "platform/net/Stream.h"
 #include "run/Zug.h"
@@ -19,10 +20,8 @@
 
 namespace {
 
-constexpr uint16_t KnotenWerte = 0x000A, KnotenBedienung = 0x000B, KnotenProgramm = 0x000C;
-
 std::unique_ptr<TTCPPaketKnoten> Wurzel(uint16_t kind, TTCPPaketKnoten*& knoten) {
-  auto wurzel = std::make_unique<TTCPPaketKnoten>(0x0002);
+  auto wurzel = std::make_unique<TTCPPaketKnoten>(TCPKennung::ClientFahrpult);
   knoten = &wurzel->KnotenHinzufuegen(kind);
   return wurzel;
 }
@@ -30,8 +29,8 @@ std::unique_ptr<TTCPPaketKnoten> Wurzel(uint16_t kind, TTCPPaketKnoten*& knoten)
 }  // namespace
 
 std::unique_ptr<TTCPPaketKnoten> FahrpultBedarfQuittung() {
-  auto wurzel = std::make_unique<TTCPPaketKnoten>(0x0002);
-  wurzel->KnotenHinzufuegen(0x0004).AttributHinzufuegen(1).ByteSetzen(uint8_t{0});
+  auto wurzel = std::make_unique<TTCPPaketKnoten>(TCPKennung::ClientFahrpult);
+  wurzel->KnotenHinzufuegen(TCPKennung::NeededDataQuittung).AttributHinzufuegen(1).ByteSetzen(uint8_t{0});
   return wurzel;
 }
 
@@ -54,11 +53,11 @@ bool TFahrpultProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
   still.Ausgabe = [](const std::string&) {};
   bedarf.Auswerten(still);
   for (const auto& k : bedarf.Knoten) {
-    if (k->Kennung != 0x0003) continue;
+    if (k->Kennung != TCPKennung::NeededData) continue;
     for (const auto& kind : k->Knoten) {
       if (auto* ftd = dynamic_cast<TTCP_0002_0003_000A_NeededDataFtd*>(kind.get())) Groessen |= ftd->Groessen;
       else if (auto* prog = dynamic_cast<TTCP_0002_0003_000C_NeededDataProg*>(kind.get())) Programmdaten |= prog->Daten;
-      else if (kind->Kennung == KnotenBedienung) Bedienung = true;
+      else if (kind->Kennung == TCPKennung::FahrpultDataOperation) Bedienung = true;
     }
   }
   return FahrpultBedarfQuittung()->Senden(*thread.Verbindung);
@@ -127,7 +126,7 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
   fst->FunktionenZumSenden(faellig, NurAenderungen);
   if (!faellig.empty()) {
     TTCPPaketKnoten* knoten = nullptr;
-    auto wurzel = Wurzel(KnotenWerte, knoten);
+    auto wurzel = Wurzel(TCPKennung::FahrpultDataFtd, knoten);
     const TFstStatusAuswahl auswahl{Groessen.test(PhysikGroesse::StatusZugsicherung),
                                     Groessen.test(PhysikGroesse::StatusTueren), Groessen.test(PhysikGroesse::SifaLM)};
     for (TFstFunktionBasis* f : faellig) NetzwerkStatusSchreiben(*f, *knoten, auswahl, NurAenderungen);
@@ -139,7 +138,7 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
   if (info && info->Fahrzeug) {
     const TPhysikGroessen& g = info->Fahrzeug->Groessen;
     TTCPPaketKnoten* knoten = nullptr;
-    auto wurzel = Wurzel(KnotenWerte, knoten);
+    auto wurzel = Wurzel(TCPKennung::FahrpultDataFtd, knoten);
     for (int32_t n = 0; n < PhysikGroesse::Anzahl; ++n) {
       if (!Groessen.test(static_cast<size_t>(n))) continue;
       if (n == PhysikGroesse::SifaLM || n == PhysikGroesse::SifaHupe || n == PhysikGroesse::StatusZugsicherung ||
@@ -162,9 +161,9 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
   auto* eingabe = dynamic_cast<TEingabegeraeteVerwaltung*>(kontext.Eingabegeraete);
   if (Bedienung && eingabe && !eingabe->NetzEingaben.empty()) {
     TTCPPaketKnoten* knoten = nullptr;
-    auto wurzel = Wurzel(KnotenBedienung, knoten);
+    auto wurzel = Wurzel(TCPKennung::FahrpultDataOperation, knoten);
     for (const TEingabeEreignis& e : eingabe->NetzEingaben) {
-      TTCPPaketKnoten& k = knoten->KnotenHinzufuegen(0x0001);
+      TTCPPaketKnoten& k = knoten->KnotenHinzufuegen(TCPKennung::FahrpultDatum);
       k.AttributHinzufuegen(1).WordSetzen(uint16_t{e.Tastaturzuordnung});
       k.AttributHinzufuegen(2).WordSetzen(uint16_t{e.TstKommando});
       k.AttributHinzufuegen(3).WordSetzen(uint16_t{e.Aktion});
@@ -177,7 +176,7 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
   // Program data.
   auto programm = [&](uint16_t item, auto setzen, const std::string& text) {
     TTCPPaketKnoten* knoten = nullptr;
-    auto wurzel = Wurzel(KnotenProgramm, knoten);
+    auto wurzel = Wurzel(TCPKennung::FahrpultDataProg, knoten);
     setzen(knoten->AttributHinzufuegen(item));
     return Legen(std::move(wurzel), "TCP-Eintrag " + text + " konnte nicht geschrieben werden");
   };

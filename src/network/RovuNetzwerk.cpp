@@ -13,6 +13,7 @@
 #include "network/RovuAusbilderProzess.h"
 #include "network/RovuFahrpultProzess.h"
 #include "network/RovuIFTProzess.h"
+#include "network/TCPKennungen.h"
 #include "platform/net/Tcp.h"
 #include "run/RovuSpielSteuerung.h"
 
@@ -369,7 +370,7 @@ uint16_t TRovuNetzwerk::Befehlsausbilder() const {
   std::lock_guard lock(listeMutex_);
   for (const auto& p : prozesse_)
     if (const auto* a = dynamic_cast<const TAusbilderProzess*>(p.get()))
-      n = static_cast<uint16_t>(n + a->Ausgaben.test(0x0012 - AusbilderAusgabeErste));
+      n = static_cast<uint16_t>(n + a->Ausgaben.test(TCPKennung::AusbilderBefehl - AusbilderAusgabeErste));
   return n;
 }
 

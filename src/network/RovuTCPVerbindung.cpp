@@ -14,7 +14,7 @@ bool TTCP_0001_0001_HelloKnoten::AttributAuswerten(const TTCPPaketAttribut& attr
 }
 
 std::unique_ptr<TTCPPaketKnoten> TTCP_0001_Connect::KnotenKlasse(uint16_t kennung) {
-  if (kennung == 1) return std::make_unique<TTCP_0001_0001_HelloKnoten>();
+  if (kennung == TCPKennung::Hello) return std::make_unique<TTCP_0001_0001_HelloKnoten>();
   return TTCPPaketKnoten::KnotenKlasse(kennung);
 }
 
@@ -53,14 +53,14 @@ bool TEmpfangsThread::Anmeldung() {
   warnungen.Ausgabe = [this](const std::string& text) { Warnungen.push_back(text); };
   hello.Auswerten(warnungen);
   warnungen.Abschliessen();
-  if (hello.ProtokollVersion() != 2) {
+  if (hello.ProtokollVersion() != TCPKennung::ProtokollVersion) {
     Fehler = "Protokoll-Version 2 erwartet";
     return false;
   }
   switch (hello.ClientTyp()) {
-    case 2: ClientArt = ClientFahrpult; break;
-    case 3: ClientArt = ClientAusbilder; break;
-    case 255: ClientArt = ClientIFT; break;
+    case TCPKennung::ClientTypFahrpult: ClientArt = ClientFahrpult; break;
+    case TCPKennung::ClientTypAusbilder: ClientArt = ClientAusbilder; break;
+    case TCPKennung::ClientTypIFT: ClientArt = ClientIFT; break;
     default: Fehler = "Unbekannter Clienttyp"; return false;
   }
   ClientName = hello.Name() + " (" + hello.Text() + ")";

@@ -11,6 +11,7 @@
 
 #include "network/RovuNetzwerkKontext.h"
 #include "network/RovuTCPPaket.h"
+#include "network/TCPKennungen.h"
 
 namespace platform::net {
 class Stream;
@@ -20,7 +21,7 @@ class TFifo;
 
 class TTCP_0001_0001_HelloKnoten : public TTCPPaketKnoten {
  public:
-  TTCP_0001_0001_HelloKnoten() : TTCPPaketKnoten(1) {}
+  TTCP_0001_0001_HelloKnoten() : TTCPPaketKnoten(TCPKennung::Hello) {}
   bool AttributAuswerten(const TTCPPaketAttribut& attribut) override;
 
   uint16_t ProtokollVersion = 0;
@@ -31,7 +32,7 @@ class TTCP_0001_0001_HelloKnoten : public TTCPPaketKnoten {
 
 class TTCP_0001_Connect : public TTCPPaketKnoten {
  public:
-  TTCP_0001_Connect() : TTCPPaketKnoten(1) {}
+  TTCP_0001_Connect() : TTCPPaketKnoten(TCPKennung::Connect) {}
   std::unique_ptr<TTCPPaketKnoten> KnotenKlasse(uint16_t kennung) override;
   bool KnotenAuswerten(TTCPPaketKnoten& knoten) override;
 

@@ -49,14 +49,15 @@ bool TTCP_0002_0003_000C_NeededDataProg::AttributAuswerten(const TTCPPaketAttrib
 
 std::unique_ptr<TTCPPaketKnoten> TTCP_0002_0003_NeededData::KnotenKlasse(uint16_t kennung) {
   switch (kennung) {
-    case 0x000A: return std::make_unique<TTCP_0002_0003_000A_NeededDataFtd>();
-    case 0x000C: return std::make_unique<TTCP_0002_0003_000C_NeededDataProg>();
+    case TCPKennung::FahrpultDataFtd: return std::make_unique<TTCP_0002_0003_000A_NeededDataFtd>();
+    case TCPKennung::FahrpultDataProg: return std::make_unique<TTCP_0002_0003_000C_NeededDataProg>();
     default: return std::make_unique<TTCPPaketKnoten>(kennung);
   }
 }
 
 bool TTCP_0002_0003_NeededData::KnotenAuswerten(TTCPPaketKnoten& knoten) {
-  return knoten.Kennung == 0x000A || knoten.Kennung == 0x000B || knoten.Kennung == 0x000C;
+  return knoten.Kennung == TCPKennung::FahrpultDataFtd || knoten.Kennung == TCPKennung::FahrpultDataOperation ||
+         knoten.Kennung == TCPKennung::FahrpultDataProg;
 }
 
 // ---- cab input ----
@@ -153,7 +154,8 @@ bool TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit::KnotenAuswerten(TTCPPa
 }
 
 std::unique_ptr<TTCPPaketKnoten> TTCP_0002_010A_0002_FtdInput_Zugsicherung::KnotenKlasse(uint16_t kennung) {
-  if (kennung == 0x0002) return std::make_unique<TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit>();
+  if (kennung == TCPKennung::ZugsicherungIndusiInit)
+    return std::make_unique<TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit>();
   return std::make_unique<TTCPPaketKnoten>(kennung);
 }
 
@@ -163,8 +165,8 @@ bool TTCP_0002_010A_0002_FtdInput_Zugsicherung::KnotenAuswerten(TTCPPaketKnoten&
 
 std::unique_ptr<TTCPPaketKnoten> TTCP_0002_010A_FtdInput::KnotenKlasse(uint16_t kennung) {
   switch (kennung) {
-    case 0x0001: return std::make_unique<TTCP_0002_010A_0001_FtdInput_Tastatur>();
-    case 0x0002: return std::make_unique<TTCP_0002_010A_0002_FtdInput_Zugsicherung>();
+    case TCPKennung::FtdInputTastatur: return std::make_unique<TTCP_0002_010A_0001_FtdInput_Tastatur>();
+    case TCPKennung::FtdInputZugsicherung: return std::make_unique<TTCP_0002_010A_0002_FtdInput_Zugsicherung>();
     default: return std::make_unique<TTCPPaketKnoten>(kennung);
   }
 }
@@ -197,32 +199,32 @@ void TTCP_0002_010B_ControlBasis::EmpfangBeendet(const TNetzwerkRueckrufe& rueck
   // while a route is loading.
   std::string fehler;
   switch (Kennung) {
-    case 0x0001:
+    case TCPKennung::ControlPause:
       if (rueckrufe.Pause) rueckrufe.Pause(modus);
       break;
-    case 0x0002:
+    case TCPKennung::ControlNeustart:
       // Without a name the game control's remembered train file is taken.
       if (TextDa && !Text.empty() && !PeerDateinameZulaessig(Text, fehler)) break;
       if (rueckrufe.Neustart) rueckrufe.Neustart(TextDa ? Text : std::string());
       break;
-    case 0x0003:
+    case TCPKennung::ControlZugStart:
       if (!PeerDateinameZulaessig(Text, fehler)) break;
       if (rueckrufe.ZugStart) rueckrufe.ZugStart(Text);
       break;
-    case 0x0004:
+    case TCPKennung::ControlSimEnde:
       if (rueckrufe.SimEnde) rueckrufe.SimEnde(1);
       break;
-    case 0x0005:
+    case TCPKennung::ControlFpnNeustart:
       if (rueckrufe.Pause) rueckrufe.Pause(1);
       if (rueckrufe.FahrplanNeustart) rueckrufe.FahrplanNeustart();
       break;
-    case 0x0006:
+    case TCPKennung::ControlZugNeuStart:
       if (rueckrufe.ZugNeuStart) rueckrufe.ZugNeuStart(Text);
       break;
-    case 0x0007:
+    case TCPKennung::ControlZeitsprung:
       if (rueckrufe.Zeitsprung) rueckrufe.Zeitsprung(modus);
       break;
-    case 0x0008:
+    case TCPKennung::ControlZeitraffer:
       if (rueckrufe.Zeitraffer) rueckrufe.Zeitraffer(modus);
       break;
     default: break;
@@ -239,7 +241,8 @@ std::string TTCP_0002_010B_ControlBasis::Beschreibung() const {
 }
 
 std::unique_ptr<TTCPPaketKnoten> TTCP_0002_010B_Control::KnotenKlasse(uint16_t kennung) {
-  if (kennung >= 0x0001 && kennung <= 0x0008) return std::make_unique<TTCP_0002_010B_ControlBasis>(kennung);
+  if (kennung >= TCPKennung::ControlPause && kennung <= TCPKennung::ControlZeitraffer)
+    return std::make_unique<TTCP_0002_010B_ControlBasis>(kennung);
   return std::make_unique<TTCPPaketKnoten>(kennung);
 }
 
@@ -251,26 +254,26 @@ bool TTCP_0002_010B_Control::KnotenAuswerten(TTCPPaketKnoten& knoten) {
 
 std::unique_ptr<TTCPPaketKnoten> TTCP_0002_ClientFahrpult::KnotenKlasse(uint16_t kennung) {
   switch (kennung) {
-    case 0x0003: return std::make_unique<TTCP_0002_0003_NeededData>();
-    case 0x0004:
-    case 0x000A:
-    case 0x000B:
-    case 0x000C: return std::make_unique<TTCP_0002_FahrpultDaten>(kennung);
-    case 0x010A: return std::make_unique<TTCP_0002_010A_FtdInput>();
-    case 0x010B: return std::make_unique<TTCP_0002_010B_Control>();
+    case TCPKennung::NeededData: return std::make_unique<TTCP_0002_0003_NeededData>();
+    case TCPKennung::NeededDataQuittung:
+    case TCPKennung::FahrpultDataFtd:
+    case TCPKennung::FahrpultDataOperation:
+    case TCPKennung::FahrpultDataProg: return std::make_unique<TTCP_0002_FahrpultDaten>(kennung);
+    case TCPKennung::FtdInput: return std::make_unique<TTCP_0002_010A_FtdInput>();
+    case TCPKennung::Control: return std::make_unique<TTCP_0002_010B_Control>();
     default: return std::make_unique<TTCPPaketKnoten>(kennung);
   }
 }
 
 bool TTCP_0002_ClientFahrpult::KnotenAuswerten(TTCPPaketKnoten& knoten) {
   switch (knoten.Kennung) {
-    case 0x0003:
-    case 0x0004:
-    case 0x000A:
-    case 0x000B:
-    case 0x000C: return true;
-    case 0x010A: return dynamic_cast<TTCP_0002_010A_FtdInput*>(&knoten) != nullptr;
-    case 0x010B: return dynamic_cast<TTCP_0002_010B_Control*>(&knoten) != nullptr;
+    case TCPKennung::NeededData:
+    case TCPKennung::NeededDataQuittung:
+    case TCPKennung::FahrpultDataFtd:
+    case TCPKennung::FahrpultDataOperation:
+    case TCPKennung::FahrpultDataProg: return true;
+    case TCPKennung::FtdInput: return dynamic_cast<TTCP_0002_010A_FtdInput*>(&knoten) != nullptr;
+    case TCPKennung::Control: return dynamic_cast<TTCP_0002_010B_Control*>(&knoten) != nullptr;
     default: return false;
   }
 }

@@ -11,6 +11,7 @@
 #include "foundation/RovuPhysikGroessen.h"
 #include "network/RovuNetzwerkKontext.h"
 #include "network/RovuTCPPaket.h"
+#include "network/TCPKennungen.h"
 #include "run/Zugsicherungsparameter.h"
 
 inline constexpr int32_t FahrpultProgrammdatenAnzahl = 5;
@@ -22,21 +23,21 @@ bool PeerDateinameZulaessig(const std::string& name, std::string& fehler);
 
 class TTCP_0002_0003_000A_NeededDataFtd : public TTCPPaketKnoten {
  public:
-  TTCP_0002_0003_000A_NeededDataFtd() : TTCPPaketKnoten(0x000A) {}
+  TTCP_0002_0003_000A_NeededDataFtd() : TTCPPaketKnoten(TCPKennung::FahrpultDataFtd) {}
   bool AttributAuswerten(const TTCPPaketAttribut& attribut) override;
   std::bitset<PhysikGroesse::Anzahl> Groessen;
 };
 
 class TTCP_0002_0003_000C_NeededDataProg : public TTCPPaketKnoten {
  public:
-  TTCP_0002_0003_000C_NeededDataProg() : TTCPPaketKnoten(0x000C) {}
+  TTCP_0002_0003_000C_NeededDataProg() : TTCPPaketKnoten(TCPKennung::FahrpultDataProg) {}
   bool AttributAuswerten(const TTCPPaketAttribut& attribut) override;
   std::bitset<FahrpultProgrammdatenAnzahl> Daten;
 };
 
 class TTCP_0002_0003_NeededData : public TTCPPaketKnoten {
  public:
-  TTCP_0002_0003_NeededData() : TTCPPaketKnoten(0x0003) {}
+  TTCP_0002_0003_NeededData() : TTCPPaketKnoten(TCPKennung::NeededData) {}
   std::unique_ptr<TTCPPaketKnoten> KnotenKlasse(uint16_t kennung) override;
   bool KnotenAuswerten(TTCPPaketKnoten& knoten) override;
 };
@@ -45,7 +46,7 @@ class TTCP_0002_0003_NeededData : public TTCPPaketKnoten {
 // against the vocabulary; an event outside it is refused with a message.
 class TTCP_0002_010A_0001_FtdInput_Tastatur : public TTCPPaketKnoten {
  public:
-  TTCP_0002_010A_0001_FtdInput_Tastatur() : TTCPPaketKnoten(0x0001) { Ereignis.TstKommando = 5; }
+  TTCP_0002_010A_0001_FtdInput_Tastatur() : TTCPPaketKnoten(TCPKennung::FtdInputTastatur) { Ereignis.TstKommando = 5; }
   bool AttributAuswerten(const TTCPPaketAttribut& attribut) override;
   void Ausfuehren(TNetzwerkKontext* kontext) override;
   std::string Beschreibung() const override;
@@ -67,7 +68,7 @@ class TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInitDaten : public TTCPPake
 
 class TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit : public TTCPPaketKnoten {
  public:
-  TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit() : TTCPPaketKnoten(0x0002) {}
+  TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit() : TTCPPaketKnoten(TCPKennung::ZugsicherungIndusiInit) {}
   bool AttributAuswerten(const TTCPPaketAttribut& attribut) override;
   std::unique_ptr<TTCPPaketKnoten> KnotenKlasse(uint16_t kennung) override;
   bool KnotenAuswerten(TTCPPaketKnoten& knoten) override;
@@ -77,14 +78,14 @@ class TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit : public TTCPPaketKnot
 
 class TTCP_0002_010A_0002_FtdInput_Zugsicherung : public TTCPPaketKnoten {
  public:
-  TTCP_0002_010A_0002_FtdInput_Zugsicherung() : TTCPPaketKnoten(0x0002) {}
+  TTCP_0002_010A_0002_FtdInput_Zugsicherung() : TTCPPaketKnoten(TCPKennung::FtdInputZugsicherung) {}
   std::unique_ptr<TTCPPaketKnoten> KnotenKlasse(uint16_t kennung) override;
   bool KnotenAuswerten(TTCPPaketKnoten& knoten) override;
 };
 
 class TTCP_0002_010A_FtdInput : public TTCPPaketKnoten {
  public:
-  TTCP_0002_010A_FtdInput() : TTCPPaketKnoten(0x010A) {}
+  TTCP_0002_010A_FtdInput() : TTCPPaketKnoten(TCPKennung::FtdInput) {}
   std::unique_ptr<TTCPPaketKnoten> KnotenKlasse(uint16_t kennung) override;
   bool KnotenAuswerten(TTCPPaketKnoten& knoten) override;
 };
@@ -107,7 +108,7 @@ class TTCP_0002_010B_ControlBasis : public TTCPPaketKnoten {
 
 class TTCP_0002_010B_Control : public TTCPPaketKnoten {
  public:
-  TTCP_0002_010B_Control() : TTCPPaketKnoten(0x010B) {}
+  TTCP_0002_010B_Control() : TTCPPaketKnoten(TCPKennung::Control) {}
   std::unique_ptr<TTCPPaketKnoten> KnotenKlasse(uint16_t kennung) override;
   bool KnotenAuswerten(TTCPPaketKnoten& knoten) override;
 };
@@ -124,7 +125,7 @@ class TTCP_0002_FahrpultDaten : public TTCPPaketKnoten {
 
 class TTCP_0002_ClientFahrpult : public TTCPPaketKnoten {
  public:
-  TTCP_0002_ClientFahrpult() : TTCPPaketKnoten(0x0002) {}
+  TTCP_0002_ClientFahrpult() : TTCPPaketKnoten(TCPKennung::ClientFahrpult) {}
   std::unique_ptr<TTCPPaketKnoten> KnotenKlasse(uint16_t kennung) override;
   bool KnotenAuswerten(TTCPPaketKnoten& knoten) override;
 };

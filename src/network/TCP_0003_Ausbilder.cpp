@@ -205,7 +205,7 @@ bool TTCP_0003_0112_SignalDirect::AttributAuswerten(const TTCPPaketAttribut& att
 }
 
 std::unique_ptr<TTCPPaketKnoten> TTCP_0003_0112_SignalDirect::KnotenKlasse(uint16_t kennung) {
-  if (kennung == 0x0005) return std::make_unique<TTCP_0003_0112_0005_Ereignis>();
+  if (kennung == TCPKennung::SignalDirectEreignis) return std::make_unique<TTCP_0003_0112_0005_Ereignis>();
   return std::make_unique<TTCPPaketKnoten>(kennung);
 }
 
@@ -241,7 +241,7 @@ bool TTCP_0003_010B_ControlEinstellung::AttributAuswerten(const TTCPPaketAttribu
 }
 
 void TTCP_0003_010B_ControlEinstellung::Ausfuehren(TNetzwerkKontext* kontext) {
-  if (Kennung < 0x0009) {
+  if (Kennung < TCPKennung::ControlNebel) {
     TTCP_0002_010B_ControlBasis::Ausfuehren(kontext);
     return;
   }
@@ -251,15 +251,16 @@ void TTCP_0003_010B_ControlEinstellung::Ausfuehren(TNetzwerkKontext* kontext) {
   }
   if (!SimEinstellungen) return;
   switch (Kennung) {
-    case 0x0009: SimEinstellungen->SetzeNebelsichtweite(Wert < 0 ? -1.0f : Wert); break;
-    case 0x000A: SimEinstellungen->Zwangshelligkeit = Wert; break;
-    case 0x000B: SimEinstellungen->mueHaftreibungSchiene = Wert; break;
+    case TCPKennung::ControlNebel: SimEinstellungen->SetzeNebelsichtweite(Wert < 0 ? -1.0f : Wert); break;
+    case TCPKennung::ControlHelligkeit: SimEinstellungen->Zwangshelligkeit = Wert; break;
+    case TCPKennung::ControlReibwert: SimEinstellungen->mueHaftreibungSchiene = Wert; break;
     default: break;
   }
 }
 
 std::unique_ptr<TTCPPaketKnoten> TTCP_0003_010B_Control::KnotenKlasse(uint16_t kennung) {
-  if (kennung >= 0x0001 && kennung <= 0x000B) return std::make_unique<TTCP_0003_010B_ControlEinstellung>(kennung);
+  if (kennung >= TCPKennung::ControlPause && kennung <= TCPKennung::ControlReibwert)
+    return std::make_unique<TTCP_0003_010B_ControlEinstellung>(kennung);
   return std::make_unique<TTCPPaketKnoten>(kennung);
 }
 
@@ -268,7 +269,7 @@ bool TTCP_0003_010B_Control::KnotenAuswerten(TTCPPaketKnoten& knoten) {
 }
 
 std::unique_ptr<TTCPPaketKnoten> TTCP_0003_0113_FtdInput::KnotenKlasse(uint16_t kennung) {
-  if (kennung == 0x0001) return std::make_unique<TTCP_0002_010A_0001_FtdInput_Tastatur>();
+  if (kennung == TCPKennung::FtdInputTastatur) return std::make_unique<TTCP_0002_010A_0001_FtdInput_Tastatur>();
   return std::make_unique<TTCPPaketKnoten>(kennung);
 }
 
@@ -278,17 +279,17 @@ bool TTCP_0003_0113_FtdInput::KnotenAuswerten(TTCPPaketKnoten& knoten) {
 
 std::unique_ptr<TTCPPaketKnoten> TTCP_0003_ClientAusbilder::KnotenKlasse(uint16_t kennung) {
   switch (kennung) {
-    case 0x0003: return std::make_unique<TTCP_0003_0003_NeededData>();
-    case 0x010A: return std::make_unique<TTCP_0003_010A_TrainCtrl>();
-    case 0x010B: return std::make_unique<TTCP_0003_010B_Control>();
-    case 0x010C: return std::make_unique<TTCP_0003_010C_Switch>();
-    case 0x010D: return std::make_unique<TTCP_0003_010D_SignalAspect>();
-    case 0x010E: return std::make_unique<TTCP_0003_010E_Route>();
-    case 0x010F: return std::make_unique<TTCP_0003_010F_TrainProp>();
-    case 0x0110: return std::make_unique<TTCP_0003_0110_TrainLoc>();
-    case 0x0111: return std::make_unique<TTCP_0003_0111_TrainRefresh>();
-    case 0x0112: return std::make_unique<TTCP_0003_0112_SignalDirect>();
-    case 0x0113: return std::make_unique<TTCP_0003_0113_FtdInput>();
+    case TCPKennung::NeededData: return std::make_unique<TTCP_0003_0003_NeededData>();
+    case TCPKennung::TrainCtrl: return std::make_unique<TTCP_0003_010A_TrainCtrl>();
+    case TCPKennung::Control: return std::make_unique<TTCP_0003_010B_Control>();
+    case TCPKennung::Switch: return std::make_unique<TTCP_0003_010C_Switch>();
+    case TCPKennung::SignalAspect: return std::make_unique<TTCP_0003_010D_SignalAspect>();
+    case TCPKennung::Route: return std::make_unique<TTCP_0003_010E_Route>();
+    case TCPKennung::TrainProp: return std::make_unique<TTCP_0003_010F_TrainProp>();
+    case TCPKennung::TrainLoc: return std::make_unique<TTCP_0003_0110_TrainLoc>();
+    case TCPKennung::TrainRefresh: return std::make_unique<TTCP_0003_0111_TrainRefresh>();
+    case TCPKennung::SignalDirect: return std::make_unique<TTCP_0003_0112_SignalDirect>();
+    case TCPKennung::AusbilderFtdInput: return std::make_unique<TTCP_0003_0113_FtdInput>();
     // Outputs and inputs not handled here stay plain nodes: unknown, no effect.
     default: return std::make_unique<TTCPPaketKnoten>(kennung);
   }

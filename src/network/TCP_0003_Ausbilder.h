@@ -9,12 +9,14 @@
 
 #include "foundation/RovuAllgKonstanten.h"
 #include "network/TCP_0002_Fahrpult.h"
+#include "network/TCPKennungen.h"
 
-inline constexpr uint16_t AusbilderAusgabeErste = 0x000A, AusbilderAusgabeLetzte = 0x0013;
+inline constexpr uint16_t AusbilderAusgabeErste = TCPKennung::AusbilderFahrplan,
+                          AusbilderAusgabeLetzte = TCPKennung::AusbilderErgebnis;
 
 class TTCP_0003_0003_NeededData : public TTCPPaketKnoten {
  public:
-  TTCP_0003_0003_NeededData() : TTCPPaketKnoten(0x0003) {}
+  TTCP_0003_0003_NeededData() : TTCPPaketKnoten(TCPKennung::NeededData) {}
   bool AttributAuswerten(const TTCPPaketAttribut& attribut) override;
   // Bit i: output 0x000A + i is wanted.
   std::bitset<AusbilderAusgabeLetzte - AusbilderAusgabeErste + 1> Ausgaben;
@@ -31,7 +33,7 @@ class TTCP_0003_01xx_InputBasis : public TTCPPaketKnoten {
 // 0x010A: the train of that number comes under trainer control.
 class TTCP_0003_010A_TrainCtrl : public TTCP_0003_01xx_InputBasis {
  public:
-  TTCP_0003_010A_TrainCtrl() : TTCP_0003_01xx_InputBasis(0x010A) {}
+  TTCP_0003_010A_TrainCtrl() : TTCP_0003_01xx_InputBasis(TCPKennung::TrainCtrl) {}
   bool AttributAuswerten(const TTCPPaketAttribut& attribut) override;
   void Ausfuehren(TNetzwerkKontext* kontext) override;
   std::string Beschreibung() const override;
@@ -41,7 +43,7 @@ class TTCP_0003_010A_TrainCtrl : public TTCP_0003_01xx_InputBasis {
 // 0x010C: a switch to the successor slot given (1 the first).
 class TTCP_0003_010C_Switch : public TTCP_0003_01xx_InputBasis {
  public:
-  TTCP_0003_010C_Switch() : TTCP_0003_01xx_InputBasis(0x010C) {}
+  TTCP_0003_010C_Switch() : TTCP_0003_01xx_InputBasis(TCPKennung::Switch) {}
   bool AttributAuswerten(const TTCPPaketAttribut& attribut) override;
   void Ausfuehren(TNetzwerkKontext* kontext) override;
   std::string Beschreibung() const override;
@@ -54,7 +56,7 @@ class TTCP_0003_010C_Switch : public TTCP_0003_01xx_InputBasis {
 // column, each checked against the signal's matrix.
 class TTCP_0003_010D_SignalAspect : public TTCP_0003_01xx_InputBasis {
  public:
-  TTCP_0003_010D_SignalAspect() : TTCP_0003_01xx_InputBasis(0x010D) {}
+  TTCP_0003_010D_SignalAspect() : TTCP_0003_01xx_InputBasis(TCPKennung::SignalAspect) {}
   bool AttributAuswerten(const TTCPPaketAttribut& attribut) override;
   void Ausfuehren(TNetzwerkKontext* kontext) override;
   std::string Beschreibung() const override;
@@ -68,7 +70,7 @@ class TTCP_0003_010D_SignalAspect : public TTCP_0003_01xx_InputBasis {
 // 2 sets it keeping the last main signal, anything else dissolves it.
 class TTCP_0003_010E_Route : public TTCP_0003_01xx_InputBasis {
  public:
-  TTCP_0003_010E_Route() : TTCP_0003_01xx_InputBasis(0x010E) {}
+  TTCP_0003_010E_Route() : TTCP_0003_01xx_InputBasis(TCPKennung::Route) {}
   bool AttributAuswerten(const TTCPPaketAttribut& attribut) override;
   void Ausfuehren(TNetzwerkKontext* kontext) override;
   std::string Beschreibung() const override;
@@ -80,7 +82,7 @@ class TTCP_0003_010E_Route : public TTCP_0003_01xx_InputBasis {
 // cab (the first that is not 0), and independently the compressor.
 class TTCP_0003_010F_TrainProp : public TTCP_0003_01xx_InputBasis {
  public:
-  TTCP_0003_010F_TrainProp() : TTCP_0003_01xx_InputBasis(0x010F) {}
+  TTCP_0003_010F_TrainProp() : TTCP_0003_01xx_InputBasis(TCPKennung::TrainProp) {}
   bool AttributAuswerten(const TTCPPaketAttribut& attribut) override;
   void Ausfuehren(TNetzwerkKontext* kontext) override;
   uint8_t Pfeife = 0, Luftpresser = 0, Sifa = 0, Zugsicherung = 0;
@@ -91,7 +93,7 @@ class TTCP_0003_010F_TrainProp : public TTCP_0003_01xx_InputBasis {
 // element's end, at a reference point that carries a signal.
 class TTCP_0003_0110_TrainLoc : public TTCP_0003_01xx_InputBasis {
  public:
-  TTCP_0003_0110_TrainLoc() : TTCP_0003_01xx_InputBasis(0x0110) {}
+  TTCP_0003_0110_TrainLoc() : TTCP_0003_01xx_InputBasis(TCPKennung::TrainLoc) {}
   bool AttributAuswerten(const TTCPPaketAttribut& attribut) override;
   void Ausfuehren(TNetzwerkKontext* kontext) override;
   std::string Zugnummer, Modul;
@@ -102,7 +104,7 @@ class TTCP_0003_0110_TrainLoc : public TTCP_0003_01xx_InputBasis {
 // 0x0111: the train of that number rebuilds its look-ahead.
 class TTCP_0003_0111_TrainRefresh : public TTCP_0003_01xx_InputBasis {
  public:
-  TTCP_0003_0111_TrainRefresh() : TTCP_0003_01xx_InputBasis(0x0111) {}
+  TTCP_0003_0111_TrainRefresh() : TTCP_0003_01xx_InputBasis(TCPKennung::TrainRefresh) {}
   bool AttributAuswerten(const TTCPPaketAttribut& attribut) override;
   void Ausfuehren(TNetzwerkKontext* kontext) override;
   std::string Zugnummer;
@@ -111,7 +113,7 @@ class TTCP_0003_0111_TrainRefresh : public TTCP_0003_01xx_InputBasis {
 // One event of a direct signal display.
 class TTCP_0003_0112_0005_Ereignis : public TTCPPaketKnoten {
  public:
-  TTCP_0003_0112_0005_Ereignis() : TTCPPaketKnoten(0x0005) {}
+  TTCP_0003_0112_0005_Ereignis() : TTCPPaketKnoten(TCPKennung::SignalDirectEreignis) {}
   bool AttributAuswerten(const TTCPPaketAttribut& attribut) override;
   TEreignis Ereignis;
 };
@@ -120,7 +122,7 @@ class TTCP_0003_0112_0005_Ereignis : public TTCPPaketKnoten {
 // to the coupled signal.
 class TTCP_0003_0112_SignalDirect : public TTCP_0003_01xx_InputBasis {
  public:
-  TTCP_0003_0112_SignalDirect() : TTCP_0003_01xx_InputBasis(0x0112) {}
+  TTCP_0003_0112_SignalDirect() : TTCP_0003_01xx_InputBasis(TCPKennung::SignalDirect) {}
   bool AttributAuswerten(const TTCPPaketAttribut& attribut) override;
   std::unique_ptr<TTCPPaketKnoten> KnotenKlasse(uint16_t kennung) override;
   bool KnotenAuswerten(TTCPPaketKnoten& knoten) override;
@@ -143,21 +145,21 @@ class TTCP_0003_010B_ControlEinstellung : public TTCP_0002_010B_ControlBasis {
 
 class TTCP_0003_010B_Control : public TTCP_0003_01xx_InputBasis {
  public:
-  TTCP_0003_010B_Control() : TTCP_0003_01xx_InputBasis(0x010B) {}
+  TTCP_0003_010B_Control() : TTCP_0003_01xx_InputBasis(TCPKennung::Control) {}
   std::unique_ptr<TTCPPaketKnoten> KnotenKlasse(uint16_t kennung) override;
   bool KnotenAuswerten(TTCPPaketKnoten& knoten) override;
 };
 
 class TTCP_0003_0113_FtdInput : public TTCP_0003_01xx_InputBasis {
  public:
-  TTCP_0003_0113_FtdInput() : TTCP_0003_01xx_InputBasis(0x0113) {}
+  TTCP_0003_0113_FtdInput() : TTCP_0003_01xx_InputBasis(TCPKennung::AusbilderFtdInput) {}
   std::unique_ptr<TTCPPaketKnoten> KnotenKlasse(uint16_t kennung) override;
   bool KnotenAuswerten(TTCPPaketKnoten& knoten) override;
 };
 
 class TTCP_0003_ClientAusbilder : public TTCPPaketKnoten {
  public:
-  TTCP_0003_ClientAusbilder() : TTCPPaketKnoten(0x0003) {}
+  TTCP_0003_ClientAusbilder() : TTCPPaketKnoten(TCPKennung::ClientAusbilder) {}
   std::unique_ptr<TTCPPaketKnoten> KnotenKlasse(uint16_t kennung) override;
   bool KnotenAuswerten(TTCPPaketKnoten& knoten) override;
 };

@@ -47,7 +47,7 @@ bool TTCP_0003_000E_AusbilderTrainview::AttributeFuellen(std::string& /*fehler*/
   for (const TVorschaupunktEintrag& p : Punkte) {
     // Time points have no distance to show.
     if (!p.Wegpunkt) continue;
-    TTCPPaketKnoten& k = KnotenHinzufuegen(0x0007);
+    TTCPPaketKnoten& k = KnotenHinzufuegen(TCPKennung::TrainviewPunkt);
     k.AttributHinzufuegen(1).SingleSetzen(p.Entfernung);
     k.AttributHinzufuegen(2).SingleSetzen(p.Geschw);
     k.AttributHinzufuegen(3).WordSetzen(uint16_t{p.Art});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "network/RovuTCPPaket.h"
+#include "network/TCPKennungen.h"
 #include "track/Streckenvorschau.h"
 
 class TTCP_0003_00xx_OutputBasis : public TTCPPaketKnoten {
@@ -32,7 +33,7 @@ class TTCP_0003_Datei : public TTCP_0003_00xx_OutputBasis {
 
 class TTCP_0003_000D_AusbilderTrainPos : public TTCP_0003_00xx_OutputBasis {
  public:
-  TTCP_0003_000D_AusbilderTrainPos() : TTCP_0003_00xx_OutputBasis(0x000D) {}
+  TTCP_0003_000D_AusbilderTrainPos() : TTCP_0003_00xx_OutputBasis(TCPKennung::AusbilderTrainPos) {}
   bool AttributeFuellen(std::string& fehler) override;
   std::string Zugnummer;
   float X = 0, Y = 0, Z = 0, Richtung = 0, Geschwindigkeit = 0, Km = 0;
@@ -43,7 +44,7 @@ class TTCP_0003_000D_AusbilderTrainPos : public TTCP_0003_00xx_OutputBasis {
 
 class TTCP_0003_000E_AusbilderTrainview : public TTCP_0003_00xx_OutputBasis {
  public:
-  TTCP_0003_000E_AusbilderTrainview() : TTCP_0003_00xx_OutputBasis(0x000E) {}
+  TTCP_0003_000E_AusbilderTrainview() : TTCP_0003_00xx_OutputBasis(TCPKennung::AusbilderTrainview) {}
   bool AttributeFuellen(std::string& fehler) override;
   std::string Zugnummer;
   float vMax = -1, Streckengrenze = -1, Signalgrenze = -1, Reichweite = 0;
@@ -52,7 +53,7 @@ class TTCP_0003_000E_AusbilderTrainview : public TTCP_0003_00xx_OutputBasis {
 
 class TTCP_0003_000F_AusbilderSwitchPos : public TTCP_0003_00xx_OutputBasis {
  public:
-  TTCP_0003_000F_AusbilderSwitchPos() : TTCP_0003_00xx_OutputBasis(0x000F) {}
+  TTCP_0003_000F_AusbilderSwitchPos() : TTCP_0003_00xx_OutputBasis(TCPKennung::AusbilderSwitchPos) {}
   bool AttributeFuellen(std::string& fehler) override;
   std::string Modul;
   int32_t ReferenzNr = 0;
@@ -61,7 +62,7 @@ class TTCP_0003_000F_AusbilderSwitchPos : public TTCP_0003_00xx_OutputBasis {
 
 class TTCP_0003_0011_AusbilderRoutePos : public TTCP_0003_00xx_OutputBasis {
  public:
-  TTCP_0003_0011_AusbilderRoutePos() : TTCP_0003_00xx_OutputBasis(0x0011) {}
+  TTCP_0003_0011_AusbilderRoutePos() : TTCP_0003_00xx_OutputBasis(TCPKennung::AusbilderRoutePos) {}
   bool AttributeFuellen(std::string& fehler) override;
   std::string Stellwerk, Fahrstrasse;
   uint8_t FahrstrTyp = 2;

@@ -11,6 +11,7 @@
 #include "engine3d/ObjektListe.h"
 #include "engine3d/Rovu3DFont.h"
 #include "engine3d/Rovu3DFrames.h"
+#include "engine3d/Rovu3DObjekt.h"
 #include "engine3d/Rovu3DLichtquelle.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuDirect3D.h"
@@ -39,7 +40,6 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-constexpr uint32_t kStartFehler = 0x80004005u;
 
 
 // The floating-point state the simulation expects after a device call: all
@@ -136,7 +136,7 @@ uint32_t TRovu3Grafik::Start3D(bool fortsetzen) {
 uint32_t TRovu3Grafik::LaufBeginnen(bool fortsetzen) {
   if (!Direct3D) {
     DirectXFehlerMeldung(0, Mehrsprachig.Text("Rovu3Grafik.Create3D"), 1);
-    return kStartFehler;
+    return kFehler;
   }
   GroesseAnpassen();
   int32_t breite = 0, hoehe = 0;
@@ -312,7 +312,7 @@ void TRovu3Grafik::Hauptschleife() {
     if (Steuerung->PauseZustand() != PauseLaeuft) continue;
     const uint32_t grenze = Steuerung->BeendenAngefordert() && Zentrale->LadeThreadAktiv
                                 ? 1
-                                : (SimEinstellungen ? SimEinstellungen->Framebremse : 40);
+                                : (SimEinstellungen ? SimEinstellungen->Framebremse : kStandardFramebremse);
     if (grenze != 0 && Umgebung->Sekunden() - LetzterTick <= 1.0 / grenze && !Steuerung->Zeitsprung) {
       Umgebung->Schlafen(0);
       continue;

@@ -216,7 +216,7 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
       gesetzt.height ? static_cast<float>(gesetzt.width) / static_cast<float>(gesetzt.height) : 1.0f;
   const float zoom = se && se->LokfuehrerZoom > 0 ? se->LokfuehrerZoom : 1.5f;
   const float fovY = std::numbers::pi_v<float> / 4 / zoom;
-  const float horizont = se && se->Horizont > 0 ? static_cast<float>(se->Horizont) : 1700.0f;
+  const float horizont = se && se->Horizont > 0 ? static_cast<float>(se->Horizont) : float(kStandardHorizont);
   Zentrale->ProjektionsMatrix = gfx::perspectiveFovRH(fovY, seitenverhaeltnis, 1.0f, horizont);
   ergebnis = d.setTransform(gfx::TransformType::Projection, Zentrale->ProjektionsMatrix);
   Fehler(ergebnis, "Rovu3Grafik.SetTransformProjection", 1);

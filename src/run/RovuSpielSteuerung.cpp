@@ -7,6 +7,7 @@
 #include "engine3d/ObjektListe.h"
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/Rovu3DKamera.h"
+#include "engine3d/Rovu3DObjekt.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuEingabeEreignis.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kStandortFehler = 0x80004005u;
 
 // Command groups and values of the input events the game control keeps.
 constexpr uint8_t kProgrammsteuerung = 42;
@@ -33,10 +33,10 @@ constexpr uint8_t kFahrschalter = 1;
 
 // Index of a key in the flag table; -1 for a key without effect.
 int TastenIndex(uint16_t taste) {
-  if (taste == Taste::Esc) return 0;
-  if (taste >= Taste::F1 && taste <= Taste::F9) return 1 + (taste - Taste::F1);
-  if (taste == Taste::F11) return 10;
-  if (taste == Taste::F12) return 11;
+  if (taste == Taste::Esc) return TSpielSteuerung::TasteBeenden;
+  if (taste >= Taste::F1 && taste <= Taste::F9) return TSpielSteuerung::TasteZeitraffer + (taste - Taste::F1);
+  if (taste == Taste::F11) return TSpielSteuerung::TasteAussenansicht;
+  if (taste == Taste::F12) return TSpielSteuerung::TasteAussenansichtZwei;
   return -1;
 }
 
@@ -198,7 +198,7 @@ uint32_t TSpielSteuerung::StandortSetzen(uint8_t modus, int32_t art, const TStan
   } else {
     SpielerzugAbgeben();
     FSpielerzug = nullptr;
-    ergebnis = kStandortFehler;
+    ergebnis = kFehler;
   }
   if (ZentralObjekt && ZentralObjekt->Kamera) {
     TRovu3DKamera* k = ZentralObjekt->Kamera;
@@ -287,31 +287,31 @@ void TSpielSteuerung::TasteGedrueckt(uint16_t taste) {
 void TSpielSteuerung::TastenAuswerten() {
   // The flags are taken before anything acts: a view change runs loading
   // frames, which evaluate the keys again, and must not find its key there.
-  const std::array<bool, 12> tasten = Tasten;
+  const auto tasten = Tasten;
   Tasten.fill(false);
   const bool aufgegleist = FSpielerzug && FSpielerzug->Aufgegleist();
-  const auto gedrueckt = [&](int i) { return tasten[static_cast<size_t>(i)]; };
-  if (gedrueckt(0)) {
+  const auto gedrueckt = [&](TastenPlatz i) { return tasten[i]; };
+  if (gedrueckt(TasteBeenden)) {
     Zugdatei.clear();
     BeendenAnfordern();
   }
-  if (gedrueckt(1)) ZeitrafferSchalten(255);
-  if (gedrueckt(2)) PauseSchalten(255);
-  if (gedrueckt(3)) AutopilotSchalten();
-  if (gedrueckt(4)) ZeitsprungSchalten(255);
-  if (gedrueckt(5)) FstAnzeigeSetzen(!FFstAnzeige);
-  if (gedrueckt(6) && Menue) Menue();
-  if (gedrueckt(7) && ZugdatenfensterSchalten) ZugdatenfensterSchalten();
-  if (gedrueckt(8)) SchummelinfoSchalten(255);
-  if (gedrueckt(9) && aufgegleist) {
+  if (gedrueckt(TasteZeitraffer)) ZeitrafferSchalten(255);
+  if (gedrueckt(TastePause)) PauseSchalten(255);
+  if (gedrueckt(TasteAutopilot)) AutopilotSchalten();
+  if (gedrueckt(TasteZeitsprung)) ZeitsprungSchalten(255);
+  if (gedrueckt(TasteFstAnzeige)) FstAnzeigeSetzen(!FFstAnzeige);
+  if (gedrueckt(TasteMenue) && Menue) Menue();
+  if (gedrueckt(TasteZugdatenfenster) && ZugdatenfensterSchalten) ZugdatenfensterSchalten();
+  if (gedrueckt(TasteSchummelinfo)) SchummelinfoSchalten(255);
+  if (gedrueckt(TasteFuehrerstand) && aufgegleist) {
     if (Standort) Standort(0, 0, FSpielerzug);
     FstAnzeigeSetzen(!KeineFstGrafik());
   }
-  if (gedrueckt(10) && aufgegleist) {
+  if (gedrueckt(TasteAussenansicht) && aufgegleist) {
     if (Standort) Standort(2, 1, FSpielerzug);
     FstAnzeigeSetzen(false);
   }
-  if (gedrueckt(11) && aufgegleist) {
+  if (gedrueckt(TasteAussenansichtZwei) && aufgegleist) {
     if (Standort) Standort(2, 2, FSpielerzug);
     FstAnzeigeSetzen(false);
   }

@@ -110,8 +110,24 @@ class TSpielSteuerung {
   int32_t ZiehenX = 0, ZiehenY = 0;
   float DrehungX = 0, DrehungY = 0;
   float Aussenwinkel = 0, Aussenhoehe = 4.0f;
-  // Esc, F1 .. F9, F11, F12.
-  std::array<bool, 12> Tasten{};
+  // The program keys, one flag per slot, set when pressed and taken by the
+  // next evaluation: Esc, F1 .. F9, F11, F12 in this order.
+  enum TastenPlatz : size_t {
+    TasteBeenden,            // Esc
+    TasteZeitraffer,         // F1
+    TastePause,              // F2
+    TasteAutopilot,          // F3
+    TasteZeitsprung,         // F4
+    TasteFstAnzeige,         // F5
+    TasteMenue,              // F6
+    TasteZugdatenfenster,    // F7
+    TasteSchummelinfo,       // F8
+    TasteFuehrerstand,       // F9
+    TasteAussenansicht,      // F11
+    TasteAussenansichtZwei,  // F12
+    TastenPlaetze
+  };
+  std::array<bool, TastenPlaetze> Tasten{};
   bool NeuAnordnen = true;
   TZug* FSpielerzug = nullptr;
   // The player train's file, kept for a restart; emptied by Esc.

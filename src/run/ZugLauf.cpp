@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine3d/Rovu3DKamera.h"
+#include "engine3d/Rovu3DObjekt.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "engine3d/SzenenZugriff.h"
@@ -29,7 +30,6 @@ namespace pg = PhysikGroesse;
 
 namespace {
 
-constexpr uint32_t Fehler = 0x80004005;
 constexpr float Abfahrpruefung = 10.0f;   // s, when the departure signal still shows stop
 constexpr float Abfahrzeitgeber = 5.0f;   // s
 constexpr float Anfahrverzug = 8.0f;      // s, near computer trains
@@ -171,9 +171,9 @@ uint32_t TZug::Render() {
   if (Anfahrverzoegerung >= 0) Anfahrverzoegerung -= dt;
   if (!Aufgegleist()) {
     if (Aufgleisangefordert && !Beendet) Aufgleisen();
-    return Beendet ? Fehler : 0;
+    return Beendet ? kFehler : 0;
   }
-  if (Beendet) return Fehler;
+  if (Beendet) return kFehler;
   RecorderProbe();
   Sollkraft = 0;
   Sichtbarkeit();
@@ -182,7 +182,7 @@ uint32_t TZug::Render() {
     return 0;
   }
   Rechenschritt(dt);
-  return Beendet ? Fehler : 0;
+  return Beendet ? kFehler : 0;
 }
 
 void TZug::Sichtbarkeit() {

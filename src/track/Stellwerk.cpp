@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "engine3d/Rovu3DObjekt.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuZufall.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr double Sekunde = 1.0 / 86400.0;
 constexpr double Minute = 60 * Sekunde;
-constexpr uint32_t Fehler = 0x80004005u;
 
 const char* Zustandswort(uint8_t zustand) {
   switch (zustand) {
@@ -126,7 +126,7 @@ uint32_t TStwStellwerk::FahrstrasseBedienen(int32_t index, uint8_t modus) {
   if (index < 0 || static_cast<size_t>(index) >= Fahrstrassen.size() || !Fahrstrassen[static_cast<size_t>(index)]) {
     StreckenMeldung("", "Stellwerk.KeineFahrstrIndex", "Im Stellwerk \"%s\" wurde Fahrstraße Nr. %d nicht gefunden",
                     {FName, std::to_string(index)}, 2);
-    return Fehler;
+    return kFehler;
   }
   TStwFahrstrasse& f = *Fahrstrassen[static_cast<size_t>(index)];
   if (modus == 1) return f.FahrstrasseStellen(false, 0, 0);

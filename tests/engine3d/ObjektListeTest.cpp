@@ -5,8 +5,10 @@
 
 #include "MeldungsMitschnitt.h"
 #include "SzenenTestObjekt.h"
+#include "TempDir.h"
 #include "engine3d/ObjektListe.h"
 #include "engine3d/Rovu3DKamera.h"
+#include "engine3d/SzenenZugriff.h"
 #include "platform/gfx/Math.h"
 #include "platform/thread/MainThreadQueue.h"
 
@@ -473,6 +475,26 @@ TEST_F(LadeThreadTest, FreigebenWartetAufDenThread) {
     EXPECT_EQ(TestObjekt::entladen, 1) << zuruecksetzen;
     EXPECT_EQ(liste.WarteschlangeAnzahl(), 0u) << zuruecksetzen;
   }
+}
+
+// The walk's values without a settings object are those a first start gives.
+TEST(SzenenGrafikTest, WithoutSettingsTheWalkUsesTheDefaultsOfAFirstStart) {
+  testsupport::ScopedRegistryFolder registry;
+  TSimEinstellungen ersterStart;
+  ersterStart.Initialisieren();
+  TSimEinstellungen* alt = SimEinstellungen;
+  SimEinstellungen = nullptr;
+  const TSzenenGrafik ohne = SzenenGrafik();
+  SimEinstellungen = alt;
+  EXPECT_EQ(ohne.Horizont, ersterStart.Horizont);
+  EXPECT_EQ(ohne.VorladeSichtweite, ersterStart.VorladeSichtweite);
+  EXPECT_EQ(ohne.LOD, ersterStart.LOD);
+  EXPECT_EQ(ohne.LODSichtweitenFaktor, ersterStart.LODSichtweitenFaktor);
+  EXPECT_EQ(ohne.LadeThread, ersterStart.LadeThread);
+  EXPECT_EQ(ohne.zZoomFaktor, ersterStart.zZoomFaktor);
+  // The frame limit an object holds before its defaults are set is the same.
+  EXPECT_EQ(TSimEinstellungen().Framebremse, ersterStart.Framebremse);
+  EXPECT_EQ(ersterStart.Framebremse, kStandardFramebremse);
 }
 
 }  // namespace

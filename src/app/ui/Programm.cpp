@@ -44,8 +44,10 @@ int ProgrammAusfuehren(QApplication& anwendung) {
   StartSchritt("Programmverzeichnis");
   anwendung.setApplicationName(QStringLiteral("Rovu Simulator"));
   StartSchritt("Titel");
-  // The language table is the program's one global; it builds itself on the
-  // first lookup.
+  // The language table needs no creating: it builds itself on the first
+  // lookup. The process-wide state the program keeps is the settings object
+  // made here (freed after the message loop), the data folder the main window
+  // chooses and the central 3D object the run's graphics set up.
   StartSchritt("TMehrsprachig.Create");
   SimEinstellungen = new TSimEinstellungen;
   StartSchritt("TSimEinstellungen.Create");

@@ -81,7 +81,6 @@ TFormSimHauptfenster::TFormSimHauptfenster(QWidget* eltern) : QMainWindow(eltern
   RecentListe->Aktualisieren();
 
   Sitzung.StreckeGeladen = false;
-  StwFahrplan = Sitzung.Fahrplan.get();
 
   for (const THauptfensterAktion& a : HauptfensterAktionen()) {
     if (a.Beschriftung && a.Versteckt) Aktion(a.Name)->setVisible(false);

@@ -43,14 +43,11 @@ class TRecentListe;
 class TRovu3DFenster;
 class TRovu3Grafik;
 class TRovuNetzwerkBasis;
-class TStwFahrplan;
 class TUDPEreignisSender;
 class TZug;
 
 // The title the main window gives the application; the info window shows it.
 extern std::string AnwendungsTitel;
-// The one timetable, made and freed by the main window.
-extern TStwFahrplan* StwFahrplan;
 
 class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
  public:

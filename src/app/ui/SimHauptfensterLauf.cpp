@@ -25,8 +25,6 @@
 #include "run/StwFahrplan.h"
 #include "run/Zug.h"
 
-TStwFahrplan* StwFahrplan = nullptr;
-
 void TFormSimHauptfenster::DatenordnerFestlegenRufen() {
   demoDaten_ = DatenordnerFestlegen(SimEinstellungen && SimEinstellungen->iniDateiBenutzen);
 }
@@ -34,7 +32,6 @@ void TFormSimHauptfenster::DatenordnerFestlegenRufen() {
 std::string TFormSimHauptfenster::RelativZumDatenordner(const std::string& pfad) { return DatenordnerRelativ(pfad); }
 
 void TFormSimHauptfenster::FahrplanFreigebenGlobal() {
-  if (StwFahrplan == Sitzung.Fahrplan.get()) StwFahrplan = nullptr;
   Sitzung.Fahrplan.reset();
 }
 

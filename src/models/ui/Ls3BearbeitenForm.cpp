@@ -1,7 +1,6 @@
 #include "models/ui/Ls3BearbeitenForm.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -24,6 +23,7 @@
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuAufzaehlungen.h"
+#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuNamensTabellen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -338,11 +338,9 @@ TFormls3Bearbeiten::TFormls3Bearbeiten(QWidget* eltern) : QDialog(eltern) {
     if (!dateien.empty()) XImportieren(dateien.front());
   });
   auto meshBearbeiten = [this] {
-    Absichern([this] {
-      const int z = StringGridVkMeshes->CurrentRow();
-      if (!SubsetBearbeiten || z < 1) throw std::runtime_error("keine Zeile");
+    const int z = StringGridVkMeshes->CurrentRow();
+    if (SubsetBearbeiten && ZeileGewaehlt(z - 1))
       SubsetBearbeiten(ReadInteger(StringGridVkMeshes->Cell(0, z).toStdString()), nurLesen_);
-    });
   };
   connect(ActionMeshBearbeiten, &QAction::triggered, this, meshBearbeiten);
   connect(StringGridVkMeshes, &QTableWidget::cellDoubleClicked, this, meshBearbeiten);
@@ -357,19 +355,14 @@ TFormls3Bearbeiten::TFormls3Bearbeiten(QWidget* eltern) : QDialog(eltern) {
   connect(ActionAnimationZeileLoeschen, &QAction::triggered, this, [this] { StringGridVkAnimationen->ZeileLoeschen(-1); });
   auto aniAktion = [this](bool verkn, int art) {
     TStringGridVk* g = verkn ? StringGridVkVerknAnimation : StringGridVkMeshAnimation;
-    Absichern([this, g, verkn, art] {
-      const int index = g->CurrentRow() - 1;
-      if (art == 0) {
-        if (!AnimationBearbeiten || index < 0) throw std::runtime_error("keine Zeile");
-        AnimationBearbeiten(verkn, index, nurLesen_);
-      } else if (art == 1) {
-        if (!AnimationNeu) throw std::runtime_error("kein Aufruf");
-        AnimationNeu(verkn);
-      } else {
-        if (!AnimationLoeschen || index < 0) throw std::runtime_error("keine Zeile");
-        AnimationLoeschen(verkn, index);
-      }
-    });
+    const int index = g->CurrentRow() - 1;
+    if (art == 0) {
+      if (AnimationBearbeiten && ZeileGewaehlt(index)) AnimationBearbeiten(verkn, index, nurLesen_);
+    } else if (art == 1) {
+      if (AnimationNeu) AnimationNeu(verkn);
+    } else {
+      if (AnimationLoeschen && ZeileGewaehlt(index)) AnimationLoeschen(verkn, index);
+    }
     if (AnimationsGridsFuellen) AnimationsGridsFuellen();
   };
   connect(ActionVerknAnimation, &QAction::triggered, this, [aniAktion] { aniAktion(true, 0); });
@@ -438,12 +431,10 @@ QAction* TFormls3Bearbeiten::Aktion(const char* name, const QString& text) {
   return a;
 }
 
-void TFormls3Bearbeiten::Absichern(const std::function<void()>& aufruf) {
-  try {
-    aufruf();
-  } catch (...) {
-    QApplication::beep();
-  }
+bool TFormls3Bearbeiten::ZeileGewaehlt(int index) {
+  if (index >= 0) return true;
+  MeldungAusgeben("", "Bitte zuerst eine Zeile wählen.", 2);
+  return false;
 }
 
 void TFormls3Bearbeiten::NurLesenSetzen(bool nurLesen) {

@@ -82,7 +82,9 @@ class TFormls3Bearbeiten : public QDialog {
 
  private:
   QAction* Aktion(const char* name, const QString& text);
-  void Absichern(const std::function<void()>& aufruf);
+  // Row actions need a chosen row (`index` counts from the first data row);
+  // without one the user is told so and nothing is called.
+  bool ZeileGewaehlt(int index);
   void Verschieben();
   void VerknuepfungBearbeiten();
   void PunktKopieren(TStringGridVk& g);

@@ -201,6 +201,28 @@ TEST_F(Ls3DialogTest, TheLinkDialogEditsOneRow) {
   EXPECT_EQ(V().Cell(8, 1), "1010");
 }
 
+TEST_F(Ls3DialogTest, RowActionsWithoutARowSayWhatIsMissingAndCallNothing) {
+  int aufrufe = 0;
+  d.SubsetBearbeiten = [&aufrufe](int32_t, bool) { return ++aufrufe; };
+  d.AnimationBearbeiten = [&aufrufe](bool, int32_t, bool) { return ++aufrufe; };
+  d.AnimationLoeschen = [&aufrufe](bool, int32_t) { ++aufrufe; };
+  const std::pair<TStringGridVk*, QAction*> faelle[] = {
+      {d.StringGridVkMeshes, d.ActionMeshBearbeiten},
+      {d.StringGridVkVerknAnimation, d.ActionVerknAnimation},
+      {d.StringGridVkMeshAnimation, d.ActionMeshAnimationLoeschen},
+  };
+  for (const auto& [raster, aktion] : faelle) {
+    SCOPED_TRACE(aktion->objectName().toStdString());
+    const size_t vorher = meldungen.Eintraege().size();
+    raster->setCurrentCell(-1, -1);
+    aktion->trigger();
+    ASSERT_EQ(meldungen.Eintraege().size(), vorher + 1);
+    EXPECT_EQ(meldungen.Eintraege().back().schwere, 2);
+    EXPECT_EQ(meldungen.Eintraege().back().text, "Bitte zuerst eine Zeile wählen.");
+  }
+  EXPECT_EQ(aufrufe, 0);
+}
+
 TEST_F(Ls3DialogTest, KeyPointsShowAxisAndAngleAndStoreAQuaternion) {
   objekt.AnimationNeu(false);
   TAniPunkt ruhe;
