@@ -126,7 +126,8 @@ class TRovu3Grafik {
   void GroesseAnpassen();
   void LadebildAktualisieren(const std::string& text);
   void LadebildZeichnen(const std::string& text);
-  void StatusSymbolZeichnen(uint8_t art);
+  // Draws a status icon; the window rectangle it covers (empty when none was drawn).
+  platform::gfx::Rect StatusSymbolZeichnen(uint8_t art);
   // Saves the back buffer as PNG; without a name the next capture name. 0.
   uint32_t Screenshot(const std::string& name);
   void Speicherstatistik(std::vector<std::string>& liste);
@@ -168,8 +169,9 @@ class TRovu3Grafik {
   double LetzterTick = 0;
   // The time text of the status lines, prepared by the frame.
   std::string FpsText;
-  // The last drawn frame laid texts or icons over the picture: the cab panel
-  // under them is drawn anew in the next frame.
+  // The last drawn frame laid texts or icons over the picture where the
+  // next frame's scene does not paint over them (the cab panel, the margin,
+  // or any view without the panel): the panel is drawn anew in the next frame.
   bool UeberlagerungGezeichnet = false;
 
   // ---- the loaded world (set by the main window) ----

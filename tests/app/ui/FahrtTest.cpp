@@ -30,6 +30,7 @@
 
 #include "../../network/AusbilderNachrichten.h"
 #include "FahrtAblauf.h"
+#include "ProgrammFenster.h"
 #include "Artefakt.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
@@ -113,20 +114,7 @@ class Fahrt : public ::testing::Test {
  protected:
   void SetUp() override {
     QtAnwendung();
-    // What the program body sets up before the windows.
-    ModellArtenRegistrieren();
-    FuehrerstandDiensteEinrichten();
-    SimEinstellungen = new TSimEinstellungen;
-    fenster = std::make_unique<TFormSimHauptfenster>();
-    eingabe = std::make_unique<TFormEingabegeraete>(fenster.get());
-    befehl = std::make_unique<TFormBefehl>();
-    fenster->FensterSetzen(eingabe.get(), befehl.get());
-    blickpunkte = std::make_unique<TFormBlickpunktAuswahl>(fenster.get());
-    zugauswahl = std::make_unique<TFormZugauswahl>(fenster.get());
-    stelltisch = std::make_unique<TFormStelltisch>(fenster.get());
-    fenster->KleineFensterSetzen(blickpunkte.get(), zugauswahl.get(), stelltisch.get());
-    zugdaten = std::make_unique<TFormZugdaten>();
-    fenster->ZugdatenfensterSetzen(zugdaten.get());
+    programm.Erzeugen();
     // The built program's folder: its overlay pictures and booklet library.
     altesProgrammverzeichnis = Programmverzeichnis;
     Programmverzeichnis = ROVU_PROGRAMMORDNER;
@@ -144,17 +132,7 @@ class Fahrt : public ::testing::Test {
   }
   void TearDown() override {
     Programmverzeichnis = altesProgrammverzeichnis;
-    fenster->ZugdatenfensterSetzen(nullptr);
-    zugdaten.reset();
-    befehl.reset();
-    eingabe.reset();
-    fenster->KleineFensterSetzen(nullptr, nullptr, nullptr);
-    stelltisch.reset();
-    zugauswahl.reset();
-    blickpunkte.reset();
-    fenster.reset();
-    delete SimEinstellungen;
-    SimEinstellungen = nullptr;
+    programm.Freigeben();
   }
   void Klicken(const QString& zugAnfang) {
     const auto treffer = fenster->TreeViewZugauswahl->findItems(zugAnfang, Qt::MatchStartsWith | Qt::MatchRecursive);
@@ -220,27 +198,19 @@ class Fahrt : public ::testing::Test {
   }
   // A click on the link whose text is `link`, where the page shows it.
   static void LinkKlicken(QTextBrowser& browser, const QString& link) {
-    // The first occurrence that is a link, the same text elsewhere on the page aside.
-    QTextCursor treffer = browser.document()->find(link, 0, QTextDocument::FindCaseSensitively);
-    while (!treffer.isNull() && !treffer.charFormat().isAnchor())
-      treffer = browser.document()->find(link, treffer, QTextDocument::FindCaseSensitively);
-    ASSERT_FALSE(treffer.isNull()) << link.toStdString();
-    QTextCursor mitte(browser.document());
-    mitte.setPosition((treffer.selectionStart() + treffer.selectionEnd()) / 2);
-    browser.setTextCursor(mitte);
-    browser.ensureCursorVisible();
-    QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, browser.cursorRect(mitte).center());
+    ASSERT_TRUE(testsupport::LinkKlicken(browser, link)) << link.toStdString();
   }
 
   testsupport::ScopedRegistryFolder registry;
   testsupport::TempDir temp;
-  std::unique_ptr<TFormSimHauptfenster> fenster;
-  std::unique_ptr<TFormEingabegeraete> eingabe;
-  std::unique_ptr<TFormBefehl> befehl;
-  std::unique_ptr<TFormZugdaten> zugdaten;
-  std::unique_ptr<TFormBlickpunktAuswahl> blickpunkte;
-  std::unique_ptr<TFormZugauswahl> zugauswahl;
-  std::unique_ptr<TFormStelltisch> stelltisch;
+  testsupport::ProgrammFenster programm;
+  std::unique_ptr<TFormSimHauptfenster>& fenster = programm.fenster;
+  std::unique_ptr<TFormEingabegeraete>& eingabe = programm.eingabe;
+  std::unique_ptr<TFormBefehl>& befehl = programm.befehl;
+  std::unique_ptr<TFormZugdaten>& zugdaten = programm.zugdaten;
+  std::unique_ptr<TFormBlickpunktAuswahl>& blickpunkte = programm.blickpunkte;
+  std::unique_ptr<TFormZugauswahl>& zugauswahl = programm.zugauswahl;
+  std::unique_ptr<TFormStelltisch>& stelltisch = programm.stelltisch;
   std::string altesProgrammverzeichnis;
 };
 
