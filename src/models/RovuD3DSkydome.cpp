@@ -299,7 +299,9 @@ uint32_t TRovuSkydome::Render(const gfx::Rect* rechteck) {
   device->setTextureStageState(0, TextureStageState::AlphaOp, Op::SelectArg1);
   device->setTextureStageState(0, TextureStageState::AlphaArg1, Arg::TFactor);
   device->setTransform(gfx::TransformType::World, B);
-  KuppelZeichnen();
+  // Haze without strength leaves every pixel as it is: the renderer is
+  // spared a pass over the whole window.
+  if (dunstAlpha != 0) KuppelZeichnen();
 
   device->setRenderState(RenderState::TextureFactor, 0xFFFFFFFF);
   device->setSamplerState(0, SamplerState::AddressU, gfx::TextureAddress::Wrap);
