@@ -88,10 +88,12 @@ class TRovu3Grafik {
   TRovu3Grafik& operator=(const TRovu3Grafik&) = delete;
 
   // ---- device and run ----
-  // Takes the graphics object (none: the machine's offscreen adapter) and
-  // enumerates it; 0 or the enumeration's code.
+  // Takes the graphics object (none: the machine's offscreen adapter) for
+  // the enumeration, which enumerates it when first needed; 0.
   uint32_t Direct3DErzeugen();
   uint32_t Direct3DErzeugen(std::unique_ptr<TDirect3D> direct3d);
+  // The enumeration, enumerated first if that is still to be done.
+  TRovu3Enumeration& Aufzaehlung() const;
   // A whole run; returns when it ended. 0, or why no device was created.
   // `fortsetzen` goes on with the ended run: its clock keeps its time.
   uint32_t Start3D(bool fortsetzen = false);
@@ -203,4 +205,7 @@ class TRovu3Grafik {
   void Zeichnen(bool& szeneBegonnen, uint32_t& ergebnis);
   void BildQuadZeichnen(const platform::gfx::Rect& r, const std::shared_ptr<platform::gfx::Texture>& textur);
   void ViewportSetzen(const platform::gfx::Viewport& v, uint32_t& ergebnis);
+
+  // A graphics object was taken whose enumeration is still to be done.
+  mutable bool aufzuzaehlen_ = false;
 };
