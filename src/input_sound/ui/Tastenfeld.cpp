@@ -51,14 +51,20 @@ TTastenLabel::TTastenLabel(int32_t scancode, QWidget* eltern) : QLabel(eltern), 
   Darstellen({}, {}, farbe_, false);
 }
 
+// The keyboard is shown anew whole whenever an assignment changes, most keys
+// as they were: a style sheet is parsed and the label polished again each
+// time one is set, so only what changes is set.
 void TTastenLabel::Darstellen(const std::string& beschriftung, const std::string& hinweis, uint32_t farbe,
                               bool klickbar) {
-  setText(QString::fromStdString(beschriftung));
-  setToolTip(QString::fromStdString(hinweis));
+  const QString text = QString::fromStdString(beschriftung), tipp = QString::fromStdString(hinweis);
+  if (text != this->text()) setText(text);
+  if (tipp != toolTip()) setToolTip(tipp);
+  if (!gestaltet_ || farbe != farbe_)
+    setStyleSheet(QStringLiteral("background-color: %1; color: black;").arg(Farbname(farbe)));
+  if (!gestaltet_ || klickbar != klickbar_) setCursor(klickbar ? Qt::PointingHandCursor : Qt::ArrowCursor);
   farbe_ = farbe;
   klickbar_ = klickbar;
-  setStyleSheet(QStringLiteral("background-color: %1; color: black;").arg(Farbname(farbe)));
-  setCursor(klickbar ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  gestaltet_ = true;
 }
 
 void TTastenLabel::mousePressEvent(QMouseEvent* e) {
