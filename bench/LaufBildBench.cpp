@@ -5,8 +5,18 @@
 // its cab, input, every train, signal boxes, game control) with the null
 // device, and the same with drawing (sky, scene walk, sort tree, cab panel,
 // overlays) on an offscreen surface of 1024 x 768 rendered by Mesa.
+//
+// The drawn frame also with each overlay a user switches on: time lapse,
+// pause and the frame-rate text put an icon or a text over the picture every
+// frame, which must cost the frame little more than without.
+//
+// The renderer draws on threads of its own, so the frame's CPU time leaves
+// its work out: "prozess_ms" is the CPU time of the whole process per frame,
+// which a machine busy with other work disturbs far less than wall time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -23,8 +33,24 @@ namespace {
 
 constexpr double kBild = 0.025;  // s per frame
 
+double ProzessSekunden() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One measured frame, in a function of its own, so that a profiler can
+// count the measured frames alone: with the renderer drawing on the calling
+// thread (LP_NUM_THREADS=0), valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect='*Messbild*' gives the instructions of a whole frame.
+[[gnu::noinline]] void Messbild(testsupport::VirtuellerLauf& lauf) { lauf.Bilder(1, kBild); }
+
+// What lies over the picture while the frames are measured.
+enum TUeberlagerung : int64_t { Keine, Zeitraffer, Pause, FpsText };
+
 void BM_LaufBild(benchmark::State& state) {
   const bool zeichnen = state.range(0) != 0;
+  const auto ueberlagerung = static_cast<TUeberlagerung>(state.range(1));
   const std::string alt = Datenverzeichnis, altProgramm = Programmverzeichnis;
   Datenverzeichnis = Programmverzeichnis = std::string(ROVU_DEMO) + "/";
   FuehrerstandDiensteEinrichten();
@@ -71,8 +97,20 @@ void BM_LaufBild(benchmark::State& state) {
       if (!st.Fuehrerstand() || st.Ansichtsart() != AnsichtFuehrerstand) {
         state.SkipWithError("the player's cab was not taken");
       } else {
-        for (auto _ : state) lauf.Bilder(1, kBild);
+        if (ueberlagerung == Zeitraffer) st.ZeitrafferSchalten(1);
+        if (ueberlagerung == Pause) st.PauseSchalten(1);
+        if (ueberlagerung == FpsText) lauf.Einstellungen.fpsAnzeige = true;
+        lauf.Bilder(5, kBild);
+        const double prozessAnfang = ProzessSekunden();
+        for (auto _ : state) Messbild(lauf);
+        state.counters["prozess_ms"] =
+            (ProzessSekunden() - prozessAnfang) * 1e3 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
         state.SetItemsProcessed(state.iterations());
+        const bool an = ueberlagerung == Zeitraffer ? st.Zeitraffer
+                        : ueberlagerung == Pause    ? st.PauseZustand() == PauseAn
+                        : ueberlagerung == FpsText  ? !g.FpsText.empty()
+                                                    : !st.Zeitraffer && st.PauseZustand() != PauseAn;
+        if (!an) state.SkipWithError("the overlay was not shown as asked");
       }
       lauf.Beenden();
     }
@@ -80,6 +118,15 @@ void BM_LaufBild(benchmark::State& state) {
   Datenverzeichnis = alt;
   Programmverzeichnis = altProgramm;
 }
-BENCHMARK(BM_LaufBild)->Arg(0)->Arg(1)->ArgName("zeichnen")->Unit(benchmark::kMicrosecond)->MinTime(BenchMindestzeit(2.0));
+BENCHMARK(BM_LaufBild)
+    ->ArgNames({"zeichnen", "ueberlagerung"})
+    ->Args({0, Keine})
+    ->Args({1, Keine})
+    ->Args({1, Zeitraffer})
+    ->Args({1, Pause})
+    ->Args({1, FpsText})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MinTime(BenchMindestzeit(2.0));
 
 }  // namespace

@@ -15,6 +15,12 @@
 // not: their plain figures jump where the route outgrows the cache. The
 // "Kalt" variants start the timed step with nothing of the route in the
 // caches, so every size is measured alike.
+//
+// The link changes the route for good, so each of its iterations merges the
+// route anew, untimed. The signal-box build only hangs the boxes onto the
+// signals of a linked route: it merges and links once, and between builds
+// the signals are let go of their boxes and routes again, so a measured run
+// takes seconds, not the minutes of a merge per build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -161,6 +167,56 @@ bool Zusammenfuegen(TStrecke& s, int n) {
 
 enum class TSchritt { Zusammenfuegen, Verknuepfen, StellwerkeAufbauen };
 
+// Every signal of a linked route let go of its box and routes, as before the
+// first build; the number of routes the signals held.
+size_t SignaleLoesen(TStrecke& s) {
+  size_t fahrstrassen = 0;
+  for (int32_t n = 0; n < s.ElementAnzahl(); ++n) {
+    TStreckenelement* e = s.Element(n);
+    if (!e) continue;
+    for (bool richtung : {true, false}) {
+      TInfoEineRichtung* info = e->InfoRichtung(richtung, false);
+      if (!info || !info->Signal) continue;
+      fahrstrassen += info->Signal->Fahrstrassen.size();
+      info->Signal->StellwerkSetzen(nullptr);
+      info->Signal->Fahrstrassen.clear();
+    }
+  }
+  return fahrstrassen;
+}
+
+// The signal boxes built again and again on one merged and linked route.
+void Aufbauen(benchmark::State& state, int n, bool kalt) {
+  auto s = std::make_unique<TStrecke>();
+  if (!Zusammenfuegen(*s, n)) {
+    state.SkipWithError("a module could not be merged");
+    return;
+  }
+  s->Init();
+  size_t stellwerke = 0, fahrstrassen = 0;
+  bool gleich = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto verwaltung = std::make_unique<TStwStellwerksVerwaltung>();
+    if (kalt) BenchCacheLeeren();
+    state.ResumeTiming();
+    verwaltung->Aufbauen(*s);
+    state.PauseTiming();
+    stellwerke = verwaltung->Stellwerke.size();
+    // Walks every element of the route: the next warm build finds it in
+    // the caches as after linking.
+    const size_t gehalten = SignaleLoesen(*s);
+    if (fahrstrassen == 0) fahrstrassen = gehalten;
+    gleich = gleich && gehalten == fahrstrassen;
+    // Freeing the boxes belongs to the end of a run, not to loading it.
+    verwaltung.reset();
+    state.ResumeTiming();
+  }
+  if (stellwerke != static_cast<size_t>((n + 3) / 4)) state.SkipWithError("not every signal box was built");
+  // Each module has a route into its own signal box; every build must find them all again.
+  else if (!gleich || fahrstrassen < static_cast<size_t>(n)) state.SkipWithError("a build found other routes");
+}
+
 // `kalt`: the timed step starts with nothing of the route in the caches.
 void Laden(benchmark::State& state, TSchritt schritt, bool kalt = false) {
   const int n = static_cast<int>(BenchGroesse(state.range(0), state.range(0) / 50));
@@ -171,41 +227,32 @@ void Laden(benchmark::State& state, TSchritt schritt, bool kalt = false) {
   }
   const std::string alt = Datenverzeichnis;
   Datenverzeichnis = *ordner;
-  size_t stellwerke = 0;
   // A route is built anew each iteration: its memory is reused, not faulted in.
   BenchSpeicherBehalten();
-  for (auto _ : state) {
-    if (schritt != TSchritt::Zusammenfuegen) state.PauseTiming();
-    auto s = std::make_unique<TStrecke>();
-    if (!Zusammenfuegen(*s, n)) {
-      state.SkipWithError("a module could not be merged");
-      break;
-    }
-    if (schritt == TSchritt::Verknuepfen) {
-      if (kalt) BenchCacheLeeren();
+  if (schritt == TSchritt::StellwerkeAufbauen) {
+    Aufbauen(state, n, kalt);
+  } else {
+    for (auto _ : state) {
+      if (schritt != TSchritt::Zusammenfuegen) state.PauseTiming();
+      auto s = std::make_unique<TStrecke>();
+      if (!Zusammenfuegen(*s, n)) {
+        state.SkipWithError("a module could not be merged");
+        break;
+      }
+      if (schritt == TSchritt::Verknuepfen) {
+        if (kalt) BenchCacheLeeren();
+        state.ResumeTiming();
+        s->Init();
+      }
+      // Freeing the route belongs to the end of a run, not to any step of
+      // loading it.
+      state.PauseTiming();
+      s.reset();
       state.ResumeTiming();
     }
-    if (schritt != TSchritt::Zusammenfuegen) s->Init();
-    std::optional<TStwStellwerksVerwaltung> verwaltung;
-    if (schritt == TSchritt::StellwerkeAufbauen) {
-      verwaltung.emplace();
-      if (kalt) BenchCacheLeeren();
-      state.ResumeTiming();
-      verwaltung->Aufbauen(*s);
-      stellwerke = verwaltung->Stellwerke.size();
-    }
-    // Freeing the route and its signal boxes belongs to the end of a run,
-    // not to any step of loading it; as a run ends, the route goes first.
-    state.PauseTiming();
-    s.reset();
-    verwaltung.reset();
-    state.ResumeTiming();
   }
   Datenverzeichnis = alt;
   Registerliste.clear();
-  if (schritt == TSchritt::StellwerkeAufbauen && stellwerke != static_cast<size_t>((n + 3) / 4)) {
-    state.SkipWithError("not every signal box was built");
-  }
   state.counters["Module"] = n;
   state.counters["je Modul"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -223,8 +270,8 @@ void Modulzahlen(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ModuleZusammenfuegen)->Apply(Modulzahlen);
 BENCHMARK(BM_NetzVerknuepfen)->Apply(Modulzahlen);
 BENCHMARK(BM_StellwerkeAufbauen)->Apply(Modulzahlen);
-// Each iteration walks a large buffer besides merging the route, so a fixed
-// count keeps the run short; the smoke run needs one.
+// Each iteration walks a large buffer (and the link's merges the route too),
+// so a fixed count keeps the run short; the smoke run needs one.
 void ModulzahlenKalt(benchmark::internal::Benchmark* b) {
   Modulzahlen(b);
   b->Iterations(BenchRauchlauf() ? 1 : 20);

@@ -11,7 +11,10 @@ failed=0
 for bench in "$BUILD"/bench/bench_*; do
   [ -x "$bench" ] || continue
   start=$SECONDS
-  if ! out=$(ROVU_BENCH_SMOKE=1 "$bench" --benchmark_min_time=0.001 2>&1) || grep -q "ERROR OCCURRED" <<<"$out"; then
+  # The output window's frame rate needs a real window system.
+  runner=()
+  [ "$(basename "$bench")" = bench_fenster_bild ] && runner=(env QT_QPA_PLATFORM=xcb scripts/mit-xvfb.sh)
+  if ! out=$(ROVU_BENCH_SMOKE=1 "${runner[@]}" "$bench" --benchmark_min_time=0.001 2>&1) || grep -q "ERROR OCCURRED" <<<"$out"; then
     echo "$out"
     echo "bench-smoke: $(basename "$bench") failed" >&2
     failed=1

@@ -81,6 +81,9 @@ class TD3DRovuFont : public TRovuXMLObjekt {
                               int32_t y3, const std::string& text, uint32_t flags);
   // Draws the prepared text tinted with the ARGB colour.
   uint32_t TextZeichnen(uint32_t farbe);
+  // The window pixels the prepared text can cover: left, top, right,
+  // bottom, the right and bottom edges outside; all 0 without a text to draw.
+  std::array<int32_t, 4> Textrechteck() const;
 
   std::vector<TGlyphe> Glyphen;
   uint32_t FontHoehe = 0;
@@ -101,6 +104,8 @@ class TD3DRovuFont : public TRovuXMLObjekt {
   int32_t Zeichenanzahl = 0;
   // The face name of the last generation, at most 79 characters.
   std::string FontName;
+  // The extent of the prepared glyph quads: left, top, right, bottom.
+  std::array<float, 4> Textgrenzen{};
 
   // The export dialog: asks for a file of the given row of the file-type
   // table ("dds-Textur", "Schriftsatz") and gives its full path; false when

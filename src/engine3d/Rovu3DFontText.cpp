@@ -1,5 +1,6 @@
 // Preparing a text into screen-space quads and drawing them.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -160,6 +161,20 @@ void TD3DRovuFont::TextVorbereiten(const std::array<int32_t, 8>& e, const std::s
     }
   }
 
+  // Blanks and characters without a glyph leave their quads empty.
+  Textgrenzen = {0, 0, 0, 0};
+  bool erstes = true;
+  for (size_t i = 0; i < size_t(Zeichenanzahl); ++i) {
+    const TSchriftVertex* v = &vertices[i * 6];
+    if (v[0].rhw == 0.0f) continue;
+    for (int k = 0; k < 6; ++k) {
+      if (erstes) Textgrenzen = {v[k].x, v[k].y, v[k].x, v[k].y};
+      erstes = false;
+      Textgrenzen = {std::min(Textgrenzen[0], v[k].x), std::min(Textgrenzen[1], v[k].y),
+                     std::max(Textgrenzen[2], v[k].x), std::max(Textgrenzen[3], v[k].y)};
+    }
+  }
+
   void* ziel = nullptr;
   if (gfx::succeeded(Textpuffer->lock(0, 0, &ziel, 0))) {
     std::memcpy(ziel, vertices.data(), vertices.size() * sizeof(TSchriftVertex));
@@ -197,4 +212,10 @@ uint32_t TD3DRovuFont::TextZeichnen(uint32_t farbe) {
   r = device->drawPrimitive(gfx::PrimitiveType::TriangleList, 0, uint32_t(Zeichenanzahl) * 2);
   if (gfx::failed(r)) DirectXFehlerMeldung(r, Mehrsprachig.Text("Rovu3DFont.DrawPrimitive"), 1);
   return r;
+}
+
+std::array<int32_t, 4> TD3DRovuFont::Textrechteck() const {
+  if (!Textpuffer || Textgrenzen[2] <= Textgrenzen[0] || Textgrenzen[3] <= Textgrenzen[1]) return {0, 0, 0, 0};
+  return {static_cast<int32_t>(std::floor(Textgrenzen[0])), static_cast<int32_t>(std::floor(Textgrenzen[1])),
+          static_cast<int32_t>(std::ceil(Textgrenzen[2])), static_cast<int32_t>(std::ceil(Textgrenzen[3]))};
 }

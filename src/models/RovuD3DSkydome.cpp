@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numbers>
 #include <random>
+#include <vector>
 
 #include "engine3d/Rovu3DGeometrie.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -16,6 +17,7 @@
 #include "platform/fs/DataPath.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
+#include "platform/gfx/Texture.h"
 #include "platform/gfx/TextureLoad.h"
 #include "platform/gfx/VertexFormat.h"
 
@@ -57,6 +59,32 @@ bool FarbtabelleLesen(const std::string& name, std::array<gfx::Color, 16>& tabel
   return true;
 }
 
+// Whether every texel of the picture is opaque, so that any filtering of it is.
+bool Deckend(const gfx::Texture& textur) {
+  switch (textur.format()) {
+    case gfx::Format::X8R8G8B8:
+    case gfx::Format::R8G8B8:
+    case gfx::Format::R5G6B5:
+    case gfx::Format::X1R5G5B5:
+    case gfx::Format::X4R4G4B4:
+      return true;
+    case gfx::Format::A8R8G8B8: {
+      std::vector<uint8_t> bytes;
+      uint32_t pitch = 0;
+      if (gfx::failed(textur.copyLevel(0, bytes, pitch))) return false;
+      for (uint32_t y = 0; y < textur.height(); ++y) {
+        const uint8_t* zeile = bytes.data() + size_t(y) * pitch;
+        for (uint32_t x = 0; x < textur.width(); ++x) {
+          if (zeile[4 * x + 3] != 0xFF) return false;
+        }
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 TRovuSkydome::TRovuSkydome() = default;
@@ -68,6 +96,7 @@ uint32_t TRovuSkydome::Freigeben() {
   Sternpuffer.reset();
   Indexpuffer.reset();
   for (auto& t : Texturen) t.reset();
+  VerlaufDeckend = false;
   return TRovuSkyBasis::Freigeben();
 }
 
@@ -139,6 +168,7 @@ uint32_t TRovuSkydome::Laden(const TSkydomeInitInfo& info) {
     gfx::loadTextureFromFile(*device, DatenPfad(info.Dateien[k]), gfx::TextureLoadOptions{}, Texturen[k]);
   }
 
+  VerlaufDeckend = Texturen[kVerlauf] && Deckend(*Texturen[kVerlauf]);
   uint32_t ergebnis = gfx::kFail;
   Farbtabelle.fill(0);
   if (Texturen[kVerlauf] && FarbtabelleLesen(info.Dateien[kVerlauf], Farbtabelle)) ergebnis = 0;
@@ -278,7 +308,11 @@ uint32_t TRovuSkydome::Render(const gfx::Rect* rechteck) {
   device->setTransform(gfx::TransformType::World, B);
   device->setTextureStageState(0, TextureStageState::ColorOp, Op::Add);
   device->setTexture(0, Texturen[kVerlauf]);
+  // Its alpha is the gradient's alone: where that is opaque everywhere,
+  // blending gives exactly what drawing over gives.
+  if (VerlaufDeckend) device->setRenderState(RenderState::AlphaBlendEnable, 0);
   KuppelZeichnen();
+  if (VerlaufDeckend) device->setRenderState(RenderState::AlphaBlendEnable, 1);
 
   device->setTextureStageState(0, TextureStageState::ColorOp, Op::Modulate);
   device->setTextureStageState(0, TextureStageState::ColorArg2, Arg::TFactor);
@@ -299,7 +333,9 @@ uint32_t TRovuSkydome::Render(const gfx::Rect* rechteck) {
   device->setTextureStageState(0, TextureStageState::AlphaOp, Op::SelectArg1);
   device->setTextureStageState(0, TextureStageState::AlphaArg1, Arg::TFactor);
   device->setTransform(gfx::TransformType::World, B);
-  KuppelZeichnen();
+  // Haze without strength leaves every pixel as it is: the renderer is
+  // spared a pass over the whole window.
+  if (dunstAlpha != 0) KuppelZeichnen();
 
   device->setRenderState(RenderState::TextureFactor, 0xFFFFFFFF);
   device->setSamplerState(0, SamplerState::AddressU, gfx::TextureAddress::Wrap);

@@ -68,6 +68,9 @@ class TRovuSkydome : public TRovuSkyBasis {
   TSternarray Sterne;
   std::array<platform::gfx::Color, 16> Farbtabelle{};
   std::vector<TSkydomeVertex> Kuppel;
+  // Every texel of the gradient is opaque: the dome replaces what lies under
+  // it, which it then does without blending (the same picture for less work).
+  bool VerlaufDeckend = false;
 
   float Breite = 0, Laenge = 0;
   float Sonnendrehung = 0;

@@ -138,12 +138,13 @@ uint32_t TRovu3Grafik::LaufBeginnen(bool fortsetzen) {
     DirectXFehlerMeldung(0, Mehrsprachig.Text("Rovu3Grafik.Create3D"), 1);
     return kFehler;
   }
+  Aufzaehlung();
   GroesseAnpassen();
   int32_t breite = 0, hoehe = 0;
   Einstellungen->Bildgroesse(breite, hoehe);
   gfx::Surface* fenster = Ausgabefenster ? Ausgabefenster() : nullptr;
   const gfx::PresentParameters p =
-      Enumeration->PresentParameter(fenster, static_cast<uint32_t>(breite), static_cast<uint32_t>(hoehe));
+      Aufzaehlung().PresentParameter(fenster, static_cast<uint32_t>(breite), static_cast<uint32_t>(hoehe));
   const uint32_t ergebnis = fenster ? gfx::Device::create(*fenster, p, Geraet) : gfx::Device::createNull(p, Geraet);
   FpuSteuerwortSetzen();
   if (ergebnis != gfx::kOk) {
@@ -269,7 +270,7 @@ void TRovu3Grafik::GeraetZuruecksetzen() {
     Einstellungen->Bildgroesse(breite, hoehe);
     gfx::Surface* fenster = Ausgabefenster ? Ausgabefenster() : nullptr;
     const uint32_t r = Geraet->reset(
-        Enumeration->PresentParameter(fenster, static_cast<uint32_t>(breite), static_cast<uint32_t>(hoehe)));
+        Aufzaehlung().PresentParameter(fenster, static_cast<uint32_t>(breite), static_cast<uint32_t>(hoehe)));
     if (r == gfx::kOk) {
       GeraetVerloren = false;
       FpuSteuerwortSetzen();
@@ -325,7 +326,7 @@ void TRovu3Grafik::Hauptschleife() {
 
 uint32_t TRovu3Grafik::DarstellungWaehlen(bool vollbild, int32_t adapter, int32_t modus, int32_t device,
                                           int32_t tiefe, int32_t multisample) {
-  return Enumeration->AuswahlUebernehmen(vollbild, adapter, device, modus, multisample, tiefe);
+  return Aufzaehlung().AuswahlUebernehmen(vollbild, adapter, device, modus, multisample, tiefe);
 }
 
 uint32_t TRovu3Grafik::Direct3DErzeugen() { return Direct3DErzeugen(nullptr); }
@@ -338,23 +339,37 @@ uint32_t TRovu3Grafik::Direct3DErzeugen(std::unique_ptr<TDirect3D> direct3d) {
     return 0x82000001u;
   }
   Enumeration->Direct3D(Direct3D.get());
-  return Enumeration->Aufzaehlen();
+  // Asking the hardware loads the renderer, which takes a good part of a
+  // second: it waits until a list, the choice or a run needs the answers.
+  aufzuzaehlen_ = true;
+  return 0;
 }
 
-std::vector<std::string> TRovu3Grafik::AdapterListe() const { return Enumeration->AdapterListe(); }
-std::vector<std::string> TRovu3Grafik::DeviceListe(int32_t adapter) const { return Enumeration->DeviceListe(adapter); }
+TRovu3Enumeration& TRovu3Grafik::Aufzaehlung() const {
+  if (aufzuzaehlen_) {
+    aufzuzaehlen_ = false;
+    Enumeration->Aufzaehlen();
+  }
+  return *Enumeration;
+}
+
+std::vector<std::string> TRovu3Grafik::AdapterListe() const { return Aufzaehlung().AdapterListe(); }
+std::vector<std::string> TRovu3Grafik::DeviceListe(int32_t adapter) const { return Aufzaehlung().DeviceListe(adapter); }
 std::vector<std::string> TRovu3Grafik::AnzeigemodusListe(int32_t adapter) const {
-  return Enumeration->AnzeigemodusListe(adapter);
+  return Aufzaehlung().AnzeigemodusListe(adapter);
 }
 std::vector<std::string> TRovu3Grafik::MultisampleListe(int32_t adapter, int32_t device, bool vollbild,
                                                         int32_t modus) const {
-  return Enumeration->MultisampleListe(adapter, device, vollbild, modus);
+  return Aufzaehlung().MultisampleListe(adapter, device, vollbild, modus);
 }
 std::vector<std::string> TRovu3Grafik::ZBufferListe(int32_t adapter, int32_t device, bool vollbild,
                                                     int32_t modus) const {
-  return Enumeration->ZBufferListe(adapter, device, vollbild, modus);
+  return Aufzaehlung().ZBufferListe(adapter, device, vollbild, modus);
 }
-int32_t TRovu3Grafik::AnzeigemodusIndex() const { return Einstellungen->AktuelleEinstellung().Anzeigemodus; }
+int32_t TRovu3Grafik::AnzeigemodusIndex() const {
+  Aufzaehlung();
+  return Einstellungen->AktuelleEinstellung().Anzeigemodus;
+}
 
 void TRovu3Grafik::FensterGeschlossen() { Steuerung->BeendenAnfordern(); }
 

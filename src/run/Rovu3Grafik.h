@@ -88,10 +88,12 @@ class TRovu3Grafik {
   TRovu3Grafik& operator=(const TRovu3Grafik&) = delete;
 
   // ---- device and run ----
-  // Takes the graphics object (none: the machine's offscreen adapter) and
-  // enumerates it; 0 or the enumeration's code.
+  // Takes the graphics object (none: the machine's offscreen adapter) for
+  // the enumeration, which enumerates it when first needed; 0.
   uint32_t Direct3DErzeugen();
   uint32_t Direct3DErzeugen(std::unique_ptr<TDirect3D> direct3d);
+  // The enumeration, enumerated first if that is still to be done.
+  TRovu3Enumeration& Aufzaehlung() const;
   // A whole run; returns when it ended. 0, or why no device was created.
   // `fortsetzen` goes on with the ended run: its clock keeps its time.
   uint32_t Start3D(bool fortsetzen = false);
@@ -126,7 +128,8 @@ class TRovu3Grafik {
   void GroesseAnpassen();
   void LadebildAktualisieren(const std::string& text);
   void LadebildZeichnen(const std::string& text);
-  void StatusSymbolZeichnen(uint8_t art);
+  // Draws a status icon; the window rectangle it covers (empty when none was drawn).
+  platform::gfx::Rect StatusSymbolZeichnen(uint8_t art);
   // Saves the back buffer as PNG; without a name the next capture name. 0.
   uint32_t Screenshot(const std::string& name);
   void Speicherstatistik(std::vector<std::string>& liste);
@@ -168,8 +171,9 @@ class TRovu3Grafik {
   double LetzterTick = 0;
   // The time text of the status lines, prepared by the frame.
   std::string FpsText;
-  // The last drawn frame laid texts or icons over the picture: the cab panel
-  // under them is drawn anew in the next frame.
+  // The last drawn frame laid texts or icons over the picture where the
+  // next frame's scene does not paint over them (the cab panel, the margin,
+  // or any view without the panel): the panel is drawn anew in the next frame.
   bool UeberlagerungGezeichnet = false;
 
   // ---- the loaded world (set by the main window) ----
@@ -201,4 +205,7 @@ class TRovu3Grafik {
   void Zeichnen(bool& szeneBegonnen, uint32_t& ergebnis);
   void BildQuadZeichnen(const platform::gfx::Rect& r, const std::shared_ptr<platform::gfx::Texture>& textur);
   void ViewportSetzen(const platform::gfx::Viewport& v, uint32_t& ergebnis);
+
+  // A graphics object was taken whose enumeration is still to be done.
+  mutable bool aufzuzaehlen_ = false;
 };

@@ -105,8 +105,8 @@ void TRovu3Grafik::LadebildZeichnen(const std::string& text) {
   Umgebung->NachrichtVerarbeiten(0);
 }
 
-void TRovu3Grafik::StatusSymbolZeichnen(uint8_t art) {
-  if (!Geraet || art > SymbolAutopilot) return;
+gfx::Rect TRovu3Grafik::StatusSymbolZeichnen(uint8_t art) {
+  if (!Geraet || art > SymbolAutopilot) return {};
   int32_t w = 0, h = 0;
   Einstellungen->Bildgroesse(w, h);
   int32_t x0 = 0, y0 = h, y1 = 0;
@@ -129,7 +129,9 @@ void TRovu3Grafik::StatusSymbolZeichnen(uint8_t art) {
                              {16, x0 + 55, y1 + 65, 2}};
   const Symbol& s = symbole[art];
   if (const auto* p = Zentrale->RenderFlagsVoreinstellung(2)) Zentrale->RenderFlagsSetzen(p->Flags);
-  BildQuadZeichnen({s.x, s.unten - s.groesse, s.x + s.groesse, s.unten}, Einstellungen->Overlaytexturen[s.textur]);
+  const gfx::Rect r{s.x, s.unten - s.groesse, s.x + s.groesse, s.unten};
+  BildQuadZeichnen(r, Einstellungen->Overlaytexturen[s.textur]);
+  return r;
 }
 
 uint32_t TRovu3Grafik::Screenshot(const std::string& name) {

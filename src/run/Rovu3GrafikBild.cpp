@@ -282,17 +282,33 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
     ViewportSetzen(voll, ergebnis);
     fst->Zeichnen();
   }
-  if (fps) Schrift10->TextZeichnen(0xFFFFFFFFu);
+  // Texts and icons over the picture. In the cab view the next frame paints
+  // sky and scene over the whole 3D window and draws again what of the panel
+  // lies on it, so what stays inside the window needs no more; only what
+  // reaches onto the panel or the margin has the panel drawn anew.
+  const bool fensterUebermalt = mitFst && fstAnsicht;
+  const auto ueberlagert = [&](const gfx::Rect& r) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    if (!fensterUebermalt || r.left < schnitt.left || r.top < schnitt.top || r.right > schnitt.right ||
+        r.bottom > schnitt.bottom)
+      UeberlagerungGezeichnet = true;
+  };
+  const auto textUeberlagert = [&](const TD3DRovuFont& schrift) {
+    const std::array<int32_t, 4> r = schrift.Textrechteck();
+    ueberlagert({r[0], r[1], r[2], r[3]});
+  };
+  if (fps) {
+    Schrift10->TextZeichnen(0xFFFFFFFFu);
+    textUeberlagert(*Schrift10);
+  }
 
-  if (st.PauseZustand() == PauseAn) StatusSymbolZeichnen(SymbolPause);
-  if (uhr.ZeitrafferAktiv()) StatusSymbolZeichnen(SymbolZeitraffer);
-  UeberlagerungGezeichnet = fps || st.PauseZustand() == PauseAn || uhr.ZeitrafferAktiv();
+  if (st.PauseZustand() == PauseAn) ueberlagert(StatusSymbolZeichnen(SymbolPause));
+  if (uhr.ZeitrafferAktiv()) ueberlagert(StatusSymbolZeichnen(SymbolZeitraffer));
   if (zug) {
     const bool abfahrt = zug->AbfahrbereitAnzeigen(), autopilot = zug->AutopilotSetzen(3);
     const bool schummeln = st.SchummelinfoSchalten(2);
-    if (abfahrt) StatusSymbolZeichnen(SymbolAbfahrt);
-    if (autopilot) StatusSymbolZeichnen(SymbolAutopilot);
-    UeberlagerungGezeichnet = UeberlagerungGezeichnet || abfahrt || autopilot || schummeln || !zug->Aufgegleist();
+    if (abfahrt) ueberlagert(StatusSymbolZeichnen(SymbolAbfahrt));
+    if (autopilot) ueberlagert(StatusSymbolZeichnen(SymbolAutopilot));
     if (schummeln) {
       const std::string text = zug->Schummelinfo() + "  " + UhrzeitText(uhr.Simzeit());
       int32_t x = 0, y = 0;
@@ -304,6 +320,7 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
       Schrift10->TextSetzen(static_cast<uint32_t>(std::max(0, x + 5)), static_cast<uint32_t>(std::max(0, y + 30)),
                             text, 0);
       Schrift10->TextZeichnen(0xFFFFFFFFu);
+      textUeberlagert(*Schrift10);
     }
     if (!zug->Aufgegleist()) {
       const TStwFahrplanEintrag* e = zug->AktuellerFplEintrag();
@@ -313,6 +330,7 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
       if (s != std::string::npos) text.replace(s, 2, zeit);
       Schrift15->TextSetzen(20, static_cast<uint32_t>(std::max(0, h - 25)), text, 0);
       Schrift15->TextZeichnen(0xFFFFFFFFu);
+      textUeberlagert(*Schrift15);
     }
   }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
@@ -21,8 +22,10 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "input_sound/RovuEingabegeraete.h"
 #include "input_sound/sound/RovuSoundVerwaltung.h"
+#include "platform/gfx/Device.h"
 #include "platform/input/Keyboard.h"
 #include "platform/sound/Device.h"
+#include "run/Rovu3Grafik.h"
 #include "run/RovuSpielSteuerung.h"
 #include "run/Zug.h"
 #include "DemoLauf.h"
@@ -209,6 +212,36 @@ TEST_F(DemoErsteFahrt, TheSpeedControlKeysActOnTheLZBLocomotive) {
                           {"A: Sollgeschwindigkeit tiefer", 30, 0, stellung("AFB-Sollwert"), "", "1"},
                           {"Y: AFB aus", 21, 0, stellung("AFB"), "", "0"},
                       });
+}
+
+// Time lapse, pause and the frame-rate text lay their icons and text over
+// the 3D window of the demo cab. The next frame paints the window over, so
+// the panel is not drawn anew for them, and the picture stays the one the
+// panel drawn whole gives.
+TEST_F(DemoErsteFahrt, OverlaysInTheWindowLeaveThePictureAsThePanelDrawnWhole) {
+  TDemoLauf lauf("Fahrplaene\\Demo\\Demo\\RB2701.trn");
+  ASSERT_TRUE(lauf.Beginnen());
+  TRovu3Grafik& g = *lauf.Lauf.Grafik;
+  lauf.Lauf.Einstellungen.fpsAnzeige = true;
+  lauf.Steuerung().ZeitrafferSchalten(1);
+  // Paused, the player's train and the panel stand still.
+  lauf.Steuerung().PauseSchalten(1);
+  lauf.Lauf.Bilder(20, kBild);
+  EXPECT_FALSE(g.UeberlagerungGezeichnet);
+  const auto bild = [&g] {
+    uint32_t w = 0, h = 0;
+    std::vector<platform::gfx::Color> pixel;
+    EXPECT_EQ(g.Geraet->readBackBuffer(w, h, pixel), platform::gfx::kOk);
+    return pixel;
+  };
+  const std::vector<platform::gfx::Color> stueckweise = bild();
+  g.UeberlagerungGezeichnet = true;
+  lauf.Lauf.Bilder(1, kBild);
+  const std::vector<platform::gfx::Color> ganz = bild();
+  ASSERT_EQ(stueckweise.size(), ganz.size());
+  size_t anders = 0;
+  for (size_t i = 0; i < ganz.size(); ++i) anders += stueckweise[i] != ganz[i];
+  EXPECT_EQ(anders, 0u);
 }
 
 }  // namespace

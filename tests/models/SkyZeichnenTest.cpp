@@ -222,6 +222,29 @@ TEST_F(SkydomeTest, DichterNebelUeberdecktKuppelUndSonne) {
   for (Color p : readBack()) EXPECT_RGB_NEAR(p, 0xC0, 0xC0, 0xC0, 2);
 }
 
+// An opaque gradient covers the stars behind it: drawn without blending,
+// the dome gives the very picture blending gives. A gradient that lets the
+// stars through keeps blending.
+TEST_F(SkydomeTest, DeckenderVerlaufGibtOhneMischenDasselbeBild) {
+  for (const uint32_t alpha : {255u, 128u}) {
+    SCOPED_TRACE(alpha);
+    const TSkydomeInitInfo info = DateienSchreiben();
+    BildSchreiben(daten_ / "himmel/himmel.tga",
+                  [alpha](int x, int y) { return (alpha << 24) | ((y == 15 ? Zeile15(x) : kKuppel) & 0xFFFFFFu); });
+    BildSchreiben(daten_ / "himmel/stern.tga", [](int, int) { return 0xFFFFFFFFu; });
+    TRovuSkydome dome;
+    ASSERT_EQ(dome.Laden(info), 0u);
+    EXPECT_EQ(dome.VerlaufDeckend, alpha == 255);
+    dome.Aktualisieren(Tageslicht(1));
+    Blick({0, 0, 0}, {0, 0, 1}, {0, 1, 0});  // straight up, among the stars
+    ASSERT_EQ(dome.Render(nullptr), kOk);
+    const std::vector<Color> gezeichnet = readBack();
+    dome.VerlaufDeckend = false;
+    ASSERT_EQ(dome.Render(nullptr), kOk);
+    EXPECT_EQ(readBack(), gezeichnet);
+  }
+}
+
 TEST_F(SkydomeTest, FehlenderVerlaufWirdGemeldet) {
   PlattformMeldungenUmleiten();
   testsupport::MeldungsMitschnitt meldungen;

@@ -98,8 +98,9 @@ TEST_F(Ausgabe, StatusIconsSitAtTheLowerLeftWithoutACabPicture) {
 
 // In the cab view the panel draws only what changed: the margin around the
 // picture is cleared every frame, the panel is drawn whole again under the
-// texts and icons of the frame before, and after the loading picture, which
-// covers everything.
+// texts and icons of the frame before that reached over it, and after the
+// loading picture, which covers everything. What lies inside the 3D window
+// is painted over by the next frame's scene: the panel stays as it is.
 TEST_F(Ausgabe, AroundAndUnderTheCabPictureNothingStaysFromEarlierFrames) {
   Protokoll p;
   SpielerZug z(p, true);
@@ -146,6 +147,16 @@ TEST_F(Ausgabe, AroundAndUnderTheCabPictureNothingStaysFromEarlierFrames) {
   lauf.Bilder(1);
   EXPECT_EQ(hell(), 0);
   EXPECT_EQ(lauf.Pixel(300, 230) & 0xFFFFFF, 0u);
+  // The pause and time-lapse icons (5..21 and 30..46, 49..65) lie in the 3D
+  // window of 100 x 160.
+  g.Steuerung->ZeitrafferSchalten(1);
+  g.Steuerung->PauseSchalten(1);
+  lauf.Bilder(1);
+  p.clear();
+  lauf.Bilder(2);
+  EXPECT_GT(Rot(lauf.Pixel(6, 50)), 150);
+  EXPECT_GT(Rot(lauf.Pixel(31, 50)), 150);
+  EXPECT_EQ(std::count(p.begin(), p.end(), "Fst.AllesNeuZeichnen"), 0);
 }
 
 TEST_F(Ausgabe, ScreenshotsAreNumberedAndNeverOverwritten) {

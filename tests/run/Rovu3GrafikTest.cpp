@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine3d/Rovu3DFrames.h"
+#include "engine3d/RovuDirect3D.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/gfx/Device.h"
@@ -274,6 +276,36 @@ TEST_F(Lauf, TheRouteKeepsNoLinkIntoAFreedSceneAndBindsAgainOnRestart) {
     }
   }
   Datenverzeichnis = alt;
+}
+
+// The platform's adapters, counting the questions about a device's abilities
+// (each makes the GL context that answers them, the first loads the renderer).
+class ZaehlendeAdapter : public TDirect3DAdapters {
+ public:
+  ZaehlendeAdapter() : TDirect3DAdapters(platform::gfx::Adapters::createOffscreen()) {}
+  Result DeviceCaps(uint32_t adapter, DeviceType typ, platform::gfx::Caps& caps) const override {
+    ++Fragen;
+    return TDirect3DAdapters::DeviceCaps(adapter, typ, caps);
+  }
+  mutable int Fragen = 0;
+};
+
+// Taking the graphics object at the program's start asks the hardware
+// nothing: the enumeration waits for the first list, choice or run, and
+// then runs once.
+TEST_F(Lauf, TheHardwareIsAskedWhenFirstNeededNotWhenTheGraphicsObjectIsTaken) {
+  VirtuellerLauf lauf;
+  TRovu3Grafik& g = *lauf.Grafik;
+  auto adapter = std::make_unique<ZaehlendeAdapter>();
+  const ZaehlendeAdapter& gezaehlt = *adapter;
+  EXPECT_EQ(g.Direct3DErzeugen(std::move(adapter)), 0u);
+  EXPECT_EQ(gezaehlt.Fragen, 0);
+  EXPECT_FALSE(g.AdapterListe().empty());
+  const int fragen = gezaehlt.Fragen;
+  EXPECT_GT(fragen, 0);
+  EXPECT_FALSE(g.MultisampleListe(0, 0, false, 0).empty());
+  EXPECT_EQ(g.DarstellungWaehlen(false, 0, 0, 0, 0, 0), 0u);
+  EXPECT_EQ(gezaehlt.Fragen, fragen);
 }
 
 TEST_F(Lauf, WithoutADeviceTheSimulationStillSteps) {

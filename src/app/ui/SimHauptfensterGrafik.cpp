@@ -113,7 +113,7 @@ void TFormSimHauptfenster::Direct3DErzeugen() {
   geber.Multisampling = [g](int32_t a, int32_t d, int32_t m) { return g->MultisampleListe(a, d, false, m); };
   geber.zBuffer = [g](int32_t a, int32_t d, int32_t m) { return g->ZBufferListe(a, d, false, m); };
   geber.AktuelleAufloesung = [g] { return g->AnzeigemodusIndex(); };
-  geber.MaxAnisotropie = [g] { return g->Enumeration->DeviceCaps().maxAnisotropy; };
+  geber.MaxAnisotropie = [g] { return g->Aufzaehlung().DeviceCaps().maxAnisotropy; };
 }
 
 void TFormSimHauptfenster::GrafikFreigeben() {

@@ -125,10 +125,12 @@ TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern) : QDialog(eltern) {
   };
   Verwaltung.FahrpultEinrichten = [this](TFahrpult& p) { FahrpultSeiteAnlegen(p); };
   Verwaltung.FahrpultFertig = [this](TFahrpult& p, bool behalten) { FahrpultSeiteFertig(p, behalten); };
-  for (TTastenLabel* t : Tastenlabels(Tastenfeld))
+  for (TTastenLabel* t : Tastenlabels(Tastenfeld)) {
     t->Geklickt = [this](uint32_t farbe) {
       if (Verwaltung.Tastatur) Verwaltung.Tastatur->GruppeAnzeigen(farbe);
     };
+    if (t->Scancode() >= 0 && t->Scancode() < 256) tastenNachCode_[static_cast<size_t>(t->Scancode())] = t;
+  }
   TastaturEingabeInstallieren(this);
 
   connect(ButtonLaden, &QPushButton::clicked, this, [this] { TastaturLaden(); });
@@ -160,7 +162,7 @@ TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern) : QDialog(eltern) {
 TFormEingabegeraete::~TFormEingabegeraete() { Freigeben(); }
 
 TTastenSteuerelement* TFormEingabegeraete::TastenSteuerelementSuchen(int32_t scancode) {
-  return TastenlabelSuchen(Tastenfeld, scancode);
+  return scancode >= 0 && scancode < 256 ? tastenNachCode_[static_cast<size_t>(scancode)] : nullptr;
 }
 
 void TFormEingabegeraete::Freigeben() {

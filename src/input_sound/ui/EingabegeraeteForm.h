@@ -6,6 +6,7 @@
 // layouts and the choices.
 #include <QDialog>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,9 @@ class TFormEingabegeraete : public QDialog {
   void FahrpultSeiteFertig(TFahrpult& pult, bool behalten);
 
   std::unique_ptr<TGitterTabelle> tastaturTabelle_;
+  // The key labels by scan code: the keyboard is shown anew key by key, and
+  // a search by name among the labels for each would grow with their square.
+  std::array<TTastenSteuerelement*, 256> tastenNachCode_{};
   QWidget* neueFahrpultSeite_ = nullptr;
   int naechsteDllNummer_ = 0;
   bool gezeigt_ = false;

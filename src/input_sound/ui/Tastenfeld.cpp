@@ -69,15 +69,21 @@ void TTastenLabel::resizeEvent(QResizeEvent* e) {
   SchriftEinpassen();
 }
 
+// The keyboard is shown anew whole whenever an assignment changes, most keys
+// as they were: a style sheet is parsed and the label polished again each
+// time one is set, so only what changes is set.
 void TTastenLabel::Darstellen(const std::string& beschriftung, const std::string& hinweis, uint32_t farbe,
                               bool klickbar) {
-  setText(QString::fromStdString(beschriftung));
-  SchriftEinpassen();
-  setToolTip(QString::fromStdString(hinweis));
+  const QString text = QString::fromStdString(beschriftung), tipp = QString::fromStdString(hinweis);
+  const bool neuerText = text != this->text(), neueFarbe = !gestaltet_ || farbe != farbe_;
+  if (neuerText) setText(text);
+  if (tipp != toolTip()) setToolTip(tipp);
+  if (neueFarbe) setStyleSheet(QStringLiteral("background-color: %1; color: black;").arg(Farbname(farbe)));
+  if (neuerText || neueFarbe) SchriftEinpassen();
+  if (!gestaltet_ || klickbar != klickbar_) setCursor(klickbar ? Qt::PointingHandCursor : Qt::ArrowCursor);
   farbe_ = farbe;
   klickbar_ = klickbar;
-  setStyleSheet(QStringLiteral("background-color: %1; color: black;").arg(Farbname(farbe)));
-  setCursor(klickbar ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  gestaltet_ = true;
 }
 
 void TTastenLabel::mousePressEvent(QMouseEvent* e) {

@@ -29,6 +29,7 @@ class TTastenLabel : public QLabel, public TTastenSteuerelement {
   int32_t scancode_;
   uint32_t farbe_ = 0xC0C0C0;
   bool klickbar_ = false;
+  bool gestaltet_ = false;  // colour and cursor set
 };
 
 // Creates the keys on `flaeche` and sizes it to them.

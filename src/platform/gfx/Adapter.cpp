@@ -51,35 +51,41 @@ std::unique_ptr<Adapters> Adapters::create(std::vector<Screen> screens) {
     for (DisplayMode& m : s.modes) m.format = kDesktopFormat;
   }
   a->screens_ = std::move(screens);
+  return a;
+}
+
+void Adapters::probe() const {
+  if (asked_) return;
+  asked_ = true;
   // The probe's context is current only while it answers; whatever EGL
   // context the thread had before is current again afterwards.
   const EGLDisplay display = eglGetCurrentDisplay();
   const EGLContext context = eglGetCurrentContext();
   const EGLSurface draw = eglGetCurrentSurface(EGL_DRAW), read = eglGetCurrentSurface(EGL_READ);
   std::string error;
-  auto probe = EglSurface::create(1, 1, error);
-  if (probe) {
-    a->caps_ = queryGlCaps();
+  auto surface = EglSurface::create(1, 1, error);
+  if (surface) {
+    caps_ = queryGlCaps();
     std::string version;
-    queryGlNames(a->renderer_, a->vendor_, version);
-    a->probed_ = true;
-    probe.reset();
+    queryGlNames(renderer_, vendor_, version);
+    probed_ = true;
+    surface.reset();
   }
   if (context != EGL_NO_CONTEXT) eglMakeCurrent(display, draw, read, context);
-  if (!a->probed_) {
-    report(Severity::Error, "gfx.Adapters", "no OpenGL context for the capabilities: " + error);
-  }
-  return a;
+  if (!probed_) report(Severity::Error, "gfx.Adapters", "no OpenGL context for the capabilities: " + error);
 }
 
 std::unique_ptr<Adapters> Adapters::createOffscreen() { return create({}); }
 
 bool Adapters::valid(uint32_t adapter, DeviceType type) const {
-  return adapter < screens_.size() && type == DeviceType::Hal && probed_;
+  if (adapter >= screens_.size() || type != DeviceType::Hal) return false;
+  probe();
+  return probed_;
 }
 
 Result Adapters::adapterIdentifier(uint32_t adapter, AdapterIdentifier& out) const {
   if (adapter >= screens_.size()) return kInvalidCall;
+  probe();
   out = AdapterIdentifier{};
   out.driver = vendor_;
   out.description = renderer_.empty() ? "OpenGL" : renderer_;

@@ -3,7 +3,9 @@
 // them can do. With a display, the program lists its screens (one adapter
 // per screen, from Qt); without one there is a single adapter showing its
 // desktop mode. Capabilities and format support come from a GL context
-// made for the purpose, so they are the truth of this machine.
+// made for the purpose, so they are the truth of this machine. That context
+// is made when the first question needs it: loading the renderer takes a
+// good part of a second, which a program's start need not wait for.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -61,11 +63,14 @@ class Adapters {
  private:
   Adapters() = default;
   bool valid(uint32_t adapter, DeviceType type) const;
+  // Makes the GL context and reads what it offers, once.
+  void probe() const;
 
   std::vector<Screen> screens_;
-  bool probed_ = false;  // a GL context could be made
-  Caps caps_;
-  std::string renderer_, vendor_;
+  mutable bool asked_ = false;   // the context was tried
+  mutable bool probed_ = false;  // a GL context could be made
+  mutable Caps caps_;
+  mutable std::string renderer_, vendor_;
 };
 
 }  // namespace platform::gfx

@@ -237,8 +237,12 @@ class GlBackend final : public Backend {
   uint32_t width_ = 0, height_ = 0;
   bool hasDepth_ = false, opaqueBackBuffer_ = true;
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0, vao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
-  // With multisampling the back buffer is resolved into these before it is shown or read.
+  // With multisampling the back buffer is resolved into these before it is read.
   GLuint resolveFbo_ = 0, resolveRb_ = 0;
+  // Whether the surface takes the multisampled back buffer resolved straight
+  // into it (GL allows it only where the formats agree): one pass over the
+  // picture instead of two. Unknown until the first present tries it.
+  enum class DirectResolve : uint8_t { Unknown, Yes, No } directResolve_ = DirectResolve::Unknown;
   GLuint samplers_[kMaxTextureStages] = {};
   ShaderCache shaders_;
   ShaderProgram* program_ = nullptr;
@@ -375,6 +379,7 @@ Result GlBackend::createOwned(const PresentParameters& params) {
   keyValid_ = false;
   for (auto& t : textures_) t = ResourceCache{};
   boundIndexBuffer_ = 0;
+  directResolve_ = DirectResolve::Unknown;
   attributes_ = {};
   decodedFvf_ = ~0u;
   return kOk;
@@ -793,20 +798,35 @@ GLuint GlBackend::resolvedBackBuffer() {
 Result GlBackend::present() {
   if (!surface_.makeCurrent()) return kDeviceLost;
   flushDeletes();
-  const GLuint source = resolvedBackBuffer();
   const GLuint target = surface_.framebuffer();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
   if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
     const GLint w = GLint(surface_.width()), h = GLint(surface_.height());
     const bool scaled = w != GLint(width_) || h != GLint(height_);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                      scaled ? GL_LINEAR : GL_NEAREST);
+    bool shown = false;
+    if (resolveFbo_ && !scaled && directResolve_ != DirectResolve::No) {
+      if (directResolve_ == DirectResolve::Unknown) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+      }
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      if (directResolve_ == DirectResolve::Unknown)
+        directResolve_ = glGetError() == GL_NO_ERROR ? DirectResolve::Yes : DirectResolve::No;
+      shown = directResolve_ == DirectResolve::Yes;
+    }
+    if (!shown) {
+      const GLuint source = resolvedBackBuffer();
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+      glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                        scaled ? GL_LINEAR : GL_NEAREST);
+    }
   }
-  const bool shown = surface_.swapBuffers();
+  const bool swapped = surface_.swapBuffers();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  return shown ? kOk : kDeviceLost;
+  return swapped ? kOk : kDeviceLost;
 }
 
 Result GlBackend::readBackBuffer(uint32_t& width, uint32_t& height, std::vector<Color>& pixels) {

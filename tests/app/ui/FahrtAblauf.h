@@ -7,6 +7,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <chrono>
@@ -87,6 +91,22 @@ class FahrtAblauf {
 inline void TasteSenden(QWidget& fenster, int qtTaste, quint32 linuxCode, bool gedrueckt) {
   QKeyEvent e(gedrueckt ? QEvent::KeyPress : QEvent::KeyRelease, qtTaste, Qt::NoModifier, linuxCode + 8, 0, 0);
   QApplication::sendEvent(&fenster, &e);
+}
+
+// A click on the link whose text is `link`, where the page shows it; false
+// when the page has no such link. The first occurrence that is a link
+// counts, the same text elsewhere on the page aside.
+inline bool LinkKlicken(QTextBrowser& browser, const QString& link) {
+  QTextCursor treffer = browser.document()->find(link, 0, QTextDocument::FindCaseSensitively);
+  while (!treffer.isNull() && !treffer.charFormat().isAnchor())
+    treffer = browser.document()->find(link, treffer, QTextDocument::FindCaseSensitively);
+  if (treffer.isNull()) return false;
+  QTextCursor mitte(browser.document());
+  mitte.setPosition((treffer.selectionStart() + treffer.selectionEnd()) / 2);
+  browser.setTextCursor(mitte);
+  browser.ensureCursorVisible();
+  QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, browser.cursorRect(mitte).center());
+  return true;
 }
 
 }  // namespace testsupport

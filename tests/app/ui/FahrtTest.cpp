@@ -168,18 +168,8 @@ class Fahrt : public testsupport::LaufFensterTest {
   }
   // A click on the link whose text is `link`, where the page shows it.
   static void LinkKlicken(QTextBrowser& browser, const QString& link) {
-    // The first occurrence that is a link, the same text elsewhere on the page aside.
-    QTextCursor treffer = browser.document()->find(link, 0, QTextDocument::FindCaseSensitively);
-    while (!treffer.isNull() && !treffer.charFormat().isAnchor())
-      treffer = browser.document()->find(link, treffer, QTextDocument::FindCaseSensitively);
-    ASSERT_FALSE(treffer.isNull()) << link.toStdString();
-    QTextCursor mitte(browser.document());
-    mitte.setPosition((treffer.selectionStart() + treffer.selectionEnd()) / 2);
-    browser.setTextCursor(mitte);
-    browser.ensureCursorVisible();
-    QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, browser.cursorRect(mitte).center());
+    ASSERT_TRUE(testsupport::LinkKlicken(browser, link)) << link.toStdString();
   }
-
 };
 
 // An LZB end point lies ahead in the train's look-ahead, pending or scanned.

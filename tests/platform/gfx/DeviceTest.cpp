@@ -1,5 +1,6 @@
 #include "platform/gfx/Device.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -423,6 +424,20 @@ TEST_F(GfxTest, MultisampledBackBufferSmoothsEdgesAndKeepsAreas) {
   const int edge = rgba(p[15 * kSize + 16]).r;  // on the diagonal: partly covered
   EXPECT_GT(edge, 20);
   EXPECT_LT(edge, 235);
+  // Shown, the surface holds the same picture: the first present finds out
+  // whether the surface takes the samples resolved straight into it, the
+  // second goes the way found.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(device_->present(), kOk);
+    ASSERT_TRUE(surface_->makeCurrent());
+    std::vector<Color> shown(kSize * kSize);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, surface_->framebuffer());
+    glReadPixels(0, 0, kSize, kSize, GL_BGRA, GL_UNSIGNED_BYTE, shown.data());
+    int different = 0;
+    for (uint32_t y = 0; y < kSize; ++y)  // GL's rows start at the bottom
+      for (uint32_t x = 0; x < kSize; ++x) different += shown[(kSize - 1 - y) * kSize + x] != p[y * kSize + x];
+    EXPECT_EQ(different, 0) << "present " << i;
+  }
   params.multiSampleType = 99;
   EXPECT_NE(device_->reset(params), kOk);
 }
