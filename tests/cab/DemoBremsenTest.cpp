@@ -12,9 +12,8 @@
 #include "DemoLauf.h"
 #include "TempDir.h"
 #include "cab/RovuFuehrerstand.h"
-#include "cab/RovuFstFunktionSifa.h"
-#include "cab/RovuPZB_IndusiI54.h"
-#include "cab/RovuZugsicherungBasis.h"
+#include "cab/RovuFuehrerstandsgrafik.h"
+#include "foundation/RovuBediendaten.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/input/Keyboard.h"
 #include "vehicle/RovuBremseLuftIndirekt.h"
@@ -78,6 +77,29 @@ double Warten(TDemoLauf& l, double sekunden, F fertig) {
 }
 bool Geloest(TDemoLauf& l) { return Hll(l) >= 4.95f && Zylinder(l) <= 0.05f; }
 
+// Whether the cab's control record forces braking (protection or vigilance).
+bool Zwangsbremsung(TDemoLauf& l) {
+  TBediendaten bd{};
+  l.Fuehrerstand()->BediendatenErmitteln(bd);
+  return bd.Zwangsbremsung != 0;
+}
+// The 1000 Hz lamp on the desk as the last frames showed it.
+int32_t Lampe1000Hz(TDemoLauf& l) {
+  for (const auto& e : l.Fuehrerstand()->AktuelleGrafik->Elemente)
+    if (e->Name == "PZB 1000 Hz") return e->AktuellerWert();
+  return -1;
+}
+// Whether the 1000 Hz lamp changes during two seconds.
+bool Blinkt(TDemoLauf& l) {
+  const int32_t erst = Lampe1000Hz(l);
+  bool anders = false;
+  for (int i = 0; i < 20; ++i) {
+    l.Lauf.Bilder(1, kTakt);
+    anders = anders || Lampe1000Hz(l) != erst;
+  }
+  return anders;
+}
+
 // F twice at standstill brakes; R twice back to the running position
 // refills the pipe to 5 bar and empties the cylinders of every vehicle.
 TEST_F(DemoBremsen, TheBrakeAppliedWithFReleasesWithRInEveryDemoCab) {
@@ -94,6 +116,35 @@ TEST_F(DemoBremsen, TheBrakeAppliedWithFReleasesWithRInEveryDemoCab) {
     Tippen(lauf, kR);
     const double t = Warten(lauf, 90, [&] { return Geloest(lauf); });
     EXPECT_TRUE(Geloest(lauf)) << "HL " << Hll(lauf) << " bar, C " << Zylinder(lauf) << " bar after " << t << " s";
+  }
+}
+
+// A 1000 Hz magnet passed and not acknowledged: each demo cab's protection
+// (the relay Indusi, the computer-controlled PZB, the LZB's PZB part) brakes
+// and vents the pipe. The README's recovery: once the pipe has been empty
+// for more than 6 s Frei ends the forced braking, and the brake valve
+// (R, its filling stroke) refills the pipe and releases every brake. With
+// the pipe charged again the 1000 Hz lamp no longer blinks.
+TEST_F(DemoBremsen, AfterAForcedBrakingFreiAndRReleaseTheBrakes) {
+  for (const char* zug : {"RB2701", "VT2803", "RB2705"}) {
+    SCOPED_TRACE(zug);
+    TDemoLauf lauf(std::string("Fahrplaene\\Demo\\Demo\\") + zug + ".trn");
+    ASSERT_TRUE(lauf.Beginnen());
+    Tippen(lauf, kBildAuf);  // forwards: the protection in operation
+    Warten(lauf, 2, [] { return false; });
+    lauf.Fuehrerstand()->EreignisVerarbeiten({1000, 0, ""});
+    Warten(lauf, 8, [&] { return Zwangsbremsung(lauf); });
+    ASSERT_TRUE(Zwangsbremsung(lauf));
+    Warten(lauf, 10, [&] { return Hll(lauf) < 0.2f; });
+    EXPECT_LT(Hll(lauf), 0.2f);
+    EXPECT_TRUE(Blinkt(lauf)) << "the 1000 Hz lamp does not blink with the pipe empty";
+    Warten(lauf, 6, [] { return false; });
+    Tippen(lauf, kFrei);
+    EXPECT_FALSE(Zwangsbremsung(lauf));
+    Tippen(lauf, kR);
+    const double t = Warten(lauf, 90, [&] { return Geloest(lauf); });
+    EXPECT_TRUE(Geloest(lauf)) << "HL " << Hll(lauf) << " bar, C " << Zylinder(lauf) << " bar after " << t << " s";
+    EXPECT_FALSE(Blinkt(lauf)) << "the 1000 Hz lamp still blinks with the pipe charged";
   }
 }
 
