@@ -1,6 +1,7 @@
 #include "run/ui/FahrtErgebnis.h"
 
 #include "run/Bestenliste.h"
+#include "run/Fahrtenschreiber.h"
 #include "run/Zug.h"
 #include "run/ui/ErgebnisForm.h"
 
@@ -13,5 +14,21 @@ void FahrtErgebnisZeigen(TZug& zug, QWidget* eltern) {
   BestenlisteLaden(liste, BestenlisteDatei("Bestenliste.txt"));
   fenster.BestenlisteSetzen(&liste);
   fenster.ErgebnisSetzen(BesteneintragAusFahrt(*zug.Fahrtenschreiber));
+  fenster.exec();
+}
+
+void ErgebnisfensterZeigen(TZug* zug, QWidget* eltern) {
+  TFahrtenschreiber schreiber;
+  TFormErgebnis fenster(eltern);
+  fenster.Binden(schreiber);
+  TBestenliste liste;
+  if (zug && zug->Fahrtenschreiber && !zug->Fahrtenschreiber->Eintraege.empty()) {
+    zug->ErgebnisFestschreiben();
+    schreiber.Kopieren(*zug->Fahrtenschreiber);
+    fenster.setWindowTitle(QString::fromStdString(zug->Zugname() + " " + zug->Zuglauf));
+    BestenlisteLaden(liste, BestenlisteDatei("Bestenliste.txt"));
+    fenster.BestenlisteSetzen(&liste);
+    fenster.ErgebnisSetzen(BesteneintragAusFahrt(schreiber));
+  }
   fenster.exec();
 }

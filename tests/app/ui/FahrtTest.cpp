@@ -56,7 +56,9 @@
 #include "run/RovuSpielSteuerung.h"
 #include "run/StwFahrplan.h"
 #include "run/Zug.h"
+#include "run/Bestenliste.h"
 #include "run/ui/BefehlForm.h"
+#include "run/ui/ErgebnisForm.h"
 #include "run/ui/Rovu3DFenster.h"
 #include "run/ui/ZugdatenForm.h"
 #include "track/Rovu3GleisPosition.h"
@@ -341,7 +343,8 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   EXPECT_GT(vEnde, 1.0f);
   EXPECT_GT(wegEnde - wegAnfang, 10.0f);
   EXPECT_TRUE(fenster->Aktion("Action_Simulation_Fortsetzen")->isEnabled());
-  EXPECT_FALSE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
+  // Start is not left grey: it starts the train anew.
+  EXPECT_TRUE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
   EXPECT_TRUE(pauseHaken);
   EXPECT_TRUE(zeitrafferHaken);
   // The placed train is driven from its cab: the cab view with the panel below the windscreen.
@@ -363,13 +366,31 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
     EXPECT_GT(Anteil(bild, pult, IstZifferblatt), 0.05) << "no dials";
   }
 
-  // "Fahrplan neu starten..." and yes: the same timetable, the route kept.
+  // "Ergebnis-Fenster..." after the run ended with Esc: the drive and its result.
+  TBesteneintrag ergebnis;
+  QString ergebnisTitel;
+  QTimer::singleShot(0, [&] {
+    auto* f = dynamic_cast<TFormErgebnis*>(QApplication::activeModalWidget());
+    ASSERT_NE(f, nullptr);
+    ergebnis = f->Ergebnis;
+    ergebnisTitel = f->windowTitle();
+    f->accept();
+  });
+  fenster->Aktion("Action_Hilfe_Ergebnis")->trigger();
+  EXPECT_TRUE(ergebnisTitel.startsWith("RB 2701")) << ergebnisTitel.toStdString();
+  EXPECT_GT(ergebnis.Fahrzeit * 86400.0, 20.0);
+  EXPECT_GT(ergebnis.Datum, 0.0);
+  EXPECT_GT(ergebnis.Verbrauch, 0.0f);
+
+  // "Fahrplan neu starten..." and yes: the same timetable, the route kept, the
+  // train still chosen and marked: Start starts it.
   FahrplanNeuStarten(*fenster);
-  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen);
-  EXPECT_FALSE(fenster->Sitzung.StreckeGeladen);
-  Klicken(QStringLiteral("RB"));
   ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandZugGewaehlt);
+  EXPECT_FALSE(fenster->Sitzung.StreckeGeladen);
   EXPECT_EQ(fenster->Sitzung.GewaehlterZug->Nummer, "2701");
+  EXPECT_TRUE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
+  ASSERT_NE(fenster->TreeViewZugauswahl->currentItem(), nullptr);
+  EXPECT_TRUE(fenster->TreeViewZugauswahl->currentItem()->text(0).contains("2701"));
 
   // The second run ends by closing the main window: it stays until the 3D phase has returned.
   uint8_t zweiterLauf = 0;
