@@ -22,6 +22,8 @@ PACKAGES=(
   # the output window's surface on the X server; Xvfb for the tests of 3D windows,
   # XTest for the journey tests' keys pressed on the X server as a person presses them
   libx11-dev xvfb libxtst-dev
+  # a small window manager, so the window tests also run with one on the virtual display
+  openbox
   libstb-dev libpng-dev libturbojpeg0-dev libsquish-dev libassimp-dev
   # text for the 3D fonts: faces found by fontconfig, drawn by FreeType; DejaVu Sans stands in for missing faces
   libfreetype-dev libfontconfig-dev fonts-dejavu-core

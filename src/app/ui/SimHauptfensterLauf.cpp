@@ -10,6 +10,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/Datenordner.h"
@@ -20,6 +21,7 @@
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
+#include "foundation/ui/Fensterplatz.h"
 #include "foundation/ui/FileLabel.h"
 #include "run/StwFahrplan.h"
 #include "run/Zug.h"
@@ -61,6 +63,7 @@ void TFormSimHauptfenster::ZugbaeumeFuellen() {
   const QSignalBlocker sperre(TreeViewZugauswahl);
   TFahrplanBaumAnsicht baum(*TreeViewZugauswahl);
   Sitzung.Fahrplan->ZugbaumFuellen(0, baum);
+  ZuglisteBreitenAnpassen();
   if (Zugauswahl) {
     TFahrplanBaumAnsicht dialogBaum(*Zugauswahl->TreeViewZugauswahl);
     Sitzung.Fahrplan->ZugbaumFuellen(1, dialogBaum);
@@ -76,6 +79,13 @@ void TFormSimHauptfenster::ZugAuswahlZeigen(const TZug* zug) {
     }
   }
   TreeViewZugauswahl->setCurrentItem(nullptr);
+}
+
+void TFormSimHauptfenster::ZuglisteBreitenAnpassen() {
+  // The list widens to show its longest line whole, up to half the window;
+  // beyond that it scrolls.
+  const QAbstractItemView& liste = *TreeViewZugauswahl;
+  ListeGanzZeigen(teiler_, liste, liste.sizeHintForColumn(0) + TreeViewZugauswahl->indentation());
 }
 
 void TFormSimHauptfenster::ZugbaumGewaehlt() {

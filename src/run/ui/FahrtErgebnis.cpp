@@ -1,5 +1,6 @@
 #include "run/ui/FahrtErgebnis.h"
 
+#include "foundation/ui/Fensterplatz.h"
 #include "run/Bestenliste.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/Zug.h"
@@ -14,7 +15,7 @@ void FahrtErgebnisZeigen(TZug& zug, QWidget* eltern) {
   BestenlisteLaden(liste, BestenlisteDatei("Bestenliste.txt"));
   fenster.BestenlisteSetzen(&liste);
   fenster.ErgebnisSetzen(BesteneintragAusFahrt(*zug.Fahrtenschreiber));
-  fenster.exec();
+  UeberAllemAusfuehren(fenster);
 }
 
 void ErgebnisfensterZeigen(TZug* zug, QWidget* eltern) {
@@ -30,5 +31,5 @@ void ErgebnisfensterZeigen(TZug* zug, QWidget* eltern) {
     fenster.BestenlisteSetzen(&liste);
     fenster.ErgebnisSetzen(BesteneintragAusFahrt(schreiber));
   }
-  fenster.exec();
+  UeberAllemAusfuehren(fenster);
 }
