@@ -80,15 +80,6 @@ using testsupport::IstLand;
 using testsupport::IstPult;
 using testsupport::IstZifferblatt;
 
-// What the X server shows of the run's output window, kept as an artifact under `name`.
-QImage Aufnahme(TFormSimHauptfenster& fenster, const std::string& name) {
-  if (QGuiApplication::platformName() != "xcb" || !fenster.Ausgabe) return {};
-  QWidget& w = *fenster.Ausgabe;
-  QImage b = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-  b.save(QString::fromStdString(testsupport::Artefakt(name).string()));
-  return b;
-}
-
 // "Fahrplan neu starten..." answered with yes.
 void FahrplanNeuStarten(TFormSimHauptfenster& fenster) {
   QTimer::singleShot(0, [] {
@@ -107,20 +98,10 @@ class Fahrt : public testsupport::LaufFensterTest {
     TTastatur& tastatur = *eingabe->Verwaltung.Tastatur;
     ASSERT_EQ(tastatur.LadenDatei(Datenverzeichnis, "_setup\\input\\Rovu-Demo.keyboard.xml", nullptr), 0u);
   }
-  void Klicken(const QString& zugAnfang) {
-    const auto treffer = fenster->TreeViewZugauswahl->findItems(zugAnfang, Qt::MatchStartsWith | Qt::MatchRecursive);
-    ASSERT_FALSE(treffer.isEmpty());
-    QTreeWidget& baum = *fenster->TreeViewZugauswahl;
-    QTest::mouseClick(baum.viewport(), Qt::LeftButton, {}, baum.visualItemRect(treffer.front()).center());
-  }
   // A key pressed and released in whatever part of the window has the focus.
-  QWidget& Fokus() {
-    QWidget* ziel = QApplication::focusWidget();
-    return ziel ? *ziel : *fenster;
-  }
   void Druecken(Qt::Key taste) { QTest::keyClick(&Fokus(), taste); }
   // What the X server shows of the output window, kept as an artifact; none offscreen.
-  QImage Bildschirmfoto() { return Aufnahme(*fenster, "hauptfenster_fahrt.png"); }
+  QImage Bildschirmfoto() { return Aufnahme("hauptfenster_fahrt.png"); }
   // The first departure of the train's timetable: its signal is clear then.
   static double Abfahrt(const TZug& zug) {
     for (const auto& e : zug.Fahrplan) {
@@ -128,7 +109,6 @@ class Fahrt : public testsupport::LaufFensterTest {
     }
     return 0;
   }
-  double Simsekunden() { return fenster->Grafik()->Zentrale->Timer->Simzeit() * 86400.0; }
   // The main window as the keyboard's target during the run.
   void Tippen(testsupport::FahrtAblauf& a, const char* name, int qtTaste, quint32 code) {
     a.Nach(name, 0.05, [this, qtTaste, code] { testsupport::TasteSenden(Fokus(), qtTaste, code, true); })
@@ -167,19 +147,6 @@ class Fahrt : public testsupport::LaufFensterTest {
                     LinkKlicken(*befehl->Browser, "Schließen");
                   })
         .Wenn("Befehl geschlossen", [this] { return !befehl->isVisible(); }, [] {});
-  }
-  // A click on the link whose text is `link`, where the page shows it.
-  static void LinkKlicken(QTextBrowser& browser, const QString& link) {
-    // The first occurrence that is a link, the same text elsewhere on the page aside.
-    QTextCursor treffer = browser.document()->find(link, 0, QTextDocument::FindCaseSensitively);
-    while (!treffer.isNull() && !treffer.charFormat().isAnchor())
-      treffer = browser.document()->find(link, treffer, QTextDocument::FindCaseSensitively);
-    ASSERT_FALSE(treffer.isNull()) << link.toStdString();
-    QTextCursor mitte(browser.document());
-    mitte.setPosition((treffer.selectionStart() + treffer.selectionEnd()) / 2);
-    browser.setTextCursor(mitte);
-    browser.ensureCursorVisible();
-    QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, browser.cursorRect(mitte).center());
   }
 
 };
@@ -554,14 +521,14 @@ TEST_F(Fahrt, EveryViewShowsAndTheCabComesBackWhileTheRunGoesOn) {
   testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
   BisImFuehrerstand(ablauf, *rb)
       .Nach("Führerstand", 0.5, [&] {
-        fuehrerstand = Aufnahme(*fenster, "ansicht_fuehrerstand.png");
+        fuehrerstand = Aufnahme("ansicht_fuehrerstand.png");
         simAnfang = Simsekunden();
       });
   for (Ansicht& a : ansichten) {
     ablauf.Nach(a.name, 0.1, a.waehlen)
         .Wenn(a.name, a.da, [] {}, 20)
         .Nach(a.name, 0.5, [&] {
-          a.bild = Aufnahme(*fenster, a.name);
+          a.bild = Aufnahme(a.name);
           a.simzeit = Simsekunden();
         });
   }
@@ -621,7 +588,7 @@ TEST_F(Fahrt, ContinuingKeepsTheClockAndTheCabAndANewRunStartsAtNormalSpeed) {
       .Nach("bremsen", 1, [this] { testsupport::TasteSenden(Fokus(), Qt::Key_F, KeyF, false); })
       .Nach("Bremse angelegt", 2, [&] { Druecken(Qt::Key_F1); })
       .Nach("Zeitraffer", 1, [&] {
-        amEnde = Aufnahme(*fenster, "fortsetzen_vorher.png");
+        amEnde = Aufnahme("fortsetzen_vorher.png");
         simEnde = Simsekunden();
         hllEnde = hll();
         Druecken(Qt::Key_Escape);
@@ -635,7 +602,7 @@ TEST_F(Fahrt, ContinuingKeepsTheClockAndTheCabAndANewRunStartsAtNormalSpeed) {
   zweiter.Wenn("wieder im Lauf", [&] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled(); }, [] {})
       .Wenn("Führerstand", [&] { return Steuerung().Ansichtsart() == AnsichtFuehrerstand; }, [] {})
       .Nach("weiter", 0.5, [&] {
-        weiter = Aufnahme(*fenster, "fortsetzen_nachher.png");
+        weiter = Aufnahme("fortsetzen_nachher.png");
         simWeiter = Simsekunden();
         hllWeiter = hll();
         zeitrafferWeiter = Steuerung().Zeitraffer && fenster->Grafik()->Zentrale->Timer->ZeitrafferAktiv();
@@ -713,18 +680,18 @@ TEST_F(Fahrt, TheCabPictureSitsAsItsScalingModeSaysWithABlackMargin) {
   BisImFuehrerstand(ablauf, *rb)
       .Nach("Schummelinfo", 0.3, [&] { Druecken(Qt::Key_F8); })
       .Nach("mit Text", 0.5, [&] {
-        mitText = Aufnahme(*fenster, "skalierung_mit_text.png");
+        mitText = Aufnahme("skalierung_mit_text.png");
         Druecken(Qt::Key_F8);
       })
       .Nach("ohne Text", 0.5, [&] {
-        nachText = Aufnahme(*fenster, "skalierung_nach_text.png");
+        nachText = Aufnahme("skalierung_nach_text.png");
         Druecken(Qt::Key_F11);
       })
       .Wenn("außen", [&] { return Steuerung().Ansichtsart() == AnsichtAussen; }, [] {})
       .Nach("zurück", 0.3, [&] { Druecken(Qt::Key_F9); })
       .Wenn("Führerstand", [&] { return Steuerung().Ansichtsart() == AnsichtFuehrerstand; }, [] {})
       .Nach("Bild", 0.5, [&] {
-        bild = Aufnahme(*fenster, "skalierung_mitte.png");
+        bild = Aufnahme("skalierung_mitte.png");
         Druecken(Qt::Key_Escape);
       });
   ablauf.Starten();
@@ -798,7 +765,7 @@ TEST_F(Fahrt, TheIndusiLampLightsOnTheDeskAndWachsamKeepsTheTrainFree) {
               }
             })
       .Nach("vor dem Magnet", 0.5, [&] {
-        vorher = Aufnahme(*fenster, "indusi_vorher.png");
+        vorher = Aufnahme("indusi_vorher.png");
         // The train's head passes an active 1000 Hz magnet.
         fuehrerstand()->EreignisVerarbeiten({1000, 0, ""});
         simMagnet = Simsekunden();
@@ -807,7 +774,7 @@ TEST_F(Fahrt, TheIndusiLampLightsOnTheDeskAndWachsamKeepsTheTrainFree) {
       .Wenn("Wachsam gedrückt", [&] { return indusi()->Wachsam; }, [&] { wachsamGehalten = true; }, 10)
       .Nach("loslassen", 0.3, [&] { testsupport::TasteSenden(Fokus(), Qt::Key_Enter, KeyKpEnter, false); })
       .Wenn("5 s nach dem Magnet", [&] { return Simsekunden() - simMagnet > 5; }, [&] {
-        nachher = Aufnahme(*fenster, "indusi_1000hz_wachsam.png");
+        nachher = Aufnahme("indusi_1000hz_wachsam.png");
         codeNachher = indusi()->Zwangsbremscode;
         Druecken(Qt::Key_Escape);
       });
@@ -872,7 +839,7 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
   int stellwerke = 0;
   testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
   BisImFuehrerstand(ablauf, *rb)
-      .Nach("Führerstand", 0.5, [&] { fuehrerstand = Aufnahme(*fenster, "kleine_fenster_fuehrerstand.png"); })
+      .Nach("Führerstand", 0.5, [&] { fuehrerstand = Aufnahme("kleine_fenster_fuehrerstand.png"); })
       // The viewpoints of both modules are in the selection.
       .Nach("Bahnhof", 0.1, [&] {
         ASSERT_EQ(blickpunkte->TreeViewBlickpunkte->topLevelItemCount(), 2);
@@ -884,10 +851,10 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
                      nahBei(fenster->Sitzung.Strecke->Standorte[0]->p);
             },
             [] {}, 20)
-      .Nach("Bahnhof Bild", 0.5, [&] { bahnhof = Aufnahme(*fenster, "kleine_fenster_blickpunkt_bahnhof.png"); })
+      .Nach("Bahnhof Bild", 0.5, [&] { bahnhof = Aufnahme("kleine_fenster_blickpunkt_bahnhof.png"); })
       .Nach("Strecke", 0.5, [&] { blickpunktWaehlen(0, 1); })
       .Wenn("Strecke gewählt", [&] { return nahBei(fenster->Sitzung.Strecke->Standorte[1]->p); }, [] {}, 20)
-      .Nach("Strecke Bild", 0.5, [&] { strecke = Aufnahme(*fenster, "kleine_fenster_blickpunkt_strecke.png"); })
+      .Nach("Strecke Bild", 0.5, [&] { strecke = Aufnahme("kleine_fenster_blickpunkt_strecke.png"); })
       // Another train and OK: it becomes the player's.
       .Nach("Übernehmen", 0.1, [&] {
         vt = fenster->Sitzung.Fahrplan->ZugSuchenNachNummer("2803");

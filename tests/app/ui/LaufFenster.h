@@ -3,18 +3,29 @@
 // written orders, train data, viewpoints, train selection, signal box), on
 // the demo data and the built program's folder, for tests of a run from the
 // main window. `FensterAufbauen` shows the main window in the given size, at
-// the given place when one is given.
+// the given place when one is given. The helpers a run's test shares: a click
+// on a train of the list, keys to the focus, a link clicked in a page, the
+// run's clock and what the X server shows of the output window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QScreen>
 #include <QSize>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTreeWidget>
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "Artefakt.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "app/ui/BlickpunktAuswahlForm.h"
@@ -22,6 +33,7 @@
 #include "app/ui/StelltischForm.h"
 #include "app/ui/ZugauswahlForm.h"
 #include "cab/RovuFuehrerstand.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "input_sound/ui/EingabegeraeteForm.h"
@@ -29,6 +41,7 @@
 #include "run/RovuSpielSteuerung.h"
 #include "run/Rovu3Grafik.h"
 #include "run/ui/BefehlForm.h"
+#include "run/ui/Rovu3DFenster.h"
 #include "run/ui/ZugdatenForm.h"
 
 namespace testsupport {
@@ -80,6 +93,41 @@ class LaufFensterTest : public ::testing::Test {
     SimEinstellungen = nullptr;
   }
   TSpielSteuerung& Steuerung() { return *fenster->Grafik()->Steuerung; }
+  // The run's clock in seconds of the day.
+  double Simsekunden() { return fenster->Grafik()->Zentrale->Timer->Simzeit() * 86400.0; }
+  // A click on the train of the main window's list whose line begins with `zugAnfang`.
+  void Klicken(const QString& zugAnfang) {
+    const auto treffer = fenster->TreeViewZugauswahl->findItems(zugAnfang, Qt::MatchStartsWith | Qt::MatchRecursive);
+    ASSERT_FALSE(treffer.isEmpty());
+    QTreeWidget& baum = *fenster->TreeViewZugauswahl;
+    QTest::mouseClick(baum.viewport(), Qt::LeftButton, {}, baum.visualItemRect(treffer.front()).center());
+  }
+  // Whatever part of the window has the focus takes the keys.
+  QWidget& Fokus() {
+    QWidget* ziel = QApplication::focusWidget();
+    return ziel ? *ziel : *fenster;
+  }
+  // What the X server shows of the run's output window, kept as an artifact under `name`; none offscreen.
+  QImage Aufnahme(const std::string& name) {
+    if (QGuiApplication::platformName() != "xcb" || !fenster->Ausgabe) return {};
+    QWidget& w = *fenster->Ausgabe;
+    QImage b = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    b.save(QString::fromStdString(Artefakt(name).string()));
+    return b;
+  }
+  // A click on the link whose text is `link`, where the page shows it.
+  static void LinkKlicken(QTextBrowser& browser, const QString& link) {
+    // The first occurrence that is a link, the same text elsewhere on the page aside.
+    QTextCursor treffer = browser.document()->find(link, 0, QTextDocument::FindCaseSensitively);
+    while (!treffer.isNull() && !treffer.charFormat().isAnchor())
+      treffer = browser.document()->find(link, treffer, QTextDocument::FindCaseSensitively);
+    ASSERT_FALSE(treffer.isNull()) << link.toStdString();
+    QTextCursor mitte(browser.document());
+    mitte.setPosition((treffer.selectionStart() + treffer.selectionEnd()) / 2);
+    browser.setTextCursor(mitte);
+    browser.ensureCursorVisible();
+    QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, browser.cursorRect(mitte).center());
+  }
 
   ScopedRegistryFolder registry;
   TempDir temp;

@@ -49,6 +49,9 @@ inline TFahrertasteCode FahrertasteCode(Fahrertaste t) {
   return codes[static_cast<size_t>(t)];
 }
 
+inline const std::string kKeinHalt;
+inline constexpr float kHaltVerzoegerung = 0.45f;  // m/s² into the platform
+
 class TReisefahrer {
  public:
   struct TOptionen {
@@ -79,7 +82,14 @@ class TReisefahrer {
     if (!fst || !Zug.Aufgegleist()) return;
     const double t = jetzt_();
     Messen(t);
+    // A 1000 Hz influence comes before everything: Wachsam within 4 s.
+    if (Stand == Abschnitt::Fahren && WachsamFaellig(t)) {
+      ++Wachsam;
+      return Tippen(Fahrertaste::Wachsam, "Wachsam (Num Enter)", 0.15);
+    }
     if (t < naechsteHandlung_) return;
+    // A key needs a frame or two to act: no second tap before the desk shows the first.
+    if (Wanduhr && Wanduhr() < naechsteHandlungWand_) return;
     switch (Stand) {
       case Abschnitt::Bremsprobe: Bremsprobe(t); break;
       case Abschnitt::Aufruesten: Aufruesten(t); break;
@@ -168,14 +178,20 @@ class TReisefahrer {
   // `naechstesZiel`: metres to spare before the driver must slow down for the
   // nearest lower speed ahead (the planned braking distance subtracted).
   float Sollgeschwindigkeit(float& naechstesZiel) const {
-    constexpr float a = 0.3f, nachlauf = 3;
+    // Under time lapse a tap acts seconds later in the run: aim earlier.
+    constexpr float a = 0.3f;
+    const float nachlauf = Zeitrafferan() ? 6.0f : 3.0f;
     const float v3 = 3 / 3.6f;
     const float v = Zug.Geschwindigkeit;
     naechstesZiel = 1e9f;
     float soll = Zug.Erlaubt >= 0 ? Zug.Erlaubt - v3 : (Zug.vMax > 0 ? Zug.vMax - v3 : 100 / 3.6f);
     if (Zug.ZugsicherungsGrenzgeschwindigkeit > 0) soll = std::min(soll, Zug.ZugsicherungsGrenzgeschwindigkeit - v3);
     if (!Zug.Vorschau) return soll;
-    const std::string& halt = Zug.NaechsterHalt;
+    // The station it left still counts as the next stop until the tail has
+    // passed its exit signal: its platform is no stop any more.
+    const std::string& halt =
+        AbfahrtIst >= 0 && !Zug.Fahrplan.empty() && Zug.NaechsterHalt == Zug.Fahrplan.front()->Betrst ? kKeinHalt
+                                                                                                        : Zug.NaechsterHalt;
     for (const TVorschaupunktEintrag& p : Zug.Vorschau->Punkte) {
       if (p.Passiert || p.Entfernung <= 0) continue;
       float vz = -1, d = p.Entfernung;
@@ -191,15 +207,19 @@ class TReisefahrer {
       } else if (p.Art == VorschauSignal) {
         vz = p.Geschw;
         d -= 25;
-      } else if ((p.Art == VorschauBahnsteigLinks || p.Art == VorschauBahnsteigRechts) && !halt.empty() &&
-                 p.Name == halt && (p.Geschw == BahnsteigHalt || p.Geschw == BahnsteigEnde)) {
+      }
+      float ai = a;
+      if ((p.Art == VorschauBahnsteigLinks || p.Art == VorschauBahnsteigRechts) && !halt.empty() &&
+          p.Name == halt && (p.Geschw == BahnsteigHalt || p.Geschw == BahnsteigEnde)) {
+        // The stop at the platform: braked a little harder, as a driver does there.
         vz = 0;
         d -= p.Geschw == BahnsteigHalt ? 5 : 30;
+        ai = kHaltVerzoegerung;
       }
       if (vz < 0) continue;
       const float dEff = std::max(d - v * nachlauf, 0.0f);
-      soll = std::min(soll, std::sqrt(vz * vz + 2 * a * dEff));
-      if (vz < v) naechstesZiel = std::min(naechstesZiel, dEff - (v * v - vz * vz) / (2 * a));
+      soll = std::min(soll, std::sqrt(vz * vz + 2 * ai * dEff));
+      if (vz < v) naechstesZiel = std::min(naechstesZiel, dEff - (v * v - vz * vz) / (2 * ai));
     }
     return std::max(soll, 0.0f);
   }
@@ -224,6 +244,7 @@ class TReisefahrer {
     Protokoll.push_back(zeile);
     tippen_(taste, halten);
     naechsteHandlung_ = t + Optionen.Reaktion;
+    if (Wanduhr) naechsteHandlungWand_ = Wanduhr() + halten + MindestabstandWand;
   }
   void Warte(double sekunden) { naechsteHandlung_ = jetzt_() + sekunden; }
 
@@ -247,7 +268,7 @@ class TReisefahrer {
   // F twice at standstill, then R twice: the brake applies and releases.
   void Bremsprobe(double t) {
     const int32_t ventil = Stellung("Führerbremsventil");
-    if (Optionen.Zeitraffer && probe_ == 0 && !Zeitrafferan()) return Zeitlupe(t, true);
+    if (Optionen.Zeitraffer && probe_ == 0 && Zeitlupe(t, true)) return;
     if (probe_ == 0) {
       if (ventil > 2) return Tippen(Fahrertaste::Bremsen, "brake (F)");
       probe_ = 1;
@@ -286,9 +307,15 @@ class TReisefahrer {
 
   // Until the departure time has come and the signal ahead shows proceed.
   void Warten(double t) {
-    if (t < Abfahrt()) return Zeitlupe(t, true);
+    if (t < Abfahrt()) {
+      Zeitlupe(t, true);
+      return;
+    }
     TVorschaupunktEintrag* s = Zug.Vorschau ? Zug.Vorschau->NaechstesSignal() : nullptr;
-    if (s && s->Geschw == 0) return Zeitlupe(t, false);
+    if (s && s->Geschw == 0) {
+      Zeitlupe(t, false);
+      return;
+    }
     if (Zeitrafferan()) return Tippen(Fahrertaste::Zeitraffer, "time lapse off (F1)");
     AbfahrtIst = t;
     Stand = Abschnitt::Fahren;
@@ -297,29 +324,40 @@ class TReisefahrer {
 
   bool Zeitrafferan() const;
   // Time lapse on where nothing is near (`frei`), off otherwise.
-  void Zeitlupe(double /*t*/, bool frei) {
-    if (!Optionen.Zeitraffer) return;
-    if (frei != Zeitrafferan()) {
-      ++Zeitrafferwechsel;
-      Tippen(Fahrertaste::Zeitraffer, frei ? "time lapse on (F1)" : "time lapse off (F1)");
+  // True when F1 was tapped.
+  bool Zeitlupe(double /*t*/, bool frei) {
+    if (!Optionen.Zeitraffer || frei == Zeitrafferan()) return false;
+    // The last F1 has not acted yet.
+    if (Wanduhr && Wanduhr() < zeitrafferWand_) return false;
+    if (Wanduhr) zeitrafferWand_ = Wanduhr() + 1.0;
+    ++Zeitrafferwechsel;
+    Tippen(Fahrertaste::Zeitraffer, frei ? "time lapse on (F1)" : "time lapse off (F1)");
+    return true;
+  }
+
+  // An influence waits for Wachsam, seen a reaction time ago and not yet pressed for.
+  bool WachsamFaellig(double t) {
+    if (!BeeinflussungOffen()) {
+      beeinflusstSeit_ = -1;
+      wachsamGedrueckt_ = false;
+      return false;
     }
+    if (beeinflusstSeit_ < 0) beeinflusstSeit_ = t;
+    if (wachsamGedrueckt_ || (Optionen.WachsamVerpassen && Zwangsbremsungen == 0)) return false;
+    if (t - beeinflusstSeit_ < Optionen.Reaktion) return false;
+    wachsamGedrueckt_ = true;
+    return true;
   }
 
   void Fahren(double t) {
     const float v = Zug.Geschwindigkeit;
     // Wachsam at a 1000 Hz influence, unless the journey misses the first.
-    if (BeeinflussungOffen()) {
-      if (beeinflusstSeit_ < 0) beeinflusstSeit_ = t;
-      if (Zeitrafferan()) return Tippen(Fahrertaste::Zeitraffer, "time lapse off (F1)");
-      if (!(Optionen.WachsamVerpassen && Zwangsbremsungen == 0) && t - beeinflusstSeit_ >= Optionen.Reaktion) {
-        ++Wachsam;
-        return Tippen(Fahrertaste::Wachsam, "Wachsam (Num Enter)", 0.15);
-      }
-    } else {
-      beeinflusstSeit_ = -1;
-    }
-    // The LZB's end asks for Frei.
-    if (LZBEndeModus() == 2) {
+    // The LZB's end asks for Frei; the flashing lamp is noticed after a moment.
+    if (LZBEndeModus() != 2) {
+      endeSeit_ = -1;
+    } else if (endeSeit_ < 0) {
+      endeSeit_ = t;
+    } else if (t - endeSeit_ >= 2 * Optionen.Reaktion) {
       ++LZBEndeQuittiert;
       return Tippen(Fahrertaste::Frei, "LZB end acknowledged (Num Del)", 0.15);
     }
@@ -327,12 +365,15 @@ class TReisefahrer {
     // lights; the first time, with `SifaProbe`, only when the lamp lights.
     TSifaBasis* sifa = Sifa();
     const bool lampe = sifa && sifa->Lampe;
-    if (lampe && !SifaLampeGesehen) {
+    if (!lampe) {
+      sifaLampeSeit_ = -1;
+    } else if (sifaLampeSeit_ < 0) {
+      sifaLampeSeit_ = t;
+      if (!SifaLampeGesehen) Protokoll.push_back("Sifa lamp lit");
       SifaLampeGesehen = true;
-      Protokoll.push_back("Sifa lamp lit");
     }
     const bool probe = Optionen.SifaProbe && !SifaLampeGesehen;
-    if (v > 0 && (lampe || (!probe && t - sifaZeit_ > 20))) {
+    if (v > 0 && ((lampe && t - sifaLampeSeit_ >= Optionen.Reaktion) || (!probe && t - sifaZeit_ > 20))) {
       sifaZeit_ = t;
       ++SifaGedrueckt;
       return Tippen(Fahrertaste::Sifa, "Sifa (Space)", 0.12);
@@ -354,10 +395,11 @@ class TReisefahrer {
         return Tippen(Fahrertaste::TuerLinks, "door side (Insert)");
     }
     // Time lapse while the train runs, but not before the vigilance device
-    // has been seen to warn (`SifaProbe`) and not on the last 150 m before a stop.
-    const bool halt = HaltVoraus(150);
-    const bool raffen = !probe && !halt && v > 20 / 3.6f;
-    if (Zeitrafferan() != raffen && (!raffen || naechstesZiel > 0)) return Zeitlupe(t, raffen);
+    // has been seen to warn (`SifaProbe`) and not on the last metres before a stop.
+    // Time lapse off before the stop, where its braking distance and 20 m remain.
+    const bool raffen = !probe && !HaltVoraus(v * v / (2 * kHaltVerzoegerung) + 20) &&
+                        (v > 15 / 3.6f || (Zeitrafferan() && v > 8 / 3.6f));
+    if ((!raffen || naechstesZiel > 0) && Zeitlupe(t, raffen)) return;
     const int32_t ventil = Stellung("Führerbremsventil");
     const int32_t fahrschalter = Stellung("Fahrschalter");
     const float e = (v - soll) * 3.6f;  // km/h above the aim
@@ -444,7 +486,6 @@ class TReisefahrer {
   // empty for 6 s, Frei, R (and the Sifa pedal for its own braking), then on.
   void Erholen(double t) {
     if (Stellung("Fahrschalter") > 0) return Tippen(Fahrertaste::Aus, "power off (X)");
-    if (Zeitrafferan()) return Tippen(Fahrertaste::Zeitraffer, "time lapse off (F1)");
     if (Zug.Geschwindigkeit != 0) return;
     if (Zwangsgebremst()) {
       if (Sifa() && Sifa()->Zwangsbremsung) return Tippen(Fahrertaste::Sifa, "Sifa (Space)", 0.12);
@@ -470,13 +511,17 @@ class TReisefahrer {
   std::function<void(Fahrertaste, double)> tippen_;
   std::function<double()> jetzt_;
   double naechsteHandlung_ = 0, beginn_ = -1, probeZeit_ = 0, sifaZeit_ = 0, leerSeit_ = -1,
-         beeinflusstSeit_ = -1;
+         beeinflusstSeit_ = -1, naechsteHandlungWand_ = 0, sifaLampeSeit_ = -1, zeitrafferWand_ = 0, endeSeit_ = -1;
   int probe_ = 0;
-  bool zwangsbremsungVorher_ = false, erholtGeloest_ = false, sollGesetzt_ = false;
+  bool zwangsbremsungVorher_ = false, erholtGeloest_ = false, sollGesetzt_ = false, wachsamGedrueckt_ = false;
 
  public:
   // Whether time lapse is on; the harness tells.
   std::function<bool()> ZeitrafferAn;
+  // Seconds of the wall clock, where the harness's frames take real time:
+  // after a tap the driver waits until the key was let go and `MindestabstandWand` more.
+  std::function<double()> Wanduhr;
+  double MindestabstandWand = 0.1;
 };
 
 inline bool TReisefahrer::Zeitrafferan() const { return ZeitrafferAn && ZeitrafferAn(); }
