@@ -113,8 +113,12 @@ class Reise : public testsupport::LaufFensterTest {
         return;
       }
       if (!fenster->Aktion("Action_Simulation_Ende")->isEnabled()) return;
-      // Keys go to the window with the focus: a person clicks the main window first.
-      if (!fenster->isActiveWindow() && !befehl->isVisible()) fenster->activateWindow();
+      // Keys go to the window with the focus: a person clicks the main window
+      // first and types once it has the focus, or the keys go elsewhere.
+      if (!fenster->isActiveWindow() && !befehl->isVisible()) {
+        fenster->activateWindow();
+        return;
+      }
       if (!z->Aufgegleist()) {
         // A time jump (F4) until the train is on the track.
         if (!zeitsprung && !Steuerung().Zeitsprung) tasten_.Tippen("F4", 0.1);

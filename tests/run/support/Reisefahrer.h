@@ -265,10 +265,10 @@ class TReisefahrer {
     if (Stand == Abschnitt::Zwangsbremsung) ZylinderBeiZwangsbremsung = std::max(ZylinderBeiZwangsbremsung, Zylinder());
   }
 
-  // F twice at standstill, then R twice: the brake applies and releases.
+  // F twice at standstill, then R twice: the brake applies and releases,
+  // watched at the normal pace of time.
   void Bremsprobe(double t) {
     const int32_t ventil = Stellung("Führerbremsventil");
-    if (Optionen.Zeitraffer && probe_ == 0 && Zeitlupe(t, true)) return;
     if (probe_ == 0) {
       if (ventil > 2) return Tippen(Fahrertaste::Bremsen, "brake (F)");
       probe_ = 1;
