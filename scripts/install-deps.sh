@@ -19,8 +19,9 @@ PACKAGES=(
   qt6-pdf-dev
   # graphics: OpenGL through Mesa (llvmpipe renders offscreen via EGL), pictures, meshes
   libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev
-  # the output window's surface on the X server; Xvfb for the tests of 3D windows
-  libx11-dev xvfb
+  # the output window's surface on the X server; Xvfb for the tests of 3D windows,
+  # XTest for the journey tests' keys pressed on the X server as a person presses them
+  libx11-dev xvfb libxtst-dev
   # a small window manager, so the window tests also run with one on the virtual display
   openbox
   libstb-dev libpng-dev libturbojpeg0-dev libsquish-dev libassimp-dev

@@ -11,7 +11,7 @@ constexpr uint8_t Z0 = Zustand(LaufzustandInitial), Z1 = Zustand(LaufzustandFahr
 // clang-format off
 constexpr std::array kAktionen = {
   THauptfensterAktion{"Action_Simulation_FahrplanOeffnen", "Simulation", "Fahrplan öffnen...", 0, Z0 | Z1 | Z2 | Z4, false, true},
-  THauptfensterAktion{"Action_Simulation_Start", "Simulation", "Start", 0, Z2, false, true},
+  THauptfensterAktion{"Action_Simulation_Start", "Simulation", "Start", 0, Z2 | Z4, false, true},
   THauptfensterAktion{"", "Simulation", nullptr, 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Simulation_Zeitraffer", "Simulation", "Zeitraffer", VK_F1, Z3, false, true},
   THauptfensterAktion{"Action_Simulation_Pause", "Simulation", "Pause", VK_F2, Z3, false, true},

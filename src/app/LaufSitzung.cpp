@@ -144,8 +144,16 @@ void TLaufSitzung::FahrplanNeuLaden() {
 }
 
 void TLaufSitzung::ZugWaehlen(TZug* zug) {
-  if (Laufzustand == LaufzustandInitial || Laufzustand == LaufzustandLaeuft || Laufzustand == LaufzustandBeendet)
+  if (Laufzustand == LaufzustandInitial || Laufzustand == LaufzustandLaeuft) return;
+  if (Laufzustand == LaufzustandBeendet) {
+    // The ended run's trains stay as they are; the next start takes this one.
+    if (!zug) return;
+    if (Grafik) Grafik->Steuerung->Zugdatei = zug->Dateiname();
+    ZugSeiteSchreiben(*zug);
+    GewaehlterZug = zug;
+    if (Anzeige) Anzeige->ZugAuswahlZeigen(zug);
     return;
+  }
   if (zug) {
     Laufzustand = LaufzustandZugGewaehlt;
     if (Grafik) Grafik->Steuerung->Zugdatei = zug->Dateiname();
@@ -154,7 +162,10 @@ void TLaufSitzung::ZugWaehlen(TZug* zug) {
     Laufzustand = LaufzustandFahrplanGeladen;
   }
   GewaehlterZug = zug;
-  if (Anzeige) Anzeige->AktionenFreigeben();
+  if (Anzeige) {
+    Anzeige->ZugAuswahlZeigen(zug);
+    Anzeige->AktionenFreigeben();
+  }
 }
 
 void TLaufSitzung::ZugSeiteSchreiben(TZug& zug) {
@@ -242,6 +253,11 @@ void TLaufSitzung::SimulationStarten() {
   if (startLaeuft_) {
     startAngefordert_ = true;
     return;
+  }
+  if (Laufzustand == LaufzustandBeendet) {
+    // The ended run's trains have run: the timetable starts afresh.
+    FahrplanNeuLadenMitZug();
+    if (Laufzustand != LaufzustandZugGewaehlt) return;
   }
   startLaeuft_ = true;
   do {
@@ -362,7 +378,13 @@ void TLaufSitzung::FahrplanNeustarten() {
   ZugFreigeben("");
   SimulationBeenden(1);
   // The reload frees the trains that the running frame still steps.
-  NachDreiD([this] { FahrplanNeuLaden(); });
+  NachDreiD([this] { FahrplanNeuLadenMitZug(); });
+}
+
+void TLaufSitzung::FahrplanNeuLadenMitZug() {
+  const std::string datei = GewaehlterZug ? GewaehlterZug->Dateiname() : std::string();
+  FahrplanNeuLaden();
+  if (!datei.empty()) ZugWaehlen(Fahrplan->ZugSuchenNachDatei(datei));
 }
 
 void TLaufSitzung::ZugNachNummerStarten(const std::string& nummer) {
@@ -413,6 +435,11 @@ void TLaufSitzung::BlickPunktAufsuchen(uint8_t art, int32_t index, TZug* zug) {
       s.StandortSetzen(AnsichtStandort, index, *standort);
   }
   Grafik->SzeneAktualisieren();
+}
+
+TZug* TLaufSitzung::Spielerzug() const {
+  TZug* zug = Grafik ? Grafik->Steuerung->Spielerzug() : nullptr;
+  return zug ? zug : GewaehlterZug;
 }
 
 void TLaufSitzung::ZugUebernehmenBeiStart() {

@@ -66,6 +66,8 @@ class TLaufSitzungAnzeige {
   virtual void NetzwerkTimer(bool /*an*/) {}
   // The end of the player's run reached the timetable: its results.
   virtual void FahrtErgebnisZeigen(TZug& /*zug*/) {}
+  // The chosen train (none) is marked in the train tree.
+  virtual void ZugAuswahlZeigen(const TZug* /*zug*/) {}
   // The viewpoints of one merged module (`modul` without folder); they live
   // as long as the route. Emptied when the route is freed.
   virtual void StandorteHinzufuegen(const std::string& /*modul*/, const std::vector<const TStandort*>& /*standorte*/) {}
@@ -86,12 +88,18 @@ class TLaufSitzung {
   void FahrplanLaden(const std::string& name);
   // Loads the current timetable file again, keeping the loaded route; state 1.
   void FahrplanNeuLaden();
-  // A train (state 2) or none (state 1); nothing in states 0, 3 and 4.
+  // The same, with the train chosen before chosen again (state 2) when the
+  // reloaded timetable still has it, so that "Start" starts it once more.
+  void FahrplanNeuLadenMitZug();
+  // A train (state 2) or none (state 1); nothing in states 0 and 3. After a
+  // run (state 4) a train is only marked as the one the next start takes.
   void ZugWaehlen(TZug* zug);
   // Loads (1) the route modules or links the loaded ones again (0).
   void StreckeLaden(uint8_t laden);
   void StreckeFreigeben();
   // Runs a simulation to its end, and again while a restart is pending.
+  // After a run (state 4) the chosen train starts anew: the timetable is
+  // reloaded first, keeping the route.
   void SimulationStarten();
   // "Simulation fortsetzen": the ended run goes on (state 4 -> 3 -> 4).
   void SimulationFortsetzen();
@@ -112,6 +120,9 @@ class TLaufSitzung {
   void ZugUebernehmen(TZug* zug);
   // The train's place in the timetable; 0 when it is not there.
   int32_t ZugIndex(const TZug* zug) const;
+  // The train the player drives or drove in the loaded timetable's last 3D
+  // phase, else the chosen one; none without either.
+  TZug* Spielerzug() const;
 
   // True while the 3D phase runs (inside `Start3D`).
   bool DreiDLaeuft() const { return dreiDLaeuft_; }

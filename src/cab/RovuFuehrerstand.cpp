@@ -372,9 +372,15 @@ std::string TFuehrerstand::ZugsicherungStatustext() {
 }
 
 std::string TFuehrerstand::Zwangsbremsgrund() {
+  // The reason of a function that brakes (an LZB gives its PZB part's); one
+  // that does not brake has none to give and must not hide another's. Of
+  // several, the last stands.
   std::string grund;
   for (const auto& f : Funktionen) {
-    if (auto* z = dynamic_cast<TZugsicherungBasis*>(f.get())) grund = z->Zwangsbremsgrund();
+    auto* z = dynamic_cast<TZugsicherungBasis*>(f.get());
+    if (!z) continue;
+    std::string eigener = z->Zwangsbremsgrund();
+    if (!eigener.empty()) grund = std::move(eigener);
   }
   return grund;
 }

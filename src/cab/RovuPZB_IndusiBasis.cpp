@@ -170,8 +170,10 @@ void TIndusiBasis::Ueberwachen(TFstSchritt& schritt) {
         if (!v->Stoppen(HupenIndex)) HupenIndex = -1;
       }
     }
-    // Outside operation a wanted horn is started again every step.
-    if (Zustand == ZugsicherungInBetrieb || !gewollt) HupeAn = gewollt;
+    // The horn loops: once started it sounds on, in operation or not, until
+    // it is no longer wanted (started again every step it would only
+    // stutter from its beginning).
+    HupeAn = gewollt;
   }
   const bool steht = schritt.Geschwindigkeit == 0;
   if (Zwangsbremscode != 0) {

@@ -133,6 +133,18 @@ void TFahrtenschreiber::Leeren() {
   Aufbereitet = false;
 }
 
+void TFahrtenschreiber::Kopieren(const TFahrtenschreiber& q) {
+  Leeren();
+  for (const auto& e : q.Eintraege) {
+    auto kopie = std::make_unique<TFahrtenschreiberEintrag>();
+    kopie->Kopieren(*e);
+    Eintraege.push_back(std::move(kopie));
+  }
+  LetzterWeg = q.LetzterWeg;
+  LetzteZeit = q.LetzteZeit;
+  Grunddaten = q.Grunddaten;
+}
+
 bool TFahrtenschreiber::Lesen(const TParse& item, void* daten) {
   if (IstKnoten(item)) {
     if (item.Name == "FahrtEintrag") {

@@ -115,6 +115,8 @@ class TFahrtenschreiber : public TRovuXMLObjekt {
   // Offers an entry that carries only a text (every value -1).
   void TextEintragHinzufuegen(uint8_t typ, const std::string& text);
   void Leeren();
+  // Becomes a copy of `q`: its entries and its basic data.
+  void Kopieren(const TFahrtenschreiber& q);
   // Rebuilds the prepared list when an add or load has changed the record.
   void Aufbereiten();
   // Draws the graph onto the surface (nothing without one, after preparing)

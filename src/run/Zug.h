@@ -157,6 +157,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   void ZustandSetzen(uint8_t zustand);
   bool AutopilotSetzen(uint8_t modus);
   void FahrtBeenden() override;
+  // The run's basic data written into the speed recorder as they stand:
+  // train and driver number, the energy the vehicles have drawn, the date.
+  void ErgebnisFestschreiben();
   uint32_t Entfernen();
   bool FahrtMoeglich() const;
   // The player takes the train: its controlling vehicle's cab, none when the

@@ -121,14 +121,7 @@ void TZug::FahrtBeenden() {
         if (er.Er == 32) BefehlErteilen(0, er.Beschr);
       }
     }
-    double energie = 0;
-    for (TFahrzeugInfo* f : Zusammenstellung) {
-      if (f->Fahrzeug) energie += f->Fahrzeug->AntriebBremse.Energiebedarf();
-    }
-    Fahrtenschreiber->Grunddaten.Energiebedarf = energie;
-    Fahrtenschreiber->Grunddaten.Zugnummer = Nummer;
-    Fahrtenschreiber->Grunddaten.Datum = Jetzt();
-    if (TZugFuehrerstand* fs = Fuehrerstand()) Fahrtenschreiber->Grunddaten.TfNummer = fs->TfNummer();
+    ErgebnisFestschreiben();
     // The results are shown while the run is paused, or left to the
     // trainer stations that take them.
     const bool bewerten = !(SimEinstellungen && SimEinstellungen->BewertungUnterdruecken);
@@ -141,6 +134,18 @@ void TZug::FahrtBeenden() {
     }
   }
   ZustandSetzen(ZugAusserBetrieb);
+}
+
+void TZug::ErgebnisFestschreiben() {
+  if (!Fahrtenschreiber) return;
+  double energie = 0;
+  for (TFahrzeugInfo* f : Zusammenstellung) {
+    if (f->Fahrzeug) energie += f->Fahrzeug->AntriebBremse.Energiebedarf();
+  }
+  Fahrtenschreiber->Grunddaten.Energiebedarf = energie;
+  Fahrtenschreiber->Grunddaten.Zugnummer = Nummer;
+  Fahrtenschreiber->Grunddaten.Datum = Jetzt();
+  if (TZugFuehrerstand* fs = Fuehrerstand()) Fahrtenschreiber->Grunddaten.TfNummer = fs->TfNummer();
 }
 
 uint32_t TZug::Entfernen() {

@@ -29,7 +29,7 @@ TEST(HauptfensterAktionen, RunStatesEnableTheCommandsOfTheirState) {
     const char* erwartet;
   } faelle[] = {
       {"Action_Simulation_FahrplanOeffnen", "012-4"},
-      {"Action_Simulation_Start", "--2--"},
+      {"Action_Simulation_Start", "--2-4"},  // after a run: starts anew
       {"Action_Simulation_Ende", "---3-"},
       {"Action_Simulation_Fortsetzen", "----4"},
       {"Action_Simulation_FahrplanNeustart", "---34"},

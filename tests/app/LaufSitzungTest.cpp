@@ -137,29 +137,46 @@ TEST_F(LaufSitzung, TheRoadOfARunGoesThroughItsStatesWithoutAWindow) {
     EXPECT_EQ(module[i] % 10, ModulLaedt);
     EXPECT_EQ(module[i + 1] % 10, ModulGeladen);
   }
-  // The player's train drove in the run; in state 4 the choice does nothing.
+  // The player's train drove in the run; in state 4 a group node changes nothing.
   EXPECT_TRUE(rb->Spielerzug);
   sitzung.ZugWaehlen(nullptr);
   EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  EXPECT_EQ(sitzung.GewaehlterZug, rb);
 
   // Continuing ends in state 4 again; the trains go on where they stopped.
   sitzung.SimulationFortsetzen();
   EXPECT_EQ(Phasen(), 2);
   EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
 
-  // A timetable restart keeps the route: the next start merges no module again.
+  // A timetable restart keeps the route and the chosen train, so Start is
+  // the one step to drive it again; the next start merges no module again.
   TStrecke* strecke = sitzung.Strecke.get();
   sitzung.FahrplanNeustarten();
-  EXPECT_EQ(sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandZugGewaehlt);
   EXPECT_FALSE(sitzung.StreckeGeladen);
-  EXPECT_EQ(sitzung.GewaehlterZug, nullptr);
-  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  ASSERT_NE(sitzung.GewaehlterZug, nullptr);
+  EXPECT_EQ(sitzung.GewaehlterZug->Nummer, "2701");
   anzeige.Module.clear();
   sitzung.SimulationStarten();
   EXPECT_EQ(Phasen(), 3);
   EXPECT_TRUE(anzeige.Module.empty());
   EXPECT_EQ(sitzung.Strecke.get(), strecke);
   EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+
+  // After the run Start starts anew, on the timetable reloaded with the
+  // route kept: the train marked after the run, or else the one driven.
+  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2803"));
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  sitzung.SimulationStarten();
+  EXPECT_EQ(Phasen(), 4);
+  ASSERT_NE(sitzung.GewaehlterZug, nullptr);
+  EXPECT_EQ(sitzung.GewaehlterZug->Nummer, "2803");
+  EXPECT_TRUE(sitzung.GewaehlterZug->Spielerzug);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  sitzung.SimulationStarten();
+  EXPECT_EQ(Phasen(), 5);
+  EXPECT_EQ(sitzung.GewaehlterZug->Nummer, "2803");
+  EXPECT_TRUE(anzeige.Module.empty());
   EXPECT_EQ(std::count(anzeige.Zeilen.begin(), anzeige.Zeilen.end(), "Schliessen"), 0);
 }
 
@@ -206,8 +223,9 @@ TEST_F(LaufSitzung, NetworkCommandsOutsideTheRunActAtOnce) {
             }};
   sitzung.SimulationStarten();
   EXPECT_EQ(Phasen(), 2);
-  EXPECT_EQ(sitzung.Laufzustand, LaufzustandFahrplanGeladen);
-  EXPECT_EQ(sitzung.GewaehlterZug, nullptr);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandZugGewaehlt);
+  ASSERT_NE(sitzung.GewaehlterZug, nullptr);
+  EXPECT_EQ(sitzung.GewaehlterZug->Nummer, "2701");
 
   // A train file naming no timetable is reported; a missing one does nothing.
   testsupport::MeldungsMitschnitt meldungen;
@@ -376,9 +394,10 @@ TEST_F(LaufSitzung, TrainerStationsSetRoutesAndSignalsAndRestartTheTimetableDuri
             }};
   sitzung.SimulationStarten();
   EXPECT_TRUE(gefahren);
-  // The restart ended the phase and reloaded the timetable, keeping the route.
+  // The restart ended the phase and reloaded the timetable, keeping the route
+  // and the chosen train.
   EXPECT_EQ(Phasen(), 1);
-  EXPECT_EQ(sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandZugGewaehlt);
   EXPECT_TRUE(m.Enthaelt("Zugdatei vom Netzwerk verworfen"));
   EXPECT_TRUE(m.Enthaelt("Zugposition vom Netzwerk verworfen"));
   EXPECT_TRUE(m.Enthaelt("Unbekannter TCP-Knoten (Kennung x000a)"));

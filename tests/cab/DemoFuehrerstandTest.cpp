@@ -82,7 +82,7 @@ TEST_F(DemoFuehrerstand, TheLocomotivesKeysReachItsVehicle) {
 
   TBediendaten bd = Frame(geraete, fst, lok);
   EXPECT_EQ(bd.Richtungsschalter.Funktion, 37);  // direction switch at 0
-  EXPECT_EQ(bd.Fbv.Funktion, 24);                // brake valve in running position
+  EXPECT_EQ(bd.Fbv, (TBedienPaar{22, 5.0f}));   // brake valve in running position: 5 bar
   const uint8_t vorher = lok.Stromabnehmer;
   bd = Taste(geraete, fst, lok, 22);             // pantograph up: refused without a direction
   EXPECT_EQ(lok.Stromabnehmer, vorher);

@@ -179,14 +179,12 @@ TEST_F(DemoZugFahrt, PassengerTrainStopsWithinItsBrakePercentage) {
   EXPECT_LT(weg, vorhersage) << "λ = " << lambda;
   EXPECT_GT(weg, 0.5 * vorhersage) << "λ = " << lambda;  // a service braking, not a collision
   for (size_t i = 0; i < z.Zusammenstellung.size(); ++i) EXPECT_NEAR(Hll(i), 3.5f, 0.1f) << i;
-  // Running position holds the pipe as it is; the filling stroke, held,
-  // fills it again.
+  // Back in the running position the valve refills every vehicle's pipe to
+  // its regulated 5 bar.
   Tippen(kBremsventil, AktionAuf, kFahrstellung - kVollbremsung);
-  Schritte(5);
-  EXPECT_NEAR(Hll(z.Zusammenstellung.size() - 1), 3.5f, 0.05f);
-  fst->EingabeVerteilen(kBremsventil, AktionAuf, 0, 0);
-  Schritte(8);
-  EXPECT_GT(Hll(z.Zusammenstellung.size() - 1), 4.8f);
+  EXPECT_EQ(Bediendaten().Fbv, (TBedienPaar{bf::HllDruck, 5.0f}));
+  Schritte(60);
+  for (size_t i = 0; i < z.Zusammenstellung.size(); ++i) EXPECT_NEAR(Hll(i), 5.0f, 0.05f) << i;
 }
 
 // The driver's keys on the demo keyboard layout go through the input-device

@@ -11,10 +11,14 @@
 #include "FstTestLauf.h"
 #include "MeldungsMitschnitt.h"
 #include "cab/RovuPZB_IndusiI54.h"
+#include "foundation/RovuBediendaten.h"
 #include "foundation/RovuEingabeEreignis.h"
+#include "platform/gfx/Math.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/Zug.h"
+#include "track/Rovu3GleisPosition.h"
 #include "track/Rovu3Strecke.h"
+#include "track/Rovu3StreckenElement.h"
 #include "track/Signal.h"
 #include "track/StwFahrstrasse.h"
 #include "vehicle/RovuFahrzeug.h"
@@ -159,5 +163,69 @@ TEST_P(ZugsicherungDemo2000Hz, TheMagnetOfASignalAtStopBrakesAtAnySpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Geschwindigkeiten, ZugsicherungDemo2000Hz, ::testing::Values(20.0f, 100.0f));
+
+// Every main signal of both demo modules that can show stop, at stop: each
+// demo train (the relay Indusi of the locomotive, the multiple unit's
+// computer-controlled PZB, the LZB locomotive's PZB part) coasting past it at
+// 30 km/h is braked by the signal's 2000 Hz magnet, and the magnet acts where
+// the signal stands, not some metres beyond it.
+TEST(ZugsicherungDemoSignale, EveryMainSignalAtStopBrakesEveryDemoTrainWhereItStands) {
+  fsttest::TFstTestLauf lauf;
+  const std::string alterOrdner = Datenverzeichnis;
+  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  FuehrerstandDiensteEinrichten();
+  lauf.Schritt(kDt);
+  int signale = 0;
+  for (const char* modul : {"Strecken\\Demo\\Nordheim.st3", "Strecken\\Demo\\Suedtal.st3"}) {
+    TStrecke s;
+    platform::gfx::Vector3 versatz;
+    ASSERT_EQ(s.Laden(modul, {}, false, versatz), XMLErgebnisOK);
+    s.NachfolgerVerknuepfen();
+    for (int32_t n = 1; n <= s.ElementAnzahl(); ++n) {
+      TStreckenelement* e = s.Element(n);
+      for (const bool r : {true, false}) {
+        TInfoEineRichtung* info = e ? e->InfoRichtung(r, false) : nullptr;
+        TSignal* sig = info ? info->Signal.get() : nullptr;
+        if (!sig || !sig->IstHsig(TypZugBit)) continue;
+        TStwFahrstrasse::HsigGrundstellung(sig);
+        TStwFahrstrasse::VsigGrundstellung(sig);
+        if (sig->Geschwindigkeit() != 0) continue;
+        ++signale;
+        for (const char* zug : {"GZ4711", "VT2803", "RB2705"}) {
+          SCOPED_TRACE(std::string(modul) + " " + sig->Signalname + " " + zug);
+          TZug z;
+          ASSERT_EQ(z.Laden(Datenverzeichnis, std::string("Fahrplaene\\Demo\\Demo\\") + zug + ".trn"),
+                    XMLErgebnisOK);
+          z.Strecke = &s;
+          z.Zugtyp = 2;
+          z.PositionSetzen({e->AnfangsPunkt(r), e, r}, true);
+          auto* fst = dynamic_cast<TFuehrerstand*>(z.SpielerUebernahme());
+          ASSERT_NE(fst, nullptr);
+          fst->EingabeVerteilen(kRichtung, AktionZustand, 2, 0);  // forwards
+          for (int i = 0; i < 2; ++i) {
+            lauf.Warten(kDt);
+            z.Render();
+          }
+          z.Geschwindigkeit = 30 * kmh;
+          TBediendaten bd{};
+          for (int i = 0; i < 400 && !bd.Zwangsbremsung; ++i) {
+            lauf.Warten(kDt);
+            z.Render();
+            bd = {};
+            fst->BediendatenErmitteln(bd);
+          }
+          ASSERT_TRUE(bd.Zwangsbremsung) << "no forced braking";
+          EXPECT_EQ(fst->Zwangsbremsgrund(), "Indusi 2000 Hz");
+          // The head where the magnet acted, beside the signal (3 m from the track).
+          const platform::gfx::Vector3 d = z.Spitze->Punkt - sig->Position;
+          EXPECT_LT(std::hypot(d.x, d.y), 5.0f) << "the magnet acts away from the signal";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(signale, 9);
+  FuehrerstandFabrikSetzen({});
+  Datenverzeichnis = alterOrdner;
+}
 
 }  // namespace

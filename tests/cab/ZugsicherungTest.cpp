@@ -358,6 +358,22 @@ TEST(IndusiBasis, TheHornSoundsForForcedBrakingUnlessSpeechIsUsed) {
   }
 }
 
+// Reverse running after a 2000 Hz braking: the horn is wanted outside
+// operation and sounds on, started once and not again every step.
+TEST(IndusiBasis, AHornWantedOutsideOperationSoundsOnWithoutRestarting) {
+  Indusi<TIndusiI60> i("O");
+  i.pzb.Hupe = std::make_unique<TSoundDatenKlasse>();
+  i.pzb.Hupe->Sounddaten.Datei.Dateiname = "hupe.wav";
+  i.pzb.Starten(false);
+  i.Schritt(20);
+  i.Magnet(2000);
+  i.pzb.GroessenUebernehmen({}, 38);
+  for (int n = 0; n < 11; ++n) i.Schritt(0);
+  EXPECT_EQ(i.pzb.Zustand, ZugsicherungRueckwaerts);
+  EXPECT_EQ(i.pzb.Zwangsbremscode, Zwangsbremsung2000Hz);
+  EXPECT_EQ(i.lauf.Sounds.gespielt.size(), 1u);
+}
+
 TEST(IndusiBasis, TheDirectionSwitchSetsTheState) {
   Indusi<TIndusiI60> i;
   TMelderDX lampe;
@@ -568,6 +584,24 @@ TEST(IndusiRelais, TrainTypeLampsNeedAChargedBrakePipe) {
 }
 
 // ---- in the cab ----
+
+// A PZB that brakes followed by a Trainguard that does not: the cab reports
+// the PZB's reason, not the empty one of the last function.
+TEST(ZugsicherungImFuehrerstand, TheForcedBrakingReasonIsThatOfTheFunctionThatBrakes) {
+  TFstTestLauf lauf;
+  TFuehrerstand fst;
+  lauf.Laden(fst, "<IndusiI60/>\n<Trainguard/>\n");
+  ASSERT_EQ(fst.Funktionen.size(), 2u);
+  TFahrtenschreiber schreiber;
+  TStreckenvorschau vorschau;
+  fst.ZugdatenSetzen("O", TIndusiLZBParameter{}, &schreiber, 200, &vorschau, 0, true);
+  lauf.Schritt(0.1f);
+  fst.GroessenUebergeben({}, 35);
+  fst.Berechnen(20, 20, 5, 0, &vorschau, false);
+  EXPECT_EQ(fst.Zwangsbremsgrund(), "");
+  fst.EreignisVerarbeiten({2000, 0, ""});
+  EXPECT_EQ(fst.Zwangsbremsgrund(), "Indusi 2000 Hz");
+}
 
 TEST(ZugsicherungImFuehrerstand, CabFilesCreateTheKindsAndTheCabPassesItsOperationsOn) {
   TFstTestLauf lauf;

@@ -49,6 +49,36 @@ TEST_F(TastaturTest, GehalteneTasteGibtEinEreignisUndLoslassenEins) {
   ErwarteEreignis(e[0], 1, 4, 2, 0);
 }
 
+// A tap shorter than a frame (pressed and let go between two polls), and a
+// held key let go and pressed again between two polls: every change is acted
+// on, one poll after the other, however slow the frames come.
+TEST_F(TastaturTest, EinKurzerTipperZwischenZweiAbfragenGehtNichtVerloren) {
+  t.VorauswahlLaden(0);
+  EXPECT_TRUE(Abfrage().empty());
+  KeyboardFeed::scanCode(72, true);
+  KeyboardFeed::scanCode(72, false);
+  TZustandEingabe e = Abfrage();
+  ASSERT_EQ(e.size(), 1u);
+  ErwarteEreignis(e[0], 1, 3, 1, 1);
+  e = Abfrage();
+  ASSERT_EQ(e.size(), 1u);
+  ErwarteEreignis(e[0], 1, 4, 2, 0);
+  EXPECT_TRUE(Abfrage().empty());
+
+  KeyboardFeed::scanCode(72, true);
+  ASSERT_EQ(Abfrage().size(), 1u);
+  KeyboardFeed::scanCode(72, false);
+  KeyboardFeed::scanCode(72, true);
+  e = Abfrage();
+  ASSERT_EQ(e.size(), 1u);
+  ErwarteEreignis(e[0], 1, 4, 2, 0);
+  e = Abfrage();
+  ASSERT_EQ(e.size(), 1u);
+  ErwarteEreignis(e[0], 1, 3, 1, 1);
+  EXPECT_TRUE(Abfrage().empty());
+  KeyboardFeed::scanCode(72, false);
+}
+
 TEST_F(TastaturTest, EineTasteZweimalBelegtGibtZweiEreignisseInGruppenfolge) {
   t.VorauswahlLaden(3);  // H: Licht (11) and Hauptschalter Ein (17)
   KeyboardFeed::scanCode(35, true);

@@ -86,11 +86,12 @@ TEST_F(DemoNetz, StationRoutesReserveTheirSections) {
   TStwFahrstrasse* ausfahrt = s.Fahrstrasse("A-12");
   TStwFahrstrasse* block = s.Fahrstrasse("12-Suedtal");
   ASSERT_TRUE(einfahrt && ausfahrt && block);
-  EXPECT_EQ(einfahrt->Register.size(), 2u);
+  // The entry: the section from F, the exit signal's element, the platform track.
+  EXPECT_EQ(einfahrt->Register.size(), 3u);
   EXPECT_EQ(ausfahrt->Register.size(), 2u);
   EXPECT_EQ(block->Register.size(), 1u);
   // Both directions of the platform track hold one register record.
-  const TStreckenelement* gleis = einfahrt->FahrstrRegister.at(1).Element;
+  const TStreckenelement* gleis = einfahrt->FahrstrRegister.at(2).Element;
   ASSERT_NE(gleis, nullptr);
   EXPECT_NE(gleis->InfoNorm->Register, nullptr);
   EXPECT_EQ(gleis->InfoNorm->Register, gleis->InfoGegen->Register);

@@ -2,9 +2,17 @@
 // route kind wrote them, with the registers (track sections) and reference
 // points they name.
 //
+// A train marks a register left when its tail leaves the first element of
+// that register it ran over, and releasing a route frees the registers up to
+// and including its release point. So each release point is the first
+// element, in the direction of travel, of a register that begins where the
+// part to be released ends: the next route's first register, or a register
+// of one element of its own.
+//
 // Nordheim ("Strecken\\Demo\\Nordheim.st3"):
 //   register 1  platform track, both directions
-//   register 2  between the platform and the entry signal F, both directions
+//   register 6  the element of the exit signal A behind the platform
+//   register 2  between A and the entry signal F, both directions
 //   register 3  from F to block signal 12, both directions
 //   register 4  from block signal 12 to the module border, both directions
 // Routes: "F-Gleis1" entry from F into the platform track up to Z (switch 1
@@ -170,7 +178,8 @@ bool NordheimSchreiben(const std::string& ordner) {
   if (bahnsteig.size() < 2 || einfahrt.size() < 2 || strecke.size() < 2 || block.size() < 2) return false;
   // The platform track begins behind the switch.
   Register(s, {bahnsteig.begin() + 1, bahnsteig.end()}, 1, true);
-  Register(s, einfahrt, 2, true);
+  Register(s, {einfahrt.front()}, 6, true);
+  Register(s, {einfahrt.begin() + 1, einfahrt.end()}, 2, true);
   Register(s, strecke, 3, true);
   Register(s, {block.begin() + 1, block.end()}, 4, true);
 
@@ -186,26 +195,31 @@ bool NordheimSchreiben(const std::string& ordner) {
   Referenz(s, 22, {einfahrt[1], true}, 2, "Register Einfahrgleis");
   Referenz(s, 23, {strecke[1], true}, 2, "Register F - 12");
   Referenz(s, 24, {block[1], true}, 2, "Register 12 - Suedtal");
+  Referenz(s, 25, {einfahrt.front(), true}, 2, "Register Ausfahrsignal A");
   Referenz(s, 31, {einfahrt.front(), false}, 5, "Teilauflösung Einfahrt");
-  Referenz(s, 32, {strecke.back(), true}, 5, "Auflösung Ausfahrt");
+  Referenz(s, 32, {block[1], true}, 5, "Auflösung Ausfahrt");
+  Referenz(s, 35, {einfahrt.back(), false}, 5, "Auflösung Einfahrt aus Suedtal");
   Referenz(s, 33, {einfahrt[1], true}, 6, "Signalhaltfall A");
   Referenz(s, 34, {block[1], true}, 6, "Signalhaltfall 12");
 
   // Rows of the demo main signals: 1 proceed, 2 40 km/h; columns of the
   // distant signals and the 500 Hz magnets: 1 expect proceed, 2 expect
   // 40 km/h (A's, merged, are looked up).
-  TStwFahrstrasse& e = Fahrstrasse(s, "F-Gleis1", "Suedtal - Nordheim", N(10), N(14), {N(21), N(20)});
+  TStwFahrstrasse& e = Fahrstrasse(s, "F-Gleis1", "Suedtal - Nordheim", N(10), N(14), {N(21), N(25), N(20)});
   Weiche(e, N(5), 1);
   Hsig(e, N(10), 2);
   Vsig(e, N(13), 2);
   Vsig(e, N(16), 2);
   // The route ends on the platform track: the train leaving the route
-  // releases the entry behind it; the rest when it is taken off there.
+  // releases the entry behind it (once its tail has left A's element); the
+  // rest when it is taken off there.
   e.FahrstrTeilaufloesung.push_back(Ref(N(31)));
 
   TStwFahrstrasse& x = Fahrstrasse(s, "A-12", "Nordheim - Suedtal", N(11), N(12), {N(22), N(23)});
   Hsig(x, N(11), 1);
   x.FahrstrSigHaltfall.push_back(Ref(N(33)));
+  // Released once the tail has passed block signal 12: earlier, the release
+  // would put the 500 Hz magnet before 12 back into action in front of the train.
   x.FahrstrAufloesung.push_back(Ref(N(32)));
 
   TStwFahrstrasse& d = Fahrstrasse(s, "12-Suedtal", "Nordheim - Suedtal", N(12), N(1), {N(24)});
@@ -223,9 +237,10 @@ bool NordheimSchreiben(const std::string& ordner) {
   Vsig(b, N(11), aFahrt);
   Vsig(b, N(15), 1);
   b.FahrstrSigHaltfall.push_back(Ref(N(34)));
-  b.FahrstrAufloesung.push_back(Ref(S(30)));
+  // Released once the tail has passed Suedtal's entry signal.
+  b.FahrstrAufloesung.push_back(Ref(S(21)));
 
-  TStwFahrstrasse& g = Fahrstrasse(s, "Gleis1-A", "Nordheim", N(2), N(11), {N(20)});
+  TStwFahrstrasse& g = Fahrstrasse(s, "Gleis1-A", "Nordheim", N(2), N(11), {N(20), N(25)});
   Weiche(g, N(5), 1);
   // Released once the train has left through A (the exit's section).
   g.FahrstrAufloesung.push_back(Ref(N(11)));
@@ -262,7 +277,6 @@ bool SuedtalSchreiben(const std::string& ordner) {
   Referenz(s, 22, {weiche->StrElement, true}, 2, "Register Weiche");
   Referenz(s, 23, {n1.Nr, true}, 2, "Register Gleis 1");
   Referenz(s, 24, {n2.Nr, true}, 2, "Register Gleis 2");
-  Referenz(s, 30, {linie.back(), true}, 5, "Auflösung Strecke");
   Referenz(s, 31, {n1.Nr, false}, 5, "Auflösung Gleis 1");
   Referenz(s, 32, {n2.Nr, false}, 5, "Auflösung Gleis 2");
 
@@ -281,7 +295,9 @@ bool SuedtalSchreiben(const std::string& ordner) {
                                        {S(22), S(21), S(20), N(24), N(23)});
     Weiche(aus, S(4), t.Lage);
     Hsig(aus, t.Ausfahrt, 1);
-    aus.FahrstrAufloesung.push_back(Ref(N(10)));
+    // Released once the tail has passed Nordheim's entry signal F: earlier,
+    // the release would put F's 500 Hz magnet back into action in front of it.
+    aus.FahrstrAufloesung.push_back(Ref(N(35)));
     TStwFahrstrasse& start = Fahrstrasse(s, gleis + "-N" + t.Nr, "Suedtal", t.Start, t.Ausfahrt, {t.Register});
     start.FahrstrAufloesung.push_back(Ref(t.Aufloesung));
   }

@@ -89,11 +89,14 @@ std::unique_ptr<TFstFunktionKombischalter> Tastschalter(const std::string& name,
 }
 
 // The driver's brake valve: rapid braking, three service steps (brake-pipe
-// pressure in bar), running position, and the filling stroke that springs back.
+// pressure in bar), the running position that regulates the pipe to 5 bar
+// (a fixed step, not "HllMittel", which only holds what the pipe has and so
+// never releases the brakes), and the filling stroke that springs back.
+constexpr float kRegeldruck = 5.0f;
 std::unique_ptr<TFstFunktionKombischalter> Fuehrerbremsventil() {
   auto k = Hebel("Führerbremsventil", 4,
                  {{{bf::HllBremsen, 0}}, {{bf::HllDruck, 3.5f}}, {{bf::HllDruck, 4.0f}}, {{bf::HllDruck, 4.5f}},
-                  {{bf::HllMittel, 0}}, {{bf::HllFuellen, 0}}},
+                  {{bf::HllDruck, kRegeldruck}}, {{bf::HllFuellen, 0}}},
                  4, 4);
   k->FedertUnten = true;
   k->Rasten[0]->SperreRauf = true;  // out of rapid braking only when held

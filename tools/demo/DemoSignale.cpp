@@ -62,7 +62,9 @@ bool DemoSignaleSchreiben(const std::string& ordner) {
     TSignal s;
     Hauptsignal(s);
     Dateien(s, {"Hs_Zs1.ls3"});
-    s.Ersatzsignale = {{"Zs1", 1, false, {0b10011, 40 * kmh, 0, {}}}};
+    // Zs1 lets a train pass the stop aspect by order: the 2000 Hz magnet
+    // stays active, so the driver holds Befehl.
+    s.Ersatzsignale = {{"Zs1", 1, false, {0b10011, 40 * kmh, 0, {{2000, 0, ""}}}}};
     ok = Speichern(s, ordner, "Hauptsignal_Zs1.signal.xml", "Hauptsignal mit Ersatzsignal Zs1") && ok;
   }
   {

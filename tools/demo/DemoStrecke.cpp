@@ -120,8 +120,9 @@ class TGleisleger {
 };
 
 // A signal built from templates, standing 3 m right of the track where
-// travel in `richtung` enters `e`. The coupled-signal reference names the
-// module itself, as the reader sets it.
+// travel in `richtung` leaves `e`: there its aspect's events (the magnets)
+// reach a passing train, and there the look-ahead puts its stop point.
+// The coupled-signal reference names the module itself, as the reader sets it.
 void Signal(TStreckenelement* e, bool richtung, std::initializer_list<const char*> vorlagen, const std::string& ort,
             const std::string& name, const std::string& stellwerk, const std::string& modul) {
   auto s = std::make_unique<TSignal>();
@@ -133,10 +134,10 @@ void Signal(TStreckenelement* e, bool richtung, std::initializer_list<const char
   s->Signalname = name;
   s->Stellwerk = stellwerk;
   s->KoppelSignal = {modul, true};
-  const Vector3 a = e->AnfangsPunkt(richtung);
-  const Vector3 richtungsvektor = platform::gfx::normalize(e->EndPunkt(richtung) - a);
+  const Vector3 b = e->EndPunkt(richtung);
+  const Vector3 richtungsvektor = platform::gfx::normalize(b - e->AnfangsPunkt(richtung));
   const Vector3 rechts{richtungsvektor.y, -richtungsvektor.x, 0};
-  s->Position = Raster(a + rechts * 3.0f);
+  s->Position = Raster(b + rechts * 3.0f);
   s->Winkel = {0, 0, std::atan2(richtungsvektor.y, richtungsvektor.x)};
   e->InfoRichtung(richtung, true)->Signal = std::move(s);
 }

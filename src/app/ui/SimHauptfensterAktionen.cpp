@@ -28,8 +28,7 @@
 #include "foundation/ui/ListBoxIcon.h"
 #include "input_sound/ui/EingabegeraeteForm.h"
 #include "models/ui/LandschaftEditorForm.h"
-#include "run/Fahrtenschreiber.h"
-#include "run/ui/ErgebnisForm.h"
+#include "run/ui/FahrtErgebnis.h"
 
 namespace {
 
@@ -167,6 +166,9 @@ void TFormSimHauptfenster::AktionenVerbinden() {
     if (LinkAusfuehren(text)) WebBrowserInfo->setSource(ziel);
   });
   connect(TreeViewZugauswahl, &QTreeWidget::currentItemChanged, this, [this] { ZugbaumGewaehlt(); });
+  // A click on the train already marked chooses it too (after a run or a
+  // restart of the timetable the mark may stand on it unchosen).
+  connect(TreeViewZugauswahl, &QTreeWidget::itemClicked, this, [this] { ZugbaumGewaehlt(); });
   connect(TreeViewZugauswahl, &QTreeWidget::itemDoubleClicked, this,
           [this] { AktionAusfuehren("Action_Simulation_Start"); });
   for (QWidget* w : {static_cast<QWidget*>(TreeViewZugauswahl), static_cast<QWidget*>(ImageSchriftzug)}) {
@@ -321,9 +323,4 @@ void TFormSimHauptfenster::MehrsprachigAnlegen() {
   if (dialog.Execute(this)) Mehrsprachig.Exportieren(QDir(dialog.InitialDir).filePath(dialog.FileName).toStdString());
 }
 
-void TFormSimHauptfenster::Ergebnisfenster() {
-  TFahrtenschreiber schreiber;
-  TFormErgebnis fenster(this);
-  fenster.Binden(schreiber);
-  UeberAllemAusfuehren(fenster);
-}
+void TFormSimHauptfenster::Ergebnisfenster() { ErgebnisfensterZeigen(Sitzung.Spielerzug(), this); }

@@ -84,6 +84,7 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   void Schliessen() override;
   void NetzwerkTimer(bool an) override;
   void FahrtErgebnisZeigen(TZug& zug) override;
+  void ZugAuswahlZeigen(const TZug* zug) override;
   void StandorteHinzufuegen(const std::string& modul, const std::vector<const TStandort*>& standorte) override;
   void StandorteLeeren() override;
   const TStandort* GewaehlterStandort() const override;

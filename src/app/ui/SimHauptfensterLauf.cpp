@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 
 #include <algorithm>
@@ -64,6 +65,17 @@ void TFormSimHauptfenster::ZugbaeumeFuellen() {
     TFahrplanBaumAnsicht dialogBaum(*Zugauswahl->TreeViewZugauswahl);
     Sitzung.Fahrplan->ZugbaumFuellen(1, dialogBaum);
   }
+}
+
+void TFormSimHauptfenster::ZugAuswahlZeigen(const TZug* zug) {
+  const QSignalBlocker sperre(TreeViewZugauswahl);
+  for (QTreeWidgetItemIterator i(TreeViewZugauswahl); *i; ++i) {
+    if (TFahrplanBaumAnsicht::Daten(*i) == zug) {
+      TreeViewZugauswahl->setCurrentItem(*i);
+      return;
+    }
+  }
+  TreeViewZugauswahl->setCurrentItem(nullptr);
 }
 
 void TFormSimHauptfenster::ZuglisteBreitenAnpassen() {

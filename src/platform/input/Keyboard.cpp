@@ -12,6 +12,7 @@ namespace {
 struct SharedState {
   std::mutex lock;
   KeyStates keys{};
+  Keyboard::ChangeCounts changes{};
   uint64_t focusGeneration = 1;
   int refuse = 0;
 };
@@ -31,12 +32,17 @@ void KeyboardFeed::linuxKey(uint32_t linuxKeyCode, bool down) {
 void KeyboardFeed::scanCode(uint8_t scanCode, bool down) {
   SharedState& s = shared();
   std::lock_guard g(s.lock);
-  s.keys[scanCode] = down ? 0x80 : 0;
+  const uint8_t state = down ? 0x80 : 0;
+  if (s.keys[scanCode] != state) ++s.changes[scanCode];
+  s.keys[scanCode] = state;
 }
 
 void KeyboardFeed::focusLost() {
   SharedState& s = shared();
   std::lock_guard g(s.lock);
+  for (size_t k = 0; k < s.keys.size(); ++k) {
+    if (s.keys[k] != 0) ++s.changes[k];
+  }
   s.keys.fill(0);
   ++s.focusGeneration;
 }
@@ -60,6 +66,9 @@ bool Keyboard::acquire() {
   }
   generation_ = s.focusGeneration;
   acquired_ = true;
+  // What happened before acquiring is not this device's input.
+  reported_ = s.keys;
+  seen_ = s.changes;
   return true;
 }
 
@@ -76,7 +85,15 @@ bool Keyboard::read(KeyStates& states) {
     acquired_ = false;
     return false;
   }
-  states = s.keys;
+  for (size_t k = 0; k < states.size(); ++k) {
+    const bool down = s.keys[k] != 0;
+    // Same state as last read but changed meanwhile: the state between was
+    // missed, so it is read now and the present one next time.
+    if (down == (reported_[k] != 0) && s.changes[k] != seen_[k]) states[k] = down ? 0 : 0x80;
+    else states[k] = s.keys[k];
+    reported_[k] = states[k];
+    seen_[k] = s.changes[k];
+  }
   return true;
 }
 

@@ -2,8 +2,12 @@
 // The keyboard as a polled device. The window that has the keyboard focus
 // feeds every key press and release into the one shared key-state table;
 // a keyboard device reads the whole table at once, as 256 state bytes by
-// scan code (non-zero = down). Losing the focus loses the input: every key
-// counts as released and each device must acquire again before it reads.
+// scan code (non-zero = down). A key that went down and up again (or up and
+// down) since a device's last read reads as the state it missed, and its
+// present state at the next read: a tap shorter than a frame is read as a
+// press and then a release, never lost. Losing the focus loses the input:
+// every key counts as released and each device must acquire again before
+// it reads.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -38,12 +42,18 @@ class Keyboard {
   // after the input was lost.
   bool read(KeyStates& states);
 
+  // How often each key changed since the program started; a device compares
+  // it with the count at its last read.
+  using ChangeCounts = std::array<uint32_t, 256>;
+
   // Tests: makes the next `count` acquire calls fail.
   static void refuseAcquire(int count);
 
  private:
   uint64_t generation_ = 0;  // the feed's focus generation at acquiring
   bool acquired_ = false;
+  KeyStates reported_{};    // what the last read gave
+  ChangeCounts seen_{};     // the change counts at the last read
 };
 
 }  // namespace platform::input

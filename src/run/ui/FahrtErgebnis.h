@@ -8,3 +8,8 @@ class TZug;
 
 // Shows the window modally, titled with the train's name and its route.
 void FahrtErgebnisZeigen(TZug& zug, QWidget* eltern = nullptr);
+// The results window of the main window's menu: on a recorder of its own,
+// which holds a copy of the drive of `zug` (the player's last train) with its
+// result beside the best list when that train has recorded anything, and is
+// empty otherwise (for opening saved results).
+void ErgebnisfensterZeigen(TZug* zug, QWidget* eltern = nullptr);

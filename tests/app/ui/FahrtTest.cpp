@@ -58,7 +58,9 @@
 #include "run/RovuSpielSteuerung.h"
 #include "run/StwFahrplan.h"
 #include "run/Zug.h"
+#include "run/Bestenliste.h"
 #include "run/ui/BefehlForm.h"
+#include "run/ui/ErgebnisForm.h"
 #include "run/ui/Rovu3DFenster.h"
 #include "run/ui/ZugdatenForm.h"
 #include "track/Rovu3GleisPosition.h"
@@ -78,15 +80,6 @@ using testsupport::IstLand;
 using testsupport::IstPult;
 using testsupport::IstZifferblatt;
 
-// What the X server shows of the run's output window, kept as an artifact under `name`.
-QImage Aufnahme(TFormSimHauptfenster& fenster, const std::string& name) {
-  if (QGuiApplication::platformName() != "xcb" || !fenster.Ausgabe) return {};
-  QWidget& w = *fenster.Ausgabe;
-  QImage b = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-  b.save(QString::fromStdString(testsupport::Artefakt(name).string()));
-  return b;
-}
-
 // "Fahrplan neu starten..." answered with yes.
 void FahrplanNeuStarten(TFormSimHauptfenster& fenster) {
   QTimer::singleShot(0, [] {
@@ -105,20 +98,10 @@ class Fahrt : public testsupport::LaufFensterTest {
     TTastatur& tastatur = *eingabe->Verwaltung.Tastatur;
     ASSERT_EQ(tastatur.LadenDatei(Datenverzeichnis, "_setup\\input\\Rovu-Demo.keyboard.xml", nullptr), 0u);
   }
-  void Klicken(const QString& zugAnfang) {
-    const auto treffer = fenster->TreeViewZugauswahl->findItems(zugAnfang, Qt::MatchStartsWith | Qt::MatchRecursive);
-    ASSERT_FALSE(treffer.isEmpty());
-    QTreeWidget& baum = *fenster->TreeViewZugauswahl;
-    QTest::mouseClick(baum.viewport(), Qt::LeftButton, {}, baum.visualItemRect(treffer.front()).center());
-  }
   // A key pressed and released in whatever part of the window has the focus.
-  QWidget& Fokus() {
-    QWidget* ziel = QApplication::focusWidget();
-    return ziel ? *ziel : *fenster;
-  }
   void Druecken(Qt::Key taste) { QTest::keyClick(&Fokus(), taste); }
   // What the X server shows of the output window, kept as an artifact; none offscreen.
-  QImage Bildschirmfoto() { return Aufnahme(*fenster, "hauptfenster_fahrt.png"); }
+  QImage Bildschirmfoto() { return Aufnahme("hauptfenster_fahrt.png"); }
   // The first departure of the train's timetable: its signal is clear then.
   static double Abfahrt(const TZug& zug) {
     for (const auto& e : zug.Fahrplan) {
@@ -126,7 +109,6 @@ class Fahrt : public testsupport::LaufFensterTest {
     }
     return 0;
   }
-  double Simsekunden() { return fenster->Grafik()->Zentrale->Timer->Simzeit() * 86400.0; }
   // The main window as the keyboard's target during the run.
   void Tippen(testsupport::FahrtAblauf& a, const char* name, int qtTaste, quint32 code) {
     a.Nach(name, 0.05, [this, qtTaste, code] { testsupport::TasteSenden(Fokus(), qtTaste, code, true); })
@@ -165,10 +147,6 @@ class Fahrt : public testsupport::LaufFensterTest {
                     LinkKlicken(*befehl->Browser, "Schließen");
                   })
         .Wenn("Befehl geschlossen", [this] { return !befehl->isVisible(); }, [] {});
-  }
-  // A click on the link whose text is `link`, where the page shows it.
-  static void LinkKlicken(QTextBrowser& browser, const QString& link) {
-    ASSERT_TRUE(testsupport::LinkKlicken(browser, link)) << link.toStdString();
   }
 };
 
@@ -269,7 +247,8 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   EXPECT_GT(vEnde, 1.0f);
   EXPECT_GT(wegEnde - wegAnfang, 10.0f);
   EXPECT_TRUE(fenster->Aktion("Action_Simulation_Fortsetzen")->isEnabled());
-  EXPECT_FALSE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
+  // Start is not left grey: it starts the train anew.
+  EXPECT_TRUE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
   EXPECT_TRUE(pauseHaken);
   EXPECT_TRUE(zeitrafferHaken);
   // The placed train is driven from its cab: the cab view with the panel below the windscreen.
@@ -291,13 +270,31 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
     EXPECT_GT(Anteil(bild, pult, IstZifferblatt), 0.05) << "no dials";
   }
 
-  // "Fahrplan neu starten..." and yes: the same timetable, the route kept.
+  // "Ergebnis-Fenster..." after the run ended with Esc: the drive and its result.
+  TBesteneintrag ergebnis;
+  QString ergebnisTitel;
+  QTimer::singleShot(0, [&] {
+    auto* f = dynamic_cast<TFormErgebnis*>(QApplication::activeModalWidget());
+    ASSERT_NE(f, nullptr);
+    ergebnis = f->Ergebnis;
+    ergebnisTitel = f->windowTitle();
+    f->accept();
+  });
+  fenster->Aktion("Action_Hilfe_Ergebnis")->trigger();
+  EXPECT_TRUE(ergebnisTitel.startsWith("RB 2701")) << ergebnisTitel.toStdString();
+  EXPECT_GT(ergebnis.Fahrzeit * 86400.0, 20.0);
+  EXPECT_GT(ergebnis.Datum, 0.0);
+  EXPECT_GT(ergebnis.Verbrauch, 0.0f);
+
+  // "Fahrplan neu starten..." and yes: the same timetable, the route kept, the
+  // train still chosen and marked: Start starts it.
   FahrplanNeuStarten(*fenster);
-  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen);
-  EXPECT_FALSE(fenster->Sitzung.StreckeGeladen);
-  Klicken(QStringLiteral("RB"));
   ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandZugGewaehlt);
+  EXPECT_FALSE(fenster->Sitzung.StreckeGeladen);
   EXPECT_EQ(fenster->Sitzung.GewaehlterZug->Nummer, "2701");
+  EXPECT_TRUE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
+  ASSERT_NE(fenster->TreeViewZugauswahl->currentItem(), nullptr);
+  EXPECT_TRUE(fenster->TreeViewZugauswahl->currentItem()->text(0).contains("2701"));
 
   // The second run ends by closing the main window: it stays until the 3D phase has returned.
   uint8_t zweiterLauf = 0;
@@ -523,14 +520,14 @@ TEST_F(Fahrt, EveryViewShowsAndTheCabComesBackWhileTheRunGoesOn) {
   testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
   BisImFuehrerstand(ablauf, *rb)
       .Nach("Führerstand", 0.5, [&] {
-        fuehrerstand = Aufnahme(*fenster, "ansicht_fuehrerstand.png");
+        fuehrerstand = Aufnahme("ansicht_fuehrerstand.png");
         simAnfang = Simsekunden();
       });
   for (Ansicht& a : ansichten) {
     ablauf.Nach(a.name, 0.1, a.waehlen)
         .Wenn(a.name, a.da, [] {}, 20)
         .Nach(a.name, 0.5, [&] {
-          a.bild = Aufnahme(*fenster, a.name);
+          a.bild = Aufnahme(a.name);
           a.simzeit = Simsekunden();
         });
   }
@@ -590,7 +587,7 @@ TEST_F(Fahrt, ContinuingKeepsTheClockAndTheCabAndANewRunStartsAtNormalSpeed) {
       .Nach("bremsen", 1, [this] { testsupport::TasteSenden(Fokus(), Qt::Key_F, KeyF, false); })
       .Nach("Bremse angelegt", 2, [&] { Druecken(Qt::Key_F1); })
       .Nach("Zeitraffer", 1, [&] {
-        amEnde = Aufnahme(*fenster, "fortsetzen_vorher.png");
+        amEnde = Aufnahme("fortsetzen_vorher.png");
         simEnde = Simsekunden();
         hllEnde = hll();
         Druecken(Qt::Key_Escape);
@@ -604,7 +601,7 @@ TEST_F(Fahrt, ContinuingKeepsTheClockAndTheCabAndANewRunStartsAtNormalSpeed) {
   zweiter.Wenn("wieder im Lauf", [&] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled(); }, [] {})
       .Wenn("Führerstand", [&] { return Steuerung().Ansichtsart() == AnsichtFuehrerstand; }, [] {})
       .Nach("weiter", 0.5, [&] {
-        weiter = Aufnahme(*fenster, "fortsetzen_nachher.png");
+        weiter = Aufnahme("fortsetzen_nachher.png");
         simWeiter = Simsekunden();
         hllWeiter = hll();
         zeitrafferWeiter = Steuerung().Zeitraffer && fenster->Grafik()->Zentrale->Timer->ZeitrafferAktiv();
@@ -682,18 +679,18 @@ TEST_F(Fahrt, TheCabPictureSitsAsItsScalingModeSaysWithABlackMargin) {
   BisImFuehrerstand(ablauf, *rb)
       .Nach("Schummelinfo", 0.3, [&] { Druecken(Qt::Key_F8); })
       .Nach("mit Text", 0.5, [&] {
-        mitText = Aufnahme(*fenster, "skalierung_mit_text.png");
+        mitText = Aufnahme("skalierung_mit_text.png");
         Druecken(Qt::Key_F8);
       })
       .Nach("ohne Text", 0.5, [&] {
-        nachText = Aufnahme(*fenster, "skalierung_nach_text.png");
+        nachText = Aufnahme("skalierung_nach_text.png");
         Druecken(Qt::Key_F11);
       })
       .Wenn("außen", [&] { return Steuerung().Ansichtsart() == AnsichtAussen; }, [] {})
       .Nach("zurück", 0.3, [&] { Druecken(Qt::Key_F9); })
       .Wenn("Führerstand", [&] { return Steuerung().Ansichtsart() == AnsichtFuehrerstand; }, [] {})
       .Nach("Bild", 0.5, [&] {
-        bild = Aufnahme(*fenster, "skalierung_mitte.png");
+        bild = Aufnahme("skalierung_mitte.png");
         Druecken(Qt::Key_Escape);
       });
   ablauf.Starten();
@@ -767,7 +764,7 @@ TEST_F(Fahrt, TheIndusiLampLightsOnTheDeskAndWachsamKeepsTheTrainFree) {
               }
             })
       .Nach("vor dem Magnet", 0.5, [&] {
-        vorher = Aufnahme(*fenster, "indusi_vorher.png");
+        vorher = Aufnahme("indusi_vorher.png");
         // The train's head passes an active 1000 Hz magnet.
         fuehrerstand()->EreignisVerarbeiten({1000, 0, ""});
         simMagnet = Simsekunden();
@@ -776,7 +773,7 @@ TEST_F(Fahrt, TheIndusiLampLightsOnTheDeskAndWachsamKeepsTheTrainFree) {
       .Wenn("Wachsam gedrückt", [&] { return indusi()->Wachsam; }, [&] { wachsamGehalten = true; }, 10)
       .Nach("loslassen", 0.3, [&] { testsupport::TasteSenden(Fokus(), Qt::Key_Enter, KeyKpEnter, false); })
       .Wenn("5 s nach dem Magnet", [&] { return Simsekunden() - simMagnet > 5; }, [&] {
-        nachher = Aufnahme(*fenster, "indusi_1000hz_wachsam.png");
+        nachher = Aufnahme("indusi_1000hz_wachsam.png");
         codeNachher = indusi()->Zwangsbremscode;
         Druecken(Qt::Key_Escape);
       });
@@ -841,7 +838,7 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
   int stellwerke = 0;
   testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
   BisImFuehrerstand(ablauf, *rb)
-      .Nach("Führerstand", 0.5, [&] { fuehrerstand = Aufnahme(*fenster, "kleine_fenster_fuehrerstand.png"); })
+      .Nach("Führerstand", 0.5, [&] { fuehrerstand = Aufnahme("kleine_fenster_fuehrerstand.png"); })
       // The viewpoints of both modules are in the selection.
       .Nach("Bahnhof", 0.1, [&] {
         ASSERT_EQ(blickpunkte->TreeViewBlickpunkte->topLevelItemCount(), 2);
@@ -853,10 +850,10 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
                      nahBei(fenster->Sitzung.Strecke->Standorte[0]->p);
             },
             [] {}, 20)
-      .Nach("Bahnhof Bild", 0.5, [&] { bahnhof = Aufnahme(*fenster, "kleine_fenster_blickpunkt_bahnhof.png"); })
+      .Nach("Bahnhof Bild", 0.5, [&] { bahnhof = Aufnahme("kleine_fenster_blickpunkt_bahnhof.png"); })
       .Nach("Strecke", 0.5, [&] { blickpunktWaehlen(0, 1); })
       .Wenn("Strecke gewählt", [&] { return nahBei(fenster->Sitzung.Strecke->Standorte[1]->p); }, [] {}, 20)
-      .Nach("Strecke Bild", 0.5, [&] { strecke = Aufnahme(*fenster, "kleine_fenster_blickpunkt_strecke.png"); })
+      .Nach("Strecke Bild", 0.5, [&] { strecke = Aufnahme("kleine_fenster_blickpunkt_strecke.png"); })
       // Another train and OK: it becomes the player's.
       .Nach("Übernehmen", 0.1, [&] {
         vt = fenster->Sitzung.Fahrplan->ZugSuchenNachNummer("2803");

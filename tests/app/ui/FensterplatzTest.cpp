@@ -109,10 +109,6 @@ class Fensterplatz : public testsupport::LaufFensterTest {
     // Where a first start puts it on a screen of 1280 x 1024.
     FensterAufbauen(QSize(1000, 640), QPoint(0, 0));
   }
-  QWidget& Fokus() {
-    QWidget* ziel = QApplication::focusWidget();
-    return ziel ? *ziel : *fenster;
-  }
   // A click into a window makes it the one the keyboard types into, with a
   // window manager and without.
   static void Anklicken(QWidget& w) {

@@ -3,26 +3,38 @@
 // written orders, train data, viewpoints, train selection, signal box), on
 // the demo data and the built program's folder, for tests of a run from the
 // main window. `FensterAufbauen` shows the main window in the given size, at
-// the given place when one is given.
+// the given place when one is given. The helpers a run's test shares: a click
+// on a train of the list, keys to the focus, a link clicked in a page, the
+// run's clock and what the X server shows of the output window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QScreen>
 #include <QSize>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTreeWidget>
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "Artefakt.h"
+#include "FahrtAblauf.h"
 #include "ProgrammFenster.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "app/ui/SimHauptfensterForm.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "run/RovuSpielSteuerung.h"
 #include "run/Rovu3Grafik.h"
+#include "run/ui/Rovu3DFenster.h"
 
 namespace testsupport {
 
@@ -51,6 +63,32 @@ class LaufFensterTest : public ::testing::Test {
     programm.Freigeben();
   }
   TSpielSteuerung& Steuerung() { return *fenster->Grafik()->Steuerung; }
+  // The run's clock in seconds of the day.
+  double Simsekunden() { return fenster->Grafik()->Zentrale->Timer->Simzeit() * 86400.0; }
+  // A click on the train of the main window's list whose line begins with `zugAnfang`.
+  void Klicken(const QString& zugAnfang) {
+    const auto treffer = fenster->TreeViewZugauswahl->findItems(zugAnfang, Qt::MatchStartsWith | Qt::MatchRecursive);
+    ASSERT_FALSE(treffer.isEmpty());
+    QTreeWidget& baum = *fenster->TreeViewZugauswahl;
+    QTest::mouseClick(baum.viewport(), Qt::LeftButton, {}, baum.visualItemRect(treffer.front()).center());
+  }
+  // Whatever part of the window has the focus takes the keys.
+  QWidget& Fokus() {
+    QWidget* ziel = QApplication::focusWidget();
+    return ziel ? *ziel : *fenster;
+  }
+  // What the X server shows of the run's output window, kept as an artifact under `name`; none offscreen.
+  QImage Aufnahme(const std::string& name) {
+    if (QGuiApplication::platformName() != "xcb" || !fenster->Ausgabe) return {};
+    QWidget& w = *fenster->Ausgabe;
+    QImage b = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    b.save(QString::fromStdString(Artefakt(name).string()));
+    return b;
+  }
+  // A click on the link whose text is `link`, where the page shows it.
+  static void LinkKlicken(QTextBrowser& browser, const QString& link) {
+    ASSERT_TRUE(testsupport::LinkKlicken(browser, link)) << link.toStdString();
+  }
 
   ScopedRegistryFolder registry;
   TempDir temp;

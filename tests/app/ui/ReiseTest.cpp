@@ -1,0 +1,375 @@
+// Whole journeys of the demo trains as a new user drives them, through the
+// real window under Xvfb: the timetable loaded and the train started from the
+// main window, every key pressed on the X server (XTest), held 100-150 ms
+// and let go as a person does, and the train driven with the README's keys
+// from its start to its last stop, where the results window shows the drive.
+// Where minutes pass (waiting for the departure, the open line) the driver
+// switches the time lapse on with F1, and off again where he has to act.
+// Screenshots are checked by pixel regions and kept in the build's
+// "artefakte" folder; what each journey showed is printed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Artefakt.h"
+#include "Bildanteile.h"
+#include "LaufFenster.h"
+#include "XTasten.h"
+#include "cab/RovuFuehrerstand.h"
+#include "cab/RovuFuehrerstandsgrafik.h"
+#include "run/Bestenliste.h"
+#include "run/Zug.h"
+#include "run/ui/ErgebnisForm.h"
+#include "support/Reisefahrer.h"
+
+namespace {
+
+using testsupport::Anteil;
+using testsupport::IstHimmel;
+using testsupport::IstPult;
+using testsupport::Fahrertaste;
+using testsupport::TReisefahrer;
+
+bool IstGelbeLampe(QRgb p) { return qRed(p) > 150 && qGreen(p) > 110 && qBlue(p) < 90; }
+// A lit lamp of any colour: bright and clearly coloured.
+bool IstLeuchtend(QRgb p) {
+  const int lo = std::min({qRed(p), qGreen(p), qBlue(p)}), hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+  return hi > 150 && hi - lo > 60;
+}
+// The recorder's curves on the white graph: the driven speed black, line speed blue, signal speed red.
+bool IstKurveSchwarz(QRgb p) { return std::max({qRed(p), qGreen(p), qBlue(p)}) < 70; }
+bool IstKurveBlau(QRgb p) { return qBlue(p) > 180 && qRed(p) < 90 && qGreen(p) < 90; }
+
+double Wanduhr() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+class Reise : public testsupport::LaufFensterTest {
+ protected:
+  void SetUp() override {
+    FensterAufbauen(QSize(1000, 600));
+    // The user loads the demo keyboard layout in the input-device window.
+    TTastatur& tastatur = *eingabe->Verwaltung.Tastatur;
+    ASSERT_EQ(tastatur.LadenDatei(Datenverzeichnis, "_setup\\input\\Rovu-Demo.keyboard.xml", nullptr), 0u);
+  }
+  // The rectangle of the cab element `name` in the output window's picture.
+  QRect Element(const char* name) {
+    auto* fst = dynamic_cast<TFuehrerstand*>(Steuerung().Fuehrerstand());
+    if (!fst || !fst->AktuelleGrafik) return {};
+    for (const auto& e : fst->AktuelleGrafik->Elemente) {
+      if (e->Name == name)
+        return QRect(QPoint(e->Rechteck.Links, e->Rechteck.Oben), QPoint(e->Rechteck.Rechts - 1, e->Rechteck.Unten - 1));
+    }
+    return {};
+  }
+  static QRect Mitte(const QRect& r) {
+    return QRect(r.center() - QPoint(r.width() / 4, r.height() / 4), r.size() / 2);
+  }
+  QImage Foto(const std::string& name) { return Aufnahme(name_ + "_" + name + ".png"); }
+
+  // Drives the train whose entry in the train tree begins with `zug` from its
+  // start to its end. `jeBlick` runs after every look of the driver.
+  void Fahren(const QString& zug, const std::string& name, TReisefahrer::TOptionen optionen,
+              const std::function<void(TReisefahrer&)>& jeBlick = {}) {
+    name_ = name;
+    fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+    Klicken(zug);
+    ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandZugGewaehlt);
+    TZug* z = fenster->Sitzung.GewaehlterZug;
+    ASSERT_NE(z, nullptr);
+    const double beginn = Wanduhr();
+    bool zeitsprung = false;
+    QTimer lenker;
+    lenker.setInterval(20);
+    QObject::connect(&lenker, &QTimer::timeout, [&] {
+      if (Wanduhr() - beginn > Grenze) {
+        if (!abgebrochen_) ADD_FAILURE() << name_ << ": the journey took longer than " << Grenze << " s";
+        abgebrochen_ = true;
+        Steuerung().BeendenAnfordern();
+        return;
+      }
+      // The results window of the last stop: its picture, then closed.
+      if (auto* f = dynamic_cast<TFormErgebnis*>(QApplication::activeModalWidget())) {
+        if (!f->isVisible()) return;
+        QApplication::processEvents();
+        Ergebnis = f->Ergebnis;
+        if (Fahrer) {
+          if (auto* t = Fahrer->Funktion<TFstFunktionTuerSystem2seitig>()) TuerenBeiAnkunft = !t->TuerenGeschlossen();
+        }
+        ErgebnisTitel = f->windowTitle().toStdString();
+        ErgebnisBild = f->screen()->grabWindow(f->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        ErgebnisBild.save(QString::fromStdString(testsupport::Artefakt(name_ + "_ergebnis.png").string()));
+        f->accept();
+        return;
+      }
+      if (!fenster->Aktion("Action_Simulation_Ende")->isEnabled()) return;
+      // Keys go to the window with the focus: a person clicks the main window
+      // first and types once it has the focus, or the keys go elsewhere.
+      if (!fenster->isActiveWindow() && !befehl->isVisible()) {
+        fenster->activateWindow();
+        return;
+      }
+      if (!z->Aufgegleist()) {
+        // A time jump (F4) until the train is on the track.
+        if (!zeitsprung && !Steuerung().Zeitsprung) tasten_.Tippen("F4", 0.1);
+        zeitsprung = true;
+        return;
+      }
+      if (Steuerung().Zeitsprung) {
+        tasten_.Tippen("F4", 0.1);
+        return;
+      }
+      // The welcome page: read and closed with its link.
+      if (befehl->isVisible()) {
+        if (!befehlGeklickt_) LinkKlicken(*befehl->Browser, "Schließen");
+        befehlGeklickt_ = true;
+        return;
+      }
+      befehlGeklickt_ = false;
+      if (Steuerung().Ansichtsart() != AnsichtFuehrerstand) return;
+      if (!Fahrer) {
+        Fahrer = std::make_unique<TReisefahrer>(
+            *z, optionen,
+            [this](Fahrertaste t, double halten) {
+              EXPECT_TRUE(tasten_.Tippen(testsupport::FahrertasteCode(t).Name, halten));
+            },
+            [this] { return Simsekunden(); });
+        Fahrer->ZeitrafferAn = [this] { return Steuerung().Zeitraffer; };
+        Fahrer->Wanduhr = Wanduhr;
+      }
+      Fahrer->Blick();
+      if (!BildAbfahrt.isNull() || z->Geschwindigkeit < 20 / 3.6f) {
+      } else {
+        BildAbfahrt = Foto("abfahrt");
+      }
+      if (jeBlick) jeBlick(*Fahrer);
+    });
+    lenker.start();
+    fenster->Aktion("Action_Simulation_Start")->trigger();
+    lenker.stop();
+    Wandzeit = Wanduhr() - beginn;
+    ASSERT_NE(Fahrer, nullptr) << "the train was never driven";
+    Zug = z;
+    Bericht();
+  }
+
+  // What the journey showed, for the record.
+  void Bericht() const {
+    const TReisefahrer& f = *Fahrer;
+    std::printf("---- %s: %.0f s wall, the train %s\n", name_.c_str(), Wandzeit, Zug->Beendet ? "at its end" : "not at its end");
+    for (const std::string& z : f.Protokoll) std::printf("  %s\n", z.c_str());
+    std::printf("  brake test: HL %.2f bar, C %.2f bar applied; released (HL >= 4.95, C <= 0.05) in %.1f s\n",
+                f.HllGebremst, f.ZylinderGebremst, f.Loesedauer);
+    std::printf("  departure %+.0f s from the timetable, top speed %.0f km/h, Wachsam %d, Sifa %d, forced brakings %d\n",
+                f.AbfahrtIst - f.Abfahrt(), f.vMax, f.Wachsam, f.SifaGedrueckt, f.Zwangsbremsungen);
+    if (f.Zwangsbremsungen)
+      std::printf("  forced braking at %.0f km/h, C up to %.2f bar; running again after %.0f s with HL %.2f bar\n",
+                  f.vBeiZwangsbremsung, f.ZylinderBeiZwangsbremsung, f.Erholungsdauer, f.HllNachErholung);
+    std::printf("  result: %.1f l diesel, run time %.0f s, title \"%s\"\n", Ergebnis.Verbrauch, Ergebnis.Fahrzeit * 86400,
+                ErgebnisTitel.c_str());
+  }
+
+  // The checks every journey shares: on time, at its end, the results window with the drive.
+  void Angekommen() {
+    const TReisefahrer& f = *Fahrer;
+    EXPECT_TRUE(Zug->Beendet) << name_ << ": the train did not reach its last stop";
+    EXPECT_GE(f.AbfahrtIst, f.Abfahrt());
+    EXPECT_LT(f.AbfahrtIst, f.Abfahrt() + 30) << "departure not on time";
+    EXPECT_GT(f.vMax, 60.0f);
+    EXPECT_GT(f.SifaGedrueckt, 0);
+    // The results window opened by itself at the last stop with the drive.
+    EXPECT_NE(ErgebnisTitel.find(Zug->Nummer), std::string::npos) << ErgebnisTitel;
+    EXPECT_GT(Ergebnis.Fahrzeit * 86400, 120.0);
+    EXPECT_GT(Ergebnis.Verbrauch, 0.0f);
+    if (!ErgebnisBild.isNull()) {
+      // The graph: the driven speed in black and the line speed in blue over the white sheet.
+      const QRect graph(ErgebnisBild.width() / 20, ErgebnisBild.height() / 10, ErgebnisBild.width() * 9 / 10,
+                        ErgebnisBild.height() * 6 / 10);
+      EXPECT_GT(Anteil(ErgebnisBild, graph, IstKurveSchwarz), 0.002) << "no drive in the speed recorder";
+      EXPECT_GT(Anteil(ErgebnisBild, graph, IstKurveBlau), 0.001) << "no line speed in the speed recorder";
+    }
+    if (!BildAbfahrt.isNull()) {
+      const int w = BildAbfahrt.width(), h = BildAbfahrt.height();
+      EXPECT_GT(Anteil(BildAbfahrt, QRect(0, h / 20, w / 2, h / 2 - h / 20), IstHimmel), 0.10) << "no sky";
+      EXPECT_GT(Anteil(BildAbfahrt, QRect(0, h * 6 / 10, w / 2, h * 3 / 10), IstPult), 0.30) << "no desk";
+    }
+  }
+
+  double Grenze = 240;  // s of wall time for one journey
+  TXTasten tasten_;
+  std::unique_ptr<TReisefahrer> Fahrer;
+  TZug* Zug = nullptr;
+  TBesteneintrag Ergebnis;
+  std::string ErgebnisTitel;
+  QImage ErgebnisBild, BildAbfahrt;
+  double Wandzeit = 0;
+  bool TuerenBeiAnkunft = false;  // doors open when the results came
+
+ private:
+  std::string name_;
+  bool abgebrochen_ = false, befehlGeklickt_ = false;
+};
+
+#define NUR_MIT_X()                                                                    \
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a real window system"; \
+  ASSERT_TRUE(tasten_.Bereit()) << "no X display for XTest"
+
+// RB 2701 as the README tells: the brake applied and released at
+// standstill, the departure on time, Wachsam at the 1000 Hz magnet, the
+// vigilance pedal worked, the stop at Suedtal's platform with its doors, and
+// the results window with the drive.
+TEST_F(Reise, RB2701FromNordheimToSuedtal) {
+  NUR_MIT_X();
+  SimEinstellungen->Framebremse = 20;
+  Fahren(QStringLiteral("RB 2701"), "rb2701", {});
+  Angekommen();
+  const TReisefahrer& f = *Fahrer;
+  EXPECT_GT(f.ZylinderGebremst, 1.0f);
+  EXPECT_LT(f.HllGebremst, 4.5f);
+  EXPECT_GE(f.Loesedauer, 0) << "the brake did not release at standstill";
+  EXPECT_LT(f.Loesedauer, 60);
+  EXPECT_GT(f.Wachsam, 0) << "no 1000 Hz magnet acknowledged";
+  EXPECT_EQ(f.Zwangsbremsungen, 0);
+  EXPECT_TRUE(TuerenBeiAnkunft) << "the doors did not open at the platform";
+}
+
+// The same journey at a slow frame rate (8 frames a second, so every key tap
+// falls between two frames), with the first 1000 Hz magnet missed on
+// purpose: the forced braking stops the train, the 1000 Hz lamp blinks with
+// the brake pipe empty, and the README's recovery (Frei after 6 s of an
+// empty pipe, then R) releases the brakes; the lamp is dark again and the
+// train is driven on to Suedtal.
+TEST_F(Reise, RB2701RecoversFromAForcedBrakingAtASlowFrameRate) {
+  NUR_MIT_X();
+  SimEinstellungen->Framebremse = 8;
+  TReisefahrer::TOptionen o;
+  o.WachsamVerpassen = true;
+  o.Bremsprobe = false;
+  QImage blinkt, dunkel;
+  QRect lampe;
+  bool blinktGesehen = false;
+  Fahren(QStringLiteral("RB 2701"), "rb2701_zwangsbremsung", o, [&](TReisefahrer& f) {
+    if (lampe.isEmpty()) lampe = Mitte(Element("PZB 1000 Hz"));
+    if (f.Stand == TReisefahrer::Abschnitt::Zwangsbremsung && f.Zug.Geschwindigkeit == 0 && f.Hll() < 0.2f) {
+      // Shown lit in one look, dark in another: it blinks.
+      auto* fst = f.Fuehrerstand();
+      for (const auto& e : fst->AktuelleGrafik->Elemente) {
+        if (e->Name != "PZB 1000 Hz") continue;
+        if (e->AktuellerWert() == 1 && blinkt.isNull()) blinkt = Foto("1000hz_blinkt");
+        if (e->AktuellerWert() == 0 && !blinkt.isNull()) blinktGesehen = true;
+      }
+    }
+    if (f.Erholungsdauer > 0 && dunkel.isNull() && f.Zug.Geschwindigkeit > 5 / 3.6f) dunkel = Foto("1000hz_aus");
+  });
+  Angekommen();
+  const TReisefahrer& f = *Fahrer;
+  EXPECT_EQ(f.Zwangsbremsungen, 1);
+  EXPECT_GT(f.Erholungsdauer, 6.0) << "the forced braking was not recovered";
+  EXPECT_GE(f.HllNachErholung, 4.8f);
+  EXPECT_GT(f.ZylinderBeiZwangsbremsung, 3.0f);
+  EXPECT_TRUE(blinktGesehen) << "the 1000 Hz lamp did not blink with the brake pipe empty";
+  ASSERT_FALSE(blinkt.isNull());
+  ASSERT_FALSE(dunkel.isNull());
+  EXPECT_GT(Anteil(blinkt, lampe, IstGelbeLampe), 0.5) << "1000 Hz lamp not lit";
+  EXPECT_LT(Anteil(dunkel, lampe, IstGelbeLampe), 0.2) << "1000 Hz lamp still lit";
+}
+
+// RB 2705's LZB: after Nordheim's exit signal the LZB guides the train; the
+// driver switches the speed control on (Y) with the power controller at 0,
+// sets its speed with Q and A and puts the power controller up, lets it
+// drive, acknowledges the end of the LZB section with Frei when the Ende
+// lamp flashes, and takes the train into Suedtal himself. Meanwhile he
+// leaves the vigilance pedal alone until its lamp lights, then presses it.
+TEST_F(Reise, RB2705UnderLZBWithTheSpeedControl) {
+  NUR_MIT_X();
+  SimEinstellungen->Framebremse = 20;
+  TReisefahrer::TOptionen o;
+  o.LZB = true;
+  o.Bremsprobe = false;
+  o.SifaProbe = true;
+  QImage ende, afb, sifaLampe;
+  QRect afbLampe, endeLampe, sifaRechteck;
+  Fahren(QStringLiteral("RB 2705"), "rb2705_lzb", o, [&](TReisefahrer& f) {
+    if (sifaLampe.isNull() && f.SifaLampeGesehen) {
+      for (const auto& e : f.Fuehrerstand()->AktuelleGrafik->Elemente) {
+        if (e->Name == "Sifa" && e->AktuellerWert() == 1) {
+          sifaLampe = Foto("sifa");
+          sifaRechteck = Mitte(Element("Sifa"));
+        }
+      }
+    }
+    if (afb.isNull() && f.AfbGefahren && f.Zug.SteuerndesFahrzeug()->AntriebBremse.AFB.Aktiv) {
+      afb = Foto("afb");
+      afbLampe = Mitte(Element("AFB"));
+    }
+    if (ende.isNull() && f.LZBEndeModus() != 0) {
+      auto* fst = f.Fuehrerstand();
+      for (const auto& e : fst->AktuelleGrafik->Elemente) {
+        if (e->Name == "LZB Ende" && e->AktuellerWert() == 1) {
+          ende = Foto("lzb_ende");
+          endeLampe = Mitte(Element("LZB Ende"));
+        }
+      }
+    }
+  });
+  Angekommen();
+  const TReisefahrer& f = *Fahrer;
+  EXPECT_TRUE(f.AfbGefahren) << "the speed control never drove";
+  EXPECT_GE(f.LZBEndeQuittiert, 1) << "the end of the LZB section was not acknowledged";
+  EXPECT_EQ(f.Zwangsbremsungen, 0);
+  EXPECT_TRUE(f.SifaLampeGesehen);
+  ASSERT_FALSE(sifaLampe.isNull());
+  EXPECT_GT(Anteil(sifaLampe, sifaRechteck, IstGelbeLampe), 0.5) << "the Sifa lamp is not lit";
+  ASSERT_FALSE(afb.isNull());
+  ASSERT_FALSE(ende.isNull()) << "the Ende lamp never showed lit";
+  EXPECT_GT(Anteil(afb, afbLampe, IstLeuchtend), 0.3) << "AFB lamp not lit";
+  EXPECT_GT(Anteil(ende, endeLampe, IstLeuchtend), 0.3) << "Ende lamp not lit";
+}
+
+// The multiple unit VT 2803 from Suedtal to Nordheim: no pantograph, no
+// main switch; its computer-controlled PZB shows the train type lamp, the
+// doors' side selection shows on its desk and the doors open at Nordheim.
+TEST_F(Reise, VT2803FromSuedtalToNordheim) {
+  NUR_MIT_X();
+  SimEinstellungen->Framebremse = 20;
+  TReisefahrer::TOptionen o;
+  o.Lok = false;
+  QImage vorTueren, mitTueren;
+  QRect tuerenRechteck;
+  std::vector<QRect> zugarten;
+  Fahren(QStringLiteral("VT 2803"), "vt2803", o, [&](TReisefahrer& f) {
+    auto* t = f.Funktion<TFstFunktionTuerSystem2seitig>();
+    if (!t) return;
+    if (vorTueren.isNull() && f.AbfahrtIst >= 0 && f.Zug.Geschwindigkeit > 30 / 3.6f) {
+      vorTueren = Foto("unterwegs");
+      tuerenRechteck = Element("Tueren");
+      for (const char* l : {"PZB O", "PZB M", "PZB U"}) zugarten.push_back(Mitte(Element(l)));
+    }
+    if (mitTueren.isNull() && t->Seitenwahl == TuerseiteBeide) mitTueren = Foto("tueren");
+  });
+  Angekommen();
+  EXPECT_EQ(Fahrer->Zwangsbremsungen, 0);
+  EXPECT_GT(Fahrer->Wachsam, 0) << "no 1000 Hz magnet acknowledged";
+  EXPECT_TRUE(TuerenBeiAnkunft) << "the doors did not open at the platform";
+  ASSERT_FALSE(vorTueren.isNull());
+  ASSERT_FALSE(mitTueren.isNull());
+  // The computer-controlled PZB's train type lamp is lit on the desk.
+  double typ = 0;
+  for (const QRect& r : zugarten) typ = std::max(typ, Anteil(vorTueren, r, IstLeuchtend));
+  EXPECT_GT(typ, 0.3) << "no train type lamp lit";
+  // The side selection shows on "Tueren": lit where it was dark.
+  EXPECT_GT(Anteil(mitTueren, tuerenRechteck, IstLeuchtend), Anteil(vorTueren, tuerenRechteck, IstLeuchtend) + 0.02)
+      << "the door side selection does not show";
+}
+
+}  // namespace

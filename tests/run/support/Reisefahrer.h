@@ -1,0 +1,529 @@
+#pragma once
+// A driver who takes a demo train from its start to its last stop as a new
+// user does, with the keys the README names and nothing else: he looks at the
+// desk and the track ahead (the lamps, the levers, the pressures, the train's
+// look-ahead of signals, speed boards and the platform) and taps keys,
+// holding each as long as a person does. How a tap reaches the program is
+// the harness's (the key table of a headless run, or XTest on the X server of
+// a real window). What he did and saw is written to `Protokoll`.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cab/RovuFstFunktionSifa.h"
+#include "cab/RovuFstFunktionTuerSysteme.h"
+#include "cab/RovuFstFunktionalitaetKombischalter.h"
+#include "cab/RovuFuehrerstand.h"
+#include "cab/RovuLZB80Prozess.h"
+#include "cab/RovuLZBBasis.h"
+#include "cab/RovuPZB_IndusiAnalog.h"
+#include "cab/RovuPZB_IndusiI60R.h"
+#include "cab/RovuPZB_Prozess.h"
+#include "foundation/RovuBediendaten.h"
+#include "run/StwFahrplanEintrag.h"
+#include "run/Zug.h"
+#include "track/Streckenvorschau.h"
+#include "vehicle/RovuBremseLuftIndirekt.h"
+#include "vehicle/RovuFahrzeug.h"
+
+namespace testsupport {
+
+// The README's driving keys.
+enum class Fahrertaste : uint8_t {
+  Vor, Stromabnehmer, Hauptschalter, Auf, Aus, Bremsen, Loesen, Sifa, TuerLinks, Wachsam, Frei, AfbEinAus, AfbAuf,
+  AfbAb, Zeitraffer
+};
+// Scan code of the keyboard device (0: a key of the window, F1) and the X key name.
+struct TFahrertasteCode {
+  uint8_t Scancode;
+  const char* Name;
+};
+inline TFahrertasteCode FahrertasteCode(Fahrertaste t) {
+  static const TFahrertasteCode codes[] = {{201, "Prior"}, {22, "u"},       {35, "h"},         {17, "w"},
+                                           {45, "x"},      {33, "f"},       {19, "r"},         {57, "space"},
+                                           {210, "Insert"}, {156, "KP_Enter"}, {83, "KP_Delete"}, {21, "y"},
+                                           {16, "q"},      {30, "a"},       {0, "F1"}};
+  return codes[static_cast<size_t>(t)];
+}
+
+inline const std::string kKeinHalt;
+inline constexpr float kHaltVerzoegerung = 0.45f;  // m/s² into the platform
+
+class TReisefahrer {
+ public:
+  struct TOptionen {
+    bool Lok = true;                // pantograph and main switch first
+    bool LZB = false;               // drive the LZB section under the speed control
+    bool WachsamVerpassen = false;  // miss the first 1000 Hz influence (and recover)
+    bool Zeitraffer = true;         // time lapse where nothing is near
+    bool Bremsprobe = true;         // apply and release the brake before leaving
+    bool SifaProbe = false;         // leave the pedal alone until the vigilance lamp lights
+    double Reaktion = 0.8;          // s of simulated time before a person reacts
+  };
+  // `tippen` presses a key and lets it go after the given seconds; `jetzt`
+  // is the simulated time in seconds.
+  TReisefahrer(TZug& zug, TOptionen optionen, std::function<void(Fahrertaste, double)> tippen,
+               std::function<double()> jetzt)
+      : Zug(zug),
+        Optionen(optionen),
+        Stand(optionen.Bremsprobe ? Abschnitt::Bremsprobe : Abschnitt::Aufruesten),
+        tippen_(std::move(tippen)),
+        jetzt_(std::move(jetzt)) {}
+
+  enum class Abschnitt { Bremsprobe, Aufruesten, Warten, Fahren, Zwangsbremsung, Angekommen };
+
+  // One look at the desk and the track, as often as the harness likes; at
+  // most one key per reaction time.
+  void Blick() {
+    TFuehrerstand* fst = Fuehrerstand();
+    if (!fst || !Zug.Aufgegleist()) return;
+    const double t = jetzt_();
+    Messen(t);
+    // A 1000 Hz influence comes before everything: Wachsam within 4 s.
+    if (Stand == Abschnitt::Fahren && WachsamFaellig(t)) {
+      ++Wachsam;
+      return Tippen(Fahrertaste::Wachsam, "Wachsam (Num Enter)", 0.15);
+    }
+    if (t < naechsteHandlung_) return;
+    // A key needs a frame or two to act: no second tap before the desk shows the first.
+    if (Wanduhr && Wanduhr() < naechsteHandlungWand_) return;
+    switch (Stand) {
+      case Abschnitt::Bremsprobe: Bremsprobe(t); break;
+      case Abschnitt::Aufruesten: Aufruesten(t); break;
+      case Abschnitt::Warten: Warten(t); break;
+      case Abschnitt::Fahren: Fahren(t); break;
+      case Abschnitt::Zwangsbremsung: Erholen(t); break;
+      case Abschnitt::Angekommen: break;
+    }
+  }
+
+  // What the desk shows.
+  TFuehrerstand* Fuehrerstand() const {
+    TFahrzeug* lok = Zug.SteuerndesFahrzeug();
+    return lok ? dynamic_cast<TFuehrerstand*>(lok->Fuehrerstand.get()) : nullptr;
+  }
+  float Hll() const { return Zug.SteuerndesFahrzeug()->AntriebBremse.DruckHll(); }
+  // The highest cylinder pressure of the train's indirect brakes.
+  float Zylinder() const {
+    float c = 0;
+    for (TFahrzeugInfo* f : Zug.Zusammenstellung) {
+      for (TBremseBasis* b : f->Fahrzeug->AntriebBremse.Bremsen)
+        if (auto* i = dynamic_cast<TBremseLuftIndirektBasis*>(b)) c = std::max(c, i->Zylinderdruck);
+    }
+    return c;
+  }
+  int32_t Stellung(const char* name) const {
+    for (const auto& f : Fuehrerstand()->Funktionen) {
+      if (f->Name != name) continue;
+      if (auto* k = dynamic_cast<TFstFunktionKombischalter*>(f.get())) return k->Position;
+      if (auto* s = dynamic_cast<TFstFunktionSchalter*>(f.get())) return s->Position;
+    }
+    return -1;
+  }
+  template <class T>
+  T* Funktion() const {
+    for (const auto& f : Fuehrerstand()->Funktionen)
+      if (auto* g = dynamic_cast<T*>(f.get())) return g;
+    return nullptr;
+  }
+  bool Zwangsgebremst() const {
+    TBediendaten bd{};
+    Fuehrerstand()->BediendatenErmitteln(bd);
+    return bd.Zwangsbremsung != 0;
+  }
+  // A 1000 Hz influence waits for Wachsam.
+  bool BeeinflussungOffen() const {
+    if (auto* a = Funktion<TIndusiAnalog>()) return a->Quittierzeit > 0;
+    TPZBRechnerGesteuert* pzb = Funktion<TIndusiI60R>();
+    if (auto* l = Funktion<TLZBBasis>()) pzb = l->PZB.get();
+    if (!pzb) return false;
+    for (const auto& p : pzb->Prozesse) {
+      if (auto* q = dynamic_cast<TIndusiI60R_1000HzProzess*>(p.get()); q && !q->Quittiert) return true;
+    }
+    return false;
+  }
+  TSifaBasis* Sifa() const { return Funktion<TSifaBasis>(); }
+  bool LZBAktiv() const {
+    auto* l = Funktion<TLZBBasis>();
+    return l && l->LZBAktiv;
+  }
+  uint8_t LZBEndeModus() const {
+    auto* l = Funktion<TLZBBasis>();
+    auto* info = l ? dynamic_cast<TLZB80ProzessInfo*>(l->LZBInfo.get()) : nullptr;
+    return info ? info->EndeModus : 0;
+  }
+  // The last timetable stop.
+  const TStwFahrplanEintrag* Ziel() const {
+    for (auto i = Zug.Fahrplan.rbegin(); i != Zug.Fahrplan.rend(); ++i)
+      if ((*i)->Ank > 0) return i->get();
+    return nullptr;
+  }
+  double Abfahrt() const {
+    for (const auto& e : Zug.Fahrplan)
+      if (e->Abf > 0) return e->Abf * 86400.0;
+    return 0;
+  }
+
+  // The speed a driver aims at: the permitted one a little below, and under
+  // every braking curve (0.3 m/s^2, 3 s allowed for the brake to act) to the
+  // speeds and stops ahead: speed boards, signals, the protection's limits
+  // and the stop at the platform of the next planned stop.
+  float Sollgeschwindigkeit() const {
+    float nah = 0;
+    return Sollgeschwindigkeit(nah);
+  }
+  // `naechstesZiel`: metres to spare before the driver must slow down for the
+  // nearest lower speed ahead (the planned braking distance subtracted).
+  float Sollgeschwindigkeit(float& naechstesZiel) const {
+    // Under time lapse a tap acts seconds later in the run: aim earlier.
+    constexpr float a = 0.3f;
+    const float nachlauf = Zeitrafferan() ? 6.0f : 3.0f;
+    const float v3 = 3 / 3.6f;
+    const float v = Zug.Geschwindigkeit;
+    naechstesZiel = 1e9f;
+    float soll = Zug.Erlaubt >= 0 ? Zug.Erlaubt - v3 : (Zug.vMax > 0 ? Zug.vMax - v3 : 100 / 3.6f);
+    if (Zug.ZugsicherungsGrenzgeschwindigkeit > 0) soll = std::min(soll, Zug.ZugsicherungsGrenzgeschwindigkeit - v3);
+    if (!Zug.Vorschau) return soll;
+    // The station it left still counts as the next stop until the tail has
+    // passed its exit signal: its platform is no stop any more.
+    const std::string& halt =
+        AbfahrtIst >= 0 && !Zug.Fahrplan.empty() && Zug.NaechsterHalt == Zug.Fahrplan.front()->Betrst ? kKeinHalt
+                                                                                                        : Zug.NaechsterHalt;
+    for (const TVorschaupunktEintrag& p : Zug.Vorschau->Punkte) {
+      if (p.Passiert || p.Entfernung <= 0) continue;
+      float vz = -1, d = p.Entfernung;
+      if (!p.Wegpunkt) {
+        // A time point of the protection: its speed within its seconds.
+        if (p.Art != VorschauPZB || p.Geschw < 0) continue;
+        soll = std::min(soll, p.Geschw - v3 + a * std::max(0.0f, static_cast<float>(p.Entfernung) - nachlauf));
+        continue;
+      }
+      if (p.Art == VorschauStrecke || p.Art == VorschauPZB || p.Art == VorschauLZB) {
+        vz = p.Geschw >= 0 ? p.Geschw - v3 : -1;
+        d -= 25;
+      } else if (p.Art == VorschauSignal) {
+        vz = p.Geschw;
+        d -= 25;
+      }
+      float ai = a;
+      if ((p.Art == VorschauBahnsteigLinks || p.Art == VorschauBahnsteigRechts) && !halt.empty() &&
+          p.Name == halt && (p.Geschw == BahnsteigHalt || p.Geschw == BahnsteigEnde)) {
+        // The stop at the platform: braked a little harder, as a driver does there.
+        vz = 0;
+        d -= p.Geschw == BahnsteigHalt ? 5 : 30;
+        ai = kHaltVerzoegerung;
+      }
+      if (vz < 0) continue;
+      const float dEff = std::max(d - v * nachlauf, 0.0f);
+      soll = std::min(soll, std::sqrt(vz * vz + 2 * ai * dEff));
+      if (vz < v) naechstesZiel = std::min(naechstesZiel, dEff - (v * v - vz * vz) / (2 * ai));
+    }
+    return std::max(soll, 0.0f);
+  }
+
+  TZug& Zug;
+  TOptionen Optionen;
+  Abschnitt Stand;
+  std::vector<std::string> Protokoll;
+  // Figures of the journey.
+  float HllGebremst = 0, ZylinderGebremst = 0;
+  double Loesedauer = -1, AbfahrtIst = -1, AnkunftIst = -1, ZwangsbremsungBeginn = -1, Erholungsdauer = -1;
+  float vMax = 0, vBeiZwangsbremsung = 0, ZylinderBeiZwangsbremsung = 0, HllNachErholung = 0;
+  int Wachsam = 0, SifaGedrueckt = 0, Zwangsbremsungen = 0, Zeitrafferwechsel = 0, LZBEndeQuittiert = 0;
+  bool AfbGefahren = false, SifaLampeGesehen = false;
+
+ private:
+  void Tippen(Fahrertaste taste, const char* was, double halten = 0.1) {
+    const double t = jetzt_();
+    char zeile[160];
+    std::snprintf(zeile, sizeof zeile, "%8.1f s  %-28s v %5.1f km/h  HL %.2f  C %.2f", t - beginn_, was,
+                  Zug.Geschwindigkeit * 3.6, Hll(), Zylinder());
+    Protokoll.push_back(zeile);
+    tippen_(taste, halten);
+    naechsteHandlung_ = t + Optionen.Reaktion;
+    if (Wanduhr) naechsteHandlungWand_ = Wanduhr() + halten + MindestabstandWand;
+  }
+  void Warte(double sekunden) { naechsteHandlung_ = jetzt_() + sekunden; }
+
+  void Messen(double t) {
+    if (beginn_ < 0) beginn_ = t;
+    vMax = std::max(vMax, Zug.Geschwindigkeit * 3.6f);
+    const bool zb = Zwangsgebremst();
+    if (zb && !zwangsbremsungVorher_ && Stand != Abschnitt::Angekommen) {
+      ++Zwangsbremsungen;
+      ZwangsbremsungBeginn = t;
+      vBeiZwangsbremsung = Zug.Geschwindigkeit * 3.6f;
+      Protokoll.push_back("forced braking: " + Fuehrerstand()->Zwangsbremsgrund());
+      Stand = Abschnitt::Zwangsbremsung;
+      leerSeit_ = -1;
+      naechsteHandlung_ = t + Optionen.Reaktion;
+    }
+    zwangsbremsungVorher_ = zb;
+    if (Stand == Abschnitt::Zwangsbremsung) ZylinderBeiZwangsbremsung = std::max(ZylinderBeiZwangsbremsung, Zylinder());
+  }
+
+  // F twice at standstill, then R twice: the brake applies and releases,
+  // watched at the normal pace of time.
+  void Bremsprobe(double t) {
+    const int32_t ventil = Stellung("Führerbremsventil");
+    if (probe_ == 0) {
+      if (ventil > 2) return Tippen(Fahrertaste::Bremsen, "brake (F)");
+      probe_ = 1;
+      probeZeit_ = t;
+    } else if (probe_ == 1) {
+      if (Zylinder() < 1.0f && t - probeZeit_ < 30) return;
+      HllGebremst = Hll();
+      ZylinderGebremst = Zylinder();
+      probe_ = 2;
+    } else if (probe_ == 2) {
+      if (ventil < 4) return Tippen(Fahrertaste::Loesen, "release (R)");
+      probe_ = 3;
+      probeZeit_ = t;
+    } else if (Hll() >= 4.95f && Zylinder() <= 0.05f) {
+      Loesedauer = t - probeZeit_;
+      Stand = Abschnitt::Aufruesten;
+    } else if (t - probeZeit_ > 120) {
+      Protokoll.push_back("the brake did not release");
+      Stand = Abschnitt::Aufruesten;
+    }
+  }
+
+  void Aufruesten(double t) {
+    if (Stellung("Richtungsschalter") != 2) return Tippen(Fahrertaste::Vor, "forwards (Page Up)");
+    if (Optionen.Lok) {
+      TFahrzeug& lok = *Zug.SteuerndesFahrzeug();
+      if ((lok.Stromabnehmer & 0x0F) == 0) return Tippen(Fahrertaste::Stromabnehmer, "pantograph up (U)");
+      if (lok.Groessen[PhysikGroesse::Hauptschalter] != 0) {
+        if (lok.Stromabnehmer & 0xF0) return Warte(1);  // still rising
+        return Tippen(Fahrertaste::Hauptschalter, "main switch on (H)");
+      }
+    }
+    (void)t;
+    Stand = Abschnitt::Warten;
+  }
+
+  // Until the departure time has come and the signal ahead shows proceed.
+  void Warten(double t) {
+    if (t < Abfahrt()) {
+      Zeitlupe(t, true);
+      return;
+    }
+    TVorschaupunktEintrag* s = Zug.Vorschau ? Zug.Vorschau->NaechstesSignal() : nullptr;
+    if (s && s->Geschw == 0) {
+      Zeitlupe(t, false);
+      return;
+    }
+    if (Zeitrafferan()) return Tippen(Fahrertaste::Zeitraffer, "time lapse off (F1)");
+    AbfahrtIst = t;
+    Stand = Abschnitt::Fahren;
+    sifaZeit_ = t;
+  }
+
+  bool Zeitrafferan() const;
+  // Time lapse on where nothing is near (`frei`), off otherwise.
+  // True when F1 was tapped.
+  bool Zeitlupe(double /*t*/, bool frei) {
+    if (!Optionen.Zeitraffer || frei == Zeitrafferan()) return false;
+    // The last F1 has not acted yet.
+    if (Wanduhr && Wanduhr() < zeitrafferWand_) return false;
+    if (Wanduhr) zeitrafferWand_ = Wanduhr() + 1.0;
+    ++Zeitrafferwechsel;
+    Tippen(Fahrertaste::Zeitraffer, frei ? "time lapse on (F1)" : "time lapse off (F1)");
+    return true;
+  }
+
+  // An influence waits for Wachsam, seen a reaction time ago and not yet pressed for.
+  bool WachsamFaellig(double t) {
+    if (!BeeinflussungOffen()) {
+      beeinflusstSeit_ = -1;
+      wachsamGedrueckt_ = false;
+      return false;
+    }
+    if (beeinflusstSeit_ < 0) beeinflusstSeit_ = t;
+    if (wachsamGedrueckt_ || (Optionen.WachsamVerpassen && Zwangsbremsungen == 0)) return false;
+    if (t - beeinflusstSeit_ < Optionen.Reaktion) return false;
+    wachsamGedrueckt_ = true;
+    return true;
+  }
+
+  void Fahren(double t) {
+    const float v = Zug.Geschwindigkeit;
+    // Wachsam at a 1000 Hz influence, unless the journey misses the first.
+    // The LZB's end asks for Frei; the flashing lamp is noticed after a moment.
+    if (LZBEndeModus() != 2) {
+      endeSeit_ = -1;
+    } else if (endeSeit_ < 0) {
+      endeSeit_ = t;
+    } else if (t - endeSeit_ >= 2 * Optionen.Reaktion) {
+      ++LZBEndeQuittiert;
+      return Tippen(Fahrertaste::Frei, "LZB end acknowledged (Num Del)", 0.15);
+    }
+    // The vigilance pedal every 20 s while moving, and at once when its lamp
+    // lights; the first time, with `SifaProbe`, only when the lamp lights.
+    TSifaBasis* sifa = Sifa();
+    const bool lampe = sifa && sifa->Lampe;
+    if (!lampe) {
+      sifaLampeSeit_ = -1;
+    } else if (sifaLampeSeit_ < 0) {
+      sifaLampeSeit_ = t;
+      if (!SifaLampeGesehen) Protokoll.push_back("Sifa lamp lit");
+      SifaLampeGesehen = true;
+    }
+    const bool probe = Optionen.SifaProbe && !SifaLampeGesehen;
+    if (v > 0 && ((lampe && t - sifaLampeSeit_ >= Optionen.Reaktion) || (!probe && t - sifaZeit_ > 20))) {
+      sifaZeit_ = t;
+      ++SifaGedrueckt;
+      return Tippen(Fahrertaste::Sifa, "Sifa (Space)", 0.12);
+    }
+    if (Optionen.LZB && LzbFahren(t)) return;
+    float naechstesZiel = 0;
+    const float soll = Sollgeschwindigkeit(naechstesZiel);
+    // Arrived: the train stands at its last stop.
+    const TStwFahrplanEintrag* ziel = Ziel();
+    if (v == 0 && Zug.Weg > 200 && ziel && Zug.NaechsterHalt != ziel->Betrst) {
+      AnkunftIst = t;
+      Stand = Abschnitt::Angekommen;
+      Protokoll.push_back("arrived");
+      return;
+    }
+    // Doors: the side selected before the last stop, so they open there.
+    if (ziel && Zug.NaechsterHalt == ziel->Betrst && soll < 30 / 3.6f && v < 40 / 3.6f) {
+      if (auto* tueren = Funktion<TFstFunktionTuerSystem2seitig>(); tueren && tueren->Seitenwahl != TuerseiteBeide)
+        return Tippen(Fahrertaste::TuerLinks, "door side (Insert)");
+    }
+    // Time lapse while the train runs, but not before the vigilance device
+    // has been seen to warn (`SifaProbe`) and not on the last metres before a stop.
+    // Time lapse off before the stop, where its braking distance and 20 m remain.
+    const bool raffen = !probe && !HaltVoraus(v * v / (2 * kHaltVerzoegerung) + 20) &&
+                        (v > 15 / 3.6f || (Zeitrafferan() && v > 8 / 3.6f));
+    if ((!raffen || naechstesZiel > 0) && Zeitlupe(t, raffen)) return;
+    const int32_t ventil = Stellung("Führerbremsventil");
+    const int32_t fahrschalter = Stellung("Fahrschalter");
+    const float e = (v - soll) * 3.6f;  // km/h above the aim
+    // The service step the gap asks for: 4 running, 3 (4.5 bar), 2 (4.0), 1 (3.5).
+    int32_t stufe = 4;
+    if (soll < 0.3f && v < 8 / 3.6f) stufe = 2;  // stopping and standing
+    else if (e > 10) stufe = 1;
+    else if (e > 5) stufe = 2;
+    else if (e > 1.5f) stufe = ventil < 4 ? std::max(ventil, 2) : 3;
+    else if (e > -2 && ventil < 4) stufe = ventil;  // hold the braking near the aim
+    if (stufe < 4 && fahrschalter > 0) return Tippen(Fahrertaste::Aus, "power off (X)");
+    if (e > 0 && fahrschalter > 0) return Tippen(Fahrertaste::Aus, "power off (X)");
+    if (ventil > stufe && ventil > 1) return Tippen(Fahrertaste::Bremsen, "brake (F)");
+    if (ventil < stufe) return Tippen(Fahrertaste::Loesen, "release (R)");
+    if (e < -6 && ventil == 4 && Zylinder() < 0.3f && fahrschalter < HoechsteFahrstufe() && soll > 1)
+      return Tippen(Fahrertaste::Auf, "power up (W)");
+  }
+
+  // The platform of the next planned stop lies within `meter`.
+  bool HaltVoraus(float meter) const {
+    if (!Zug.Vorschau || Zug.NaechsterHalt.empty()) return false;
+    for (const TVorschaupunktEintrag& p : Zug.Vorschau->Punkte) {
+      if ((p.Art == VorschauBahnsteigLinks || p.Art == VorschauBahnsteigRechts) && p.Name == Zug.NaechsterHalt &&
+          !p.Passiert && p.Entfernung < meter)
+        return true;
+    }
+    return false;
+  }
+
+  int32_t HoechsteFahrstufe() const {
+    for (const auto& f : Fuehrerstand()->Funktionen)
+      if (f->Name == "Fahrschalter")
+        if (auto* k = dynamic_cast<TFstFunktionKombischalter*>(f.get())) return static_cast<int32_t>(k->Rasten.size()) - 1;
+    return 0;
+  }
+
+  // Under the LZB the speed control drives: set speed 100 km/h, power to
+  // limit its tractive effort; off again once the guidance has ended.
+  bool LzbFahren(double t) {
+    const int32_t afb = Stellung("AFB");
+    if (LZBAktiv() && LZBEndeQuittiert == 0) {
+      // No time lapse under the LZB: the speed control regulates every frame.
+      if (Zeitrafferan()) {
+        Zeitlupe(t, false);
+        return true;
+      }
+      TFahrzeug& lok = *Zug.SteuerndesFahrzeug();
+      if (!lok.AntriebBremse.AFB.Aktiv) {
+        // Switched on while the notching controller still ran down: refused
+        // ("AFB nur aktivierbar, wenn Schaltwerk und Fahrschalter auf 0 sind").
+        if (afb == 1) { Tippen(Fahrertaste::AfbEinAus, "speed control off again (Y)"); return true; }
+        if (Stellung("Fahrschalter") > 0) {
+          Tippen(Fahrertaste::Aus, "power off (X)");
+          Warte(4);
+          return true;
+        }
+        if (Stellung("Führerbremsventil") < 4) { Tippen(Fahrertaste::Loesen, "release (R)"); return true; }
+        Tippen(Fahrertaste::AfbEinAus, "speed control on (Y)");
+        return true;
+      }
+      AfbGefahren = true;
+      // The set speed to 120 km/h and one step back to 100 km/h.
+      if (!sollGesetzt_ && Stellung("AFB-Sollwert") < 5) { Tippen(Fahrertaste::AfbAuf, "set speed up (Q)"); return true; }
+      sollGesetzt_ = true;
+      if (Stellung("AFB-Sollwert") > 4) { Tippen(Fahrertaste::AfbAb, "set speed down (A)"); return true; }
+      // A braking of the LZB (or the brake pipe below 4 bar) makes the
+      // speed control hold its traction off until the power controller has
+      // been at 0: a driver who sees the train coast puts it back and up.
+      if (lok.AntriebBremse.AFB.Halten && Hll() > 4.5f && Zylinder() < 0.3f) {
+        if (Stellung("Fahrschalter") > 0) { Tippen(Fahrertaste::Aus, "power off (X), speed control held"); return true; }
+      }
+      if (Stellung("Fahrschalter") < HoechsteFahrstufe()) { Tippen(Fahrertaste::Auf, "power up (W)"); return true; }
+      return true;
+    }
+    if (afb == 1) {
+      if (Stellung("Fahrschalter") > 0) { Tippen(Fahrertaste::Aus, "power off (X)"); return true; }
+      Tippen(Fahrertaste::AfbEinAus, "speed control off (Y)");
+      return true;
+    }
+    return false;
+  }
+
+  // After a forced braking: power off, stop, wait until the pipe has been
+  // empty for 6 s, Frei, R (and the Sifa pedal for its own braking), then on.
+  void Erholen(double t) {
+    if (Stellung("Fahrschalter") > 0) return Tippen(Fahrertaste::Aus, "power off (X)");
+    if (Zug.Geschwindigkeit != 0) return;
+    if (Zwangsgebremst()) {
+      if (Sifa() && Sifa()->Zwangsbremsung) return Tippen(Fahrertaste::Sifa, "Sifa (Space)", 0.12);
+      if (Hll() >= 0.2f) return;
+      if (leerSeit_ < 0) leerSeit_ = t;
+      if (t - leerSeit_ < 7) return;
+      return Tippen(Fahrertaste::Frei, "Frei (Num Del)", 0.15);
+    }
+    // R back to the running position, and once more there: the filling stroke.
+    if (Stellung("Führerbremsventil") < 4) return Tippen(Fahrertaste::Loesen, "release (R)");
+    if (!erholtGeloest_) {
+      erholtGeloest_ = true;
+      return Tippen(Fahrertaste::Loesen, "filling stroke (R)");
+    }
+    if (Hll() < 4.8f || Zylinder() > 0.2f) return;
+    Erholungsdauer = t - ZwangsbremsungBeginn;
+    HllNachErholung = Hll();
+    erholtGeloest_ = false;
+    Stand = Abschnitt::Fahren;
+    sifaZeit_ = t;
+  }
+
+  std::function<void(Fahrertaste, double)> tippen_;
+  std::function<double()> jetzt_;
+  double naechsteHandlung_ = 0, beginn_ = -1, probeZeit_ = 0, sifaZeit_ = 0, leerSeit_ = -1,
+         beeinflusstSeit_ = -1, naechsteHandlungWand_ = 0, sifaLampeSeit_ = -1, zeitrafferWand_ = 0, endeSeit_ = -1;
+  int probe_ = 0;
+  bool zwangsbremsungVorher_ = false, erholtGeloest_ = false, sollGesetzt_ = false, wachsamGedrueckt_ = false;
+
+ public:
+  // Whether time lapse is on; the harness tells.
+  std::function<bool()> ZeitrafferAn;
+  // Seconds of the wall clock, where the harness's frames take real time:
+  // after a tap the driver waits until the key was let go and `MindestabstandWand` more.
+  std::function<double()> Wanduhr;
+  double MindestabstandWand = 0.1;
+};
+
+inline bool TReisefahrer::Zeitrafferan() const { return ZeitrafferAn && ZeitrafferAn(); }
+
+}  // namespace testsupport
