@@ -28,3 +28,8 @@ void TFstFunktionTextmelder::EreignisVerarbeiten(const TEreignis& ereignis) { We
 void TFstFunktionTextmelder::WertZeigen(int32_t wert) {
   if (Melder) Melder->WertSetzen("", static_cast<float>(wert));
 }
+
+void TFstFunktionTextmelder::EditorUebernehmen() {
+  SeiteUebernehmen(Editorseite, *this);
+  NameAnzeigen();
+}

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cab/RovuFstFunktionalitaetBasis.h"
+#include "vehicle/RovuEditorSeite.h"
 
 class TMelderDX;
 
@@ -24,7 +25,13 @@ class TFstFunktionTextmelder : public TFstFunktionBasis {
   // The event's value rounded to a whole number.
   void EreignisVerarbeiten(const TEreignis& ereignis) override;
   void WertZeigen(int32_t wert);
+  // "Übernehmen" of the page "Textmelder": the indicator name and the
+  // function name into the function, which then counts as changed in its cab
+  // file and shows its name on its tree node again.
+  void EditorUebernehmen();
 
   std::string NameLM;
   TMelderDX* Melder = nullptr;
+  // The page "Textmelder" while the editor shows it.
+  TEditorSeite* Editorseite = nullptr;
 };

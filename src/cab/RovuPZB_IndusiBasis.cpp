@@ -144,6 +144,11 @@ void TIndusiBasis::GroessenUebernehmen(const TPhysikGroessen&, uint8_t richtungs
   Richtungsschalter = richtungsschalter;
 }
 
+void TIndusiBasis::EditorUebernehmen() {
+  SeiteUebernehmen(Editorseite, *this);
+  NameAnzeigen();
+}
+
 void TIndusiBasis::ZustandscodeSetzen(uint16_t code) {
   if (code != Zustandscode) GeaendertSetzen(true);
   Zustandscode = code;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cab/RovuZugsicherungBasis.h"
+#include "vehicle/RovuEditorSeite.h"
 
 class TMelderDX;
 class TSoundDatenKlasse;
@@ -58,6 +59,10 @@ class TIndusiBasis : public TZugsicherungBasis {
   void Ueberwachen(TFstSchritt& schritt) override;
 
   void ZustandscodeSetzen(uint16_t code);
+  // "Übernehmen" of the page "Grunddaten": its values into the function,
+  // which then counts as changed in its cab file and shows its name on its
+  // tree node again.
+  void EditorUebernehmen();
 
   bool HupeAn = false;               // the horn state last applied to the sound
   uint16_t Zustandscode = 0;
@@ -74,6 +79,8 @@ class TIndusiBasis : public TZugsicherungBasis {
   std::unique_ptr<TSoundDatenKlasse> Hupe;  // "SoundIndusiHupe"
   int32_t HupenIndex = -1;
   uint8_t Richtungsschalter = 0;     // 35 forwards, 36 middle, 37 off, 38 reverse
+  // The page "Grunddaten" while the editor shows it.
+  TEditorSeite* Editorseite = nullptr;
 
  protected:
   // One key event: group 15, whoever sent it.

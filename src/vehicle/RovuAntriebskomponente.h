@@ -2,10 +2,11 @@
 // The base of the motors embedded in a drive model's element (the diesel
 // engine and the electric traction motors). A motor is a data-file object of
 // its own, not a vehicle component: it has no tree node or sounds, only its
-// data, its start values and the preset of its own curve.
+// data, its start values, the preset of its own curve and its editor page.
 #include <cstdint>
 
 #include "foundation/RovuXMLObjekt.h"
+#include "vehicle/RovuEditorSeite.h"
 
 class TAntriebskomponente : public TRovuXMLObjekt {
  public:
@@ -23,4 +24,10 @@ class TAntriebskomponente : public TRovuXMLObjekt {
     return false;
   }
   virtual float KennfeldFunktion(float) { return 0.0f; }
+  // Shows the motor's values on its page again (after a preset changed
+  // them); the base has nothing to show.
+  virtual void EditorAktualisieren() {}
+
+  // The motor's page while the editor shows it.
+  TEditorSeite* Editorseite = nullptr;
 };

@@ -102,6 +102,15 @@ bool TAntriebsmodellBasis::Schreiben(void* daten) {
 
 float TAntriebsmodellBasis::Kennfeldkraft(float anteil, float v) const { return Kennfeld->Wert(v, true, anteil); }
 
+void TAntriebsmodellBasis::EditorUebernehmen() {
+  // What the file stated, to tell whether the page changed the map.
+  const auto punkte = Kennfeld->Punkte;
+  const auto stufen = Kennfeld->Stufen;
+  SeiteUebernehmen(GrunddatenSeite, *this);
+  FMaxZugkraft = Kennfeld->MaxY();
+  if (Kennfeld->Punkte != punkte || Kennfeld->Stufen != stufen) LeistungBerechnen();
+}
+
 void TAntriebsmodellBasis::LeistungBerechnen() {
   const float vmax = Kennfeld->MaxX();
   float pMax = 0, vBeiMax = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/RovuKennfeld2D.h"
+#include "vehicle/RovuEditorSeite.h"
 #include "vehicle/RovuFahrzeugBasisKomponente.h"
 #include "vehicle/RovuNachlaufSteuerung.h"
 
@@ -97,6 +98,14 @@ class TAntriebsmodellBasis : public TFahrzeugBasisKomponente {
   virtual float Ergaenzungsbremsdruck();
   virtual bool SchaltwerkAufNull();
 
+  // "Übernehmen" of the page "Grunddaten": axles, adhesion mass, force
+  // distribution and the edited map into the drive, which then counts as
+  // changed. A changed map gives a new power summary; an unchanged one keeps
+  // the power its file states.
+  void EditorUebernehmen();
+
+  // The page "Grunddaten" while the editor shows it.
+  TEditorSeite* GrunddatenSeite = nullptr;
   // x: speed in m/s (shown in km/h), y: force in N (shown in kN).
   std::unique_ptr<TKennfeld2D> Kennfeld;
   std::unique_ptr<TNachlaufSteuerung> Nachlaufsteuerung;

@@ -71,6 +71,11 @@ void TAntriebsmodellEinfach::WirkungsgradVorschlagen() {
   eta_geschwabh->DefaultVorschlagen();
 }
 
+void TAntriebsmodellEinfach::EditorUebernehmen() {
+  SeiteUebernehmen(Editorseite, *this);
+  LeistungBerechnen();
+}
+
 float TAntriebsmodellEinfach::Wirkungsgrad() {
   const float etaV = eta_geschwabh->Wert(Geschwindigkeit, true, 1.0f);
   if (LastNormiert == 0) return etaV;

@@ -39,6 +39,12 @@ class TAntriebsmodellEinfach : public TAntriebsmodellBasis {
 
   // Fills both efficiency maps with their presets (constant 1.0).
   void WirkungsgradVorschlagen();
+  // "Übernehmen" of the page "Einfacher Antrieb": both efficiency maps into
+  // the drive, which then counts as changed and sums up its power again.
+  void EditorUebernehmen();
+
+  // The page "Einfacher Antrieb" while the editor shows it.
+  TEditorSeite* Editorseite = nullptr;
 
   std::unique_ptr<TKennfeld2D> eta_lastabh;    // over normalised load 0..1
   std::unique_ptr<TKennfeld2D> eta_geschwabh;  // over speed, m/s

@@ -40,6 +40,8 @@ void TAntriebsmodellElektrisch::VoltSetzen(int32_t kind) {
   Nennspannung = static_cast<float>(Fahrleitungsspannungen[static_cast<size_t>(Volt)]);
 }
 
+void TAntriebsmodellElektrisch::EditorUebernehmen() { SeiteUebernehmen(Editorseite, *this); }
+
 bool TAntriebsmodellElektrisch::Lesen(const TParse& item, void* daten) {
   const std::string& n = item.Name;
   if (IstKnoten(item)) {
@@ -295,6 +297,7 @@ void TAntriebsmodellElektrischDrehstrom::VorauswahlAnwenden(const TVorauswahlDre
   VoltSetzen(werte.Stromsystem);
   Kennfeld->DefaultVorschlagen();
   FMaxZugkraft = Kennfeld->MaxY();
+  m.EditorAktualisieren();
 }
 
 bool TAntriebsmodellElektrischReihenschluss::KennfeldVorauswahl(float& xVon, float& xBis, int32_t& punkte,
@@ -328,4 +331,5 @@ void TAntriebsmodellElektrischReihenschluss::VorauswahlAnwenden(const TVorauswah
   m.Motorkonstante = Endlich(2.0f * std::numbers::pi_v<float> * p / (iN * iN * vN));
   Kennfeld->DefaultVorschlagen();
   FMaxZugkraft = Kennfeld->MaxY();
+  m.EditorAktualisieren();
 }

@@ -72,6 +72,10 @@ class TAntriebsmodellElektrisch : public TAntriebsmodellBasis {
   bool Versorgt(const TAntriebsschrittDaten& daten) const;
   // Sets the catenary kind (limited to the table) and its nominal voltage.
   void VoltSetzen(int32_t kind);
+  // "Übernehmen" of the page "Elektrischer Antrieb": current system,
+  // transformer efficiency, line-current limit, its supervision and the fan
+  // sound into the drive, which then counts as changed.
+  void EditorUebernehmen();
 
   // Diagram curves at speed v and controller fraction L: one step without a
   // run on a record with the map's force, full supply and the drive's own
@@ -90,6 +94,8 @@ class TAntriebsmodellElektrisch : public TAntriebsmodellBasis {
   float Oberstrom = 0;       // A, line current of the step
   bool Ausgeschaltet = false;
   float Nennspannung = 0;    // V, nominal line voltage of Volt
+  // The page "Elektrischer Antrieb" while the editor shows it.
+  TEditorSeite* Editorseite = nullptr;
 
  protected:
   // The record of the curve point (v, L).
@@ -117,7 +123,7 @@ class TAntriebsmodellElektrischDrehstrom : public TAntriebsmodellElektrisch {
   // The preset's start values from this drive and the vehicle's mass.
   TVorauswahlDrehstrom VorauswahlVorbelegen() const;
   // Takes the preset's motor, transformer and catenary data; the map is then
-  // filled from KennfeldFunktion.
+  // filled from KennfeldFunktion and the motor's page shows the new values.
   void VorauswahlAnwenden(const TVorauswahlDrehstrom& werte);
 
   TDrehstrommotor& Drehstrommotor() { return static_cast<TDrehstrommotor&>(*Motor); }
@@ -146,7 +152,7 @@ class TAntriebsmodellElektrischReihenschluss : public TAntriebsmodellElektrisch 
   bool KennfeldVorauswahl(float& xVon, float& xBis, int32_t& punkte, int32_t& stufen) override;
   float KennfeldFunktion(float v) override;
   // Takes the preset's motor and catenary data; the map is then filled from
-  // KennfeldFunktion.
+  // KennfeldFunktion and the motor's page shows the new values.
   void VorauswahlAnwenden(const TVorauswahlReihenschl& werte);
 
   TVorauswahlReihenschl Vorauswahl;

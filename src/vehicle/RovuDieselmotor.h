@@ -36,6 +36,9 @@ class TDieselmotor : public TAntriebskomponente {
   float KennfeldFunktion(float x) override;
   // Fills the efficiency map from its preset.
   void KennfeldVorschlagen();
+  // "Übernehmen" of the engine's page: its values into the engine, which
+  // then counts as changed.
+  void EditorUebernehmen() { SeiteUebernehmen(Editorseite, *this); }
 
   // The per-step calculation. `faktor` scales the fill-controlled torque (the
   // engaged converter's fill); the mode byte is not read.

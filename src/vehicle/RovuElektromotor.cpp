@@ -18,6 +18,10 @@ void TElektromotor::StandardwerteSetzen() {
   Leistungsfaktor = 1.0f;
 }
 
+void TElektromotor::EditorFuellen() {
+  if (Editorseite) Editorseite->Fuellen();
+}
+
 float TElektromotor::Verluste(float v, float i) {
   // Losses do not depend on the direction of travel.
   const float b = std::fabs(v);

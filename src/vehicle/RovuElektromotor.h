@@ -28,6 +28,9 @@ class TElektromotor : public TAntriebskomponente {
   virtual float Vollastzugkraft(float v) = 0;
   // Iron losses at speed v (m/s) and current i (A), W.
   virtual float Verluste(float v, float i);
+  // Shows the motor's page again, when the editor shows one.
+  virtual void EditorFuellen();
+  void EditorAktualisieren() override { EditorFuellen(); }
 
   float MotorMaxSpannung = 500.0f;  // V
   // N Hz/(V A) for the three-phase motor, N/A² for the series-wound motor.
@@ -71,6 +74,10 @@ class TDrehstrommotor : public TElektromotor {
   float MotorAnfahrspannung = 330.0f;  // V
   float spUmschalt = 20.0f;            // m/s, switch-over to full voltage
   float Lastexponent = 0.5f;           // not in the file
+
+  // "Übernehmen" of the motor's page: its values into the motor, which then
+  // counts as changed.
+  void EditorUebernehmen() { SeiteUebernehmen(Editorseite, *this); }
 };
 
 class TReihenschlussmotor : public TElektromotor {
@@ -91,4 +98,8 @@ class TReihenschlussmotor : public TElektromotor {
 
   float MotorRaRf = 0.003f;  // ohm
   float MotorX = 0.02f;      // V/A
+
+  // "Übernehmen" of the motor's page: its values into the motor, which then
+  // counts as changed.
+  void EditorUebernehmen() { SeiteUebernehmen(Editorseite, *this); }
 };

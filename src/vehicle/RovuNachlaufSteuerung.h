@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "input_sound/sound/RovuSoundDaten.h"
+#include "vehicle/RovuEditorSeite.h"
 #include "vehicle/RovuFahrzeugBasisKomponente.h"
 
 class TNachlaufSteuerung : public TFahrzeugBasisKomponente {
@@ -46,6 +47,13 @@ class TNachlaufSteuerung : public TFahrzeugBasisKomponente {
   // The per-step move; the owning drive copies its power-controller-at-zero
   // flag into Freigabe first.
   void Schritt();
+  // "Übernehmen" of the page "Nachlaufsteuerung": notch count, both rates and
+  // both notch sounds (an empty sound file removes that sound) into the
+  // controller, which then counts as changed.
+  void EditorUebernehmen() { SeiteUebernehmen(Editorseite, *this); }
+
+  // The page "Nachlaufsteuerung" while the editor shows it.
+  TEditorSeite* Editorseite = nullptr;
 
   int32_t AnzahlSchaltstufen = 10;
   float GeschwAuf = 2.0f;  // notches/s

@@ -93,6 +93,7 @@ TFrameTextmelderBearbeiten::TFrameTextmelderBearbeiten(TFstFunktionTextmelder& t
     : TFstFunktionFrame(t, listen, eltern) {
   Element("Grafisches Melder-Element", t.NameLM);
   Text("Bezeichnung", t.Name);
+  SeiteAnmelden(t.Editorseite, [&t] { t.EditorUebernehmen(); });
   Fuellen();
 }
 

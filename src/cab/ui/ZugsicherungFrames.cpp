@@ -81,6 +81,7 @@ TFrameRovuPZB_IndusiBasis::TFrameRovuPZB_IndusiBasis(TIndusiBasis& z, const TFst
   Formular->addRow(gruppe);
   Sound("Hupe", z.Hupe);
   Tastaturzuordnung();
+  SeiteAnmelden(z.Editorseite, [&z] { z.EditorUebernehmen(); });
   Fuellen();
 }
 

@@ -64,6 +64,7 @@ TFrameRovuAntriebsmodellBasis::TFrameRovuAntriebsmodellBasis(TAntriebsmodellBasi
   Info->setObjectName("Info");
   Info->setReadOnly(true);
   Spalte->addWidget(Info);
+  SeiteAnmelden(a.GrunddatenSeite, [&a] { a.EditorUebernehmen(); });
   Fuellen();
 }
 
@@ -87,13 +88,7 @@ void TFrameRovuAntriebsmodellBasis::InfoZeigen() {
 
 void TFrameRovuAntriebsmodellBasis::WerteUebernehmen() {
   TKomponentenFrame::WerteUebernehmen();
-  const bool neu = antrieb_.Kennfeld->Punkte != Zugkraft->Kennfeld().Punkte ||
-                   antrieb_.Kennfeld->Stufen != Zugkraft->Kennfeld().Stufen;
   Zugkraft->Uebernehmen(*antrieb_.Kennfeld);
-  antrieb_.FMaxZugkraft = antrieb_.Kennfeld->MaxY();
-  // The power is computed again for a changed map; an unchanged one keeps
-  // the power its file states.
-  if (neu) antrieb_.LeistungBerechnen();
 }
 
 // ---- notching controller ----
@@ -106,6 +101,7 @@ TFrameRovuNachlaufSteuerung::TFrameRovuNachlaufSteuerung(TNachlaufSteuerung& s, 
   Zahl(QStringLiteral("Abschaltgeschwindigkeit [Stufen/s]"), s.GeschwAb);
   SoundAuf = SoundFrame(this, Spalte, QStringLiteral("Sound Aufschalten"));
   SoundAb = SoundFrame(this, Spalte, QStringLiteral("Sound Abschalten"));
+  SeiteAnmelden(s.Editorseite, [&s] { s.EditorUebernehmen(); });
   Fuellen();
 }
 
@@ -151,6 +147,7 @@ TFrameRovuDieselmotor::TFrameRovuDieselmotor(TDieselmotor& m, TFahrzeugBasisKomp
   Wirkungsgrad = std::make_unique<TKennfeldKopie>(
       *m.eta, panel, "Wirkungsgrad Dieselmotor = f(Last)", [&m](float x) { return m.KennfeldFunktion(x); },
       [&m](float& a, float& e, int32_t& p, int32_t& k) { return m.KennfeldVorauswahl(a, e, p, k); });
+  SeiteAnmelden(m.Editorseite, [&m] { m.EditorUebernehmen(); });
   Fuellen();
 }
 
@@ -304,6 +301,7 @@ TFrameRovuAntriebsmodellElektrisch::TFrameRovuAntriebsmodellElektrisch(TAntriebs
   Zahl(QStringLiteral("Maximal zulässiger Oberstrom [A]"), a.MaxOberstrom);
   Haken(QStringLiteral("Grenzwertüberwachung"), a.GrenzwertUeberwacht);
   Luefter = SoundFrame(this, Spalte, QStringLiteral("Lüftersound:"));
+  SeiteAnmelden(a.Editorseite, [&a] { a.EditorUebernehmen(); });
   Fuellen();
 }
 
@@ -330,6 +328,7 @@ TFrameRovuDrehstrommotor::TFrameRovuDrehstrommotor(TDrehstrommotor& m, TFahrzeug
   Zahl(QStringLiteral("Motorkonstante [N Hz/(V A)]"), m.Motorkonstante, 1.0f, 6);
   Kmh(QStringLiteral("Umschalt-Geschwindigkeit [km/h]"), m.spUmschalt);
   Zahl(QStringLiteral("Min. Frequenz [Hz]"), m.MotorMinFrequenz);
+  SeiteAnmelden(m.Editorseite, [&m] { m.EditorUebernehmen(); });
   Fuellen();
 }
 
@@ -342,6 +341,7 @@ TFrameRovuReihenschlussmotor::TFrameRovuReihenschlussmotor(TReihenschlussmotor& 
   Zahl(QStringLiteral("Motor-Blindwiderstand [V/A]"), m.MotorX);
   Zahl(QStringLiteral("Motor-Widerstände [Ohm]"), m.MotorRaRf);
   Zahl(QStringLiteral("Motorkonstante [N/A²]"), m.Motorkonstante, 1.0f, 6);
+  SeiteAnmelden(m.Editorseite, [&m] { m.EditorUebernehmen(); });
   Fuellen();
 }
 
@@ -357,6 +357,7 @@ TFrameRovuAntriebsmodellEinfach::TFrameRovuAntriebsmodellEinfach(TAntriebsmodell
   Geschwindigkeit =
       std::make_unique<TKennfeldKopie>(*a.eta_geschwabh, geschw, "Wirkungsgrad geschwindigkeitsabhängig",
                                        a.eta_geschwabh->Vorschlagsfunktion, a.eta_geschwabh->Vorauswahl);
+  SeiteAnmelden(a.Editorseite, [&a] { a.EditorUebernehmen(); });
   Fuellen();
 }
 
@@ -372,7 +373,6 @@ void TFrameRovuAntriebsmodellEinfach::WerteUebernehmen() {
   TKomponentenFrame::WerteUebernehmen();
   Last->Uebernehmen(*antrieb_.eta_lastabh);
   Geschwindigkeit->Uebernehmen(*antrieb_.eta_geschwabh);
-  antrieb_.LeistungBerechnen();
 }
 
 void TFrameRovuAntriebsmodellEinfach::WirkungsgradVorschlagen() {

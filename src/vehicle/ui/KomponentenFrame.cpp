@@ -30,13 +30,27 @@ TKomponentenFrame::TKomponentenFrame(TRovuXMLObjekt& objekt, TFahrzeugBasisKompo
   connect(ButtonUebernehmen, &QPushButton::clicked, this, [this] { Uebernehmen(); });
 }
 
+TKomponentenFrame::~TKomponentenFrame() {
+  if (platz_ && *platz_ == this) *platz_ = nullptr;
+}
+
+void TKomponentenFrame::SeiteAnmelden(TEditorSeite*& platz, std::function<void()> uebernehmen) {
+  platz = this;
+  platz_ = &platz;
+  uebernehmen_ = std::move(uebernehmen);
+}
+
 void TKomponentenFrame::Fuellen() {
   for (auto& b : bindungen_) b.zeigen();
 }
 
 void TKomponentenFrame::Uebernehmen() {
-  WerteUebernehmen();
-  Objekt.Geaendert = true;
+  if (uebernehmen_) {
+    uebernehmen_();
+  } else {
+    WerteUebernehmen();
+    Objekt.Geaendert = true;
+  }
   if (Besitzer) {
     Besitzer->Geaendert = true;
     Besitzer->BaumBeschriftungAktualisieren();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/RovuAufzaehlungen.h"
+#include "vehicle/RovuEditorSeite.h"
 
 class QCheckBox;
 class QFormLayout;
@@ -23,15 +24,17 @@ class TFahrzeugBasisKomponente;
 class TLabeledEditVk;
 class TRovuXMLObjekt;
 
-class TKomponentenFrame : public QWidget {
+class TKomponentenFrame : public QWidget, public TEditorSeite {
  public:
   // `besitzer`: the component whose tree caption the take-over refreshes (the
   // drive for its motor's page); none for objects outside the tree.
   TKomponentenFrame(TRovuXMLObjekt& objekt, TFahrzeugBasisKomponente* besitzer, QWidget* eltern = nullptr);
+  ~TKomponentenFrame() override;
 
   // Shows the object's values.
-  virtual void Fuellen();
-  // "Übernehmen": the values into the object, changed mark, caption.
+  void Fuellen() override;
+  // "Übernehmen": the values into the object (through the object's own
+  // take-over where it has one), changed mark, caption.
   virtual void Uebernehmen();
 
   QPushButton* ButtonUebernehmen;
@@ -40,7 +43,11 @@ class TKomponentenFrame : public QWidget {
 
  protected:
   // Copies the fields into the object; the base takes every bound field.
-  virtual void WerteUebernehmen();
+  void WerteUebernehmen() override;
+  // The page enters itself as the object's page `platz`, which it leaves
+  // again when it goes; "Übernehmen" then runs `uebernehmen`, the object's
+  // own take-over, which takes the values back through the page.
+  void SeiteAnmelden(TEditorSeite*& platz, std::function<void()> uebernehmen);
 
   // Fields bound to a value, added to the form in call order.
   // A number shown divided by `faktor` with `nachkomma` decimals.
@@ -77,6 +84,8 @@ class TKomponentenFrame : public QWidget {
   };
   TLabeledEditVk* ZahlBinden(TLabeledEditVk* e, std::function<void()> zeigen, std::function<void()> nehmen);
   std::vector<TBindung> bindungen_;
+  TEditorSeite** platz_ = nullptr;
+  std::function<void()> uebernehmen_;
 };
 
 // Texts of the system as Qt strings.
