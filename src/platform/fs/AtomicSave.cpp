@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -34,22 +35,46 @@ bool writeAll(int fd, std::string_view data) {
 
 }  // namespace
 
+fs::path saveTarget(const fs::path& target) {
+  // A chain of links ends somewhere within a few steps; a loop is left as it
+  // is and fails when it is opened.
+  fs::path p = target;
+  std::error_code ec;
+  for (int i = 0; i < 40 && fs::is_symlink(p, ec); ++i) {
+    const fs::path link = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = link.is_absolute() ? link : p.parent_path() / link;
+  }
+  return p;
+}
+
 fs::path tildeName(const fs::path& target) {
   fs::path p = target;
   p += "~";
   return p;
 }
 
-bool stageSave(const fs::path& target, std::string_view contents, std::string* error) {
+bool stageSave(const fs::path& link, std::string_view contents, std::string* error) {
+  const fs::path target = saveTarget(link);
   const fs::path temp = tildeName(target);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     setError(error, errnoText("cannot create", temp));
     return false;
   }
-  bool ok = writeAll(fd, contents);
   std::string failure;
-  if (!ok) failure = errnoText("cannot write", temp);
+  bool ok = true;
+  // The new file takes the old one's permissions: a file the user closed to
+  // others stays closed.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    failure = errnoText("cannot set the permissions of", temp);
+    ok = false;
+  }
+  if (ok && !writeAll(fd, contents)) {
+    failure = errnoText("cannot write", temp);
+    ok = false;
+  }
   if (ok && ::fsync(fd) != 0) {
     failure = errnoText("cannot flush", temp);
     ok = false;
@@ -65,7 +90,8 @@ bool stageSave(const fs::path& target, std::string_view contents, std::string* e
   return ok;
 }
 
-bool commitStaged(const fs::path& target, std::string* error) {
+bool commitStaged(const fs::path& link, std::string* error) {
+  const fs::path target = saveTarget(link);
   if (std::rename(tildeName(target).c_str(), target.c_str()) == 0) return true;
   setError(error, errnoText("cannot rename over", target));
   discardStaged(target);
@@ -74,7 +100,7 @@ bool commitStaged(const fs::path& target, std::string* error) {
 
 void discardStaged(const fs::path& target) {
   std::error_code ec;
-  fs::remove(tildeName(target), ec);
+  fs::remove(tildeName(saveTarget(target)), ec);
 }
 
 bool atomicSave(const fs::path& target, std::string_view contents, std::string* error) {

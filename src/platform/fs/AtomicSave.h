@@ -10,10 +10,16 @@
 
 namespace platform {
 
+// The file a save of `target` replaces: `target` itself, or, when it is a
+// symbolic link, the file the link leads to, so that a save writes through
+// the link and leaves it a link. The "~" file lies beside that file.
+std::filesystem::path saveTarget(const std::filesystem::path& target);
+
 // The companion name the contents are written to first ("name~").
 std::filesystem::path tildeName(const std::filesystem::path& target);
 
-// Writes `contents` to `target` atomically. On failure returns false, leaves
+// Writes `contents` to `target` atomically, through a symbolic link and with
+// the permissions of the file it replaces. On failure returns false, leaves
 // `target` as it was, removes the partial "~" file and puts the reason into
 // `error` (when given).
 bool atomicSave(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
