@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicSave.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -105,6 +106,68 @@ void discardStaged(const fs::path& target) {
 
 bool atomicSave(const fs::path& target, std::string_view contents, std::string* error) {
   return stageSave(target, contents, error) && commitStaged(target, error);
+}
+
+bool keepSecondName(const fs::path& file, const fs::path& second) {
+  std::error_code ec;
+  fs::remove(second, ec);
+  if (!fs::is_regular_file(file, ec)) return false;
+  fs::create_hard_link(file, second, ec);
+  return !ec || (fs::copy_file(file, second, ec) && !ec);
+}
+
+fs::path backupName(const fs::path& target) {
+  fs::path p = target;
+  p += ".alt~";
+  return p;
+}
+
+SaveGroup::~SaveGroup() { discard(); }
+
+bool SaveGroup::stage(const fs::path& link, std::string_view contents, std::string* error) {
+  const fs::path target = saveTarget(link);
+  if (!stageSave(target, contents, error)) return false;
+  if (std::find(staged_.begin(), staged_.end(), target) == staged_.end()) staged_.push_back(target);
+  return true;
+}
+
+void SaveGroup::discard() {
+  for (const fs::path& target : staged_) discardStaged(target);
+  staged_.clear();
+}
+
+bool SaveGroup::commit(std::string* error) {
+  // Each file replaced stays reachable under its backup name until all are
+  // in place: a failure puts the old ones back.
+  struct Done {
+    fs::path target;
+    bool hadOld;
+  };
+  std::vector<Done> done;
+  bool ok = true;
+  for (const fs::path& target : staged_) {
+    const bool hadOld = keepSecondName(target, backupName(target));
+    if (!commitStaged(target, error)) {
+      std::error_code ec;
+      fs::remove(backupName(target), ec);
+      ok = false;
+      break;
+    }
+    done.push_back({target, hadOld});
+  }
+  std::error_code ec;
+  for (auto it = done.rbegin(); it != done.rend(); ++it) {
+    if (ok) {
+      fs::remove(backupName(it->target), ec);
+    } else if (it->hadOld) {
+      fs::rename(backupName(it->target), it->target, ec);
+    } else {
+      fs::remove(it->target, ec);
+    }
+  }
+  if (ok) staged_.clear();
+  else discard();
+  return ok;
 }
 
 bool atomicSave(const fs::path& target, const std::function<bool(std::ostream&)>& writer, std::string* error) {

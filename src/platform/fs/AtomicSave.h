@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -31,6 +32,38 @@ bool atomicSave(const std::filesystem::path& target, std::string_view contents, 
 bool stageSave(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
 bool commitStaged(const std::filesystem::path& target, std::string* error = nullptr);
 void discardStaged(const std::filesystem::path& target);
+
+// Keeps `file` reachable under a second name as well (a second link, or a
+// copy where the file system has none), replacing what had that name; false
+// when there is no such file or neither can be made.
+bool keepSecondName(const std::filesystem::path& file, const std::filesystem::path& second);
+
+// The name a file replaced by a group commit keeps until the commit is done
+// ("name.alt~").
+std::filesystem::path backupName(const std::filesystem::path& target);
+
+// Files that are saved together: each is staged as it comes; commit puts
+// them in place in that order, or, when one cannot be, gives every file it
+// already replaced its old contents back (and removes those that are new),
+// so that the files stay all old or all new. What is staged and not
+// committed is removed when the group goes.
+class SaveGroup {
+ public:
+  SaveGroup() = default;
+  ~SaveGroup();
+  SaveGroup(const SaveGroup&) = delete;
+  SaveGroup& operator=(const SaveGroup&) = delete;
+
+  // As stageSave; a file staged twice is put in place once, with the later
+  // contents.
+  bool stage(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
+  bool commit(std::string* error = nullptr);
+  // Removes every staged file.
+  void discard();
+
+ private:
+  std::vector<std::filesystem::path> staged_;
+};
 
 // As above, with the contents produced by `writer` into a stream; a writer
 // returning false (or leaving the stream failed) aborts the save.
