@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -151,7 +152,7 @@ void BM_NetzwerkLast(benchmark::State& state) {
     netz.ProzessFabrik = [&netz](uint8_t art) {
       return std::make_unique<LastProzess>(art, netz.SendeKapazitaet, netz.SendeBytes);
     };
-    netz.HoechstzahlVerbindungen = static_cast<size_t>(anzahl) + 8;
+    netz.Plaetze.Fahrpulte = std::max<size_t>(netz.Plaetze.Fahrpulte, static_cast<size_t>(anzahl) + 8);
     netz.FifoErzeugen();
     testsupport::VirtuellerLauf lauf;
     if (!netz.ServerStarten({"127.0.0.1"}, 0)) {

@@ -140,12 +140,14 @@ case "$NAME" in
     ;;
   tcp)
     DRIVER=tools/fuzz/TcpPaketFuzz.cpp
-    SOURCES=(src/network/RovuTCPPaket.cpp src/network/RovuTCPVerbindung.cpp src/network/RovuFifo.cpp
+    SOURCES=(src/network/RovuTCPPaket.cpp src/network/RovuTCPBudget.cpp src/network/TCPNutzlast.cpp
+             src/network/RovuAbsenderMeldungen.cpp src/network/RovuTCPVerbindung.cpp src/network/RovuFifo.cpp
              src/platform/net/Stream.cpp "${BASE[@]}")
     ;;
   fahrpult)
     DRIVER=tools/fuzz/FahrpultPaketFuzz.cpp
-    SOURCES=(src/network/TCP_0002_Fahrpult.cpp src/network/RovuTCPPaket.cpp src/input_sound/RovuBefehlstabelle.cpp
+    SOURCES=(src/network/TCP_0002_Fahrpult.cpp src/network/RovuTCPPaket.cpp src/network/RovuTCPBudget.cpp
+             src/network/TCPNutzlast.cpp src/network/RovuAbsenderMeldungen.cpp src/input_sound/RovuBefehlstabelle.cpp
              src/run/Zugsicherungsparameter.cpp src/platform/net/Stream.cpp "${BASE[@]}")
     SEEDS=("tests/fixtures/fahrpult" "tests/fixtures/tcp")
     ;;
@@ -154,6 +156,7 @@ case "$NAME" in
     # its signal boxes as the st3 driver builds them, without a scene.
     DRIVER=tools/fuzz/AusbilderPaketFuzz.cpp
     SOURCES=(src/network/TCP_0003_Ausbilder.cpp src/network/TCP_0002_Fahrpult.cpp src/network/RovuTCPPaket.cpp
+             src/network/RovuTCPBudget.cpp src/network/TCPNutzlast.cpp src/network/RovuAbsenderMeldungen.cpp
              src/input_sound/RovuBefehlstabelle.cpp src/run/Zugsicherungsparameter.cpp src/platform/net/Stream.cpp
              $(ls src/track/*.cpp | grep -v Szene.cpp) tools/fuzz/StreckeOhneSzene.cpp src/engine3d/Rovu3DGeometrie.cpp
              src/platform/gfx/Math.cpp src/platform/gfx/Mesh.cpp src/platform/gfx/VertexFormat.cpp "${BASE[@]}")
@@ -163,13 +166,15 @@ case "$NAME" in
     # An IFT client's messages, read one after the other as its receive thread does.
     DRIVER=tools/fuzz/IFTPaketFuzz.cpp
     SOURCES=(src/network/RovuIFTProzess.cpp src/network/RovuClientProzess.cpp src/network/RovuTCPPaket.cpp
+             src/network/RovuTCPBudget.cpp src/network/TCPNutzlast.cpp src/network/RovuAbsenderMeldungen.cpp
              src/network/RovuTCPVerbindung.cpp src/network/RovuFifo.cpp src/platform/net/Stream.cpp
              src/platform/net/Tcp.cpp "${BASE[@]}")
     SEEDS=("tests/fixtures/ift" "tests/fixtures/tcpstrom")
     ;;
   tcpstrom)
     DRIVER=tools/fuzz/TcpStromFuzz.cpp
-    SOURCES=(src/network/RovuTCPPaket.cpp src/network/RovuTCPVerbindung.cpp src/network/RovuFifo.cpp
+    SOURCES=(src/network/RovuTCPPaket.cpp src/network/RovuTCPBudget.cpp src/network/TCPNutzlast.cpp
+             src/network/RovuAbsenderMeldungen.cpp src/network/RovuTCPVerbindung.cpp src/network/RovuFifo.cpp
              src/platform/net/Stream.cpp "${BASE[@]}")
     SEEDS=("tests/fixtures/tcpstrom" "tests/fixtures/tcp")
     ;;

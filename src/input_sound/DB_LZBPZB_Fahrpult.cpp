@@ -1,6 +1,7 @@
 #include "input_sound/DB_LZBPZB_Fahrpult.h"
 
 #include "foundation/RovuRunden.h"
+#include "foundation/RovuVerzeichnisse.h"
 
 namespace {
 
@@ -40,15 +41,33 @@ TDB_LZBPZB_Fahrpult::~TDB_LZBPZB_Fahrpult() { PortSchliessen(); }
 
 bool TDB_LZBPZB_Fahrpult::Lesen(const TParse& item, void* daten) {
   if (!IstKnoten(item) && item.Name == "DBFahrpultPort") {
-    PortText = item.Wert;
+    // An empty port names none: the first port found stays what is shown.
+    if (!item.Wert.empty()) PortWaehlen(std::string(item.Wert));
+    if (Seite) Seite->PortsZeigen(Ports, PortText);
     return true;
   }
   return TFahrpult::Lesen(item, daten);
 }
 
 bool TDB_LZBPZB_Fahrpult::Schreiben(void* daten) {
-  SchreibeString("DBFahrpultPort", PortText);
+  // The port merely shown is no choice; written, it would be opened next time.
+  SchreibeString("DBFahrpultPort", PortFestgelegt ? PortText : std::string());
   return TFahrpult::Schreiben(daten);
+}
+
+void TDB_LZBPZB_Fahrpult::PortWaehlen(const std::string& port) {
+  PortText = port;
+  PortFestgelegt = !port.empty();
+}
+
+void TDB_LZBPZB_Fahrpult::AnschlussLaden(const std::string& ordner) {
+  if (PortFestgelegt || !DateiVorhanden(ordner, LayoutDatei())) return;
+  // Only the port is taken: the rest of the layout is loaded once the desk
+  // is open, over the calibrations opening makes.
+  TDB_LZBPZB_Fahrpult layout;
+  if (layout.LadenDatei(ordner, LayoutDatei(), nullptr) != 0 || !layout.PortFestgelegt) return;
+  PortWaehlen(layout.PortText);
+  if (Seite) Seite->PortsZeigen(Ports, PortText);
 }
 
 void TDB_LZBPZB_Fahrpult::HebelKalibrierungenAnlegen() {
@@ -128,14 +147,17 @@ bool TDB_LZBPZB_Fahrpult::KanaeleLesen(bool alle) {
 uint32_t TDB_LZBPZB_Fahrpult::DirectInputSetzen(platform::input::InputSystem* system) {
   TFahrpult::DirectInputSetzen(system);
   Getrennt = false;
-  for (const std::string& port : Ports) {
+  std::vector<std::string> kandidaten;
+  if (PortFestgelegt) kandidaten.push_back(PortText);
+  else if (platform::input::serialBackend().portsChosen()) kandidaten = Ports;
+  for (const std::string& port : kandidaten) {
     if (!PortOeffnen(port)) continue;
     EingangNamen = DBFahrpultEingangNamen();
     if (!KanaeleLesen(true) || !KanaeleLesen(true)) continue;
     bool vorhanden = Eingaenge[0] != 0 && Eingaenge[1] != 0;
     for (size_t i = 2; i < Eingaenge.size(); ++i) vorhanden = vorhanden && Eingaenge[i] != 1;
     if (!vorhanden) continue;
-    PortText = port;
+    PortWaehlen(port);
     Anzeigen();
     Bereit = true;
     HebelKalibrierungenAnlegen();
@@ -168,7 +190,8 @@ int32_t TDB_LZBPZB_Fahrpult::GeaenderterEingang() {
 }
 
 void TDB_LZBPZB_Fahrpult::TasteErfassen() {
-  if (Seite) PortText = Seite->PortGewaehlt();
+  // An empty choice (a port the list lacks) leaves the port as it is.
+  if (Seite && !Seite->PortGewaehlt().empty() && Seite->PortGewaehlt() != PortText) PortWaehlen(Seite->PortGewaehlt());
   if (!Benutzen || !Bereit) return;
   if (!KanaeleLesen(true)) {
     Verloren("die serielle Schnittstelle " + PortText + " antwortet nicht");

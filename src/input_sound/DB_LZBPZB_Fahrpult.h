@@ -35,7 +35,8 @@ std::array<bool, 12> DBFahrpultSendebits(int32_t kanal);
 
 class TDB_LZBPZB_Fahrpult : public TFahrpult {
  public:
-  // Looks up the machine's serial ports; the first one becomes the port.
+  // Looks up the machine's serial ports; the first one is shown as the port
+  // until one is chosen.
   TDB_LZBPZB_Fahrpult();
   ~TDB_LZBPZB_Fahrpult() override;
 
@@ -45,8 +46,17 @@ class TDB_LZBPZB_Fahrpult : public TFahrpult {
   void Anzeigen() override;
   void Abfragen(TZustandEingabe& eingaben, const float* physik) override;
   void TasteErfassen() override;
-  // Tries the ports in their order until the desk answers: 0, or E_FAIL.
+  // Looks for the desk on the chosen port, or, when the user named the
+  // ports to search, on each in their order until it answers: 0, or E_FAIL.
+  // Opening a port drives its modem lines, which may reset or dial whatever
+  // hangs there: no other port is opened.
   uint32_t DirectInputSetzen(platform::input::InputSystem* system) override;
+  // Kept with its page while not found, so that a port can be chosen there.
+  bool OhneGeraetWaehlbar() const override { return !Ports.empty(); }
+  // The port the layout file in `ordner` names, before the desk is opened.
+  void AnschlussLaden(const std::string& ordner) override;
+  // The user chose `port` (empty: none).
+  void PortWaehlen(const std::string& port);
   std::string Bezeichnung() override { return "PZB/LZB-Trainingsfahrpult"; }
   void AchsenAktualisieren() override;
   std::string LayoutDatei() override { return LayoutDateiMitEndung(".dbfahrpult.xml"); }
@@ -66,6 +76,9 @@ class TDB_LZBPZB_Fahrpult : public TFahrpult {
   std::vector<std::string> Ports;
   std::unique_ptr<platform::input::SerialLines> Port;
   std::string PortText;
+  // The port was named by the layout file, chosen on the page or found
+  // answering; only such a port is opened, unless the user named the ports.
+  bool PortFestgelegt = false;
   double LetzteAbfrage = 0;
   std::array<int32_t, DBFahrpultEingaenge> Eingaenge{};  // decoded from the channels
   std::array<int32_t, DBFahrpultEingaenge> WerteAlt{};

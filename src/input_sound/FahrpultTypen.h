@@ -29,6 +29,12 @@ class TFahrpult : public TEingabegeraetAchsen {
   // the manager keeps the desk's assignment in between program runs; empty
   // for a desk whose library keeps its own.
   virtual std::string LayoutDatei() { return {}; }
+  // Kept by the manager with its page while it is not found, so that the
+  // user can say there where it hangs. Base: no.
+  virtual bool OhneGeraetWaehlbar() const { return false; }
+  // Before the desk is opened: takes from its layout file below `ordner`
+  // where to look for it. Base: nothing.
+  virtual void AnschlussLaden(const std::string& /*ordner*/) {}
   // The names of the lever calibrations' inputs, in axis order (for the
   // calibration window).
   std::vector<std::string> AchsNamen() const;

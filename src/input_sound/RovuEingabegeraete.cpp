@@ -89,9 +89,12 @@ void TEingabegeraeteVerwaltung::FahrpulteEinrichten() {
   std::unique_ptr<TFahrpult> geraete[] = {std::make_unique<TPIRailDriver>(), std::make_unique<TDB_LZBPZB_Fahrpult>()};
   for (std::unique_ptr<TFahrpult>& p : geraete) {
     if (FahrpultEinrichten) FahrpultEinrichten(*p);
+    p->AnschlussLaden(Datenverzeichnis);
     const bool offen = p->DirectInputSetzen(DirectInputObjekt.get()) == 0;
-    if (FahrpultFertig) FahrpultFertig(*p, offen);
-    if (!offen) continue;
+    // A desk not found may stay so that its page can say where to look.
+    const bool behalten = offen || p->OhneGeraetWaehlbar();
+    if (FahrpultFertig) FahrpultFertig(*p, behalten);
+    if (!behalten) continue;
     // The layout the desk had when the program last ended.
     if (DateiVorhanden(Datenverzeichnis, p->LayoutDatei())) p->LadenDatei(Datenverzeichnis, p->LayoutDatei(), nullptr);
     Fahrpulte.push_back(std::move(p));

@@ -14,7 +14,8 @@ TStreckenelement* AusbilderReferenzElement(const TNetzwerkKontext* kontext, cons
                                            bool& richtung);
 TSignal* AusbilderReferenzSignal(const TNetzwerkKontext* kontext, const std::string& modul, int32_t nummer,
                                  TStreckenelement** element = nullptr, bool* richtung = nullptr);
-// Reports a command refused: "<was> vom Netzwerk verworfen" with the detail.
-void AusbilderVerwerfen(const std::string& detail, const std::string& was);
+// Reports a command refused: "<was> vom Netzwerk verworfen" with the detail,
+// counted per peer by the context.
+void AusbilderVerwerfen(TNetzwerkKontext* kontext, const std::string& detail, const std::string& was);
 // "Ref <nummer> in Modul <modul>" for messages and descriptions.
 std::string AusbilderOrt(const std::string& modul, int32_t nummer);

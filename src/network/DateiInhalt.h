@@ -2,7 +2,8 @@
 // The whole content of a file a client is sent.
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "network/TCPNutzlast.h"
 
 // False with the reason in `fehler` when the file cannot be opened or read.
-bool DateiGanzLesen(const std::string& pfad, std::vector<uint8_t>& inhalt, std::string& fehler);
+bool DateiGanzLesen(const std::string& pfad, TTCPNutzlast& inhalt, std::string& fehler);

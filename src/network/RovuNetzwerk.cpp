@@ -1,6 +1,9 @@
 #include "network/RovuNetzwerk.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <utility>
 
 #include "cab/RovuFuehrerstand.h"
 #include "engine3d/RovuD3DEinstellungen.h"
@@ -40,6 +43,12 @@ TRovuNetzwerk::TRovuNetzwerk() : server_(std::make_unique<platform::net::TcpServ
 TRovuNetzwerk::~TRovuNetzwerk() {
   ListeGeaendertSetzen(nullptr);
   ServerStoppen();
+  {
+    std::lock_guard lock(pflegeMutex_);
+    pflegeEnde_ = true;
+  }
+  pflegeSignal_.notify_one();
+  if (pfleger_.joinable()) pfleger_.join();
 }
 
 void TRovuNetzwerk::ListeGeaendertSetzen(std::function<void()> rueckruf) {
@@ -60,10 +69,23 @@ void TRovuNetzwerk::FifoErzeugen() {
 bool TRovuNetzwerk::ServerStarten(const std::vector<std::string>& adressen, uint16_t port) {
   if (!Fifo) FifoErzeugen();
   Fifo->Oeffnen();
-  server_->setMaxConnections(HoechstzahlVerbindungen);
+  budget_.GrenzeSetzen(NachrichtenBudget);
+  plaetze_.GrenzenSetzen(Plaetze);
+  // Every place of the families and the hello, and as many again for
+  // connections displaced or refused whose threads are still ending.
+  server_->setMaxConnections(Plaetze.Summe() + Plaetze.Anmeldung);
   std::string fehler;
+  if (!pfleger_.joinable()) {
+    pflegeEnde_ = false;
+    pfleger_ = std::thread([this] { Pflegen(); });
+  }
   const bool ok = server_->start(adressen, port, [this](const std::shared_ptr<platform::net::TcpStream>& s) {
     Verbinden(s);
+    {
+      std::lock_guard lock(pflegeMutex_);
+      freigabeFaellig_ = true;
+    }
+    pflegeSignal_.notify_one();
   }, fehler);
   if (!ok) MeldungAusgeben(fehler, "TCP-Server konnte nicht gestartet werden", 2);
   return ok;
@@ -98,11 +120,13 @@ uint16_t TRovuNetzwerk::Port() const { return server_->port(); }
 void TRovuNetzwerk::Melden(const std::string& meldung, const std::string& detail) {
   std::lock_guard lock(auftraegeMutex_);
   if (meldungen_.size() < HoechstzahlUebergaben) meldungen_.emplace_back(meldung, detail);
+  else ++verworfeneMeldungen_;
 }
 
 void TRovuNetzwerk::Auftrag(std::function<void()> auftrag) {
   std::lock_guard lock(auftraegeMutex_);
   if (auftraege_.size() < HoechstzahlUebergaben) auftraege_.push_back(std::move(auftrag));
+  else ++verworfeneAuftraege_;
 }
 
 TNetzwerkRueckrufe TRovuNetzwerk::Rueckrufe() {
@@ -134,41 +158,69 @@ TNetzwerkRueckrufe TRovuNetzwerk::Rueckrufe() {
 }
 
 void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& verbindung) {
+  using Uhr = std::chrono::steady_clock;
   platform::net::setThreadName("TCP/IP-Empfangs-Thread");
-  TEmpfangsThread thread(verbindung, Grenzen);
-  // A peer that trickles its hello or never sends it is not waited for.
-  verbindung->setReadDeadline(AnmeldeFrist);
-  const auto beginn = std::chrono::steady_clock::now();
+  TEmpfangsThread thread(verbindung, Grenzen, &budget_);
+  TTCPLeser& leser = thread.Leser;
+  // A peer that trickles its hello or never sends it is not waited for, nor
+  // kept once newcomers need its place.
+  auto anmeldung = plaetze_.AnmeldungBeginnen(verbindung);
+  leser.Frist = Uhr::now() + AnmeldeFrist;
+  leser.FristGrund = "kein Hello binnen " + std::to_string(AnmeldeFrist.count()) + " ms";
+  leser.Grenzen.NachrichtBytes = std::min(Grenzen.NachrichtBytes, HelloBytes);
   const bool angemeldet = thread.Anmeldung();
+  const bool verdraengt = anmeldung->Verdraengt();
+  anmeldung.reset();
+  leser.Grenzen = Grenzen;
   for (const std::string& w : thread.Warnungen) Melden(w, "");
   if (!angemeldet) {
     std::string grund = thread.Fehler;
-    if (grund.empty()) grund = thread.Leser.Fehler;
-    if (grund.empty() && std::chrono::steady_clock::now() - beginn >= AnmeldeFrist)
-      grund = "kein Hello binnen " + std::to_string(AnmeldeFrist.count()) + " ms";
+    if (grund.empty()) grund = leser.Fehler;
+    if (grund.empty() && verdraengt)
+      grund = "verdrängt, alle " + std::to_string(plaetze_.Grenzen().Anmeldung) + " Plätze für Anmeldungen belegt";
     if (grund.empty()) grund = "Verbindung beendet";
-    Melden("Hello bei Netzwerk-Anmeldung fehlgeschlagen", verbindung->peer() + ": " + grund);
+    Melden("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen", verbindung->peer() + ": " + grund);
     return;
   }
-  verbindung->setReadDeadline(std::chrono::milliseconds(0));
+  // Refused like a bad hello: nothing is written back.
+  const auto platz = plaetze_.Belegen(thread.ClientArt);
+  if (!platz) {
+    Melden("Netzwerk-Client abgewiesen", thread.ClientName + ": alle " +
+                                             std::to_string(plaetze_.Grenzen().Fuer(thread.ClientArt)) + " Plätze für " +
+                                             FamilienName(thread.ClientArt) + " belegt");
+    return;
+  }
+  // Desks and trainer stations send their needs next; an IFT client may be
+  // silent only so long.
+  if (thread.ClientArt == ClientIFT) {
+    leser.Frist = Uhr::time_point::max();
+    leser.Stille = IFTStille;
+  } else {
+    leser.Frist = Uhr::now() + BedarfFrist;
+    leser.FristGrund = "kein Bedarf binnen " + std::to_string(BedarfFrist.count()) + " ms nach dem Hello";
+  }
   if (!TCPQuittung(ProgrammVersion)->Senden(*verbindung)) return;
   std::unique_ptr<TClientProzess> prozess = ProzessFabrik(thread.ClientArt);
   thread.Rueckrufe = Rueckrufe();
   TClientProzess* p = prozess.get();
   if (!prozess || !prozess->Initialisieren(thread, *Fifo)) {
-    Melden("Netzwerk-Client konnte nicht initialisiert werden", thread.ClientName);
+    std::string grund = thread.ClientName;
+    if (!leser.Fehler.empty()) grund += ": " + leser.Fehler;
+    Melden("Netzwerk-Client konnte nicht initialisiert werden", grund);
     return;
   }
+  leser.Frist = Uhr::time_point::max();
+  thread.Absender = std::make_shared<const std::string>(p->Bezeichnung());
   {
     std::lock_guard lock(listeMutex_);
     prozesse_.push_back(std::move(prozess));
+    listeGeaendert_ = true;
   }
-  listeGeaendert_ = true;
   ListeMelden();
   AllesSenden();
 
   thread.Empfangsschleife();
-  if (!thread.Leser.Fehler.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + thread.Leser.Fehler);
+  if (!leser.Fehler.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + leser.Fehler);
   Trennen(p);
 }
 
@@ -180,9 +232,11 @@ void TRovuNetzwerk::Trennen(TClientProzess* prozess) {
     if (it == prozesse_.end()) return;
     weg = std::move(*it);
     prozesse_.erase(it);
+    // Changed now, not once the process is gone: a drain in between must
+    // not keep the client counted.
+    listeGeaendert_ = true;
   }
   weg.reset();
-  listeGeaendert_ = true;
   ListeMelden();
 }
 
@@ -208,11 +262,18 @@ void TRovuNetzwerk::ListeAktualisieren() {
 
 void TRovuNetzwerk::Abgleichen() {
   std::vector<std::pair<std::string, std::string>> meldungen;
+  uint64_t auftraege = 0, weitere = 0;
   {
     std::lock_guard lock(auftraegeMutex_);
     meldungen.swap(meldungen_);
+    auftraege = std::exchange(verworfeneAuftraege_, 0);
+    weitere = std::exchange(verworfeneMeldungen_, 0);
   }
   for (const auto& [meldung, detail] : meldungen) MeldungAusgeben(detail, meldung, 2);
+  if (weitere > 0) MeldungAusgeben("", std::to_string(weitere) + " weitere Netzwerk-Meldungen verworfen", 2);
+  if (auftraege > 0)
+    MeldungAusgeben("mehr als " + std::to_string(HoechstzahlUebergaben) + " zwischen zwei Bildern",
+                    std::to_string(auftraege) + " Befehle vom Netzwerk verworfen", 2);
   if (listeGeaendert_) ListeAktualisieren();
 }
 
@@ -225,19 +286,45 @@ void TRovuNetzwerk::BefehleAusfuehren() {
   for (auto& a : auftraege) a();
 }
 
+void TRovuNetzwerk::Pflegen() {
+  platform::net::setThreadName("TCP-Speicher");
+  std::unique_lock lock(pflegeMutex_);
+  for (;;) {
+    pflegeSignal_.wait(lock, [this] { return freigabeFaellig_ || pflegeEnde_; });
+    if (pflegeEnde_) return;
+    freigabeFaellig_ = false;
+    lock.unlock();
+    // What ended connections freed stays with the allocator, in pieces
+    // between what is still used: its whole free pages go back.
+    malloc_trim(0);
+    lock.lock();
+    pflegeSignal_.wait_for(lock, std::chrono::seconds(1), [this] { return pflegeEnde_; });
+  }
+}
+
 void TRovuNetzwerk::PaketeAusfuehren() {
   Abgleichen();
-  if (!ClientsVorhanden || !Fifo) return;
+  // The per-peer counts of windows that have closed are reported even once
+  // the peers are gone.
+  AbsenderMeldungen.Beginnen(Echtzeit());
+  if (!ClientsVorhanden || !Fifo) {
+    AbsenderMeldungen.Abschliessen();
+    return;
+  }
   // Only what was there when the drain began: clients sending without pause
   // cannot hold the frame here.
   // Warnings of unknown items are counted over the whole drain.
   TTCPWarnungen warnungen;
+  Kontext.Meldungen = &AbsenderMeldungen;
   for (size_t n = Fifo->Anzahl(); n > 0; --n) {
     std::unique_ptr<TTCPPaketKnoten> wurzel = Fifo->EintragLesenNichtBlockierend();
     if (!wurzel) break;
     wurzel->Auswerten(warnungen);
+    AbsenderMeldungen.AbsenderSetzen(wurzel->Absender);
     wurzel->Ausfuehren(&Kontext);
   }
+  Kontext.Meldungen = nullptr;
+  AbsenderMeldungen.Abschliessen();
   warnungen.Abschliessen();
 }
 

@@ -8,6 +8,7 @@
 // the main thread when it next executes the received messages.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,8 +18,11 @@
 
 #include "network/RovuClientProzess.h"
 #include "network/RovuFifo.h"
+#include "network/RovuAbsenderMeldungen.h"
 #include "network/RovuNetzwerkKontext.h"
+#include "network/RovuTCPBudget.h"
 #include "network/RovuTCPPaket.h"
+#include "network/RovuVerbindungsPlaetze.h"
 #include "run/RovuNetzwerkBasis.h"
 
 namespace platform::net {
@@ -75,9 +79,19 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   size_t SendeBytes = 16u << 20;
   double SendeIntervall = 1.0 / 86400.0;  // days
   TTCPGrenzen Grenzen;
+  // A hello is small: a bigger one is refused early.
+  size_t HelloBytes = 64 * 1024;
+  // Memory for all messages still being read, of all connections together.
+  size_t NachrichtenBudget = 64u << 20;
   // A client that has not finished its hello by then is dropped.
   std::chrono::milliseconds AnmeldeFrist{30000};
-  size_t HoechstzahlVerbindungen = 256;
+  // A desk or trainer station that has not sent its needs by then after
+  // its hello is dropped.
+  std::chrono::milliseconds BedarfFrist{30000};
+  // An IFT client that sends nothing for this long is dropped (0: never).
+  std::chrono::milliseconds IFTStille{300000};
+  // The places for connections in their hello and for each client family.
+  TPlatzGrenzen Plaetze;
   // The program's version text for the acknowledgement, " a.b.c.d".
   std::string ProgrammVersion = " 1.0.0.0";
 
@@ -96,8 +110,14 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   // its list on the main thread. A call in progress holds the callback's
   // lock, so once it is replaced or cleared no call of the old one runs on.
   void ListeGeaendertSetzen(std::function<void()> rueckruf);
-  // Wall-clock time in days for the send interval.
+  // Wall-clock time in days for the send interval and the window of the
+  // per-peer warnings.
   std::function<double()> Echtzeit;
+  // The warnings of executed messages, limited per peer.
+  TAbsenderMeldungen AbsenderMeldungen;
+  // Memory of the messages being read now, and the hello places taken.
+  size_t BudgetBelegt() const { return budget_.Belegt(); }
+  size_t Anmeldungen() const { return plaetze_.Anmeldungen(); }
 
   TNetzwerkKontext Kontext;
   // Set on the main thread, read by connection threads as they start.
@@ -114,7 +134,10 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   void Auftrag(std::function<void()> auftrag);
   TNetzwerkRueckrufe Rueckrufe();
   void Abgleichen();
+  void Pflegen();
 
+  TTCPBudget budget_;
+  TVerbindungsPlaetze plaetze_;
   std::unique_ptr<platform::net::TcpServer> server_;
   mutable std::mutex listeMutex_;
   std::vector<std::unique_ptr<TClientProzess>> prozesse_;
@@ -124,4 +147,14 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   std::mutex auftraegeMutex_;
   std::vector<std::function<void()>> auftraege_;
   std::vector<std::pair<std::string, std::string>> meldungen_;
+  // What a full hand-over list dropped since the last drain.
+  uint64_t verworfeneAuftraege_ = 0;
+  uint64_t verworfeneMeldungen_ = 0;
+  // Hands what ended connections freed back to the system, at most once a
+  // second, on a thread of its own: the allocator's walk over its memory
+  // must not hold up a frame.
+  std::thread pfleger_;
+  std::mutex pflegeMutex_;
+  std::condition_variable pflegeSignal_;
+  bool freigabeFaellig_ = false, pflegeEnde_ = false;
 };

@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "foundation/RovuMeldungen.h"
+#include "network/RovuAbsenderMeldungen.h"
+
 class TEingabeVerwaltungBasis;
 class TFuehrerstandBasis;
 class TRovu3Grafik;
@@ -30,7 +33,17 @@ struct TNetzwerkKontext {
   // The client side's displays; the simulator never sets them.
   void* AusbilderAnzeige = nullptr;
   void* FahrpultAnzeige = nullptr;
+  // Where the drain counts the warnings of each peer's messages; none: each
+  // is reported.
+  TAbsenderMeldungen* Meldungen = nullptr;
 };
+
+// A warning about what a peer's message asked for (severity 2), limited per
+// peer when the context counts them.
+inline void NetzwerkWarnung(TNetzwerkKontext* kontext, const std::string& detail, const std::string& meldung) {
+  if (kontext && kontext->Meldungen) kontext->Meldungen->Melden(detail, meldung);
+  else MeldungAusgeben(detail, meldung, 2);
+}
 
 // The callbacks every message read on a connection carries. The server
 // fills them so that each one is carried out on the main thread between

@@ -36,23 +36,84 @@ constexpr size_t LeseStueck = 64 * 1024;
 
 // ---- TTCPLeser ----
 
-TTCPLeser::TTCPLeser(platform::net::Stream& stream, const TTCPGrenzen& grenzen) : Stream(stream), Grenzen(grenzen) {}
+TTCPLeser::TTCPLeser(platform::net::Stream& stream, const TTCPGrenzen& grenzen, TTCPBudget* budget)
+    : Stream(stream), Grenzen(grenzen) {
+  Anteil.Budget = budget;
+  // Cutting the stream off ends a read in progress; the reader then finds
+  // its share taken back.
+  Anteil.Trennen = [this] { Stream.shutdown(); };
+}
+
+void TTCPLeser::FristSetzen(Uhr::time_point frist, std::string grund) {
+  frist_ = frist;
+  fristGrund_ = std::move(grund);
+  Stream.setReadDeadline(frist);
+}
 
 void TTCPLeser::NachrichtBeginnen() {
+  Abgeben();
   Bytes = 0;
   Eintraege = 0;
   Fehler.clear();
+  begonnen_ = false;
+  if (Stille.count() > 0 && Uhr::now() + Stille < Frist)
+    FristSetzen(Uhr::now() + Stille, "binnen " + std::to_string(Stille.count()) + " ms nichts gesendet");
+  else FristSetzen(Frist, FristGrund);
+}
+
+bool TTCPLeser::Abbruch() {
+  Abgebrochen = true;
+  if (Fehler.empty()) {
+    if (Anteil.Entzogen())
+      Fehler = "getrennt, um Platz im Speicherbudget für unvollständige Nachrichten zu schaffen";
+    else if (frist_ != Uhr::time_point::max() && Uhr::now() >= frist_)
+      Fehler = fristGrund_;
+  }
+  return false;
 }
 
 bool TTCPLeser::Lesen(void* daten, size_t n) {
   if (n > Grenzen.NachrichtBytes - std::min(Bytes, Grenzen.NachrichtBytes))
     return Verletzt("Nachricht größer als " + std::to_string(Grenzen.NachrichtBytes) + " Bytes");
-  if (!Stream.readExact(daten, n)) {
-    Abgebrochen = true;
-    return false;
+  if (n == 0) return true;
+  auto* p = static_cast<uint8_t*>(daten);
+  if (!begonnen_) {
+    // Waiting for a message is not bounded by its deadline; from its first
+    // byte on, it must be whole in time.
+    if (!Stream.readExact(p, 1)) return Abbruch();
+    begonnen_ = true;
+    ++Bytes;
+    ++p;
+    --n;
+    if (Grenzen.NachrichtFrist.count() > 0 && Uhr::now() + Grenzen.NachrichtFrist < Frist)
+      FristSetzen(Uhr::now() + Grenzen.NachrichtFrist,
+                  "Nachricht nicht binnen " + std::to_string(Grenzen.NachrichtFrist.count()) + " ms vollständig");
+    else FristSetzen(Frist, FristGrund);
   }
+  if (n > 0 && !Stream.readExact(p, n)) return Abbruch();
   Bytes += n;
   return true;
+}
+
+bool TTCPLeser::Vormerken(size_t mehr) {
+  if (!Anteil.Budget) return true;
+  const size_t kosten = Bytes + size_t{Eintraege} * Grenzen.EintragKosten + mehr;
+  if (kosten <= Grenzen.OhneBudget + reserviert_) return true;
+  // In steps, so the budget is asked once per piece of a payload, not per item.
+  const size_t schritt = std::max(kosten - Grenzen.OhneBudget - reserviert_, LeseStueck);
+  if (!Anteil.Reservieren(schritt)) {
+    if (Anteil.Entzogen()) return Abbruch();
+    return Verletzt("Nachricht passt nicht mehr in das Speicherbudget von " +
+                    std::to_string(Anteil.Budget->Grenze()) + " Bytes für unvollständige Nachrichten");
+  }
+  reserviert_ += schritt;
+  return true;
+}
+
+void TTCPLeser::Abgeben() {
+  if (reserviert_ == 0) return;
+  Anteil.Freigeben();
+  reserviert_ = 0;
 }
 
 bool TTCPLeser::Int32Lesen(int32_t& wert) {
@@ -105,11 +166,32 @@ void TTCPPaketAttribut::Schreiben(std::vector<uint8_t>& puffer) const {
 bool TTCPPaketAttribut::Empfangen(TTCPLeser& leser, size_t laenge) {
   Daten.clear();
   L = static_cast<int32_t>(laenge + 2);
-  while (Daten.size() < laenge) {
-    const size_t alt = Daten.size();
-    const size_t stueck = std::min(LeseStueck, laenge - alt);
-    Daten.resize(alt + stueck);
-    if (!leser.Lesen(Daten.data() + alt, stueck)) return false;
+  // Memory follows the bytes that arrive, never the length claimed, and the
+  // budget is asked before each piece.
+  if (laenge <= LeseStueck) {
+    if (!leser.Vormerken(laenge)) return false;
+    Daten.resize(laenge);
+    return laenge == 0 || leser.Lesen(Daten.data(), laenge);
+  }
+  // A large payload comes in blocks, each mapped whole but touched only as
+  // its bytes arrive, and is joined once complete: one buffer grown as it
+  // comes would be copied at every doubling, old and new held at once.
+  std::vector<TTCPNutzlast> bloecke;
+  for (size_t gelesen = 0; gelesen < laenge;) {
+    if (bloecke.empty() || bloecke.back().size() == bloecke.back().capacity())
+      bloecke.emplace_back().reserve(tcpnutzlast::Block);
+    TTCPNutzlast& block = bloecke.back();
+    const size_t alt = block.size();
+    const size_t stueck = std::min({LeseStueck, block.capacity() - alt, laenge - gelesen});
+    if (!leser.Vormerken(stueck)) return false;
+    block.resize(alt + stueck);
+    if (!leser.Lesen(block.data() + alt, stueck)) return false;
+    gelesen += stueck;
+  }
+  Daten.reserve(laenge);
+  for (TTCPNutzlast& block : bloecke) {
+    Daten.insert(Daten.end(), block.begin(), block.end());
+    TTCPNutzlast().swap(block);
   }
   return true;
 }
@@ -240,6 +322,7 @@ bool TTCPPaketKnoten::InhaltEmpfangen(TTCPLeser& leser, const TNetzwerkRueckrufe
     if (!leser.WordLesen(kennung)) return false;
     if (++leser.Eintraege > g.EintraegeJeNachricht)
       return leser.Verletzt("mehr als " + std::to_string(g.EintraegeJeNachricht) + " Einträge in einer Nachricht");
+    if (!leser.Vormerken(0)) return false;
     if (v == 0) {
       if (offen.size() >= g.Tiefe) return leser.Verletzt("Knoten tiefer als " + std::to_string(g.Tiefe) + " Ebenen");
       if (knoten.Knoten.size() >= g.KinderJeKnoten)

@@ -11,14 +11,19 @@
 // Peers are not trusted: the reader bounds the size of a message, the length
 // of an attribute, the nesting depth and the number of items per node and per
 // message before it allocates anything, reads payloads as their bytes arrive
-// rather than from the length a peer claims, and walks the tree without
-// recursion.
+// rather than from the length a peer claims, walks the tree without
+// recursion, gives every message a deadline once its first byte came, and
+// takes memory beyond a small allowance only from the server's budget.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "network/RovuTCPBudget.h"
+#include "network/TCPNutzlast.h"
 
 namespace platform::net {
 class Stream;
@@ -34,29 +39,62 @@ struct TTCPGrenzen {
   uint32_t AttributeJeKnoten = 4096;
   uint32_t KinderJeKnoten = 4096;
   uint32_t EintraegeJeNachricht = 65536;  // nodes and attributes
+  // A message must be whole this long after its first byte (0: no limit).
+  std::chrono::milliseconds NachrichtFrist{30000};
+  // What a message may hold before it reserves from the budget, and what
+  // each node or attribute counts beyond its bytes.
+  size_t OhneBudget = 64 * 1024;
+  size_t EintragKosten = 128;
 };
 
 // Reads one message from a stream and keeps what went wrong.
 class TTCPLeser {
  public:
-  explicit TTCPLeser(platform::net::Stream& stream, const TTCPGrenzen& grenzen = {});
-  // A new message begins: its byte and item counts start at 0.
+  using Uhr = std::chrono::steady_clock;
+
+  // With a budget, what a message holds beyond `grenzen.OhneBudget` is
+  // reserved from it first.
+  explicit TTCPLeser(platform::net::Stream& stream, const TTCPGrenzen& grenzen = {}, TTCPBudget* budget = nullptr);
+  // A new message begins: its byte and item counts start at 0, the share of
+  // the one before goes back to the budget, and the wait for its first byte
+  // ends at `Frist` or after `Stille`.
   void NachrichtBeginnen();
-  // Reads exactly `n` bytes counted against the message's bound.
+  // Reads exactly `n` bytes counted against the message's bound; the first
+  // byte of a message starts its deadline.
   bool Lesen(void* daten, size_t n);
   bool Int32Lesen(int32_t& wert);
   bool WordLesen(uint16_t& wert);
+  // Makes sure the budget covers what the message holds and `mehr` bytes
+  // besides; false (and the message breaks) when it cannot.
+  bool Vormerken(size_t mehr);
+  // The message was queued or dropped: its share goes back to the budget.
+  void Abgeben();
   // Marks the message as breaking a bound; returns false.
   bool Verletzt(const std::string& was);
 
   platform::net::Stream& Stream;
-  const TTCPGrenzen Grenzen;
+  TTCPGrenzen Grenzen;
   // Empty when the stream simply ended; else why the message was refused.
   std::string Fehler;
   // The stream failed or a bound was broken: nothing more is read from it.
   bool Abgebrochen = false;
   size_t Bytes = 0;
   uint32_t Eintraege = 0;
+  // The stage's deadline (a hello, the needs after it): a message not begun
+  // by then, or not whole, fails with `FristGrund`.
+  Uhr::time_point Frist = Uhr::time_point::max();
+  std::string FristGrund;
+  // How long the peer may send nothing between messages (0: for ever).
+  std::chrono::milliseconds Stille{0};
+  TTCPBudgetAnteil Anteil;
+
+ private:
+  bool Abbruch();
+  void FristSetzen(Uhr::time_point frist, std::string grund);
+  bool begonnen_ = false;
+  size_t reserviert_ = 0;
+  Uhr::time_point frist_ = Uhr::time_point::max();
+  std::string fristGrund_;
 };
 
 // The warnings of unknown items over one or more messages: the first few
@@ -122,7 +160,7 @@ class TTCPPaketAttribut : public TTCPPaketBasis {
   bool DateiSpeichern(const std::string& pfad) const;
 
   // A new attribute holds one zero byte.
-  std::vector<uint8_t> Daten{0};
+  TTCPNutzlast Daten{0};
 
  private:
   template <class T>
@@ -171,4 +209,7 @@ class TTCPPaketKnoten : public TTCPPaketBasis {
 
   std::vector<std::unique_ptr<TTCPPaketAttribut>> Attribute;
   std::vector<std::unique_ptr<TTCPPaketKnoten>> Knoten;
+  // A root read from a peer: the peer's caption, which the reports of its
+  // execution are counted under.
+  std::shared_ptr<const std::string> Absender;
 };

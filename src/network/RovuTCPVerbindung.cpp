@@ -40,8 +40,9 @@ std::unique_ptr<TTCPPaketKnoten> TCPQuittung(const std::string& programmVersion)
   return wurzel;
 }
 
-TEmpfangsThread::TEmpfangsThread(std::shared_ptr<platform::net::Stream> verbindung, const TTCPGrenzen& grenzen)
-    : Verbindung(std::move(verbindung)), Leser(*Verbindung, grenzen) {
+TEmpfangsThread::TEmpfangsThread(std::shared_ptr<platform::net::Stream> verbindung, const TTCPGrenzen& grenzen,
+                                 TTCPBudget* budget)
+    : Verbindung(std::move(verbindung)), Leser(*Verbindung, grenzen, budget) {
   WurzelKlasse = [] { return std::make_unique<TTCPPaketKnoten>(); };
 }
 
@@ -73,7 +74,11 @@ void TEmpfangsThread::Empfangsschleife() {
       if (Leser.Abgebrochen) return;
       continue;  // a root its class refused
     }
-    if (!Fifo || !Fifo->NeuerEintragBlockierend(std::move(wurzel))) return;
+    wurzel->Absender = Absender;
+    const bool eingereiht = Fifo && Fifo->NeuerEintragBlockierend(std::move(wurzel));
+    // Queued, the message counts against the queue's bound, no longer the budget's.
+    Leser.Abgeben();
+    if (!eingereiht) return;
   }
 }
 

@@ -55,7 +55,8 @@ enum : uint8_t { ClientKeiner = 0, ClientFahrpult = 1, ClientAusbilder = 2, Clie
 // which the server runs; it hands the main thread nothing but queued roots.
 class TEmpfangsThread {
  public:
-  TEmpfangsThread(std::shared_ptr<platform::net::Stream> verbindung, const TTCPGrenzen& grenzen = {});
+  TEmpfangsThread(std::shared_ptr<platform::net::Stream> verbindung, const TTCPGrenzen& grenzen = {},
+                  TTCPBudget* budget = nullptr);
   virtual ~TEmpfangsThread() = default;
 
   // Reads and checks the hello. False: refused (`Fehler` says why, empty
@@ -72,6 +73,8 @@ class TEmpfangsThread {
   std::string ClientName = "?";
   // Makes the root of every message read on this connection.
   std::function<std::unique_ptr<TTCPPaketKnoten>()> WurzelKlasse;
+  // Given to every root queued, for the reports its execution gives.
+  std::shared_ptr<const std::string> Absender;
   TFifo* Fifo = nullptr;
   TClientProzess* ClientProzess = nullptr;
   TNetzwerkRueckrufe Rueckrufe;

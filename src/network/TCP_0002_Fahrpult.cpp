@@ -101,7 +101,7 @@ std::string TTCP_0002_010A_0001_FtdInput_Tastatur::Fehler() const {
 void TTCP_0002_010A_0001_FtdInput_Tastatur::Ausfuehren(TNetzwerkKontext* kontext) {
   const std::string fehler = Fehler();
   if (!fehler.empty()) {
-    MeldungAusgeben(fehler, "Fahrpult-Eingabe verworfen", 2);
+    NetzwerkWarnung(kontext, fehler, "Fahrpult-Eingabe verworfen");
     return;
   }
   if (kontext && kontext->Eingabegeraete) kontext->Eingabegeraete->EingabeHinzufuegen(Ereignis);

@@ -35,8 +35,8 @@ TSignal* AusbilderReferenzSignal(const TNetzwerkKontext* kontext, const std::str
   return info ? info->Signal.get() : nullptr;
 }
 
-void AusbilderVerwerfen(const std::string& detail, const std::string& was) {
-  MeldungAusgeben(detail, was + " vom Netzwerk verworfen", 2);
+void AusbilderVerwerfen(TNetzwerkKontext* kontext, const std::string& detail, const std::string& was) {
+  NetzwerkWarnung(kontext, detail, was + " vom Netzwerk verworfen");
 }
 
 std::string AusbilderOrt(const std::string& modul, int32_t nummer) {
@@ -106,7 +106,7 @@ void TTCP_0003_010C_Switch::Ausfuehren(TNetzwerkKontext* kontext) {
   if (!e) return;
   const int32_t anzahl = AnzahlNachfolger(e, d);
   if (anzahl <= 1 || Stellung < 1 || Stellung > anzahl) {
-    AusbilderVerwerfen(AusbilderOrt(Modul, ReferenzNr) + ": Stellung " + std::to_string(Stellung) + " bei " + std::to_string(anzahl) +
+    AusbilderVerwerfen(kontext, AusbilderOrt(Modul, ReferenzNr) + ": Stellung " + std::to_string(Stellung) + " bei " + std::to_string(anzahl) +
                   " Nachfolgern",
               "Weichenstellung");
     return;
@@ -138,7 +138,7 @@ void TTCP_0003_010D_SignalAspect::Ausfuehren(TNetzwerkKontext* kontext) {
   const bool zeileGut = Zeile == -1 || (Zeile >= 0 && static_cast<size_t>(Zeile) < zeilen);
   const bool spalteGut = Ersatz || Spalte == -1 || (Spalte >= 0 && static_cast<size_t>(Spalte) < signal->Spalten.size());
   if (!zeileGut || !spalteGut) {
-    AusbilderVerwerfen(AusbilderOrt(Modul, ReferenzNr) + ": Spalte " + std::to_string(Spalte) + ", Zeile " + std::to_string(Zeile) +
+    AusbilderVerwerfen(kontext, AusbilderOrt(Modul, ReferenzNr) + ": Spalte " + std::to_string(Spalte) + ", Zeile " + std::to_string(Zeile) +
                   " außerhalb des Signals " + signal->Bezeichnung(),
               "Signalbild");
     return;
@@ -170,7 +170,7 @@ void TTCP_0003_010E_Route::Ausfuehren(TNetzwerkKontext* kontext) {
   if (!kontext || !kontext->Stellwerke) return;
   TStwStellwerk* stw = kontext->Stellwerke->Stellwerk(Stellwerk, false);
   if (!stw) {
-    MeldungAusgeben("", "Stellwerk \"" + Stellwerk + "\" nicht gefunden", 2);
+    NetzwerkWarnung(kontext, "", "Stellwerk \"" + Stellwerk + "\" nicht gefunden");
     return;
   }
   std::vector<std::string> namen;
@@ -180,7 +180,7 @@ void TTCP_0003_010E_Route::Ausfuehren(TNetzwerkKontext* kontext) {
       stw->FahrstrasseBedienen(static_cast<int32_t>(i), Aktion);
       return;
     }
-  MeldungAusgeben("", "Fahrstraße \"" + Fahrstrasse + "\" nicht gefunden", 2);
+  NetzwerkWarnung(kontext, "", "Fahrstraße \"" + Fahrstrasse + "\" nicht gefunden");
 }
 
 std::string TTCP_0003_010E_Route::Beschreibung() const {
@@ -217,14 +217,14 @@ void TTCP_0003_0112_SignalDirect::Ausfuehren(TNetzwerkKontext* kontext) {
   TSignal* signal = AusbilderReferenzSignal(kontext, Modul, ReferenzNr);
   if (!signal) return;
   if (!std::isfinite(Geschwindigkeit)) {
-    AusbilderVerwerfen(AusbilderOrt(Modul, ReferenzNr) + ": Geschwindigkeit ist keine endliche Zahl", "Signalbild");
+    AusbilderVerwerfen(kontext, AusbilderOrt(Modul, ReferenzNr) + ": Geschwindigkeit ist keine endliche Zahl", "Signalbild");
     return;
   }
   TEreignisArray ereignisse;
   for (const auto& k : Knoten)
     if (auto* e = dynamic_cast<TTCP_0003_0112_0005_Ereignis*>(k.get())) {
       if (e->Ereignis.Er < 0) {
-        AusbilderVerwerfen(AusbilderOrt(Modul, ReferenzNr) + ": Ereignis " + std::to_string(e->Ereignis.Er), "Signalbild");
+        AusbilderVerwerfen(kontext, AusbilderOrt(Modul, ReferenzNr) + ": Ereignis " + std::to_string(e->Ereignis.Er), "Signalbild");
         return;
       }
       ereignisse.push_back(e->Ereignis);
@@ -246,7 +246,7 @@ void TTCP_0003_010B_ControlEinstellung::Ausfuehren(TNetzwerkKontext* kontext) {
     return;
   }
   if (!std::isfinite(Wert)) {
-    MeldungAusgeben("Programmsteuerung " + std::to_string(Kennung), "Wert vom Netzwerk ist keine endliche Zahl", 2);
+    NetzwerkWarnung(kontext, "Programmsteuerung " + std::to_string(Kennung), "Wert vom Netzwerk ist keine endliche Zahl");
     return;
   }
   if (!SimEinstellungen) return;

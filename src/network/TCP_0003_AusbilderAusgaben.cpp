@@ -16,7 +16,7 @@ TTCP_0003_Datei::TTCP_0003_Datei(uint16_t kennung, std::string dateiname)
 
 bool TTCP_0003_Datei::AttributeFuellen(std::string& fehler) {
   const std::string pfad = platform::resolveDataPath(Dateiname, Datenverzeichnis).string();
-  std::vector<uint8_t> inhalt;
+  TTCPNutzlast inhalt;
   if (!DateiGanzLesen(pfad, inhalt, fehler)) {
     fehler = pfad + ": " + fehler;
     return false;
@@ -81,7 +81,7 @@ TTCP_0003_Inhalt::TTCP_0003_Inhalt(uint16_t kennung, std::string pfad)
     : TTCP_0003_00xx_OutputBasis(kennung), Pfad(std::move(pfad)) {}
 
 bool TTCP_0003_Inhalt::AttributeFuellen(std::string& fehler) {
-  std::vector<uint8_t> inhalt;
+  TTCPNutzlast inhalt;
   if (!DateiGanzLesen(Pfad, inhalt, fehler)) {
     fehler = Pfad + ": " + fehler;
     return false;

@@ -36,7 +36,7 @@ void TTCP_0003_010F_TrainProp::Ausfuehren(TNetzwerkKontext* kontext) {
       if (kontext->Zug) kontext->Zug->LZBEndeEinfuegen();
     } else if (Ereignis < 0) {
       // Track events carry non-negative numbers.
-      AusbilderVerwerfen("Ereignis " + std::to_string(Ereignis), "Zugeigenschaft");
+      AusbilderVerwerfen(kontext, "Ereignis " + std::to_string(Ereignis), "Zugeigenschaft");
     } else if (Ereignis != 0) {
       fst->EreignisVerarbeiten(TEreignis{Ereignis, 0.0f, ""});
     }
@@ -46,7 +46,7 @@ void TTCP_0003_010F_TrainProp::Ausfuehren(TNetzwerkKontext* kontext) {
 
 void TTCP_0003_0110_TrainLoc::Ausfuehren(TNetzwerkKontext* kontext) {
   if (!std::isfinite(Abstand)) {
-    AusbilderVerwerfen("Zug " + Zugnummer + ": Abstand ist keine endliche Zahl", "Zugposition");
+    AusbilderVerwerfen(kontext, "Zug " + Zugnummer + ": Abstand ist keine endliche Zahl", "Zugposition");
     return;
   }
   TStreckenelement* e = nullptr;

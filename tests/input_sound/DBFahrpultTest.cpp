@@ -182,13 +182,63 @@ TEST_F(DBFahrpultTest, LayoutKeepsThePort) {
   Pult("ttyS1");
   testsupport::TempDir ordner;
   TDB_LZBPZB_Fahrpult p;
-  p.PortText = "ttyS1";
+  p.PortWaehlen("ttyS1");
   p.TasteSetzen(1, 0, 0);
   ASSERT_EQ(p.SpeichernDatei(ordner.path().string() + "/", "a.dbfahrpult.xml", nullptr), 0u);
   TDB_LZBPZB_Fahrpult q;
   ASSERT_EQ(q.LadenDatei(ordner.path().string() + "/", "a.dbfahrpult.xml", nullptr), 0u);
   EXPECT_EQ(q.PortText, "ttyS1");
+  EXPECT_TRUE(q.PortFestgelegt);
   EXPECT_EQ(q.Zuordnungen[1][0].Taste, 0);
+
+  // The port merely shown, never chosen, is not kept as a choice.
+  TDB_LZBPZB_Fahrpult r;
+  ASSERT_EQ(r.SpeichernDatei(ordner.path().string() + "/", "b.dbfahrpult.xml", nullptr), 0u);
+  TDB_LZBPZB_Fahrpult t;
+  ASSERT_EQ(t.LadenDatei(ordner.path().string() + "/", "b.dbfahrpult.xml", nullptr), 0u);
+  EXPECT_FALSE(t.PortFestgelegt);
+  EXPECT_EQ(t.PortText, "ttyS0");
+}
+
+// The page as the user works it: the port picked in "Anschluß".
+struct Seite : TDBFahrpultSeite {
+  void PortsZeigen(const std::vector<std::string>&, const std::string& port) override { wahl = port; }
+  std::string PortGewaehlt() const override { return wahl; }
+  void TastenZeigen(std::span<const int32_t>) override {}
+  void HebelZeigen(int32_t, int32_t) override {}
+  std::string wahl;
+};
+
+// Opening a port drives its modem lines, which can reset or dial whatever
+// hangs on it: the machine's ports are not searched unless the user named
+// them; the desk waits, with its page, for a port to be chosen.
+TEST_F(DBFahrpultTest, OnlyAPortChosenForTheDeskIsOpenedUnlessTheUserNamedThePorts) {
+  serial.chosen = false;
+  Pult("ttyS0");
+  Pult("ttyS1");
+  TDB_LZBPZB_Fahrpult p;
+  uhr.Einsetzen(p);
+  Seite seite;
+  p.Seite = &seite;
+  p.Anzeigen();
+  EXPECT_EQ(p.DirectInputSetzen(nullptr), XMLErgebnisFehler);
+  EXPECT_TRUE(serial.opened.empty()) << "no port's lines were driven";
+  EXPECT_TRUE(p.OhneGeraetWaehlbar()) << "kept, so that its page can choose";
+  p.TasteErfassen();
+  EXPECT_FALSE(p.PortFestgelegt) << "the port shown first is no choice";
+
+  seite.wahl = "ttyS1";
+  p.TasteErfassen();
+  ASSERT_EQ(p.DirectInputSetzen(nullptr), 0u);
+  EXPECT_EQ(serial.opened, std::vector<std::string>{"ttyS1"});
+
+  // A chosen port where the desk does not answer: no other is tried.
+  serial.opened.clear();
+  TDB_LZBPZB_Fahrpult q;
+  uhr.Einsetzen(q);
+  q.PortWaehlen("ttyS7");
+  EXPECT_EQ(q.DirectInputSetzen(nullptr), XMLErgebnisFehler);
+  EXPECT_EQ(serial.opened, std::vector<std::string>{"ttyS7"});
 }
 
 }  // namespace

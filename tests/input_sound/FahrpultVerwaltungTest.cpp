@@ -104,6 +104,32 @@ TEST_F(FahrpultVerwaltungTest, DesksArePolledWithTheFrameAndKeepTheirLayouts) {
   EXPECT_EQ(v.Fahrpulte[0]->Zuordnungen[9][0].Taste, 4);
 }
 
+// Without ports named by the user the serial desk is looked for only on the
+// port its layout names; with none named it stays, not ready, so that its
+// page can choose one, and the choice holds for the next set-up.
+TEST_F(FahrpultVerwaltungTest, TheSerialDeskOpensOnlyThePortItsLayoutNames) {
+  serial.chosen = false;
+  serial.addPort("ttyS0", false);
+  serial.addPort("ttyS1", true)->inputs = {2048, 2048, 0, 0, 0, 0, 0, 0};
+  v.GeraeteEinrichten();
+  EXPECT_TRUE(serial.opened.empty());
+  ASSERT_EQ(v.Fahrpulte.size(), 2u);
+  auto* db = dynamic_cast<TDB_LZBPZB_Fahrpult*>(v.Fahrpulte[0].get());
+  ASSERT_NE(db, nullptr);
+  EXPECT_FALSE(db->Bereit);
+  uhr.jetzt += 1;
+  v.EingabenAbfragen(physik.data());
+  EXPECT_TRUE(serial.opened.empty()) << "a desk not found is not polled";
+
+  db->PortWaehlen("ttyS1");
+  v.LayoutsSpeichern();
+  v.GeraeteFreigeben();
+  v.GeraeteEinrichten();
+  EXPECT_EQ(serial.opened, std::vector<std::string>{"ttyS1"});
+  ASSERT_EQ(v.Fahrpulte.size(), 2u);
+  EXPECT_TRUE(v.Fahrpulte[0]->Bereit);
+}
+
 TEST_F(FahrpultVerwaltungTest, ADeskUnpluggedInUseIsDroppedAndTheOthersGoOn) {
   FakeHidState& pult = RailDriver();
   SerielesPult();

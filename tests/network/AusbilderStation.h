@@ -80,7 +80,7 @@ class AusbilderStation {
         for (const auto& k : w.Knoten) {
           Ausgabe a;
           a.Kennung = k->Kennung;
-          for (const auto& at : k->Attribute) a.Attribute[at->Kennung] = at->Daten;
+          for (const auto& at : k->Attribute) a.Attribute[at->Kennung].assign(at->Daten.begin(), at->Daten.end());
           a.Kinder = k->Knoten.size();
           ausgaben_.push_back(std::move(a));
         }

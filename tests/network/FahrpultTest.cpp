@@ -573,6 +573,73 @@ TEST_F(Fahrpult, ProgramDataOnChangeAndAnUnreadableBookletIsNotSent) {
 
 }  // namespace
 
+// A desk sending refused events without pause: each desk gets a few reports
+// a second, the rest counted in one line when its second is over.
+TEST_F(Fahrpult, RefusedEventsAreReportedAFewPerDeskAndSecondAndTheRestCounted) {
+  double uhr = 1.0;
+  netz.Echtzeit = [&] { return uhr; };
+  TcpStream& a = Verbinden(Bedarf({}, false, {}));
+  TcpStream& b = Verbinden(Bedarf({}, false, {}));
+  const auto flut = [](int n) {
+    Bytes bytes;
+    for (int i = 0; i < n; ++i) {
+      const Bytes e = Eingabebytes({250, 5, 1, 1, 0});
+      bytes.insert(bytes.end(), e.begin(), e.end());
+    }
+    return bytes;
+  };
+  Senden(a, flut(40));
+  Senden(b, flut(20));
+  ASSERT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == 60; }));
+  testsupport::MeldungsMitschnitt m;
+  const auto zaehlen = [&](const std::string& text) {
+    int n = 0;
+    for (const auto& e : m.Eintraege()) n += e.text.find(text) != std::string::npos;
+    return n;
+  };
+  netz.PaketeAusfuehren();
+  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 32);
+  EXPECT_EQ(zaehlen("Befehlsgruppe 250 unbekannt"), 32);
+  EXPECT_EQ(zaehlen("unterdrückt"), 0) << "the count waits for the second to end";
+  uhr += 0.5 / 86400.0;
+  netz.PaketeAusfuehren();
+  EXPECT_EQ(zaehlen("unterdrückt"), 0);
+  uhr += 0.5 / 86400.0;
+  netz.PaketeAusfuehren();
+  EXPECT_EQ(m.Anzahl(), 34u);
+  EXPECT_TRUE(m.Enthaelt("24 weitere Meldungen zu TCP-Nachrichten unterdrückt"));
+  EXPECT_TRUE(m.Enthaelt("4 weitere Meldungen zu TCP-Nachrichten unterdrückt"));
+  // The next second reports anew.
+  Senden(a, flut(1));
+  ASSERT_TRUE(Warten([&] {
+    netz.PaketeAusfuehren();
+    return zaehlen("Fahrpult-Eingabe verworfen") == 33;
+  }));
+}
+
+// Commands the connections hand to the main thread beyond what it keeps
+// between two frames are dropped, and counted once per drain.
+TEST_F(Fahrpult, CommandsBeyondWhatAFrameKeepsAreCountedOncePerDrain) {
+  int enden = 0;
+  netz.SimEnde = [&](uint8_t) { ++enden; };
+  TcpStream& s = Verbinden(Bedarf({}, false, {}));
+  Bytes b;
+  for (int i = 0; i < 300; ++i) {
+    const Bytes n = Steuerung(4, nullptr);
+    b.insert(b.end(), n.begin(), n.end());
+  }
+  Senden(s, b);
+  ASSERT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == 300; }));
+  testsupport::MeldungsMitschnitt m;
+  netz.PaketeAusfuehren();
+  netz.BefehleAusfuehren();
+  EXPECT_EQ(enden, 256);
+  ASSERT_EQ(m.Anzahl(), 1u);
+  EXPECT_NE(m.Eintraege()[0].text.find("44 Befehle vom Netzwerk verworfen"), std::string::npos);
+  netz.PaketeAusfuehren();
+  EXPECT_EQ(m.Anzahl(), 1u);
+}
+
 // Commands act in the order the peer sent them, and without a frame: a paused
 // run executes no messages, yet a train start sent before a timetable restart
 // must not be overtaken by it.

@@ -11,60 +11,12 @@
 
 #include "MeldungsMitschnitt.h"
 #include "NeustartProzess.h"
-#include "TestClient.h"
-#include "Warten.h"
+#include "ServerTest.h"
 #include "input_sound/RovuEingabegeraete.h"
-#include "network/RovuNetzwerk.h"
-#include "platform/net/Tcp.h"
 
 namespace {
 
-using namespace testclient;
-
-using namespace std::chrono_literals;
-using platform::net::TcpStream;
-
-using testsupport::Warten;
-
-struct Server : ::testing::Test {
-  TRovuNetzwerk netz;
-  void SetUp() override {
-    // The server's own behaviour, apart from what the client families add.
-    netz.ProzessFabrik = [](uint8_t art) { return std::make_unique<TClientProzess>(art, 1000, 16u << 20); };
-    netz.FifoErzeugen();
-    ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
-  }
-  std::unique_ptr<TcpStream> Verbinden() {
-    std::string fehler;
-    auto s = TcpStream::connect("127.0.0.1", netz.Port(), fehler);
-    EXPECT_TRUE(s) << fehler;
-    if (s) s->setReceiveTimeout(5000ms);
-    return s;
-  }
-  // Connects and sends `hello`; the bytes that come back until the server closes or 300 ms pass.
-  Bytes Anmelden(TcpStream& s, const Bytes& hello, std::chrono::milliseconds warten = 300ms) {
-    EXPECT_TRUE(s.writeAll(hello.data(), hello.size()));
-    s.setReceiveTimeout(warten);
-    Bytes zurueck;
-    uint8_t b[256];
-    for (size_t n; (n = s.readSome(b, sizeof b)) > 0;) zurueck.insert(zurueck.end(), b, b + n);
-    s.setReceiveTimeout(5000ms);
-    return zurueck;
-  }
-  size_t Clients() { return netz.ClientListe().size(); }
-  // Steps the network's side of frames until no client is left: how many
-  // frames that took, -1 when the clients outlived `grenze`.
-  int BilderBisGetrennt(std::chrono::milliseconds grenze = 5000ms) {
-    int frames = 0;
-    const bool getrennt = Warten([&] {
-      netz.PaketeAusfuehren();
-      netz.ZyklischSenden();
-      ++frames;
-      return Clients() == 0;
-    }, grenze);
-    return getrennt ? frames : -1;
-  }
-};
+using namespace servertest;
 
 TEST_F(Server, AnAcceptedHelloIsAcknowledgedByteForByteAndListed) {
   netz.ProgrammVersion = " 3.0.2.0";
@@ -113,7 +65,7 @@ TEST_F(Server, RefusedHellosGetNothingBackAndAreReportedFromTheMainThread) {
     EXPECT_EQ(Anmelden(*s, f.hello, 2000ms), Bytes{}) << "closed without a byte";
     EXPECT_FALSE(m.Enthaelt("Hello")) << "nothing reported from the connection's thread";
     netz.PaketeAusfuehren();
-    EXPECT_TRUE(m.Enthaelt("Hello bei Netzwerk-Anmeldung fehlgeschlagen"));
+    EXPECT_TRUE(m.Enthaelt("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen"));
     EXPECT_TRUE(m.Enthaelt(f.grund));
   }
   EXPECT_EQ(Clients(), 0u);
@@ -157,14 +109,7 @@ TEST_F(Server, AFloodOfUnknownItemsGivesAFewWarningsPerDrain) {
   auto s = Verbinden();
   ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
   Bytes b;
-  for (int i = 0; i < 50; ++i) {
-    Int32(b, 0);
-    Word(b, 2);
-    Int32(b, 0);
-    Word(b, 0x7777);
-    Int32(b, -1);
-    Int32(b, -1);
-  }
+  for (int i = 0; i < 50; ++i) MitLeeremKind(b, 2, 0x7777);
   s->writeAll(b.data(), b.size());
   ASSERT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == 50; }));
   testsupport::MeldungsMitschnitt m;
@@ -290,7 +235,7 @@ TEST_F(Server, ATricklingPeerIsOutlivedAndTheStopDoesNotWaitForStalledPeers) {
   ASSERT_TRUE(Warten([&] {
     netz.PaketeAusfuehren();
     ++frames;
-    return m.Enthaelt("Hello bei Netzwerk-Anmeldung fehlgeschlagen");
+    return m.Enthaelt("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen");
   }));
   tropfen.join();
   EXPECT_TRUE(getrennt);

@@ -2,6 +2,11 @@
 // that claim more than they send, nest without end or flood a node.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -64,7 +69,7 @@ TEST(TCPPaket, WritesTheWireFormatByteForByte) {
 TEST(TCPPaket, SettersAndGettersKeepTheirTypesAndShortPayloadsGiveDefaults) {
   TTCPPaketAttribut a;
   a.IntegerSetzen(-2);
-  EXPECT_EQ(a.Daten, (Bytes{0xFE, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(a.Daten, (TTCPNutzlast{0xFE, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(a.IntegerLesen(), -2);
   EXPECT_EQ(a.WordLesen(), 0xFFFE);
   EXPECT_EQ(a.SmallintLesen(), -2);
@@ -72,7 +77,7 @@ TEST(TCPPaket, SettersAndGettersKeepTheirTypesAndShortPayloadsGiveDefaults) {
   a.SingleSetzen(1.5f);
   EXPECT_EQ(a.SingleLesen(), 1.5f);
   a.ByteSetzen(true);
-  EXPECT_EQ(a.Daten, Bytes{1});
+  EXPECT_EQ(a.Daten, TTCPNutzlast{1});
   EXPECT_TRUE(a.BoolLesen());
   EXPECT_EQ(a.WordLesen(), 0) << "never a byte beyond the payload";
   EXPECT_EQ(a.IntegerLesen(), 0);
@@ -93,7 +98,7 @@ TEST(TCPPaket, SettersAndGettersKeepTheirTypesAndShortPayloadsGiveDefaults) {
   testsupport::TempDir ordner;
   TTCPPaketAttribut datei;
   datei.DateiSetzen((ordner / "fehlt.bin").string());
-  EXPECT_EQ(datei.Daten, Bytes{0});
+  EXPECT_EQ(datei.Daten, TTCPNutzlast{0});
   const std::string inhalt(5000, 'q');
   datei.DateiSetzen(ordner.write("quelle.bin", inhalt).string());
   EXPECT_EQ(datei.StringLesen(), inhalt);
@@ -201,6 +206,39 @@ TEST(TCPPaket, AClaimedLengthAllocatesOnlyWhatArrives) {
     Gelesen g = Lesen(b);
     return !g.ok && g.fehler.empty();
   });
+}
+
+}  // namespace
+
+namespace {
+
+// The C library raises its threshold for mapping a block of its own each
+// time such a block is freed, and keeps later blocks of that size in its
+// heap; a large payload's memory goes back to the system every time: its
+// mapping undone, or, for the reader's blocks, kept without a page in it.
+TEST(TCPPaket, ALargePayloadGivesItsMemoryBackEveryTime) {
+  const size_t seite = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  for (size_t groesse : {size_t{2} << 20, tcpnutzlast::Block}) {
+    for (int runde = 0; runde < 3; ++runde) {
+      SCOPED_TRACE(std::to_string(groesse) + " bytes, round " + std::to_string(runde));
+      uint8_t* anfang;
+      {
+        TTCPNutzlast nutzlast;
+        nutzlast.reserve(groesse);
+        nutzlast.resize(groesse, 1);
+        anfang = nutzlast.data();
+      }
+      std::vector<unsigned char> im(groesse / seite);
+      const int r = mincore(anfang, groesse, im.data());
+      if (groesse != tcpnutzlast::Block) {
+        EXPECT_EQ(r, -1) << "still mapped";
+        EXPECT_EQ(errno, ENOMEM);
+      } else {
+        ASSERT_EQ(r, 0);
+        EXPECT_EQ(std::count_if(im.begin(), im.end(), [](unsigned char b) { return b & 1; }), 0) << "pages kept";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -66,6 +66,16 @@ inline Bytes Quittung(const std::string& version) {
   return b;
 }
 
+// A message: the root `wurzel` holding one empty node `kind`.
+inline void MitLeeremKind(Bytes& b, uint16_t wurzel, uint16_t kind) {
+  Int32(b, 0);
+  Word(b, wurzel);
+  Int32(b, 0);
+  Word(b, kind);
+  Int32(b, -1);
+  Int32(b, -1);
+}
+
 // `anzahl` empty messages with the root id `kennung`.
 inline Bytes LeereNachrichten(int anzahl, uint16_t kennung = 2) {
   Bytes b;

@@ -7,3 +7,9 @@ void TSignal::DateiAnimationenLesen(TSigDateiEintrag&) {}
 void TSignal::FrameFreigeben() { Frame = nullptr; }
 void TSignal::FrameErzeugen(TRovu3DFrame*) {}
 void TSignal::SignalbildAnzeigen() {}
+
+// Without a scene no element ever carries a marker.
+#include "track/Rovu3StreckenElement.h"
+
+void TStreckenelement::MarkerEntfernen() { Markerframe = nullptr; }
+bool TStreckenelement::MarkerAusgewaehlt() const { return false; }

@@ -96,7 +96,7 @@ TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern) : QDialog(eltern) {
     sl->addWidget(erfassen);
     PageControl->addTab(s, titel);
   };
-  seite("DirectInput-Geräte", "DirectInput-Geräte benutzen", CheckJoysticks, JoystickSeiten, CheckJoystickErfassen);
+  seite("Gamecontroller", "Gamecontroller benutzen", CheckJoysticks, JoystickSeiten, CheckJoystickErfassen);
   seite("Fahrpulte", "Fahrpulte benutzen", CheckFahrpulte, FahrpultSeiten, CheckFahrpultErfassen);
 
   auto* fuss = new QHBoxLayout;
@@ -224,6 +224,8 @@ void TFormEingabegeraete::Schnellzuordnung() {
 }
 
 void TFormEingabegeraete::GeraeteNeuVerbinden() {
+  // What the pages chose (a desk's port) is where the new devices look.
+  Verwaltung.LayoutsSpeichern();
   Freigeben();
   Einrichten();
 }

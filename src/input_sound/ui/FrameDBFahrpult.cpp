@@ -59,11 +59,16 @@ TFrameDB_LZBPZB_Fahrpult::TFrameDB_LZBPZB_Fahrpult(QWidget* eltern)
 void TFrameDB_LZBPZB_Fahrpult::Binden(TDB_LZBPZB_Fahrpult& pult) {
   pult.Seite = this;
   TFrameGeraet::Binden(pult);
+  // Only a port the user picks is a choice; the list filled by the desk is not.
+  connect(Anschluss, &QComboBox::activated, this, [this, &pult](int) { pult.PortWaehlen(PortGewaehlt()); });
 }
 
 void TFrameDB_LZBPZB_Fahrpult::PortsZeigen(const std::vector<std::string>& ports, const std::string& port) {
   Anschluss->clear();
   for (const std::string& p : ports) Anschluss->addItem(QString::fromStdString(p));
+  // A port the layout names that is not there now is still shown as chosen.
+  if (!port.empty() && Anschluss->findText(QString::fromStdString(port)) < 0)
+    Anschluss->addItem(QString::fromStdString(port));
   Anschluss->setCurrentIndex(Anschluss->findText(QString::fromStdString(port)));
 }
 

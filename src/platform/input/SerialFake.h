@@ -45,9 +45,12 @@ class FakeSerialBackend final : public SerialBackend {
   FakeSerialDesk* addPort(const std::string& name, bool desk);
 
   std::vector<std::string> ports() override;
+  bool portsChosen() const override { return chosen; }
   std::unique_ptr<SerialLines> open(const std::string& port, std::string& error) override;
 
   std::vector<std::string> opened;  // every port opened, in order
+  // As if the user had named the ports (the tty backend's variable).
+  bool chosen = true;
 
  private:
   std::vector<std::string> names_;

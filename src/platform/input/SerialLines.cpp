@@ -71,6 +71,8 @@ class TtyBackend final : public SerialBackend {
     return names;
   }
 
+  bool portsChosen() const override { return std::getenv(kPortsVariable) != nullptr; }
+
   std::unique_ptr<SerialLines> open(const std::string& port, std::string& error) override {
     const std::string path = !port.empty() && port[0] == '/' ? port : "/dev/" + port;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -31,6 +31,10 @@ class SerialBackend {
   // The serial ports of the machine by name ("ttyS0", "ttyUSB0"), in order;
   // for the tty backend those of kPortsVariable when it is set.
   virtual std::vector<std::string> ports() = 0;
+  // The ports were named by the user (kPortsVariable), so a device may be
+  // looked for on each; else only a port chosen for the device may be opened,
+  // as opening one drives its modem lines.
+  virtual bool portsChosen() const = 0;
   // Opens a port by name (or by a device path starting with "/"); nullptr
   // with the reason in `error` when it cannot be opened or has no modem lines.
   virtual std::unique_ptr<SerialLines> open(const std::string& port, std::string& error) = 0;

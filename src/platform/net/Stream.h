@@ -2,6 +2,7 @@
 // A byte stream in both directions, as the packet reader and writer see a
 // connection: exact reads, whole writes, and a shutdown that any thread may
 // call to release a read or write blocked in another.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -19,6 +20,9 @@ class Stream {
   virtual bool writeAll(const void* data, size_t n) = 0;
   virtual void shutdown() = 0;
   virtual bool isOpen() const = 0;
+  // Every read fails once `at` has passed, however the bytes trickle in
+  // (time_point::max(): none). A stream in memory never waits and ignores it.
+  virtual void setReadDeadline(std::chrono::steady_clock::time_point /*at*/) {}
 };
 
 // A stream over memory: reads come from `input`, writes go to `output`.

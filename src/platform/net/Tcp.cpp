@@ -70,10 +70,13 @@ std::unique_ptr<TcpStream> TcpStream::connect(const std::string& address, uint16
   return std::make_unique<TcpStream>(fd);
 }
 
+void TcpStream::setReadDeadline(std::chrono::steady_clock::time_point at) {
+  deadline_ = at == std::chrono::steady_clock::time_point::max() ? 0 : std::max<int64_t>(at.time_since_epoch().count(), 1);
+}
+
 void TcpStream::setReadDeadline(std::chrono::milliseconds fromNow) {
-  deadline_ = fromNow.count() == 0
-                  ? 0
-                  : (std::chrono::steady_clock::now() + fromNow).time_since_epoch().count();
+  setReadDeadline(fromNow.count() == 0 ? std::chrono::steady_clock::time_point::max()
+                                       : std::chrono::steady_clock::now() + fromNow);
 }
 
 bool TcpStream::waitReadable() {
@@ -92,28 +95,59 @@ bool TcpStream::waitReadable() {
   }
 }
 
+ssize_t TcpStream::receive(void* data, size_t n) {
+  for (;;) {
+    if (shut_) return -1;
+    // Under a deadline, bytes already there are taken without a poll first;
+    // only a read that would wait waits through poll.
+    const bool deadline = deadline_ != 0;
+    const ssize_t r = ::recv(fd_, data, n, deadline ? MSG_DONTWAIT : 0);
+    if (r >= 0) return r;
+    if (errno == EINTR) continue;
+    if (!deadline || errno != EAGAIN || !waitReadable()) return -1;  // EWOULDBLOCK is EAGAIN here
+  }
+}
+
+size_t TcpStream::takeBuffered(uint8_t* data, size_t n) {
+  const size_t k = std::min(n, bufferEnd_ - bufferBegin_);
+  if (k > 0) std::memcpy(data, buffer_.get() + bufferBegin_, k);
+  bufferBegin_ += k;
+  return k;
+}
+
 bool TcpStream::readExact(void* data, size_t n) {
+  // Once shut down, what is still buffered is not handed out either.
+  if (shut_) return false;
   auto* p = static_cast<uint8_t*>(data);
+  const size_t k = takeBuffered(p, n);
+  p += k;
+  n -= k;
   while (n > 0) {
-    if (shut_ || !waitReadable()) return false;
-    const ssize_t r = ::recv(fd_, p, n, 0);
-    if (r > 0) {
+    // A large read goes straight to its place; small ones fill the buffer.
+    if (n >= kBufferSize) {
+      const ssize_t r = receive(p, n);
+      if (r <= 0) return false;
       p += r;
       n -= static_cast<size_t>(r);
-    } else if (r == 0 || errno != EINTR) {
-      return false;
+      continue;
     }
+    if (!buffer_) buffer_ = std::make_unique<uint8_t[]>(kBufferSize);
+    const ssize_t r = receive(buffer_.get(), kBufferSize);
+    if (r <= 0) return false;
+    bufferBegin_ = 0;
+    bufferEnd_ = static_cast<size_t>(r);
+    const size_t t = takeBuffered(p, n);
+    p += t;
+    n -= t;
   }
   return true;
 }
 
 size_t TcpStream::readSome(void* data, size_t n) {
-  for (;;) {
-    if (shut_ || !waitReadable()) return 0;
-    const ssize_t r = ::recv(fd_, data, n, 0);
-    if (r >= 0) return static_cast<size_t>(r);
-    if (errno != EINTR) return 0;
-  }
+  if (shut_) return 0;
+  if (const size_t k = takeBuffered(static_cast<uint8_t*>(data), n)) return k;
+  const ssize_t r = receive(data, n);
+  return r > 0 ? static_cast<size_t>(r) : 0;
 }
 
 bool TcpStream::writeAll(const void* data, size_t n) {

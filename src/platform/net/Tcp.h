@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,8 @@ class TcpStream : public Stream {
   // Connects to an IPv4 address; none (and `error`) when it cannot.
   static std::unique_ptr<TcpStream> connect(const std::string& address, uint16_t port, std::string& error);
 
+  // Reads come through a buffer of the stream's own, so a peer's many small
+  // items cost a call into the system per buffer, not per item.
   bool readExact(void* data, size_t n) override;
   bool writeAll(const void* data, size_t n) override;
   // Reads what is there, up to `n` bytes, waiting for at least one; 0 at the end.
@@ -39,16 +42,24 @@ class TcpStream : public Stream {
   bool isOpen() const override { return !shut_; }
   // A read that waits longer fails (0: no limit).
   void setReceiveTimeout(std::chrono::milliseconds t);
-  // Every read fails once this much time from now has passed, however the
-  // bytes trickle in (0: no deadline).
+  void setReadDeadline(std::chrono::steady_clock::time_point at) override;
+  // The same, this much time from now (0: no deadline).
   void setReadDeadline(std::chrono::milliseconds fromNow);
   // The peer's address and port as text.
   std::string peer() const;
+  // Reading from it directly passes by what the stream has buffered.
   int fd() const { return fd_; }
 
  private:
   bool waitReadable();
+  // One recv: what is there, waiting under the deadline; -1 on failure.
+  ssize_t receive(void* data, size_t n);
+  // Hands out buffered bytes, up to `n`; how many.
+  size_t takeBuffered(uint8_t* data, size_t n);
+  static constexpr size_t kBufferSize = 16 * 1024;
   int fd_;
+  std::unique_ptr<uint8_t[]> buffer_;  // made with the first small read
+  size_t bufferBegin_ = 0, bufferEnd_ = 0;
   std::atomic<bool> shut_{false};
   // steady_clock ticks; 0: none.
   std::atomic<int64_t> deadline_{0};

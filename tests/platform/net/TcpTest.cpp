@@ -3,6 +3,8 @@
 // while its peers stall in the middle of a read or a write.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -70,6 +72,34 @@ TEST(Tcp, StoppingReleasesConnectionsBlockedInReadsAndWrites) {
   EXPECT_LT(std::chrono::steady_clock::now() - anfang, 2s);
   EXPECT_FALSE(server.active());
   EXPECT_EQ(server.connectionCount(), 0u);
+}
+
+TEST(Tcp, ReadsOfAnySizeComeThroughTheBufferAndADeadlineEndsOnlyAWait) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  TcpStream a(fds[0]), b(fds[1]);
+  std::vector<uint8_t> gesendet(60000);
+  for (size_t i = 0; i < gesendet.size(); ++i) gesendet[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  ASSERT_TRUE(b.writeAll(gesendet.data(), gesendet.size()));
+  // Small reads within the buffer, one across its end, one larger than it.
+  a.setReadDeadline(5000ms);
+  std::vector<uint8_t> gelesen;
+  for (size_t n : {4u, 6u, 16000u, 500u, 20000u, 23490u}) {
+    std::vector<uint8_t> stueck(n);
+    ASSERT_TRUE(a.readExact(stueck.data(), n)) << n;
+    gelesen.insert(gelesen.end(), stueck.begin(), stueck.end());
+  }
+  EXPECT_EQ(gelesen, gesendet);
+  // Nothing more comes: the deadline ends the wait; what comes later is read.
+  uint8_t x = 0;
+  a.setReadDeadline(50ms);
+  EXPECT_FALSE(a.readExact(&x, 1));
+  a.setReadDeadline(5000ms);
+  ASSERT_TRUE(b.writeAll("zy", 2));
+  EXPECT_TRUE(a.readExact(&x, 1));
+  EXPECT_EQ(x, 'z');
+  EXPECT_EQ(a.readSome(&x, 1), 1u);
+  EXPECT_EQ(x, 'y');
 }
 
 TEST(Tcp, ConnectionsBeyondTheLimitAreClosedAndBadAddressesRefuseTheStart) {

@@ -1,0 +1,9 @@
+#include "platform/thread/Allocator.h"
+
+#include <malloc.h>
+
+namespace platform {
+
+void limitAllocatorArenas(int arenas) { mallopt(M_ARENA_MAX, arenas); }
+
+}  // namespace platform

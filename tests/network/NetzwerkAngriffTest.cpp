@@ -1,0 +1,199 @@
+// Many peers at once and peers that stop half-way, over loopback: the one
+// budget of all messages being read, the deadline of every stage and every
+// message begun, and the places kept for each client family and for
+// connections still in their hello.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "MeldungsMitschnitt.h"
+#include "ServerTest.h"
+#include "network/RovuAusbilderProzess.h"
+#include "network/RovuFahrpultProzess.h"
+#include "network/RovuIFTProzess.h"
+
+namespace {
+
+using namespace servertest;
+
+// True once the server has closed the socket (what it wrote before, such as
+// an acknowledgement, is read and dropped); false while it stays open for
+// `grenze`.
+bool Geschlossen(TcpStream& s, std::chrono::milliseconds grenze = 10000ms) {
+  const auto ende = std::chrono::steady_clock::now() + grenze;
+  for (;;) {
+    const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(ende - std::chrono::steady_clock::now());
+    if (rest.count() <= 0) return false;
+    pollfd p{s.fd(), POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(rest.count())) <= 0) continue;
+    uint8_t b[4096];
+    const ssize_t r = ::recv(s.fd(), b, sizeof b, MSG_DONTWAIT);
+    if (r == 0 || (r < 0 && errno != EAGAIN && errno != EINTR)) return true;
+  }
+}
+
+// The start of a message whose one attribute claims `laenge` bytes, and
+// `gesendet` bytes of it.
+Bytes AttributBeginn(uint32_t laenge, size_t gesendet) {
+  Bytes b;
+  Int32(b, 0);
+  Word(b, 2);
+  Int32(b, static_cast<int32_t>(laenge + 2));
+  Word(b, 1);
+  b.resize(b.size() + gesendet, 0x55);
+  return b;
+}
+
+struct Angriff : Server {
+  // The server again with what was set since it started.
+  void Neustarten() {
+    netz.ServerStoppen();
+    ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
+  }
+  std::unique_ptr<TcpStream> Angemeldet(uint16_t typ, const std::string& name) {
+    auto s = Verbinden();
+    EXPECT_FALSE(Anmelden(*s, Hello(2, typ, name, "")).empty()) << name << " was acknowledged";
+    return s;
+  }
+  // Steps the drain until a report contains `text`.
+  bool Gemeldet(const testsupport::MeldungsMitschnitt& m, const std::string& text) {
+    return Warten([&] {
+      netz.PaketeAusfuehren();
+      return m.Enthaelt(text);
+    }, 10000ms);
+  }
+  std::vector<std::thread> schreiber;
+  // Writes in a thread of its own: the server may cut the peer off midway.
+  void Schreiben(TcpStream& s, Bytes b) {
+    schreiber.emplace_back([&s, b = std::move(b)] { s.writeAll(b.data(), b.size()); });
+  }
+  void TearDown() override {
+    netz.ServerStoppen();
+    for (auto& t : schreiber) t.join();
+  }
+};
+
+constexpr size_t MiB = 1u << 20;
+
+TEST_F(Angriff, MessagesBeingReadShareOneBudgetAndTheLargestHolderIsCutOff) {
+  netz.NachrichtenBudget = 4 * MiB;
+  Neustarten();
+  testsupport::MeldungsMitschnitt m;
+  auto a = Angemeldet(2, "A");
+  auto b = Angemeldet(2, "B");
+  auto d = Angemeldet(2, "D");
+  ASSERT_TRUE(Warten([&] { return Clients() == 3; }));
+
+  // A stalls after 3 MiB of a 3.5 MiB attribute; B's 1.5 MiB do not fit
+  // beside it, and A holds more than B asks for: A goes.
+  Schreiben(*a, AttributBeginn(7 * MiB / 2, 3 * MiB));
+  ASSERT_TRUE(Warten([&] { return netz.BudgetBelegt() >= 3 * MiB - 128 * 1024; }));
+  Schreiben(*b, AttributBeginn(7 * MiB / 2, 3 * MiB / 2));
+  EXPECT_TRUE(Geschlossen(*a));
+  ASSERT_TRUE(Warten([&] { return netz.BudgetBelegt() >= 3 * MiB / 2 - 128 * 1024; }));
+  EXPECT_LE(netz.BudgetBelegt(), 4 * MiB);
+  EXPECT_TRUE(Gemeldet(m, "A (): getrennt, um Platz im Speicherbudget"));
+
+  // D would hold more than B holds: D's own message is refused, B stays.
+  Schreiben(*d, AttributBeginn(6 * MiB, 5 * MiB));
+  EXPECT_TRUE(Geschlossen(*d));
+  EXPECT_TRUE(Gemeldet(m, "D (): Nachricht passt nicht mehr in das Speicherbudget von 4194304 Bytes"));
+  ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
+  EXPECT_EQ(netz.ClientListe()[0], "Fahrpult  B ()");
+  EXPECT_LE(netz.BudgetBelegt(), 4 * MiB);
+  b.reset();
+  ASSERT_TRUE(Warten([&] { return netz.BudgetBelegt() == 0; })) << "a share goes back with its connection";
+}
+
+TEST_F(Angriff, AMessageBegunMustBeWholeInTimeWhileAnIdleDeskStays) {
+  netz.Grenzen.NachrichtFrist = 300ms;
+  testsupport::MeldungsMitschnitt m;
+  auto still = Angemeldet(2, "still");
+  auto halb = Angemeldet(2, "halb");
+  ASSERT_TRUE(Warten([&] { return Clients() == 2; }));
+  const Bytes anfang = AttributBeginn(100, 10);
+  ASSERT_TRUE(halb->writeAll(anfang.data(), anfang.size()));
+  EXPECT_TRUE(Geschlossen(*halb));
+  EXPECT_TRUE(Gemeldet(m, "halb (): Nachricht nicht binnen 300 ms vollständig"));
+  ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
+  EXPECT_EQ(netz.ClientListe()[0], "Fahrpult  still ()") << "waiting between messages has no deadline";
+
+  // A hello has bounds of its own, far below a message's.
+  auto gross = Verbinden();
+  Schreiben(*gross, Hello(2, 2, std::string(70 * 1024, 'x')));
+  EXPECT_TRUE(Geschlossen(*gross));
+  EXPECT_TRUE(Gemeldet(m, "Nachricht größer als 65536 Bytes"));
+}
+
+TEST_F(Angriff, EachFamilyAndTheHelloHaveTheirOwnPlaces) {
+  netz.Plaetze = {.Anmeldung = 3, .Fahrpulte = 1, .Ausbilder = 1, .IFT = 1};
+  Neustarten();
+  testsupport::MeldungsMitschnitt m;
+  // Sockets that never say hello fill the hello's places; a desk that says
+  // it at once displaces the one that has waited longest.
+  std::vector<std::unique_ptr<TcpStream>> stumm;
+  for (int i = 0; i < 3; ++i) {
+    stumm.push_back(Verbinden());
+    ASSERT_TRUE(Warten([&] { return netz.Anmeldungen() == stumm.size(); }));
+  }
+  auto pult = Angemeldet(2, "Pult");
+  EXPECT_TRUE(Geschlossen(*stumm[0]));
+  EXPECT_TRUE(Gemeldet(m, "verdrängt, alle 3 Plätze für Anmeldungen belegt"));
+  EXPECT_EQ(netz.Anmeldungen(), 2u);
+
+  // A second desk finds the desks' one place taken; the other families'
+  // places stay theirs.
+  auto zweites = Verbinden();
+  EXPECT_EQ(Anmelden(*zweites, Hello(2, 2, "Zweites", "")), Bytes{});
+  EXPECT_TRUE(Gemeldet(m, "Zweites (): alle 1 Plätze für Fahrpulte belegt"));
+  auto ift = Angemeldet(255, "IFT");
+  auto ausbilder = Angemeldet(3, "Ausbilder");
+  ASSERT_TRUE(Warten([&] { return Clients() == 3; }));
+
+  // A place comes free with its client.
+  pult.reset();
+  ASSERT_TRUE(Warten([&] { return Clients() == 2; }));
+  auto drittes = Angemeldet(2, "Drittes");
+  EXPECT_TRUE(Warten([&] { return Clients() == 3; }));
+}
+
+TEST_F(Angriff, EveryStageHasItsDeadline) {
+  // The families as the program makes them.
+  netz.ProzessFabrik = [this](uint8_t art) -> std::unique_ptr<TClientProzess> {
+    if (art == ClientFahrpult) return std::make_unique<TFahrpultProzess>(netz.SendeKapazitaet, netz.SendeBytes);
+    if (art == ClientAusbilder) return std::make_unique<TAusbilderProzess>(netz.SendeKapazitaet, netz.SendeBytes);
+    return std::make_unique<TIFTProzess>(netz.SendeKapazitaet, netz.SendeBytes);
+  };
+  netz.BedarfFrist = 300ms;
+  netz.IFTStille = 300ms;
+  // A desk that says what it needs stays however long it is silent then.
+  auto mitBedarf = Verbinden();
+  Bytes bedarf = Hello(2, 2, "Bedarf", "");
+  MitLeeremKind(bedarf, 2, 3);  // needs nothing
+  ASSERT_TRUE(mitBedarf->writeAll(bedarf.data(), bedarf.size()));
+  ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
+
+  struct Fall {
+    uint16_t typ;
+    const char* grund;
+  } faelle[] = {{2, "kein Bedarf binnen 300 ms nach dem Hello"},
+                {3, "kein Bedarf binnen 300 ms nach dem Hello"},
+                {255, "binnen 300 ms nichts gesendet"}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.typ);
+    testsupport::MeldungsMitschnitt m;
+    auto s = Verbinden();
+    const Bytes hello = Hello(2, f.typ, "Stumm", "");
+    ASSERT_TRUE(s->writeAll(hello.data(), hello.size()));
+    EXPECT_TRUE(Geschlossen(*s));
+    EXPECT_TRUE(Gemeldet(m, f.grund));
+  }
+  ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
+  EXPECT_EQ(netz.ClientListe()[0], "Fahrpult  Bedarf ()");
+}
+
+}  // namespace
