@@ -123,24 +123,42 @@ void TLaufSitzung::FahrplanNeuLaden() {
   Fahrplan->Leeren();
   FahrplanDateiLaden(*Fahrplan, Fahrplandatei);
   // An entry keeps what the merge wrote into the entry of its own module
-  // file, wherever the file now lists it; a module the route does not hold
-  // stays unmerged.
+  // file, wherever the file now lists it.
+  bool gleicheModule = true;
   for (const auto& neu : Fahrplan->Module) {
+    bool gefunden = false;
     for (TModuldatei& alt : module) {
       if (!alt.Datei.Dateiname.empty() && strcasecmp(alt.Datei.Dateiname.c_str(), neu->Datei.Dateiname.c_str()) == 0) {
         *neu = alt;
         alt.Datei.Dateiname.clear();
+        gefunden = true;
         break;
       }
     }
+    gleicheModule = gleicheModule && gefunden;
+  }
+  for (const TModuldatei& alt : module) gleicheModule = gleicheModule && alt.Datei.Dateiname.empty();
+  // A module removed from the timetable or added to it: the loaded route
+  // holds other modules than the timetable (a train would be placed on the
+  // track of a module that is gone). It is loaded anew at the next start.
+  const bool neuLaden = !gleicheModule && Strecke;
+  if (neuLaden) {
+    StreckeGeladen = true;
+    StreckeFreigeben();
+    // The old route's frames go with it: the new one builds its own.
+    if (Grafik) Grafik->SzeneZuruecksetzen();
+    for (const auto& m : Fahrplan->Module) m->Wert = -1;
   }
   GewaehlterZug = nullptr;
   if (Grafik) Grafik->Steuerung->FSpielerzug = nullptr;
   if (Anzeige) Anzeige->ZugbaeumeFuellen();
   Laufzustand = LaufzustandFahrplanGeladen;
   StreckeGeladen = false;
-  StreckeNeuLaden = false;
-  if (Anzeige) Anzeige->SchriftzugZeigen(false);
+  StreckeNeuLaden = neuLaden || !Strecke;
+  if (Anzeige) {
+    Anzeige->ModulbaumFuellen();
+    Anzeige->SchriftzugZeigen(false);
+  }
 }
 
 void TLaufSitzung::ZugWaehlen(TZug* zug) {

@@ -30,7 +30,7 @@ bool TFstFunktionSchalter::Lesen(const TParse& item, void* daten) {
 }
 
 bool TFstFunktionSchalter::Schreiben(void* daten) {
-  SchreibeBoolean("Taster", Taster);
+  SchreibeBooleanImmer("Taster", Taster);  // some kinds are push buttons unless the file says not
   SchreibeString("NameSchalter", NameSchalter);
   TFstFunktionBasis::Schreiben(daten);
   return SoundSchreiben("RastSound", RastSound.get(), daten);

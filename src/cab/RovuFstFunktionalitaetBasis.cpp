@@ -29,7 +29,8 @@ bool TFstFunktionBasis::Lesen(const TParse& item, void* daten) {
 
 bool TFstFunktionBasis::Schreiben(void* daten) {
   SchreibeString("FktName", Name);
-  SchreibeInteger("Tastaturzuordnung", Tastaturzuordnung);
+  // Each kind has its own group; none (0) is written.
+  SchreibeIntegerImmer("Tastaturzuordnung", Tastaturzuordnung);
   return TRovuXMLObjekt::Schreiben(daten);
 }
 

@@ -108,8 +108,9 @@ bool TInstrument::Lesen(const TParse& item, void* daten) {
 bool TInstrument::Schreiben(void* daten) {
   SchreibeString("InstrName", Name);
   SchreibeInteger("PhysikGroesse", PhysikGroesse);
-  SchreibeSingle("Faktor", Faktor);
-  SchreibeFarbe("DunkelFarbe", Dunkelfarbe);
+  // Read as 1 and white when missing: 0 is written.
+  SchreibeSingleImmer("Faktor", Faktor);
+  SchreibeFarbeImmer("DunkelFarbe", Dunkelfarbe);
   TRovuXMLObjekt::Schreiben(daten);
   PunktSchreiben("InstrPkt1", X1, Y1, daten);
   for (const auto& t : Texturen) t->SpeichernEingebettet("FstTextur", this, daten);

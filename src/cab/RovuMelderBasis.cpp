@@ -54,7 +54,7 @@ bool TMelderBasis::Lesen(const TParse& item, void* daten) {
 
 bool TMelderBasis::Schreiben(void* daten) {
   SchreibeInteger("MaxBildNr", MaxBildNr);
-  SchreibeInteger("Vorkomma", Vorkomma);
+  SchreibeIntegerImmer("Vorkomma", Vorkomma);  // read as 2 when missing
   SchreibeInteger("Nachkomma", Nachkomma);
   SchreibeInteger("MittelNr", MittelNr);
   SchreibeFarbe("Farbe", Farbe);

@@ -56,7 +56,7 @@ bool TIndusiBasis::Lesen(const TParse& item, void* daten) {
 }
 
 bool TIndusiBasis::Schreiben(void* daten) {
-  SchreibeInteger("Zugarten", Zugarten);
+  SchreibeIntegerImmer("Zugarten", Zugarten);  // read as the kind's own types when missing
   SchreibeString("SchalterWachsam", NameWachsam);
   SchreibeString("SchalterFrei", NameFrei);
   SchreibeString("SchalterBefehl", NameBefehl);

@@ -111,8 +111,10 @@ TZeigerStuetzpunkt TZeigerinstrumentBasis::Interpolieren(float v) const {
   const TZeigerStuetzpunkt& b = s[i];
   const float f = (v - a.Wert) / (b.Wert - a.Wert);
   TZeigerStuetzpunkt p;
-  p.PixelX = RundenGanz(a.PixelX + (b.PixelX - a.PixelX) * static_cast<double>(f));
-  p.PixelY = RundenGanz(a.PixelY + (b.PixelY - a.PixelY) * static_cast<double>(f));
+  // Pixels come from the file's fractions and may lie anywhere in the
+  // integer range: their differences are taken as doubles.
+  p.PixelX = RundenGanz(a.PixelX + (static_cast<double>(b.PixelX) - a.PixelX) * static_cast<double>(f));
+  p.PixelY = RundenGanz(a.PixelY + (static_cast<double>(b.PixelY) - a.PixelY) * static_cast<double>(f));
   p.Winkel = Linear(a.Winkel, b.Winkel, f);
   p.Laenge = Linear(a.Laenge, b.Laenge, f);
   p.Breite = Linear(a.Breite, b.Breite, f);
@@ -144,8 +146,11 @@ void TZeigerinstrumentBasis::ZeigerSetzen(const std::string&, bool bewegt, float
   if (balken && Segmente > 0 && Stuetzpunkte.size() >= 2) {
     const TZeigerStuetzpunkt& erster = Stuetzpunkte.front();
     const TZeigerStuetzpunkt& letzter = Stuetzpunkte.back();
-    const double D = std::hypot(letzter.PixelX - erster.PixelX, letzter.PixelY - erster.PixelY);
-    const double d = std::hypot(p.PixelX - erster.PixelX, p.PixelY - erster.PixelY);
+    const auto abstand = [](const TZeigerStuetzpunkt& von, const TZeigerStuetzpunkt& bis) {
+      return std::hypot(static_cast<double>(bis.PixelX) - von.PixelX, static_cast<double>(bis.PixelY) - von.PixelY);
+    };
+    const double D = abstand(erster, letzter);
+    const double d = abstand(erster, p);
     // A bar whose ends lie on one pixel lights no segment.
     n = D > 0 ? std::clamp(RundenGanz(d / D * Segmente), 0, Segmente) : 0;
     const float f = static_cast<float>(n) / static_cast<float>(Segmente);
@@ -198,9 +203,9 @@ void TZeigerinstrumentBasis::ZeigerSetzen(const std::string&, bool bewegt, float
       minY = std::min(minY, e.y);
       maxY = std::max(maxY, e.y);
     }
-    const int32_t ix = VersatzX(), iy = VersatzY();
-    Rechteck = {RundenGanz(minX + 0.5) - ix - 1, RundenGanz(minY + 0.5) - iy - 1, RundenGanz(maxX + 0.5) - ix + 1,
-                RundenGanz(maxY + 0.5) - iy + 1};
+    const double ix = VersatzX(), iy = VersatzY();
+    Rechteck = {RundenGanz(RundenGanz(minX + 0.5) - ix - 1), RundenGanz(RundenGanz(minY + 0.5) - iy - 1),
+                RundenGanz(RundenGanz(maxX + 0.5) - ix + 1), RundenGanz(RundenGanz(maxY + 0.5) - iy + 1)};
     if (!bewegt) VertexarrayErzeugen();
   }
   Angezeigt = a;
@@ -227,8 +232,8 @@ void TZeigerinstrumentBasis::Neuaufbau() {
   TInstrument::Neuaufbau();
   const double W = Zeichenbreite();
   for (TZeigerStuetzpunkt& s : Stuetzpunkte) {
-    s.PixelX = Pkt1X + RundenGanz(W * s.X);
-    s.PixelY = Pkt1Y + RundenGanz(W * s.Y);
+    s.PixelX = RundenGanz(Pkt1X + static_cast<double>(RundenGanz(W * s.X)));
+    s.PixelY = RundenGanz(Pkt1Y + static_cast<double>(RundenGanz(W * s.Y)));
   }
   ZeigerSetzen("", false, Angezeigt);
 }

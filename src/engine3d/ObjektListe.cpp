@@ -73,6 +73,20 @@ void VerknuepfungenPruefen(const TRovu3DFrame& frame, TVerknuepfungsListe& verkn
                                " übergangen: die Datei verknüpft sich damit selbst (im Kreis)", 2);
     return true;
   });
+  // Said once while the scenes stay full.
+  static std::atomic<bool> gemeldet{false};
+  const size_t grenze = TObjektListe::MaxFrames.load(std::memory_order_relaxed);
+  if (TRovu3DFrame::Anzahl() + verknuepfungen.size() <= grenze) {
+    if (TRovu3DFrame::Anzahl() < grenze / 2) gemeldet = false;
+    return;
+  }
+  if (!gemeldet.exchange(true)) {
+    MeldungAusgeben(datei, "Die Szene hat " + std::to_string(TRovu3DFrame::Anzahl()) +
+                               " Objekte, mehr als erlaubt (" + std::to_string(grenze) +
+                               "): weitere Verknüpfungen werden übergangen",
+                    2);
+  }
+  verknuepfungen.clear();
 }
 
 struct TAbstaende {

@@ -13,6 +13,7 @@
 // object, into its own copy of the link parameters; taking a frame (into
 // `Laedt`) and closing its load (children, write-back, `Bereit`) run on the
 // main thread, so the walk never shares a field with the thread.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -46,6 +47,11 @@ class TObjektListe {
   ~TObjektListe();
   TObjektListe(const TObjektListe&) = delete;
   TObjektListe& operator=(const TObjektListe&) = delete;
+
+  // The most frames the scenes may hold: files that link each other over and
+  // over (each the next one twice) would otherwise multiply them without
+  // end. Links beyond it are left out, reported once.
+  static inline std::atomic<size_t> MaxFrames{200000};
 
   void SzeneSetzen(TRovu3DFrame* wurzel, TRovu3DFrame* inhalt);
   void Zuruecksetzen();

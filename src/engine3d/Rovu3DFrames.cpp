@@ -101,12 +101,20 @@ void ObjektKlasseRegistrieren(TObjektKlasse klasse, TObjektErzeuger erzeuger) {
   Erzeuger()[size_t(klasse)] = std::move(erzeuger);
 }
 
+namespace {
+std::atomic<size_t> g_frameAnzahl{0};
+}  // namespace
+
+size_t TRovu3DFrame::Anzahl() { return g_frameAnzahl.load(std::memory_order_relaxed); }
+
 TRovu3DFrame::TRovu3DFrame()
     : Parameter(std::make_unique<TVerknuepfungsParameter>()), zustand_(&Parameter->Zustand) {
   ZurKameraGedrehtSetzen(false);
+  g_frameAnzahl.fetch_add(1, std::memory_order_relaxed);
 }
 
 TRovu3DFrame::~TRovu3DFrame() {
+  g_frameAnzahl.fetch_sub(1, std::memory_order_relaxed);
   if (SzenenLadeThreadAktiv()) {
     MeldungAusgeben(Name, "Frame löschen während Thread läuft!", 0);
   }

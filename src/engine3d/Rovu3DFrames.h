@@ -61,6 +61,9 @@ class TRovu3DFrame {
   TRovu3DFrame(const TRovu3DFrame&) = delete;
   TRovu3DFrame& operator=(const TRovu3DFrame&) = delete;
 
+  // The frames that exist in the process: every scene together.
+  static size_t Anzahl();
+
   // Read by the walk for every frame, every drawn frame: inline.
   uint8_t Zustand() const { return zustand_->load(std::memory_order_acquire); }
   // Stops the object's sounds when leaving `Rendern`, starts them when

@@ -3,20 +3,45 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuRegistry.h"
 
+namespace {
+
+// The message of a line: the text after its time stamp "hh:nn:ss:zzz: ",
+// the whole line when it has none.
+std::string_view MeldungsText(std::string_view zeile) {
+  constexpr std::string_view muster = "00:00:00:000: ";
+  if (zeile.size() < muster.size()) return zeile;
+  for (size_t i = 0; i < muster.size(); ++i) {
+    const bool ziffer = zeile[i] >= '0' && zeile[i] <= '9';
+    if (muster[i] == '0' ? !ziffer : zeile[i] != muster[i]) return zeile;
+  }
+  return zeile.substr(muster.size());
+}
+
+bool GleicheMeldung(std::string_view a, std::string_view b) { return MeldungsText(a) == MeldungsText(b); }
+
+}  // namespace
+
 TMeldungsListe::~TMeldungsListe() {
   if (Meldungsliste() == this) MeldungslisteSetzen(nullptr);
 }
 
 bool TMeldungsListe::Einreihen(uint8_t schwere, std::string zeile) {
   std::lock_guard lock(warteschlangeMutex_);
+  if (!warteschlange_.empty() && GleicheMeldung(warteschlange_.back().Zeile, zeile)) {
+    TMeldung& letzte = warteschlange_.back();
+    if (letzte.Anzahl < INT32_MAX) ++letzte.Anzahl;
+    letzte.Zeile = std::move(zeile);
+    return false;
+  }
   warteschlange_.push_back({schwere, std::move(zeile)});
+  if (warteschlange_.size() > MeldungslisteMaxZeilen) warteschlange_.pop_front();
   return warteschlange_.size() == 1;
 }
 
 void TMeldungsListe::WarteschlangeUebernehmen() {
   // Taken out under the lock and handled without it, so that whatever the
   // window does on a new line may report again.
-  std::vector<TMeldung> neu;
+  std::deque<TMeldung> neu;
   {
     std::lock_guard lock(warteschlangeMutex_);
     neu.swap(warteschlange_);
@@ -25,10 +50,13 @@ void TMeldungsListe::WarteschlangeUebernehmen() {
   bool zeileHinzu = false;
   for (TMeldung& meldung : neu) {
     if (!SchwereAngezeigt(meldung.Schwere)) continue;
-    if (!eintraege_.empty() && eintraege_.back().zeile == meldung.Zeile) {
-      ++eintraege_.back().anzahl;
+    if (!eintraege_.empty() && GleicheMeldung(eintraege_.back().zeile, meldung.Zeile)) {
+      Eintrag& letzte = eintraege_.back();
+      letzte.anzahl = meldung.Anzahl > INT32_MAX - letzte.anzahl ? INT32_MAX : letzte.anzahl + meldung.Anzahl;
+      letzte.zeile = std::move(meldung.Zeile);
     } else {
-      eintraege_.push_back({meldung.Schwere, std::move(meldung.Zeile), 1});
+      eintraege_.push_back({meldung.Schwere, std::move(meldung.Zeile), meldung.Anzahl});
+      if (eintraege_.size() > MeldungslisteMaxZeilen) eintraege_.pop_front();
       zeileHinzu = true;
     }
     geaendert = true;

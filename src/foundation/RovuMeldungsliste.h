@@ -6,6 +6,7 @@
 // output feeds it. Everything but the queue belongs to the main thread.
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -15,7 +16,14 @@
 struct TMeldung {
   uint8_t Schwere;
   std::string Zeile;
+  // Reports of the same message queued one after the other, folded.
+  int32_t Anzahl = 1;
 };
+
+// The most lines the list keeps, and the most reports the queue holds: a
+// file with a million faults or a desk that keeps sending refused input
+// must not fill the memory. The oldest give way.
+inline constexpr size_t MeldungslisteMaxZeilen = 10000;
 
 class TMeldungsListe {
  public:
@@ -27,9 +35,11 @@ class TMeldungsListe {
   // Queues a report (any thread). True when the queue was empty, so the
   // caller must see that the main thread takes it over.
   bool Einreihen(uint8_t schwere, std::string zeile);
-  // Takes every queued report into the list (main thread): a shown report equal
-  // to the newest line counts that line up, any other adds a line on top; a
-  // report whose severity is not shown is dropped for good.
+  // Takes every queued report into the list (main thread): a shown report of
+  // the newest line's message (its time stamp aside) counts that line up and
+  // gives it its time, any other adds a line on top, the oldest line going
+  // when the list is full; a report whose severity is not shown is dropped
+  // for good.
   void WarteschlangeUebernehmen();
   // The filter test: shown unless its popup item is unticked. Any thread.
   bool SchwereAngezeigt(uint8_t schwere) const;
@@ -75,11 +85,11 @@ class TMeldungsListe {
   // Takes the ticks into the mask the filter test reads.
   void MaskeSetzen();
 
-  std::vector<Eintrag> eintraege_;  // oldest first
+  std::deque<Eintrag> eintraege_;  // oldest first
   std::vector<bool> haken_;
   // Bit s - 1 set: severity s (1..32) is shown; the filter test reads it on
   // any thread, while the ticks belong to the main thread.
   std::atomic<uint32_t> gezeigt_{~0u};
   std::mutex warteschlangeMutex_;
-  std::vector<TMeldung> warteschlange_;
+  std::deque<TMeldung> warteschlange_;
 };

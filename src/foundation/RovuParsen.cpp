@@ -13,6 +13,7 @@
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuRunden.h"
+#include "foundation/RovuXML.h"
 
 namespace {
 
@@ -51,7 +52,10 @@ std::string TextMitWert(std::string_view key, std::string_view wert) {
 }
 
 void Fehlschlag(std::string_view key, std::string_view text, int fehlerCode) {
-  SystemFehlerMeldung(static_cast<uint32_t>(fehlerCode), TextMitWert(key, text), 2);
+  std::string meldung = TextMitWert(key, text);
+  // A value read from a file names the place.
+  if (const std::string stelle = XMLLeseStelle(); !stelle.empty()) meldung += " in " + stelle;
+  SystemFehlerMeldung(static_cast<uint32_t>(fehlerCode), meldung, 2);
 }
 
 // Sign, then decimal digits or "$"/"0x" and hex digits, blanks around; a hex

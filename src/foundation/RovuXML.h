@@ -109,6 +109,13 @@ class TRovuXML {
 
   // The full path of the last Oeffnen, for messages.
   const std::string& Pfad() const { return FPfad; }
+  // True once the read ended before every element was closed (the file was
+  // cut, or nested too deep): reported once with the file and line, and
+  // what stood before is what was read.
+  bool Unvollstaendig() const { return FUnvollstaendig; }
+  // Why the last Speichern failed (the file and the system's reason);
+  // empty after a save that succeeded.
+  const std::string& Fehler() const { return FFehler; }
   // While a read runs (a handler may ask): lines read so far (empty ones
   // included) and characters delivered (line ends not counted); the
   // unknown-item messages name both. Counted when asked, from where the last
@@ -202,6 +209,7 @@ class TRovuXML {
   bool FErschoepft = false;        // the text ran out (not a stop for depth)
   bool FZeilenweise = false;       // a file: line ends are no characters
   bool FEtwasGeliefert = false;
+  bool FUnvollstaendig = false;
   // Characters and '\n's counted in [FAnfang, FGezaehltBis).
   mutable const char* FGezaehltBis = nullptr;
   mutable int32_t FGezaehlt = 0;
@@ -221,7 +229,13 @@ class TRovuXML {
 
   // Writing state.
   std::string FAusgabe;
+  std::string FFehler;
 };
+
+// Where the read running on this thread stands, as "Datei "<name>", Zeile
+// <n>"; empty while none runs. Messages about a value a handler refuses name
+// the place with it.
+std::string XMLLeseStelle();
 
 // Contents of data files held in memory instead of on disk, looked up by the
 // stored name in upper case.

@@ -138,6 +138,14 @@ std::string ZeilenKonvertieren(std::string_view datei) {
   return text;
 }
 
+// The read running on this thread (the innermost of nested file loads), for
+// messages about values.
+struct TLeseStelle {
+  const TRovuXML* Leser = nullptr;
+  const std::string* Datei = nullptr;
+};
+thread_local TLeseStelle t_stelle;
+
 // Element nesting of all reads on this thread, nested file loads included.
 thread_local int t_tiefe = 0;
 
@@ -194,6 +202,7 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   FErschoepft = false;
   FZeilenweise = false;
   FEtwasGeliefert = false;
+  FUnvollstaendig = false;
   FGezaehltBis = nullptr;
   FGezaehlt = 0;
   FZeilenumbrueche = 0;
@@ -231,8 +240,22 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   return true;
 }
 
+std::string XMLLeseStelle() {
+  if (!t_stelle.Leser) return {};
+  return TextFormatieren("Datei \"%s\", Zeile %d", {*t_stelle.Datei, std::to_string(t_stelle.Leser->GeleseneZeilen())});
+}
+
 bool TRovuXML::ParsenStarten(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler) {
-  Parsen(daten, dateiname, handler);
+  {
+    struct Stelle {
+      TLeseStelle vorher = t_stelle;
+      Stelle(const TRovuXML* leser, const std::string* datei) { t_stelle = {leser, datei}; }
+      ~Stelle() { t_stelle = vorher; }
+      Stelle(const Stelle&) = delete;
+      Stelle& operator=(const Stelle&) = delete;
+    } stelle(this, &dateiname);
+    Parsen(daten, dateiname, handler);
+  }
   // The file is "closed": its contents are no longer needed.
   FAnfang = FSchluss = FLesen = FGezaehltBis = nullptr;
   FGezaehlt = 0;
@@ -545,6 +568,7 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
                                 {dateiname, std::to_string(GeleseneZeilen()), std::to_string(GelieferteZeichen())}),
                     2);
     FEnde = true;
+    FUnvollstaendig = true;
     return false;
   }
   if (FItems.size() <= FTiefe) FItems.push_back(std::make_unique<TEbene>());
@@ -580,6 +604,18 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
     } else {
       ebeneEnde = AttributLesen(daten, dateiname, handler, item, ergebnis);
     }
+  }
+  // Any level but the top one ends at its closing tag: one that ran out with
+  // the text belongs to a file that was cut, whatever it held before. Said
+  // once, by the innermost level.
+  if (!ebeneEnde && FErschoepft && FTiefe > 1 && !FUnvollstaendig) {
+    FUnvollstaendig = true;
+    MeldungAusgeben("",
+                    TextFormatieren(Text("RovuXML.Unvollstaendig",
+                                         "Datei \"%s\" ist unvollständig: sie endet in Zeile %d, bevor alle "
+                                         "xml-Knoten geschlossen sind; nur der Teil davor wurde gelesen"),
+                                    {dateiname, std::to_string(GeleseneZeilen())}),
+                    2);
   }
   return ergebnis;
 }

@@ -10,6 +10,7 @@
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuSpeicherVorgang.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXMLIntern.h"
 #include "platform/fs/DataPath.h"
@@ -100,7 +101,9 @@ bool TRovuXMLObjekt::ExterneDateiLaden(const std::string& dateiname, void* daten
   TInfo info = Info;
   std::string deklarationVersion = DeklarationVersion;
   std::string deklarationEncoding = DeklarationEncoding;
+  const bool unvollstaendig = Unvollstaendig;
   const uint32_t ergebnis = LadenDatei(basis, dateiname, daten);
+  Unvollstaendig = Unvollstaendig || unvollstaendig;
   FXML = std::move(xml);
   FEltern = eltern;
   Info = std::move(info);
@@ -268,13 +271,17 @@ uint32_t TRovuXMLObjekt::LadenDatei(const std::string& basisVerzeichnis, const s
     Info.Autoren.clear();
     FEltern = nullptr;
     Info.Dateiname = dateiname;
+    Unvollstaendig = false;
     FXML = std::move(xml);
     t_ladendeDateien.push_back(FXML->Pfad());
     FXML->ParsenStarten(daten, dateiname, [this](const TParse& p, void* d) { return DokumentLesen(p, d); });
+    // A nested "ExterneDatei" read in part leaves this object in part too.
+    Unvollstaendig = Unvollstaendig || FXML->Unvollstaendig();
   } catch (const std::bad_alloc&) {
     // What was read before stays; the load counts as failed.
     t_ladendeDateien.resize(ladend);
     FXML.reset();
+    Unvollstaendig = true;
     SpeichermangelMelden(dateiname);
     return XMLErgebnisFehler;
   }
@@ -299,16 +306,35 @@ uint32_t TRovuXMLObjekt::LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) {
 
 uint32_t TRovuXMLObjekt::SpeichernDatei(const std::string& basisVerzeichnis, const std::string& dateiname,
                                         void* daten) {
+  // Alone, or joined to the save of the object whose writing saves this one.
+  TSpeicherVorgang vorgang;
+  const TInfo alt = Info;
+  const bool altGeaendert = Geaendert;
+  const bool altUnvollstaendig = Unvollstaendig;
   FEltern = nullptr;
   FXML = std::make_unique<TRovuXML>();
   VersionenSetzen();
+  // Set for the writing: the writers shorten paths against the new folder.
   Info.Dateiname = dateiname;
-  const bool ok = FXML->Speichern(basisVerzeichnis, dateiname, daten,
-                                  [this](void* d) { return WurzelSchreiben(d); });
+  bool ok = FXML->Speichern(basisVerzeichnis, dateiname, daten, [this](void* d) { return WurzelSchreiben(d); });
+  Speicherfehler = FXML->Fehler();
   FXML.reset();
-  if (!ok) return XMLErgebnisFehler;
-  Geaendert = false;
-  return XMLErgebnisOK;
+  if (ok) {
+    Geaendert = false;
+    Unvollstaendig = false;
+    vorgang.BeiFehlschlag([this, alt, altGeaendert, altUnvollstaendig] {
+      Info = alt;
+      Geaendert = altGeaendert;
+      Unvollstaendig = altUnvollstaendig;
+    });
+  } else {
+    Info = alt;
+  }
+  if (!vorgang.Abschliessen()) {
+    if (ok) Speicherfehler = vorgang.Fehler();
+    ok = false;
+  }
+  return ok ? XMLErgebnisOK : XMLErgebnisFehler;
 }
 
 bool TRovuXMLObjekt::WurzelSchreiben(void* daten) {
@@ -362,4 +388,16 @@ void TRovuXMLObjekt::SchreibeBoolean(const std::string& name, bool wert) {
 }
 void TRovuXMLObjekt::SchreibeDatumZeit(const std::string& name, double wert) {
   if (TRovuXML* x = Schreiber()) x->SchreibeDatumZeit(name, wert);
+}
+void TRovuXMLObjekt::SchreibeIntegerImmer(const std::string& name, int32_t wert) {
+  if (TRovuXML* x = Schreiber()) x->AttributSchreiben(name, TRovuXML::IntegerText(wert));
+}
+void TRovuXMLObjekt::SchreibeSingleImmer(const std::string& name, float wert) {
+  if (TRovuXML* x = Schreiber()) x->AttributSchreiben(name, TRovuXML::SingleText(wert));
+}
+void TRovuXMLObjekt::SchreibeBooleanImmer(const std::string& name, bool wert) {
+  if (TRovuXML* x = Schreiber()) x->AttributSchreiben(name, TRovuXML::BooleanText(wert));
+}
+void TRovuXMLObjekt::SchreibeFarbeImmer(const std::string& name, uint32_t wert) {
+  if (TRovuXML* x = Schreiber()) x->AttributSchreiben(name, TRovuXML::FarbeText(wert));
 }

@@ -88,6 +88,9 @@ class TRovuXMLObjekt {
   // Reads this object from the current element of the parent's file.
   virtual uint32_t LadenEingebettet(TRovuXMLObjekt* eltern, void* daten);
   // Saves this object as a file; the changed flag is cleared only on success.
+  // Files it saves while it is written (a timetable's trains) are saved with
+  // it: all are put in place or none, and on failure the object keeps its old
+  // name and Speicherfehler says which file failed and why.
   virtual uint32_t SpeichernDatei(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten);
   // Writes this object as the element `name` into the parent's file.
   virtual uint32_t SpeichernEingebettet(const std::string& name, TRovuXMLObjekt* eltern, void* daten);
@@ -121,6 +124,13 @@ class TRovuXMLObjekt {
   void SchreibeSingleGenau(const std::string& name, float wert);
   void SchreibeBoolean(const std::string& name, bool wert);
   void SchreibeDatumZeit(const std::string& name, double wert);
+  // The same for a field whose reading default is not 0 (a volume of 1, a
+  // top speed...): 0 and false are written too ("0"), since a missing
+  // attribute would read back as that default.
+  void SchreibeIntegerImmer(const std::string& name, int32_t wert);
+  void SchreibeSingleImmer(const std::string& name, float wert);
+  void SchreibeBooleanImmer(const std::string& name, bool wert);
+  void SchreibeFarbeImmer(const std::string& name, uint32_t wert);
 
   // --- Shared attribute groups. Readers set only the fields they find and
   // return false for names they do not know; writers return true when they
@@ -167,6 +177,13 @@ class TRovuXMLObjekt {
   std::string DeklarationEncoding;
   // Set by construction, cleared by every load and successful save.
   bool Geaendert = true;
+  // Set by a load that ended before the file's elements were closed (a cut
+  // file, reported): what the file held after that point is not in the
+  // object, and saving over the file loses it. Cleared by a load of a whole
+  // file and by a successful save.
+  bool Unvollstaendig = false;
+  // Why the last save failed (the file and the system's reason).
+  std::string Speicherfehler;
 
  protected:
   // The parent while this object is read or written as an embedded element.

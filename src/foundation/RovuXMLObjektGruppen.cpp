@@ -3,6 +3,7 @@
 
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuRenderFlagsXML.h"
 #include "foundation/RovuXMLIntern.h"
 #include "foundation/RovuXMLObjekt.h"
 
@@ -14,6 +15,43 @@ namespace {
 uint8_t AchtBit(int32_t wert) { return static_cast<uint8_t>(std::clamp(wert, 0, 255)); }
 
 int32_t Vorzeichenbehaftet(uint32_t wert) { return static_cast<int32_t>(wert); }
+
+// Writes render states: nothing for 0, unless the reader's standard for the
+// state is another value, for then a missing one would read as that.
+struct Zustand {
+  TRovuXMLObjekt& o;
+  bool Null(const char* name, uint32_t wert, uint32_t standard) const {
+    if (wert != 0 || standard == 0) return false;
+    o.SchreibeString(name, "0");
+    return true;
+  }
+  // Unsigned values.
+  void Ohne(const char* name, uint32_t wert, uint32_t standard) const {
+    if (!Null(name, wert, standard)) o.SchreibeInt64(name, wert);
+  }
+  // Signed values (the arguments, whose flags use the top bit).
+  void Mit(const char* name, uint32_t wert, uint32_t standard) const {
+    if (!Null(name, wert, standard)) o.SchreibeInteger(name, Vorzeichenbehaftet(wert));
+  }
+  void Schalter(const char* name, bool wert, bool standard) const {
+    if (!Null(name, wert, standard)) o.SchreibeBoolean(name, wert);
+  }
+};
+
+void RenderFlagsWerte(TRovuXMLObjekt& o, const TTexturStufe& s, const TTexturStufe& standard) {
+  const Zustand z{o};
+  z.Ohne("MINFILTER", s.MINFILTER, standard.MINFILTER);
+  z.Ohne("MAGFILTER", s.MAGFILTER, standard.MAGFILTER);
+  z.Ohne("COLOROP", s.COLOROP, standard.COLOROP);
+  z.Mit("COLORARG1", s.COLORARG1, standard.COLORARG1);
+  z.Mit("COLORARG2", s.COLORARG2, standard.COLORARG2);
+  z.Mit("COLORARG0", s.COLORARG0, standard.COLORARG0);
+  z.Ohne("ALPHAOP", s.ALPHAOP, standard.ALPHAOP);
+  z.Mit("ALPHAARG1", s.ALPHAARG1, standard.ALPHAARG1);
+  z.Mit("ALPHAARG2", s.ALPHAARG2, standard.ALPHAARG2);
+  z.Mit("ALPHAARG0", s.ALPHAARG0, standard.ALPHAARG0);
+  z.Mit("RESULTARG", s.RESULTARG, standard.RESULTARG);
+}
 
 template <typename V>
 bool KomponenteLesen(const TParse& item, V& v, bool mitW) {
@@ -119,17 +157,7 @@ bool TRovuXMLObjekt::TexturStufeLesen(const TParse& item, TTexturStufe& s) {
 }
 
 bool TRovuXMLObjekt::TexturStufeSchreiben(const TTexturStufe& s) {
-  SchreibeInt64("MINFILTER", s.MINFILTER);
-  SchreibeInt64("MAGFILTER", s.MAGFILTER);
-  SchreibeInt64("COLOROP", s.COLOROP);
-  SchreibeInteger("COLORARG1", Vorzeichenbehaftet(s.COLORARG1));
-  SchreibeInteger("COLORARG2", Vorzeichenbehaftet(s.COLORARG2));
-  SchreibeInteger("COLORARG0", Vorzeichenbehaftet(s.COLORARG0));
-  SchreibeInt64("ALPHAOP", s.ALPHAOP);
-  SchreibeInteger("ALPHAARG1", Vorzeichenbehaftet(s.ALPHAARG1));
-  SchreibeInteger("ALPHAARG2", Vorzeichenbehaftet(s.ALPHAARG2));
-  SchreibeInteger("ALPHAARG0", Vorzeichenbehaftet(s.ALPHAARG0));
-  SchreibeInteger("RESULTARG", Vorzeichenbehaftet(s.RESULTARG));
+  RenderFlagsWerte(*this, s, TTexturStufe{});
   return false;
 }
 
@@ -157,21 +185,30 @@ bool TRovuXMLObjekt::RenderFlagsLesen(const TParse& item, TMeshRenderFlags& f) {
 }
 
 bool TRovuXMLObjekt::RenderFlagsSchreiben(const TMeshRenderFlags& f) {
+  return ::RenderFlagsSchreiben(*this, f, TMeshRenderFlags{});
+}
+
+bool RenderFlagsSchreiben(TRovuXMLObjekt& o, const TMeshRenderFlags& f, const TMeshRenderFlags& standard) {
   if (f.TexVoreinstellung != 0) {
     // The preset stands for the whole block.
-    SchreibeInteger("TexVoreinstellung", f.TexVoreinstellung);
+    o.SchreibeInteger("TexVoreinstellung", f.TexVoreinstellung);
     return false;
   }
-  SchreibeInt64("SHADEMODE", f.SHADEMODE);
-  SchreibeInt64("DESTBLEND", f.DESTBLEND);
-  SchreibeInt64("SRCBLEND", f.SRCBLEND);
-  SchreibeBoolean("ALPHABLENDENABLE", f.ALPHABLENDENABLE);
-  SchreibeBoolean("ALPHATESTENABLE", f.ALPHATESTENABLE);
-  SchreibeInteger("ALPHAREF", f.ALPHAREF);
+  const Zustand zustand{o};
+  zustand.Ohne("SHADEMODE", f.SHADEMODE, standard.SHADEMODE);
+  zustand.Ohne("DESTBLEND", f.DESTBLEND, standard.DESTBLEND);
+  zustand.Ohne("SRCBLEND", f.SRCBLEND, standard.SRCBLEND);
+  zustand.Schalter("ALPHABLENDENABLE", f.ALPHABLENDENABLE, standard.ALPHABLENDENABLE);
+  zustand.Schalter("ALPHATESTENABLE", f.ALPHATESTENABLE, standard.ALPHATESTENABLE);
+  zustand.Mit("ALPHAREF", f.ALPHAREF, standard.ALPHAREF);
   static const char* const namen[3] = {"SubSetTexFlags", "SubSetTexFlags2", "SubSetTexFlags3"};
   for (size_t i = 0; i < 3; ++i) {
     const TTexturStufe& stufe = f.TexturStufen[i];
-    KnotenSchreiben(namen[i], nullptr, [this, &stufe](void*) { return TexturStufeSchreiben(stufe); });
+    const TTexturStufe& vorgabe = standard.TexturStufen[i];
+    o.KnotenSchreiben(namen[i], nullptr, [&o, &stufe, &vorgabe](void*) {
+      RenderFlagsWerte(o, stufe, vorgabe);
+      return false;
+    });
   }
   return true;
 }

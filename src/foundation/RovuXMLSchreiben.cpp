@@ -3,6 +3,7 @@
 // an element without children can still end in "/>".
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
+#include "foundation/RovuSpeicherVorgang.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
 #include "foundation/RovuXMLIntern.h"
@@ -19,10 +20,15 @@ bool TRovuXML::Speichern(const std::string& basisVerzeichnis, const std::string&
   ElementSchreiben("Rovu", daten, wurzelHandler);
   FAusgabe += ">\r\n";
   std::string fehler;
-  const bool ok = platform::atomicSave(pfad, FAusgabe, &fehler);
+  // Saved together with others: only staged, put in place with them.
+  TSpeicherVorgang* vorgang = TSpeicherVorgang::Aktuell();
+  const bool ok = vorgang ? vorgang->Bereitstellen(pfad, FAusgabe, fehler) : platform::atomicSave(pfad, FAusgabe, &fehler);
   std::string().swap(FAusgabe);
+  FFehler.clear();
   if (!ok) {
-    MeldungAusgeben(fehler, TextFormatieren("Datei %s konnte nicht gespeichert werden", {pfad}), 2);
+    const std::string meldung = TextFormatieren("Datei %s konnte nicht gespeichert werden", {pfad});
+    FFehler = meldung + " (" + fehler + ")";
+    MeldungAusgeben(fehler, meldung, 2);
   }
   return ok;
 }

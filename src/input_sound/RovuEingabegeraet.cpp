@@ -65,14 +65,22 @@ bool TEingabegeraet::ZuordnungAttributLesen(const std::string& name, const std::
       name.find_first_not_of("0123456789", 1) != std::string::npos)
     return false;
   const int32_t j = ReadInteger(std::string_view(name).substr(1));
-  if (gruppe < 0 || gruppe >= AnzahlTastaturzuordnungen || j < 0 || j >= Funktionsanzahl(gruppe)) return false;
+  if (gruppe < 0 || gruppe >= AnzahlTastaturzuordnungen) return false;
+  // A sub-function the group does not have, or an input beyond every
+  // device's range: the attribute is known, its value is not taken.
+  if (j < 0 || j >= Funktionsanzahl(gruppe)) {
+    MeldungAusgeben("", "Die Gruppe T" + std::to_string(gruppe) + " hat keine Unterfunktion " + name +
+                            "; ihr Eingang bleibt unbeachtet in " + XMLLeseStelle(), 2);
+    return true;
+  }
   const int32_t taste = ReadInteger(wert);
   if (taste < std::numeric_limits<int16_t>::min() || taste > std::numeric_limits<int16_t>::max()) {
-    MeldungAusgeben(Info.Dateiname, "Eingang " + wert + " bei T" + std::to_string(gruppe) + " " + name +
-                                        " ist zu groß und bleibt unbelegt", 2);
-    return false;
+    MeldungAusgeben("", "Eingang " + wert + " bei T" + std::to_string(gruppe) + " " + name +
+                            " ist zu groß und bleibt unbelegt in " + XMLLeseStelle(), 2);
+    return true;
   }
-  return TasteSetzen(gruppe, j, static_cast<int16_t>(taste));
+  TasteSetzen(gruppe, j, static_cast<int16_t>(taste));
+  return true;
 }
 
 void TEingabegeraet::GruppenSchreiben(void* daten) {
@@ -91,7 +99,8 @@ bool TEingabegeraet::ZuordnungAttributeSchreiben(int32_t gruppe) {
 }
 
 bool TEingabegeraet::Schreiben(void* daten) {
-  SchreibeBoolean("Benutzen", Benutzen);
+  // Read back as "as it was" when missing: a device switched off says so.
+  SchreibeBooleanImmer("Benutzen", Benutzen);
   TRovuXMLObjekt::Schreiben(daten);
   GruppenSchreiben(daten);
   return true;

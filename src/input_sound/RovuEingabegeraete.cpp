@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "foundation/RovuDllInfo.h"
+#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuRegistry.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "input_sound/DB_LZBPZB_Fahrpult.h"
@@ -124,22 +125,40 @@ void TEingabegeraeteVerwaltung::VorauswahlWaehlen(int32_t n) {
   Tastatur->BenutzenSetzen(TastaturBenutzen);
 }
 
+namespace {
+
+// A layout file is written over unless the layout was read from it only in
+// part and that is not agreed to.
+void LayoutSpeichern(TEingabegeraeteVerwaltung& v, TRovuXMLObjekt& layout, const std::string& datei) {
+  if (layout.Unvollstaendig) {
+    const bool erlaubt = v.UeberschreibenErlaubt ? v.UeberschreibenErlaubt(layout, datei) : false;
+    if (!erlaubt) {
+      if (!v.UeberschreibenErlaubt) {
+        MeldungAusgeben(datei, "Belegung nicht gespeichert: die Datei wurde nur teilweise gelesen", 2);
+      }
+      return;
+    }
+  }
+  layout.SpeichernDatei(Datenverzeichnis, datei, nullptr);
+}
+
+}  // namespace
+
 void TEingabegeraeteVerwaltung::LayoutsSpeichern() {
   // On a first start the folder of the layouts does not exist yet.
   std::error_code fehler;
   std::filesystem::create_directories(platform::resolveDataPath("_setup\\input", Datenverzeichnis), fehler);
-  if (Vorauswahl == VorauswahlIndividuell && Tastatur) Tastatur->SpeichernDatei(Datenverzeichnis, TastaturLayoutName, nullptr);
+  if (Vorauswahl == VorauswahlIndividuell && Tastatur) LayoutSpeichern(*this, *Tastatur, TastaturLayoutName);
   if (JoysticksBenutzen) JoystickLayoutsSpeichern();
   // A desk's assignment would otherwise be gone at the next program start.
   for (auto& p : Fahrpulte)
-    if (!p->LayoutDatei().empty()) p->SpeichernDatei(Datenverzeichnis, p->LayoutDatei(), nullptr);
+    if (!p->LayoutDatei().empty()) LayoutSpeichern(*this, *p, p->LayoutDatei());
 }
 
 void TEingabegeraeteVerwaltung::JoystickLayoutsSpeichern() {
   std::error_code fehler;
   std::filesystem::create_directories(platform::resolveDataPath("_setup\\input", Datenverzeichnis), fehler);
-  for (size_t n = 0; n < Joysticks.size(); ++n)
-    Joysticks[n]->SpeichernDatei(Datenverzeichnis, JoystickLayoutName(n), nullptr);
+  for (size_t n = 0; n < Joysticks.size(); ++n) LayoutSpeichern(*this, *Joysticks[n], JoystickLayoutName(n));
 }
 
 int32_t TEingabegeraeteVerwaltung::StartVorauswahl() {

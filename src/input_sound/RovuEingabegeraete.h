@@ -49,9 +49,13 @@ class TEingabegeraeteVerwaltung : public TEingabeVerwaltungBasis {
   // The keyboard layout choice "Vorauswahl" (item n of five).
   void VorauswahlWaehlen(int32_t n);
   // Saves the individual keyboard layout (when chosen), every controller's
-  // layout under its list number and every desk's layout under its name.
+  // layout under its list number and every desk's layout under its name. A
+  // layout read only in part from the file it would replace is saved only
+  // when `UeberschreibenErlaubt` agrees (the window asks the user); without
+  // it, it is left and reported.
   void LayoutsSpeichern();
   void JoystickLayoutsSpeichern();
+  std::function<bool(const TRovuXMLObjekt& layout, const std::string& datei)> UeberschreibenErlaubt;
 
   // The board check: one band per controller, each controller with board
   // axes read twice; true when one of them is not recognised.

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "foundation/RovuMeldungen.h"
+#include "foundation/RovuSpeicherVorgang.h"
 #include "platform/fs/AtomicSave.h"
 
 namespace {
@@ -139,7 +140,8 @@ bool TLsbSchreiber::KopfSchreiben(size_t indexAnzahl) {
 
 bool TLsbSchreiber::Bereitstellen(const std::string& pfad) const {
   std::string fehler;
-  if (platform::stageSave(pfad, FInhalt, &fehler)) return true;
+  TSpeicherVorgang* vorgang = TSpeicherVorgang::Aktuell();
+  if (vorgang ? vorgang->Bereitstellen(pfad, FInhalt, fehler) : platform::stageSave(pfad, FInhalt, &fehler)) return true;
   MeldungAusgeben(fehler, "Geometriedatei " + pfad + " nicht gespeichert", 1);
   return false;
 }

@@ -4,6 +4,7 @@
 // object, and writing the record back. Files of version "A.0" store other
 // axes and older names; they are read and always written in the current form.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,11 +39,19 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
                          TVerknuepfungsListe* verknuepfungen);
   // Writes the record as a file, with a companion in layout 1 unless in
   // editing mode, where the option bits choose (layout 1 before 2, else none);
-  // a record without subsets gets none. Each file is replaced atomically. The companion is written first,
-  // so a failure there leaves both old files as they were. `verknuepfungen`:
-  // the links to write; none: the record's.
+  // a record without subsets gets none. The two are put in place together:
+  // a failure leaves both old files as they were, and a save cut off between
+  // the two replacements is settled by the next load or save of the file
+  // (Ls3PaarBereinigen). `verknuepfungen`: the links to write; none: the
+  // record's.
   THResult Ls3Schreiben(const std::string& basisVerzeichnis, const std::string& dateiname,
                         const TVerknuepfungsListe* verknuepfungen = nullptr);
+
+  // Settles what a save of the landscape file at `ls3` (a full path) left
+  // when it was cut off between putting its two files in place: while one of
+  // them still waits in its "~" file, both old files are put back (reported);
+  // once both are in place, only the old ones kept aside are removed.
+  static void Ls3PaarBereinigen(const std::filesystem::path& ls3);
 
   // Reads the file into the object's current record `LS3` (named already).
   THResult DateiEinlesen(const std::string& basisVerzeichnis, const std::string& dateiname,

@@ -56,6 +56,7 @@ THResult TRovu3DRovuLS3Datei::DateiEinlesen(const std::string& basisVerzeichnis,
   if (!LadeSubset) LadeSubset = std::make_unique<TLadeSubset>();
   FLesefehler = false;
   FLsb.reset();
+  Ls3PaarBereinigen(platform::resolveDataPath(dateiname, basisVerzeichnis));
   if (LsbLesenModus1() || LsbLesenModus2()) {
     const std::string lsb = LsbDateiname(dateiname);
     if (DateiVorhanden(basisVerzeichnis, lsb)) {

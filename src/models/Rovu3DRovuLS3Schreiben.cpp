@@ -1,11 +1,14 @@
 // Writing the shared record of a landscape object as a landscape file and its companion.
-#include <cstdio>
 #include <filesystem>
+#include <mutex>
 
+#include "engine3d/Rovu3DMeshes.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuMeldungen.h"
+#include "foundation/RovuRenderFlagsXML.h"
+#include "foundation/RovuSpeicherVorgang.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "models/Rovu3DLsbDatei.h"
 #include "models/Rovu3DRovuLS3Datei.h"
@@ -22,16 +25,9 @@ TTexturDateiAngaben TexturAngaben(const TRovu3DTextur& t) {
 
 const TRovuD3DEinstellungen* Einstellungen() { return ZentralObjekt ? ZentralObjekt->Einstellungen : nullptr; }
 
-// Keeps the file reachable under a second name (a second link, or a copy
-// where the file system has none); false when there is no file or neither
-// can be made.
-bool ZweitenNamenGeben(const fs::path& datei, const fs::path& zweit) {
-  std::error_code ec;
-  fs::remove(zweit, ec);
-  if (!fs::exists(datei, ec)) return false;
-  fs::create_hard_link(datei, zweit, ec);
-  return !ec || (fs::copy_file(datei, zweit, ec) && !ec);
-}
+// The loader thread may read a landscape file while the main thread saves
+// it: what a running save has put aside is no trace of a save cut off.
+std::recursive_mutex g_paarMutex;
 
 }  // namespace
 
@@ -77,46 +73,61 @@ bool TRovu3DRovuLS3Datei::LsbZusammenstellen(TLsbSchreiber& schreiber) const {
   return true;
 }
 
+void TRovu3DRovuLS3Datei::Ls3PaarBereinigen(const fs::path& ls3) {
+  std::lock_guard sperre(g_paarMutex);
+  const fs::path dateien[] = {platform::saveTarget(ls3), platform::saveTarget(LsbDateiname(ls3.string()))};
+  std::error_code ec;
+  bool beiseite = false;
+  bool wartend = false;
+  for (const fs::path& d : dateien) {
+    beiseite = beiseite || fs::exists(platform::backupName(d), ec);
+    wartend = wartend || fs::exists(platform::tildeName(d), ec);
+  }
+  if (!beiseite) return;
+  if (!wartend) {
+    // Both new files are in place; only the old ones kept aside are left.
+    for (const fs::path& d : dateien) fs::remove(platform::backupName(d), ec);
+    return;
+  }
+  for (const fs::path& d : dateien) {
+    if (fs::exists(platform::backupName(d), ec)) fs::rename(platform::backupName(d), d, ec);
+    platform::discardStaged(d);
+  }
+  MeldungAusgeben("", "Das Speichern von " + ls3.string() +
+                          " wurde unterbrochen; die vorige Fassung mit ihrer Geometriedatei wurde wiederhergestellt",
+                  2);
+}
+
 THResult TRovu3DRovuLS3Datei::Ls3Schreiben(const std::string& basisVerzeichnis, const std::string& dateiname,
                                            const TVerknuepfungsListe* verknuepfungen) {
   if (!LS3) return kFehler;
   FLsbName.clear();
-  // The landscape file and its companion only load as a pair. The new
-  // companion waits beside its place until the landscape file is saved; a
-  // failed save leaves the old pair as it was.
-  fs::path lsbPfad;
+  std::lock_guard sperre(g_paarMutex);
+  // What an earlier save cut off left is settled first: this save would
+  // take it for its own.
+  Ls3PaarBereinigen(platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis));
+  // The landscape file and its companion only load as a pair: both are put
+  // in place together, or neither.
+  TSpeicherVorgang vorgang;
   if (LsbSchreibLayout() != 0 && LS3->SubsetAnzahl() > 0) {
     TLsbSchreiber schreiber;
     // Named after the landscape file as it will be written (its name cleaned),
     // so that the reader finds it beside that file.
     const std::string lsb = LsbDateiname(DateinameBereinigen(dateiname));
-    lsbPfad = platform::resolveDataPath(lsb, basisVerzeichnis);
-    if (!LsbZusammenstellen(schreiber) || !schreiber.Bereitstellen(lsbPfad.string())) return kFehler;
+    const fs::path lsbPfad = platform::resolveDataPath(lsb, basisVerzeichnis);
+    if (!LsbZusammenstellen(schreiber) || !schreiber.Bereitstellen(lsbPfad.string())) {
+      Speicherfehler = vorgang.Fehler().empty() ? "Geometriedatei " + lsbPfad.string() + " nicht gespeichert"
+                                                : vorgang.Fehler();
+      return kFehler;
+    }
     FLsbName = lsb;
   }
-  // The old landscape file stays reachable under a second name until the
-  // companion has taken its place, so that the old pair can be put back.
-  const fs::path ls3Pfad = platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis);
-  fs::path altLs3 = ls3Pfad;
-  altLs3 += ".alt~";
-  const bool altBehalten = !lsbPfad.empty() && ZweitenNamenGeben(ls3Pfad, altLs3);
   const uint32_t r =
       SpeichernDatei(basisVerzeichnis, dateiname, const_cast<TVerknuepfungsListe*>(verknuepfungen));
   FLsbName.clear();
-  bool ok = r == XMLErgebnisOK;
-  if (!lsbPfad.empty()) {
-    std::string fehler;
-    if (!ok) {
-      platform::discardStaged(lsbPfad);
-    } else if (!platform::commitStaged(lsbPfad, &fehler)) {
-      MeldungAusgeben(fehler, "Geometriedatei " + lsbPfad.string() + " nicht gespeichert", 1);
-      if (altBehalten) std::rename(altLs3.c_str(), ls3Pfad.c_str());
-      ok = false;
-    }
-  }
-  std::error_code ec;
-  fs::remove(altLs3, ec);
-  return ok ? kOK : kFehler;
+  if (r == XMLErgebnisOK && vorgang.Abschliessen()) return kOK;
+  if (Speicherfehler.empty()) Speicherfehler = vorgang.Fehler();
+  return kFehler;
 }
 
 bool TRovu3DRovuLS3Datei::Schreiben(void* daten) {
@@ -190,10 +201,11 @@ bool TRovu3DRovuLS3Datei::Schreiben(void* daten) {
 void TRovu3DRovuLS3Datei::VerknuepfteSchreiben(const TVerknuepfungsParameter& v) {
   SchreibeInt64("Flags", v.Flags);
   SchreibeString("GruppenName", v.GruppenName);
-  SchreibeInteger("BoundingR", v.BoundingR);
+  // Read as 708, 3000 and 1 when missing: zeros are written.
+  SchreibeIntegerImmer("BoundingR", v.BoundingR);
   SchreibeSingle("SichtbarAb", v.SichtbarAb);
-  SchreibeSingle("SichtbarBis", v.SichtbarBis);
-  SchreibeSingle("Vorlade", v.Vorlade);
+  SchreibeSingleImmer("SichtbarBis", v.SichtbarBis);
+  SchreibeSingleImmer("Vorlade", v.Vorlade);
   SchreibeInteger("LODbit", v.LODbit);
   SchreibeSingle("Helligkeit", v.Helligkeit);
   TDatei datei{v.Datei.Dateiname, false};
@@ -232,7 +244,9 @@ void TRovu3DRovuLS3Datei::SubsetSchreiben(int32_t i) {
     SchreibeInteger("MeshV", static_cast<int32_t>(mesh.Vertices.size()));
     SchreibeInteger("MeshI", static_cast<int32_t>(mesh.Indizes.size()));
   }
-  KnotenSchreiben("RenderFlags", nullptr, [this, &mesh](void*) { return RenderFlagsSchreiben(mesh.RenderFlags); });
+  // A subset is read starting from the standard render states.
+  KnotenSchreiben("RenderFlags", nullptr,
+                  [this, &mesh](void*) { return ::RenderFlagsSchreiben(*this, mesh.RenderFlags, StandardRenderFlags()); });
   for (const TRovu3DTextur* t : {LS3->Texturen[i], LS3->Texturen2[i]}) {
     if (!t) continue;
     const TTexturDateiAngaben angaben = TexturAngaben(*t);

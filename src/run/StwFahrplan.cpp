@@ -13,6 +13,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
+#include "foundation/RovuSpeicherVorgang.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
 #include "run/Befehl.h"
@@ -128,6 +129,12 @@ bool TStwFahrplan::Schreiben(void* daten) {
       continue;
     }
     const std::string datei = z.Speichern(ordner, name, &vergeben);
+    if (datei.empty()) {
+      // The timetable is saved with all its trains or not at all.
+      if (TSpeicherVorgang* vorgang = TSpeicherVorgang::Aktuell()) {
+        vorgang->FehlerMerken("Zug " + z.Zugname() + " konnte nicht gespeichert werden");
+      }
+    }
     eintragSchreiben(datei.empty() ? z.Dateiname() : datei);
   }
   for (; ungeladen != UngeladeneZuege.end(); ++ungeladen) eintragSchreiben(ungeladen->Datei);

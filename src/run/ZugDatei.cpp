@@ -7,6 +7,7 @@
 #include "foundation/RovuGeschwindigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuSpeicherVorgang.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
 #include "platform/fs/DataPath.h"
@@ -27,6 +28,8 @@ uint8_t BremsstellungLesen(const std::string& w) {
 
 // A "Datei" child element into `datei`.
 void DateiKnotenLesen(TRovuXMLObjekt& objekt, void* daten, TDatei& datei) {
+  // A missing attribute is false: the writer leaves false out.
+  datei.NurInfo = false;
   objekt.KnotenLesen(daten, [&objekt, &datei](const TParse& q, void*) { return objekt.DateiLesen(q, datei); });
 }
 
@@ -129,7 +132,8 @@ bool TFahrzeugVarianten::Lesen(const TParse& item, void* daten) {
 bool TFahrzeugVarianten::Schreiben(void* daten) {
   SchreibeString("Bezeichnung", Bezeichnung);
   SchreibeBoolean("PerZufallUebernehmen", PerZufallUebernehmen);
-  SchreibeSingle("ZufallsWert", ZufallsWert);
+  // Read as 1.0 (100 %) when missing: a share of 0 is written.
+  SchreibeSingleImmer("ZufallsWert", ZufallsWert);
   SchreibeInteger("FzgPosition", FzgPosition);
   TRovuXMLObjekt::Schreiben(daten);
   for (auto& f : Fahrzeuge) f->SpeichernEingebettet("FahrzeugInfo", this, daten);
@@ -245,11 +249,12 @@ bool TZug::Schreiben(void* daten) {
   SchreibeString("Gattung", Gattung);
   SchreibeString("Nummer", Nummer);
   SchreibeString("Zuglauf", Zuglauf);
-  SchreibeInteger("Prio", Prio);
+  // Read as 1500 and 5 when missing: zeros are written.
+  SchreibeIntegerImmer("Prio", Prio);
   SchreibeInteger("Bremsstellung", Bremsstellung);
   SchreibeSingle("spAnfang", spAnfang);
   SchreibeString("FahrplanGruppe", FahrplanGruppe);
-  SchreibeInteger("Rekursionstiefe", Rekursionstiefe);
+  SchreibeIntegerImmer("Rekursionstiefe", Rekursionstiefe);
   SchreibeString("FahrstrName", FahrstrName);
   SchreibeInteger("Zugtyp", Zugtyp);
   SchreibeBoolean("BuchfahrplanEinfach", BuchfahrplanEinfach);
@@ -273,9 +278,10 @@ bool TZug::Schreiben(void* daten) {
 
 uint32_t TZug::Laden(const std::string& verzeichnis, const std::string& name) {
   const uint32_t ergebnis = LadenDatei(verzeichnis, name, nullptr);
-  // Zeros are not written, so a zero read back means the default.
+  // A priority of 0 (no look-ahead) is no priority: the default. A search
+  // depth of 0 finds the direct routes only and stays; a missing one reads
+  // as the default already.
   if (Prio == 0) Prio = 1500;
-  if (Rekursionstiefe == 0) Rekursionstiefe = 5;
   if (Nummer.empty()) Nummer = "000";
   FahrzeugeErzeugen(false);
   return ergebnis;
@@ -296,8 +302,17 @@ std::string TZug::Speichern(const std::string& verzeichnis, const std::string& n
     vergeben->insert(klein(datei));
   }
   VerzeichnisseAnlegen(Datenverzeichnis + ordner);
+  const std::string altFahrplan = Datei.Dateiname;
   Datei.Dateiname = verzeichnis + name + ".fpn";
-  if (SpeichernDatei(Datenverzeichnis, datei, nullptr) != 0) return "";
+  if (SpeichernDatei(Datenverzeichnis, datei, nullptr) != 0) {
+    Datei.Dateiname = altFahrplan;
+    return "";
+  }
+  // Saved with its timetable: a timetable that cannot be saved leaves the
+  // train as it was.
+  if (TSpeicherVorgang* vorgang = TSpeicherVorgang::Aktuell()) {
+    vorgang->BeiFehlschlag([this, altFahrplan] { Datei.Dateiname = altFahrplan; });
+  }
   return datei;
 }
 

@@ -31,7 +31,7 @@ bool TIndusiParameter::Lesen(const TParse& item, void* daten) {
 }
 
 bool TIndusiParameter::Schreiben(void* daten) {
-  SchreibeInteger("BRH", BRH);
+  SchreibeIntegerImmer("BRH", BRH);
   return TZugsicherungsparameter::Schreiben(daten);
 }
 
@@ -72,7 +72,7 @@ bool TIndusiRechnergesteuertParameter::Lesen(const TParse& item, void* daten) {
 bool TIndusiRechnergesteuertParameter::Schreiben(void* daten) {
   SchreibeString("TfNummer", TfNummer);
   SchreibeString("Zugnummer", Zugnummer);
-  SchreibeInteger("BRA", BRA);
+  SchreibeIntegerImmer("BRA", BRA);
   return TIndusiParameter::Schreiben(daten);
 }
 
@@ -107,8 +107,8 @@ bool TIndusiLZBParameter::Lesen(const TParse& item, void* daten) {
 }
 
 bool TIndusiLZBParameter::Schreiben(void* daten) {
-  SchreibeInteger("VMZ", VMZ);
-  SchreibeInteger("ZL", ZL);
+  SchreibeIntegerImmer("VMZ", VMZ);
+  SchreibeIntegerImmer("ZL", ZL);
   return TIndusiRechnergesteuertParameter::Schreiben(daten);
 }
 

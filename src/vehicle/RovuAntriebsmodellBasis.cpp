@@ -89,9 +89,9 @@ bool TAntriebsmodellBasis::Lesen(const TParse& item, void* daten) {
 
 bool TAntriebsmodellBasis::Schreiben(void* daten) {
   SchreibeSingle("Leistung", Leistung);
-  SchreibeInteger("Antriebsachsen", FAntriebsachsen);
+  SchreibeIntegerImmer("Antriebsachsen", FAntriebsachsen);
   SchreibeSingle("Reibmasse", Reibmasse);
-  SchreibeSingle("GueteKraftverteilung", GueteKraftverteilung);
+  SchreibeSingleImmer("GueteKraftverteilung", GueteKraftverteilung);
   TFahrzeugBasisKomponente::Schreiben(daten);
   Kennfeld->SpeichernEingebettet("Kennfeld", this, daten);
   Nachlaufsteuerung->SpeichernEingebettet("Nachlaufsteuerung", this, daten);

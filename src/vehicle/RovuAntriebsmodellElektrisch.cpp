@@ -67,7 +67,7 @@ bool TAntriebsmodellElektrisch::Lesen(const TParse& item, void* daten) {
 
 bool TAntriebsmodellElektrisch::Schreiben(void* daten) {
   SchreibeInteger("Volt", Volt);
-  SchreibeSingle("etaTrafo", etaTrafo);
+  SchreibeSingleImmer("etaTrafo", etaTrafo);
   SchreibeSingle("MaxOberstrom", MaxOberstrom);
   SchreibeBoolean("GrenzwertUeberwacht", GrenzwertUeberwacht);
   TAntriebsmodellBasis::Schreiben(daten);

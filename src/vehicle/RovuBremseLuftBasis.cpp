@@ -45,7 +45,7 @@ bool TBremseLuftBasis::Lesen(const TParse& item, void* daten) {
 
 bool TBremseLuftBasis::Schreiben(void* daten) {
   SchreibeSingle("VolumenZylinder", VolumenZylinder);
-  SchreibeSingle("FBremsuebersetzung", FBremsuebersetzung);
+  SchreibeSingleImmer("FBremsuebersetzung", FBremsuebersetzung);
   SchreibeBoolean("HBLAnschluss", HBLAnschluss);
   return TBremseBasis::Schreiben(daten);
 }

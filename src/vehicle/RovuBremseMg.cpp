@@ -41,8 +41,8 @@ bool TBremseMg::Lesen(const TParse& item, void* daten) {
 }
 
 bool TBremseMg::Schreiben(void* daten) {
-  SchreibeSingle("BremsGewicht", BremsGewicht);
-  SchreibeSingle("spUmschalt", spUmschalt);
+  SchreibeSingleImmer("BremsGewicht", BremsGewicht);
+  SchreibeSingleImmer("spUmschalt", spUmschalt);
   return TBremseBasis::Schreiben(daten);
 }
 

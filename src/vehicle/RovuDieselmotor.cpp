@@ -87,19 +87,19 @@ bool TDieselmotor::Lesen(const TParse& item, void* daten) {
 }
 
 bool TDieselmotor::Schreiben(void* daten) {
-  SchreibeInteger("nMin", nMin);
-  SchreibeInteger("nMax", nMax);
-  SchreibeInteger("MMax", MMax);
-  SchreibeSingle("Startzeit", Startzeit);
-  SchreibeSingle("Stopzeit", Stopzeit);
-  SchreibeSingle("nTraegheit", nTraegheit);
+  SchreibeIntegerImmer("nMin", nMin);
+  SchreibeIntegerImmer("nMax", nMax);
+  SchreibeIntegerImmer("MMax", MMax);
+  SchreibeSingleImmer("Startzeit", Startzeit);
+  SchreibeSingleImmer("Stopzeit", Stopzeit);
+  SchreibeSingleImmer("nTraegheit", nTraegheit);
   SchreibeBoolean("FuellungsGeregelt", FuellungsGeregelt);
   TAntriebskomponente::Schreiben(daten);
   eta->SpeichernEingebettet("eta", this, daten);
   KnotenSchreiben("GetrStufen", daten, [this](void* d) {
     for (float w : GetrStufen) {
       KnotenSchreiben("GetrStufe", d, [this, w](void*) {
-        SchreibeSingle("GetrStufenWert", w);
+        SchreibeSingleImmer("GetrStufenWert", w);
         return false;
       });
     }

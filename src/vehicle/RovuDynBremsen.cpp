@@ -138,13 +138,13 @@ bool TDynBremseElektrDrehstrom::Lesen(const TParse& item, void* daten) {
 }
 
 bool TDynBremseElektrDrehstrom::Schreiben(void* daten) {
-  SchreibeSingle("etaTrafo", etaTrafo);
-  SchreibeSingle("etaMotor", etaMotor);
-  SchreibeSingle("Motorkonstante", Motorkonstante);
-  SchreibeSingle("MotorMinFrequenz", MotorMinFrequenz);
-  SchreibeSingle("MotorMaxFrequenz", MotorMaxFrequenz);
-  SchreibeSingle("MotorMaxSpannung", MotorMaxSpannung);
-  SchreibeSingle("spUmschalt", spUmschalt);
+  SchreibeSingleImmer("etaTrafo", etaTrafo);
+  SchreibeSingleImmer("etaMotor", etaMotor);
+  SchreibeSingleImmer("Motorkonstante", Motorkonstante);
+  SchreibeSingleImmer("MotorMinFrequenz", MotorMinFrequenz);
+  SchreibeSingleImmer("MotorMaxFrequenz", MotorMaxFrequenz);
+  SchreibeSingleImmer("MotorMaxSpannung", MotorMaxSpannung);
+  SchreibeSingleImmer("spUmschalt", spUmschalt);
   return TDynBremseElektr::Schreiben(daten);
 }
 
@@ -228,7 +228,7 @@ bool TDynBremseElektrReihenschluss::Lesen(const TParse& item, void* daten) {
 
 bool TDynBremseElektrReihenschluss::Schreiben(void* daten) {
   SchreibeSingle("Bremswiderstand", Bremswiderstand);
-  SchreibeBoolean("Fremderregt", Fremderregt);
+  SchreibeBooleanImmer("Fremderregt", Fremderregt);
   return TDynBremseElektr::Schreiben(daten);
 }
 

@@ -44,10 +44,12 @@ bool TElektromotor::Lesen(const TParse& item, void* daten) {
 }
 
 bool TElektromotor::Schreiben(void* daten) {
-  SchreibeSingle("MotorMaxSpannung", MotorMaxSpannung);
-  SchreibeSingleGenau("Motorkonstante", Motorkonstante);
-  SchreibeSingle("MotorkHysterese", MotorkHysterese);
-  SchreibeSingle("MotorkWirbelstrom", MotorkWirbelstrom);
+  SchreibeSingleImmer("MotorMaxSpannung", MotorMaxSpannung);
+  // Six decimals; read as 0.01 when missing, so 0 is written too.
+  if (Motorkonstante == 0.0f) SchreibeString("Motorkonstante", "0");
+  else SchreibeSingleGenau("Motorkonstante", Motorkonstante);
+  SchreibeSingleImmer("MotorkHysterese", MotorkHysterese);
+  SchreibeSingleImmer("MotorkWirbelstrom", MotorkWirbelstrom);
   return TAntriebskomponente::Schreiben(daten);
 }
 
@@ -93,10 +95,10 @@ bool TDrehstrommotor::Lesen(const TParse& item, void* daten) {
 }
 
 bool TDrehstrommotor::Schreiben(void* daten) {
-  SchreibeSingle("MotorMinFrequenz", MotorMinFrequenz);
-  SchreibeSingle("MotorMaxFrequenz", MotorMaxFrequenz);
-  SchreibeSingle("MotorAnfahrspannung", MotorAnfahrspannung);
-  SchreibeSingle("spUmschalt", spUmschalt);
+  SchreibeSingleImmer("MotorMinFrequenz", MotorMinFrequenz);
+  SchreibeSingleImmer("MotorMaxFrequenz", MotorMaxFrequenz);
+  SchreibeSingleImmer("MotorAnfahrspannung", MotorAnfahrspannung);
+  SchreibeSingleImmer("spUmschalt", spUmschalt);
   return TElektromotor::Schreiben(daten);
 }
 
@@ -137,7 +139,7 @@ bool TReihenschlussmotor::Lesen(const TParse& item, void* daten) {
 }
 
 bool TReihenschlussmotor::Schreiben(void* daten) {
-  SchreibeSingle("MotorX", MotorX);
-  SchreibeSingle("MotorRaRf", MotorRaRf);
+  SchreibeSingleImmer("MotorX", MotorX);
+  SchreibeSingleImmer("MotorRaRf", MotorRaRf);
   return TElektromotor::Schreiben(daten);
 }

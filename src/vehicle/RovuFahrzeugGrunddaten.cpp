@@ -78,15 +78,15 @@ bool TFahrzeugGrunddaten::Schreiben(void* daten) {
   SchreibeInteger("Spurweite", Spurweite);
   SchreibeSingle("Achsstandsumme", Achsstandsumme);
   SchreibeSingle("RotationsZuschlag", RotationsZuschlag);
-  SchreibeSingle("cwA", cwA);
+  SchreibeSingleImmer("cwA", cwA);
   SchreibeSingle("Rollwiderstand", Rollwiderstand);
   SchreibeSingle("Laenge", Laenge);
-  SchreibeSingle("spMax", spMax);
+  SchreibeSingleImmer("spMax", spMax);
   SchreibeSingle("Neigewinkel", Neigewinkel);
   SchreibeBoolean("HBLVorhanden", HBLVorhanden);
   SchreibeSingle("FesselAnfg", FesselAnfg);
   SchreibeSingle("FesselEnde", FesselEnde);
-  SchreibeSingle("StromabnHoehe", StromabnHoehe);
+  SchreibeSingleImmer("StromabnHoehe", StromabnHoehe);
   TFahrzeugBasisKomponente::Schreiben(daten);
   const bool vorne = SchlusslichtSchreiben("SchlussVorne", SchlussVorne, daten);
   const bool hinten = SchlusslichtSchreiben("SchlussHinten", SchlussHinten, daten);

@@ -76,9 +76,9 @@ bool TFoettinger::Lesen(const TParse& item, void* daten) {
 }
 
 bool TFoettinger::Schreiben(void* daten) {
-  SchreibeSingle("Uebersetzung", Uebersetzung);
-  SchreibeSingle("Fuelldauer", Fuelldauer);
-  SchreibeSingle("Ueberhoehung", Ueberhoehung);
+  SchreibeSingleImmer("Uebersetzung", Uebersetzung);
+  SchreibeSingleImmer("Fuelldauer", Fuelldauer);
+  SchreibeSingleImmer("Ueberhoehung", Ueberhoehung);
   TRovuXMLObjekt::Schreiben(daten);
   SchaltenRauf->SpeichernEingebettet("SchaltenRauf", this, daten);
   SchaltenRunter->SpeichernEingebettet("SchaltenRunter", this, daten);
@@ -138,7 +138,7 @@ bool TFoettingerWandler::Lesen(const TParse& item, void* daten) {
 }
 
 bool TFoettingerWandler::Schreiben(void* daten) {
-  SchreibeSingle("etaMax", etaMax);
+  SchreibeSingleImmer("etaMax", etaMax);
   return TFoettinger::Schreiben(daten);
 }
 

@@ -65,7 +65,7 @@ bool TLuftpresserFbV::Lesen(const TParse& item, void* daten) {
 }
 
 bool TLuftpresserFbV::Schreiben(void* daten) {
-  SchreibeSingle("LeistungPresser", LeistungPresser);
+  SchreibeSingleImmer("LeistungPresser", LeistungPresser);
   SchreibeSingle("VolumenHB", VolumenHB);
   bool kinder = TFahrzeugBasisKomponente::Schreiben(daten);
   kinder |= SoundSchreiben("SoundLuftpresser", SoundLuftpresser.get(), daten);

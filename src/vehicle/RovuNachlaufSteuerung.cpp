@@ -106,9 +106,9 @@ bool TNachlaufSteuerung::Lesen(const TParse& item, void* daten) {
 }
 
 bool TNachlaufSteuerung::Schreiben(void* daten) {
-  SchreibeInteger("AnzahlSchaltstufen", AnzahlSchaltstufen);
-  SchreibeSingle("GeschwAuf", GeschwAuf);
-  SchreibeSingle("GeschwAb", GeschwAb);
+  SchreibeIntegerImmer("AnzahlSchaltstufen", AnzahlSchaltstufen);
+  SchreibeSingleImmer("GeschwAuf", GeschwAuf);
+  SchreibeSingleImmer("GeschwAb", GeschwAb);
   bool kinder = TFahrzeugBasisKomponente::Schreiben(daten);
   kinder |= SoundSchreiben("SoundAufschalten", SoundAufschalten.get(), daten);
   kinder |= SoundSchreiben("SoundAbschalten", SoundAbschalten.get(), daten);

@@ -43,6 +43,8 @@ struct Mitschrift : TLaufSitzungAnzeige {
   std::vector<std::string> Zeilen;
   std::vector<int32_t> Module;
   std::function<void()> BeiDreiD;
+  int Modulbaeume = 0;
+  void ModulbaumFuellen() override { ++Modulbaeume; }
   void FahrplanAnzeigen(const std::string& name) override { Zeilen.push_back("Fahrplan " + name); }
   void ModulZustand(int32_t i, int32_t icon) override { Module.push_back(i * 10 + icon); }
   void SeiteZeigen(const std::string& pfad) override {
@@ -260,9 +262,11 @@ TEST_F(LaufSitzung, TheUsersEvaluationSettingOutlivesEveryRun) {
   }
 }
 
-// A timetable reloaded after its modules were reordered or one was removed:
-// each entry keeps what the merge wrote into the entry of its own file.
-TEST_F(LaufSitzung, AReloadedTimetableKeepsEachModulesMergeByFileName) {
+// A timetable reloaded after its modules were reordered: each entry keeps
+// what the merge wrote into the entry of its own file. After one was removed
+// the route no longer matches the timetable: it is loaded anew at the next
+// start and then holds exactly the timetable's modules.
+TEST_F(LaufSitzung, AReloadedTimetableKeepsEachModulesMergeByFileNameOrLoadsTheRouteAnew) {
   std::string text;
   {
     std::ifstream ein(std::string(ROVU_DEMO) + "/Fahrplaene/Demo/Demo.fpn", std::ios::binary);
@@ -294,15 +298,25 @@ TEST_F(LaufSitzung, AReloadedTimetableKeepsEachModulesMergeByFileName) {
     std::string neu = text;
     neu.replace(an, nord.size() + sued.size(), f.module);
     temp_.write("Umgestellt.fpn", neu);
+    const int baeume = anzeige.Modulbaeume;
     sitzung.FahrplanNeustarten();
+    EXPECT_EQ(anzeige.Modulbaeume, baeume + 1);  // the window shows the timetable's modules
     ASSERT_EQ(sitzung.Fahrplan->ModulAnzahl(), static_cast<int32_t>(f.erwartet.size()));
+    const bool gleich = f.erwartet.size() == 2;
+    EXPECT_EQ(sitzung.StreckeNeuLaden, !gleich);
     for (size_t i = 0; i < f.erwartet.size(); ++i) {
       const TModuldatei& m = *sitzung.Fahrplan->Moduldatei(static_cast<int32_t>(i));
       EXPECT_EQ(m.Datei.Dateiname, f.erwartet[i]->Datei.Dateiname);
-      EXPECT_EQ(m.Wert, f.erwartet[i]->Wert);
-      EXPECT_EQ(m.Landschaft, f.erwartet[i]->Landschaft);
+      EXPECT_EQ(m.Wert, gleich ? f.erwartet[i]->Wert : -1);
     }
   }
+  // Started again, the route holds Suedtal alone.
+  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  sitzung.SimulationStarten();
+  ASSERT_TRUE(sitzung.Strecke);
+  ASSERT_EQ(sitzung.Strecke->Module.size(), 1u);
+  EXPECT_NE(sitzung.Strecke->Module[0].Modul.find("Suedtal"), std::string::npos) << sitzung.Strecke->Module[0].Modul;
+  EXPECT_EQ(sitzung.Fahrplan->Moduldatei(0)->Wert, 0);
 }
 
 // Two trainer stations during a run on the demo timetable: one sets an

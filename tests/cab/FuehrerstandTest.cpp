@@ -273,7 +273,7 @@ TEST(Fuehrerstand, AWrittenCabReadsBackTheSame) {
   ASSERT_EQ(zweiter.SpeichernDatei(Datenverzeichnis, "kopie2.ftd", nullptr), XMLErgebnisOK);
   const std::string text = testsupport::readFile(lauf.Ordner / "kopie.ftd");
   EXPECT_EQ(text, testsupport::readFile(lauf.Ordner / "kopie2.ftd"));
-  for (const char* teil : {"<Kombischalter FedertOben=\"1\" Startposition=\"1\" Mittelposition=\"1\" "
+  for (const char* teil : {"<Kombischalter FedertOben=\"1\" Startposition=\"1\" Mittelposition=\"1\" Taster=\"0\" "
                            "FktName=\"Fahrschalter\" Tastaturzuordnung=\"1\">",
                            "<Raste SperreRauf=\"1\" SperrZeit=\"2\">", "Koppelart=\"Koppelart_Mitnehmen\"",
                            "<Pfeife Taster=\"1\"", "<SoundTief Lautstaerke=\"1\">", "TempomatTyp=\"2\"", "<FtdIndividuell"}) {

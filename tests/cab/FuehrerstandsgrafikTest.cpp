@@ -288,7 +288,7 @@ TEST(Textmelder, ShowsTheLastTrackEventOnItsIndicator) {
   fst.EreignisVerarbeiten({3, 1, ""});
   // Written and read back.
   ASSERT_EQ(fst.SpeichernDatei(lauf.Ordner.path().string() + "/", "neu.ftd", nullptr), 0u);
-  EXPECT_NE(testsupport::readFile(lauf.Ordner / "neu.ftd").find("<Textmelder NameLM=\"Anzeige\" FktName=\"Textmelder\"/>"),
+  EXPECT_NE(testsupport::readFile(lauf.Ordner / "neu.ftd").find("<Textmelder NameLM=\"Anzeige\" FktName=\"Textmelder\" Tastaturzuordnung=\"0\"/>"),
             std::string::npos);
 }
 

@@ -192,6 +192,31 @@ TEST(Zeigerinstrument, ABarLightsWholeSegments) {
   EXPECT_EQ(z.LeuchtendeSegmente, 4);
 }
 
+TEST(Zeigerinstrument, PointsFarBeyondThePictureStayAtItsFarEdgeInsteadOfWrappingAround) {
+  TFstTestLauf lauf;
+  // Fractions of the picture so large that their pixels pass the integer
+  // range: first point and support points add up beyond it.
+  for (const float weit : {3e6f, -3e6f, -2147483648.0f}) {
+    SCOPED_TRACE(weit);
+    TZeigerinstrumentDX z;
+    z.Zeigertyp = 1;
+    z.Segmente = 10;
+    z.X1 = weit;
+    z.Y1 = weit;
+    Stuetzen(z, {{0, 0}, {100, 0}});
+    z.Stuetzpunkte[0].X = weit;
+    z.Stuetzpunkte[1].X = -weit;
+    z.Stuetzpunkte[1].Y = weit;
+    z.Neuaufbau();
+    EXPECT_EQ(z.Stuetzpunkte[0].PixelX > 0, weit > 0);
+    EXPECT_EQ(z.Stuetzpunkte[1].PixelY > 0, weit > 0);
+    z.WertSetzen("@@", 50);
+    EXPECT_LE(z.Rechteck.Links, z.Rechteck.Rechts);
+    EXPECT_LE(z.Rechteck.Oben, z.Rechteck.Unten);
+    EXPECT_EQ(z.LeuchtendeSegmente, 5);
+  }
+}
+
 TEST(Zeigerinstrument, AStillNeedleAndATableOfFewerThanTwoPointsWriteNothing) {
   TFstGrafikTestLauf lauf;
   TFuehrerstand fst;

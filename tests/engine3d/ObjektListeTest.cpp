@@ -236,6 +236,28 @@ TEST_F(ObjektListeTest, VerknuepfungenImKreisUndZuTiefWerdenUebergangen) {
   EXPECT_EQ(meldungenMit("Verknüpfungen tiefer als 32 Ebenen werden übergangen (t31.ls3)"), 1);
 }
 
+// Files that each link the next one twice double the frames at every level:
+// twenty of them made a million frames. Links beyond the scene's bound are
+// left out, said once.
+TEST_F(ObjektListeTest, VerknuepfungenUeberDieGrenzeDerSzeneHinausWerdenUebergangen) {
+  testsupport::MeldungsMitschnitt meldungen;
+  const size_t grenzeAlt = TObjektListe::MaxFrames;
+  TObjektListe::MaxFrames = 3000;
+  for (int i = 0; i < 16; ++i) {
+    const std::string naechste = "k" + std::to_string(i + 1) + ".ls3";
+    TestObjekt::szenario["k" + std::to_string(i) + ".ls3"] = {{naechste}, {naechste, {1, 0, 0}}};
+  }
+  const size_t vorher = TRovu3DFrame::Anzahl();
+  wurzel.KindHinzufuegen(*Link("k0.ls3"), false);
+  Aktualisieren();
+  TObjektListe::MaxFrames = grenzeAlt;
+  EXPECT_LE(TRovu3DFrame::Anzahl() - vorher, 3000u);
+  EXPECT_GT(TRovu3DFrame::Anzahl() - vorher, 1000u);
+  int n = 0;
+  for (const auto& e : meldungen.Eintraege()) n += e.text.find("mehr als erlaubt (3000)") != std::string::npos;
+  EXPECT_EQ(n, 1);
+}
+
 TEST_F(ObjektListeTest, LadefehlerUndUnbekannteDateien) {
   TRovu3DFrame* kaputt = wurzel.KindHinzufuegen(*Link("kaputt.ls3"), false);
   TRovu3DFrame* fremd = wurzel.KindHinzufuegen(*Link("fremd.txt"), false);

@@ -160,22 +160,50 @@ TEST_F(RovuMeldungenTest, PlatformReportsAreRoutedWithTheirSeverity) {
   EXPECT_EQ(e[2].schwere, 3);
 }
 
-TEST(RovuMeldungsliste, EqualNewestLineCountsUpOtherwiseANewLineOnTop) {
+TEST(RovuMeldungsliste, RepeatsOfTheNewestMessageCountUpOtherwiseANewLineOnTop) {
   TMeldungsListe liste;
+  // Repeats fold whatever their time stamps, in the queue and in the list;
+  // the line shows the newest time.
   liste.Einreihen(2, "08:05:03:007: A");
   liste.Einreihen(2, "08:05:03:007: A");
-  liste.Einreihen(3, "08:05:03:008: A");
-  liste.Einreihen(2, "08:05:03:008: A");
-  liste.Einreihen(2, "08:05:03:007: A");
+  liste.Einreihen(3, "08:05:03:008: B");
   liste.WarteschlangeUebernehmen();
-  ASSERT_EQ(liste.Anzahl(), 3u);
-  EXPECT_EQ(liste.AnzeigeText(2), "2x 08:05:03:007: A");
-  EXPECT_EQ(liste.AnzeigeText(1), "2x 08:05:03:008: A");
-  EXPECT_EQ(liste.Schwere(1), 3);  // the first report of a line keeps its severity
-  EXPECT_EQ(liste.AnzeigeText(0), "08:05:03:007: A");
-  EXPECT_EQ(liste.Text(), "08:05:03:007: A\n08:05:03:008: A\n08:05:03:007: A\n");
+  liste.Einreihen(2, "08:05:03:009: B");
+  liste.Einreihen(2, "08:05:04:100: A");
+  liste.Einreihen(2, "ohne Zeit");
+  liste.Einreihen(2, "ohne Zeit");
+  liste.WarteschlangeUebernehmen();
+  ASSERT_EQ(liste.Anzahl(), 4u);
+  EXPECT_EQ(liste.AnzeigeText(3), "2x 08:05:03:007: A");
+  EXPECT_EQ(liste.AnzeigeText(2), "2x 08:05:03:009: B");
+  EXPECT_EQ(liste.Schwere(2), 3);  // the first report of a line keeps its severity
+  EXPECT_EQ(liste.AnzeigeText(1), "08:05:04:100: A");
+  EXPECT_EQ(liste.AnzeigeText(0), "2x ohne Zeit");
+  EXPECT_EQ(liste.Text(), "ohne Zeit\n08:05:04:100: A\n08:05:03:009: B\n08:05:03:007: A\n");
   liste.Leeren();
   EXPECT_EQ(liste.Anzahl(), 0u);
+}
+
+TEST(RovuMeldungsliste, KeepsTheNewestLinesOfAFloodInBoundedMemory) {
+  // A file with a million unknown entries reports a million different lines
+  // before the main thread takes any; a desk keeps reporting the same one.
+  TMeldungsListe liste;
+  const size_t flut = 3 * MeldungslisteMaxZeilen + 17;
+  for (size_t i = 0; i < flut; ++i) liste.Einreihen(2, "12:00:00:000: Zeile " + std::to_string(i));
+  liste.WarteschlangeUebernehmen();
+  ASSERT_EQ(liste.Anzahl(), MeldungslisteMaxZeilen);
+  EXPECT_EQ(liste.Zeile(0), "12:00:00:000: Zeile " + std::to_string(flut - 1));
+  EXPECT_EQ(liste.Zeile(MeldungslisteMaxZeilen - 1), "12:00:00:000: Zeile " + std::to_string(flut - MeldungslisteMaxZeilen));
+  for (int runde = 0; runde < 3; ++runde) {
+    for (size_t i = 0; i < MeldungslisteMaxZeilen; ++i) liste.Einreihen(2, "12:00:01:000: Zeile " + std::to_string(i));
+    liste.WarteschlangeUebernehmen();
+    ASSERT_EQ(liste.Anzahl(), MeldungslisteMaxZeilen);
+  }
+  for (int i = 0; i < 100000; ++i) liste.Einreihen(2, "12:00:02:000: Pult");
+  liste.WarteschlangeUebernehmen();
+  ASSERT_EQ(liste.Anzahl(), MeldungslisteMaxZeilen);
+  EXPECT_EQ(liste.AnzeigeText(0), "100000x 12:00:02:000: Pult");
+  EXPECT_EQ(liste.Zeile(1), "12:00:01:000: Zeile " + std::to_string(MeldungslisteMaxZeilen - 1));
 }
 
 TEST(RovuMeldungsliste, FiltersDropUnshownReportsForGood) {

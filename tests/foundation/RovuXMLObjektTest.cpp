@@ -272,6 +272,79 @@ TEST(RovuXMLObjekt, AMissingFileChangesNothingAndAFailedSaveKeepsTheChangedFlag)
   EXPECT_EQ(a.SpeichernDatei(dir.path().string(), "besetzt.st3", nullptr), XMLErgebnisFehler);
   EXPECT_TRUE(a.Geaendert);
   EXPECT_TRUE(mitschnitt.Enthaelt("konnte nicht gespeichert werden"));
+  // The object is still the file it was, and says why the save failed.
+  EXPECT_EQ(a.Info.Dateiname, "vorher.st3");
+  EXPECT_EQ(a.Info.Version, "");
+  EXPECT_NE(a.Speicherfehler.find("besetzt.st3"), std::string::npos) << a.Speicherfehler;
+  EXPECT_NE(a.Speicherfehler.find("Is a directory"), std::string::npos) << a.Speicherfehler;
+}
+
+TEST(RovuXMLObjekt, AValueThatIsNoNumberIsReportedWithItsFileAndLine) {
+  TempDir dir;
+  dir.write("f.st3", "<Rovu><Info Version=\"A.1\"/>\r\n<Strecke>\r\n<p X=\"nan\" Y=\"inf\" Z=\"1e99\"/>\r\n</Strecke></Rovu>");
+  MeldungsMitschnitt mitschnitt;
+  TTestDatei a;
+  ASSERT_EQ(a.LadenDatei(dir.path().string(), "f.st3", nullptr), XMLErgebnisOK);
+  for (const char* wert : {"nan", "inf", "1e99"}) {
+    EXPECT_TRUE(mitschnitt.Enthaelt(std::string("Konvertierung von \"") + wert +
+                                    "\" in Gleitkommazahl fehlgeschlagen in Datei \"f.st3\", Zeile 3"))
+        << wert;
+  }
+  EXPECT_EQ(a.p.x, 0.0f);
+}
+
+TEST(RovuXMLObjekt, AFileCutBeforeItsRootIsClosedIsReportedAndMarkedReadInPart) {
+  TempDir dir;
+  TTestDatei a;
+  a.Name = "ganz";
+  for (int32_t i = 1; i <= 4; ++i) a.Ereignisse.push_back({i, 0, ""});
+  ASSERT_EQ(a.SpeichernDatei(dir.path().string(), "ganz.st3", nullptr), XMLErgebnisOK);
+  const std::string ganz = readFile(dir / "ganz.st3");
+  // Line 1 the declaration, 2 "Rovu", 3 the Info, 4 "Strecke", 5-8 the
+  // events, 9 and 10 the vectors, then the closing tags.
+  const auto zeilen = [&ganz](int n) {
+    size_t pos = 0;
+    for (int i = 0; i < n; ++i) pos = ganz.find('\n', pos) + 1;
+    return ganz.substr(0, pos);
+  };
+  struct Fall {
+    const char* name;
+    std::string inhalt;
+    size_t ereignisse;
+    int zeile;  // of the report; 0: none
+  } faelle[] = {
+      {"whole", ganz, 4, 0},
+      {"cut after an element", zeilen(6), 2, 6},
+      {"cut before the closing tag of the root", ganz.substr(0, ganz.rfind("</Rovu")), 4, 11},
+      // What the cut value holds is taken, as far as it goes.
+      {"cut inside an attribute", zeilen(6) + "<Ereignis Er=\"3", 3, 7},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    dir.write("f.st3", f.inhalt);
+    MeldungsMitschnitt mitschnitt;
+    TTestDatei b;
+    ASSERT_EQ(b.LadenDatei(dir.path().string(), "f.st3", nullptr), XMLErgebnisOK);
+    EXPECT_EQ(b.Ereignisse.size(), f.ereignisse);
+    EXPECT_EQ(b.Unvollstaendig, f.zeile != 0);
+    const std::string meldung = "Datei \"f.st3\" ist unvollständig: sie endet in Zeile " + std::to_string(f.zeile);
+    EXPECT_EQ(mitschnitt.Enthaelt(meldung), f.zeile != 0);
+    EXPECT_EQ(mitschnitt.Anzahl(), f.zeile != 0 ? 1u : 0u);
+    // Saved again, the file is whole.
+    if (f.zeile != 0) {
+      ASSERT_EQ(b.SpeichernDatei(dir.path().string(), "f.st3", nullptr), XMLErgebnisOK);
+      EXPECT_FALSE(b.Unvollstaendig);
+    }
+  }
+  // A cut file lent through "ExterneDatei" leaves the file naming it read in part.
+  dir.write("aussen.st3", "<Rovu><Info Version=\"A.1\"/><Strecke ExterneDatei=\"" + (dir / "f.st3").string() +
+                              "\" Name=\"aussen\"/></Rovu>");
+  dir.write("f.st3", zeilen(6));
+  MeldungsMitschnitt mitschnitt;
+  TTestDatei c;
+  ASSERT_EQ(c.LadenDatei(dir.path().string(), "aussen.st3", nullptr), XMLErgebnisOK);
+  EXPECT_EQ(c.Name, "aussen");
+  EXPECT_TRUE(c.Unvollstaendig);
 }
 
 TEST(RovuXMLObjekt, ExternalFilesLoadAndCyclesStopAtTheRepeat) {

@@ -356,7 +356,7 @@ TEST(RovuXML, LineEndsAfterATagReadAsEveryOtherLineEnd) {
       {"text after the line end", "<R>\r\nx<K/>\r\ny</R>\r\n<S/>", "R\n  K\nS\n"},
       {"the file ends after the line end", "<R a=\"1\"/>\r\n", "R\n  a=1\n"},
       {"the file ends inside the line end", "<R a=\"1\"/>\r", "R\n  a=1\n"},
-      {"the file ends after a second line end", "<R><K/>\r\n\n", "R\n  K\n"},
+      {"the file ends after a second line end", "<R><K/></R>\r\n\n", "R\n  K\n"},
   };
   for (const auto& f : faelle) {
     TempDir dir;

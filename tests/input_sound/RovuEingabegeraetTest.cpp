@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "EingabeTestTabelle.h"
+#include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "input_sound/RovuTastatur.h"
 
@@ -59,7 +60,15 @@ TEST(Eingabelayout, FremdeUndZuGrosseEintraegeWerdenUebergangen) {
                                      "<T3 T3=\"30\"/><Q1 T0=\"4\"/>"));
   TTastatur t;
   t.Benutzen = false;
+  testsupport::MeldungsMitschnitt meldungen;
   t.LadenDatei(dir.path().string() + "/", "t.keyboard.xml", nullptr);
+  // A sub-function the group lacks and an input too large are said once
+  // each, with the file and line, and as what they are.
+  const std::string ort = "in Datei \"t.keyboard.xml\", Zeile 2";
+  EXPECT_TRUE(meldungen.Enthaelt("Eingang 70000 bei T1 T2 ist zu groß und bleibt unbelegt " + ort));
+  EXPECT_TRUE(meldungen.Enthaelt("Die Gruppe T9 hat keine Unterfunktion T1; ihr Eingang bleibt unbeachtet " + ort));
+  EXPECT_FALSE(meldungen.Enthaelt("Unbekanntes xml-Attribut \"T"));
+  EXPECT_TRUE(meldungen.Enthaelt("Unbekanntes xml-Attribut \"X\""));
   EXPECT_EQ(t.Zuordnungen[9].size(), 1u);
   EXPECT_EQ(t.Zuordnungen[9][0].Taste, 31);
   EXPECT_EQ(t.Zuordnungen[1][2].Taste, -1);

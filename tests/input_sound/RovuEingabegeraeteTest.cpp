@@ -5,6 +5,7 @@
 #include <array>
 
 #include "EingabeTestTabelle.h"
+#include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "foundation/RovuRegistry.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -109,6 +110,35 @@ TEST_F(VerwaltungTest, DreiControllerSpeichernIhreLayoutsNachNummer) {
   EXPECT_EQ(v.Joysticks[1]->Zuordnungen[12][0].Taste, 1);
   v.JoysticksBenutzen = false;
   EXPECT_EQ(v.AnzahlJoysticks(), 0);
+}
+
+// A controller's layout file cut short: what followed the cut would be lost
+// by the save when the window closes. It is written over only when allowed.
+TEST_F(VerwaltungTest, EinNurTeilweiseGelesenesLayoutWirdNurMitZustimmungUeberschrieben) {
+  VirtuellerJoystick a(2, 4);
+  TEingabegeraeteVerwaltung v;
+  v.GeraeteEinrichten();
+  ASSERT_GE(v.AnzahlJoysticks(), 1);
+  v.LayoutsSpeichern();
+  const auto datei = daten.path() / "_setup/input/individuell0.joystick.xml";
+  const std::string ganz = testsupport::readFile(datei);
+  const std::string geschnitten = ganz.substr(0, ganz.find('\n', ganz.size() / 2) + 1);
+  daten.write("_setup/input/individuell0.joystick.xml", geschnitten);
+  v.GeraeteFreigeben();
+  testsupport::MeldungsMitschnitt meldungen;
+  v.GeraeteEinrichten();
+  ASSERT_TRUE(v.Joysticks[0]->Unvollstaendig);
+  v.LayoutsSpeichern();
+  EXPECT_EQ(testsupport::readFile(datei), geschnitten);
+  EXPECT_TRUE(meldungen.Enthaelt("Belegung nicht gespeichert: die Datei wurde nur teilweise gelesen"));
+  std::string gefragt;
+  v.UeberschreibenErlaubt = [&gefragt](const TRovuXMLObjekt&, const std::string& d) {
+    gefragt = d;
+    return true;
+  };
+  v.LayoutsSpeichern();
+  EXPECT_EQ(gefragt, "_setup\\input\\individuell0.joystick.xml");
+  EXPECT_NE(testsupport::readFile(datei).find("</Rovu>"), std::string::npos);
 }
 
 TEST_F(VerwaltungTest, EinstellungenNurBeiVorhandenemProfil) {

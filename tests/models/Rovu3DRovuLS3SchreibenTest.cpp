@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "LandschaftTestFixture.h"
+#include "NullWerte.h"
 #include "input_sound/sound/RovuAllgSound.h"
 #include "models/Rovu3DLsbDatei.h"
 
@@ -111,6 +112,16 @@ class SchreibTest : public LandschaftTest {
     daten_.write("q.ls3", Ls3Text("A.1", kQuelle));
     o.EditiermodusSetzen(true);
     ASSERT_EQ(Lesen(o, "q.ls3"), kOK);
+  }
+  // The source saved as the pair "p.ls3" and "p.lsb" (kept in `alt`), then
+  // given one vertex more, so that the next save differs.
+  void PaarAnlegen(Landschaft& o, std::string (&alt)[2]) {
+    ASSERT_NO_FATAL_FAILURE(QuelleLesen(o));
+    o.LsbSchreibenModus1Setzen(true);
+    ASSERT_EQ(o.Ls3Schreiben(Datenverzeichnis, "p.ls3"), kOK);
+    alt[0] = readFile(daten_ / "p.ls3");
+    alt[1] = readFile(daten_ / "p.lsb");
+    o.LS3->Meshes[0]->Vertices.push_back(o.LS3->Meshes[0]->Vertices[0]);
   }
 };
 
@@ -224,12 +235,10 @@ TEST_F(LandschaftTest, AMissingTextureKeepsItsNameThroughASave) {
 
 TEST_F(SchreibTest, FailedLandscapeSaveLeavesTheOldPairLoadable) {
   Landschaft o;
-  ASSERT_NO_FATAL_FAILURE(QuelleLesen(o));
-  o.LsbSchreibenModus1Setzen(true);
-  ASSERT_EQ(o.Ls3Schreiben(Datenverzeichnis, "p.ls3"), kOK);
-  const std::string altLs3 = readFile(daten_ / "p.ls3");
-  const std::string altLsb = readFile(daten_ / "p.lsb");
-  o.LS3->Meshes[0]->Vertices.push_back(o.LS3->Meshes[0]->Vertices[0]);
+  std::string paar[2];
+  ASSERT_NO_FATAL_FAILURE(PaarAnlegen(o, paar));
+  const std::string& altLs3 = paar[0];
+  const std::string& altLsb = paar[1];
 
   // The landscape file cannot be written (a folder stands where its "~" file
   // goes, as a full disk would stop it): the companion must not change either.
@@ -254,6 +263,87 @@ TEST_F(SchreibTest, FailedLandscapeSaveLeavesTheOldPairLoadable) {
   wieder.LsbLesenModus1Setzen(true);
   ASSERT_EQ(Lesen(wieder, "p.ls3"), kOK);
   EXPECT_EQ(wieder.LS3->Meshes[0]->Vertices.size(), 3u);
+}
+
+TEST_F(SchreibTest, ASaveCutOffBetweenItsTwoFilesIsSettledByTheNextLoad) {
+  namespace fs = std::filesystem;
+  Landschaft o;
+  std::string paar[2];
+  ASSERT_NO_FATAL_FAILURE(PaarAnlegen(o, paar));
+  const std::string& altLs3 = paar[0];
+  const std::string& altLsb = paar[1];
+  ASSERT_EQ(o.Ls3Schreiben(Datenverzeichnis, "neu.ls3"), kOK);
+  const std::string neuLs3 = std::string(readFile(daten_ / "neu.ls3"));
+  const std::string neuLsb = readFile(daten_ / "neu.lsb");
+  ASSERT_NE(neuLsb, altLsb);
+
+  // What the files are when the program stops at each point of a save of
+  // the new pair over the old one ("" for no file).
+  struct Fall {
+    const char* wann;
+    const char *ls3, *lsb, *ls3Alt, *lsbAlt, *ls3Wartend, *lsbWartend;
+    bool neu;  // the pair that must load
+  } faelle[] = {
+      {"companion in place, landscape file not yet", "alt", "neu", "", "alt", "neu", "", false},
+      {"landscape file in place, companion not yet", "neu", "alt", "alt", "", "", "neu", false},
+      {"both kept aside, neither in place", "alt", "alt", "alt", "alt", "neu", "neu", false},
+      {"both in place, the old ones still aside", "neu", "neu", "alt", "alt", "", "", true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.wann);
+    const auto setzen = [&](const char* name, const char* welche, const std::string& alt, const std::string& neu) {
+      fs::remove(daten_ / name);
+      if (*welche) daten_.write(name, std::string(welche) == "alt" ? alt : neu);
+    };
+    setzen("p.ls3", f.ls3, altLs3, neuLs3);
+    setzen("p.lsb", f.lsb, altLsb, neuLsb);
+    setzen("p.ls3.alt~", f.ls3Alt, altLs3, neuLs3);
+    setzen("p.lsb.alt~", f.lsbAlt, altLsb, neuLsb);
+    setzen("p.ls3~", f.ls3Wartend, altLs3, neuLs3);
+    setzen("p.lsb~", f.lsbWartend, altLsb, neuLsb);
+
+    const auto zaehlen = [this](const char* teil) {
+      size_t n = 0;
+      for (const auto& e : meldungen.Eintraege()) n += e.text.find(teil) != std::string::npos;
+      return n;
+    };
+    const size_t unterbrochen = zaehlen("wurde unterbrochen");
+    const size_t lesefehler = zaehlen("Lesefehler");
+    Landschaft wieder;
+    wieder.LsbLesenModus1Setzen(true);
+    ASSERT_EQ(Lesen(wieder, "p.ls3"), kOK);
+    EXPECT_EQ(wieder.LS3->Meshes[0]->Vertices.size(), f.neu ? 4u : 3u);
+    EXPECT_EQ(readFile(daten_ / "p.ls3"), f.neu ? neuLs3 : altLs3);
+    EXPECT_EQ(readFile(daten_ / "p.lsb"), f.neu ? neuLsb : altLsb);
+    EXPECT_EQ(zaehlen("wurde unterbrochen"), unterbrochen + (f.neu ? 0 : 1));
+    EXPECT_EQ(zaehlen("Lesefehler"), lesefehler);
+    for (const char* rest : {"p.ls3~", "p.lsb~", "p.ls3.alt~", "p.lsb.alt~"}) {
+      EXPECT_FALSE(fs::exists(daten_ / rest)) << rest;
+    }
+  }
+}
+
+TEST_F(SchreibTest, EveryValueOfALandscapeFileKeepsItsZero) {
+  // Read and written in editing mode, the geometry inside the file, so that
+  // every value of it is an attribute.
+  const auto ladenSpeichern = [this](const std::string& text) {
+    daten_.write("n.ls3", text);
+    Landschaft o;
+    o.EditiermodusSetzen(true);
+    Lesen(o, "n.ls3");
+    o.Ls3Schreiben(Datenverzeichnis, "n2.ls3");
+    return readFile(daten_ / "n2.ls3");
+  };
+  const std::string leer = "<Verknuepfte/><SubSet><Vertex/><Face/></SubSet><Ankerpunkt/><Animation><AniNrs/></Animation>"
+                           "<Sound><Sound/><Abhaengigkeit/></Sound><MeshAnimation><AniPunkt/></MeshAnimation>";
+  for (const std::string& inhalt : {std::string(kQuelle), leer}) {
+    // A face of one index is no face; an anchor's files are always written
+    // as files to show only.
+    const testsupport::NullWerteErgebnis e =
+        testsupport::NullWertePruefen(Ls3Text("A.1", inhalt), ladenSpeichern, {"Face.i", "Datei.NurInfo"});
+    EXPECT_GT(e.geprueft, 10u);
+    for (const std::string& v : e.verloren) ADD_FAILURE() << v;
+  }
 }
 
 TEST_F(SchreibTest, SaveTypesFilterGroupsAndKinds) {

@@ -95,6 +95,51 @@ TEST_F(Fahrplan, OlderFileIsWrittenBackInTheCurrentForm) {
   EXPECT_DOUBLE_EQ(g.AnfangsZeit(), f.AnfangsZeit());
 }
 
+TEST_F(Fahrplan, ASaveWritesTheTimetableWithAllItsTrainsOrChangesNothing) {
+  namespace fs = std::filesystem;
+  for (const char* z : {"z1.trn", "z2.trn", "z3.trn"}) f.ZugDateiHinzufuegen(z);
+  f.Info.Dateiname = "alt.fpn";
+  // Files of an earlier save that a failed one must leave as they are.
+  d.dir().write("Fahrplaene/neu.fpn", "alter Fahrplan");
+  d.dir().write("Fahrplaene/neu/RB1.trn", "alter Zug");
+  struct Fall {
+    const char* hindernis;  // a folder where the save needs a file
+    const char* schritt;
+  } faelle[] = {{"Fahrplaene/neu/RB2.trn~/x", "the second train cannot be written"},
+                {"Fahrplaene/neu/RB2.trn/x", "the second train cannot be put in place"}};
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.schritt);
+    const fs::path hindernis = d.dir() / fall.hindernis;
+    fs::create_directories(hindernis);
+    MeldungsMitschnitt meldungen;
+    EXPECT_NE(f.SpeichernDatei(Datenverzeichnis, "Fahrplaene\\neu.fpn", nullptr), 0u);
+    EXPECT_EQ(testsupport::readFile(d.dir() / "Fahrplaene/neu.fpn"), "alter Fahrplan");
+    EXPECT_EQ(testsupport::readFile(d.dir() / "Fahrplaene/neu/RB1.trn"), "alter Zug");
+    EXPECT_FALSE(fs::exists(d.dir() / "Fahrplaene/neu/RB3.trn"));
+    for (const auto& e : fs::recursive_directory_iterator(d.dir().path())) {
+      const std::string n = e.path().filename().string();
+      if (e.path() != hindernis.parent_path()) {
+        EXPECT_NE(n.back(), '~') << e.path();
+      }
+    }
+    // Every object keeps its old name; the reason names the file.
+    EXPECT_EQ(f.Dateiname(), "alt.fpn");
+    EXPECT_EQ(f.Zuege[0]->Dateiname(), "z1.trn");
+    EXPECT_EQ(f.Zuege[2]->Dateiname(), "z3.trn");
+    EXPECT_EQ(f.Zuege[0]->Datei.Dateiname, "");
+    EXPECT_NE(f.Speicherfehler.find("RB2.trn"), std::string::npos) << f.Speicherfehler;
+    fs::remove_all(hindernis.parent_path());
+  }
+  // Without the obstacle all of it is saved and reads back whole.
+  ASSERT_EQ(f.SpeichernDatei(Datenverzeichnis, "Fahrplaene\\neu.fpn", nullptr), 0u);
+  EXPECT_EQ(f.Dateiname(), "Fahrplaene\\neu.fpn");
+  EXPECT_EQ(f.Zuege[1]->Dateiname(), "Fahrplaene\\neu\\RB2.trn");
+  TStwFahrplan g;
+  ASSERT_EQ(g.LadenDatei(Datenverzeichnis, "Fahrplaene\\neu.fpn", nullptr), 0u);
+  EXPECT_EQ(g.Zuege.size(), 3u);
+  EXPECT_TRUE(g.UngeladeneZuege.empty());
+}
+
 TEST_F(Fahrplan, TrainsAreListedUnderTheirGroupsAndUnknownOnesUnderQuestionMarks) {
   for (const char* z : {"z1.trn", "z3.trn", "z2.trn"}) f.ZugDateiHinzufuegen(z);
   auto spaet = std::make_unique<TZug>();

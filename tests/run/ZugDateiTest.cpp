@@ -37,7 +37,9 @@ std::string Eintrag(const std::string& datei) {
   return "<FahrzeugInfo><Datei Dateiname=\"" + datei + "\"/></FahrzeugInfo>";
 }
 
-TEST(ZugDatei, ZerosAndEmptyTextsComeBackAsDefaults) {
+// A search depth of 0 and a random share of 0 % mean something and come
+// back; no priority and no number take the defaults.
+TEST(ZugDatei, ZerosThatMeanSomethingComeBackAndNoPriorityOrNumberTakeTheDefaults) {
   Datenordner d;
   TZug z;
   z.Prio = 0;
@@ -48,9 +50,9 @@ TEST(ZugDatei, ZerosAndEmptyTextsComeBackAsDefaults) {
   TZug g;
   g.Laden(Datenverzeichnis, "t.trn");
   EXPECT_EQ(g.Prio, 1500);
-  EXPECT_EQ(g.Rekursionstiefe, 5);
+  EXPECT_EQ(g.Rekursionstiefe, 0);
   EXPECT_EQ(g.Nummer, "000");
-  EXPECT_FLOAT_EQ(g.Wurzel.ZufallsWert, 1.0f);
+  EXPECT_FLOAT_EQ(g.Wurzel.ZufallsWert, 0.0f);
 }
 
 TEST(ZugDatei, SettingsAndTimetableSurviveSaving) {

@@ -50,13 +50,15 @@ TEST_F(KomponentenTest, BaseDataWithoutAttributesHasTheStartValues) {
 
 // Zeros are not written, so they come back as the start values; only where
 // the start value is 0 does a 0 survive.
-TEST_F(KomponentenTest, ZeroBaseDataReadsBackAsTheStartValues) {
+// Zeros whose field reads as something else when missing are written and
+// come back as zeros; the others as zeros all the same.
+TEST_F(KomponentenTest, ZeroBaseDataComesBackAsZero) {
   Kreislauf("<FahrzeugGrunddaten cwA=\"0\" spMax=\"0\" StromabnHoehe=\"0\" Masse=\"0\" Laenge=\"0\"/>");
   auto* g = nochmal_.Komponente<TFahrzeugGrunddaten>();
   ASSERT_NE(g, nullptr);
-  EXPECT_FLOAT_EQ(g->cwA, 1.0f);
-  EXPECT_FLOAT_EQ(g->spMax, 27.777779f);
-  EXPECT_FLOAT_EQ(g->StromabnHoehe, 4.0f);
+  EXPECT_EQ(g->cwA, 0.0f);
+  EXPECT_EQ(g->spMax, 0.0f);
+  EXPECT_EQ(g->StromabnHoehe, 0.0f);
   EXPECT_EQ(g->Masse, 0.0f);
   EXPECT_EQ(g->Laenge, 0.0f);
 }

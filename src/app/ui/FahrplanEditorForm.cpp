@@ -23,11 +23,13 @@
 #include "app/ui/AktionsListe.h"
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/LabeledEditVk.h"
+#include "foundation/ui/SpeicherDialoge.h"
 #include "foundation/ui/SteuerelementeVk.h"
 #include "run/BuchfahrplanDll.h"
 #include "run/Zug.h"
 #include "run/ui/DatumZeitWahl.h"
 #include "run/ui/ZugAssistentForm.h"
+#include "platform/fs/DataPath.h"
 
 namespace {
 
@@ -371,12 +373,26 @@ void TFormFahrplanEditor::DateiWaehlen(TLabeledEditVk* edit, uint64_t filter, ui
 }
 
 bool TFormFahrplanEditor::Speichern(const std::string& name) {
+  // Saved over itself, the timetable also writes its trains over their
+  // files: one of them read only in part is written over only when the user
+  // agrees.
+  const auto pfad = [](const std::string& n) {
+    return platform::resolveDataPath(n, Datenverzeichnis).lexically_normal();
+  };
+  if (!fahrplan_.Dateiname().empty() && pfad(name) == pfad(fahrplan_.Dateiname())) {
+    std::string teilweise = fahrplan_.Unvollstaendig ? fahrplan_.Dateiname() : "";
+    for (const auto& z : fahrplan_.Zuege) {
+      if (z->Unvollstaendig) teilweise += (teilweise.empty() ? "" : ", ") + z->Dateiname();
+    }
+    if (!teilweise.empty() && !TeilweiseGelesenUeberschreiben(this, teilweise)) return false;
+  }
   fahrplan_.UTM = UTMLesen();
   fahrplan_.AnfangsZeitSetzen(Startzeit->Wert());
   DateienLesen(fahrplan_.BefehlsKonfiguration, fahrplan_.Begruessungsdatei);
   if (fahrplan_.SpeichernDatei(Datenverzeichnis, name, nullptr) == 0) return true;
   // The old file stays as it was; say so rather than leave it to the message list.
-  FehlerZeigen(Q("Der Fahrplan " + name + " konnte nicht gespeichert werden; die alte Datei ist unverändert."));
+  FehlerZeigen(Q("Der Fahrplan " + name + " konnte nicht gespeichert werden; die alten Dateien sind unverändert.\n\n" +
+                 fahrplan_.Speicherfehler));
   return false;
 }
 

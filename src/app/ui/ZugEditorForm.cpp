@@ -128,6 +128,8 @@ QWidget* TFormZugEditor::GrunddatenSeite() {
   edit(LabeledEditVkZugNr, "LabeledEditVkZugNr", QStringLiteral("Zug-Nummer"));
   edit(LabeledEditVkZuglauf, "LabeledEditVkZuglauf", QStringLiteral("Zuglauf"));
   edit(LabeledEditVkPrio, "LabeledEditVkPrio", QStringLiteral("Zug-Priorität [m]"));
+  // The look-ahead in metres: at least one, at most a thousand kilometres.
+  LabeledEditVkPrio->Bereich(1, 1000000, true);
   ComboBoxVkFahrplangruppe = new TComboBoxVk(seite);
   ComboBoxVkFahrplangruppe->setObjectName(QStringLiteral("ComboBoxVkFahrplangruppe"));
   ComboBoxVkFahrplangruppe->setEditable(true);
@@ -140,6 +142,9 @@ QWidget* TFormZugEditor::GrunddatenSeite() {
   ComboBoxVkBremsstellungZug->setCurrentIndex(ComboBoxVkBremsstellungZug->count() - 1);
   f->addRow(QStringLiteral("Bremsstellung"), ComboBoxVkBremsstellungZug);
   edit(LabeledEditVkvMaxAnfang, "LabeledEditVkvMaxAnfang", QStringLiteral("Anfangs-Geschwindigkeit [km/h]"));
+  // Shown in whole km/h, taken as typed: no train starts backwards or faster
+  // than any rail vehicle runs.
+  LabeledEditVkvMaxAnfang->Bereich(0, 1000, false);
   edit(LabeledEditVkAnfangsbefehl, "LabeledEditVkAnfangsbefehl", QStringLiteral("Anfangsbefehl"));
   f->addRow(QString(), AktionsKnopf(NeueAktion("ActionZugAnfangsbefehl", QStringLiteral("Anfangsbefehl..."), [this] {
               DateiWaehlen(LabeledEditVkAnfangsbefehl, (uint64_t{1} << 36) | (uint64_t{1} << 42), 42);
@@ -475,6 +480,9 @@ void TFormZugEditor::Fuellen() {
 }
 
 void TFormZugEditor::Zurueckschreiben() {
+  // OK pressed with Enter in a field that was not left: its text is checked
+  // here, a refused one gives way to the old value.
+  ZahlenfelderPruefen(this);
   TZug& z = zug_;
   z.Gattung = S(LabeledEditVkZugGattung->text());
   z.Nummer = S(LabeledEditVkZugNr->text());

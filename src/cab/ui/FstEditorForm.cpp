@@ -15,6 +15,7 @@
 #include "engine3d/Rovu3DFont.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/DateiDialogVk.h"
+#include "foundation/ui/SpeicherDialoge.h"
 #include "vehicle/ui/FahrzeugFrames.h"
 
 // The editor's tree nodes: a function or a display element.
@@ -117,7 +118,7 @@ bool TFormFstEditor::Laden(const std::string& dateiname) {
 }
 
 bool TFormFstEditor::Speichern() {
-  return Fuehrerstand && Fuehrerstand->SpeichernDatei(Datenverzeichnis, dateiname_, nullptr) == XMLErgebnisOK;
+  return Fuehrerstand && EditorSpeichern(this, *Fuehrerstand, Datenverzeichnis, dateiname_);
 }
 
 void TFormFstEditor::FunktionZeigen(TFstFunktionBasis* funktion) {

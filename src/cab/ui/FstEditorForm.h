@@ -26,7 +26,8 @@ class TFormFstEditor : public QWidget, public TFstFunktionBaum {
   // Loads a cab file (a name relative to the data folder) with its functions
   // and pictures; false, reported, when it cannot be read.
   bool Laden(const std::string& dateiname);
-  // Saves under the loaded name; false when that fails.
+  // Saves under the loaded name, asking first when the file was read only in
+  // part; a failure is shown in a box. False when nothing was saved.
   bool Speichern();
   // Shows the pages of a function of the tree; none clears them.
   void FunktionZeigen(TFstFunktionBasis* funktion);

@@ -144,7 +144,7 @@ TFrameRovuFstFunktionalitaetSchalter::TFrameRovuFstFunktionalitaetSchalter(TFstF
   Element("Grafisches Schalter-Element", s.NameSchalter);
   Auswahl(
       "Bauform", {"Schalter", "Taster"}, [&s] { return s.Taster ? 1 : 0; }, [&s](int i) { s.Taster = i == 1; });
-  Ganzzahl("Anzahl Schalterstellungen", s.Anzahl);
+  ImBereich(Ganzzahl("Anzahl Schalterstellungen", s.Anzahl), 1, 1000);
   Tastaturzuordnung();
   Sound("Rastsound des Führerstandsschalters", s.RastSound);
   Fuellen();

@@ -329,8 +329,8 @@ TFrameRovuMelder::TFrameRovuMelder(TMelderBasis& m, QWidget* eltern) : TInstrume
   });
   generator();
   probe();
-  Ganzzahl("Vorkomma-Stellen", m.Vorkomma);
-  Ganzzahl("Nachkomma-Stellen", m.Nachkomma);
+  ImBereich(Ganzzahl("Vorkomma-Stellen", m.Vorkomma), 0, 20);
+  ImBereich(Ganzzahl("Nachkomma-Stellen", m.Nachkomma), 0, 20);
   Schriftfarbe = new TFrameD3DColor(this);
   Schriftfarbe->SetTitel("Farbwert der Schrift");
   Formular->addRow(Schriftfarbe);
@@ -363,9 +363,9 @@ TFrameRovuZeigerinstrument::TFrameRovuZeigerinstrument(TZeigerinstrumentBasis& z
   Auswahl(
       "Typ", {"Strich/Zeiger", "Balken", "Kreisringsegment"}, [&z] { return z.Zeigertyp < 3 ? z.Zeigertyp : -1; },
       [&z](int i) { z.Zeigertyp = static_cast<uint8_t>(i); });
-  Ganzzahl("Anzahl Balken-Segmente", z.Segmente);
+  ImBereich(Ganzzahl("Anzahl Balken-Segmente", z.Segmente), 0, 100000);
   Zahl("Balkenursprung", z.Balkenursprung);
-  Zahl("Trägheit", z.Traegheit);
+  ImBereich(Zahl("Trägheit", z.Traegheit), 0, 1e12);
   GridStuetzpunkte = new QTableWidget(0, 7, this);
   GridStuetzpunkte->setObjectName("Stützpunkte");
   GridStuetzpunkte->setHorizontalHeaderLabels({"x", "y", "Winkel", "Wert", "Länge", "Breite", "Farbe"});

@@ -19,6 +19,7 @@
 #include "foundation/RovuXMLIntern.h"
 #include "foundation/RovuKombischalterFunktionen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/ui/LabeledEditVk.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ TFrameRovuFstFunktionalitaetKombischalter::TFrameRovuFstFunktionalitaetKombischa
   // with the notches, into the controller.
   Haken("FedertOben", kopie.FedertOben);
   Haken("FedertUnten", kopie.FedertUnten);
-  Ganzzahl("Mittelposition", kopie.Mittelposition);
-  Ganzzahl("Startposition", kopie.Startposition);
+  ImBereich(Ganzzahl("Mittelposition", kopie.Mittelposition), 0, 1000);
+  ImBereich(Ganzzahl("Startposition", kopie.Startposition), 0, 1000);
 
   GridRasten = new QTableWidget(0, 2, this);
   GridRasten->setObjectName("Rasten");

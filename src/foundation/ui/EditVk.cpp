@@ -7,6 +7,7 @@
 
 #include "foundation/RovuRunden.h"
 #include "foundation/ui/SteuerelementFarbe.h"
+#include "foundation/ui/Zahlenfeld.h"
 
 namespace {
 
@@ -59,9 +60,14 @@ void TEditVk::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
   if (inhalt_ == TInhalt::Zeichen) return;
   double zahl = 0.0;
-  if (!Zahl(text(), zahl)) {
-    value_ = 0.0;
-    valueInt_ = 0;
+  const bool ganz = inhalt_ == TInhalt::ZahlInteger;
+  TZahlenBereich bereich;
+  bereich.Ganz = ganz;
+  const QString fehler = ZahlPruefen(text(), bereich);
+  if (!fehler.isEmpty() || !Zahl(text(), zahl)) {
+    // Refused: the value stays what it was, and the field shows it again.
+    Zeigen();
+    ZahlFehlerZeigen(this, fehler);
     return;
   }
   value_ = zahl * faktor_;

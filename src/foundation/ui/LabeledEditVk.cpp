@@ -32,6 +32,56 @@ void TLabeledEditVkAllg::changeEvent(QEvent* e) {
   if (e->type() == QEvent::EnabledChange) FreigabeFarbeAnwenden(this);
 }
 
+TLabeledEditVk::TLabeledEditVk(const QString& beschriftung, QWidget* eltern) : TLabeledEditVkAllg(beschriftung, eltern) {
+  connect(this, &QLineEdit::editingFinished, this, [this] { Pruefen(); });
+  // What the program shows is the value the user starts from; only what the
+  // user typed (the edit is then modified) is checked.
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!isModified()) letzter_ = text();
+  });
+}
+
+void TLabeledEditVk::AlsZahl(bool ganz, bool hex) {
+  zahl_ = true;
+  if (!artGesetzt_) {
+    bereich_.Ganz = ganz;
+    bereich_.Hex = hex;
+  }
+}
+
+void TLabeledEditVk::Bereich(double min, double max) {
+  bereich_.Min = min;
+  bereich_.Max = max;
+}
+
+void TLabeledEditVk::Bereich(double min, double max, bool ganz) {
+  Bereich(min, max);
+  bereich_.Ganz = ganz;
+  bereich_.Hex = false;
+  artGesetzt_ = true;
+}
+
+bool TLabeledEditVk::Pruefen() {
+  if (!zahl_ || pruefend_ || !isModified() || text() == letzter_) return true;
+  const QString fehler = ZahlPruefen(text(), bereich_);
+  if (fehler.isEmpty()) {
+    letzter_ = text();
+    setModified(false);
+    return true;
+  }
+  pruefend_ = true;
+  setText(letzter_);
+  ZahlFehlerZeigen(this, fehler);
+  pruefend_ = false;
+  return false;
+}
+
+bool ZahlenfelderPruefen(QWidget* fenster) {
+  bool alle = true;
+  for (TLabeledEditVk* e : fenster->findChildren<TLabeledEditVk*>()) alle = e->Pruefen() && alle;
+  return alle;
+}
+
 int32_t TLabeledEditVk::GetInteger() const { return ReadInteger(Text(this)); }
 float TLabeledEditVk::GetSingle() const { return ReadSingle(Text(this)) * FloatFaktor; }
 float TLabeledEditVk::GetWinkel() const { return ReadSingle(Text(this)) / 180.0f * kPi; }
@@ -41,14 +91,30 @@ float TLabeledEditVk::GetGeschwindigkeit() const {
 }
 uint32_t TLabeledEditVk::GetHex() const { return HexWert(Text(this)); }
 
-void TLabeledEditVk::SetInteger(int32_t wert) { setText(QString::number(wert)); }
-void TLabeledEditVk::SetSingle(float wert) { setText(Fest(static_cast<double>(wert / FloatFaktor), 4)); }
+void TLabeledEditVk::SetInteger(int32_t wert) {
+  setText(QString::number(wert));
+  AlsZahl(true, false);
+}
+void TLabeledEditVk::SetSingle(float wert) {
+  setText(Fest(static_cast<double>(wert / FloatFaktor), 4));
+  AlsZahl(false, false);
+}
 void TLabeledEditVk::SetSingleNachkomma(float wert, int nachkomma) {
   setText(Fest(static_cast<double>(wert / FloatFaktor), nachkomma));
+  AlsZahl(false, false);
 }
-void TLabeledEditVk::SetWinkel(float radiant) { setText(Fest(static_cast<double>(radiant) * 180.0 / kPi, 4)); }
-void TLabeledEditVk::SetGeschwindigkeit(float ms) { setText(QString::fromStdString(KmhText(ms))); }
-void TLabeledEditVk::SetHex(uint32_t wert) { setText(QString::number(wert, 16).toUpper()); }
+void TLabeledEditVk::SetWinkel(float radiant) {
+  setText(Fest(static_cast<double>(radiant) * 180.0 / kPi, 4));
+  AlsZahl(false, false);
+}
+void TLabeledEditVk::SetGeschwindigkeit(float ms) {
+  setText(QString::fromStdString(KmhText(ms)));
+  AlsZahl(false, false);
+}
+void TLabeledEditVk::SetHex(uint32_t wert) {
+  setText(QString::number(wert, 16).toUpper());
+  AlsZahl(false, true);
+}
 
 namespace {
 

@@ -2,8 +2,26 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 
 #include "foundation/ui/SteuerelementFarbe.h"
+
+TStringGridDelegat::TStringGridDelegat(TStringGridVk& gitter) : QStyledItemDelegate(&gitter), gitter_(gitter) {}
+
+void TStringGridDelegat::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  const auto* e = qobject_cast<QLineEdit*>(editor);
+  const TZahlenBereich* bereich = gitter_.ZahlenSpalte(index.column());
+  if (e && bereich && !e->text().trimmed().isEmpty()) {
+    const QString fehler = ZahlPruefen(e->text(), *bereich);
+    if (!fehler.isEmpty()) {
+      // The cell keeps its old text.
+      ZahlFehlerZeigen(&gitter_, fehler);
+      return;
+    }
+  }
+  QStyledItemDelegate::setModelData(editor, model, index);
+}
 
 TStringGridVk::TStringGridVk(QWidget* eltern, int fixedCols) : QTableWidget(eltern), fixedCols_(fixedCols) {
   horizontalHeader()->hide();
@@ -16,6 +34,16 @@ TStringGridVk::TStringGridVk(QWidget* eltern, int fixedCols) : QTableWidget(elte
   setFrameShape(QFrame::Box);
   SetRowCount(2);
   FreigabeFarbeAnwenden(this);
+  setItemDelegate(new TStringGridDelegat(*this));
+}
+
+void TStringGridVk::ZahlenSpalten(int von, int bis, const TZahlenBereich& bereich) {
+  for (int s = von; s <= bis; ++s) zahlenSpalten_[s] = bereich;
+}
+
+const TZahlenBereich* TStringGridVk::ZahlenSpalte(int spalte) const {
+  const auto it = zahlenSpalten_.find(spalte);
+  return it == zahlenSpalten_.end() ? nullptr : &it->second;
 }
 
 void TStringGridVk::changeEvent(QEvent* e) {

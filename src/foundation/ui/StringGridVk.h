@@ -3,11 +3,28 @@
 // columns, one pointer per row kept beside the cells, and row operations
 // (insert, delete, empty, move, sort). Row 0 and the first FixedCols
 // columns are fixed: shown greyed and never selected; rows 1.. are data.
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "foundation/ui/Zahlenfeld.h"
+
+class TStringGridVk;
+
+// The grid's editing: a cell of a number column takes only what its column
+// takes (see ZahlenSpalten). Grids with editors of their own derive from it.
+class TStringGridDelegat : public QStyledItemDelegate {
+ public:
+  explicit TStringGridDelegat(TStringGridVk& gitter);
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+ private:
+  TStringGridVk& gitter_;
+};
 
 class TStringGridVk : public QTableWidget {
  public:
@@ -33,6 +50,13 @@ class TStringGridVk : public QTableWidget {
 
   int FixedCols() const { return fixedCols_; }
 
+  // The columns `von` to `bis` hold numbers of the range: what the user types
+  // into a cell there is checked as a number field's text (an empty cell
+  // stays allowed); a refused text leaves the cell as it was.
+  void ZahlenSpalten(int von, int bis, const TZahlenBereich& bereich);
+  // The range of a number column, or none.
+  const TZahlenBereich* ZahlenSpalte(int spalte) const;
+
  protected:
   void changeEvent(QEvent* e) override;
 
@@ -45,4 +69,5 @@ class TStringGridVk : public QTableWidget {
 
   int fixedCols_;
   std::vector<void*> objekte_;
+  std::map<int, TZahlenBereich> zahlenSpalten_;
 };

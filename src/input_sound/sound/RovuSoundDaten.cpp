@@ -33,7 +33,8 @@ bool TSoundDatenKlasse::Schreiben(void* daten) {
   SchreibeBoolean("Loop", s.Loop);
   SchreibeInteger("PosAnlauf", s.PosAnlauf);
   SchreibeInteger("PosAuslauf", s.PosAuslauf);
-  SchreibeSingle("Lautstaerke", s.Lautstaerke);
+  // Read as full volume when missing: a muted sound says 0.
+  SchreibeSingleImmer("Lautstaerke", s.Lautstaerke);
   SchreibeBoolean("GeschwAendern", s.GeschwAendern);
   SchreibeSingle("MinRadius", s.MinRadius);
   SchreibeSingle("MaxRadius", s.MaxRadius);

@@ -15,6 +15,7 @@
 
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/Formular.h"
+#include "foundation/ui/SpeicherDialoge.h"
 #include "foundation/ui/SteuerelementeVk.h"
 #include "input_sound/DB_LZBPZB_Fahrpult.h"
 #include "input_sound/PIRailDriver.h"
@@ -266,7 +267,11 @@ void TFormEingabegeraete::hideEvent(QHideEvent* e) {
   if (!gezeigt_) return;
   gezeigt_ = false;
   Timer->stop();
+  Verwaltung.UeberschreibenErlaubt = [this](const TRovuXMLObjekt& layout, const std::string& datei) {
+    return UeberschreibenErlaubt(this, layout, datei);
+  };
   Verwaltung.LayoutsSpeichern();
+  Verwaltung.UeberschreibenErlaubt = nullptr;
   Verwaltung.EinstellungenSpeichern();
 }
 
@@ -292,7 +297,7 @@ void TFormEingabegeraete::TastaturSpeichern() {
   d.setAcceptMode(QFileDialog::AcceptSave);
   d.setDefaultSuffix("keyboard.xml");
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-  Verwaltung.Tastatur->SpeichernDatei("", d.selectedFiles().front().toStdString(), nullptr);
+  EditorSpeichern(this, *Verwaltung.Tastatur, "", d.selectedFiles().front().toStdString());
 }
 
 void TFormEingabegeraete::Drucken() {

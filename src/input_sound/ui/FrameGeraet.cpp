@@ -10,6 +10,7 @@
 #include "foundation/DateiFilter.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/DateiDialogVk.h"
+#include "foundation/ui/SpeicherDialoge.h"
 #include "input_sound/ui/KalibrierungForm.h"
 #include "platform/fs/DataPath.h"
 
@@ -76,7 +77,7 @@ void TFrameGeraet::Speichern() {
   TSaveDialogVk d;
   DialogEinrichten(d);
   d.Zeigen = DialogZeigen;
-  if (d.Execute(this)) geraet_->SpeichernDatei("", d.FileName.toStdString(), nullptr);
+  if (d.Execute(this)) EditorSpeichern(this, *geraet_, "", d.FileName.toStdString());
 }
 
 void TFrameGeraet::Loeschen() {

@@ -33,6 +33,7 @@
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/Fensterplatz.h"
+#include "foundation/ui/SpeicherDialoge.h"
 #include "models/ui/Ls3DialogUebertragung.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
@@ -386,15 +387,19 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
       QMessageBox::warning(this, windowTitle(), QString("%1 konnte nicht geladen werden.").arg(QString::fromStdString(d)));
     Auffrischen();
   });
-  connect(ActionSpeichern, &QAction::triggered, this, [this] {
-    if (Host.Speichern()) Fertig("Gespeichert");
-    else QMessageBox::warning(this, windowTitle(), "Die Datei konnte nicht gespeichert werden; die alte Datei bleibt erhalten.");
-  });
-  connect(ActionSpeichernUnter, &QAction::triggered, this, [this] {
-    const std::string d = DateiFragen("Speichern unter", true);
-    if (d.empty()) return;
+  // A file read only in part is written over only when the user agrees.
+  const auto speichern = [this](const std::string& d) {
+    TRovu3DRovuLS3Datei* o = Host.Objekt();
+    if (!o) return;
+    const std::string ziel = d.empty() ? o->Dateiname() : d;
+    if (!UeberschreibenErlaubt(this, *o, ziel)) return;
     if (Host.Speichern(d)) Fertig("Gespeichert");
-    else QMessageBox::warning(this, windowTitle(), "Die Datei konnte nicht gespeichert werden; die alte Datei bleibt erhalten.");
+    else SpeicherfehlerZeigen(this, ziel, o->Speicherfehler);
+  };
+  connect(ActionSpeichern, &QAction::triggered, this, [speichern] { speichern({}); });
+  connect(ActionSpeichernUnter, &QAction::triggered, this, [this, speichern] {
+    const std::string d = DateiFragen("Speichern unter", true);
+    if (!d.empty()) speichern(d);
   });
   connect(ActionSchliessen, &QAction::triggered, this, &QWidget::close);
   connect(ActionEigenschaften, &QAction::triggered, this, [this] {

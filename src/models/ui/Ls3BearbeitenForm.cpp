@@ -55,10 +55,10 @@ QToolButton* Knopf(QWidget* eltern, QAction* aktion) {
 }
 
 // In-cell drop-down lists: a column of a grid offers one list's entries.
-class TListenDelegate : public QStyledItemDelegate {
+class TListenDelegate : public TStringGridDelegat {
  public:
-  TListenDelegate(QObject* eltern, std::map<int, const std::vector<std::string>*> listen)
-      : QStyledItemDelegate(eltern), listen_(std::move(listen)) {}
+  TListenDelegate(TStringGridVk* gitter, std::map<int, const std::vector<std::string>*> listen)
+      : TStringGridDelegat(*gitter), listen_(std::move(listen)) {}
   QWidget* createEditor(QWidget* eltern, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
     const auto l = listen_.find(index.column());
@@ -80,7 +80,7 @@ class TListenDelegate : public QStyledItemDelegate {
       model->setData(index, c->currentText());
       return;
     }
-    QStyledItemDelegate::setModelData(editor, model, index);
+    TStringGridDelegat::setModelData(editor, model, index);
   }
 
  private:
@@ -298,6 +298,25 @@ TFormls3Bearbeiten::TFormls3Bearbeiten(QWidget* eltern) : QDialog(eltern) {
 
   StringGridVkAnker->setItemDelegate(new TListenDelegate(StringGridVkAnker, {{1, &Kategorien}, {8, &Arten}}));
   StringGridVkAnimationen->setItemDelegate(new TListenDelegate(StringGridVkAnimationen, {{1, &AniFunktionen}}));
+  // The cells that hold numbers take nothing else. Distances, ranges and
+  // preloading cannot be negative; a radius of -1 or -2 has a meaning.
+  const TZahlenBereich zahl;
+  TZahlenBereich nichtNegativ;
+  nichtNegativ.Min = 0;
+  TZahlenBereich radius;
+  radius.Min = -2;
+  TZahlenBereich ganz;
+  ganz.Ganz = true;
+  TStringGridVk& v = *StringGridVkVerknuepfungen;
+  v.ZahlenSpalten(Ls3Spalte::X, Ls3Spalte::PhiX + 2, zahl);
+  v.ZahlenSpalten(Ls3Spalte::Radius, Ls3Spalte::Radius, radius);
+  v.ZahlenSpalten(Ls3Spalte::SichtbarVon, Ls3Spalte::SichtbarBis, nichtNegativ);
+  v.ZahlenSpalten(Ls3Spalte::SkalX, Ls3Spalte::SkalX + 2, zahl);
+  v.ZahlenSpalten(Ls3Spalte::Vorladen, Ls3Spalte::Vorladen, nichtNegativ);
+  v.ZahlenSpalten(Ls3Spalte::Helligkeit, Ls3Spalte::Helligkeit, nichtNegativ);
+  StringGridVkAnker->ZahlenSpalten(2, 7, zahl);
+  // Animation numbers stand from the fourth column on, as many as there are.
+  StringGridVkAnimationen->ZahlenSpalten(4, 255, ganz);
 
   // The actions.
   TStringGridVk* links = StringGridVkVerknuepfungen;
@@ -707,6 +726,7 @@ TFormAnimationBearbeiten::TFormAnimationBearbeiten(QWidget* eltern) : QDialog(el
   l->addLayout(f);
   StringGridVkAnimation =
       Raster(this, "StringGridVkAnimation", {"t", "x", "y", "z", "Rot x", "Rot y", "Rot z", "phi", "Fade"});
+  StringGridVkAnimation->ZahlenSpalten(1, 9, TZahlenBereich{});
   l->addWidget(StringGridVkAnimation);
   auto* zeilen = new QHBoxLayout;
   auto* einfuegen = new QPushButton("Zeile einfuegen", this);

@@ -471,9 +471,9 @@ int32_t Ls3AnimationBearbeiten(TRovu3DRovuLS3Datei& objekt, bool verknuepfung, i
   neu.AniGeschw = 1.0f;
   const TRovuAnimation& a = size_t(index) < liste->size() && (*liste)[size_t(index)] ? *(*liste)[size_t(index)] : neu;
   TFormAnimationBearbeiten f(eltern);
-  f.LabeledEditVkIndex->setText(QString::number(a.AniIndex));
-  f.LabeledEditVkAniNr->setText(QString::number(a.AniNr));
-  f.LabeledEditVkGeschw->setText(Zahl(double(a.AniGeschw)));
+  f.LabeledEditVkIndex->SetInteger(a.AniIndex);
+  f.LabeledEditVkAniNr->SetInteger(a.AniNr);
+  f.LabeledEditVkGeschw->SetSingle(a.AniGeschw);
   TStringGridVk& g = *f.StringGridVkAnimation;
   g.SetRowCount(std::max(2, int(a.Punkte.size()) + 1));
   for (size_t k = 0; k < a.Punkte.size(); ++k) {

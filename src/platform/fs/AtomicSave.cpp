@@ -1,10 +1,12 @@
 #include "platform/fs/AtomicSave.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -34,22 +36,46 @@ bool writeAll(int fd, std::string_view data) {
 
 }  // namespace
 
+fs::path saveTarget(const fs::path& target) {
+  // A chain of links ends somewhere within a few steps; a loop is left as it
+  // is and fails when it is opened.
+  fs::path p = target;
+  std::error_code ec;
+  for (int i = 0; i < 40 && fs::is_symlink(p, ec); ++i) {
+    const fs::path link = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = link.is_absolute() ? link : p.parent_path() / link;
+  }
+  return p;
+}
+
 fs::path tildeName(const fs::path& target) {
   fs::path p = target;
   p += "~";
   return p;
 }
 
-bool stageSave(const fs::path& target, std::string_view contents, std::string* error) {
+bool stageSave(const fs::path& link, std::string_view contents, std::string* error) {
+  const fs::path target = saveTarget(link);
   const fs::path temp = tildeName(target);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     setError(error, errnoText("cannot create", temp));
     return false;
   }
-  bool ok = writeAll(fd, contents);
   std::string failure;
-  if (!ok) failure = errnoText("cannot write", temp);
+  bool ok = true;
+  // The new file takes the old one's permissions: a file the user closed to
+  // others stays closed.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    failure = errnoText("cannot set the permissions of", temp);
+    ok = false;
+  }
+  if (ok && !writeAll(fd, contents)) {
+    failure = errnoText("cannot write", temp);
+    ok = false;
+  }
   if (ok && ::fsync(fd) != 0) {
     failure = errnoText("cannot flush", temp);
     ok = false;
@@ -65,7 +91,8 @@ bool stageSave(const fs::path& target, std::string_view contents, std::string* e
   return ok;
 }
 
-bool commitStaged(const fs::path& target, std::string* error) {
+bool commitStaged(const fs::path& link, std::string* error) {
+  const fs::path target = saveTarget(link);
   if (std::rename(tildeName(target).c_str(), target.c_str()) == 0) return true;
   setError(error, errnoText("cannot rename over", target));
   discardStaged(target);
@@ -74,11 +101,73 @@ bool commitStaged(const fs::path& target, std::string* error) {
 
 void discardStaged(const fs::path& target) {
   std::error_code ec;
-  fs::remove(tildeName(target), ec);
+  fs::remove(tildeName(saveTarget(target)), ec);
 }
 
 bool atomicSave(const fs::path& target, std::string_view contents, std::string* error) {
   return stageSave(target, contents, error) && commitStaged(target, error);
+}
+
+bool keepSecondName(const fs::path& file, const fs::path& second) {
+  std::error_code ec;
+  fs::remove(second, ec);
+  if (!fs::is_regular_file(file, ec)) return false;
+  fs::create_hard_link(file, second, ec);
+  return !ec || (fs::copy_file(file, second, ec) && !ec);
+}
+
+fs::path backupName(const fs::path& target) {
+  fs::path p = target;
+  p += ".alt~";
+  return p;
+}
+
+SaveGroup::~SaveGroup() { discard(); }
+
+bool SaveGroup::stage(const fs::path& link, std::string_view contents, std::string* error) {
+  const fs::path target = saveTarget(link);
+  if (!stageSave(target, contents, error)) return false;
+  if (std::find(staged_.begin(), staged_.end(), target) == staged_.end()) staged_.push_back(target);
+  return true;
+}
+
+void SaveGroup::discard() {
+  for (const fs::path& target : staged_) discardStaged(target);
+  staged_.clear();
+}
+
+bool SaveGroup::commit(std::string* error) {
+  // Each file replaced stays reachable under its backup name until all are
+  // in place: a failure puts the old ones back.
+  struct Done {
+    fs::path target;
+    bool hadOld;
+  };
+  std::vector<Done> done;
+  bool ok = true;
+  for (const fs::path& target : staged_) {
+    const bool hadOld = keepSecondName(target, backupName(target));
+    if (!commitStaged(target, error)) {
+      std::error_code ec;
+      fs::remove(backupName(target), ec);
+      ok = false;
+      break;
+    }
+    done.push_back({target, hadOld});
+  }
+  std::error_code ec;
+  for (auto it = done.rbegin(); it != done.rend(); ++it) {
+    if (ok) {
+      fs::remove(backupName(it->target), ec);
+    } else if (it->hadOld) {
+      fs::rename(backupName(it->target), it->target, ec);
+    } else {
+      fs::remove(it->target, ec);
+    }
+  }
+  if (ok) staged_.clear();
+  else discard();
+  return ok;
 }
 
 bool atomicSave(const fs::path& target, const std::function<bool(std::ostream&)>& writer, std::string* error) {

@@ -7,13 +7,20 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
+
+// The file a save of `target` replaces: `target` itself, or, when it is a
+// symbolic link, the file the link leads to, so that a save writes through
+// the link and leaves it a link. The "~" file lies beside that file.
+std::filesystem::path saveTarget(const std::filesystem::path& target);
 
 // The companion name the contents are written to first ("name~").
 std::filesystem::path tildeName(const std::filesystem::path& target);
 
-// Writes `contents` to `target` atomically. On failure returns false, leaves
+// Writes `contents` to `target` atomically, through a symbolic link and with
+// the permissions of the file it replaces. On failure returns false, leaves
 // `target` as it was, removes the partial "~" file and puts the reason into
 // `error` (when given).
 bool atomicSave(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
@@ -25,6 +32,38 @@ bool atomicSave(const std::filesystem::path& target, std::string_view contents, 
 bool stageSave(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
 bool commitStaged(const std::filesystem::path& target, std::string* error = nullptr);
 void discardStaged(const std::filesystem::path& target);
+
+// Keeps `file` reachable under a second name as well (a second link, or a
+// copy where the file system has none), replacing what had that name; false
+// when there is no such file or neither can be made.
+bool keepSecondName(const std::filesystem::path& file, const std::filesystem::path& second);
+
+// The name a file replaced by a group commit keeps until the commit is done
+// ("name.alt~").
+std::filesystem::path backupName(const std::filesystem::path& target);
+
+// Files that are saved together: each is staged as it comes; commit puts
+// them in place in that order, or, when one cannot be, gives every file it
+// already replaced its old contents back (and removes those that are new),
+// so that the files stay all old or all new. What is staged and not
+// committed is removed when the group goes.
+class SaveGroup {
+ public:
+  SaveGroup() = default;
+  ~SaveGroup();
+  SaveGroup(const SaveGroup&) = delete;
+  SaveGroup& operator=(const SaveGroup&) = delete;
+
+  // As stageSave; a file staged twice is put in place once, with the later
+  // contents.
+  bool stage(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
+  bool commit(std::string* error = nullptr);
+  // Removes every staged file.
+  void discard();
+
+ private:
+  std::vector<std::filesystem::path> staged_;
+};
 
 // As above, with the contents produced by `writer` into a stream; a writer
 // returning false (or leaving the stream failed) aborts the save.

@@ -37,6 +37,7 @@ TFormKnotenEigenschaften::TFormKnotenEigenschaften(QWidget* eltern) : QDialog(el
   LabeledEditVkZufallswert = new TLabeledEditVk(QStringLiteral("Zufallswert [0...100 %]"), this);
   LabeledEditVkZufallswert->setObjectName(QStringLiteral("LabeledEditVkZufallswert"));
   LabeledEditVkZufallswert->FloatFaktor = 0.01f;
+  LabeledEditVkZufallswert->Bereich(0, 100);
   form2->addRow(LabeledEditVkZufallswert->EditLabel(), LabeledEditVkZufallswert);
   haupt->addLayout(form2);
   haupt->addLayout(OkAbbrechenLeiste(this, ButtonOK, ButtonAbbrechen));

@@ -54,9 +54,9 @@ TFrameSounddaten* SoundFrame(QWidget* eltern, QVBoxLayout* spalte, const QString
 TFrameRovuAntriebsmodellBasis::TFrameRovuAntriebsmodellBasis(TAntriebsmodellBasis& a,
                                                              const TKennfeldVorschlag& vorschlag, QWidget* eltern)
     : TKomponentenFrame(a, &a, eltern), antrieb_(a) {
-  Ganzzahl(QStringLiteral("Angetriebene Achsen"), a.FAntriebsachsen);
-  Zahl(QStringLiteral("Reibmasse [t]"), a.Reibmasse, 1000.0f);
-  Zahl(QStringLiteral("Güte Kraftverteilung [0...1]"), a.GueteKraftverteilung);
+  ImBereich(Ganzzahl(QStringLiteral("Angetriebene Achsen"), a.FAntriebsachsen), 0, 2147483647);
+  ImBereich(Zahl(QStringLiteral("Reibmasse [t]"), a.Reibmasse, 1000.0f), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Güte Kraftverteilung [0...1]"), a.GueteKraftverteilung), 0, 1);
   PanelKennfeld = Panel(this, Spalte, "PanelKennfeld");
   Zugkraft = std::make_unique<TKennfeldKopie>(*a.Kennfeld, PanelKennfeld, "Zugkraftkennung", vorschlag.Funktion,
                                                vorschlag.Vorauswahl);
@@ -96,9 +96,9 @@ void TFrameRovuAntriebsmodellBasis::WerteUebernehmen() {
 TFrameRovuNachlaufSteuerung::TFrameRovuNachlaufSteuerung(TNachlaufSteuerung& s, TFahrzeugBasisKomponente* besitzer,
                                                          QWidget* eltern)
     : TKomponentenFrame(s, besitzer, eltern), steuerung_(s) {
-  Ganzzahl(QStringLiteral("Anzahl Stufen"), s.AnzahlSchaltstufen);
-  Zahl(QStringLiteral("Aufschaltgeschwindigkeit [Stufen/s]"), s.GeschwAuf);
-  Zahl(QStringLiteral("Abschaltgeschwindigkeit [Stufen/s]"), s.GeschwAb);
+  ImBereich(Ganzzahl(QStringLiteral("Anzahl Stufen"), s.AnzahlSchaltstufen), 1, 1000000);
+  ImBereich(Zahl(QStringLiteral("Aufschaltgeschwindigkeit [Stufen/s]"), s.GeschwAuf), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Abschaltgeschwindigkeit [Stufen/s]"), s.GeschwAb), 0, 1e12);
   SoundAuf = SoundFrame(this, Spalte, QStringLiteral("Sound Aufschalten"));
   SoundAb = SoundFrame(this, Spalte, QStringLiteral("Sound Abschalten"));
   SeiteAnmelden(s.Editorseite, [&s] { s.EditorUebernehmen(); });
@@ -135,14 +135,14 @@ TFrameRovuDieselmotor::TFrameRovuDieselmotor(TDieselmotor& m, TFahrzeugBasisKomp
   Formular->addRow(fuellung);
   Binden([drehzahl, fuellung, &m] { (m.FuellungsGeregelt ? fuellung : drehzahl)->setChecked(true); },
          [fuellung, &m] { m.FuellungsGeregelt = fuellung->isChecked(); });
-  Ganzzahl(QStringLiteral("Leerlaufdrehzahl [U/min]"), m.nMin);
-  Ganzzahl(QStringLiteral("Max. Drehzahl [U/min]"), m.nMax);
-  Ganzzahl(QStringLiteral("Max. Drehmoment [Nm]"), m.MMax);
+  ImBereich(Ganzzahl(QStringLiteral("Leerlaufdrehzahl [U/min]"), m.nMin), 0, 2147483647);
+  ImBereich(Ganzzahl(QStringLiteral("Max. Drehzahl [U/min]"), m.nMax), 0, 2147483647);
+  ImBereich(Ganzzahl(QStringLiteral("Max. Drehmoment [Nm]"), m.MMax), 0, 2147483647);
   EditLeistung = Feld(QStringLiteral("Max.Leistung [kW]"));
   EditLeistung->setReadOnly(true);
-  Zahl(QStringLiteral("Startzeit [s]"), m.Startzeit);
-  Zahl(QStringLiteral("Stoppzeit [s]"), m.Stopzeit);
-  Zahl(QStringLiteral("Drehzahl-Trägheit [U/min pro s]"), m.nTraegheit);
+  ImBereich(Zahl(QStringLiteral("Startzeit [s]"), m.Startzeit), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Stoppzeit [s]"), m.Stopzeit), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Drehzahl-Trägheit [U/min pro s]"), m.nTraegheit), 0, 1e12);
   QWidget* panel = Panel(this, Spalte, "PanelKennfeld");
   Wirkungsgrad = std::make_unique<TKennfeldKopie>(
       *m.eta, panel, "Wirkungsgrad Dieselmotor = f(Last)", [&m](float x) { return m.KennfeldFunktion(x); },
@@ -297,8 +297,8 @@ TFrameRovuAntriebsmodellElektrisch::TFrameRovuAntriebsmodellElektrisch(TAntriebs
           [&a](int i) {
             if (i != a.Volt) a.VoltSetzen(i);
           });
-  Zahl(QStringLiteral("Wirkungsgrad Trafo [%]"), a.etaTrafo, 0.01f, 1);
-  Zahl(QStringLiteral("Maximal zulässiger Oberstrom [A]"), a.MaxOberstrom);
+  ImBereich(Zahl(QStringLiteral("Wirkungsgrad Trafo [%]"), a.etaTrafo, 0.01f, 1), 0, 100);
+  ImBereich(Zahl(QStringLiteral("Maximal zulässiger Oberstrom [A]"), a.MaxOberstrom), 0, 1e12);
   Haken(QStringLiteral("Grenzwertüberwachung"), a.GrenzwertUeberwacht);
   Luefter = SoundFrame(this, Spalte, QStringLiteral("Lüftersound:"));
   SeiteAnmelden(a.Editorseite, [&a] { a.EditorUebernehmen(); });
@@ -320,14 +320,14 @@ void TFrameRovuAntriebsmodellElektrisch::WerteUebernehmen() {
 TFrameRovuDrehstrommotor::TFrameRovuDrehstrommotor(TDrehstrommotor& m, TFahrzeugBasisKomponente* besitzer,
                                                    QWidget* eltern)
     : TKomponentenFrame(m, besitzer, eltern) {
-  Zahl(QStringLiteral("Maximale Motorspannung [V]"), m.MotorMaxSpannung);
-  Zahl(QStringLiteral("Wirbelstromverlustfaktor [V s² / m²]"), m.MotorkWirbelstrom);
-  Zahl(QStringLiteral("Hystereseverlustfaktor [ 1E-5 V s / (A m)]"), m.MotorkHysterese, 1e-5f);
-  Zahl(QStringLiteral("Max. Frequenz [Hz]"), m.MotorMaxFrequenz);
-  Zahl(QStringLiteral("Anfahrspannung [V]"), m.MotorAnfahrspannung);
-  Zahl(QStringLiteral("Motorkonstante [N Hz/(V A)]"), m.Motorkonstante, 1.0f, 6);
-  Kmh(QStringLiteral("Umschalt-Geschwindigkeit [km/h]"), m.spUmschalt);
-  Zahl(QStringLiteral("Min. Frequenz [Hz]"), m.MotorMinFrequenz);
+  ImBereich(Zahl(QStringLiteral("Maximale Motorspannung [V]"), m.MotorMaxSpannung), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Wirbelstromverlustfaktor [V s² / m²]"), m.MotorkWirbelstrom), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Hystereseverlustfaktor [ 1E-5 V s / (A m)]"), m.MotorkHysterese, 1e-5f), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Max. Frequenz [Hz]"), m.MotorMaxFrequenz), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Anfahrspannung [V]"), m.MotorAnfahrspannung), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Motorkonstante [N Hz/(V A)]"), m.Motorkonstante, 1.0f, 6), 0, 1e12);
+  ImBereich(Kmh(QStringLiteral("Umschalt-Geschwindigkeit [km/h]"), m.spUmschalt), 0, 1000);
+  ImBereich(Zahl(QStringLiteral("Min. Frequenz [Hz]"), m.MotorMinFrequenz), 0, 1e12);
   SeiteAnmelden(m.Editorseite, [&m] { m.EditorUebernehmen(); });
   Fuellen();
 }
@@ -335,12 +335,12 @@ TFrameRovuDrehstrommotor::TFrameRovuDrehstrommotor(TDrehstrommotor& m, TFahrzeug
 TFrameRovuReihenschlussmotor::TFrameRovuReihenschlussmotor(TReihenschlussmotor& m, TFahrzeugBasisKomponente* besitzer,
                                                            QWidget* eltern)
     : TKomponentenFrame(m, besitzer, eltern) {
-  Zahl(QStringLiteral("Maximale Motorspannung [V]"), m.MotorMaxSpannung);
-  Zahl(QStringLiteral("Wirbelstromverlustfaktor [V s² / m²]"), m.MotorkWirbelstrom);
-  Zahl(QStringLiteral("Hystereseverlustfaktor [ 1E-5 V s / (A m)]"), m.MotorkHysterese, 1e-5f);
-  Zahl(QStringLiteral("Motor-Blindwiderstand [V/A]"), m.MotorX);
-  Zahl(QStringLiteral("Motor-Widerstände [Ohm]"), m.MotorRaRf);
-  Zahl(QStringLiteral("Motorkonstante [N/A²]"), m.Motorkonstante, 1.0f, 6);
+  ImBereich(Zahl(QStringLiteral("Maximale Motorspannung [V]"), m.MotorMaxSpannung), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Wirbelstromverlustfaktor [V s² / m²]"), m.MotorkWirbelstrom), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Hystereseverlustfaktor [ 1E-5 V s / (A m)]"), m.MotorkHysterese, 1e-5f), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Motor-Blindwiderstand [V/A]"), m.MotorX), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Motor-Widerstände [Ohm]"), m.MotorRaRf), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Motorkonstante [N/A²]"), m.Motorkonstante, 1.0f, 6), 0, 1e12);
   SeiteAnmelden(m.Editorseite, [&m] { m.EditorUebernehmen(); });
   Fuellen();
 }

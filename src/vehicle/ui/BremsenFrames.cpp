@@ -70,8 +70,8 @@ bool TFrameRovuBremseBasis::KennungVorauswahl(float& von, float& bis, int32_t& p
 TFrameRovuBremseLuftBasis::TFrameRovuBremseLuftBasis(TBremseLuftBasis& b, const TEditorKontext& kontext,
                                                      QWidget* eltern)
     : TKomponentenFrame(b, &b, eltern), bremse_(b), kontext_(kontext) {
-  EditVolumen = Volumen(QStringLiteral("Volumen Bremszylinder [Liter]"), b.VolumenZylinder);
-  EditUebersetzung = Zahl(QStringLiteral("Bremskraftübersetzung [N/bar]"), b.FBremsuebersetzung);
+  EditVolumen = ImBereich(Volumen(QStringLiteral("Volumen Bremszylinder [Liter]"), b.VolumenZylinder), 0.001, 1e12);
+  EditUebersetzung = ImBereich(Zahl(QStringLiteral("Bremskraftübersetzung [N/bar]"), b.FBremsuebersetzung), 0, 1e12);
   Haken(QStringLiteral("Nachspeisung direkt aus der HBL"), b.HBLAnschluss);
   ButtonVorschlagen = new QPushButton(QStringLiteral("Standard vorschlagen..."), this);
   Formular->addRow(ButtonVorschlagen);
@@ -104,7 +104,7 @@ TFrameRovuBremseLuftDirekt::TFrameRovuBremseLuftDirekt(TBremseLuftDirekt& b, QWi
   CheckBoxEigenerDruck = new QCheckBox(QStringLiteral("Eigener Maximaldruck"), this);
   CheckBoxEigenerDruck->setObjectName(CheckBoxEigenerDruck->text());
   Formular->addRow(CheckBoxEigenerDruck);
-  EditDruck = Zahl(QStringLiteral("Bremszylinderdruck [bar]"), b.HaltebremseDruck);
+  EditDruck = ImBereich(Zahl(QStringLiteral("Bremszylinderdruck [bar]"), b.HaltebremseDruck), 0, 1e12);
   Binden([this, &b] { CheckBoxEigenerDruck->setChecked(b.HaltebremseDruck != 0); },
          [this, &b] {
            if (!CheckBoxEigenerDruck->isChecked()) b.HaltebremseDruck = 0;
@@ -132,10 +132,10 @@ void TFrameRovuBremseLuftDirekt::Abhaengigkeiten() {
 TFrameRovuBremseLuftIndirektBasis::TFrameRovuBremseLuftIndirektBasis(TBremseLuftIndirektBasis& b, QWidget* eltern)
     : TKomponentenFrame(b, &b, eltern) {
   Hinweis(QStringLiteral("Bremsgewicht-Info für Bremszettel"));
-  EditG = Zahl(QStringLiteral("Bremsgewicht G [t]"), b.BremseG, 1000.0f);
-  EditP = Zahl(QStringLiteral("Bremsgewicht P [t]"), b.BremseP, 1000.0f);
+  EditG = ImBereich(Zahl(QStringLiteral("Bremsgewicht G [t]"), b.BremseG, 1000.0f), 0, 1e12);
+  EditP = ImBereich(Zahl(QStringLiteral("Bremsgewicht P [t]"), b.BremseP, 1000.0f), 0, 1e12);
   if (auto* gpr = dynamic_cast<TBremseLuftMehrlKE_GPR_Basis*>(&b)) {
-    EditR = Zahl(QStringLiteral("Bremsgewicht R [t]"), gpr->BremseR, 1000.0f);
+    EditR = ImBereich(Zahl(QStringLiteral("Bremsgewicht R [t]"), gpr->BremseR, 1000.0f), 0, 1e12);
   } else {
     // Kinds without a position R show 0 there.
     EditR = Feld(QStringLiteral("Bremsgewicht R [t]"));
@@ -143,22 +143,22 @@ TFrameRovuBremseLuftIndirektBasis::TFrameRovuBremseLuftIndirektBasis(TBremseLuft
     EditR->setEnabled(false);
   }
   if (auto* ke = dynamic_cast<TBremseLuftMehrlKE*>(&b)) {
-    EditVolumenR = Volumen(QStringLiteral("R-Behälter-Volumen [Liter]"), ke->VolumenR);
+    EditVolumenR = ImBereich(Volumen(QStringLiteral("R-Behälter-Volumen [Liter]"), ke->VolumenR), 0.001, 1e12);
   }
   Fuellen();
 }
 
 TFrameRovuBremseLuftEinl::TFrameRovuBremseLuftEinl(TBremseLuftEinl& b, QWidget* eltern)
     : TKomponentenFrame(b, &b, eltern) {
-  Volumen(QStringLiteral("Hilfsluftbehälter-Volumen [Liter]"), b.VolumenB);
+  ImBereich(Volumen(QStringLiteral("Hilfsluftbehälter-Volumen [Liter]"), b.VolumenB), 0.001, 1e12);
   Fuellen();
 }
 
 // ---- magnetic track brake ----
 
 TFrameRovuBremseMg::TFrameRovuBremseMg(TBremseMg& b, QWidget* eltern) : TKomponentenFrame(b, &b, eltern) {
-  Zahl(QStringLiteral("Bremsgewicht [t]"), b.BremsGewicht, 1000.0f);
-  Kmh(QStringLiteral("Wirksam oberhalb [km/h]"), b.spUmschalt);
+  ImBereich(Zahl(QStringLiteral("Bremsgewicht [t]"), b.BremsGewicht, 1000.0f), 0, 1e12);
+  ImBereich(Kmh(QStringLiteral("Wirksam oberhalb [km/h]"), b.spUmschalt), 0, 1000);
   Fuellen();
 }
 
@@ -184,8 +184,8 @@ void SoundAusEditor(TFrameSounddaten& frame, std::unique_ptr<TSoundDatenKlasse>&
 
 TFrameRovuBremseLuftpresserFbV::TFrameRovuBremseLuftpresserFbV(TLuftpresserFbV& p, QWidget* eltern)
     : TKomponentenFrame(p, &p, eltern), presser_(p) {
-  Zahl(QStringLiteral("Leistung Luftpresser (Ansaugvolumen) [l/min]"), p.LeistungPresser);
-  Volumen(QStringLiteral("Volumen Hauptluftbehälter [Liter]"), p.VolumenHB);
+  ImBereich(Zahl(QStringLiteral("Leistung Luftpresser (Ansaugvolumen) [l/min]"), p.LeistungPresser), 0, 1e12);
+  ImBereich(Volumen(QStringLiteral("Volumen Hauptluftbehälter [Liter]"), p.VolumenHB), 0.001, 1e12);
   Sound = new TFrameSounddaten(this);
   Sound->setObjectName("SoundLuftpresser");
   Spalte->addWidget(Sound);

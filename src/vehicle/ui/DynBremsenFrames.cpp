@@ -139,7 +139,7 @@ void TFrameDynBremseBasis::WerteUebernehmen() {
 
 TFrameDynBremseHydrodynamisch::TFrameDynBremseHydrodynamisch(TDynBremseHydrodynamisch& b, QWidget* eltern)
     : TKomponentenFrame(b, &b, eltern) {
-  Zahl(QStringLiteral("Max. Bremsleistung [kW]"), b.MaxLeistung, 1000.0f);
+  ImBereich(Zahl(QStringLiteral("Max. Bremsleistung [kW]"), b.MaxLeistung, 1000.0f), 0, 1e12);
   Fuellen();
 }
 
@@ -160,20 +160,20 @@ TFrameDynBremseElektrDrehstrom::TFrameDynBremseElektrDrehstrom(TDynBremseElektrD
     : TKomponentenFrame(b, &b, eltern) {
   auto [holen, setzen] = StromsystemZugriff(b);
   Auswahl(QStringLiteral("Stromsystem"), Stromsysteme(), holen, setzen);
-  Zahl(QStringLiteral("Wirkungsgrad Motor [%]"), b.etaMotor, 0.01f);
-  Zahl(QStringLiteral("Wirkungsgrad Trafo [%]"), b.etaTrafo, 0.01f, 1);
-  Zahl(QStringLiteral("Max. Frequenz [Hz]"), b.MotorMaxFrequenz);
-  Zahl(QStringLiteral("Min. Frequenz [Hz]"), b.MotorMinFrequenz);
-  Zahl(QStringLiteral("Motorkonstante [N Hz / (A V)]"), b.Motorkonstante);
-  Zahl(QStringLiteral("Max. Motorspannung [V]"), b.MotorMaxSpannung);
-  Kmh(QStringLiteral("Umschalt-Geschwindigkeit [km/h]"), b.spUmschalt);
+  ImBereich(Zahl(QStringLiteral("Wirkungsgrad Motor [%]"), b.etaMotor, 0.01f), 0, 100);
+  ImBereich(Zahl(QStringLiteral("Wirkungsgrad Trafo [%]"), b.etaTrafo, 0.01f, 1), 0, 100);
+  ImBereich(Zahl(QStringLiteral("Max. Frequenz [Hz]"), b.MotorMaxFrequenz), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Min. Frequenz [Hz]"), b.MotorMinFrequenz), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Motorkonstante [N Hz / (A V)]"), b.Motorkonstante), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Max. Motorspannung [V]"), b.MotorMaxSpannung), 0, 1e12);
+  ImBereich(Kmh(QStringLiteral("Umschalt-Geschwindigkeit [km/h]"), b.spUmschalt), 0, 1000);
   Fuellen();
 }
 
 TFrameRovuDynBremseElektrReihenschluss::TFrameRovuDynBremseElektrReihenschluss(TDynBremseElektrReihenschluss& b,
                                                                                QWidget* eltern)
     : TKomponentenFrame(b, &b, eltern) {
-  Zahl(QStringLiteral("Bremswiderstand [Ohm]"), b.Bremswiderstand);
+  ImBereich(Zahl(QStringLiteral("Bremswiderstand [Ohm]"), b.Bremswiderstand), 0, 1e12);
   Haken(QStringLiteral("Fremderregt"), b.Fremderregt);
   auto [holen, setzen] = StromsystemZugriff(b);
   Auswahl(QStringLiteral("Stromsystem"), Stromsysteme(), holen, setzen);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/ui/SpeicherDialoge.h"
 #include "vehicle/RovuAntriebsmodellBasis.h"
 #include "vehicle/RovuBremseBasis.h"
 #include "vehicle/RovuExterneDatei.h"
@@ -76,7 +77,7 @@ bool TFormFahrzeugEditor::Laden(const std::string& dateiname) {
 }
 
 bool TFormFahrzeugEditor::Speichern() {
-  return Fahrzeug && Fahrzeug->SpeichernDatei(Datenverzeichnis, dateiname_, nullptr) == XMLErgebnisOK;
+  return Fahrzeug && EditorSpeichern(this, *Fahrzeug, Datenverzeichnis, dateiname_);
 }
 
 void TFormFahrzeugEditor::KomponenteZeigen(TFahrzeugBasisKomponente* komponente) {

@@ -21,7 +21,8 @@ class TFormFahrzeugEditor : public QWidget, public TKomponentenBaum {
 
   // Loads a vehicle file (a name relative to the data folder); false, reported, when it cannot be read.
   bool Laden(const std::string& dateiname);
-  // Saves under the loaded name; false when that fails.
+  // Saves under the loaded name, asking first when the file was read only in
+  // part; a failure is shown in a box. False when nothing was saved.
   bool Speichern();
   // Shows the pages of a component of the tree.
   void KomponenteZeigen(TFahrzeugBasisKomponente* komponente);

@@ -163,20 +163,20 @@ void TSchlusslichtGitter::Einfuegen() {
 
 TFrameRovuFahrzeugGrunddaten::TFrameRovuFahrzeugGrunddaten(TFahrzeugGrunddaten& d, QWidget* eltern)
     : TKomponentenFrame(d, &d, eltern) {
-  EditHoechstgeschwindigkeit = Kmh(QStringLiteral("%1 [%2]").arg("Höchstgeschwindigkeit", "km/h"), d.spMax);
-  EditMasse = Zahl(QStringLiteral("Masse [t]"), d.Masse, 1000.0f);
-  Zahl(QStringLiteral("cw A [m²]"), d.cwA);
-  Zahl(QStringLiteral("Länge [m]"), d.Laenge);
-  EditRollwiderstand = Zahl(QStringLiteral("Rollwiderstand [N]"), d.Rollwiderstand);
+  EditHoechstgeschwindigkeit = ImBereich(Kmh(QStringLiteral("%1 [%2]").arg("Höchstgeschwindigkeit", "km/h"), d.spMax), 0, 1000);
+  EditMasse = ImBereich(Zahl(QStringLiteral("Masse [t]"), d.Masse, 1000.0f), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("cw A [m²]"), d.cwA), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Länge [m]"), d.Laenge), 0, 1e12);
+  EditRollwiderstand = ImBereich(Zahl(QStringLiteral("Rollwiderstand [N]"), d.Rollwiderstand), 0, 1e12);
   ButtonRollwiderstand = new QPushButton(QStringLiteral("Rollwid. Vorschlagen"), this);
   Formular->addRow(ButtonRollwiderstand);
   connect(ButtonRollwiderstand, &QPushButton::clicked, this, [this] { RollwiderstandVorschlagen(); });
-  Zahl(QStringLiteral("Rotationszuschlag [kg]"), d.RotationsZuschlag);
-  Zahl(QStringLiteral("Achsstandsumme [m]"), d.Achsstandsumme);
-  Grad(QStringLiteral("Neigewinkel [°]"), d.Neigewinkel);
-  Zahl(QStringLiteral("Fessellänge vorne [m]"), d.FesselAnfg);
-  Zahl(QStringLiteral("Fessellänge hinten [m]"), d.FesselEnde);
-  Zahl(QStringLiteral("Stromabnehmer-Grundhöhe [m]"), d.StromabnHoehe);
+  ImBereich(Zahl(QStringLiteral("Rotationszuschlag [kg]"), d.RotationsZuschlag), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Achsstandsumme [m]"), d.Achsstandsumme), 0, 1e12);
+  ImBereich(Grad(QStringLiteral("Neigewinkel [°]"), d.Neigewinkel), -90, 90);
+  ImBereich(Zahl(QStringLiteral("Fessellänge vorne [m]"), d.FesselAnfg), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Fessellänge hinten [m]"), d.FesselEnde), 0, 1e12);
+  ImBereich(Zahl(QStringLiteral("Stromabnehmer-Grundhöhe [m]"), d.StromabnHoehe), 0, 1e12);
   Haken(QStringLiteral("Hauptluftbehälterleitung vorhanden"), d.HBLVorhanden);
   TTextListe spurweiten;
   SpurweitenListe(spurweiten);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "MeldungsMitschnitt.h"
@@ -382,8 +383,26 @@ TEST_F(FahrplanEditor, CancelReloadsOkWithoutSavingKeepsTheFileAndAFailedSaveKee
     return f.result();
   };
   fenster->AktionAusfuehren("Action_Fahrplan_Editor");
-  EXPECT_EQ(fehler.size(), 1u);
+  ASSERT_EQ(fehler.size(), 1u);
+  EXPECT_TRUE(fehler[0].contains("Demo.fpn~")) << fehler[0].toStdString();
+  EXPECT_TRUE(fehler[0].contains("Is a directory")) << fehler[0].toStdString();
   EXPECT_EQ(Inhalt(datei), vorher);
+
+  // A train file that cannot be written: neither the timetable nor any train
+  // changes, and the box names the train's file.
+  fs::remove_all(daten / "Fahrplaene/Demo/Demo.fpn~");
+  fs::create_directories(daten / "Fahrplaene/Demo/Demo/RB2701.trn~/belegt");
+  std::map<fs::path, std::string> zuege;
+  for (const auto& e : fs::directory_iterator(daten / "Fahrplaene/Demo/Demo")) {
+    if (e.is_regular_file()) zuege[e.path()] = Inhalt(e.path());
+  }
+  fehler.clear();
+  fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+  ASSERT_EQ(fehler.size(), 1u);
+  EXPECT_TRUE(fehler[0].contains("RB2701.trn")) << fehler[0].toStdString();
+  EXPECT_EQ(Inhalt(datei), vorher);
+  for (const auto& [pfad, inhalt] : zuege) EXPECT_EQ(Inhalt(pfad), inhalt) << pfad;
+  EXPECT_EQ(fenster->Sitzung.Fahrplan->Dateiname(), name);
 }
 
 }  // namespace

@@ -25,6 +25,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <QMessageBox>
+
+#include "../../foundation/ui/DialogSchritt.h"
 #include "../../track/StreckenNetz.h"
 #include "Artefakt.h"
 #include "QtAnwendung.h"
@@ -255,6 +258,56 @@ std::string Inhalt(const fs::path& p) {
   std::ostringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+// What is no number, or a priority or start speed no train can have, is
+// refused in a box and the train keeps its value; a good value is taken.
+TEST_F(ZugEditor, PriorityAndStartSpeedTakeOnlyNumbersOfTheirRange) {
+  struct Fall {
+    const char* feld;
+    const char* getippt;
+    int32_t prio;      // what the train holds after OK
+    float kmhAnfang;
+    bool box;
+  } faelle[] = {
+      {"LabeledEditVkPrio", "abc", 2000, 0, true},         {"LabeledEditVkPrio", "-500", 2000, 0, true},
+      {"LabeledEditVkPrio", "0", 2000, 0, true},           {"LabeledEditVkvMaxAnfang", "-50", 2000, 0, true},
+      {"LabeledEditVkvMaxAnfang", "1e9", 2000, 0, true},   {"LabeledEditVkvMaxAnfang", "x", 2000, 0, true},
+      {"LabeledEditVkPrio", "2500", 2500, 0, false},       {"LabeledEditVkvMaxAnfang", "40", 2000, 40, false},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(std::string(fall.feld) + " := " + fall.getippt);
+    TZug& z = Laden("RB2701");
+    ASSERT_EQ(z.Prio, 2000);
+    ASSERT_EQ(z.spAnfang, 0.0f);
+    QString meldung;
+    ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) {
+      f.show();
+      auto* e = f.findChild<TLabeledEditVk*>(fall.feld);
+      EXPECT_NE(e, nullptr);
+      if (!e) return 2;
+      e->setFocus();
+      e->selectAll();
+      QTest::keyClicks(e, fall.getippt);
+      // OK while the field still has the focus: the check runs there.
+      if (fall.box) {
+        ImDialog<QMessageBox>([&meldung](QMessageBox& box) {
+          meldung = box.text();
+          box.accept();
+        });
+      }
+      QTest::mouseClick(f.ButtonOK, Qt::LeftButton);
+      return 1;
+    });
+    EXPECT_EQ(z.Prio, fall.prio);
+    EXPECT_FLOAT_EQ(z.spAnfang * 3.6f, fall.kmhAnfang);
+    EXPECT_EQ(!meldung.isEmpty(), fall.box) << meldung.toStdString();
+    // Saved and read again, the train is what the editor left.
+    ASSERT_EQ(z.SpeichernDatei(Datenverzeichnis, "t.trn", nullptr), 0u);
+    TZug wieder;
+    ASSERT_EQ(wieder.LadenDatei(Datenverzeichnis, "t.trn", nullptr), 0u);
+    EXPECT_EQ(wieder.Prio, fall.prio);
+  }
 }
 
 TEST_F(ZugEditor, EveryDemoTrainComesBackUnchangedThroughOk) {

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
 #include <ostream>
 
 #include "MeldungsMitschnitt.h"
 #include "DemoKopie.h"
+#include "EditorSpeichern.h"
 #include "FstEditorTestHilfen.h"
 #include "TempDir.h"
 #include "cab/ui/FstEditorForm.h"
@@ -31,6 +34,7 @@ struct TFall {
   const char* feld;      // its field
   const char* wert;
   const char* erwartet;  // the attribute as the saved file holds it; empty: the file is unchanged
+  bool abgelehnt = false;  // the field refuses the text in a box when it is left
 };
 
 void PrintTo(const TFall& f, std::ostream* os) {
@@ -87,6 +91,12 @@ TEST_P(DemoFstEditor, EveryPageTakesOverUnchangedAndOneChangedValueIsAllThatDiff
         QLineEdit* e = Eingabe(*editor.Seiten, QString::fromUtf8(fall.feld));
         ASSERT_NE(e, nullptr) << fall.feld;
         editortest::Tippen(e, QString::fromUtf8(fall.wert));
+        if (fall.abgelehnt) {
+          QString box;
+          testsupport::BoxBeantworten(QMessageBox::Ok, box);
+          QTest::keyClick(e, Qt::Key_Return);
+          EXPECT_TRUE(box.contains("keine")) << box.toStdString();
+        }
       }
     }
     for (TKomponentenFrame* f : editor.EditorSeiten->Frames) Klick(f->ButtonUebernehmen);
@@ -165,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Melder Ende", "E2", "LMLZBEnde=\"E2\""},
         TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Melder Befehl", "LB2", "LMBefehl=\"LB2\""},
         TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Grunddaten BRH", "70000", ""},
-        TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Grunddaten BRH", "viel", ""}),
+        TFall{"zugsicherung_editor.ftd", "LZB80/I80", "Grunddaten BRH", "viel", "", true}),
     FallName);
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
 
+#include "DialogSchritt.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -32,6 +35,14 @@ QStringList Spalte(const TStringGridVk& g, int spalte) {
   QStringList l;
   for (int z = 1; z < g.GetRowCount(); ++z) l << g.Cell(spalte, z);
   return l;
+}
+
+// Closes the box that refuses a number field's text and keeps its text.
+void BoxSchliessen(QString& text) {
+  ImDialog<QMessageBox>([&text](QMessageBox& box) {
+    text = box.text();
+    box.accept();
+  });
 }
 
 TEST_F(SteuerelementeVkTest, GitterZeilenoperationen) {
@@ -97,6 +108,111 @@ TEST_F(SteuerelementeVkTest, EditMitFaktor) {
   EXPECT_DOUBLE_EQ(e->Value(), 72.0);
   EXPECT_EQ(e->ValueInt(), 72);
   EXPECT_EQ(e->text(), "20");
+  // What is no number leaves the value as it was (it used to become 0).
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClicks(e, "abc");
+  QString meldung;
+  BoxSchliessen(meldung);
+  QApplication::sendEvent(e, &weg);
+  EXPECT_DOUBLE_EQ(e->Value(), 72.0);
+  EXPECT_EQ(e->text(), QString::number(72 / 3.6, 'f', 8));
+  EXPECT_TRUE(meldung.contains("keine Zahl")) << meldung.toStdString();
+}
+
+TEST_F(SteuerelementeVkTest, EinZahlenfeldNimmtNurZahlenSeinesBereichs) {
+  QWidget fenster;
+  auto* prio = new TLabeledEditVk("Zug-Priorität [m]", &fenster);
+  auto* anderes = new QLineEdit(&fenster);
+  prio->EditLabel()->setBuddy(prio);
+  prio->SetInteger(1500);
+  prio->Bereich(1, 1000000);
+  fenster.show();
+  struct Fall {
+    const char* getippt;
+    const char* bleibt;
+    const char* meldung;  // empty: taken
+  } faelle[] = {
+      {"abc", "1500", "\"abc\" ist keine ganze Zahl."},
+      {"-500", "1500", "-500 liegt außerhalb des erlaubten Bereichs von 1 bis 1000000."},
+      {"12.5", "1500", "keine ganze Zahl"},
+      {"", "1500", "keine ganze Zahl"},
+      {"2000", "2000", ""},
+      {"1e9", "2000", "keine ganze Zahl"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.getippt);
+    prio->setFocus();
+    prio->selectAll();
+    QTest::keyClicks(prio, f.getippt);
+    if (!*f.getippt) QTest::keyClick(prio, Qt::Key_Backspace);  // the field emptied
+    QString meldung;
+    if (*f.meldung) BoxSchliessen(meldung);
+    QTest::keyClick(prio, Qt::Key_Return);  // Enter ends the input as leaving the field does
+    EXPECT_EQ(prio->text(), f.bleibt);
+    EXPECT_TRUE(meldung.contains(QString::fromUtf8(f.meldung))) << meldung.toStdString();
+  }
+  // A number field for decimals in km/h.
+  auto* v = new TLabeledEditVk("v", &fenster);
+  v->SetGeschwindigkeit(10.0f);
+  v->Bereich(0, 1000);
+  for (const char* falsch : {"-50", "1e9", "nan", "inf"}) {
+    SCOPED_TRACE(falsch);
+    v->setFocus();
+    v->selectAll();
+    QTest::keyClicks(v, falsch);
+    QString meldung;
+    BoxSchliessen(meldung);
+    anderes->setFocus();
+    QFocusEvent weg(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(v, &weg);
+    EXPECT_EQ(v->text(), "36");
+    EXPECT_FALSE(meldung.isEmpty());
+  }
+  v->selectAll();
+  QTest::keyClicks(v, "72,5");
+  EXPECT_TRUE(ZahlenfelderPruefen(&fenster));
+  EXPECT_FLOAT_EQ(v->GetGeschwindigkeit(), 72.5f / 3.6f);
+  // Text the program showed stands, whatever it is.
+  prio->setText("-");
+  EXPECT_TRUE(prio->Pruefen());
+  EXPECT_EQ(prio->text(), "-");
+}
+
+TEST_F(SteuerelementeVkTest, EinZahlenfeldDesGittersLaesstDieZelleBeiFalscherEingabe) {
+  TStringGridVk g;
+  g.SetColCount(3);
+  g.SetRowCount(2);
+  TZahlenBereich ganz;
+  ganz.Ganz = true;
+  g.ZahlenSpalten(2, 2, ganz);
+  g.SetCell(1, 1, "Text");
+  g.SetCell(2, 1, "7");
+  g.show();
+  const auto tippen = [&g](int spalte, const char* text) {
+    g.setCurrentCell(1, spalte);
+    // The editor of the last cell, closed, goes now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g.editItem(g.item(1, spalte));
+    auto* editor = g.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+  };
+  // The table takes what was typed in a queued call: the box comes then.
+  tippen(2, "abc");
+  QString meldung;
+  BoxSchliessen(meldung);
+  QApplication::processEvents();
+  EXPECT_EQ(g.Cell(2, 1), "7");
+  EXPECT_TRUE(meldung.contains("keine ganze Zahl")) << meldung.toStdString();
+  tippen(2, "12");
+  QApplication::processEvents();
+  EXPECT_EQ(g.Cell(2, 1), "12");
+  tippen(1, "abc");  // a text column takes text
+  QApplication::processEvents();
+  EXPECT_EQ(g.Cell(1, 1), "abc");
 }
 
 TEST_F(SteuerelementeVkTest, BeschriftetesEditRechnetEinheitenUm) {

@@ -15,6 +15,7 @@
 
 #include "../EingabeTestTabelle.h"
 #include "Druckdialog.h"
+#include "EditorSpeichern.h"
 #include "PdfSeiten.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
@@ -180,6 +181,13 @@ TEST_F(EingabeFensterTest, ControllerSeiteKalibrierenUndLoeschen) {
   j.TasteSetzen(15, 1, -1);
   frame->ButtonOeffnen->click();
   EXPECT_EQ(j.Zuordnungen[15][1].Taste, 5);
+  // A save that fails is said in a box that names the file.
+  std::filesystem::create_directories(daten.path() / "_setup/input/mein.joystick.xml~/x");
+  QString box;
+  testsupport::BoxBeantworten(QMessageBox::Ok, box);
+  frame->ButtonSpeichern->click();
+  EXPECT_TRUE(box.contains("mein.joystick.xml")) << box.toStdString();
+  std::filesystem::remove_all(daten.path() / "_setup/input/mein.joystick.xml~");
   EXPECT_EQ(frame->Gitter->Cell(2, 15), "Frei: Button 3");
 
   frame->LoeschenBestaetigen = [] { return true; };

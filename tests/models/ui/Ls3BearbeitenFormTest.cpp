@@ -9,9 +9,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <numbers>
 
@@ -160,6 +163,48 @@ TEST_F(Ls3DialogTest, AnchorsAreCopiedAsShownAndIncompleteRowsDropped) {
   EXPECT_EQ(p.AnkerKat, 2);
   EXPECT_NEAR(p.phi.z, std::numbers::pi_v<float> / 2, 1e-6);
   EXPECT_EQ(p.Beschreibung, "Fahne");
+}
+
+// What is typed into a number cell must be a number: "abc" as an animation
+// number was dropped without a word, a negative range taken.
+TEST_F(Ls3DialogTest, NumberCellsRefuseWhatIsNoNumberInABoxAndKeepTheirText) {
+  TStringGridVk& an = *d.StringGridVkAnimationen;
+  an.SetCell(1, 1, QString::fromStdString(d.AniFunktionen.at(0)));
+  an.SetCell(4, 1, "3");
+  d.show();
+  struct Fall {
+    TStringGridVk* gitter;
+    int spalte;
+    const char* getippt;
+    const char* bleibt;
+  } faelle[] = {{&an, 4, "abc", "3"},     {&an, 5, "1.5", ""},       {&V(), 10, "-20", "0.0000"},
+                {&V(), 2, "x", "1.0000"}, {&an, 4, "7", "7"}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.getippt);
+    TStringGridVk& g = *f.gitter;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the last cell's editor goes
+    g.setCurrentCell(1, f.spalte);
+    g.editItem(g.item(1, f.spalte));
+    auto* editor = g.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, f.getippt);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QString meldung;
+    const bool refused = std::string(f.bleibt) != f.getippt;
+    if (refused) {
+      ImDialog<QMessageBox>([&meldung](QMessageBox& box) {
+        meldung = box.text();
+        box.accept();
+      });
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(g.Cell(f.spalte, 1), f.bleibt);
+    EXPECT_EQ(meldung.isEmpty(), !refused);
+  }
+  Ls3DialogUebernehmen(objekt, d);
+  ASSERT_TRUE(objekt.LS3->Animationen);
+  EXPECT_EQ(objekt.LS3->Animationen->at(0)->AniNrs, std::vector<int32_t>{7});
 }
 
 TEST_F(Ls3DialogTest, ReadOnlyLeavesOnlyCancel) {

@@ -44,3 +44,33 @@ TEST(AtomicSave, FailuresLeaveTheOldFileAndReportFalse) {
   EXPECT_EQ(readFile(kept), "old");
   EXPECT_FALSE(fs::exists(platform::tildeName(kept)));
 }
+
+TEST(AtomicSave, KeepsThePermissionsAndWritesThroughALink) {
+  TempDir dir;
+  const fs::path privat = dir.write("privat.xml", "old");
+  fs::permissions(privat, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(platform::atomicSave(privat, "new"));
+  EXPECT_EQ(fs::status(privat).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+  // A link to a file in another folder stays a link; the file it leads to
+  // takes the new contents, its "~" file lying beside it.
+  const fs::path ziel = dir.write("daten/echt.xml", "old");
+  fs::create_directories(dir / "sicht");
+  const fs::path link = dir / "sicht/link.xml";
+  fs::create_symlink("../daten/echt.xml", link);
+  for (const char* inhalt : {"first", "second"}) {
+    std::string error;
+    ASSERT_TRUE(platform::atomicSave(link, inhalt, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(ziel), inhalt);
+  }
+  EXPECT_FALSE(fs::exists(dir / "sicht/link.xml~"));
+  EXPECT_FALSE(fs::exists(dir / "daten/echt.xml~"));
+
+  // Staged and committed in two steps, the same.
+  ASSERT_TRUE(platform::stageSave(link, "staged"));
+  EXPECT_TRUE(fs::exists(dir / "daten/echt.xml~"));
+  ASSERT_TRUE(platform::commitStaged(link));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(readFile(ziel), "staged");
+}

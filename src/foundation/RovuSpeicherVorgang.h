@@ -1,0 +1,52 @@
+#pragma once
+// Saves that belong together, such as a timetable and its train files. While
+// a save operation lives on a thread, every data file that thread saves is
+// only staged ("name~"); the outermost operation's Abschliessen puts them all
+// in place, in the order they were saved, or, when any could not be written
+// or put in place, none: every file already replaced gets its old contents
+// back, and every object saved gets back what it asked for with
+// BeiFehlschlag (its old name, mostly).
+//
+// An operation made while another lives on the same thread joins it: its
+// Abschliessen does nothing, the outermost one decides.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class SaveGroup;
+}
+
+class TSpeicherVorgang {
+ public:
+  TSpeicherVorgang();
+  ~TSpeicherVorgang();
+  TSpeicherVorgang(const TSpeicherVorgang&) = delete;
+  TSpeicherVorgang& operator=(const TSpeicherVorgang&) = delete;
+
+  // The outermost operation living on this thread, or none.
+  static TSpeicherVorgang* Aktuell();
+
+  // Stages a file; false (with the reason) when it cannot be written, which
+  // also makes the whole operation fail.
+  bool Bereitstellen(const std::filesystem::path& pfad, std::string_view inhalt, std::string& fehler);
+  // Makes the whole operation fail; the first reason given is kept.
+  void FehlerMerken(const std::string& fehler);
+  // Run, newest first, when the operation fails after the call.
+  void BeiFehlschlag(std::function<void()> zuruecksetzen);
+  // The outermost: puts every staged file in place, or none (reported);
+  // true when all are in place. A joined one: true.
+  bool Abschliessen();
+  // Why the operation failed: the file and the reason.
+  const std::string& Fehler() const;
+
+ private:
+  TSpeicherVorgang* FAeusserer = nullptr;
+  std::unique_ptr<platform::SaveGroup> FGruppe;
+  std::vector<std::function<void()>> FZuruecksetzen;
+  std::string FFehler;
+  bool FAbgeschlossen = false;
+};

@@ -1,0 +1,44 @@
+#include "foundation/ui/SpeicherDialoge.h"
+
+#include <QMessageBox>
+
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/RovuXMLObjekt.h"
+#include "platform/fs/DataPath.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+bool TeilweiseGelesenUeberschreiben(QWidget* eltern, const std::string& datei) {
+  return QMessageBox::question(eltern, QStringLiteral("Rovu"),
+                               Q("Die Datei " + datei +
+                                 " ist beschädigt und wurde nur bis zur beschädigten Stelle gelesen. Wird sie "
+                                 "gespeichert, geht verloren, was danach stand.\n\nTrotzdem speichern?"),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool UeberschreibenErlaubt(QWidget* eltern, const TRovuXMLObjekt& objekt, const std::string& datei) {
+  if (!objekt.Unvollstaendig) return true;
+  const auto pfad = [](const std::string& name) {
+    return platform::resolveDataPath(name, Datenverzeichnis).lexically_normal();
+  };
+  if (pfad(datei) != pfad(objekt.Dateiname())) return true;
+  return TeilweiseGelesenUeberschreiben(eltern, datei);
+}
+
+void SpeicherfehlerZeigen(QWidget* eltern, const std::string& datei, const std::string& grund) {
+  std::string text = "Die Datei " + datei + " konnte nicht gespeichert werden; die alte Datei ist unverändert.";
+  if (!grund.empty()) text += "\n\n" + grund;
+  QMessageBox::warning(eltern, QStringLiteral("Rovu"), Q(text));
+}
+
+bool EditorSpeichern(QWidget* eltern, TRovuXMLObjekt& objekt, const std::string& basisVerzeichnis,
+                     const std::string& datei) {
+  if (!UeberschreibenErlaubt(eltern, objekt, datei)) return false;
+  if (objekt.SpeichernDatei(basisVerzeichnis, datei, nullptr) == XMLErgebnisOK) return true;
+  SpeicherfehlerZeigen(eltern, datei, objekt.Speicherfehler);
+  return false;
+}

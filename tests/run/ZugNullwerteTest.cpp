@@ -1,0 +1,58 @@
+// Every value of a train or timetable file set to 0 comes back as 0 through
+// a save, also where a missing attribute reads as something else (a random
+// group's share of 1.0, a route-search depth of 5).
+#include <gtest/gtest.h>
+
+#include "MeldungsMitschnitt.h"
+#include "NullWerte.h"
+#include "TempDir.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "run/StwFahrplan.h"
+#include "run/Zug.h"
+
+namespace {
+
+template <class T>
+std::string LadenSpeichern(const std::string& text, const char* endung) {
+  testsupport::TempDir dir;
+  const std::string alt = Datenverzeichnis;
+  Datenverzeichnis = dir.path().string() + "/";
+  dir.write(std::string("f.") + endung, text);
+  {
+    T objekt;
+    objekt.LadenDatei(Datenverzeichnis, std::string("f.") + endung, nullptr);
+    objekt.SpeichernDatei(Datenverzeichnis, std::string("g.") + endung, nullptr);
+  }
+  Datenverzeichnis = alt;
+  return testsupport::readFile(dir / (std::string("g.") + endung));
+}
+
+std::string Demo(const std::string& name) { return testsupport::readFile(std::string(ROVU_DEMO) + "/Fahrplaene/Demo/" + name); }
+
+}  // namespace
+
+TEST(ZugNullwerte, EveryValueOfATrainKeepsItsZero) {
+  struct Fall {
+    std::string name, text;
+  };
+  std::vector<Fall> faelle{
+      {"defaults", "<?xml version=\"1.0\"?><Rovu><Info Version=\"A.1\"/><Zug><FahrplanEintrag/><FahrzeugVarianten>"
+                   "<FahrzeugInfo/><FahrzeugVarianten PerZufallUebernehmen=\"1\"><FahrzeugInfo/></FahrzeugVarianten>"
+                   "</FahrzeugVarianten></Zug></Rovu>"}};
+  for (const char* zug : {"RB2701.trn", "VT2803.trn", "GZ4711.trn"}) faelle.push_back({zug, Demo(std::string("Demo/") + zug)});
+  testsupport::MeldungsMitschnitt meldungen;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const auto e = testsupport::NullWertePruefen(f.text, [](const std::string& t) { return LadenSpeichern<TZug>(t, "trn"); });
+    EXPECT_GT(e.geprueft, 3u);
+    for (const std::string& v : e.verloren) ADD_FAILURE() << v;
+  }
+}
+
+TEST(ZugNullwerte, EveryValueOfATimetableKeepsItsZero) {
+  testsupport::MeldungsMitschnitt meldungen;
+  const auto e = testsupport::NullWertePruefen(
+      Demo("Demo.fpn"), [](const std::string& t) { return LadenSpeichern<TStwFahrplan>(t, "fpn"); });
+  EXPECT_GT(e.geprueft, 5u);
+  for (const std::string& v : e.verloren) ADD_FAILURE() << v;
+}
