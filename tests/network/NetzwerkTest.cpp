@@ -5,7 +5,9 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -38,30 +40,41 @@ struct Server : ::testing::Test {
     std::string fehler;
     auto s = TcpStream::connect("127.0.0.1", netz.Port(), fehler);
     EXPECT_TRUE(s) << fehler;
-    if (s) s->setReceiveTimeout(5000ms);
+    if (s) s->setReceiveTimeout(testsupport::kFrist);
     return s;
   }
-  // Connects and sends `hello`; the bytes that come back until the server closes or 300 ms pass.
-  Bytes Anmelden(TcpStream& s, const Bytes& hello, std::chrono::milliseconds warten = 300ms) {
+  // Sends `hello`; the acknowledgement that comes back (as many bytes as the
+  // server's own acknowledgement has), or what came before the server closed.
+  Bytes Anmelden(TcpStream& s, const Bytes& hello) {
     EXPECT_TRUE(s.writeAll(hello.data(), hello.size()));
-    s.setReceiveTimeout(warten);
     Bytes zurueck;
     uint8_t b[256];
-    for (size_t n; (n = s.readSome(b, sizeof b)) > 0;) zurueck.insert(zurueck.end(), b, b + n);
-    s.setReceiveTimeout(5000ms);
+    for (size_t n, laenge = Quittung(netz.ProgrammVersion).size(); zurueck.size() < laenge &&
+                                                                    (n = s.readSome(b, std::min(sizeof b, laenge - zurueck.size()))) > 0;)
+      zurueck.insert(zurueck.end(), b, b + n);
     return zurueck;
+  }
+  // Sends `hello` and reads until the server closes; true when it closed
+  // (or reset, having left bytes of the hello unread) without sending a byte.
+  bool OhneAntwortGeschlossen(TcpStream& s, const Bytes& hello) {
+    EXPECT_TRUE(s.writeAll(hello.data(), hello.size()));
+    uint8_t b;
+    ssize_t n;
+    do n = ::recv(s.fd(), &b, 1, 0);  // the receive timeout bounds it
+    while (n < 0 && errno == EINTR);
+    return n == 0 || (n < 0 && errno == ECONNRESET);
   }
   size_t Clients() { return netz.ClientListe().size(); }
   // Steps the network's side of frames until no client is left: how many
-  // frames that took, -1 when the clients outlived `grenze`.
-  int BilderBisGetrennt(std::chrono::milliseconds grenze = 5000ms) {
+  // frames that took, -1 when the clients outlived the deadline.
+  int BilderBisGetrennt() {
     int frames = 0;
     const bool getrennt = Warten([&] {
       netz.PaketeAusfuehren();
       netz.ZyklischSenden();
       ++frames;
       return Clients() == 0;
-    }, grenze);
+    });
     return getrennt ? frames : -1;
   }
 };
@@ -110,7 +123,7 @@ TEST_F(Server, RefusedHellosGetNothingBackAndAreReportedFromTheMainThread) {
     SCOPED_TRACE(f.name);
     testsupport::MeldungsMitschnitt m;
     auto s = Verbinden();
-    EXPECT_EQ(Anmelden(*s, f.hello, 2000ms), Bytes{}) << "closed without a byte";
+    EXPECT_TRUE(OhneAntwortGeschlossen(*s, f.hello));
     EXPECT_FALSE(m.Enthaelt("Hello")) << "nothing reported from the connection's thread";
     netz.PaketeAusfuehren();
     EXPECT_TRUE(m.Enthaelt("Hello bei Netzwerk-Anmeldung fehlgeschlagen"));
@@ -266,7 +279,7 @@ TEST_F(Server, APeerThatNeverReadsLosesItsConnectionNotTheSimulatorsMemory) {
   auto s = Verbinden();
   ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
   ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
-  const int frames = BilderBisGetrennt(20000ms);
+  const int frames = BilderBisGetrennt();
   ASSERT_GE(frames, 0);
   EXPECT_GT(frames, 64) << "the socket's own buffers and 4 MiB of queue were filled first";
   EXPECT_TRUE(m.Enthaelt("TCP-Client wegen Pufferüberlauf getrennt"));
@@ -304,9 +317,7 @@ TEST_F(Server, ATricklingPeerIsOutlivedAndTheStopDoesNotWaitForStalledPeers) {
   const Bytes anfang{0, 0, 0, 0, 2, 0, 10, 0, 0, 0};
   halb->writeAll(anfang.data(), anfang.size());
   ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(netz.ServerStoppen());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+  testsupport::EndetBinnen("the server's stop", [&] { EXPECT_TRUE(netz.ServerStoppen()); });
   EXPECT_FALSE(netz.ServerAktiv());
   EXPECT_EQ(Clients(), 0u);
 }

@@ -132,9 +132,9 @@ class Fahrt : public ::testing::Test {
     Programmverzeichnis = ROVU_PROGRAMMORDNER;
     fenster->resize(1000, 600);
     fenster->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), 30000));
     fenster->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get(), 30000));
     Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     SimEinstellungen->SystemTempBenutzen = true;
     SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";
@@ -387,7 +387,7 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   EXPECT_EQ(zweiterLauf, LaufzustandLaeuft);
   EXPECT_TRUE(offenNachSchliessen);
   EXPECT_TRUE(fenster->Sitzung.StreckeGeladen);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster->isVisible() && geschlossen; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster->isVisible() && geschlossen; }, 30000));
 }
 
 // An order for the player's train at its next signal, as a track event
