@@ -97,17 +97,25 @@ endfunction()
 set(ROVU_SUBSYSTEMS platform foundation engine3d models track vehicle run cab
     input_sound network app)
 
-# rovu_xvfb_test(<name> <subsystem> <gtest filter>): runs tests of
-# test_<subsystem> that need a real X window under an Xvfb server of their
-# own (scripts/mit-xvfb.sh; when Xvfb is there), their pictures kept in the
-# build folder's "artefakte".
+# rovu_xvfb_test(<name> <subsystem> <gtest filter> [FENSTERVERWALTUNG]): runs
+# tests of test_<subsystem> that need a real X window under an Xvfb server of
+# their own (scripts/mit-xvfb.sh; when Xvfb is there), their pictures kept in
+# the build folder's "artefakte". With FENSTERVERWALTUNG a window manager runs
+# on the display (scripts/mit-fensterverwaltung.sh); the tests skip when it
+# cannot start.
 function(rovu_xvfb_test name subsystem filter)
+  cmake_parse_arguments(ARG "FENSTERVERWALTUNG" "" "" ${ARGN})
   find_program(ROVU_XVFB Xvfb)
   if(NOT ROVU_XVFB)
     return()
   endif()
+  set(mit_wm)
+  if(ARG_FENSTERVERWALTUNG)
+    set(mit_wm ${PROJECT_SOURCE_DIR}/scripts/mit-fensterverwaltung.sh)
+  endif()
   add_test(NAME ${name}
-           COMMAND ${PROJECT_SOURCE_DIR}/scripts/mit-xvfb.sh $<TARGET_FILE:test_${subsystem}> --gtest_filter=${filter})
+           COMMAND ${PROJECT_SOURCE_DIR}/scripts/mit-xvfb.sh ${mit_wm} $<TARGET_FILE:test_${subsystem}>
+                   --gtest_filter=${filter})
   set_tests_properties(${name} PROPERTIES LABELS ${subsystem} TIMEOUT 300
                        ENVIRONMENT "QT_QPA_PLATFORM=xcb;ROVU_ARTEFAKTE=${CMAKE_BINARY_DIR}/artefakte")
 endfunction()

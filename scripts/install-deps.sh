@@ -21,6 +21,8 @@ PACKAGES=(
   libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev
   # the output window's surface on the X server; Xvfb for the tests of 3D windows
   libx11-dev xvfb
+  # a small window manager, so the window tests also run with one on the virtual display
+  openbox
   libstb-dev libpng-dev libturbojpeg0-dev libsquish-dev libassimp-dev
   # text for the 3D fonts: faces found by fontconfig, drawn by FreeType; DejaVu Sans stands in for missing faces
   libfreetype-dev libfontconfig-dev fonts-dejavu-core

@@ -35,8 +35,8 @@ constexpr std::array kAktionen = {
   THauptfensterAktion{"Action_Konfig_Einstellungen", "Konfiguration", "Einstellungen...", 0, ImmerFrei, false, true},
   THauptfensterAktion{"", "Konfiguration", nullptr, 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Konfig_Eingabegeraete", "Konfiguration", "Eingabegeräte...", 0, ImmerFrei, false, true},
-  THauptfensterAktion{"Action_Konfig_AutoZuordnung", "Konfiguration", "Automatische DirectInput-Gerätezuordnung...", 0, ImmerFrei, false, true},
-  THauptfensterAktion{"Action_Konfig_ManuelleZuordnung", "Konfiguration", "Manuelle DirectInput-Gerätezuordnung...", 0, ImmerFrei, false, true},
+  THauptfensterAktion{"Action_Konfig_AutoZuordnung", "Konfiguration", "Automatische Gerätezuordnung...", 0, ImmerFrei, false, true},
+  THauptfensterAktion{"Action_Konfig_ManuelleZuordnung", "Konfiguration", "Manuelle Gerätezuordnung...", 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Konfig_Netzwerk", "Konfiguration", "Netzwerk...", 0, ImmerFrei, false, true},
   THauptfensterAktion{"", "Konfiguration", nullptr, 0, ImmerFrei, false, true},
   THauptfensterAktion{"Action_Konfig_FstAnzeigen", "Konfiguration", "Führerstandsgrafik anzeigen", VK_F5, Z3, false, true},
@@ -55,9 +55,9 @@ constexpr std::array kAktionen = {
   THauptfensterAktion{"Action_Navigation_Streckenpunkt", "Navigation", "Standort Streckenpunkt...", VK_F10, Z3, false, true},
   THauptfensterAktion{"Action_Navigation_Streckenplan", "Navigation", "Streckenplan...", 0, Z3 | Z4, false, true},
 
-  THauptfensterAktion{"Action_Fahrplan_Neu", "Fahrplanerstellung", "Neuer Fahrplan", 0, Z0 | Z1 | Z2, false, true},
-  THauptfensterAktion{"Action_Fahrplan_Editor", "Fahrplanerstellung", "Fahrplan-Editor...", 0, Z0 | Z1 | Z2, false, true},
-  THauptfensterAktion{"Action_Editor_Landschaft", "Fahrplanerstellung", "Landschafts-Editor...", 0, Z0 | Z1 | Z2, false, true},
+  THauptfensterAktion{"Action_Fahrplan_Neu", "Fahrplanerstellung", "Neuer Fahrplan", 0, Z0 | Z1 | Z2 | Z4, false, true},
+  THauptfensterAktion{"Action_Fahrplan_Editor", "Fahrplanerstellung", "Fahrplan-Editor...", 0, Z0 | Z1 | Z2 | Z4, false, true},
+  THauptfensterAktion{"Action_Editor_Landschaft", "Fahrplanerstellung", "Landschafts-Editor...", 0, Z0 | Z1 | Z2 | Z4, false, true},
 
   THauptfensterAktion{"Action_Hilfe_Debug", "Hilfe", "Debug-Fenster...", 0, ImmerFrei, true, false},
   THauptfensterAktion{"Action_Hilfe_Mehrsprachig", "Hilfe", "Mehrsprachig anlegen...", 0, ImmerFrei, true, true},

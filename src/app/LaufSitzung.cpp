@@ -174,6 +174,12 @@ void TLaufSitzung::StreckeLaden(uint8_t laden) {
   SchliessenNachFahrt = false;
   if (laden == 1) {
     if (Netzwerk) Netzwerk->StreckenwechselMelden();
+    // An ended run freed the scene the kept route hung in (the timetable
+    // editor loads the route after "Fahrplan neu starten..."): the new route
+    // goes into a fresh one.
+    Strecke.reset();
+    Stellwerke.reset();
+    if (Grafik) Grafik->SzeneZuruecksetzen();
     Strecke = std::make_unique<TStrecke>(RoutenFrame());
     Strecke->KameraInitialisieren();
     Strecke->UTMSetzen(Fahrplan->UTM);

@@ -6,6 +6,7 @@
 
 #include "cab/RovuFstGrafikEinstellungen.h"
 #include "cab/RovuFstMeldung.h"
+#include "cab/RovuFstVorschau.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/fs/DataPath.h"
@@ -190,6 +191,47 @@ std::optional<uint32_t> TFstTexture::EinzeltexturErzeugen(TFstEinzeltextur& e) {
   textur->unlockRect(0);
   e.Textur = std::move(textur);
   return gfx::kOk;
+}
+
+void TFstTexture::VorschauLaden() {
+  for (const auto& e : Einzeltexturen) {
+    const std::string& name = e->Datei.Dateiname;
+    if (name.empty()) continue;
+    const std::filesystem::path pfad = platform::resolveDataPath(name, Datenverzeichnis);
+    std::error_code fehler;
+    if (!std::filesystem::is_regular_file(pfad, fehler)) continue;
+    gfx::TextureLoadOptions optionen;
+    optionen.mipLevels = 1;
+    optionen.format = gfx::Format::A8R8G8B8;
+    auto bild = std::make_shared<gfx::Image>();
+    if (gfx::failed(gfx::loadTextureFile(pfad, optionen, *bild)) || bild->levels.empty() || bild->width == 0 ||
+        bild->height == 0) {
+      continue;
+    }
+    uint32_t untenLinks = 0;
+    std::memcpy(&untenLinks, bild->levels[0].data() + size_t(bild->height - 1) * bild->width * 4, 4);
+    Schluesselfarbe = untenLinks & 0x00FFFFFFu;
+    U = V = 1;
+    TexturBreite = static_cast<int32_t>(bild->width);
+    TexturHoehe = static_cast<int32_t>(bild->height);
+    e->Vorschau = std::move(bild);
+  }
+}
+
+void TFstTexture::VorschauZeichnen(TFstVorschauflaeche& flaeche, const TFstEcke& obenLinks,
+                                   const TFstEcke& obenRechts, const TFstEcke& untenLinks) const {
+  if (Einzeltexturen.empty() || !Einzeltexturen.front()->Vorschau) return;
+  const TFstEinzeltextur& e = *Einzeltexturen.front();
+  const gfx::Image& bild = *e.Vorschau;
+  // A texture never prepared for the device has no source rectangle yet: it
+  // shows its whole bitmap, as it will once prepared.
+  const bool ganz = TexLeft == 0 && TexTop == 0 && TexRight == 0 && TexBottom == 0;
+  std::optional<uint32_t> schluessel;
+  if (e.Transparent == 1) schluessel = e.TransFarbe & 0x00FFFFFFu;
+  if (e.Transparent == 2) schluessel = Schluesselfarbe;
+  flaeche.BildZeichnen(bild, ganz ? 0 : TexLeft, ganz ? 0 : TexTop, ganz ? static_cast<float>(bild.width) : TexRight,
+                       ganz ? static_cast<float>(bild.height) : TexBottom, obenLinks, obenRechts, untenLinks,
+                       schluessel);
 }
 
 void TFstTexture::TexturenFreigeben() {

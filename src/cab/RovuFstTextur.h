@@ -17,9 +17,12 @@
 
 namespace platform::gfx {
 class Texture;
-}
+struct Image;
+}  // namespace platform::gfx
 
 class TFstGrafikEinstellungen;
+class TFstVorschauflaeche;
+struct TFstEcke;
 
 class TFstEinzeltextur : public TRovuXMLObjekt {
  public:
@@ -32,6 +35,8 @@ class TFstEinzeltextur : public TRovuXMLObjekt {
   uint8_t Transparent = 0;  // 0 "Trans_Keine", 1 "Trans_Farbe", 2 "Trans_UntenLinks"
   uint32_t TransFarbe = 0;
   std::shared_ptr<platform::gfx::Texture> Textur;
+  // The editor's preview of the bitmap (A8R8G8B8); none until loaded.
+  std::shared_ptr<const platform::gfx::Image> Vorschau;
 };
 
 class TFstTexture : public TRovuXMLObjekt {
@@ -50,6 +55,14 @@ class TFstTexture : public TRovuXMLObjekt {
   void RenderzustandSetzen();
   // Draws the element quad the caller set as stream source.
   virtual void Zeichnen();
+  // Editor: the first bitmap's preview, its source rectangle mapped onto the
+  // parallelogram of the three corners, keyed as the bitmap's mode says.
+  virtual void VorschauZeichnen(TFstVorschauflaeche& flaeche, const TFstEcke& obenLinks, const TFstEcke& obenRechts,
+                                const TFstEcke& untenLinks) const;
+  // Editor: the preview of every bitmap whose file exists; the used fraction
+  // becomes 1, 1, the texture size the bitmap's and the key colour its
+  // bottom left pixel's. A file that cannot be read is passed over.
+  void VorschauLaden();
   // The bitmaps' file names joined by "  +   ".
   std::string Beschreibung() const;
 

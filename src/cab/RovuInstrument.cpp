@@ -5,6 +5,7 @@
 #include "cab/RovuFstGrafikEinstellungen.h"
 #include "cab/RovuFstMeldung.h"
 #include "cab/RovuFstTextur.h"
+#include "cab/RovuFstVorschau.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuPhysikGroessen.h"
@@ -81,16 +82,7 @@ bool TInstrument::Lesen(const TParse& item, void* daten) {
       if (t->LadenEingebettet(this, daten) == XMLErgebnisOK) Texturen.push_back(std::move(t));
       return true;
     }
-    if (n == "Ueberdeckend") {
-      std::string name;
-      KnotenLesen(nullptr, [&name, a0](const TParse& p, void*) {
-        if (p.Name != (a0 ? "Name" : "InstrName")) return false;
-        name = p.Wert;
-        return true;
-      });
-      Ueberdeckend.push_back(name);
-      return true;
-    }
+    if (n == "Ueberdeckend") return UeberdeckendLesen(a0);
     return TRovuXMLObjekt::Lesen(item, daten);
   }
   if (n == (a0 ? "Name" : "InstrName")) {
@@ -121,13 +113,28 @@ bool TInstrument::Schreiben(void* daten) {
   TRovuXMLObjekt::Schreiben(daten);
   PunktSchreiben("InstrPkt1", X1, Y1, daten);
   for (const auto& t : Texturen) t->SpeichernEingebettet("FstTextur", this, daten);
+  UeberdeckendSchreiben(daten);
+  return true;
+}
+
+bool TInstrument::UeberdeckendLesen(bool a0) {
+  std::string name;
+  KnotenLesen(nullptr, [&name, a0](const TParse& p, void*) {
+    if (p.Name != (a0 ? "Name" : "InstrName")) return false;
+    name = p.Wert;
+    return true;
+  });
+  Ueberdeckend.push_back(name);
+  return true;
+}
+
+void TInstrument::UeberdeckendSchreiben(void* daten) {
   for (const std::string& name : Ueberdeckend) {
     KnotenSchreiben("Ueberdeckend", daten, [this, &name](void*) {
       SchreibeString("InstrName", name);
       return false;
     });
   }
-  return true;
 }
 
 // ---- geometry ----
@@ -260,4 +267,80 @@ void TInstrument::Verschieben(int32_t dx, int32_t dy) {
   Y1 = static_cast<float>(RundenGerade(h * Y1 + dy) / h);
   Pkt1X = RundenGanz(w * X1);
   Pkt1Y = RundenGanz(h * Y1);
+}
+
+// ---- editor ----
+
+void TInstrument::EditorSeiteErzeugen(TInstrumentSeiten& seiten) { Editorseite = seiten.GrunddatenSeite(*this); }
+
+void TInstrument::EditorUebernehmen() {
+  if (Editorseite) Editorseite->WerteUebernehmen();
+  TRovuXMLObjekt::Geaendert = true;
+  BaumknotenBeschriften();
+}
+
+void TInstrument::TexturlisteAnzeigen() {
+  if (Editorseite) Editorseite->TexturlisteAnzeigen();
+}
+
+void TInstrument::TexturenErzeugen() {
+  for (const auto& t : Texturen) t->VorschauLaden();
+}
+
+void TInstrument::VorschauZeichnen(TFstVorschauflaeche& flaeche) {
+  if (Texturen.empty()) return;
+  const auto [l, t] = Fensterpunkt(Rechteck.Links, Rechteck.Oben);
+  const auto [r, b] = Fensterpunkt(Rechteck.Rechts, Rechteck.Unten);
+  const auto f = [](int32_t v) { return static_cast<float>(v); };
+  Texturen.front()->VorschauZeichnen(flaeche, {f(l), f(t)}, {f(r), f(t)}, {f(l), f(b)});
+}
+
+void TInstrument::AuswahlZeichnen(TFstVorschauflaeche& flaeche) {
+  if (!Ausgewaehlt) return;
+  const auto [l, t] = Fensterpunkt(Rechteck.Links, Rechteck.Oben);
+  const auto [r, b] = Fensterpunkt(Rechteck.Rechts, Rechteck.Unten);
+  flaeche.Rahmen(l, t, r, b, 0x00FF0000u);
+}
+
+int32_t TInstrument::TexturNeu() {
+  auto t = std::make_unique<TFstTexture>();
+  t->GrafikEinstellungenSetzen(Einstellungen);
+  Texturen.push_back(std::move(t));
+  TRovuXMLObjekt::Geaendert = true;
+  TexturlisteAnzeigen();
+  return static_cast<int32_t>(Texturen.size()) - 1;
+}
+
+bool TInstrument::TexturLoeschen(int32_t i) {
+  if (i < 0 || i >= static_cast<int32_t>(Texturen.size())) return false;
+  Texturen[static_cast<size_t>(i)]->TexturenFreigeben();
+  Texturen.erase(Texturen.begin() + i);
+  TRovuXMLObjekt::Geaendert = true;
+  TexturlisteAnzeigen();
+  return true;
+}
+
+int32_t TInstrument::TexturHoch(int32_t i) {
+  if (i < 1 || i >= static_cast<int32_t>(Texturen.size())) return i;
+  std::swap(Texturen[static_cast<size_t>(i)], Texturen[static_cast<size_t>(i - 1)]);
+  TRovuXMLObjekt::Geaendert = true;
+  TexturlisteAnzeigen();
+  return i - 1;
+}
+
+int32_t TInstrument::TexturRunter(int32_t i) {
+  if (i < 0 || i + 1 >= static_cast<int32_t>(Texturen.size())) return i;
+  std::swap(Texturen[static_cast<size_t>(i)], Texturen[static_cast<size_t>(i + 1)]);
+  TRovuXMLObjekt::Geaendert = true;
+  TexturlisteAnzeigen();
+  return i + 1;
+}
+
+void TInstrument::BaumknotenBeschriften() {
+  if (Baumknoten) Baumknoten(Name);
+}
+
+void TInstrument::EditorSeiteLoesen(const TInstrumentEditorSeite* seite) {
+  if (Editorseite == seite) Editorseite = nullptr;
+  KindSeiteLoesen(seite);
 }

@@ -11,6 +11,7 @@
 // names into the front and behind lists.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -24,6 +25,10 @@ class VertexBuffer;
 
 class TFstGrafikEinstellungen;
 class TFstTexture;
+class TFstVorschauflaeche;
+class TInstrument;
+class TMelderBasis;
+class TZeigerinstrumentBasis;
 
 // One pre-transformed vertex of the cab picture: position in window pixels,
 // z 0, rhw 1, and two equal texture-coordinate pairs.
@@ -39,6 +44,29 @@ TRovuFstVertex FstVertex(float x, float y, float u, float v);
 
 struct TFstRechteck {
   int32_t Links = 0, Oben = 0, Rechts = 0, Unten = 0;
+};
+
+// An editor panel of a display element. The editor host makes it; the
+// element takes the panel's values back through it and has it show its
+// texture list again. A panel that goes lets its element forget it.
+class TInstrumentEditorSeite {
+ public:
+  virtual ~TInstrumentEditorSeite() = default;
+  // Copies the panel's fields into the element.
+  virtual void WerteUebernehmen() = 0;
+  virtual void TexturlisteAnzeigen() {}
+};
+
+// The editor host's page control: a panel for each kind of page.
+class TInstrumentSeiten {
+ public:
+  virtual ~TInstrumentSeiten() = default;
+  // "Instrumenten-Grunddaten", every element.
+  virtual TInstrumentEditorSeite* GrunddatenSeite(TInstrument& element) = 0;
+  // "Leuchtmelder", indicators.
+  virtual TInstrumentEditorSeite* MelderSeite(TMelderBasis& melder) = 0;
+  // "Zeigerinstrument", gauges.
+  virtual TInstrumentEditorSeite* ZeigerSeite(TZeigerinstrumentBasis& zeiger) = 0;
 };
 
 class TInstrument : public TRovuXMLObjekt {
@@ -77,6 +105,32 @@ class TInstrument : public TRovuXMLObjekt {
   // Editor move by whole pixels.
   virtual void Verschieben(int32_t dx, int32_t dy);
 
+  // ---- editor ----
+  // The element's panels on the host's page control.
+  virtual void EditorSeiteErzeugen(TInstrumentSeiten& seiten);
+  // Takes the panels' values back, marks the element changed and renames
+  // its tree node.
+  virtual void EditorUebernehmen();
+  // The panel shows the texture list again.
+  virtual void TexturlisteAnzeigen();
+  // Loads every texture's preview bitmaps.
+  virtual void TexturenErzeugen();
+  // The first texture's preview in the element rectangle.
+  virtual void VorschauZeichnen(TFstVorschauflaeche& flaeche);
+  // The red frame round the element rectangle while the element is selected.
+  virtual void AuswahlZeichnen(TFstVorschauflaeche& flaeche);
+  // A new texture with the element's settings at the end; its index.
+  int32_t TexturNeu();
+  // Texture i removed and freed; false for an index outside the list.
+  bool TexturLoeschen(int32_t i);
+  // Texture i one place up (down), never past either end; its new index.
+  int32_t TexturHoch(int32_t i);
+  int32_t TexturRunter(int32_t i);
+  // Hands the element's name to its tree node (through `Baumknoten`).
+  void BaumknotenBeschriften();
+  // A panel that goes: the element forgets it.
+  void EditorSeiteLoesen(const TInstrumentEditorSeite* seite);
+
   void GeaendertSetzen(bool wert) { FGeaendert = wert; }
   bool Geaendert() const { return FGeaendert; }
   // A picture point in window pixels.
@@ -103,6 +157,9 @@ class TInstrument : public TRovuXMLObjekt {
   std::shared_ptr<platform::gfx::VertexBuffer> Elementpuffer;
   std::shared_ptr<platform::gfx::VertexBuffer> Patchpuffer;
   bool Ausgewaehlt = false;  // editor selection
+  // The editor's panel of the base data and what renames the tree node.
+  TInstrumentEditorSeite* Editorseite = nullptr;
+  std::function<void(const std::string& name)> Baumknoten;
   // The picture's walks over the cover links: the walk that reached the
   // element last, and whether it lies on the path being walked.
   uint32_t Lauf = 0;
@@ -112,6 +169,11 @@ class TInstrument : public TRovuXMLObjekt {
   // "X" and "Y" of a point element.
   bool PunktLesen(float& x, float& y);
   void PunktSchreiben(const std::string& name, float x, float y, void* daten);
+  // One "Ueberdeckend" child: the name of an element in front.
+  bool UeberdeckendLesen(bool a0);
+  void UeberdeckendSchreiben(void* daten);
+  // The panel of a kind forgotten when it goes (the kinds' own pages).
+  virtual void KindSeiteLoesen(const TInstrumentEditorSeite*) {}
   // The device may take the buffers only while the picture is prepared.
   bool Fuellbar() const;
   // Both vertex buffers (while a device exists).

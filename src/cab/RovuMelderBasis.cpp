@@ -123,6 +123,23 @@ void TMelderBasis::Verschieben(int32_t dx, int32_t dy) {
   Initialisieren();
 }
 
+void TMelderBasis::VorschauZeichnen(TFstVorschauflaeche& flaeche) {
+  if (PhysikGroesse != pg::Fenster3D) TInstrument::VorschauZeichnen(flaeche);
+}
+
+void TMelderBasis::EditorSeiteErzeugen(TInstrumentSeiten& seiten) {
+  TInstrument::EditorSeiteErzeugen(seiten);
+  Melderseite = seiten.MelderSeite(*this);
+}
+
+void TMelderBasis::EditorUebernehmen() {
+  TInstrument::EditorUebernehmen();
+  if (Melderseite) Melderseite->WerteUebernehmen();
+  MaxBildNr = std::max<int32_t>(0, static_cast<int32_t>(Texturen.size()) - 1);
+  Initialisieren();
+  if (PhysikGroesse == pg::Hintergrundbild && Einstellungen) Einstellungen->DunkelfarbeSetzen(Dunkelfarbe);
+}
+
 bool TMelderBasis::Treffer(int32_t x, int32_t y) {
   return Pixelpunkte[0][0] < x && x < Pixelpunkte[2][0] && Pixelpunkte[0][1] < y && y < Pixelpunkte[2][1];
 }

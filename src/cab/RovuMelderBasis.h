@@ -38,6 +38,12 @@ class TMelderBasis : public TInstrument {
   int32_t MinWert() override;
   int32_t MaxWert() override;
   void Verschieben(int32_t dx, int32_t dy) override;
+  // The 3D window shows nothing in the editor either: the desk lies there.
+  void VorschauZeichnen(TFstVorschauflaeche& flaeche) override;
+  void EditorSeiteErzeugen(TInstrumentSeiten& seiten) override;
+  // Also: the highest picture number from the textures, kept inside the
+  // picture, and the background indicator's dark colour to the settings.
+  void EditorUebernehmen() override;
   // Marks the indicator changed when the text differs from the shown one.
   virtual void TextSetzen(const std::string& text);
 
@@ -60,6 +66,12 @@ class TMelderBasis : public TInstrument {
   int32_t MittelNr = 0;
   std::string Text;
   float Wert = 0;  // the last value, after the factor
+  TInstrumentEditorSeite* Melderseite = nullptr;  // the editor's "Leuchtmelder" panel
+
+ protected:
+  void KindSeiteLoesen(const TInstrumentEditorSeite* seite) override {
+    if (Melderseite == seite) Melderseite = nullptr;
+  }
 };
 
 class TMelderDX : public TMelderBasis {

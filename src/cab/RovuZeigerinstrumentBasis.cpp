@@ -206,6 +206,21 @@ void TZeigerinstrumentBasis::ZeigerSetzen(const std::string&, bool bewegt, float
   Angezeigt = a;
 }
 
+void TZeigerinstrumentBasis::TexturlisteAnzeigen() {
+  TInstrument::TexturlisteAnzeigen();
+  HatTexturen = !Texturen.empty();
+}
+
+void TZeigerinstrumentBasis::EditorSeiteErzeugen(TInstrumentSeiten& seiten) {
+  TInstrument::EditorSeiteErzeugen(seiten);
+  Zeigerseite = seiten.ZeigerSeite(*this);
+}
+
+void TZeigerinstrumentBasis::EditorUebernehmen() {
+  TInstrument::EditorUebernehmen();
+  if (Zeigerseite) Zeigerseite->WerteUebernehmen();
+}
+
 void TZeigerinstrumentBasis::Neuaufbau() {
   Pkt1X = RundenGanz(static_cast<double>(Zeichenbreite()) * X1);
   Pkt1Y = RundenGanz(static_cast<double>(Zeichenhoehe()) * Y1);

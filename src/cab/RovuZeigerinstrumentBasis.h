@@ -41,8 +41,10 @@ class TZeigerinstrumentBasis : public TInstrument {
   void ZeigerSetzen(const std::string& text, bool bewegt, float ziel);
   // The support point of a value; all zero with fewer than two points.
   TZeigerStuetzpunkt Interpolieren(float wert) const;
-  // The refreshed has-textures flag.
-  void TexturlisteAnzeigen() { HatTexturen = !Texturen.empty(); }
+  // The panel's list and the refreshed has-textures flag.
+  void TexturlisteAnzeigen() override;
+  void EditorSeiteErzeugen(TInstrumentSeiten& seiten) override;
+  void EditorUebernehmen() override;
 
   uint8_t Zeigertyp = 0;  // 0 needle, 1 bar, 2 ring segment; 3 and above draw nothing
   int32_t Segmente = 0;
@@ -53,6 +55,12 @@ class TZeigerinstrumentBasis : public TInstrument {
   bool HatTexturen = false;
   TRovuFstVertexArray LetztesViereck{};
   int32_t LeuchtendeSegmente = 0;  // lit segments of the last quad (bars)
+  TInstrumentEditorSeite* Zeigerseite = nullptr;  // the editor's "Zeigerinstrument" panel
+
+ protected:
+  void KindSeiteLoesen(const TInstrumentEditorSeite* seite) override {
+    if (Zeigerseite == seite) Zeigerseite = nullptr;
+  }
 };
 
 class TZeigerinstrumentDX : public TZeigerinstrumentBasis {

@@ -91,8 +91,10 @@ class TD3DRovuFont : public TRovuXMLObjekt {
   std::shared_ptr<platform::gfx::VertexBuffer> Textpuffer;
   std::shared_ptr<platform::gfx::Texture> Glyphentextur;
   std::array<int32_t, 8> Ecken{};
+  // A generated font covers 32..255 (Latin-1, controls without a glyph); a
+  // font file covers as many codes as it holds glyphs.
   int32_t ZeichenVon = 32;
-  int32_t ZeichenBis = 128;
+  int32_t ZeichenBis = 256;
   uint32_t TexturBreite = 0;
   uint32_t TexturHoehe = 0;
   float FontSkalierungsfaktor = 0.0f;

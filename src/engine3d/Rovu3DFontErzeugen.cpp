@@ -20,6 +20,9 @@ constexpr uint32_t kMehrDaten = 0x88760867u;
 // Texture sizes beyond this are not tried: no device holds them, and the
 // scaling step takes over long before.
 constexpr uint32_t kGroessteProbe = 1u << 20;
+// The glyphs run from the blank through the Latin-1 letters, so the
+// program's German texts (Abkürzung, Nächster Halt) are drawn as written.
+constexpr int kLetztesZeichen = 255;
 // Logical pixels per inch of the screen, by which points become pixels.
 constexpr int32_t kPixelProZoll = 96;
 
@@ -67,7 +70,7 @@ uint32_t AlphabetLegen(text::GlyphRasterizer& schrift, TD3DRovuFont& font, const
   if (!schrift.measure("x", x, fehler)) x = {7, 17};
   const uint32_t a = static_cast<uint32_t>(std::ceil(double(x.height) * 0.05));
   font.FontZeichenAbstand = a;
-  font.Glyphen.assign(96, TD3DRovuFont::TGlyphe{});
+  font.Glyphen.assign(size_t(kLetztesZeichen + 1 - 32), TD3DRovuFont::TGlyphe{});
   auto messfehler = [&] {
     MeldungAusgeben(fehler, SchriftMeldungFuellen(Mehrsprachig.Text("Rovu3DFont.GetTextExtentPoint32"), {font.FontName}), 2);
     return gfx::kFail;
@@ -77,7 +80,8 @@ uint32_t AlphabetLegen(text::GlyphRasterizer& schrift, TD3DRovuFont& font, const
   if (fester && !schrift.measure("0", fest, fehler)) return messfehler();
   const double breite = font.TexturBreite, hoehe = font.TexturHoehe;
   int64_t px = a, py = 0;
-  for (int c = 32; c < 128; ++c) {
+  for (int c = 32; c <= kLetztesZeichen; ++c) {
+    if (c >= 128 && c < 160) continue;  // control codes: no glyph
     const char zeichen = static_cast<char>(c);
     text::TextExtent g = fest;
     if (!fester && !schrift.measure(std::string_view(&zeichen, 1), g, fehler)) return messfehler();

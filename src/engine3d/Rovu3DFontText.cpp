@@ -9,6 +9,7 @@
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuRunden.h"
+#include "foundation/Zeichensatz.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/VertexBuffer.h"
 #include "platform/gfx/VertexFormat.h"
@@ -39,7 +40,8 @@ double Runden(double x) { return double(RundenGanz64(x)); }
 const TD3DRovuFont::TGlyphe* TD3DRovuFont::GlypheVon(unsigned char c) const {
   if (c < ZeichenVon || c >= ZeichenBis) return nullptr;
   const size_t i = size_t(c - ZeichenVon);
-  return i < Glyphen.size() ? &Glyphen[i] : nullptr;
+  // A code without a glyph (a control code, an entry a font file lacks) has an empty rectangle.
+  return i < Glyphen.size() && Glyphen[i] != TGlyphe{} ? &Glyphen[i] : nullptr;
 }
 
 uint32_t TD3DRovuFont::TextSetzen(uint32_t x, uint32_t y, const std::string& text, uint32_t flags) {
@@ -67,10 +69,13 @@ void TD3DRovuFont::TextVorbereiten(const std::array<int32_t, 8>& e, const std::s
   // After a release nothing is prepared any more, whatever the text.
   if (!geaendert && text == Textinhalt && Textpuffer) return;
   // A counter or clock in a fixed-advance font changes digits, not length.
-  const bool behalten = !geaendert && text.size() == Textinhalt.size() &&
+  // One glyph per character: a UTF-8 text in the 8-bit code of the glyphs
+  // (one that is not UTF-8 is taken as that code already).
+  const std::string zeichen = IstUtf8(text) ? Utf8NachWindows1252(text) : text;
+  const bool behalten = !geaendert && zeichen.size() == size_t(std::max(Zeichenanzahl, 0)) &&
                         (FontFlags & SchriftFlag::FesterVorschub) != 0 && Textpuffer;
-  const uint64_t laenge = uint64_t(text.size()) * 6 * sizeof(TSchriftVertex);
-  Zeichenanzahl = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
+  const uint64_t laenge = uint64_t(zeichen.size()) * 6 * sizeof(TSchriftVertex);
+  Zeichenanzahl = static_cast<int32_t>(std::min<size_t>(zeichen.size(), INT32_MAX));
   Textinhalt = text;
   if (!behalten) {
     Textpuffer.reset();
@@ -95,7 +100,7 @@ void TD3DRovuFont::TextVorbereiten(const std::array<int32_t, 8>& e, const std::s
   double x = e[0], y = e[1];
   if (flags & SchriftFlag::Waagerecht) {
     double summe = 0.0;
-    for (const char c : text) {
+    for (const char c : zeichen) {
       if (c == '\n') break;
       if (const TGlyphe* g = GlypheVon(static_cast<unsigned char>(c))) summe += double((*g)[2] - (*g)[0]) * breite - 2 * a;
     }
@@ -114,7 +119,7 @@ void TD3DRovuFont::TextVorbereiten(const std::array<int32_t, 8>& e, const std::s
 
   std::vector<TSchriftVertex> vertices(size_t(Zeichenanzahl) * 6, TSchriftVertex{});
   for (size_t i = 0; i < size_t(Zeichenanzahl); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const unsigned char c = static_cast<unsigned char>(zeichen[i]);
     if (c == '\n') {
       x = zeilenAnfang;
       y = Runden(y + zeilenHoehe);

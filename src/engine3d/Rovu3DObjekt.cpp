@@ -95,7 +95,7 @@ int32_t TRovu3DObjekt::AnimationAbspielen(TAnimation*, const std::vector<int32_t
 void TRovu3DObjekt::AnimationSetzen(const std::vector<int32_t>&, bool, float, float, bool) {}
 void TRovu3DObjekt::AnimationsNamen(std::vector<std::string>&) {}
 TAnimation* TRovu3DObjekt::Animation(int32_t, int32_t&) { return nullptr; }
-TAnimation* TRovu3DObjekt::AnimationZuFunktion(int32_t, int32_t&) { return nullptr; }
+TAnimation* TRovu3DObjekt::AnimationNachFunktion(int32_t, int32_t&) { return nullptr; }
 int32_t TRovu3DObjekt::AnimationsAnzahl() { return 0; }
 bool TRovu3DObjekt::AnimationLaeuft() { return false; }
 int32_t TRovu3DObjekt::SortierVersatz() { return 0; }

@@ -223,7 +223,7 @@ class TRovu3DObjekt : public TRovuXMLObjekt {
                                bool flag2);
   virtual void AnimationsNamen(std::vector<std::string>& namen);
   virtual TAnimation* Animation(int32_t index, int32_t& zustand);
-  virtual TAnimation* AnimationZuFunktion(int32_t funktion, int32_t& zustand);
+  virtual TAnimation* AnimationNachFunktion(int32_t funktion, int32_t& zustand);
   virtual int32_t AnimationsAnzahl();
   virtual bool AnimationLaeuft();
   // Moves the object in the draw order by 2 m per unit.

@@ -26,7 +26,7 @@ const std::array<TFesterText, 387> MehrsprachigFesteTexte{{
     {"Rovu3Grafik.StrukturBaumSonstsig", ""},
     {"Rovu3Grafik.StrukturBaumVsig", ""},
     {"Rovu3Grafik.StrukturBaumRasig", ""},
-    {"Rovu3Grafik.Zugschwebt", "Zug wird aufgegleist ab %s Uhr, Abkuerzung mit Zeitsprung oder Zeitraffer"},
+    {"Rovu3Grafik.Zugschwebt", "Zug wird aufgegleist ab %s Uhr, Abkürzung mit Zeitsprung oder Zeitraffer"},
     {"RovuEnumeration.Create3D", "Kein DirectX-Objekt initialisiert"},
     {"RovuEnumeration.Parameter", "Parameter setzen fehlgeschlagen"},
     {"Rovu3Grafik.EndStateBlock", "EndStateBlock fehlgeschlagen bei Texturart Nr. %d (%s)"},

@@ -77,15 +77,17 @@ bool TEingabegeraet::ZuordnungAttributLesen(const std::string& name, const std::
 
 void TEingabegeraet::GruppenSchreiben(void* daten) {
   for (int32_t g = 1; g < AnzahlTastaturzuordnungen; ++g) {
-    KnotenSchreiben("T" + std::to_string(g), daten, [this, g](void*) {
-      const TTastaturFktZuordnung& gruppe = Zuordnungen[static_cast<size_t>(g)];
-      // Written directly: "-1" and "0" must stand in the file, which the
-      // typed writers would leave out for 0.
-      for (size_t j = 0; j < gruppe.size(); ++j)
-        SchreibeString("T" + std::to_string(j), std::to_string(gruppe[j].Taste));
-      return false;
-    });
+    KnotenSchreiben("T" + std::to_string(g), daten, [this, g](void*) { return ZuordnungAttributeSchreiben(g); });
   }
+}
+
+bool TEingabegeraet::ZuordnungAttributeSchreiben(int32_t gruppe) {
+  const TTastaturFktZuordnung& zuordnung = Zuordnungen[static_cast<size_t>(gruppe)];
+  // Written directly: "-1" and "0" must stand in the file, which the typed
+  // writers would leave out for 0.
+  for (size_t j = 0; j < zuordnung.size(); ++j)
+    SchreibeString("T" + std::to_string(j), std::to_string(zuordnung[j].Taste));
+  return false;
 }
 
 bool TEingabegeraet::Schreiben(void* daten) {

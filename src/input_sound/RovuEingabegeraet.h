@@ -109,6 +109,8 @@ class TEingabegeraet : public TRovuXMLObjekt {
   void FunktionszellenFuellen(const std::function<std::string(int32_t eingang)>& eingangName);
   // Writes the group elements; axis devices add theirs after them.
   void GruppenSchreiben(void* daten);
+  // The attributes "T0".. of group `gruppe`: each function's key; no child.
+  bool ZuordnungAttributeSchreiben(int32_t gruppe);
   // Reads an element of a group; false when the name is none of T0..T46.
   bool GruppeLesen(const TParse& item, void* daten);
 

@@ -272,7 +272,7 @@ TAnimation* TRovu3DRovuLS3DateiBasis::Animation(int32_t index, int32_t& zustand)
   return (*LS3->Animationen)[size_t(index)].get();
 }
 
-TAnimation* TRovu3DRovuLS3DateiBasis::AnimationZuFunktion(int32_t funktion, int32_t& zustand) {
+TAnimation* TRovu3DRovuLS3DateiBasis::AnimationNachFunktion(int32_t funktion, int32_t& zustand) {
   zustand = -1;
   if (!LS3 || !LS3->Animationen) return nullptr;
   const auto& definitionen = *LS3->Animationen;

@@ -142,6 +142,15 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   // (a scale of 0 counts as 1), into this file.
   void Einbinden(TRovu3DRovuLS3Datei* andere, const platform::gfx::Vector3& position,
                  const platform::gfx::Vector3& skalierung, const platform::gfx::Vector3& winkel);
+  // A copy of subset `index` of `andere` for this file: a mesh record under
+  // a temporary name filled from the subset, its two textures requested
+  // again and a new material with the same colours and kinds.
+  struct TSubsetKopie {
+    TRovu3DMesh* Mesh = nullptr;
+    TRovu3DTextur* Textur[2] = {};
+    std::unique_ptr<TRovu3DMaterialLS> Info;
+  };
+  TSubsetKopie SubsetKopieren(const TRovu3DRovuLS3Datei& andere, int32_t index);
   // Appends an empty mesh or link animation (number 0, row index -1).
   void AnimationNeu(bool verknuepfung);
   void AnimationLoeschen(bool verknuepfung, int32_t index);

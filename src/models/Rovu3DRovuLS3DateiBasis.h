@@ -89,6 +89,11 @@ struct TRovu3DLS3Landschaft : TRovu3DLS3 {
   std::mutex LeseSperre;
 
   int32_t SubsetAnzahl() const { return static_cast<int32_t>(Meshes.size()); }
+  // Free the anchor points, the sounds, and the mesh and link animations,
+  // the last first; the lists themselves stay (empty).
+  void AnkerpunkteFreigeben();
+  void SoundsFreigeben();
+  void AnimationenFreigeben();
 };
 
 // One subset while a file is read or written.
@@ -179,7 +184,7 @@ class TRovu3DRovuLS3DateiBasis : public TRovu3DObjekt {
   // The definition and, in `zustand`, the index of its state (-1: none).
   TAnimation* Animation(int32_t index, int32_t& zustand) override;
   // The last definition of that function id (as one byte).
-  TAnimation* AnimationZuFunktion(int32_t funktion, int32_t& zustand) override;
+  TAnimation* AnimationNachFunktion(int32_t funktion, int32_t& zustand) override;
   int32_t AnimationsAnzahl() override;
   bool AnimationLaeuft() override;
   // The state of definition `index`, or none.

@@ -55,36 +55,43 @@ int32_t TRovu3DRovuLS3Datei::EigenschaftenAnzeigen(int32_t subset, const std::ve
 
 const TVerknuepfungsListe* TRovu3DRovuLS3Datei::Verknuepfungen() { return LS3 ? &LS3->Verknuepfungen : nullptr; }
 
+TRovu3DRovuLS3Datei::TSubsetKopie TRovu3DRovuLS3Datei::SubsetKopieren(const TRovu3DRovuLS3Datei& andere,
+                                                                     int32_t index) {
+  TSubsetKopie kopie;
+  TGlobaleListen* listen = SzenenListen();
+  const TRovu3DMesh* quelle = andere.LS3 ? andere.LS3->Meshes[size_t(index)] : nullptr;
+  if (!listen || !quelle) return kopie;
+  kopie.Mesh = listen->Meshes->Anfordern("EINBINDEN%TEMP");
+  Tg_Rovu3DMeshes::SubsetUebernehmen(*quelle, *kopie.Mesh);
+  for (int stufe = 0; stufe < 2; ++stufe)
+    if (const TRovu3DTextur* t = andere.Textur(stufe == 1, index))
+      kopie.Textur[stufe] =
+          TexturAnfordern(TTexturDateiAngaben{t->Dateiname, t->Transparenzmodus, t->Transparenzfarbe, t->MipMapStufen});
+  kopie.Info = std::make_unique<TRovu3DMaterialLS>();
+  if (const TRovu3DMaterialLS* q = andere.MaterialInfo(index)) {
+    *kopie.Info = *q;
+    kopie.Info->Material = nullptr;
+    if (q->Material) {
+      const gfx::Material& m = q->Material->Material;
+      kopie.Info->Material = listen->Materials->Hinzufuegen(m.diffuse, m.ambient, m.specular, m.emissive, m.power);
+    }
+  }
+  return kopie;
+}
+
 void TRovu3DRovuLS3Datei::Einbinden(TRovu3DRovuLS3Datei* andere, const gfx::Vector3& position,
                                     const gfx::Vector3& skalierung, const gfx::Vector3& winkel) {
-  if (!andere || !andere->LS3) return;
-  TGlobaleListen* listen = SzenenListen();
-  if (!listen) return;
+  if (!andere || !andere->LS3 || !SzenenListen()) return;
   auto faktor = [](float s) { return s == 0 ? 1.0f : s; };
   const gfx::Matrix platz = gfx::scalingMatrix(faktor(skalierung.x), faktor(skalierung.y), faktor(skalierung.z)) *
                             MatrixAusStandort(position, winkel);
   for (int32_t s = 0; s < andere->SubsetAnzahl(); ++s) {
     const TRovu3DMesh* quelle = andere->LS3->Meshes[size_t(s)];
     if (!quelle) continue;
-    TRovu3DMesh* mesh = listen->Meshes->Anfordern("EINBINDEN%TEMP");
-    Tg_Rovu3DMeshes::SubsetUebernehmen(*quelle, *mesh);
+    TSubsetKopie kopie = SubsetKopieren(*andere, s);
     TRovu3DVertexArray v = quelle->Vertices;
     for (TRovu3DVertex& e : v) e.Position = gfx::transformCoord(e.Position, platz);
-    TRovu3DTextur* textur[2] = {};
-    for (int stufe = 0; stufe < 2; ++stufe)
-      if (const TRovu3DTextur* t = andere->Textur(stufe == 1, s))
-        textur[stufe] = TexturAnfordern(TTexturDateiAngaben{t->Dateiname, t->Transparenzmodus, t->Transparenzfarbe,
-                                                            t->MipMapStufen});
-    auto info = std::make_unique<TRovu3DMaterialLS>();
-    if (const TRovu3DMaterialLS* q = andere->MaterialInfo(s)) {
-      *info = *q;
-      info->Material = nullptr;
-      if (q->Material) {
-        const gfx::Material& m = q->Material->Material;
-        info->Material = listen->Materials->Hinzufuegen(m.diffuse, m.ambient, m.specular, m.emissive, m.power);
-      }
-    }
-    SubsetHinzufuegen(mesh, textur[0], std::move(info), textur[1]);
+    SubsetHinzufuegen(kopie.Mesh, kopie.Textur[0], std::move(kopie.Info), kopie.Textur[1]);
     SubsetsBenennen();
     MeshAufbauen(v, quelle->Indizes, SubsetAnzahl() - 1);
   }

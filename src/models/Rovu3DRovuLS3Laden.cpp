@@ -117,7 +117,30 @@ void TRovu3DRovuLS3Datei::TexturLoslassen(TRovu3DTextur* textur, TGlobaleListen*
   listen->Texturen->Freigeben(textur);
 }
 
+namespace {
+
+template <class L>
+void VonHintenFreigeben(L& liste) {
+  while (!liste.empty()) liste.pop_back();
+}
+
+}  // namespace
+
+void TRovu3DLS3Landschaft::AnkerpunkteFreigeben() {
+  if (Ankerpunkte) VonHintenFreigeben(*Ankerpunkte);
+}
+
+void TRovu3DLS3Landschaft::SoundsFreigeben() { VonHintenFreigeben(Sounds); }
+
+void TRovu3DLS3Landschaft::AnimationenFreigeben() {
+  if (MeshAnimationen) VonHintenFreigeben(*MeshAnimationen);
+  if (VerknAnimationen) VonHintenFreigeben(*VerknAnimationen);
+}
+
 void TRovu3DRovuLS3Datei::RecordLeeren(TRovu3DLS3Landschaft& record, TGlobaleListen* listen) const {
+  record.AnkerpunkteFreigeben();
+  record.SoundsFreigeben();
+  record.AnimationenFreigeben();
   if (!listen) return;
   for (TRovu3DTextur* t : record.Texturen) TexturLoslassen(t, listen);
   for (TRovu3DTextur* t : record.Texturen2) TexturLoslassen(t, listen);

@@ -74,8 +74,8 @@ float Determinante(const gfx::Vector3& a, const gfx::Vector3& b, const gfx::Vect
 // Unfolds the triangles reached from the edge q->p (both with coordinates)
 // over the third corner r, then their neighbours in turn. A work list in the
 // order a recursion would take keeps the stack flat on large subsets.
-void Ausbreiten(TRovu3DVertexArray& vertices, const TRovu3DIndexArray& indizes, std::vector<bool>& besucht,
-                int32_t satz, std::array<uint16_t, 3> start) {
+void TexturKoordinatenAusbreiten(TRovu3DVertexArray& vertices, const TRovu3DIndexArray& indizes, std::vector<bool>& besucht,
+                                 int32_t satz, std::array<uint16_t, 3> start) {
   std::vector<std::array<uint16_t, 3>> arbeit{start};
   while (!arbeit.empty()) {
     const auto [q, p, r] = arbeit.back();
@@ -125,7 +125,7 @@ void Abwickeln(TRovu3DVertexArray& vertices, const TRovu3DIndexArray& indizes, f
     if (besucht[c]) continue;
     UVSchreiben(vertices[a], satz, {0, 0});
     UVSchreiben(vertices[b], satz, {gfx::length(vertices[b].Position - vertices[a].Position) / s, 0});
-    Ausbreiten(vertices, indizes, besucht, satz, {a, b, c});
+    TexturKoordinatenAusbreiten(vertices, indizes, besucht, satz, {a, b, c});
   }
 }
 

@@ -130,7 +130,7 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
     auto wurzel = Wurzel(KnotenWerte, knoten);
     const TFstStatusAuswahl auswahl{Groessen.test(PhysikGroesse::StatusZugsicherung),
                                     Groessen.test(PhysikGroesse::StatusTueren), Groessen.test(PhysikGroesse::SifaLM)};
-    for (TFstFunktionBasis* f : faellig) FstNetzwerkStatusSchreiben(*f, *knoten, auswahl, NurAenderungen);
+    for (TFstFunktionBasis* f : faellig) NetzwerkStatusSchreiben(*f, *knoten, auswahl, NurAenderungen);
     if (!Legen(std::move(wurzel), "")) return;
   }
 
@@ -199,15 +199,14 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
       if (!programm(3, [&](TTCPPaketAttribut& a) { a.ByteSetzen(pause); }, std::to_string(pause))) return;
     }
   }
-  if (Programmdaten.test(4) && zug && !zug->BuchfahrplanRohDatei.Dateiname.empty() &&
-      zug->BuchfahrplanRohDatei.Dateiname != LetzterBuchfahrplan) {
-    LetzterBuchfahrplan = zug->BuchfahrplanRohDatei.Dateiname;
-    const std::string pfad = platform::resolveDataPath(LetzterBuchfahrplan, Datenverzeichnis).string();
+  const std::string buchfahrplan = zug ? zug->BuchfahrplanRohPfad() : std::string();
+  if (Programmdaten.test(4) && !buchfahrplan.empty() && buchfahrplan != LetzterBuchfahrplan) {
+    LetzterBuchfahrplan = buchfahrplan;
     std::vector<uint8_t> inhalt;
     std::string fehler;
     // A booklet that cannot be read is not sent: the desk keeps its copy.
-    if (!DateiGanzLesen(pfad, inhalt, fehler)) {
-      MeldungAusgeben(pfad + ": " + fehler, "Buchfahrplan nicht an Fahrpult gesendet", 2);
+    if (!DateiGanzLesen(buchfahrplan, inhalt, fehler)) {
+      MeldungAusgeben(buchfahrplan + ": " + fehler, "Buchfahrplan nicht an Fahrpult gesendet", 2);
       return;
     }
     programm(4, [&](TTCPPaketAttribut& a) { a.Daten = std::move(inhalt); }, LetzterBuchfahrplan);

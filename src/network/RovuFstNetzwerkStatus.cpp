@@ -199,8 +199,8 @@ void SifaSchreiben(TSifaBasis& s, TTCPPaketKnoten& knoten, bool nurAenderungen) 
 
 }  // namespace
 
-void FstNetzwerkStatusSchreiben(TFstFunktionBasis& funktion, TTCPPaketKnoten& knoten, const TFstStatusAuswahl& auswahl,
-                                bool nurAenderungen) {
+void NetzwerkStatusSchreiben(TFstFunktionBasis& funktion, TTCPPaketKnoten& knoten, const TFstStatusAuswahl& auswahl,
+                             bool nurAenderungen) {
   if (auto* z = dynamic_cast<TZugsicherungBasis*>(&funktion)) {
     if (auswahl.Zugsicherung) ZugsicherungSchreiben(*z, knoten, nurAenderungen);
   } else if (auto* t = dynamic_cast<TFstFunktionTuerSystemeBasis*>(&funktion)) {

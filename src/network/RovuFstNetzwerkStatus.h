@@ -15,5 +15,5 @@ struct TFstStatusAuswahl {
 // Writes the state of `funktion` into `knoten` when its kind was asked for;
 // with `nurAenderungen` only a changed function (or one asked for its full
 // state) writes.
-void FstNetzwerkStatusSchreiben(TFstFunktionBasis& funktion, TTCPPaketKnoten& knoten, const TFstStatusAuswahl& auswahl,
-                                bool nurAenderungen);
+void NetzwerkStatusSchreiben(TFstFunktionBasis& funktion, TTCPPaketKnoten& knoten, const TFstStatusAuswahl& auswahl,
+                             bool nurAenderungen);

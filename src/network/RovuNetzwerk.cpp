@@ -147,7 +147,7 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
     if (grund.empty() && std::chrono::steady_clock::now() - beginn >= AnmeldeFrist)
       grund = "kein Hello binnen " + std::to_string(AnmeldeFrist.count()) + " ms";
     if (grund.empty()) grund = "Verbindung beendet";
-    Melden("Hello bei Netzwerk-Anmeldung fehlgeschlagen", verbindung->peer() + ": " + grund);
+    Melden("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen", verbindung->peer() + ": " + grund);
     return;
   }
   verbindung->setReadDeadline(std::chrono::milliseconds(0));

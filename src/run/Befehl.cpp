@@ -204,6 +204,16 @@ void TBefehlsvorlage::FormatSetzen(const std::string& id, const std::string& kla
   }
 }
 
+void TBefehlsinhalt::Ausfuellen(const std::vector<std::string>& platzhalter, const TBefehlErsetzen& ersetzen) const {
+  for (size_t j = 0; j < platzhalter.size() && j < size(); ++j) ersetzen(platzhalter[j], (*this)[j]);
+}
+
+void TBefehl::TeilAusfuellen(const std::vector<std::string>& platzhalter, int32_t teil,
+                             const TBefehlErsetzen& ersetzen) const {
+  if (teil < 0 || teil >= static_cast<int32_t>(Teile.size())) return;
+  Teile[static_cast<size_t>(teil)].Ausfuellen(platzhalter, ersetzen);
+}
+
 std::string TBefehlsvorlage::Zusammensetzen(const TBefehl& befehl) {
   for (int32_t i = 0; i < 4; ++i) {
     const uint32_t schluessel = befehl.Nummer & (0xFFu << (8 * i));
@@ -215,8 +225,8 @@ std::string TBefehlsvorlage::Zusammensetzen(const TBefehl& befehl) {
       if (block) break;
     }
     if (!block) continue;
-    const auto& werte = befehl.Teile[static_cast<size_t>(i)];
-    for (size_t j = 0; j < block->Eintraege.size() && j < werte.size(); ++j) Ersetzen(block->Eintraege[j], werte[j]);
+    befehl.TeilAusfuellen(block->Eintraege, i,
+                          [this](const std::string& name, const std::string& wert) { Ersetzen(name, wert); });
     for (const auto& [name, text] : block->Textdefinitionen) Ersetzen(name, text);
     for (const auto& [id, klasse] : block->Formatdefinitionen) FormatSetzen(id, klasse);
   }

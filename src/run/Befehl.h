@@ -48,10 +48,22 @@ std::shared_ptr<const TGeleseneBefehlskonfiguration> BefehlskonfigurationLesen(c
 // Parts of an order; byte i of the packed number selects part i's block.
 enum : int32_t { BefehlFormular = 0, BefehlStart = 1, BefehlWeg = 2, BefehlZiel = 3 };
 
+// A replacement: a placeholder name and the value that takes its place.
+using TBefehlErsetzen = std::function<void(const std::string& name, const std::string& wert)>;
+
+// One part of an order: its values in the order its template block names
+// its placeholders.
+struct TBefehlsinhalt : std::vector<std::string> {
+  using std::vector<std::string>::vector;
+  // Value j goes with placeholder j to `ersetzen`, as far as both lists reach.
+  void Ausfuellen(const std::vector<std::string>& platzhalter, const TBefehlErsetzen& ersetzen) const;
+};
+
 struct TBefehl {
   uint32_t Nummer = 0;
-  // The values of each part in the order its template block names them.
-  std::array<std::vector<std::string>, 4> Teile;
+  std::array<TBefehlsinhalt, 4> Teile;
+  // Fills part `teil` (0..3) into the placeholders of its block.
+  void TeilAusfuellen(const std::vector<std::string>& platzhalter, int32_t teil, const TBefehlErsetzen& ersetzen) const;
 };
 
 // One order block of a template.

@@ -167,7 +167,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   void PhysikGroessenBerechnen(TPhysikGroessen& groessen);
   void FahrzeugeZuruecksetzen();
   // Kind 0 the cab camera; 1 and 2 the train's own camera outside the first
-  // or last vehicle, `winkel` (rad) and `hoehe` (m) in ten-thousandths.
+  // or last vehicle, `winkel` (rad) and `hoehe` (m) in ten-thousandths. The
+  // outside camera starts beyond the vehicle's outer end, turns about it and
+  // never stands in or against a vehicle of the train.
   TRovu3DKamera* KameraBerechnen(uint8_t art, int32_t winkel, float abstand, int32_t hoehe);
   bool AbfahrbereitAnzeigen() const;
 
@@ -209,6 +211,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   void BuchfahrplanGenerieren();
   void BuchfahrplanAusStrecke();
   void BuchfahrplanDllSetzen(const std::string& datei);
+  // The raw booklet a desk is sent: the one in use, else (before the
+  // vehicles were built) the train's own raw file; empty without either.
+  std::string BuchfahrplanRohPfad() const;
 
   // ---- editing (ZugBearbeiten.cpp) ----
   void VariantenInBaum(TZugBaum& baum) const;
@@ -339,6 +344,10 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   bool StreckenendeErreicht = false;
   bool StreckenendeGemeldet = false;
   std::string BuchfahrplanBild;
+  // The full path of the raw booklet in use: the train's own raw file, else
+  // the one generated from the route; empty while there is none (or the
+  // train has a picture instead).
+  std::string BuchfahrplanRoh;
   bool Spielerzug = false;
   TFahrzeugVarianten Wurzel;
   std::vector<TFahrzeugInfo*> Zusammenstellung;
@@ -379,6 +388,12 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   std::function<void(double& anfang, double& ende)> FahrplanZeitraum;
 
  private:
+  // +1 when the outside camera of `art` leaves the vehicle along the x axis
+  // of its frame, -1 against it: away from the rest of the train.
+  float AussenRichtung(TFahrzeug& fz, uint8_t art, const platform::gfx::Vector3& kamerapunkt) const;
+  // `punkt` (in the frame of `fz`) moved out beside every vehicle of the
+  // train that it would lie in or against.
+  platform::gfx::Vector3 NebenDenZug(const TFahrzeug& fz, platform::gfx::Vector3 punkt) const;
   void ZugdatenUebergeben(const TIndusiLZBParameter& daten);
   void Sichtbarkeit();
   // Every vehicle's sound role for the train state (1: the player's roles).

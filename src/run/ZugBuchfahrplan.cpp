@@ -17,6 +17,7 @@
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
 #include "track/Rovu3GleisPosition.h"
+#include "track/Rovu3Referenzpunkte.h"
 #include "track/Rovu3Strecke.h"
 #include "track/Signal.h"
 #include "track/StwFahrstrasse.h"
@@ -214,9 +215,16 @@ std::string TZug::BuchfahrplanErstellen() {
       }
     }
   } else {
-    TStreckenelement* e = nullptr;
-    AufgleispunktErmitteln(e, richtung);
-    start = e;
+    // A train whose placement point does not exist has no start; its
+    // placement reports that and ends its run, not the booklet built with
+    // its vehicles.
+    const TReferenzPkt* r =
+        Strecke->ReferenzVerwaltung ? Strecke->ReferenzVerwaltung->Suchen(AufgleisModul.Dateiname, ReferenzNr) : nullptr;
+    if ((Spitze && Spitze->Element) || (r && Strecke->Element(r->StrElement))) {
+      TStreckenelement* e = nullptr;
+      AufgleispunktErmitteln(e, richtung);
+      start = e;
+    }
   }
   std::string ergebnis;
   TSuche suche{Fahrplan, Rekursionstiefe, {}, false, {}};
@@ -276,6 +284,11 @@ std::string TZug::BuchfahrplanErstellen() {
   }
   TextSchreiben(RunTempVerzeichnis() + DateinamenTeil(Nummer) + ".txt", log);
   return ergebnis;
+}
+
+std::string TZug::BuchfahrplanRohPfad() const {
+  if (!BuchfahrplanRoh.empty() || BuchfahrplanRohDatei.Dateiname.empty()) return BuchfahrplanRoh;
+  return platform::resolveDataPath(BuchfahrplanRohDatei.Dateiname, Datenverzeichnis).string();
 }
 
 void TZug::BuchfahrplanGenerieren() {

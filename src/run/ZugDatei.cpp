@@ -331,18 +331,18 @@ void TZug::FahrzeugeErzeugen(bool zufall) {
   ZugdatenBerechnen();
   FahrzeugeErzeugt = true;
   if (SteuerndesFzg()) AutopilotSetzen(1);
+  BuchfahrplanRoh.clear();
   if (!BuchfahrplanBMPDatei.Dateiname.empty() && DateiVorhanden(Datenverzeichnis, BuchfahrplanBMPDatei.Dateiname)) {
     BuchfahrplanBild = Datenverzeichnis + BuchfahrplanBMPDatei.Dateiname;
-  } else if (!Buchfahrplandll.empty()) {
-    // Without a library no picture can come of a raw booklet: only then is
-    // one generated from the route.
-    std::string roh;
+  } else {
+    // A train without a raw booklet of its own gets one from the route: the
+    // train-data window draws it and a desk is sent it.
     if (!BuchfahrplanRohDatei.Dateiname.empty() && DateiVorhanden(Datenverzeichnis, BuchfahrplanRohDatei.Dateiname)) {
-      roh = platform::resolveDataPath(BuchfahrplanRohDatei.Dateiname, Datenverzeichnis).string();
+      BuchfahrplanRoh = platform::resolveDataPath(BuchfahrplanRohDatei.Dateiname, Datenverzeichnis).string();
     } else {
-      roh = BuchfahrplanErstellen();
+      BuchfahrplanRoh = BuchfahrplanErstellen();
     }
-    BuchfahrplanBild = BuchfahrplanBildErzeugen(roh, Buchfahrplandll, Gattung + Nummer);
+    if (!Buchfahrplandll.empty()) BuchfahrplanBild = BuchfahrplanBildErzeugen(BuchfahrplanRoh, Buchfahrplandll, Gattung + Nummer);
   }
 }
 

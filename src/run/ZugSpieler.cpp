@@ -2,11 +2,14 @@
 // routine reads of the player's train, and the cameras a train offers.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
+#include "engine3d/Rovu3DFrames.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuPhysikGroessen.h"
+#include "platform/gfx/Math.h"
 #include "run/Zug.h"
 #include "vehicle/RovuFahrzeug.h"
 
@@ -15,6 +18,12 @@ namespace pg = PhysikGroesse;
 namespace {
 constexpr float KleinsterKameraabstand = 30.0f;  // m
 constexpr float Zehntausendstel = 1.0f / 10000.0f;
+// The outside camera looks at least this high above the rail, at the body
+// rather than at the coupler.
+constexpr float KleinsteBlickhoehe = 2.0f;  // m
+// The space any vehicle may take beside and above its track, and the air the
+// outside camera keeps to it.
+constexpr float FahrzeugHalbbreite = 1.7f, FahrzeugHoehe = 5.0f, KameraLuft = 4.0f;  // m
 }  // namespace
 
 TFuehrerstandBasis* TZug::SpielerUebernahme() {
@@ -87,9 +96,72 @@ TRovu3DKamera* TZug::KameraBerechnen(uint8_t art, int32_t winkel, float abstand,
   const float d = std::max(KleinsterKameraabstand, abstand);
   platform::gfx::Vector3 auge, ziel, oben;
   (*fahrzeugkamera)->Lesen(auge, ziel, oben);
-  const platform::gfx::Vector3 punkt{auge.x + std::cos(w) * d, auge.y + std::sin(w) * d,
-                                     auge.z + static_cast<float>(hoehe) * Zehntausendstel};
+  // The camera looks at the vehicle's end that faces away from the rest of
+  // the train and starts out beyond it: seen from the coupled end (where a
+  // vehicle without a cab keeps its camera point) it would stand in the
+  // next vehicle.
+  const float aussen = AussenRichtung(*fz, art, auge);
+  const float L = fz->Laenge();
+  platform::gfx::Vector3 blick = auge;
+  if ((aussen > 0) != (blick.x > -L / 2)) blick.x = -L - blick.x;
+  blick.z = std::max(blick.z, KleinsteBlickhoehe);
+  const float richtung = w + (aussen > 0 ? 0.0f : std::numbers::pi_v<float>);
+  platform::gfx::Vector3 punkt{blick.x + std::cos(richtung) * d, blick.y + std::sin(richtung) * d,
+                               blick.z + static_cast<float>(hoehe) * Zehntausendstel};
+  punkt = NebenDenZug(*fz, punkt);
   if (!Kamera) Kamera = std::make_unique<TRovu3DKamera>();
-  Kamera->Setzen(punkt, auge, {punkt.x, punkt.y, punkt.z + 1}, {}, fz->Frame);
+  Kamera->Setzen(punkt, blick, {punkt.x, punkt.y, punkt.z + 1}, {}, fz->Frame);
   return Kamera.get();
+}
+
+float TZug::AussenRichtung(TFahrzeug& fz, uint8_t art, const platform::gfx::Vector3& kamerapunkt) const {
+  namespace gfx = platform::gfx;
+  const float L = fz.Laenge();
+  if (fz.Frame) {
+    // Away from the middle of the train's vehicles, along the vehicle.
+    gfx::Vector3 mitte{0, 0, 0};
+    int n = 0;
+    for (const TFahrzeugInfo* f : Zusammenstellung) {
+      const TFahrzeug* v = f->Fahrzeug.get();
+      if (!v || !v->Frame) continue;
+      mitte = mitte + gfx::transformCoord({-v->Laenge() / 2, 0, 0}, v->Frame->WeltMatrix());
+      ++n;
+    }
+    const gfx::Matrix& welt = fz.Frame->WeltMatrix();
+    const gfx::Vector3 eigen = gfx::transformCoord({-L / 2, 0, 0}, welt);
+    const gfx::Vector3 weg = eigen - mitte * (1.0f / static_cast<float>(std::max(n, 1)));
+    if (n > 1 && gfx::length(weg) > 1.0f) return gfx::dot(gfx::transformNormal({1, 0, 0}, welt), weg) >= 0 ? 1.0f : -1.0f;
+  }
+  // A train of one vehicle: the front view at its cab's end, the rear view at the other.
+  const bool kabinenende = kamerapunkt.x > -L / 2;
+  return (art == 2) != kabinenende ? 1.0f : -1.0f;
+}
+
+platform::gfx::Vector3 TZug::NebenDenZug(const TFahrzeug& fz, platform::gfx::Vector3 punkt) const {
+  namespace gfx = platform::gfx;
+  if (!fz.Frame) return punkt;
+  const gfx::Matrix& welt = fz.Frame->WeltMatrix();
+  gfx::Vector3 p = gfx::transformCoord(punkt, welt);
+  // A turned camera may swing over the train: it keeps its side and steps
+  // out beside each vehicle it would stand in or against.
+  for (int runde = 0; runde < 3; ++runde) {
+    bool verschoben = false;
+    for (const TFahrzeugInfo* f : Zusammenstellung) {
+      const TFahrzeug* v = f->Fahrzeug.get();
+      if (!v || !v->Frame) continue;
+      gfx::Matrix zurueck;
+      if (!gfx::inverse(v->Frame->WeltMatrix(), zurueck)) continue;
+      gfx::Vector3 q = gfx::transformCoord(p, zurueck);
+      const float breite = FahrzeugHalbbreite + KameraLuft;
+      if (q.x < -v->Laenge() - KameraLuft || q.x > KameraLuft || std::fabs(q.y) >= breite ||
+          q.z > FahrzeugHoehe + KameraLuft)
+        continue;
+      q.y = q.y < 0 ? -breite : breite;
+      p = gfx::transformCoord(q, v->Frame->WeltMatrix());
+      verschoben = true;
+    }
+    if (!verschoben) break;
+  }
+  gfx::Matrix zurueck;
+  return gfx::inverse(welt, zurueck) ? gfx::transformCoord(p, zurueck) : punkt;
 }

@@ -190,7 +190,8 @@ std::string TZug::Schummelinfo() const {
   std::string t = Format("%.2f m/s^2", Beschleunigung);
   t += "   ist:" + std::to_string(RundenGanz(Geschwindigkeit * 3.6)) + " km/h";
   t += Format("   km %.2f", Km);
-  t += "   max:" + std::to_string(RundenGanz(Erlaubt * 3.6)) + " km/h";
+  // No permitted speed before the train is placed.
+  if (Erlaubt >= 0) t += "   max:" + std::to_string(RundenGanz(Erlaubt * 3.6)) + " km/h";
   if (Vorschau) t += Vorschau->FahrhinweisText(NaechsterHalt, Laenge);
   return t;
 }

@@ -359,9 +359,11 @@ bool TStrecke::Schreiben(void* daten) {
   }
   for (const auto& e : FElemente) {
     if (!e) continue;
-    // Selector 1 (the elements whose marker is selected) belongs to the
-    // editor's markers; without them no element is selected.
-    if (auswahl == 1 || (auswahl == 2 && e->FktBit1()) || (auswahl == 3 && !e->FktBit1())) continue;
+    // 1: the elements the editor selected through their markers; 2 and 3
+    // split the plan's elements from the kit elements.
+    if ((auswahl == 1 && !e->MarkerAusgewaehlt()) || (auswahl == 2 && e->FktBit1()) ||
+        (auswahl == 3 && !e->FktBit1()))
+      continue;
     e->SpeichernEingebettet("StrElement", this, daten);
   }
   if (auswahl == 0) {

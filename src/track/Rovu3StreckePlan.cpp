@@ -71,25 +71,29 @@ class TPlanZeichner {
     Geraet(x2, y2, c, d);
     F.Linie(a, b, c, d, RasterFarbe, 1);
   }
-  void Text(const std::string& text, uint32_t farbe, float x, float y, float winkel) {
+  // Text with its top-left corner at a world point, turned by `winkel`
+  // (degrees) less the view's rotation.
+  void PlanTextZeichnen(const std::string& text, uint32_t farbe, float x, float y, float winkel) {
     float a = 0, b = 0;
     Geraet(x, y, a, b);
     F.Text(text, a, b, winkel - A.Drehung, farbe);
   }
-  void Weiche(float x, float y, float h) {
+  // A switch: a pale ellipse of 3 m x 1 m round its end point, along the heading.
+  void PlanWeicheZeichnen(float x, float y, float h) {
     if (!ImBild(x, y)) return;
     float a = 0, b = 0;
     Geraet(x, y, a, b);
     F.Ellipse(a, b, 1.5f * sx, 0.5f * sx, Winkel(h), WeicheFarbe);
   }
-  void Signal(const TSignal& s, float x, float y, bool richtung, float h);
+  // A signal: a triangle pointing its way, coloured by its kind, with its name.
+  void PlanSignalZeichnen(const TSignal& s, float x, float y, bool richtung, float h);
 
   TPlanZeichenflaeche& F;
   const TStreckenplanAnsicht& A;
   float sx = 1, sy = 1, cosD = 1, sinD = 0;
 };
 
-void TPlanZeichner::Signal(const TSignal& s, float x, float y, bool richtung, float h) {
+void TPlanZeichner::PlanSignalZeichnen(const TSignal& s, float x, float y, bool richtung, float h) {
   std::string text;
   uint32_t farbe = 0;
   if (s.IstHsig(TypZugBit | TypLZBBit)) farbe = 0xffff0000;
@@ -106,7 +110,7 @@ void TPlanZeichner::Signal(const TSignal& s, float x, float y, bool richtung, fl
   float dx[3], dy[3];
   for (int i = 0; i < 3; ++i) Geraet(x + 2.5f * std::cos(winkel[i]), y + 2.5f * std::sin(winkel[i]), dx[i], dy[i]);
   if (farbe != 0xffb4b44a && farbe != 0xfffdc400) {
-    Text(s.Signalname, farbe, x - 2 * std::sin(f), y + std::cos(f), -90 - f * 180 / Pi);
+    PlanTextZeichnen(s.Signalname, farbe, x - 2 * std::sin(f), y + std::cos(f), -90 - f * 180 / Pi);
   }
   F.Dreieck(dx, dy, farbe);
 }
@@ -174,12 +178,12 @@ void TStrecke::PlanZeichnen(TPlanZeichenflaeche* flaeche, TStreckenplanAnsicht& 
     for (const double y : RasterWerte(a.yMin, a.yMax, pixel)) {
       const float yf = static_cast<float>(y);
       z.RasterLinie(a.xMin, yf, a.xMax, yf);
-      z.Text(std::to_string(RundenGanz(y)), RasterText, a.xMin, yf, 0);
+      z.PlanTextZeichnen(std::to_string(RundenGanz(y)), RasterText, a.xMin, yf, 0);
     }
     for (const double x : RasterWerte(a.xMin, a.xMax, pixel)) {
       const float xf = static_cast<float>(x);
       z.RasterLinie(xf, a.yMin, xf, a.yMax);
-      z.Text(std::to_string(RundenGanz(x)), RasterText, xf, a.yMin, -90);
+      z.PlanTextZeichnen(std::to_string(RundenGanz(x)), RasterText, xf, a.yMin, -90);
     }
   }
 
@@ -222,10 +226,10 @@ void TStrecke::PlanZeichnen(TPlanZeichenflaeche* flaeche, TStreckenplanAnsicht& 
       const platform::gfx::Vector3& p = e->EndPunkt(d);
       const TInfoEineRichtung* info = e->InfoRichtung(d);
       if (AnzahlNachfolger(e, d) > 1) {
-        z.Weiche(p.x, p.y, h);
+        z.PlanWeicheZeichnen(p.x, p.y, h);
       } else if (info && info->Signal) {
         if (!info->Signal->NameBetriebsstelle.empty()) KartenOrtHinzufuegen(orte, info->Signal->NameBetriebsstelle, p.x, p.y);
-        if (a.Signale) z.Signal(*info->Signal, p.x, p.y, d, h);
+        if (a.Signale) z.PlanSignalZeichnen(*info->Signal, p.x, p.y, d, h);
       }
       for (int32_t nr = 1000007; nr <= 1000012; ++nr) {
         int32_t index = 0, id = 0;
@@ -235,5 +239,5 @@ void TStrecke::PlanZeichnen(TPlanZeichenflaeche* flaeche, TStreckenplanAnsicht& 
       }
     }
   }
-  for (const TKartenOrt& o : orte) z.Text(o.Text, OrtFarbe, o.x, o.y, a.Drehung);
+  for (const TKartenOrt& o : orte) z.PlanTextZeichnen(o.Text, OrtFarbe, o.x, o.y, a.Drehung);
 }

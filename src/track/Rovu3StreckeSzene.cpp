@@ -1,9 +1,16 @@
 // The route and its elements in the 3D scene: the route camera, binding the
 // elements (and their signals) to the scene frame, the brightness of the
 // scene that vehicles on an element take.
+#include <cmath>
+#include <string>
+
+#include "engine3d/Rovu3DFrames.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "engine3d/SzenenZugriff.h"
+#include "foundation/VerknuepfungsParameter.h"
+#include "platform/gfx/Math.h"
 #include "track/Rovu3Strecke.h"
 #include "track/Signal.h"
 
@@ -38,6 +45,7 @@ void TStrecke::FrameLoesen() {
   FFrame = nullptr;
   for (const auto& e : FElemente) {
     if (!e) continue;
+    e->MarkerLoesen();
     for (bool richtung : {true, false}) {
       if (TInfoEineRichtung* info = e->InfoRichtung(richtung); info && info->Signal) info->Signal->FrameLoesen();
     }
@@ -63,3 +71,32 @@ void TStreckenelement::Einbinden(TRovu3DFrame* frame, TStrecke* strecke) {
   }
 }
 
+
+void TStreckenelement::MarkerEinbinden(TRovu3DFrame* frame) {
+  MarkerEntfernen();
+  if (!frame) return;
+  LaengeBerechnen();
+  TVerknuepfungsParameter link;
+  link.Datei.Dateiname = "StrElement " + std::to_string(Nr);
+  link.Objektart = ArtGleismarker;
+  // The marker is a spindle along x, centred on its origin: the length rides
+  // in `Vorlade`, the middle of the chord is its place, and it is turned up
+  // by the slope and round by the heading.
+  link.Vorlade = Laenge();
+  link.p = (g + b) * 0.5f;
+  link.phi = {0, -Neigungswinkel(), Richtungswinkel()};
+  link.BoundingR = static_cast<int32_t>(std::ceil(Laenge() / 2));
+  Markerframe = frame->KindHinzufuegen(link, false);
+}
+
+void TStreckenelement::MarkerEntfernen() {
+  TRovu3DFrame* marker = Markerframe;
+  Markerframe = nullptr;
+  if (marker && marker->Elternframe) marker->Elternframe->KindEntfernen(marker, true, SzenenListen());
+}
+
+bool TStreckenelement::MarkerAusgewaehlt() const {
+  if (!Markerframe) return false;
+  TRovu3DObjekt* objekt = Markerframe->Objekt();
+  return objekt && objekt->SubsetMarkierung(0);
+}

@@ -15,7 +15,7 @@ TInfoEineRichtung::TInfoEineRichtung() = default;
 TInfoEineRichtung::~TInfoEineRichtung() = default;
 
 TStreckenelement::TStreckenelement() : LadeInfo(std::in_place) {}
-TStreckenelement::~TStreckenelement() = default;
+TStreckenelement::~TStreckenelement() { MarkerEntfernen(); }
 
 namespace {
 

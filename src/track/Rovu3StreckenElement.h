@@ -117,6 +117,19 @@ class TStreckenelement : public TRovuXMLObjekt {
   // operating point of the next train signal; empty without such an event.
   std::string Bahnsteigname(bool richtung) const;
   void Einbinden(TRovu3DFrame* frame, TStrecke* strecke);
+  // The editor's marker of the element: a frame of link kind 0 below
+  // `frame`, placed along the element and loaded by the object list like any
+  // frame. `frame` owns it; the element only removes it again (forced) when
+  // it goes or gets a new one, so `frame` must outlive the element or be
+  // let go first (`MarkerLoesen`).
+  void MarkerEinbinden(TRovu3DFrame* frame);
+  void MarkerEntfernen();
+  // The frame is going with its parent: only forget it.
+  void MarkerLoesen() { Markerframe = nullptr; }
+  // The marker is loaded and its object is selected; what the route writer's
+  // selector 1 writes.
+  bool MarkerAusgewaehlt() const;
+  TRovu3DFrame* Markerframe = nullptr;
   void Transformieren(const platform::gfx::Vector3& verschiebung, const platform::gfx::Vector3& winkel);
   float Speicherbedarf() const;
   // Builds the signal of a direction from the current "Signal" element; a

@@ -229,7 +229,7 @@ std::string TStreckenvorschau::FahrhinweisText(const std::string& halt, float l)
   }
   std::string text;
   if (haltGefunden) text = "  Halt in " + halt + " nach " + Ganz(haltEntfernung) + " m";
-  else if (!halt.empty()) text = "  Naechster Halt: " + halt;
+  else if (!halt.empty()) text = "  Nächster Halt: " + halt;
   if (hinweis) text += "   " + Ganz(vHinweis * 3.6) + " km/h nach " + Ganz(wHinweis) + (zeit ? " s" : " m");
   return text;
 }

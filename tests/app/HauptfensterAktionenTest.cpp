@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "app/Datenordner.h"
@@ -43,8 +46,9 @@ TEST(HauptfensterAktionen, RunStatesEnableTheCommandsOfTheirState) {
       {"Action_Konfig_Einstellungen", "01234"},
       {"Action_Konfig_MenueAusblenden", "01234"},
       {"Action_Simulation_Beenden", "01234"},
-      {"Action_Fahrplan_Editor", "012--"},
-      {"Action_Fahrplan_Neu", "012--"},
+      // Also after a run: they leave the ended run first.
+      {"Action_Fahrplan_Editor", "012-4"},
+      {"Action_Fahrplan_Neu", "012-4"},
       {"Action_Navigation_ZugUebernehmen", "---3-"},
       {"Action_Navigation_Streckenpunkt", "---3-"},
       {"Action_Hilfe_Stellwerk", "---3-"},
@@ -53,8 +57,8 @@ TEST(HauptfensterAktionen, RunStatesEnableTheCommandsOfTheirState) {
       {"Action_Hilfe_Info", "01234"},
       {"Action_Hilfe_Fehlersuche", "01234"},
       {"Action_Hilfe_ObjektBaum", "01234"},
-      // It borrows the scene's central object, so never beside a run.
-      {"Action_Editor_Landschaft", "012--"},
+      // It borrows the scene's central object, so never beside a run (an ended one is left first).
+      {"Action_Editor_Landschaft", "012-4"},
       // Acts on the player's train when there is one.
       {"Action_Hilfe_LZBEnde", "01234"},
   };
@@ -88,6 +92,36 @@ TEST(Datenordner, TheBundledDemoIsFoundInTheSourceTreeAnOutOfTreeBuildOrAnInstal
   EXPECT_EQ(suchen(dir / "prefix/lib/rovu", (dir / "weg").string()), (dir / "prefix/share/rovu/demo/").string());
   // Nothing found anywhere.
   EXPECT_EQ(suchen(dir / "bau", (dir / "bau").string()), "");
+}
+
+// What the README tells a user: the timetable's name as the file dialog
+// takes it, and the line that names a data folder of one's own, written into
+// the file it names, is the folder the next start uses.
+TEST(Datenordner, TheReadmesTimetableAndDataFolderLinesWorkAsWritten) {
+  std::ifstream datei(std::string(ROVU_QUELLE_README));
+  std::stringstream inhalt;
+  inhalt << datei.rdbuf();
+  const std::string readme = inhalt.str();
+  std::smatch fahrplan, zeile, abschnitt, ort;
+  ASSERT_TRUE(std::regex_search(readme, fahrplan, std::regex("Load `([^`]+\\.fpn)`")));
+  EXPECT_EQ(fahrplan[1].str().find('\\'), std::string::npos) << "a Windows path";
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(ROVU_DEMO) / fahrplan[1].str()));
+  EXPECT_EQ(readme.find("HKEY_LOCAL_MACHINE \""), std::string::npos) << "a Windows registry root";
+  ASSERT_TRUE(std::regex_search(readme, zeile, std::regex("`(\"DatenDir\"=\"[^`]*\")`")));
+  ASSERT_TRUE(std::regex_search(readme, abschnitt, std::regex("`(\\[Software[^`]*\\])`")));
+  ASSERT_TRUE(std::regex_search(readme, ort, std::regex("`~/\\.config/rovu/([^`]+\\.reg)`")));
+
+  testsupport::ScopedRegistryFolder registry;
+  testsupport::TempDir eigene;
+  std::filesystem::create_directories(eigene / "Strecken");
+  std::string text = zeile[1].str();
+  const size_t a = text.find("=\"") + 2;
+  text.replace(a, text.size() - 1 - a, eigene.path().string() + "/");
+  std::ofstream(registry.path() / ort[1].str()) << abschnitt[1].str() << "\n" << text << "\n";
+  const std::string alt = Datenverzeichnis;
+  EXPECT_FALSE(DatenordnerFestlegen(false)) << "the demo was taken";
+  EXPECT_EQ(std::filesystem::path(Datenverzeichnis), std::filesystem::path(eigene.path().string() + "/"));
+  Datenverzeichnis = alt;
 }
 
 // The built program's folder holds what a first start looks up there.

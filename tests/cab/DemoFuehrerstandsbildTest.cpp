@@ -13,6 +13,7 @@
 #include "cab/RovuFuehrerstandsgrafik.h"
 #include "cab/RovuLZBBasis.h"
 #include "cab/RovuMelderBasis.h"
+#include "foundation/RovuEingabeEreignis.h"
 #include "cab/RovuZeigerinstrumentBasis.h"
 #include "platform/gfx/TextureFile.h"
 #include "run/Fahrtenschreiber.h"
@@ -58,7 +59,6 @@ TEST_F(DemoFuehrerstandsbild, At20MetresASecondTheSpeedometerShows72) {
   g[37] = 1;     // forwards
   g[35] = static_cast<float>((12 * 3600 + 34 * 60 + 56) / 86400.0);  // the clock
   for (int i = 0; i < 30; ++i) fst_.GroessenUebergeben(g, 0);
-  fst_.EreignisVerarbeiten({1, 7, ""});  // the text indicator shows 7
   lauf_.Device->clear(gfx::ClearFlag::Target, 0xFF000000u, 1.0f, 0);
   fst_.AllesNeuZeichnen();
   Bild();
@@ -112,6 +112,38 @@ TEST_F(DemoFuehrerstandsbild, At20MetresASecondTheSpeedometerShows72) {
   size_t anders = 0;
   for (size_t i = 0; i < bild.size(); ++i) anders += Abstand(bild[i], alt[i]) > 24;
   EXPECT_LE(anders, bild.size() / 200) << "pixels that differ from the stored picture";
+}
+
+// The orange digit beside the clock shows the power controller's notch,
+// labelled "Stufe" on the desk: 0 at the start, 3 once the lever stands at
+// its third notch.
+TEST_F(DemoFuehrerstandsbild, TheDigitBesideTheClockShowsThePowerControllersNotch) {
+  const TInstrument* ziffer = nullptr;
+  for (const auto& e : fst_.AktuelleGrafik->Elemente) {
+    if (e->Name == "Fahrstufe") ziffer = e.get();
+  }
+  ASSERT_NE(ziffer, nullptr);
+  EXPECT_EQ(const_cast<TInstrument*>(ziffer)->AktuellerWert(), 0);
+  fst_.EingabeVerteilen(1, AktionZustand, 3, 0);  // the power controller's group, notch 3
+  EXPECT_EQ(const_cast<TInstrument*>(ziffer)->AktuellerWert(), 3);
+  lauf_.Device->clear(gfx::ClearFlag::Target, 0xFF000000u, 1.0f, 0);
+  fst_.AllesNeuZeichnen();
+  Bild();
+  const std::vector<gfx::Color> bild = lauf_.Bild();
+  EXPECT_EQ(testsupport::BildAlsPng(std::filesystem::path(ROVU_ARTEFAKTE) / "fuehrerstand_demo_fahrstufe3.png", bild,
+                                    512, 384),
+            gfx::kOk);
+  // The label in light text just above the digit, the digit lit orange.
+  const TFstRechteck& r = ziffer->Rechteck;
+  int schrift = 0, orange = 0;
+  for (int32_t y = r.Oben - 14; y < r.Oben - 4; ++y) {
+    for (int32_t x = r.Links - 6; x < r.Rechts + 6; ++x) schrift += Abstand(lauf_.Pixel(bild, x, y), 0xD8D8D8) < 40;
+  }
+  for (int32_t y = r.Oben; y < r.Unten; ++y) {
+    for (int32_t x = r.Links; x < r.Rechts; ++x) orange += Abstand(lauf_.Pixel(bild, x, y), 0xFF9020) < 60;
+  }
+  EXPECT_GT(schrift, 8) << "no label";
+  EXPECT_GT(orange, 10) << "the digit is not lit";
 }
 
 // A new driver reads what each lamp means from the desk: every lamp of the

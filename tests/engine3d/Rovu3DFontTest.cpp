@@ -110,12 +110,12 @@ class FontTest : public ::testing::Test {
 TEST_F(FontTest, GeneratedTextureHasInkWhereTheCharactersAre) {
   TD3DRovuFont f;
   ASSERT_EQ(f.SchriftErzeugen("Arial", 15, 0), 0u);
-  ASSERT_EQ(f.Glyphen.size(), 96u);
+  ASSERT_EQ(f.Glyphen.size(), 224u);  // 32..255
   ASSERT_TRUE(f.Glyphentextur);
   EXPECT_EQ(f.Glyphentextur->format(), gfx::Format::A4R4G4B4);
   EXPECT_EQ(f.Glyphentextur->levelCount(), 1u);
   EXPECT_EQ(f.Glyphentextur->width(), f.TexturBreite);
-  EXPECT_EQ(f.TexturBreite, 256u);  // 96 glyphs of 20 pixels do not fit 128 x 128
+  EXPECT_GE(f.TexturBreite, 256u);  // 96 glyphs of 20 pixels already do not fit 128 x 128
   EXPECT_FLOAT_EQ(f.FontSkalierungsfaktor, 1.0f);
   EXPECT_GE(f.FontZeichenAbstand, 1u);
   EXPECT_EQ(Tinte(*f.Glyphentextur, f.Glyphen[0]), 0);  // the blank
@@ -123,6 +123,12 @@ TEST_F(FontTest, GeneratedTextureHasInkWhereTheCharactersAre) {
     SCOPED_TRACE(c);
     EXPECT_GT(Tinte(*f.Glyphentextur, f.Glyphen[size_t(c - 32)]), 10);
   }
+  // The German letters too (Latin-1 codes), the control codes without a glyph.
+  for (int c : {0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF}) {
+    SCOPED_TRACE(c);
+    EXPECT_GT(Tinte(*f.Glyphentextur, f.Glyphen[size_t(c - 32)]), 10);
+  }
+  EXPECT_EQ(f.Glyphen[0x85 - 32], TD3DRovuFont::TGlyphe{});
   // Glyphs run left to right within a row and never overlap.
   const auto& a = f.Glyphen['A' - 32];
   const auto& b = f.Glyphen['B' - 32];
@@ -199,6 +205,22 @@ TEST_F(FontTest, PreparedTextPlacesQuadsAsTheLayoutRules) {
       EXPECT_EQ(q[i].v, uv[i][1]);
     }
   }
+}
+
+// A text is UTF-8: each of its characters takes the glyph of its 8-bit code,
+// so a German letter is one character with its own glyph.
+TEST_F(FontTest, AGermanLetterOfTheTextTakesItsOwnGlyph) {
+  TD3DRovuFont font;
+  Handschrift(font);
+  font.Glyphen.resize(224);
+  font.Glyphen[0xC4 - 32] = font.Glyphen['A' - 32];
+  EXPECT_EQ(font.TextSetzen(10, 5, "\xC3\x84" "B", 0), 0u);
+  EXPECT_EQ(font.Zeichenanzahl, 2);
+  const auto v = Vertices(font);
+  ASSERT_EQ(v.size(), 12u);
+  EXPECT_FLOAT_EQ(v[1].x, 8);
+  EXPECT_FLOAT_EQ(v[2].x, 23);
+  EXPECT_FLOAT_EQ(v[6 + 1].x, 19);  // B after it
 }
 
 TEST_F(FontTest, BlanksAndUnknownCharactersLeaveZeroVertices) {
@@ -332,8 +354,8 @@ TEST_F(FontTest, ExportedFontLoadsBackAndDrawsTheSame) {
   EXPECT_FLOAT_EQ(geladen.FontSkalierungsfaktor, 1.0f);
   EXPECT_EQ(geladen.TexturBreite, erzeugt.TexturBreite);
   EXPECT_EQ(geladen.TexturHoehe, erzeugt.TexturHoehe);
-  ASSERT_EQ(geladen.Glyphen.size(), 96u);
-  for (size_t i = 0; i < 96; ++i)
+  ASSERT_EQ(geladen.Glyphen.size(), 224u);
+  for (size_t i = 0; i < 224; ++i)
     for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(geladen.Glyphen[i][k], erzeugt.Glyphen[i][k], 6e-5f) << i;
 
   erzeugt.TextSetzen(10, 20, "Hg", 0);

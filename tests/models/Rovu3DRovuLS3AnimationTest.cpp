@@ -146,9 +146,9 @@ TEST_F(Ls3AnimationTest, FunctionDrivenDefinitionsFollowTheValue) {
   }
 
   int32_t zustand = 0;
-  EXPECT_EQ(objekt.AnimationZuFunktion(7, zustand), record.Animationen->front().get());
+  EXPECT_EQ(objekt.AnimationNachFunktion(7, zustand), record.Animationen->front().get());
   EXPECT_EQ(zustand, 0);
-  EXPECT_EQ(objekt.AnimationZuFunktion(9, zustand), nullptr);
+  EXPECT_EQ(objekt.AnimationNachFunktion(9, zustand), nullptr);
   EXPECT_EQ(objekt.Animation(1, zustand), record.Animationen->back().get());
   EXPECT_EQ(objekt.Animation(2, zustand), nullptr);
 

@@ -41,32 +41,62 @@ Bytes Ereignis(const TEingabeEreignis& e) {
   return b;
 }
 
-TEST(FahrpultDemo, ADeskDrivesRB2701OutOfNordheimAndReadsItsSpeed) {
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
-  FuehrerstandDiensteEinrichten();
-  testsupport::ScopedRegistryFolder registry;
-  {
-    TRovuNetzwerk netz;
-    netz.SendeIntervall = 0;
-    netz.FifoErzeugen();
-    ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
-    TDemoLauf lauf("Fahrplaene\\Demo\\Demo\\RB2701.trn");
-    ASSERT_NE(lauf.Zug, nullptr);
-    lauf.Lauf.Grafik->DiensteSetzen(&lauf.Geraete, &netz);
-    ASSERT_TRUE(lauf.Beginnen());
+// The start of a desk's needs: the root, the needs node and its first
+// child `kennung`, left open.
+Bytes Bedarf(uint16_t kennung) {
+  Bytes b;
+  for (uint16_t k : {uint16_t{2}, uint16_t{3}, kennung}) {
+    Int32(b, 0);
+    Word(b, k);
+  }
+  return b;
+}
 
+// The demo data folder, the cab's services and a server on loopback that
+// sends at every frame.
+class FahrpultDemo : public ::testing::Test {
+ protected:
+  FahrpultDemo() : alt_(Datenverzeichnis) {
+    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+    FuehrerstandDiensteEinrichten();
+    netz->SendeIntervall = 0;
+    netz->FifoErzeugen();
+  }
+  ~FahrpultDemo() override {
+    netz.reset();
+    Datenverzeichnis = alt_;
+  }
+  // The run of a demo train with the server's services, its cab taken.
+  std::unique_ptr<TDemoLauf> Starten(const std::string& zug) {
+    if (!netz->ServerStarten({"127.0.0.1"}, 0)) return nullptr;
+    auto lauf = std::make_unique<TDemoLauf>(zug);
+    if (!lauf->Zug) return nullptr;
+    lauf->Lauf.Grafik->DiensteSetzen(&lauf->Geraete, netz.get());
+    if (!lauf->Beginnen()) return nullptr;
+    return lauf;
+  }
+  // A desk connected with its hello followed by `bedarf`, its needs.
+  std::unique_ptr<platform::net::TcpStream> Verbinden(const Bytes& bedarf) {
     std::string fehler;
-    auto s = platform::net::TcpStream::connect("127.0.0.1", netz.Port(), fehler);
-    ASSERT_TRUE(s) << fehler;
+    auto s = platform::net::TcpStream::connect("127.0.0.1", netz->Port(), fehler);
+    EXPECT_TRUE(s) << fehler;
     Bytes b = Hello(2, 2, "Pult", "Demo");
+    b.insert(b.end(), bedarf.begin(), bedarf.end());
+    if (s && !s->writeAll(b.data(), b.size())) s.reset();
+    return s;
+  }
+
+  std::string alt_;
+  testsupport::ScopedRegistryFolder registry_;
+  std::unique_ptr<TRovuNetzwerk> netz = std::make_unique<TRovuNetzwerk>();
+};
+
+TEST_F(FahrpultDemo, ADeskDrivesRB2701OutOfNordheimAndReadsItsSpeed) {
+  {
+    auto lauf = Starten("Fahrplaene\\Demo\\Demo\\RB2701.trn");
+    ASSERT_NE(lauf, nullptr);
     // Needs: quantity 1 and the cab operation.
-    Int32(b, 0);
-    Word(b, 2);
-    Int32(b, 0);
-    Word(b, 3);
-    Int32(b, 0);
-    Word(b, 0x000A);
+    Bytes b = Bedarf(0x000A);
     Word16(b, 1, 1);
     Int32(b, -1);
     Int32(b, 0);
@@ -74,7 +104,8 @@ TEST(FahrpultDemo, ADeskDrivesRB2701OutOfNordheimAndReadsItsSpeed) {
     Int32(b, -1);
     Int32(b, -1);
     Int32(b, -1);
-    ASSERT_TRUE(s->writeAll(b.data(), b.size()));
+    auto s = Verbinden(b);
+    ASSERT_TRUE(s);
 
     // The desk reads what comes back on its own thread.
     std::atomic<float> geschwindigkeit{0};
@@ -102,30 +133,72 @@ TEST(FahrpultDemo, ADeskDrivesRB2701OutOfNordheimAndReadsItsSpeed) {
         const Bytes n = Ereignis(e);
         ASSERT_TRUE(s->writeAll(n.data(), n.size()));
         // Frames run only once the event is queued, as a real desk's would be by then.
-        ASSERT_TRUE(testsupport::Warten([&] { return netz.Fifo->Anzahl() > 0; }));
-        lauf.Lauf.Bilder(4, kBild);
+        ASSERT_TRUE(testsupport::Warten([&] { return netz->Fifo->Anzahl() > 0; }));
+        lauf->Lauf.Bilder(4, kBild);
       }
-      lauf.Lauf.Bilder(bilder, kBild);
+      lauf->Lauf.Bilder(bilder, kBild);
     }
-    for (int i = 0; i < 1200 && lauf.Lok()->Groessen[PhysikGroesse::Geschwindigkeit] < 1.0f; ++i)
-      lauf.Lauf.Bilder(1, kBild);
+    for (int i = 0; i < 1200 && lauf->Lok()->Groessen[PhysikGroesse::Geschwindigkeit] < 1.0f; ++i)
+      lauf->Lauf.Bilder(1, kBild);
     // The send thread delivers what the frames queued on its own time; frames
     // go on (a root a busy queue refused waits for the next) until the desk
     // has it all.
     EXPECT_TRUE(testsupport::Warten([&] {
       if (geschwindigkeit.load() >= 1.0f && echos.load() >= 10) return true;
-      lauf.Lauf.Bilder(1, kBild);
+      lauf->Lauf.Bilder(1, kBild);
       return false;
     }));
-    netz.ServerStoppen();
+    netz->ServerStoppen();
     s->shutdown();
     leser.join();
-    EXPECT_GT(lauf.Lok()->Groessen[PhysikGroesse::Geschwindigkeit], 1.0f);
+    EXPECT_GT(lauf->Lok()->Groessen[PhysikGroesse::Geschwindigkeit], 1.0f);
     EXPECT_GE(geschwindigkeit.load(), 1.0f);
     // The desk's own commands came back as cab operation.
     EXPECT_EQ(echos.load(), 10);
   }
-  Datenverzeichnis = alt;
+}
+
+// GZ 4711 has no booklet file of its own: a desk that asks for the booklet
+// (program data item 4) gets the one the train built from the route.
+TEST_F(FahrpultDemo, ADeskGetsTheBookletBuiltFromTheRoute) {
+  auto lauf = Starten("Fahrplaene\\Demo\\Demo\\GZ4711.trn");
+  ASSERT_NE(lauf, nullptr);
+  EXPECT_TRUE(lauf->Zug->BuchfahrplanRohDatei.Dateiname.empty());
+  const std::string erzeugt = lauf->Zug->BuchfahrplanRoh;
+  ASSERT_FALSE(erzeugt.empty());
+  // Needs: program data item 4.
+  Bytes b = Bedarf(0x000C);
+  Word16(b, 1, 4);
+  for (int i = 0; i < 3; ++i) Int32(b, -1);
+  auto s = Verbinden(b);
+  ASSERT_TRUE(s);
+  {
+    std::atomic<bool> fertig{false};
+    std::string heft;
+    std::thread leser([&] {
+      s->setReceiveTimeout(20000ms);
+      TTCPLeser l(*s);
+      while (!fertig) {
+        TTCPPaketKnoten w;
+        if (!w.Empfangen(l, TNetzwerkRueckrufe{})) return;
+        for (const auto& k : w.Knoten)
+          if (k->Kennung == 0x000C)
+            for (const auto& a : k->Attribute)
+              if (a->Kennung == 4) {
+                heft.assign(a->Daten.begin(), a->Daten.end());
+                fertig = true;
+              }
+      }
+    });
+    for (int i = 0; i < 400 && !fertig; ++i) lauf->Lauf.Bilder(1, kBild);
+    netz->ServerStoppen();
+    s->shutdown();
+    leser.join();
+    ASSERT_TRUE(fertig.load());
+    EXPECT_EQ(heft, testsupport::readFile(erzeugt));
+    EXPECT_NE(heft.find("<Buchfahrplan"), std::string::npos);
+    EXPECT_NE(heft.find("Suedtal"), std::string::npos);
+  }
 }
 
 }  // namespace

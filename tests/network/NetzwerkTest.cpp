@@ -126,7 +126,7 @@ TEST_F(Server, RefusedHellosGetNothingBackAndAreReportedFromTheMainThread) {
     EXPECT_TRUE(OhneAntwortGeschlossen(*s, f.hello));
     EXPECT_FALSE(m.Enthaelt("Hello")) << "nothing reported from the connection's thread";
     netz.PaketeAusfuehren();
-    EXPECT_TRUE(m.Enthaelt("Hello bei Netzwerk-Anmeldung fehlgeschlagen"));
+    EXPECT_TRUE(m.Enthaelt("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen"));
     EXPECT_TRUE(m.Enthaelt(f.grund));
   }
   EXPECT_EQ(Clients(), 0u);
@@ -303,7 +303,7 @@ TEST_F(Server, ATricklingPeerIsOutlivedAndTheStopDoesNotWaitForStalledPeers) {
   ASSERT_TRUE(Warten([&] {
     netz.PaketeAusfuehren();
     ++frames;
-    return m.Enthaelt("Hello bei Netzwerk-Anmeldung fehlgeschlagen");
+    return m.Enthaelt("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen");
   }));
   tropfen.join();
   EXPECT_TRUE(getrennt);

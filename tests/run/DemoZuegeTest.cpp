@@ -3,12 +3,16 @@
 // gives the template of its orders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "MeldungsMitschnitt.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "run/Befehl.h"
 #include "run/Buchfahrplan.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
+#include "platform/fs/DataPath.h"
+#include "support/VirtuellerLauf.h"
 
 namespace {
 
@@ -39,32 +43,43 @@ TEST_F(DemoZuege, EveryTrainLoadsWithItsVehicles) {
 }
 
 // The train-data window shows the booklet through our library: each train's
-// booklet has a row for every stop on its way, with the planned times.
+// booklet has a row for every stop on its way, with the planned times. A
+// train without a booklet file of its own (GZ 4711) builds its booklet from
+// the route when the timetable starts.
 TEST_F(DemoZuege, EveryBookletNamesTheStopsWithTheirTimes) {
   struct Fall {
-    const char* zug;
+    const char* nummer;
+    bool eigeneDatei;
     std::vector<std::string> halte;  // the timetable's stops on the booklet's way, in order
   };
-  const Fall faelle[] = {{"RB2701", {"Nordheim", "Suedtal"}}, {"RB2705", {"Nordheim", "Suedtal"}},
-                         {"VT2803", {"Suedtal", "Nordheim"}}, {"VT2806", {"Suedtal", "Nordheim"}},
-                         {"GZ4712", {"Suedtal", "Nordheim"}},
+  const Fall faelle[] = {{"2701", true, {"Nordheim", "Suedtal"}}, {"2705", true, {"Nordheim", "Suedtal"}},
+                         {"2803", true, {"Suedtal", "Nordheim"}}, {"2806", true, {"Suedtal", "Nordheim"}},
+                         {"4712", true, {"Suedtal", "Nordheim"}},
                          // placed on the line behind Nordheim: only its destination lies ahead
-                         {"GZ4711", {"Suedtal"}}};
+                         {"4711", false, {"Suedtal"}}};
+  testsupport::MeldungsMitschnitt m;
+  testsupport::VirtuellerLauf lauf;
+  ASSERT_TRUE(lauf.FahrplanStarten("Fahrplaene\\Demo\\Demo.fpn"));
   for (const Fall& f : faelle) {
-    SCOPED_TRACE(f.zug);
-    testsupport::MeldungsMitschnitt m;
-    TZug z;
-    ASSERT_EQ(z.LadenDatei(Datenverzeichnis, std::string("Fahrplaene\\Demo\\Demo\\") + f.zug + ".trn", nullptr), 0u);
-    EXPECT_EQ(z.Buchfahrplandll, "Tabelle.so");
+    SCOPED_TRACE(f.nummer);
+    const TZug* z = lauf.Fahrplan->ZugSuchenNachNummer(f.nummer);
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->Buchfahrplandll, "Tabelle.so");
+    EXPECT_EQ(z->BuchfahrplanRohDatei.Dateiname.empty(), !f.eigeneDatei);
+    if (f.eigeneDatei) {
+      EXPECT_EQ(z->BuchfahrplanRoh, platform::resolveDataPath(z->BuchfahrplanRohDatei.Dateiname, Datenverzeichnis).string());
+    } else {
+      EXPECT_EQ(std::filesystem::path(z->BuchfahrplanRoh).filename(), "GZ4711.timetable.xml");
+    }
     TBuchfahrplan b;
-    ASSERT_EQ(b.LadenDatei(Datenverzeichnis, z.BuchfahrplanRohDatei.Dateiname, nullptr), 0u);
+    ASSERT_EQ(b.LadenDatei("", z->BuchfahrplanRoh, nullptr), 0u);
     std::vector<std::string> namen;
     for (const auto& zeile : b.Zeilen) {
       const std::string name = zeile->NameText();
       if (name.empty()) continue;
       namen.push_back(name);
       const TStwFahrplanEintrag* halt = nullptr;
-      for (const auto& e : z.Fahrplan) {
+      for (const auto& e : z->Fahrplan) {
         if (e->Betrst == name) halt = e.get();
       }
       ASSERT_NE(halt, nullptr) << name;
@@ -78,7 +93,9 @@ TEST_F(DemoZuege, EveryBookletNamesTheStopsWithTheirTimes) {
       EXPECT_DOUBLE_EQ(abf, halt->Abf) << name;
     }
     EXPECT_EQ(namen, f.halte);
-    EXPECT_EQ(m.Anzahl(), 0u);
+  }
+  for (const auto& e : m.Eintraege()) {
+    if (e.schwere >= 1 && e.schwere <= 2) ADD_FAILURE() << e.text;
   }
 }
 

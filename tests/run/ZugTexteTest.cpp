@@ -64,6 +64,10 @@ TEST(ZugTexte, NamesListsAndTreeText) {
   z.BaumText(false, symbol);
   EXPECT_EQ(symbol, 3);
   EXPECT_EQ(z.PhysikwerteText(), "");
+  // The cheat line names a permitted speed only once the train has one.
+  EXPECT_EQ(z.Schummelinfo(), "0.00 m/s^2   ist:0 km/h   km 0.00");
+  z.Erlaubt = 25 / 3.6f;
+  EXPECT_EQ(z.Schummelinfo(), "0.00 m/s^2   ist:0 km/h   km 0.00   max:25 km/h");
 }
 
 TEST(ZugTexte, TwoHourTimetableGivesAFiveHundredPixelTimeline) {

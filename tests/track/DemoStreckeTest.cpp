@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "MeldungsMitschnitt.h"
 #include "StreckenTestDatei.h"
 #include "engine3d/Rovu3DFrames.h"
+#include "foundation/VerknuepfungsParameter.h"
+#include "models/RovuModellArten.h"
+#include "platform/gfx/Math.h"
 #include "track/Rovu3GleisPosition.h"
 #include "track/Signal.h"
 
@@ -183,6 +187,75 @@ TEST_F(DemoStrecke, WalkThroughTheStationSwitch) {
   ende = BisZumEnde(ende, elemente);
   EXPECT_EQ(ende.Element, anfang);
   EXPECT_FALSE(ende.Richtung);
+}
+
+// Selector 1 writes the elements whose marker the editor selected: exactly
+// those, with their places, switches and successors, and no routes.
+TEST_F(DemoStrecke, SelectedMarkersWriteTheirElements) {
+  ModellArtenRegistrieren();
+  struct Abmelden {
+    ~Abmelden() { ModellArtenAbmelden(); }
+  } abmelden;
+  TRovu3DFrame wurzel;  // outlives the route, whose elements hang their markers on it
+  {
+    TStrecke s;
+    Laden(s, "Strecken\\Demo\\Nordheim.st3");
+    ASSERT_FALSE(s.Fahrstrassen.empty());
+    s.FrameSetzen(&wurzel);
+    const TStreckenelement* weiche = s.Element(s.ReferenzVerwaltung->Suchen("", 5)->StrElement);
+    std::set<int32_t> gewaehlt{weiche->Nr};
+    for (int32_t n = 1; n < s.ElementAnzahl(); n += 7) gewaehlt.insert(n);
+    const int32_t losgelassen = weiche->Nr == 2 ? 4 : 2;  // a marker that is chosen and then let go again
+    gewaehlt.insert(losgelassen);
+    for (int32_t n = 1; n < s.ElementAnzahl(); ++n) {
+      TStreckenelement* e = s.Element(n);
+      if (!e) continue;
+      e->MarkerEinbinden(&wurzel);
+      ASSERT_NE(e->Markerframe, nullptr);
+      TRovu3DFrame* f = e->Markerframe;
+      if (n % 2 == 0 && !gewaehlt.count(n)) continue;  // never loaded: nothing to select
+      ASSERT_EQ(f->ObjektErzeugen(), kOK);
+      TVerknuepfungsListe kinder;
+      ASSERT_EQ(f->FObjekt->Laden(nullptr, *f->Parameter, kinder), kOK);
+      // The spindle lies along the element: its ends are the element's ends.
+      const platform::gfx::Vector3 ende = platform::gfx::transformCoord({e->Laenge() / 2, 0, 0}, f->WeltMatrix());
+      EXPECT_NEAR(ende.x, e->b.x, 0.01) << n;
+      EXPECT_NEAR(ende.y, e->b.y, 0.01) << n;
+      EXPECT_NEAR(ende.z, e->b.z, 0.01) << n;
+      if (gewaehlt.count(n)) f->FObjekt->SubsetMarkierungSetzen(true, 0);
+    }
+    s.Element(losgelassen)->Markerframe->FObjekt->SubsetMarkierungSetzen(false, 0);
+    gewaehlt.erase(losgelassen);
+
+    TempDir aus;
+    uint8_t auswahl = 1;
+    ASSERT_EQ(s.SpeichernDatei(aus.path().string() + "/", "teil.st3", &auswahl), 0u);
+    EXPECT_EQ(testsupport::readFile(aus / "teil.st3").find("<Fahrstrasse"), std::string::npos);
+    TStrecke t;
+    ASSERT_EQ(t.LadenDatei(aus.path().string() + "/", "teil.st3", nullptr), 0u);
+    std::set<int32_t> gelesen;
+    for (int32_t n = 0; n < t.ElementAnzahl(); ++n) {
+      const TStreckenelement* neu = t.Element(n);
+      if (!neu) continue;
+      gelesen.insert(n);
+      const TStreckenelement* alt = s.Element(n);
+      ASSERT_NE(alt, nullptr) << n;
+      EXPECT_EQ(neu->g, alt->g) << n;
+      EXPECT_EQ(neu->b, alt->b) << n;
+      EXPECT_EQ(neu->Anschluss, alt->Anschluss) << n;
+      for (bool r : {true, false}) {
+        std::vector<int32_t> erwartet, nummern(neu->LadeInfo->NachNorm.begin(), neu->LadeInfo->NachNorm.end());
+        if (!r) nummern.assign(neu->LadeInfo->NachGegen.begin(), neu->LadeInfo->NachGegen.end());
+        for (const TStreckenelement* nach : alt->Nachfolger(r)) erwartet.push_back(nach->Nr);
+        EXPECT_EQ(nummern, erwartet) << n << (r ? " Norm" : " Gegen");
+      }
+    }
+    EXPECT_EQ(gelesen, gewaehlt);
+    ASSERT_NE(t.Element(weiche->Nr), nullptr);
+    EXPECT_EQ(t.Element(weiche->Nr)->LadeInfo->NachNorm.size(), 2u) << "the switch keeps both ways";
+  }
+  // The elements take their markers with them (the signals' frames stay).
+  for (const auto& kind : wurzel.Kinder) EXPECT_NE(kind->Parameter->Objektart, ArtGleismarker) << kind->Name;
 }
 
 }  // namespace

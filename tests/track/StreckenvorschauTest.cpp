@@ -217,7 +217,7 @@ TEST_F(Vorschau, StopPositionAndDriverHint) {
   vs.PunktHinzufuegen(VorschauSignal, true, "A", "Ort", nullptr, true, 40 * kmh, false, 500);
   EXPECT_EQ(vs.FahrhinweisText("Halt", 120), "  Halt in Halt nach 220 m   40 km/h nach 500 m");
   vs.PunktHinzufuegen(VorschauPZB, false, "", "", nullptr, true, 0, false, 5);
-  EXPECT_EQ(vs.FahrhinweisText("Anderswo", 120), "  Naechster Halt: Anderswo   0 km/h nach 5 s");
+  EXPECT_EQ(vs.FahrhinweisText("Anderswo", 120), "  Nächster Halt: Anderswo   0 km/h nach 5 s");
   EXPECT_EQ(TStreckenvorschau().FahrhinweisText("", 100), "");
 
   const std::string liste = vs.Auflisten();

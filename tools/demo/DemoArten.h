@@ -42,10 +42,11 @@ bool DemoZuegeSchreiben(const std::string& ordner);
 // The booklets of the demo trains generated from the demo route; each train
 // is written again naming its booklet and our booklet library.
 bool DemoBuchfahrplaeneSchreiben(const std::string& ordner);
-// Writes "Sound\Demo\<name>" below the data folder: a mono 16-bit wave of 2 s,
-// a hum of a few harmonics of `grundton` (whole periods, so its loop has no
-// click), or with `rauschen` a deterministic rumble.
-bool WaveSchreiben(const std::string& ordner, const std::string& name, double grundton, bool rauschen);
+// The sounds of vehicles and cabs ("Sound\Demo\*.wav"), synthesised: the
+// motor's hum and its load harmonics, rolling, the whistle, the horns of
+// the vigilance device and the train protection, the door warning, the LZB's
+// rasp.
+bool DemoKlaengeSchreiben(const std::string& ordner);
 // The sky dome's pictures the route modules name.
 bool DemoHimmelSchreiben(const std::string& ordner);
 // The landscape files of both route modules: ground, track bed and rails,

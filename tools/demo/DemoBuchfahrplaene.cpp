@@ -3,6 +3,8 @@
 // start signals, and each train's way walked from its entry route through the
 // signals of its timetable. Each train then names its booklet and our booklet
 // library, so the train-data window shows it when the player takes the train.
+// GZ 4711 keeps no booklet file: it builds its booklet from the route when
+// its run starts, as every train without one does.
 #include <cstdio>
 
 #include "DemoArten.h"
@@ -17,13 +19,16 @@
 
 namespace {
 
+// The train whose booklet is left to the run.
+constexpr const char* kOhneBuchfahrplan = "Fahrplaene\\Demo\\Demo\\GZ4711.trn";
+
 bool Buchfahrplan(const std::string& ordner, TStrecke& s, const std::string& datei) {
   // The first stop is where the train sets off: the walk starts at its exit
   // signal, which no route leads to, so the walk's copy of the train names no
   // signal there and looks for the way to the next stop.
   TZug weg;
   bool ok = weg.Laden(ordner, datei) == 0 && !weg.Fahrplan.empty();
-  if (ok) {
+  if (ok && datei != kOhneBuchfahrplan) {
     weg.Strecke = &s;
     weg.Fahrplan.front()->Signale.clear();
     weg.BuchfahrplanGenerieren();

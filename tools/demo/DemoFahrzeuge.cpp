@@ -1,6 +1,8 @@
 // The demo vehicles ("Fahrzeuge\Demo\*.fzg"), written through the vehicle's
-// own writer, with the two sounds they use ("Sound\Demo\*.wav", synthesised
-// here):
+// own writer, with their sounds ("Sound\Demo\*.wav", synthesised by
+// DemoKlaenge): the motor's hum as high as the speed (the multiple unit's as
+// its engine's speed), its load harmonics as loud as the tractive effort,
+// and rolling as loud and high as the speed:
 //   Elektrolok: an electric locomotive, a pantograph at each end;
 //     ElektrolokLZB the same with the LZB cab.
 //   Triebwagen: a diesel-hydraulic multiple unit with a tilting body; one
@@ -24,8 +26,6 @@
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "input_sound/sound/RovuAllgSound.h"
-#include "platform/fs/AtomicSave.h"
-#include "platform/sound/Wave.h"
 #include "vehicle/RovuExterneDatei.h"
 #include "vehicle/RovuFahrzeug.h"
 #include "vehicle/RovuFahrzeugGrunddaten.h"
@@ -37,18 +37,19 @@ namespace {
 constexpr float kmh = 1.0f / 3.6f;
 constexpr const char* kOrdner = "Fahrzeuge\\Demo\\";
 
-// The curve of a sound dependency on the speed (quantity 1): `stand` at
-// standstill rising to `voll` at `vVoll`, the same in either direction.
-std::shared_ptr<TRovuAllgSoundAbhaengigkeit> Geschwindigkeitskurve(float vVoll, float stand, float voll) {
+// A curve on quantity `groesse`: `null` at 0 rising to `voll` at `wert`, the
+// same for negative values (backwards, braking).
+std::shared_ptr<TRovuAllgSoundAbhaengigkeit> Kurve(uint8_t groesse, float wert, float null, float voll) {
   auto a = std::make_shared<TRovuAllgSoundAbhaengigkeit>();
-  a->PhysikGroesse = PhysikGroesse::Geschwindigkeit;
-  a->Kennfeld.Punkte = {{-vVoll, voll}, {0, stand}, {vVoll, voll}};
+  a->PhysikGroesse = groesse;
+  a->Kennfeld.Punkte = {{-wert, voll}, {0, null}, {wert, voll}};
   return a;
 }
 
-// A looping 3D sound whose volume and pitch follow the speed up to `vVoll`.
-// A motor hums already at standstill; rolling is silent until the train moves.
-std::unique_ptr<TFahrzeugSound> Sound(const std::string& datei, float vVoll, bool motor) {
+// A looping 3D sound of the vehicle whose volume and pitch follow the two
+// curves.
+std::unique_ptr<TFahrzeugSound> Klang(const std::string& datei, std::shared_ptr<TRovuAllgSoundAbhaengigkeit> lautstaerke,
+                                      std::shared_ptr<TRovuAllgSoundAbhaengigkeit> tonhoehe) {
   auto s = std::make_unique<TFahrzeugSound>();
   TSounddaten& d = s->Sound->Sounddaten->Sounddaten;
   d.Datei.Dateiname = "Sound\\Demo\\" + datei;
@@ -58,13 +59,32 @@ std::unique_ptr<TFahrzeugSound> Sound(const std::string& datei, float vVoll, boo
   d.GeschwAendern = true;
   d.MinRadius = 10;
   d.MaxRadius = 400;
-  auto lautstaerke = Geschwindigkeitskurve(vVoll, motor ? 0.2f : 0.0f, 1.0f);
   lautstaerke->LautstaerkeAbh = true;
-  s->Sound->Abhaengigkeiten.push_back(lautstaerke);
-  auto tonhoehe = Geschwindigkeitskurve(vVoll, motor ? 0.8f : 0.6f, motor ? 1.3f : 1.4f);
+  s->Sound->Abhaengigkeiten.push_back(std::move(lautstaerke));
   tonhoehe->SoundGeschwAbh = true;
-  s->Sound->Abhaengigkeiten.push_back(tonhoehe);
+  s->Sound->Abhaengigkeiten.push_back(std::move(tonhoehe));
   return s;
+}
+
+// Volume and pitch following the speed up to `vVoll`. A motor hums already
+// at standstill; rolling is silent until the train moves.
+std::unique_ptr<TFahrzeugSound> Sound(const std::string& datei, float vVoll, bool motor) {
+  return Klang(datei, Kurve(PhysikGroesse::Geschwindigkeit, vVoll, motor ? 0.2f : 0.0f, 1.0f),
+               Kurve(PhysikGroesse::Geschwindigkeit, vVoll, motor ? 0.8f : 0.6f, motor ? 1.3f : 1.4f));
+}
+
+// The motor's load harmonics: as loud as the tractive effort (or the dynamic
+// brake's) up to `kraftVoll`, their pitch following `tonhoehe` as the hum's.
+std::unique_ptr<TFahrzeugSound> LastSound(float kraftVoll, std::shared_ptr<TRovuAllgSoundAbhaengigkeit> tonhoehe) {
+  return Klang("MotorLast.wav", Kurve(PhysikGroesse::ZugkraftGesamt, kraftVoll, 0.0f, 1.0f), std::move(tonhoehe));
+}
+
+// A diesel engine's pitch: low at rest, from idling (600/min) to full speed (1800/min).
+std::shared_ptr<TRovuAllgSoundAbhaengigkeit> Drehzahlkurve() {
+  auto a = std::make_shared<TRovuAllgSoundAbhaengigkeit>();
+  a->PhysikGroesse = PhysikGroesse::Motordrehzahl;
+  a->Kennfeld.Punkte = {{0, 0.6f}, {600, 0.7f}, {1800, 1.5f}};
+  return a;
 }
 
 TSchlusslicht Lampe(float x, float y, float z, float drehung) {
@@ -122,6 +142,7 @@ bool Elektrolok(const std::string& ordner, bool lzb) {
   f.Grunddaten.push_back(std::move(g));
   f.Antriebe.push_back(DemoAntriebElektrolok());
   f.Sounds.push_back(Sound("Motor.wav", 140 * kmh, true));
+  f.Sounds.push_back(LastSound(150000, Kurve(PhysikGroesse::Geschwindigkeit, 140 * kmh, 0.8f, 1.3f)));
   f.Sounds.push_back(Sound("Rollen.wav", 140 * kmh, false));
   DemoBremsenLok(f);
   if (lzb) return Speichern(f, ordner, "ElektrolokLZB.fzg", "Elektrische Lokomotive mit LZB, 140 km/h");
@@ -139,7 +160,9 @@ bool Triebwagen(const std::string& ordner) {
                       Lampe(-25.2f, -0.8f, 1.1f, std::numbers::pi_v<float>)};
   f.Grunddaten.push_back(std::move(g));
   f.Antriebe.push_back(DemoAntriebTriebwagen());
-  f.Sounds.push_back(Sound("Motor.wav", 120 * kmh, true));
+  // The diesel engine hums as high as it turns.
+  f.Sounds.push_back(Klang("Motor.wav", Kurve(PhysikGroesse::Geschwindigkeit, 120 * kmh, 0.2f, 1.0f), Drehzahlkurve()));
+  f.Sounds.push_back(LastSound(60000, Drehzahlkurve()));
   auto i = std::make_unique<TFahrzeugIndividuell>();
   i->PhysikGroesse = PhysikGroesse::Individuell01;
   f.Individuelle.push_back(std::move(i));
@@ -184,48 +207,9 @@ bool Rollgeraeusch(const std::string& ordner) {
 
 }  // namespace
 
-// A mono 16-bit wave of `sekunden` at 22050 Hz: a hum of a few harmonics of
-// `grundton` (whole periods, so the loop has no click), or with `rauschen` a
-// deterministic rumble.
-bool WaveSchreiben(const std::string& ordner, const std::string& name, double grundton, bool rauschen) {
-  constexpr uint32_t rate = 22050;
-  const uint32_t n = rate * 2;  // 2 s: whole periods of every tone below
-  std::vector<uint8_t> daten(n * 2);
-  uint32_t zufall = 12345;
-  double tief = 0;
-  for (uint32_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / rate;
-    double w = 0;
-    if (rauschen) {
-      zufall = zufall * 1103515245u + 12345u;
-      const double roh = static_cast<double>((zufall >> 16) & 0x7FFF) / 16384.0 - 1.0;
-      tief += (roh - tief) * 0.05;  // low-passed: a rumble, not a hiss
-      w = tief * 2.5 * (0.8 + 0.2 * std::sin(2 * std::numbers::pi * 2.0 * t));
-    } else {
-      for (int k = 1; k <= 4; ++k) w += std::sin(2 * std::numbers::pi * grundton * k * t) / (k * 2.0);
-    }
-    const auto s = static_cast<int16_t>(std::lround(std::clamp(w, -1.0, 1.0) * 12000));
-    daten[2 * i] = static_cast<uint8_t>(s & 0xFF);
-    daten[2 * i + 1] = static_cast<uint8_t>((s >> 8) & 0xFF);
-  }
-  platform::sound::WaveFormat f;
-  f.formatTag = platform::sound::kWaveFormatPcm;
-  f.channels = 1;
-  f.samplesPerSec = rate;
-  f.bitsPerSample = 16;
-  f.blockAlign = 2;
-  f.avgBytesPerSec = rate * 2;
-  const std::vector<uint8_t> datei = platform::sound::buildWave(f, daten);
-  VerzeichnisseAnlegen(ordner + "Sound/Demo/");
-  return platform::atomicSave(ordner + "Sound/Demo/" + name,
-                              std::string_view(reinterpret_cast<const char*>(datei.data()), datei.size()));
-}
-
 bool DemoFahrzeugeSchreiben(const std::string& ordner) {
   VerzeichnisseAnlegen(ordner + "Fahrzeuge/Demo/");
-  bool ok = WaveSchreiben(ordner, "Motor.wav", 55.0, false);
-  ok = WaveSchreiben(ordner, "Rollen.wav", 0, true) && ok;
-  ok = Rollgeraeusch(ordner) && ok;
+  bool ok = Rollgeraeusch(ordner);
   ok = Elektrolok(ordner, false) && ok;
   ok = Elektrolok(ordner, true) && ok;
   ok = Triebwagen(ordner) && ok;

@@ -176,6 +176,7 @@ bool Pult(const std::string& ordner, TPultArt art) {
     b.Text("Zielweg", balkenX - kBalkenBreite / 2, kBalkenY + 14, 1, 0x00D8D8D8);
   }
   b.Rechteck(kZifferX - 3, kZifferY - 3, kZifferX + 19, kZifferY + 27, 0x00101010);
+  b.Text("Stufe", kZifferX + 8, kZifferY - 10, 1, 0x00D8D8D8);
   b.Rechteck(kUhrL - 3, kUhrO - 3, kUhrR + 3, kUhrU + 3, 0x00101010);
   return b.Speichern(ordner, Datei(PultDatei(art)));
 }
@@ -425,7 +426,7 @@ std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
   TMelderDX& tueren = Melder(*g, "Tueren", pg::KeineFunktion, kTuerL, kTuerO, kTuerR, kTuerU);
   tueren.MaxBildNr = 3;
   for (int wahl = 0; wahl <= 3; ++wahl) tueren.Texturen.push_back(Textur("Tueren" + std::to_string(wahl) + ".bmp", 0));
-  TMelderDX& ziffer = Melder(*g, "Streckenmelder", pg::KeineFunktion, kZifferX, kZifferY, kZifferX + 16, kZifferY + 24);
+  TMelderDX& ziffer = Melder(*g, kFahrstufenanzeige, pg::KeineFunktion, kZifferX, kZifferY, kZifferX + 16, kZifferY + 24);
   ziffer.MaxBildNr = 9;
   for (int z = 0; z <= 9; ++z) ziffer.Texturen.push_back(Textur("Ziffer" + std::to_string(z) + ".bmp", 0));
   return g;

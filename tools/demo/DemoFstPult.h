@@ -10,6 +10,10 @@ class TFuehrerstandsgrafik;
 // The stored names of the panel pictures (below "Fahrzeuge\Demo\Fst\").
 inline constexpr const char* kPultOrdner = "Fahrzeuge\\Demo\\Fst\\";
 
+// The digit on the desk, labelled "Stufe": the power controller's notch,
+// which the controller shows there (and steps by clicks on it).
+inline constexpr const char* kFahrstufenanzeige = "Fahrstufe";
+
 // Writes every panel picture below the data folder.
 bool DemoFstBilderSchreiben(const std::string& ordner);
 
@@ -54,8 +58,8 @@ enum class TPultArt { Elektrolok, Triebwagen, ElektrolokLZB };
 
 // The desk view (direction 0, number 0): the 3D window above the desk with
 // speedometer, brake-pipe and cylinder gauges, a bar gauge, lamps labelled on
-// the desk and the digit of the text indicator "Streckenmelder", a digital
-// clock in the panel's own font; the sander's lamp is "Sand".
+// the desk and the digit of the power controller's notch, a digital clock in
+// the panel's own font; the sander's lamp is "Sand".
 std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art);
 // The view ahead without the desk (direction 1, number 1).
 std::unique_ptr<TFuehrerstandsgrafik> DemoStreckenblick();

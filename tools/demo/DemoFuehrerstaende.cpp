@@ -72,6 +72,13 @@ std::unique_ptr<TFstFunktionKombischalter> Hebel(const std::string& name, uint8_
   return k;
 }
 
+// The power controller, its notch shown by the digit on the desk.
+std::unique_ptr<TFstFunktionKombischalter> Fahrschalter(const std::vector<TBelegungen>& stufen) {
+  auto k = Hebel("Fahrschalter", 1, stufen, 0, 0);
+  k->NameSchalter = kFahrstufenanzeige;
+  return k;
+}
+
 // A three-notch switch that springs back to its middle (main switch, pantograph).
 std::unique_ptr<TFstFunktionKombischalter> Tastschalter(const std::string& name, uint8_t gruppe, uint8_t ab,
                                                         uint8_t mitte, uint8_t auf) {
@@ -241,7 +248,7 @@ bool Elektrolok(const std::string& ordner, bool lzb) {
   // maximum by it), six notches; "Aus" returns to 0.
   std::vector<TBelegungen> fahrstufen;
   for (int i = 0; i <= 5; ++i) fahrstufen.push_back({{bf::Zugkraft, 0.2f * static_cast<float>(i)}});
-  f.push_back(Hebel("Fahrschalter", 1, fahrstufen, 0, 0));
+  f.push_back(Fahrschalter(fahrstufen));
   std::vector<TBelegungen> bremsstufen;
   for (int i = 4; i >= 0; --i) bremsstufen.push_back({{bf::DynBremseX, static_cast<float>(i)}});
   f.push_back(Hebel("Elektrische Bremse", 2, bremsstufen, 4, 4));
@@ -278,7 +285,7 @@ bool Triebwagen(const std::string& ordner) {
     if (i > 0) b.emplace_back(bf::WandlerfuellungX, 1.0f);
     fahrstufen.push_back(std::move(b));
   }
-  f.push_back(Hebel("Fahrschalter", 1, fahrstufen, 0, 0));
+  f.push_back(Fahrschalter(fahrstufen));
   f.push_back(Fuehrerbremsventil());
   f.push_back(std::make_unique<TFstFunktionAngleicher>());
   f.push_back(std::make_unique<TFstFunktionMgBremseManuell>());
@@ -300,12 +307,7 @@ bool Triebwagen(const std::string& ordner) {
 }  // namespace
 
 bool DemoFuehrerstaendeSchreiben(const std::string& ordner) {
-  bool ok = WaveSchreiben(ordner, "Pfeife.wav", 370.0, false);
-  ok = WaveSchreiben(ordner, "SifaHupe.wav", 1000.0, false) && ok;
-  ok = WaveSchreiben(ordner, "Tuerschliessen.wav", 620.0, false) && ok;
-  ok = WaveSchreiben(ordner, "IndusiHupe.wav", 1000.0, false) && ok;
-  ok = DemoFstBilderSchreiben(ordner) && ok;
-  ok = WaveSchreiben(ordner, "LZBSchnarre.wav", 440.0, true) && ok;
+  bool ok = DemoFstBilderSchreiben(ordner);
   ok = Elektrolok(ordner, false) && ok;
   ok = Elektrolok(ordner, true) && ok;
   ok = Triebwagen(ordner) && ok;

@@ -33,6 +33,7 @@ const TDemoArt DemoArten[] = {
     {"Fahrstrassen", DemoFahrstrassenSchreiben},
     {"Landschaft", DemoLandschaftSchreiben},
     {"Fahrzeugmodelle", DemoFahrzeugModelleSchreiben},
+    {"Klaenge", DemoKlaengeSchreiben},
     {"Fahrzeuge", DemoFahrzeugeSchreiben},
     {"Fuehrerstaende", DemoFuehrerstaendeSchreiben},
     {"Eingabe", DemoEingabeSchreiben},
@@ -61,7 +62,9 @@ std::set<std::string> Dateien(const fs::path& ordner) {
   std::error_code fehler;
   for (auto it = fs::recursive_directory_iterator(ordner, fehler); !fehler && it != fs::recursive_directory_iterator();
        it.increment(fehler)) {
-    if (it->is_regular_file()) namen.insert(fs::relative(it->path(), ordner).generic_string());
+    const std::string name = fs::relative(it->path(), ordner).generic_string();
+    // A run on the folder keeps its temporary files in "Temp": they are no demo data.
+    if (it->is_regular_file() && name.rfind("Temp/", 0) != 0) namen.insert(name);
   }
   return namen;
 }

@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "app/ui/FahrplanBaumAnsicht.h"
 #include "app/ui/ZugEditorForm.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -32,6 +34,8 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 const char* const kBuchdllOrdner = "_InstSetup\\lib\\Buchfahrplan\\";
+// The first day a timetable may start on, as the page says.
+const QDate kErsterTag(1900, 1, 1);
 
 
 TSpinEditVk* Zahl(const char* name, int bis, QWidget* eltern) {
@@ -77,6 +81,7 @@ TFormFahrplanEditor::TFormFahrplanEditor(TStwFahrplan& fahrplan, TStrecke* strec
   auto* gf = new QFormLayout(grund);
   Startzeit = new TDatumZeitWahl(grund);
   Startzeit->setObjectName(QStringLiteral("Startzeit"));
+  Startzeit->Datum->setMinimumDate(kErsterTag);
   gf->addRow(QStringLiteral("Datum / Uhrzeit"), Startzeit);
   gf->addRow(new QLabel(QStringLiteral("Datum und Uhrzeit, an dem die Fahrsimulation beginnen soll (ab 01.01.1900)"),
                         grund));
@@ -258,7 +263,12 @@ QAction* TFormFahrplanEditor::NeueAktion(const char* name, const QString& text, 
 
 QAction* TFormFahrplanEditor::Aktion(const char* name) const { return aktionen_->Finden(name); }
 
-void TFormFahrplanEditor::AnfangsZeitSetzen(double zeit) { Startzeit->Setzen(zeit); }
+void TFormFahrplanEditor::AnfangsZeitSetzen(double zeit) {
+  // A new timetable has no start time yet (0, the day before the first the
+  // picker offers): it starts today.
+  if (zeit < TageAusDatum(kErsterTag)) zeit = TageAusDatum(QDate::currentDate()) + (zeit - std::floor(zeit));
+  Startzeit->Setzen(zeit);
+}
 double TFormFahrplanEditor::AnfangsZeit() const { return Startzeit->Wert(); }
 
 void TFormFahrplanEditor::DateienSetzen(const TDatei& befehl, const TDatei& begruessung) {

@@ -7,7 +7,6 @@
 
 #include "app/ProgrammInfo.h"
 #include "app/ui/SimHauptfensterForm.h"
-#include "foundation/RovuRegistry.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/Formular.h"
 
@@ -52,10 +51,8 @@ void TFormInfo::showEvent(QShowEvent* e) {
   LabelInstallpfad->setText(QStringLiteral("Programminstallation: %1").arg(QString::fromStdString(Programmverzeichnis)));
   LabelDatenpfad->setText(QStringLiteral("Daten: %1").arg(QString::fromStdString(Datenverzeichnis)));
   LabelWinVersion->setText(QString::fromStdString(WindowsVersion()));
-  LabelDirectXVersion->setText(QStringLiteral("DirectX-Version: - unknown -"));
-  TRovuRegistry r(false, false);
-  r.RootKey(platform::RegistryRoot::LocalMachine);
-  if (r.OpenKey("Software", false) && r.OpenKey("Microsoft", false) && r.OpenKey("DirectX", false))
-    LabelDirectXVersion->setText(QStringLiteral("DirectX-Version: ") + QString::fromStdString(r.ReadString("Version")));
+  // The program draws with OpenGL; which adapter is known once the graphics were set up.
+  LabelDirectXVersion->setText(Grafikkarte.empty() ? QStringLiteral("Grafik: OpenGL")
+                                                   : QStringLiteral("Grafik: OpenGL, %1").arg(QString::fromStdString(Grafikkarte)));
   QDialog::showEvent(e);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The info window: the program's name and version, its installation and
-// data folders and the system's version.
+// data folders, the system's version and the graphics it draws with.
 #include <QDialog>
+
+#include <string>
 
 class QLabel;
 
@@ -15,6 +17,9 @@ class TFormInfo : public QDialog {
   QLabel* LabelDatenpfad = nullptr;
   QLabel* LabelWinVersion = nullptr;
   QLabel* LabelDirectXVersion = nullptr;
+  // The graphics adapter the program draws with (its OpenGL renderer); empty
+  // before the graphics were set up.
+  std::string Grafikkarte;
 
  protected:
   void showEvent(QShowEvent* e) override;

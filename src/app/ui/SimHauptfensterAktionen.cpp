@@ -13,12 +13,16 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/ui/SimHauptfensterForm.h"
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RecentListe.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/ui/DateiDialogVk.h"
+#include "foundation/ui/Fensterplatz.h"
 #include "foundation/ui/FileLabel.h"
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/ListBoxIcon.h"
@@ -113,10 +117,10 @@ void TFormSimHauptfenster::AktionenVerbinden() {
   bei("Action_Fahrplan_Editor", [this] { FahrplanEditor(); });
   bei("Action_Simulation_Fortsetzen", [this] { Sitzung.SimulationFortsetzen(); });
   bei("Action_Simulation_FahrplanNeustart", [this] {
-    if (QMessageBox::question(this, windowTitle(),
-                              QStringLiteral("Aktuelle Simulation abbrechen und den Fahrplan neu starten?"),
-                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-      Sitzung.FahrplanNeustarten();
+    QMessageBox frage(QMessageBox::Question, windowTitle(),
+                      QStringLiteral("Aktuelle Simulation abbrechen und den Fahrplan neu starten?"),
+                      QMessageBox::Yes | QMessageBox::No, this);
+    if (UeberAllemAusfuehren(frage) == QMessageBox::Yes) Sitzung.FahrplanNeustarten();
   });
   bei("Action_Simulation_Beenden", [this] {
     close();
@@ -127,15 +131,7 @@ void TFormSimHauptfenster::AktionenVerbinden() {
     bei(name.c_str(), [this, n] { RecentOeffnen(n); });
   }
   bei("Action_Konfig_Einstellungen", [this] { EinstellungenZeigen(); });
-  bei("Action_Editor_Landschaft", [this] {
-    // It lends the central object its own lists and display options while it
-    // is open, so no run may start meanwhile: it holds the program's input.
-    auto* editor = new TFormLandschaftEditor(this);
-    editor->setWindowFlag(Qt::Window);
-    editor->setWindowModality(Qt::ApplicationModal);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->show();
-  });
+  bei("Action_Editor_Landschaft", [this] { LandschaftsEditorZeigen(); });
   bei("Action_Konfig_Eingabegeraete", [this] { EingabegeraeteZeigen(); });
   bei("Action_Konfig_AutoZuordnung", [this] {
     if (Eingabegeraete) Eingabegeraete->Autozuordnung();
@@ -181,20 +177,57 @@ void TFormSimHauptfenster::AktionenVerbinden() {
 }
 
 void TFormSimHauptfenster::AktionenFreigeben() {
+  const bool editor = LandschaftsEditorOffen();
   for (const THauptfensterAktion& a : HauptfensterAktionen()) {
     if (!a.Beschriftung) continue;
     const std::string name = a.Name;
     if (name.rfind("Action_Recent_", 0) == 0) continue;
-    Aktion(a.Name)->setEnabled(AktionFreigegeben(a, Sitzung.Laufzustand));
+    Aktion(a.Name)->setEnabled(AktionFreigegeben(a, Sitzung.Laufzustand) && !(editor && StoertLandschaftsEditor(name)));
   }
   // Only the input-device manager knows whether several game controllers exist.
   const bool mehrere = Eingabegeraete && Eingabegeraete->Verwaltung.AnzahlJoysticks() > 1;
   for (const char* name : {"Action_Konfig_AutoZuordnung", "Action_Konfig_ManuelleZuordnung"}) Aktion(name)->setVisible(mehrere);
-  if (Sitzung.Laufzustand == LaufzustandLaeuft) {
+  if (Sitzung.Laufzustand == LaufzustandLaeuft || editor) {
     for (int n = 0; n < 6; ++n) Aktion(("Action_Recent_Fahrplan_" + std::to_string(n)).c_str())->setEnabled(false);
   } else if (RecentListe) {
     RecentListe->Aktualisieren();
   }
+}
+
+bool TFormSimHauptfenster::LandschaftsEditorOffen() const { return !landschaftsEditor_.isNull(); }
+
+bool TFormSimHauptfenster::StoertLandschaftsEditor(const std::string& aktion) {
+  // What loads a timetable or a route, or starts a run, would use the
+  // central object's lists that the editor holds.
+  static const char* const kGesperrt[] = {"Action_Simulation_FahrplanOeffnen", "Action_Simulation_Start",
+                                          "Action_Simulation_Fortsetzen",      "Action_Simulation_FahrplanNeustart",
+                                          "Action_Fahrplan_Neu",               "Action_Fahrplan_Editor"};
+  return std::find(std::begin(kGesperrt), std::end(kGesperrt), aktion) != std::end(kGesperrt);
+}
+
+void TFormSimHauptfenster::LandschaftsEditorZeigen() {
+  if (landschaftsEditor_) {
+    landschaftsEditor_->show();
+    landschaftsEditor_->raise();
+    landschaftsEditor_->activateWindow();
+    return;
+  }
+  LaufVerlassen();
+  // It lends the central object its own lists and display options while it
+  // is open, so no timetable may load and no run start meanwhile; the rest
+  // of the main window (its menu, its help) stays usable, and the editor
+  // stands beside it, where it can be reached without a window manager.
+  auto* editor = new TFormLandschaftEditor(this);
+  editor->setWindowFlag(Qt::Window);
+  editor->setAttribute(Qt::WA_DeleteOnClose);
+  landschaftsEditor_ = editor;
+  connect(editor, &QObject::destroyed, this, [this] {
+    landschaftsEditor_ = nullptr;  // a guard still holds it while it is destroyed
+    AktionenFreigeben();
+  });
+  NebenfensterBegleiten(editor);
+  AktionenFreigeben();
+  editor->show();
 }
 
 void TFormSimHauptfenster::FahrplanOeffnen() {
@@ -268,7 +301,7 @@ void TFormSimHauptfenster::EinstellungenZeigen() {
 void TFormSimHauptfenster::EingabegeraeteZeigen() {
   if (!Eingabegeraete) return;
   const bool pausiert = UhrPausieren();
-  Eingabegeraete->exec();
+  UeberAllemAusfuehren(*Eingabegeraete);
   UhrFortsetzen(pausiert);
 }
 
@@ -292,5 +325,5 @@ void TFormSimHauptfenster::Ergebnisfenster() {
   TFahrtenschreiber schreiber;
   TFormErgebnis fenster(this);
   fenster.Binden(schreiber);
-  fenster.exec();
+  UeberAllemAusfuehren(fenster);
 }

@@ -6,6 +6,7 @@
 #include "run/StwFahrplan.h"
 
 void TFormSimHauptfenster::FahrplanNeu() {
+  LaufVerlassen();
   Sitzung.Fahrplan->Leeren();
   Sitzung.FahrplanLaden("");
   // A new timetable has no file yet: saving asks for a name instead of
@@ -14,7 +15,15 @@ void TFormSimHauptfenster::FahrplanNeu() {
   AktionAusfuehren("Action_Fahrplan_Editor");
 }
 
+void TFormSimHauptfenster::LaufVerlassen() {
+  // An ended run keeps its trains and scene for "Simulation fortsetzen"; an
+  // editor works on the timetable as its file has it, as after "Fahrplan
+  // neu starten...".
+  if (Sitzung.Laufzustand == LaufzustandBeendet) Sitzung.FahrplanNeustarten();
+}
+
 void TFormSimHauptfenster::FahrplanEditor() {
+  LaufVerlassen();
   Sitzung.StreckeLaden(1);
   TStwFahrplan::EditorFabrikSetzen([this](TStwFahrplan& f) -> std::unique_ptr<TFahrplanEditor> {
     auto form = std::make_unique<TFormFahrplanEditor>(f, Sitzung.Strecke.get(), Sitzung.Stellwerke.get(), this);

@@ -14,6 +14,7 @@
 #include "app/ui/StreckenplanZeichnen.h"
 #include "app/ui/ZugauswahlForm.h"
 #include "engine3d/Rovu3DFrames.h"
+#include "foundation/ui/Fensterplatz.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "run/Rovu3Grafik.h"
@@ -48,7 +49,8 @@ void TFormSimHauptfenster::ZugUebernehmenZeigen() {
   const bool pausiert = UhrPausieren();
   TFahrplanBaumAnsicht baum(*Zugauswahl->TreeViewZugauswahl);
   Sitzung.Fahrplan->ZugbaumFuellen(1, baum);
-  const int ergebnis = Zugauswahl->exec();
+  Zugauswahl->BreiteAnpassen();
+  const int ergebnis = UeberAllemAusfuehren(*Zugauswahl);
   UhrFortsetzen(pausiert);
   TZug* zug = Zugauswahl->GewaehlterZug();
   if (!zug) return;
@@ -59,7 +61,7 @@ void TFormSimHauptfenster::ZugUebernehmenZeigen() {
 void TFormSimHauptfenster::StreckenpunktZeigen() {
   if (Blickpunktauswahl) {
     const bool pausiert = UhrPausieren();
-    const int ergebnis = Blickpunktauswahl->exec();
+    const int ergebnis = UeberAllemAusfuehren(*Blickpunktauswahl);
     UhrFortsetzen(pausiert);
     if (ergebnis == QDialog::Accepted && Blickpunktauswahl->GewaehlterStandort() && Grafik()) {
       Grafik()->Steuerung->FstAnzeigeSetzen(false);
@@ -87,7 +89,7 @@ void TFormSimHauptfenster::ObjektBaumZeigen() {
       wurzel = Grafik()->Wurzel.get();
     }
     dialog.Fuellen(wurzel, kamera);
-    ergebnis = dialog.exec();
+    ergebnis = UeberAllemAusfuehren(dialog);
   } while (ergebnis == TFormObjektBaum::ErgebnisNeuAufbauen);
   UhrFortsetzen(pausiert);
 }
@@ -95,7 +97,11 @@ void TFormSimHauptfenster::ObjektBaumZeigen() {
 void TFormSimHauptfenster::InfoZeigen() {
   const bool pausiert = UhrPausieren();
   TFormInfo dialog(this);
-  dialog.exec();
+  if (Grafik()) {
+    const std::vector<std::string> adapter = Grafik()->AdapterListe();
+    if (!adapter.empty()) dialog.Grafikkarte = adapter.front();
+  }
+  UeberAllemAusfuehren(dialog);
   UhrFortsetzen(pausiert);
 }
 
@@ -103,7 +109,7 @@ void TFormSimHauptfenster::FehlersucheZeigen() {
   TFormFehlersuche dialog(this);
   dialog.Fuellen(Grafik(), Sitzung.Fahrplan.get());
   const bool pausiert = UhrPausieren();
-  dialog.exec();
+  UeberAllemAusfuehren(dialog);
   UhrFortsetzen(pausiert);
 }
 

@@ -126,6 +126,7 @@ void TFormSimHauptfenster::OberflaecheAufbauen() {
   introLayout->addWidget(PanelSchriftzug);
 
   auto* teiler = new QSplitter(Qt::Horizontal, PanelIntro);
+  teiler_ = teiler;
   auto* links = new QWidget(teiler);
   auto* linksLayout = new QVBoxLayout(links);
   linksLayout->setContentsMargins(4, 4, 4, 4);
@@ -140,6 +141,9 @@ void TFormSimHauptfenster::OberflaecheAufbauen() {
   TreeViewZugauswahl = new QTreeWidget(links);
   TreeViewZugauswahl->setObjectName(QStringLiteral("TreeViewZugauswahl"));
   TreeViewZugauswahl->setHeaderHidden(true);
+  // A train's line is never cut: the column is as wide as its longest line.
+  TreeViewZugauswahl->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TreeViewZugauswahl->header()->setStretchLastSection(false);
   TreeViewZugauswahl->setContextMenuPolicy(Qt::CustomContextMenu);
   linksLayout->addWidget(TreeViewZugauswahl, 1);
   WebBrowserInfo = new QTextBrowser(teiler);

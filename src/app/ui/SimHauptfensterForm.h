@@ -5,6 +5,7 @@
 // list and every command of the shell. The run states themselves and the road
 // of a run live in the session, which the network drives too.
 #include <QMainWindow>
+#include <QPointer>
 #include <QRect>
 
 #include <cstdint>
@@ -185,12 +186,21 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   void AktionenVerbinden();
   void PopupZeigen(const QPoint& global);
   void ZugbaumGewaehlt();
+  // Widens the train list so that its lines are seen whole.
+  void ZuglisteBreitenAnpassen();
   void FahrplanOeffnen();
   void RecentOeffnen(int n);
   void Fenstergroesse1024();
   void Ergebnisfenster();
+  // The landscape editor, one at a time, beside the main window.
+  void LandschaftsEditorZeigen();
+  bool LandschaftsEditorOffen() const;
+  // Whether the command must wait while the landscape editor is open.
+  static bool StoertLandschaftsEditor(const std::string& aktion);
   // "Neuer Fahrplan" and "Fahrplan-Editor...".
   void FahrplanNeu();
+  // Before an editor opens after a run: the ended run is left for the timetable as loaded.
+  void LaufVerlassen();
   void FahrplanEditor();
   void MehrsprachigAnlegen();
   // An LZB end point ahead of the player's train.
@@ -225,6 +235,9 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   static std::string RelativZumDatenordner(const std::string& pfad);
 
   std::map<std::string, QAction*> aktionen_;
+  QPointer<QWidget> landschaftsEditor_;
+  // The intro panel's split between the train list and the page.
+  class QSplitter* teiler_ = nullptr;
   // What a 3D phase changed of the window, given back at its end.
   std::unique_ptr<TRovu3DFenster> separat_;
   QRect alteGeometrie_;

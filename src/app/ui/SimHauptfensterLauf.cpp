@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/Datenordner.h"
@@ -19,6 +20,7 @@
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
+#include "foundation/ui/Fensterplatz.h"
 #include "foundation/ui/FileLabel.h"
 #include "run/StwFahrplan.h"
 #include "run/Zug.h"
@@ -60,10 +62,18 @@ void TFormSimHauptfenster::ZugbaeumeFuellen() {
   const QSignalBlocker sperre(TreeViewZugauswahl);
   TFahrplanBaumAnsicht baum(*TreeViewZugauswahl);
   Sitzung.Fahrplan->ZugbaumFuellen(0, baum);
+  ZuglisteBreitenAnpassen();
   if (Zugauswahl) {
     TFahrplanBaumAnsicht dialogBaum(*Zugauswahl->TreeViewZugauswahl);
     Sitzung.Fahrplan->ZugbaumFuellen(1, dialogBaum);
   }
+}
+
+void TFormSimHauptfenster::ZuglisteBreitenAnpassen() {
+  // The list widens to show its longest line whole, up to half the window;
+  // beyond that it scrolls.
+  const QAbstractItemView& liste = *TreeViewZugauswahl;
+  ListeGanzZeigen(teiler_, liste, liste.sizeHintForColumn(0) + TreeViewZugauswahl->indentation());
 }
 
 void TFormSimHauptfenster::ZugbaumGewaehlt() {

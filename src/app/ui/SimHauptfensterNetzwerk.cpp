@@ -8,6 +8,7 @@
 #include "app/StartProtokoll.h"
 #include "app/ui/SimHauptfensterForm.h"
 #include "foundation/SimEinstellungen.h"
+#include "foundation/ui/Fensterplatz.h"
 #include "input_sound/ui/EingabegeraeteForm.h"
 #include "network/ui/RovuNetzwerkForm.h"
 #include "run/Rovu3Grafik.h"
@@ -40,14 +41,15 @@ void TFormSimHauptfenster::NetzwerkErzeugen() {
 void TFormSimHauptfenster::NetzwerkZeigen() {
   if (!Netzwerkfenster) return;
   const bool pausiert = UhrPausieren();
-  Netzwerkfenster->exec();
+  UeberAllemAusfuehren(*Netzwerkfenster);
   UhrFortsetzen(pausiert);
 }
 
 void TFormSimHauptfenster::NetzwerkPaketeAusfuehren() {
-  // Never inside a modal dialog: a client's command could replace the
-  // timetable the dialog is showing or editing.
-  if (!Netzwerkfenster || QApplication::activeModalWidget()) return;
+  // Never inside a modal dialog, nor while the landscape editor holds the
+  // central object's lists: a client's command could replace the timetable
+  // the dialog is showing or editing, or start a run.
+  if (!Netzwerkfenster || QApplication::activeModalWidget() || LandschaftsEditorOffen()) return;
   Netzwerkfenster->Netzwerk.PaketeAusfuehren();
   // While the 3D phase runs its loop carries the commands out between
   // frames; while the route loads they wait for it.

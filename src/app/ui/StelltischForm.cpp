@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "foundation/ui/Fensterplatz.h"
 #include "foundation/ui/Formular.h"
 #include "track/StellwerksVerwaltung.h"
 
@@ -40,6 +41,7 @@ TFormStelltisch::TFormStelltisch(QWidget* eltern) : QWidget(eltern, Qt::Window) 
   ButtonAufloesen->setObjectName(QStringLiteral("ButtonAufloesen"));
   kopf->addWidget(ButtonStellen);
   kopf->addWidget(ButtonAufloesen);
+  ButtonSchliessen = SchliessenErmoeglichen(this, kopf);
   layout->addLayout(kopf);
 
   auto* listen = new QGridLayout;
@@ -53,16 +55,19 @@ TFormStelltisch::TFormStelltisch(QWidget* eltern) : QWidget(eltern, Qt::Window) 
   ListBoxZuege = liste("ListBoxZuege");
   listen->addWidget(ListBoxFahrstr, 0, 0);
   listen->addWidget(ListBoxReg, 0, 1);
-  listen->addWidget(new QLabel(
-                        QStringLiteral("0:RegFrei 1:RegGesperrt 2:RegBelegt 3:RegGeraeumt 4:RegSignalhaltfall "
-                                       "5:Teilaufgelöst"),
-                        this),
+  // The legends wrap, so the window fits beside the main window on a small screen.
+  const auto legende = [this](const QString& text) {
+    auto* l = new QLabel(text, this);
+    l->setWordWrap(true);
+    return l;
+  };
+  listen->addWidget(legende(QStringLiteral("0:RegFrei 1:RegGesperrt 2:RegBelegt 3:RegGeraeumt 4:RegSignalhaltfall "
+                                           "5:Teilaufgelöst")),
                     1, 0, 1, 2);
   listen->addWidget(ListBoxZuege, 2, 0, 1, 2);
-  listen->addWidget(new QLabel(QStringLiteral("0:VorAufgleisen, 1:FahrwegeBestimmt, 2:Bieten, 3:Angenommen, "
-                                              "4:Gestellt, 5:Weitergeboten, 6:Aufgelöst, 7:Rueckgeblockt, "
-                                              "8:Abgleisen, 9:KeinFahrweg "),
-                                this),
+  listen->addWidget(legende(QStringLiteral("0:VorAufgleisen, 1:FahrwegeBestimmt, 2:Bieten, 3:Angenommen, "
+                                           "4:Gestellt, 5:Weitergeboten, 6:Aufgelöst, 7:Rueckgeblockt, "
+                                           "8:Abgleisen, 9:KeinFahrweg ")),
                     3, 0, 1, 2);
   layout->addLayout(listen, 1);
 
@@ -75,6 +80,7 @@ TFormStelltisch::TFormStelltisch(QWidget* eltern) : QWidget(eltern, Qt::Window) 
   FormularSkalieren(this, 0);
   // A size to start with; the contents alone would make it small.
   resize(640, 480);
+  NebenfensterBegleiten(this);
 }
 
 void TFormStelltisch::showEvent(QShowEvent* e) {

@@ -37,6 +37,8 @@ class TFormStelltisch : public QWidget {
   QPushButton* ButtonAktualisieren = nullptr;
   QPushButton* ButtonStellen = nullptr;
   QPushButton* ButtonAufloesen = nullptr;
+  // Closes the window, as Esc does: without a window manager it has no title bar.
+  QPushButton* ButtonSchliessen = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "foundation/ui/Fensterplatz.h"
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/SteuerelementeVk.h"
@@ -49,7 +50,7 @@ TFormStreckenplan2D::TFormStreckenplan2D(QWidget* eltern) : QWidget(eltern, Qt::
     leiste->addWidget(knopf);
     return a;
   };
-  ActionGlobalansicht = aktion("ActionGlobalansicht", "Gobalansicht", false);
+  ActionGlobalansicht = aktion("ActionGlobalansicht", "Globalansicht", false);
   ActionHand = aktion("ActionHand", "Hand-Werkzeug", true);
   ActionZoom = aktion("ActionZoom", "Zoom", true);
   CheckBoxSignale = new QCheckBox(QStringLiteral("Signale"), this);
@@ -57,6 +58,7 @@ TFormStreckenplan2D::TFormStreckenplan2D(QWidget* eltern) : QWidget(eltern, Qt::
   CheckBoxSignale->setChecked(true);
   leiste->addWidget(CheckBoxSignale);
   leiste->addStretch(1);
+  ButtonSchliessen = SchliessenErmoeglichen(this, leiste);
   layout->addLayout(leiste);
 
   auto* edits = new QGridLayout;
@@ -112,6 +114,7 @@ TFormStreckenplan2D::TFormStreckenplan2D(QWidget* eltern) : QWidget(eltern, Qt::
   FormularSkalieren(this, 0);
   // A size to start with; the contents alone would make it small.
   resize(640, 560);
+  NebenfensterBegleiten(this);
   Bild = QImage(LabelPaintVkGrafik->size(), QImage::Format_ARGB32);
   Bild.fill(Qt::white);
 }

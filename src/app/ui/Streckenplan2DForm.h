@@ -17,6 +17,7 @@
 
 class QAction;
 class QCheckBox;
+class QPushButton;
 class TLabeledEditVk;
 class TLabelPaintVk;
 
@@ -33,7 +34,7 @@ class TFormStreckenplan2D : public QWidget {
   // The view record's box into the edits.
   void GrenzenZeigen();
   void Neuzeichnen();
-  // "Gobalansicht": the whole route.
+  // "Globalansicht": the whole route.
   void Globalansicht();
   // One wheel step: in (true) or out about the box's centre.
   void Zoomen(bool hinein);
@@ -56,6 +57,8 @@ class TFormStreckenplan2D : public QWidget {
   QAction* ActionHand = nullptr;
   QAction* ActionZoom = nullptr;
   QCheckBox* CheckBoxSignale = nullptr;
+  // Closes the window, as Esc does: without a window manager it has no title bar.
+  QPushButton* ButtonSchliessen = nullptr;
 
  protected:
   bool eventFilter(QObject* ziel, QEvent* e) override;

@@ -214,6 +214,10 @@ int TFormZugEditor::EintragIndex() const {
 
 void TFormZugEditor::FahrplanNeu(TStwFahrplanEintrag* auswahl) {
   FahrplanInBaum(zug_, *TreeViewFahrplan);
+  EintragAuswaehlen(auswahl);
+}
+
+void TFormZugEditor::EintragAuswaehlen(TStwFahrplanEintrag* auswahl) {
   QTreeWidgetItem* gewaehlt = nullptr;
   for (int i = 0; auswahl && i < TreeViewFahrplan->topLevelItemCount(); ++i) {
     if (TEintragBaumAnsicht::Eintrag(TreeViewFahrplan->topLevelItem(i)) == auswahl) {
@@ -264,29 +268,19 @@ void TFormZugEditor::EintragGewaehlt() {
 
   // The signals of the operating point that can follow the entry before.
   TStrecke* strecke = umgebung_.Strecke;
-  const std::string ziel = S(ComboBoxVkZielBetrStelle->currentText());
   TSignal* erstes = nullptr;
   TStreckenelement* erstesElement = nullptr;
   bool erstesRichtung = true;
   if (strecke) {
     TGleisPosition start{{}, aufgleisElement_, aufgleisRichtung_};
     const int index = EintragIndex();
-    if (zug_.VorigesFplSignal(index, start) && start.Element) {
-      for (const std::string& s : SignaleSuchen(*strecke, zug_, start.Element, start.Richtung, e.Betrst, ziel,
-                                                SpinEditVkRekursionstiefeAkt->value())) {
-        Eintragen(*CheckListBoxSignale, s, false);
-      }
-    }
+    if (zug_.VorigesFplSignal(index, start) && start.Element) SignallisteFuellen(*strecke, start);
     Ordnen(*CheckListBoxSignale, e.Signale);
     if (CheckListBoxSignale->count() > 0) {
       strecke->SignalSuchen(S(ComboBoxVkBetrStelle->currentText()), S(CheckListBoxSignale->item(0)->text()),
                             erstes, erstesElement, erstesRichtung);
     }
-    if (erstes && erstesElement) {
-      for (const std::string& f : FahrstrassenSuchen(*strecke, zug_, *erstes, ziel)) {
-        Eintragen(*CheckListBoxFahrstrassen, f, false);
-      }
-    }
+    if (erstes && erstesElement) FahrstrassenlisteFuellen(*strecke, *erstes);
     Ordnen(*CheckListBoxFahrstrassen, e.Fahrstrassen);
   }
   // The events, one row each below an empty first row.
@@ -306,6 +300,21 @@ void TFormZugEditor::EintragGewaehlt() {
   } else {
     suchElement_ = aufgleisElement_;
     suchRichtung_ = aufgleisRichtung_;
+  }
+}
+
+void TFormZugEditor::SignallisteFuellen(TStrecke& strecke, const TGleisPosition& start) {
+  const std::string ziel = S(ComboBoxVkZielBetrStelle->currentText());
+  for (const std::string& s : SignaleSuchen(strecke, zug_, start.Element, start.Richtung, aktuell_->Betrst, ziel,
+                                            SpinEditVkRekursionstiefeAkt->value())) {
+    Eintragen(*CheckListBoxSignale, s, false);
+  }
+}
+
+void TFormZugEditor::FahrstrassenlisteFuellen(TStrecke& strecke, TSignal& signal) {
+  const std::string ziel = S(ComboBoxVkZielBetrStelle->currentText());
+  for (const std::string& f : FahrstrassenSuchen(strecke, zug_, signal, ziel)) {
+    Eintragen(*CheckListBoxFahrstrassen, f, false);
   }
 }
 

@@ -74,7 +74,7 @@ struct TFahrwegBau {
     return k;
   }
 
-  void Ausbauen(TStreckenelement* e, bool r, int d, QTreeWidgetItem* eltern) {
+  void BaumAusbauen(TStreckenelement* e, bool r, int d, QTreeWidgetItem* eltern) {
     while (e && d <= tiefe && besucht.insert({e, r, d}).second) {
       std::string name;
       if (Bahnsteig(e, r, name)) {
@@ -105,7 +105,7 @@ struct TFahrwegBau {
         // Every further branch under a node of its own, named by a shunting signal there.
         const TInfoEineRichtung* info = e->InfoRichtung(r);
         const bool rangier = info && info->Signal && info->Signal->IstHsig(1);
-        Ausbauen(f, nr, d, Knoten(eltern, rangier ? info->Signal->Signalname : std::string(), BildAbzweig));
+        BaumAusbauen(f, nr, d, Knoten(eltern, rangier ? info->Signal->Signalname : std::string(), BildAbzweig));
       }
       e = weiter;
       r = weiterR;
@@ -149,7 +149,7 @@ void TFormZugEditor::FahrwegBaumAufbauen() {
     if (n > 1 && e->WeicheStellen(slot, 0, r, false, true) != 0) continue;
     bool nr = r;
     if (TStreckenelement* f = NachfolgerElement(e, r, nr)) {
-      bau.Ausbauen(f, nr, 1, TreeViewCheckBoxFahrplanBaum->topLevelItem(0));
+      bau.BaumAusbauen(f, nr, 1, TreeViewCheckBoxFahrplanBaum->topLevelItem(0));
     }
   }
   TreeViewCheckBoxFahrplanBaum->expandAll();

@@ -34,7 +34,9 @@ class TOpenDialogVk;
 class TSaveDialogVk;
 class TSpinEditVk;
 class TTreeViewCheckBox;
+class TSignal;
 class TStreckenelement;
+struct TGleisPosition;
 class TStwFahrplanEintrag;
 class TZug;
 class TZugverbandBaum;
@@ -133,7 +135,15 @@ class TFormZugEditor : public QDialog {
   void DateiWaehlen(TLabeledEditVk* edit, uint64_t filter, uint8_t start);
   // Timetable actions.
   int EintragIndex() const;
+  // The timetable tree rebuilt, then the entry chosen again.
   void FahrplanNeu(TStwFahrplanEintrag* auswahl);
+  // Selects the node carrying the entry, shows the entry and focuses the tree.
+  void EintragAuswaehlen(TStwFahrplanEintrag* auswahl);
+  // The signals of the current entry's operating point that can follow the
+  // search start, and the train routes of a signal that lead on to the
+  // target operating point.
+  void SignallisteFuellen(TStrecke& strecke, const TGleisPosition& start);
+  void FahrstrassenlisteFuellen(TStrecke& strecke, TSignal& signal);
   void GrunddatenUebernehmen();
   void FahrstrassenUebernehmen();
   void AnkunftGeaendert();

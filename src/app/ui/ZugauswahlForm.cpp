@@ -1,9 +1,14 @@
 #include "app/ui/ZugauswahlForm.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/ui/FahrplanBaumAnsicht.h"
 #include "foundation/ui/Formular.h"
@@ -15,6 +20,9 @@ TFormZugauswahl::TFormZugauswahl(QWidget* eltern) : QDialog(eltern) {
   TreeViewZugauswahl = new QTreeWidget(this);
   TreeViewZugauswahl->setObjectName(QStringLiteral("TreeViewZugauswahl"));
   TreeViewZugauswahl->setHeaderHidden(true);
+  // A train's line is never cut: the column is as wide as its longest line.
+  TreeViewZugauswahl->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TreeViewZugauswahl->header()->setStretchLastSection(false);
   layout->addWidget(TreeViewZugauswahl, 1);
 
   TreeViewLegende = new QTreeWidget(this);
@@ -49,6 +57,15 @@ TFormZugauswahl::TFormZugauswahl(QWidget* eltern) : QDialog(eltern) {
   FormularSkalieren(this, 0);
   // A size to start with; the contents alone would make it small.
   resize(420, 460);
+}
+
+void TFormZugauswahl::BreiteAnpassen() {
+  // Wide enough for the longest line, within the screen.
+  const int rand = width() - TreeViewZugauswahl->viewport()->width() +
+                   TreeViewZugauswahl->verticalScrollBar()->sizeHint().width() + 4;
+  int breite = static_cast<QAbstractItemView*>(TreeViewZugauswahl)->sizeHintForColumn(0) + TreeViewZugauswahl->indentation() + rand;
+  if (const QScreen* s = screen()) breite = std::min(breite, s->availableGeometry().width() * 9 / 10);
+  if (breite > width()) resize(breite, height());
 }
 
 TZug* TFormZugauswahl::GewaehlterZug() const {

@@ -16,6 +16,8 @@ class TFormZugauswahl : public QDialog {
 
   // The train of the selected node; none for a group node or no selection.
   TZug* GewaehlterZug() const;
+  // Widens the window to show the longest line of the filled tree whole.
+  void BreiteAnpassen();
 
   QTreeWidget* TreeViewZugauswahl = nullptr;
   QTreeWidget* TreeViewLegende = nullptr;

@@ -10,6 +10,7 @@
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFuehrerstand.h"
 #include "cab/RovuInstrument.h"
+#include "cab/ui/FstEditorBild.h"
 #include "cab/ui/FstEditorSeiten.h"
 #include "engine3d/Rovu3DFont.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -32,15 +33,34 @@ TFormFstEditor::TFormFstEditor(QWidget* eltern) : QWidget(eltern) {
   auto* teiler = new QSplitter(this);
   Baum = new QTreeWidget(teiler);
   Baum->setHeaderHidden(true);
-  Seiten = new QTabWidget(teiler);
+  auto* rechts = new QSplitter(Qt::Vertical, teiler);
+  Bild = new TFstEditorBild(rechts);
+  Seiten = new QTabWidget(rechts);
+  rechts->addWidget(Bild);
+  rechts->addWidget(Seiten);
+  // The pages keep most of the height; the picture can be pulled larger.
+  rechts->setStretchFactor(1, 1);
+  rechts->setSizes({300, 600});
   teiler->addWidget(Baum);
-  teiler->addWidget(Seiten);
+  teiler->addWidget(rechts);
   teiler->setStretchFactor(1, 1);
   haupt->addWidget(teiler, 1);
   ButtonSpeichern = new QPushButton(QStringLiteral("Speichern"), this);
   haupt->addWidget(ButtonSpeichern, 0, Qt::AlignRight);
   EditorSeiten = std::make_unique<TFstEditorSeitenQt>(Seiten, Listen);
   connect(ButtonSpeichern, &QPushButton::clicked, this, [this] { Speichern(); });
+  // A click in the picture chooses the element's tree node and pages; a
+  // drag shows the moved points on them.
+  Bild->Gewaehlt = [this](TInstrument* element) {
+    QTreeWidgetItem* knoten = ElementKnoten(element);
+    if (!knoten) return;
+    ausBild_ = true;
+    Baum->setCurrentItem(knoten);
+    ausBild_ = false;
+  };
+  Bild->Verschoben = [this] {
+    for (TKomponentenFrame* f : EditorSeiten->Frames) f->Fuellen();
+  };
   connect(Baum, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* k) {
     auto* knoten = dynamic_cast<TFstBaumknoten*>(k);
     if (knoten && knoten->Element) {
@@ -49,7 +69,7 @@ TFormFstEditor::TFormFstEditor(QWidget* eltern) : QWidget(eltern) {
       FunktionZeigen(knoten ? knoten->Funktion : nullptr);
     }
   });
-  resize(1000, 700);
+  resize(1000, 900);
 }
 
 TFormFstEditor::~TFormFstEditor() {
@@ -80,7 +100,7 @@ bool TFormFstEditor::Laden(const std::string& dateiname) {
   funktionen_ = new QTreeWidgetItem(Baum, {QText(dateiname)});
   for (const auto& fkt : Fuehrerstand->Funktionen) fkt->BaumknotenErzeugen(*this);
   funktionen_->setExpanded(true);
-  // The display elements, one branch per picture.
+  // The display elements, one branch per picture, each with its previews.
   for (const auto& g : Fuehrerstand->Grafiken) {
     auto* grafik = new QTreeWidgetItem(Baum, {QStringLiteral("Grafik: ") + QText(g->GrafikName)});
     for (const auto& e : g->Elemente) {
@@ -88,8 +108,11 @@ bool TFormFstEditor::Laden(const std::string& dateiname) {
       knoten->setText(0, QText(e->Name));
       knoten->Element = e.get();
       knoten->Grafik = g.get();
+      e->Baumknoten = [knoten](const std::string& name) { knoten->setText(0, QText(name)); };
+      e->TexturenErzeugen();
     }
   }
+  Bild->GrafikSetzen(Fuehrerstand->Grafiken.empty() ? nullptr : Fuehrerstand->Grafiken.front().get());
   return true;
 }
 
@@ -108,8 +131,21 @@ void TFormFstEditor::ElementZeigen(TFstBaumknoten* knoten) {
   for (const auto& e : knoten->Grafik->Elemente) {
     if (e.get() != knoten->Element) andere << QText(e->Name);
   }
-  EditorSeiten->ElementSeitenErzeugen(*knoten->Element, andere,
-                                      [knoten] { knoten->setText(0, QText(knoten->Element->Name)); });
+  EditorSeiten->ElementSeitenErzeugen(*knoten->Element, andere);
+  if (Bild->Grafik() != knoten->Grafik) Bild->GrafikSetzen(knoten->Grafik);
+  if (!ausBild_) Bild->Auswaehlen(knoten->Element);
+}
+
+QTreeWidgetItem* TFormFstEditor::ElementKnoten(const TInstrument* element) const {
+  if (!element) return nullptr;
+  for (int w = 0; w < Baum->topLevelItemCount(); ++w) {
+    QTreeWidgetItem* zweig = Baum->topLevelItem(w);
+    for (int i = 0; i < zweig->childCount(); ++i) {
+      auto* k = dynamic_cast<TFstBaumknoten*>(zweig->child(i));
+      if (k && k->Element == element) return k;
+    }
+  }
+  return nullptr;
 }
 
 TFstBaumknoten* TFormFstEditor::KnotenHinzufuegen(const std::string& text, int32_t, TFstFunktionBasis* funktion) {

@@ -84,14 +84,25 @@ void TFstEditorSeitenQt::SeitenErzeugen(TFstFunktionBasis& f) {
   }
 }
 
-void TFstEditorSeitenQt::ElementSeitenErzeugen(TInstrument& element, const QStringList& andere,
-                                               const std::function<void()>& umbenannt) {
-  QWidget* w = Seiten;
-  auto* basis = new TFrameRovuInstrument(element, andere, w);
-  basis->NachUebernahme = umbenannt;
-  Seite("Instrumenten-Grunddaten", basis);
-  if (auto* m = dynamic_cast<TMelderBasis*>(&element)) Seite("Leuchtmelder", new TFrameRovuMelder(*m, w));
-  if (auto* z = dynamic_cast<TZeigerinstrumentBasis*>(&element)) {
-    Seite("Zeigerinstrument", new TFrameRovuZeigerinstrument(*z, w));
-  }
+void TFstEditorSeitenQt::ElementSeitenErzeugen(TInstrument& element, const QStringList& andere) {
+  andere_ = andere;
+  element.EditorSeiteErzeugen(*this);
+}
+
+TInstrumentEditorSeite* TFstEditorSeitenQt::GrunddatenSeite(TInstrument& element) {
+  auto* frame = new TFrameRovuInstrument(element, andere_, Seiten);
+  Seite("Instrumenten-Grunddaten", frame);
+  return frame;
+}
+
+TInstrumentEditorSeite* TFstEditorSeitenQt::MelderSeite(TMelderBasis& melder) {
+  auto* frame = new TFrameRovuMelder(melder, Seiten);
+  Seite("Leuchtmelder", frame);
+  return frame;
+}
+
+TInstrumentEditorSeite* TFstEditorSeitenQt::ZeigerSeite(TZeigerinstrumentBasis& zeiger) {
+  auto* frame = new TFrameRovuZeigerinstrument(zeiger, Seiten);
+  Seite("Zeigerinstrument", frame);
+  return frame;
 }

@@ -9,22 +9,26 @@
 #include <vector>
 
 #include "cab/RovuFstFunktionalitaetBasis.h"
+#include "cab/RovuInstrument.h"
 #include "cab/ui/FstFunktionFrames.h"
 
 class QTabWidget;
 class QWidget;
 class TFrameSoundBearbeiten;
-class TInstrument;
 class TFstFunktionKombischalter;
 
-class TFstEditorSeitenQt : public TFstEditorSeiten {
+class TFstEditorSeitenQt : public TFstEditorSeiten, public TInstrumentSeiten {
  public:
   TFstEditorSeitenQt(QTabWidget* seiten, const TFstEditorListen& listen);
   ~TFstEditorSeitenQt() override;
   void SeitenErzeugen(TFstFunktionBasis& funktion) override;
-  // The panels of a display element; `andere`: the names of its graphic's
-  // other elements; `umbenannt` runs after every take-over.
-  void ElementSeitenErzeugen(TInstrument& element, const QStringList& andere, const std::function<void()>& umbenannt);
+  // The panels of a display element (through the element's own
+  // `EditorSeiteErzeugen`); `andere`: the names of its graphic's other
+  // elements.
+  void ElementSeitenErzeugen(TInstrument& element, const QStringList& andere);
+  TInstrumentEditorSeite* GrunddatenSeite(TInstrument& element) override;
+  TInstrumentEditorSeite* MelderSeite(TMelderBasis& melder) override;
+  TInstrumentEditorSeite* ZeigerSeite(TZeigerinstrumentBasis& zeiger) override;
   // Removes every page.
   void Leeren();
   // Adds a page in a scroll area; frames with a take-over are listed.
@@ -39,4 +43,7 @@ class TFstEditorSeitenQt : public TFstEditorSeiten {
   // The combined controllers' working copies, made once per controller and
   // kept while the cab is edited.
   std::map<const TFstFunktionBasis*, std::unique_ptr<TFstFunktionKombischalter>> Arbeitskopien;
+
+ private:
+  QStringList andere_;  // while an element's panels are made
 };

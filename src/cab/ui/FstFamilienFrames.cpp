@@ -98,9 +98,9 @@ TFrameTextmelderBearbeiten::TFrameTextmelderBearbeiten(TFstFunktionTextmelder& t
 
 TFrameSoundBearbeiten* CabSoundSeite(TFstFunktionSound& f, QWidget* eltern) {
   auto* frame = new TFrameSoundBearbeiten(eltern);
-  frame->Fuellen(*f.Sound);
+  frame->FrameFuellen(*f.Sound);
   frame->Geaendert = [frame, &f] {
-    frame->Uebernehmen(*f.Sound);
+    frame->FrameUebernehmen(*f.Sound);
     f.Name = "Sound (" + f.Sound->Dateiname() + ")";
     f.TRovuXMLObjekt::Geaendert = true;
     f.NameAnzeigen();

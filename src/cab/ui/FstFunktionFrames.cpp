@@ -31,7 +31,7 @@ void SoundFrameFuellen(TFrameSounddaten& frame, const TSoundDatenKlasse* daten) 
   // The frame keeps a reference for its properties box: it gets a copy of its own.
   auto kopie = std::make_shared<TSoundDatenKlasse>();
   if (daten) kopie->Kopieren(*daten);
-  frame.Fuellen(*kopie);
+  frame.FrameFuellen(*kopie);
   auto eigenschaften = frame.Eigenschaften;
   frame.Eigenschaften = [kopie, eigenschaften] { eigenschaften(); };
 }
@@ -42,7 +42,7 @@ void SoundFrameUebernehmen(TFrameSounddaten& frame, std::unique_ptr<TSoundDatenK
     return;
   }
   if (!daten) daten = std::make_unique<TSoundDatenKlasse>();
-  frame.Uebernehmen(*daten);
+  frame.FrameUebernehmen(*daten);
 }
 
 TFstFunktionFrame::TFstFunktionFrame(TFstFunktionBasis& funktion, const TFstEditorListen& listen, QWidget* eltern)

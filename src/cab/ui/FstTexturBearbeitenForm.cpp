@@ -101,7 +101,7 @@ TFormFstTexturBearbeiten::TFormFstTexturBearbeiten(TFstTexture& textur, QWidget*
   Waehlen = [this] {
     return QFileDialog::getOpenFileName(
         this, QStringLiteral("Textur"), QString::fromStdString(Datenverzeichnis),
-        QStringLiteral("DirectX-Formate (*.bmp *.dds *.dib *.jpg *.png *.tga);;Bitmap (*.bmp);;DDS (*.dds);;"
+        QStringLiteral("Bildformate (*.bmp *.dds *.dib *.jpg *.png *.tga);;Bitmap (*.bmp);;DDS (*.dds);;"
                        "DIB (*.dib);;JPEG (*.jpg);;PNG (*.png);;Targa (*.tga)"));
   };
 

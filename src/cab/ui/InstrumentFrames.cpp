@@ -78,10 +78,23 @@ constexpr float kGrad = 180.0f / std::numbers::pi_v<float>;
 
 }  // namespace
 
+// ---- every panel ----
+
+TInstrumentFrame::TInstrumentFrame(TInstrument& element, QWidget* eltern)
+    : TKomponentenFrame(element, nullptr, eltern), element_(element) {}
+
+TInstrumentFrame::~TInstrumentFrame() { element_.EditorSeiteLoesen(this); }
+
+void TInstrumentFrame::Uebernehmen() {
+  element_.EditorUebernehmen();
+  Fuellen();
+  if (NachUebernahme) NachUebernahme();
+}
+
 // ---- base data ----
 
 TFrameRovuInstrument::TFrameRovuInstrument(TInstrument& e, const QStringList& andere, QWidget* eltern)
-    : TKomponentenFrame(e, nullptr, eltern), element_(e) {
+    : TInstrumentFrame(e, eltern) {
   Text("Name", e.Name);
   TTextListe groessen;
   PhysikGroessenListe(groessen);
@@ -108,39 +121,32 @@ TFrameRovuInstrument::TFrameRovuInstrument(TInstrument& e, const QStringList& an
   ButtonTexturRunter = Knopf(this, reihe, "Textur nach unten");
   Spalte->addLayout(reihe);
   Dialog = [this](int i) { return TexturBearbeiten(i); };
-  // The texture list is the element's own: every change takes effect at once.
+  // The texture list is the element's own: every change takes effect at once
+  // and the editor's picture shows the new previews.
   connect(ButtonTexturNeu, &QPushButton::clicked, this, [this] {
-    auto t = std::make_unique<TFstTexture>();
-    if (!element_.Texturen.empty()) t->GrafikEinstellungenSetzen(element_.Texturen.front()->Einstellungen);
-    element_.Texturen.push_back(std::move(t));
-    const int i = static_cast<int>(element_.Texturen.size()) - 1;
+    const int i = element_.TexturNeu();
     Dialog(i);
-    element_.TRovuXMLObjekt::Geaendert = true;
+    element_.TexturenErzeugen();
     TexturenZeigen(i);
   });
   connect(ButtonTexturLoeschen, &QPushButton::clicked, this, [this] {
     const int i = ListeTexturen->currentRow();
-    if (i < 0 || i >= static_cast<int>(element_.Texturen.size())) return;
-    element_.Texturen[static_cast<size_t>(i)]->TexturenFreigeben();
-    element_.Texturen.erase(element_.Texturen.begin() + i);
-    element_.TRovuXMLObjekt::Geaendert = true;
-    TexturenZeigen(i);
+    if (element_.TexturLoeschen(i)) TexturenZeigen(i);
   });
   auto bearbeiten = [this] {
     const int i = ListeTexturen->currentRow();
     if (i < 0 || i >= static_cast<int>(element_.Texturen.size())) return;
-    if (Dialog(i)) element_.TRovuXMLObjekt::Geaendert = true;
+    if (Dialog(i)) {
+      element_.TRovuXMLObjekt::Geaendert = true;
+      element_.TexturenErzeugen();
+    }
     TexturenZeigen(i);
   };
   connect(ButtonTexturBearbeiten, &QPushButton::clicked, this, bearbeiten);
   connect(ListeTexturen, &QListWidget::itemDoubleClicked, this, bearbeiten);
   auto verschieben = [this](int richtung) {
     const int i = ListeTexturen->currentRow();
-    const int ziel = i + richtung;
-    if (i < 0 || ziel < 0 || ziel >= static_cast<int>(element_.Texturen.size())) return;
-    std::swap(element_.Texturen[static_cast<size_t>(i)], element_.Texturen[static_cast<size_t>(ziel)]);
-    element_.TRovuXMLObjekt::Geaendert = true;
-    TexturenZeigen(ziel);
+    TexturenZeigen(richtung < 0 ? element_.TexturHoch(i) : element_.TexturRunter(i));
   };
   connect(ButtonTexturHoch, &QPushButton::clicked, this, [verschieben] { verschieben(-1); });
   connect(ButtonTexturRunter, &QPushButton::clicked, this, [verschieben] { verschieben(1); });
@@ -190,6 +196,8 @@ void TFrameRovuInstrument::Fuellen() {
   TexturenZeigen(ListeTexturen->currentRow());
 }
 
+void TFrameRovuInstrument::TexturlisteAnzeigen() { TexturenZeigen(ListeTexturen->currentRow()); }
+
 void TFrameRovuInstrument::TexturenZeigen(int zeile) {
   ListeTexturen->clear();
   for (const auto& t : element_.Texturen) {
@@ -206,7 +214,7 @@ bool TFrameRovuInstrument::TexturBearbeiten(int i) {
 
 // ---- indicators ----
 
-TFrameRovuMelder::TFrameRovuMelder(TMelderBasis& m, QWidget* eltern) : TKomponentenFrame(m, nullptr, eltern), melder_(m) {
+TFrameRovuMelder::TFrameRovuMelder(TMelderBasis& m, QWidget* eltern) : TInstrumentFrame(m, eltern), melder_(m) {
   for (int i = 0; i < 3; ++i) {
     Zahl(QStringLiteral("Stützpunkt %1 X [Pixel]").arg(i + 2), m.Punkte[static_cast<size_t>(i)].X,
          1.0f / FstReferenzBreite, 0);
@@ -348,36 +356,10 @@ TFrameRovuMelder::TFrameRovuMelder(TMelderBasis& m, QWidget* eltern) : TKomponen
   Fuellen();
 }
 
-void TFrameRovuMelder::WerteUebernehmen() {
-  TKomponentenFrame::WerteUebernehmen();
-  TMelderBasis& m = melder_;
-  m.MaxBildNr = std::max<int32_t>(0, static_cast<int32_t>(m.Texturen.size()) - 1);
-  // An indicator that left the picture is moved back inside it, whole.
-  float links = m.X1, rechts = m.X1, oben = m.Y1, unten = m.Y1;
-  for (const auto& p : m.Punkte) {
-    links = std::min(links, p.X);
-    rechts = std::max(rechts, p.X);
-    oben = std::min(oben, p.Y);
-    unten = std::max(unten, p.Y);
-  }
-  const float dx = links < 0 ? -links : (rechts > 1 ? std::max(1 - rechts, -links) : 0.0f);
-  const float dy = oben < 0 ? -oben : (unten > 1 ? std::max(1 - unten, -oben) : 0.0f);
-  if (dx != 0 || dy != 0) {
-    m.X1 += dx;
-    m.Y1 += dy;
-    for (auto& p : m.Punkte) {
-      p.X += dx;
-      p.Y += dy;
-    }
-  }
-  // The background picture's dark colour is the whole picture's.
-  if (m.PhysikGroesse == 40 && m.Einstellungen) m.Einstellungen->DunkelfarbeSetzen(m.Dunkelfarbe);
-}
-
 // ---- gauges ----
 
 TFrameRovuZeigerinstrument::TFrameRovuZeigerinstrument(TZeigerinstrumentBasis& z, QWidget* eltern)
-    : TKomponentenFrame(z, nullptr, eltern), zeiger_(z) {
+    : TInstrumentFrame(z, eltern), zeiger_(z) {
   Auswahl(
       "Typ", {"Strich/Zeiger", "Balken", "Kreisringsegment"}, [&z] { return z.Zeigertyp < 3 ? z.Zeigertyp : -1; },
       [&z](int i) { z.Zeigertyp = static_cast<uint8_t>(i); });

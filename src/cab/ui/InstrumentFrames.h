@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "cab/RovuInstrument.h"
 #include "vehicle/ui/KomponentenFrame.h"
 
 class QLabel;
@@ -14,19 +15,31 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 class TFrameD3DColor;
-class TInstrument;
-class TMelderBasis;
-class TZeigerinstrumentBasis;
 
 inline constexpr float FstReferenzBreite = 1024.0f;
 inline constexpr float FstReferenzHoehe = 768.0f;
 
-class TFrameRovuInstrument : public TKomponentenFrame {
+// A panel of a display element: "Übernehmen" takes every panel of the
+// element back through the element, and the element forgets the panel when
+// it goes.
+class TInstrumentFrame : public TKomponentenFrame, public TInstrumentEditorSeite {
+ public:
+  TInstrumentFrame(TInstrument& element, QWidget* eltern);
+  ~TInstrumentFrame() override;
+  void Uebernehmen() override;
+  void WerteUebernehmen() override { TKomponentenFrame::WerteUebernehmen(); }
+
+ protected:
+  TInstrument& element_;
+};
+
+class TFrameRovuInstrument : public TInstrumentFrame {
  public:
   // `andere`: the names of the graphic's other elements.
   TFrameRovuInstrument(TInstrument& element, const QStringList& andere, QWidget* eltern = nullptr);
 
   void Fuellen() override;
+  void TexturlisteAnzeigen() override;
   void TexturenZeigen(int zeile);
   // The texture dialog for texture `i`; true when it was left with "OK".
   bool TexturBearbeiten(int i);
@@ -37,12 +50,9 @@ class TFrameRovuInstrument : public TKomponentenFrame {
   TFrameD3DColor* Dunkelfarbe;
   // Opens the texture dialog; a test replaces it.
   std::function<bool(int)> Dialog;
-
- private:
-  TInstrument& element_;
 };
 
-class TFrameRovuMelder : public TKomponentenFrame {
+class TFrameRovuMelder : public TInstrumentFrame {
  public:
   TFrameRovuMelder(TMelderBasis& melder, QWidget* eltern = nullptr);
 
@@ -61,14 +71,11 @@ class TFrameRovuMelder : public TKomponentenFrame {
   std::function<QString()> FontWaehlen;
   TFrameD3DColor* Schriftfarbe;
 
- protected:
-  void WerteUebernehmen() override;
-
  private:
   TMelderBasis& melder_;
 };
 
-class TFrameRovuZeigerinstrument : public TKomponentenFrame {
+class TFrameRovuZeigerinstrument : public TInstrumentFrame {
  public:
   TFrameRovuZeigerinstrument(TZeigerinstrumentBasis& zeiger, QWidget* eltern = nullptr);
 
@@ -79,7 +86,6 @@ class TFrameRovuZeigerinstrument : public TKomponentenFrame {
   TLabeledEditVk* EditSkalieren;
   QPushButton *ButtonMal, *ButtonDurch;
 
- protected:
   void WerteUebernehmen() override;
 
  private:

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include <fstream>
 
@@ -16,6 +18,17 @@ QString LinkEndung() {
   for (const auto& t : DateiTypen)
     if (t.Endung == "link.txt") return QString::fromUtf8(t.Endung.data(), static_cast<int>(t.Endung.size()));
   return QStringLiteral("link.txt");
+}
+
+// The list's size, type and date columns as wide as what they show (the
+// view cuts a type or a date in the middle otherwise), the names in the rest
+// of a dialog wide enough for all four.
+void SpaltenGanzZeigen(QFileDialog& dialog) {
+  auto* liste = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!liste) return;
+  for (int spalte = 1; spalte < liste->header()->count(); ++spalte)
+    liste->header()->setSectionResizeMode(spalte, QHeaderView::ResizeToContents);
+  dialog.resize(dialog.sizeHint().expandedTo(QSize(800, 460)));
 }
 
 }  // namespace
@@ -52,6 +65,7 @@ bool TDateiDialogVk::Execute(QWidget* eltern) {
     if (FilterIndex >= 1 && FilterIndex <= filterListe.size()) dialog.selectNameFilter(filterListe[FilterIndex - 1]);
     if (!filter.Endung.empty()) dialog.setDefaultSuffix(QString::fromStdString(filter.Endung));
     if (!name.isEmpty()) dialog.selectFile(name);
+    SpaltenGanzZeigen(dialog);
     Einrichten(dialog);
     const bool angenommen = Zeigen ? Zeigen(dialog) : dialog.exec() == QDialog::Accepted;
     if (!angenommen || dialog.selectedFiles().isEmpty()) return false;

@@ -24,6 +24,7 @@
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuNamensTabellen.h"
 #include "foundation/ui/AutostartParameterForm.h"
+#include "foundation/ui/Fensterplatz.h"
 
 namespace {
 
@@ -55,9 +56,9 @@ QPushButton* Standardknopf(QWidget* seite, QVBoxLayout* layout, const char* name
   return knopf;
 }
 
-constexpr const char* kMipFilter[] = {"D3DTEXF_NONE",          "D3DTEXF_POINT", "D3DTEXF_LINEAR",
-                                      "D3DTEXF_ANISOTROPIC",   "-",             "-",
-                                      "D3DTEXF_PYRAMIDALQUAD", "D3DTEXF_GAUSSIANQUAD"};
+// The mipmap filters by their number (the graphics interface's filter
+// values; 4 and 5 name none).
+constexpr const char* kMipFilter[] = {"keiner", "Punkt", "linear", "anisotrop", "-", "-", "Pyramide", "Gauß"};
 
 }  // namespace
 
@@ -165,7 +166,7 @@ void TFormSimEinstellungen::SeiteWaehlen(int32_t index) {
   if (index >= 0 && index < Seiten->count()) Seiten->setCurrentIndex(index);
 }
 
-bool TFormSimEinstellungen::ModalZeigen() { return exec() == QDialog::Accepted; }
+bool TFormSimEinstellungen::ModalZeigen() { return UeberAllemAusfuehren(*this) == QDialog::Accepted; }
 
 QWidget* TFormSimEinstellungen::GrafikInitSeite() {
   auto* seite = new QWidget;
@@ -188,7 +189,7 @@ QWidget* TFormSimEinstellungen::GrafikInitSeite() {
   auto* modus = new QGroupBox(seite);
   auto* modusLayout = new QVBoxLayout(modus);
   const char* modi[] = {"Im eigenen Fenster", "Vollbild ", "Separates Fenster",
-                        "DirectX-Vollbild (nur für Sonderanwendungen)"};
+                        "Exklusives Vollbild (nur für Sonderanwendungen)"};
   auto* modusGruppe = Benannt(new QButtonGroup(modus), "RadioGroupVollbild");
   for (size_t i = 0; i < RadioVollbild.size(); ++i) {
     RadioVollbild[i] = new QRadioButton(QString::fromUtf8(modi[i]), modus);

@@ -43,9 +43,7 @@ int32_t TSoundVerwaltung::SoundErzeugen(TSounddaten daten) {
                                                     : std::make_unique<TRovuSound2D>(daten, FGeraet.get());
   const auto index = static_cast<int32_t>(FSounds.size());
   // A free-after-stop sound empties its own slot.
-  sound->FreigabeRueckruf = [this, index](TRovuSound2D* s) {
-    if (SoundHolen(index) == s) SoundFreigeben(index);
-  };
+  sound->FreigabeRueckruf = [this](TRovuSound2D* s) { SoundEntfernen(s); };
   TRovuSound2D& s = *sound;
   FSounds.push_back({std::move(sound), FLebend.size()});
   FLebend.push_back(index);
@@ -70,6 +68,15 @@ void TSoundVerwaltung::SoundFreigeben(int32_t index) {
   // Taken out of its slot first: freeing stops it, and a stop must not find it again.
   std::unique_ptr<TRovuSound2D> sound = std::move(platz.Sound);
   sound.reset();
+}
+
+void TSoundVerwaltung::SoundEntfernen(TRovuSound2D* sound) {
+  for (const int32_t index : FLebend) {
+    if (SoundHolen(index) == sound) {
+      SoundFreigeben(index);
+      return;
+    }
+  }
 }
 
 void TSoundVerwaltung::AlleSoundsFreigeben() {

@@ -41,6 +41,9 @@ class TSoundVerwaltung : public TSoundVerwaltungBasis, public TSoundVerwaltungDi
   // The sound of an index; none for a negative index, one past the list or an empty slot.
   TRovuSound2D* SoundHolen(int32_t index) const;
   void SoundFreigeben(int32_t index) override;
+  // The free callback every sound gets: frees the sound and empties its
+  // slot; nothing for a sound the manager does not hold.
+  void SoundEntfernen(TRovuSound2D* sound);
   // Frees every sound; the next one gets index 0. The device stays open.
   void AlleSoundsFreigeben();
 

@@ -88,15 +88,7 @@ void TStreamThread::Ausfuehren() {
     z->signale &= ~(1u << ereignis);
     z->erledigt = false;
     l.unlock();
-    warteschlange.post([z, ereignis] {
-      if (z->sound) z->sound->BenachrichtigungBehandeln(ereignis);
-      {
-        std::lock_guard g(z->mutex);
-        z->erledigt = true;
-      }
-      z->cv.notify_all();
-      --g_offen;
-    });
+    warteschlange.post([z, ereignis] { Benachrichtigen(z, ereignis); });
     l.lock();
     z->cv.wait(l, [&] { return z->erledigt || z->abbruch; });
   }
@@ -108,8 +100,20 @@ void TStreamThread::Ausfuehren() {
   l.unlock();
   ++g_offen;
   TStreamThread* self = this;
-  warteschlange.post([z, self] {
-    if (z->sound) z->sound->StreamBeendet(self);
-    --g_offen;
-  });
+  warteschlange.post([z, self] { BeiEnde(z, self); });
+}
+
+void TStreamThread::Benachrichtigen(const std::shared_ptr<TZustand>& z, int ereignis) {
+  if (z->sound) z->sound->BenachrichtigungBehandeln(ereignis);
+  {
+    std::lock_guard g(z->mutex);
+    z->erledigt = true;
+  }
+  z->cv.notify_all();
+  --g_offen;
+}
+
+void TStreamThread::BeiEnde(const std::shared_ptr<TZustand>& z, TStreamThread* thread) {
+  if (z->sound) z->sound->StreamBeendet(thread);
+  --g_offen;
 }

@@ -28,6 +28,12 @@ class TStreamThread {
 
  private:
   void Ausfuehren();
+  // On the main thread: hands notification `ereignis` to the sound and lets
+  // the waiting thread go on.
+  static void Benachrichtigen(const std::shared_ptr<TZustand>& zustand, int ereignis);
+  // On the main thread, after the thread left its loop: the sound learns
+  // that its thread ended.
+  static void BeiEnde(const std::shared_ptr<TZustand>& zustand, TStreamThread* thread);
 
   std::shared_ptr<TZustand> FZustand;
   std::thread FThread;

@@ -31,7 +31,7 @@ void WartenMitNachrichten(int32_t ms) {
 
 TFormAutozuordnung::TFormAutozuordnung(QWidget* eltern) : QDialog(eltern) {
   setObjectName("FormAutozuordnung");
-  setWindowTitle("DirectInput Automatik-Zuordnung");
+  setWindowTitle("Gamecontroller: automatische Zuordnung");
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);

@@ -95,7 +95,7 @@ TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern) : QDialog(eltern) {
     sl->addWidget(erfassen);
     PageControl->addTab(s, titel);
   };
-  seite("DirectInput-Geräte", "DirectInput-Geräte benutzen", CheckJoysticks, JoystickSeiten, CheckJoystickErfassen);
+  seite("Gamecontroller", "Gamecontroller benutzen", CheckJoysticks, JoystickSeiten, CheckJoystickErfassen);
   seite("Fahrpulte", "Fahrpulte benutzen", CheckFahrpulte, FahrpultSeiten, CheckFahrpultErfassen);
 
   auto* fuss = new QHBoxLayout;

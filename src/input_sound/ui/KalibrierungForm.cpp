@@ -178,11 +178,14 @@ bool StufenAbfragen(TKalibrierung& k, QWidget* eltern) {
   return true;
 }
 
+void KalibrierungZeigen(TFahrpult& pult, QWidget* eltern) {
+  TFormKalibrierung form(pult, pult.AchsNamen(), {}, eltern);
+  form.exec();
+}
+
 void GeraetKalibrieren(TEingabegeraet& geraet, QWidget* eltern) {
-  // A desk's levers, named after their inputs.
   if (auto* pult = dynamic_cast<TFahrpult*>(&geraet); pult && !pult->Achsen.empty()) {
-    TFormKalibrierung form(*pult, pult->AchsNamen(), {}, eltern);
-    form.exec();
+    KalibrierungZeigen(*pult, eltern);
     return;
   }
   auto* joystick = dynamic_cast<TJoystick*>(&geraet);

@@ -19,6 +19,7 @@ class QPushButton;
 class QPlainTextEdit;
 class QTimer;
 class TLabeledEditVk;
+class TFahrpult;
 
 class TFrameKalibrierung : public QFrame, public TKalibrierAnzeige {
  public:
@@ -65,6 +66,10 @@ class TFormKalibrierung : public QDialog {
 // "Achsenkonfiguration": asks for the numbers of steps above and below the
 // rest position; true on "OK" with both stored into the calibration.
 bool StufenAbfragen(TKalibrierung& kalibrierung, QWidget* eltern);
+// A desk's calibration (the RailDriver's and the DB desk's levers): the
+// window with one panel per lever, named after its input; on "OK" every
+// lever takes its panel's values.
+void KalibrierungZeigen(TFahrpult& pult, QWidget* eltern);
 // The device's calibration: the window for devices with axes, otherwise the
 // note that the device needs none.
 void GeraetKalibrieren(TEingabegeraet& geraet, QWidget* eltern);

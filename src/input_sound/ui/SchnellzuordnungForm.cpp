@@ -10,7 +10,7 @@
 
 TFormSchnellzuordnung::TFormSchnellzuordnung(QWidget* eltern) : QDialog(eltern) {
   setObjectName("FormSchnellzuordnung");
-  setWindowTitle("DirectInput Geräte-Schnellabfrage");
+  setWindowTitle("Gamecontroller: Schnellabfrage");
   auto* l = new QVBoxLayout(this);
   LabelUeberschrift = new QLabel(
       "Betätigen Sie eine der folgenden Funktionen am Fahrpult/Eingabegerät, damit Rovu die Zuordnung "

@@ -1,5 +1,6 @@
 #include "input_sound/ui/Tastenfeld.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 
 namespace {
@@ -35,6 +36,7 @@ constexpr TTastenPlatz kTasten[] = {
 };
 
 constexpr int kViertel = 7;  // pixels per quarter key
+constexpr int kGroessteSchrift = 7, kKleinsteSchrift = 4;  // points of a key's name
 
 QString Farbname(uint32_t farbe) { return QStringLiteral("#%1").arg(farbe & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
 
@@ -45,15 +47,32 @@ TTastenLabel::TTastenLabel(int32_t scancode, QWidget* eltern) : QLabel(eltern), 
   setAlignment(Qt::AlignCenter);
   setFrameShape(QFrame::Box);
   setAutoFillBackground(true);
+  setWordWrap(true);
   QFont f = font();
-  f.setPointSize(7);
+  f.setPointSize(kGroessteSchrift);
   setFont(f);
   Darstellen({}, {}, farbe_, false);
+}
+
+void TTastenLabel::SchriftEinpassen() {
+  const QRect innen = contentsRect();
+  QFont f = font();
+  for (int punkte = kGroessteSchrift; punkte >= kKleinsteSchrift; --punkte) {
+    f.setPointSize(punkte);
+    if (innen.contains(QFontMetrics(f).boundingRect(innen, Qt::AlignCenter | Qt::TextWordWrap, text()))) break;
+  }
+  setFont(f);
+}
+
+void TTastenLabel::resizeEvent(QResizeEvent* e) {
+  QLabel::resizeEvent(e);
+  SchriftEinpassen();
 }
 
 void TTastenLabel::Darstellen(const std::string& beschriftung, const std::string& hinweis, uint32_t farbe,
                               bool klickbar) {
   setText(QString::fromStdString(beschriftung));
+  SchriftEinpassen();
   setToolTip(QString::fromStdString(hinweis));
   farbe_ = farbe;
   klickbar_ = klickbar;

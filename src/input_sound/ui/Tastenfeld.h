@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen keyboard of the manager: one label per key of a 105-key
 // keyboard, named "StaticText_Tast_" and the three-digit scan code, showing
-// the key name and the colour of the group the key is assigned to.
+// the key name (whole, wrapped and smaller where the key is small) and the
+// colour of the group the key is assigned to.
 #include <QLabel>
 
 #include <functional>
@@ -19,8 +20,12 @@ class TTastenLabel : public QLabel, public TTastenSteuerelement {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
+  // The name wraps between its words and takes the largest font up to 7
+  // points in which it fits the key.
+  void SchriftEinpassen();
   int32_t scancode_;
   uint32_t farbe_ = 0xC0C0C0;
   bool klickbar_ = false;

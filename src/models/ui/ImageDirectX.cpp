@@ -18,7 +18,7 @@
 namespace gfx = platform::gfx;
 
 const char* const kDXTexturenFilter =
-    "DirectX-Formate (*.bmp;*.dds;*.dib;*.jpg;*.png;*.tga)|*.bmp;*.dds;*.dib;*.jpg;*.png;*.tga|"
+    "Bildformate (*.bmp;*.dds;*.dib;*.jpg;*.png;*.tga)|*.bmp;*.dds;*.dib;*.jpg;*.png;*.tga|"
     "Bitmaps (*.bmp)|*.bmp|Microsoft DirectDraw Surface (*.dds)|*.dds|Device Independent Bitmap (*.dib)|*.dib|"
     "JPEG Image File (*.jpg)|*.jpg|Portable Network Graphics (*.png)|*.png|Targa (*.tga)|*.tga|Alle (*.*)|*.*";
 

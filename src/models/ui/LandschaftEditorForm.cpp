@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +32,7 @@
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/ui/Fensterplatz.h"
 #include "models/ui/Ls3DialogUebertragung.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
@@ -317,11 +319,15 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
                       ActionFangen, ActionOberbau, ActionDrahtgitter});
 
   auto* teiler = new QSplitter(this);
+  teiler_ = teiler;
   auto* links = new QWidget(teiler);
   auto* ll = new QVBoxLayout(links);
   TreeViewSubsets = new QTreeWidget(links);
   TreeViewSubsets->setObjectName("TreeViewSubsets");
   TreeViewSubsets->setHeaderLabels({"Subset", "Gruppe", "Dreiecke"});
+  // Names and groups are never cut: each column is as wide as what it shows.
+  TreeViewSubsets->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TreeViewSubsets->header()->setStretchLastSection(false);
   ll->addWidget(new QLabel("Mesh-Subsets", links));
   ll->addWidget(TreeViewSubsets, 3);
   ListBoxVerknuepfungen = new QListWidget(links);
@@ -623,7 +629,17 @@ void TFormLandschaftEditor::Auffrischen() {
   ListBoxAnker->addItem(QString("Animationen: %1").arg(animationen));
   ListBoxAnker->addItem(QString("Sounds: %1").arg(o->LS3->Sounds.size()));
   LabelStatus->setText(QString("%1 Subsets%2").arg(o->SubsetAnzahl()).arg(o->Geaendert ? ", geändert" : ""));
+  SubsetlisteBreitenAnpassen();
   Ansicht->update();
+}
+
+void TFormLandschaftEditor::SubsetlisteBreitenAnpassen() {
+  // The lists widen to show their lines whole, up to half the window; beyond
+  // that they scroll.
+  int inhalt = TreeViewSubsets->header()->length();
+  for (const QListWidget* l : {ListBoxVerknuepfungen, ListBoxAnker})
+    inhalt = std::max(inhalt, static_cast<const QAbstractItemView*>(l)->sizeHintForColumn(0));
+  ListeGanzZeigen(teiler_, *TreeViewSubsets, inhalt);
 }
 
 std::vector<int32_t> TFormLandschaftEditor::MarkierteSubsets() const {

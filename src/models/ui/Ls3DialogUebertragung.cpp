@@ -172,14 +172,14 @@ void Ls3SoundsGridFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d) {
   const auto& sounds = objekt.LS3->Sounds;
   g.SetRowCount(std::max(2, int(sounds.size()) + 1));
   g.ZeileLeeren(1);
-  for (size_t i = 0; i < sounds.size(); ++i) Ls3SoundZeileFuellen(objekt, d, int32_t(i));
+  for (size_t i = 0; i < sounds.size(); ++i) SoundZeileFuellen(objekt, d, int32_t(i));
   // Row 0 is selected, and its sound shown even when it was selected before.
   const QSignalBlocker still(g);
   g.setCurrentCell(1, 1);
   if (d.SoundWaehlen) d.SoundWaehlen(0);
 }
 
-void Ls3SoundZeileFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d, int32_t index) {
+void SoundZeileFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d, int32_t index) {
   const auto* s = index >= 0 && size_t(index) < objekt.LS3->Sounds.size()
                       ? dynamic_cast<const TRovuAllgSound*>(objekt.LS3->Sounds[size_t(index)].get())
                       : nullptr;
@@ -198,8 +198,8 @@ void Ls3SoundWaehlen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d, int32_t
                 : nullptr;
   d.FrameSound->setEnabled(s != nullptr);
   if (!s) return;
-  d.FrameSound->Fuellen(*s);
-  Ls3SoundZeileFuellen(objekt, d, index);
+  d.FrameSound->FrameFuellen(*s);
+  SoundZeileFuellen(objekt, d, index);
 }
 
 void Ls3DialogUebernehmen(TRovu3DRovuLS3Datei& objekt, const TFormls3Bearbeiten& d) {
@@ -281,7 +281,7 @@ void Ls3DialogUebernehmen(TRovu3DRovuLS3Datei& objekt, const TFormls3Bearbeiten&
   }
 
   // Anchor points from every row whose category and position are filled.
-  ls3->Ankerpunkte.reset();
+  ls3->AnkerpunkteFreigeben();
   const TStringGridVk& a = *d.StringGridVkAnker;
   for (int z = 1; z < a.GetRowCount(); ++z) {
     bool voll = true;
@@ -351,8 +351,8 @@ int32_t Ls3EigenschaftenZeigen(TRovu3DRovuLS3Datei& objekt, int32_t subset, cons
                   : nullptr;
     if (!s) return;
     objekt.Geaendert = true;
-    d.FrameSound->Uebernehmen(*s);
-    Ls3SoundZeileFuellen(objekt, d, index);
+    d.FrameSound->FrameUebernehmen(*s);
+    SoundZeileFuellen(objekt, d, index);
   };
   d.XImportieren = [&objekt, &d, &objekte](const std::string& datei) {
     TXImportOberflaeche oberflaeche(&d);

@@ -20,7 +20,7 @@ void Ls3DialogUebernehmen(TRovu3DRovuLS3Datei& objekt, const TFormls3Bearbeiten&
 // The sounds grid (each sound's wave file without its folder), one row of
 // it, and binding the sound frame to sound `index` (disabled without one).
 void Ls3SoundsGridFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& dialog);
-void Ls3SoundZeileFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& dialog, int32_t index);
+void SoundZeileFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& dialog, int32_t index);
 void Ls3SoundWaehlen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& dialog, int32_t index);
 // The two animation grids from the record.
 void Ls3AnimationsGridsFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& dialog);

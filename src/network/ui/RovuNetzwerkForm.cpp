@@ -141,7 +141,7 @@ void TFormRovuNetzwerk::ListeAktualisieren() {
 
 void TFormRovuNetzwerk::StatusAnzeigen() {
   const bool aktiv = Netzwerk.ServerAktiv();
-  LabelStatus->setText(aktiv ? QStringLiteral("Server running") : QStringLiteral("Server stopped"));
+  LabelStatus->setText(aktiv ? QStringLiteral("Server läuft") : QStringLiteral("Server gestoppt"));
   QPalette farben = LabelStatus->palette();
   farben.setColor(QPalette::WindowText, aktiv ? QColor(0, 128, 0) : QColor(255, 0, 0));
   LabelStatus->setPalette(farben);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/ui/Fensterplatz.h"
 #include "platform/fs/DataPath.h"
 #include "run/RunVerzeichnisse.h"
 #include "run/ui/DatumZeitAnzeige.h"
@@ -36,6 +37,13 @@ TFormBefehl::TFormBefehl(QWidget* eltern) : QWidget(eltern, Qt::Tool | Qt::Windo
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(Browser);
+  // Esc puts the page away like its own "Schließen" link, also a page that has none.
+  EscSchliesst(this, [this] {
+    hide();
+    if (FokusZurueck) FokusZurueck();
+  });
+  // Beside the main window, never over the 3D view or the desk.
+  NebenfensterBegleiten(this);
   connect(Browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
     const std::string ziel = url.toString().toStdString();
     if (LinkGeklickt(ziel, Parameter(ziel))) Browser->setSource(url);

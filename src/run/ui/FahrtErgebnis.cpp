@@ -1,5 +1,6 @@
 #include "run/ui/FahrtErgebnis.h"
 
+#include "foundation/ui/Fensterplatz.h"
 #include "run/Bestenliste.h"
 #include "run/Zug.h"
 #include "run/ui/ErgebnisForm.h"
@@ -13,5 +14,5 @@ void FahrtErgebnisZeigen(TZug& zug, QWidget* eltern) {
   BestenlisteLaden(liste, BestenlisteDatei("Bestenliste.txt"));
   fenster.BestenlisteSetzen(&liste);
   fenster.ErgebnisSetzen(BesteneintragAusFahrt(*zug.Fahrtenschreiber));
-  fenster.exec();
+  UeberAllemAusfuehren(fenster);
 }

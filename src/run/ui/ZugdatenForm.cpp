@@ -20,6 +20,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuRunden.h"
 #include "foundation/ui/DateiDialogVk.h"
+#include "foundation/ui/Fensterplatz.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "platform/fs/AtomicSave.h"
 #include "run/BuchfahrplanDll.h"
@@ -35,6 +36,8 @@ TFormZugdaten::TFormZugdaten(QWidget* eltern) : QWidget(eltern, Qt::Tool | Qt::W
   setWindowTitle(QStringLiteral("Zugdaten"));
   resize(309, 379);
   if (const QScreen* s = QGuiApplication::primaryScreen()) move(0, s->geometry().height() - height() - 35);
+  // Where that corner lies under the main window (its desk), it goes beside it.
+  NebenfensterBegleiten(this);
 
   Seiten = new QTabWidget(this);
   Seiten->setTabPosition(QTabWidget::South);

@@ -113,14 +113,14 @@ TFrameRovuNachlaufSteuerung::~TFrameRovuNachlaufSteuerung() = default;
 
 void TFrameRovuNachlaufSteuerung::Fuellen() {
   TKomponentenFrame::Fuellen();
-  SoundInFrame(*SoundAuf, steuerung_.SoundAufschalten.get(), leerAuf_);
-  SoundInFrame(*SoundAb, steuerung_.SoundAbschalten.get(), leerAb_);
+  SoundInEditor(*SoundAuf, steuerung_.SoundAufschalten.get(), leerAuf_);
+  SoundInEditor(*SoundAb, steuerung_.SoundAbschalten.get(), leerAb_);
 }
 
 void TFrameRovuNachlaufSteuerung::WerteUebernehmen() {
   TKomponentenFrame::WerteUebernehmen();
-  SoundAusFrame(*SoundAuf, steuerung_.SoundAufschalten);
-  SoundAusFrame(*SoundAb, steuerung_.SoundAbschalten);
+  SoundAusEditor(*SoundAuf, steuerung_.SoundAufschalten);
+  SoundAusEditor(*SoundAb, steuerung_.SoundAbschalten);
 }
 
 // ---- diesel engine ----
@@ -176,7 +176,7 @@ TFrameRovuAntriebsmodellDieselMechanisch::TFrameRovuAntriebsmodellDieselMechanis
 TFrameRovuAntriebsmodellDieselHydraulisch::TFrameRovuAntriebsmodellDieselHydraulisch(
     TAntriebsmodellDieselHydraulisch& a, QWidget* eltern)
     : TKomponentenFrame(a, &a, eltern), antrieb_(a) {
-  ElementBearbeiten = [this](TFoettinger& e, bool rauf, bool runter) { return WandlerBearbeiten(e, rauf, runter, this); };
+  ElementBearbeiten = [this](TFoettinger& e, bool rauf, bool runter) { return EigenschaftenBearbeiten(e, rauf, runter, this); };
   Werkzeuge = new QToolBar(this);
   auto aktion = [this](const QString& text, std::function<void()> tun) {
     connect(Werkzeuge->addAction(text), &QAction::triggered, this, std::move(tun));
@@ -258,7 +258,7 @@ void TFrameRovuAntriebsmodellDieselHydraulisch::Verschieben(int richtung) {
   else GitterElemente->ZeileNachUnten(r);
 }
 
-bool WandlerBearbeiten(TFoettinger& e, bool rauf, bool runter, QWidget* eltern) {
+bool EigenschaftenBearbeiten(TFoettinger& e, bool rauf, bool runter, QWidget* eltern) {
   TFormRovuWandler d(eltern);
   d.EditUebersetzung->setText(Z(e.Uebersetzung));
   d.EditUeberhoehung->setText(Z(e.Ueberhoehung));
@@ -311,12 +311,12 @@ TFrameRovuAntriebsmodellElektrisch::~TFrameRovuAntriebsmodellElektrisch() = defa
 
 void TFrameRovuAntriebsmodellElektrisch::Fuellen() {
   TKomponentenFrame::Fuellen();
-  SoundInFrame(*Luefter, antrieb_.SoundLuefter.get(), leer_);
+  SoundInEditor(*Luefter, antrieb_.SoundLuefter.get(), leer_);
 }
 
 void TFrameRovuAntriebsmodellElektrisch::WerteUebernehmen() {
   TKomponentenFrame::WerteUebernehmen();
-  SoundAusFrame(*Luefter, antrieb_.SoundLuefter);
+  SoundAusEditor(*Luefter, antrieb_.SoundLuefter);
 }
 
 TFrameRovuDrehstrommotor::TFrameRovuDrehstrommotor(TDrehstrommotor& m, TFahrzeugBasisKomponente* besitzer,

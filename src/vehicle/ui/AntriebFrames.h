@@ -151,7 +151,7 @@ class TFrameRovuAntriebsmodellEinfach : public TKomponentenFrame {
 };
 
 // The element dialog "Wandler/Kupplung"; true when closed with "OK".
-bool WandlerBearbeiten(TFoettinger& element, bool rauf, bool runter, QWidget* eltern);
+bool EigenschaftenBearbeiten(TFoettinger& element, bool rauf, bool runter, QWidget* eltern);
 
 // The preset callbacks of a drive's tractive-effort map: the drive's dialog
 // and proposal, or a dynamic brake's. `geaendert` runs after a dialog changed

@@ -164,22 +164,22 @@ TFrameRovuBremseMg::TFrameRovuBremseMg(TBremseMg& b, QWidget* eltern) : TKompone
 
 // ---- compressor ----
 
-void SoundInFrame(TFrameSounddaten& frame, TSoundDatenKlasse* daten, std::unique_ptr<TSoundDatenKlasse>& leer) {
+void SoundInEditor(TFrameSounddaten& frame, TSoundDatenKlasse* daten, std::unique_ptr<TSoundDatenKlasse>& leer) {
   if (daten) {
-    frame.Fuellen(*daten);
+    frame.FrameFuellen(*daten);
     return;
   }
   leer = std::make_unique<TSoundDatenKlasse>();
-  frame.Fuellen(*leer);
+  frame.FrameFuellen(*leer);
 }
 
-void SoundAusFrame(TFrameSounddaten& frame, std::unique_ptr<TSoundDatenKlasse>& daten) {
+void SoundAusEditor(TFrameSounddaten& frame, std::unique_ptr<TSoundDatenKlasse>& daten) {
   if (frame.EditSounddatei->text().trimmed().isEmpty()) {
     daten.reset();
     return;
   }
   if (!daten) daten = std::make_unique<TSoundDatenKlasse>();
-  frame.Uebernehmen(*daten);
+  frame.FrameUebernehmen(*daten);
 }
 
 TFrameRovuBremseLuftpresserFbV::TFrameRovuBremseLuftpresserFbV(TLuftpresserFbV& p, QWidget* eltern)
@@ -196,10 +196,10 @@ TFrameRovuBremseLuftpresserFbV::~TFrameRovuBremseLuftpresserFbV() = default;
 
 void TFrameRovuBremseLuftpresserFbV::Fuellen() {
   TKomponentenFrame::Fuellen();
-  SoundInFrame(*Sound, presser_.SoundLuftpresser.get(), leer_);
+  SoundInEditor(*Sound, presser_.SoundLuftpresser.get(), leer_);
 }
 
 void TFrameRovuBremseLuftpresserFbV::WerteUebernehmen() {
   TKomponentenFrame::WerteUebernehmen();
-  SoundAusFrame(*Sound, presser_.SoundLuftpresser);
+  SoundAusEditor(*Sound, presser_.SoundLuftpresser);
 }

@@ -105,6 +105,6 @@ class TFrameRovuBremseLuftpresserFbV : public TKomponentenFrame {
 
 // Takes a sound frame back into the owner's sound data: an empty file name
 // frees them, otherwise they are created when missing and filled.
-void SoundAusFrame(TFrameSounddaten& frame, std::unique_ptr<TSoundDatenKlasse>& daten);
+void SoundAusEditor(TFrameSounddaten& frame, std::unique_ptr<TSoundDatenKlasse>& daten);
 // Shows the data, or empty ones when there are none (kept in `leer`).
-void SoundInFrame(TFrameSounddaten& frame, TSoundDatenKlasse* daten, std::unique_ptr<TSoundDatenKlasse>& leer);
+void SoundInEditor(TFrameSounddaten& frame, TSoundDatenKlasse* daten, std::unique_ptr<TSoundDatenKlasse>& leer);

@@ -32,7 +32,7 @@ class TKomponentenFrame : public QWidget {
   // Shows the object's values.
   virtual void Fuellen();
   // "Übernehmen": the values into the object, changed mark, caption.
-  void Uebernehmen();
+  virtual void Uebernehmen();
 
   QPushButton* ButtonUebernehmen;
   // Runs after every take-over (the page builder refreshes dependent pages).

@@ -67,9 +67,9 @@ void TFahrzeugEditorSeiten::SeitenErzeugen(TFahrzeugBasisKomponente& k, const TE
   }
   if (auto* s = dynamic_cast<TFahrzeugSound*>(&k)) {
     auto* f = new TFrameSoundBearbeiten(w);
-    f->Fuellen(*s->Sound);
+    f->FrameFuellen(*s->Sound);
     f->Geaendert = [f, s] {
-      f->Uebernehmen(*s->Sound);
+      f->FrameUebernehmen(*s->Sound);
       s->Geaendert = true;
       s->BaumBeschriftungAktualisieren();
     };

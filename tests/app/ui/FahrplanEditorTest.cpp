@@ -318,6 +318,20 @@ TEST_F(FahrplanEditor, OptimalUTMPointIsTheRunningMeanWithTiesToEven) {
   }
 }
 
+// "Neuer Fahrplan": the editor offers today as the start, not a day before
+// the first its date picker allows.
+TEST_F(FahrplanEditor, ANewTimetableStartsTodayWithinThePickersRange) {
+  QDate datum, kleinstes;
+  fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
+    datum = f.Startzeit->Datum->date();
+    kleinstes = f.Startzeit->Datum->minimumDate();
+    return 2;
+  };
+  fenster->AktionAusfuehren("Action_Fahrplan_Neu");
+  EXPECT_EQ(kleinstes, QDate(1900, 1, 1));
+  EXPECT_EQ(datum, QDate::currentDate());
+}
+
 TEST_F(FahrplanEditor, CancelReloadsOkWithoutSavingKeepsTheFileAndAFailedSaveKeepsTheOldFile) {
   const std::string name = "Fahrplaene\\Demo\\Demo.fpn";
   const fs::path datei = daten / "Fahrplaene/Demo/Demo.fpn";

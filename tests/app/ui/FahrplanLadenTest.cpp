@@ -7,6 +7,7 @@
 #include "foundation/ui/FileLabel.h"
 #include <QTest>
 #include <QTextBrowser>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 #include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
+#include "app/ui/FahrplanBaumAnsicht.h"
 #include "app/ui/SimHauptfensterForm.h"
+#include "app/ui/ZugauswahlForm.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "run/StwFahrplan.h"
@@ -82,6 +85,27 @@ TEST_F(FahrplanLaden, ATimetableFillsTheTreesAndAChosenTrainEnablesStart) {
   EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen);
   EXPECT_EQ(fenster->Sitzung.GewaehlterZug, nullptr);
   EXPECT_FALSE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
+}
+
+// The demo's train lines are seen whole in the main window of a first start
+// and in the train selection: nothing cut off, nothing to scroll to.
+TEST_F(FahrplanLaden, TheTrainListsShowEveryLineWhole) {
+  fenster->resize(1000, 700);
+  QApplication::processEvents();
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  QApplication::processEvents();
+  TFormZugauswahl dialog(fenster.get());
+  TFahrplanBaumAnsicht baum(*dialog.TreeViewZugauswahl);
+  fenster->Sitzung.Fahrplan->ZugbaumFuellen(1, baum);
+  dialog.BreiteAnpassen();
+  dialog.show();
+  QApplication::processEvents();
+  for (QTreeWidget* liste : {fenster->TreeViewZugauswahl, dialog.TreeViewZugauswahl}) {
+    SCOPED_TRACE(liste->window()->objectName().toStdString());
+    ASSERT_GT(liste->topLevelItemCount(), 0);
+    EXPECT_GE(liste->header()->sectionSize(0), static_cast<QAbstractItemView*>(liste)->sizeHintForColumn(0)) << "lines cut";
+    EXPECT_LE(liste->header()->length(), liste->viewport()->width()) << "lines reach beyond the list";
+  }
 }
 
 TEST_F(FahrplanLaden, AMissingOrDamagedTimetableIsReportedAndTheWindowStaysUsable) {

@@ -30,7 +30,9 @@
 
 #include "../../network/AusbilderNachrichten.h"
 #include "FahrtAblauf.h"
+#include "LaufFenster.h"
 #include "Artefakt.h"
+#include "Bildanteile.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "Warten.h"
@@ -70,25 +72,11 @@ namespace {
 // The Linux key codes of the demo keyboard layout's driving keys.
 enum : quint32 { KeyW = 17, KeyU = 22, KeyF = 33, KeyH = 35, KeyUp = 103, KeyPageUp = 104, KeyDown = 108 };
 
-// The share of the pixels in `r` that `art` accepts.
-double Anteil(const QImage& bild, const QRect& r, bool (*art)(QRgb)) {
-  int treffer = 0, alle = 0;
-  for (int y = r.top(); y <= r.bottom(); y += 2) {
-    for (int x = r.left(); x <= r.right(); x += 2, ++alle) treffer += art(bild.pixel(x, y)) ? 1 : 0;
-  }
-  return alle ? static_cast<double>(treffer) / alle : 0;
-}
-bool IstHimmel(QRgb p) { return std::min({qRed(p), qGreen(p), qBlue(p)}) > 140 && qBlue(p) + 10 >= qRed(p); }
-bool IstLand(QRgb p) { return qGreen(p) > qRed(p) + 15 && qGreen(p) > qBlue(p) + 15; }
-bool IstPult(QRgb p) {
-  const int lo = std::min({qRed(p), qGreen(p), qBlue(p)}), hi = std::max({qRed(p), qGreen(p), qBlue(p)});
-  return lo > 35 && hi < 120 && hi - lo < 30;
-}
-// Dial faces: light and neutral, dimmed with the daylight of the cab.
-bool IstZifferblatt(QRgb p) {
-  const int lo = std::min({qRed(p), qGreen(p), qBlue(p)}), hi = std::max({qRed(p), qGreen(p), qBlue(p)});
-  return lo > 120 && hi - lo < 25;
-}
+using testsupport::Anteil;
+using testsupport::IstHimmel;
+using testsupport::IstLand;
+using testsupport::IstPult;
+using testsupport::IstZifferblatt;
 
 // What the X server shows of the run's output window, kept as an artifact under `name`.
 QImage Aufnahme(TFormSimHauptfenster& fenster, const std::string& name) {
@@ -109,52 +97,13 @@ void FahrplanNeuStarten(TFormSimHauptfenster& fenster) {
   fenster.Aktion("Action_Simulation_FahrplanNeustart")->trigger();
 }
 
-class Fahrt : public ::testing::Test {
+class Fahrt : public testsupport::LaufFensterTest {
  protected:
   void SetUp() override {
-    QtAnwendung();
-    // What the program body sets up before the windows.
-    ModellArtenRegistrieren();
-    FuehrerstandDiensteEinrichten();
-    SimEinstellungen = new TSimEinstellungen;
-    fenster = std::make_unique<TFormSimHauptfenster>();
-    eingabe = std::make_unique<TFormEingabegeraete>(fenster.get());
-    befehl = std::make_unique<TFormBefehl>();
-    fenster->FensterSetzen(eingabe.get(), befehl.get());
-    blickpunkte = std::make_unique<TFormBlickpunktAuswahl>(fenster.get());
-    zugauswahl = std::make_unique<TFormZugauswahl>(fenster.get());
-    stelltisch = std::make_unique<TFormStelltisch>(fenster.get());
-    fenster->KleineFensterSetzen(blickpunkte.get(), zugauswahl.get(), stelltisch.get());
-    zugdaten = std::make_unique<TFormZugdaten>();
-    fenster->ZugdatenfensterSetzen(zugdaten.get());
-    // The built program's folder: its overlay pictures and booklet library.
-    altesProgrammverzeichnis = Programmverzeichnis;
-    Programmverzeichnis = ROVU_PROGRAMMORDNER;
-    fenster->resize(1000, 600);
-    fenster->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), 30000));
-    fenster->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get(), 30000));
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
-    SimEinstellungen->SystemTempBenutzen = true;
-    SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";
+    FensterAufbauen(QSize(1000, 600));
     // The user loads the demo keyboard layout in the input-device window.
     TTastatur& tastatur = *eingabe->Verwaltung.Tastatur;
     ASSERT_EQ(tastatur.LadenDatei(Datenverzeichnis, "_setup\\input\\Rovu-Demo.keyboard.xml", nullptr), 0u);
-  }
-  void TearDown() override {
-    Programmverzeichnis = altesProgrammverzeichnis;
-    fenster->ZugdatenfensterSetzen(nullptr);
-    zugdaten.reset();
-    befehl.reset();
-    eingabe.reset();
-    fenster->KleineFensterSetzen(nullptr, nullptr, nullptr);
-    stelltisch.reset();
-    zugauswahl.reset();
-    blickpunkte.reset();
-    fenster.reset();
-    delete SimEinstellungen;
-    SimEinstellungen = nullptr;
   }
   void Klicken(const QString& zugAnfang) {
     const auto treffer = fenster->TreeViewZugauswahl->findItems(zugAnfang, Qt::MatchStartsWith | Qt::MatchRecursive);
@@ -162,7 +111,6 @@ class Fahrt : public ::testing::Test {
     QTreeWidget& baum = *fenster->TreeViewZugauswahl;
     QTest::mouseClick(baum.viewport(), Qt::LeftButton, {}, baum.visualItemRect(treffer.front()).center());
   }
-  TSpielSteuerung& Steuerung() { return *fenster->Grafik()->Steuerung; }
   // A key pressed and released in whatever part of the window has the focus.
   QWidget& Fokus() {
     QWidget* ziel = QApplication::focusWidget();
@@ -232,16 +180,6 @@ class Fahrt : public ::testing::Test {
     QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, browser.cursorRect(mitte).center());
   }
 
-  testsupport::ScopedRegistryFolder registry;
-  testsupport::TempDir temp;
-  std::unique_ptr<TFormSimHauptfenster> fenster;
-  std::unique_ptr<TFormEingabegeraete> eingabe;
-  std::unique_ptr<TFormBefehl> befehl;
-  std::unique_ptr<TFormZugdaten> zugdaten;
-  std::unique_ptr<TFormBlickpunktAuswahl> blickpunkte;
-  std::unique_ptr<TFormZugauswahl> zugauswahl;
-  std::unique_ptr<TFormStelltisch> stelltisch;
-  std::string altesProgrammverzeichnis;
 };
 
 // An LZB end point lies ahead in the train's look-ahead, pending or scanned.

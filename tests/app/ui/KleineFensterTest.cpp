@@ -16,12 +16,15 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Artefakt.h"
 #include "MeldungsMitschnitt.h"
@@ -33,13 +36,18 @@
 #include "app/ui/HilfeForm.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/ObjektBaumForm.h"
+#include "app/ui/SimHauptfensterForm.h"
 #include "app/ui/StelltischForm.h"
 #include "app/ui/Streckenplan2DForm.h"
 #include "app/ui/StreckenplanZeichnen.h"
 #include "app/ui/ZugauswahlForm.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/SimEinstellungen.h"
+#include "foundation/ui/SimEinstellungenForm.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/SteuerelementeVk.h"
+#include "input_sound/ui/EingabegeraeteForm.h"
+#include "network/ui/RovuNetzwerkForm.h"
 #include "run/StwFahrplan.h"
 #include "run/Zug.h"
 #include "track/Register.h"
@@ -425,7 +433,7 @@ TEST(Info, VersionTextsOfTheProgramAndTheSystem) {
   EXPECT_EQ(SystemVersionLesen().Plattform, TSystemVersion::Linux);
 }
 
-TEST(Info, TheWindowShowsTitleFoldersAndAnUnknownDirectXVersion) {
+TEST(Info, TheWindowShowsTitleFoldersAndTheGraphicsInGerman) {
   QtAnwendung();
   testsupport::ScopedRegistryFolder registry;
   TFormInfo dialog;
@@ -433,8 +441,12 @@ TEST(Info, TheWindowShowsTitleFoldersAndAnUnknownDirectXVersion) {
   dialog.exec();
   EXPECT_EQ(dialog.LabelInstallpfad->text().toStdString(), "Programminstallation: " + Programmverzeichnis);
   EXPECT_EQ(dialog.LabelDatenpfad->text().toStdString(), "Daten: " + Datenverzeichnis);
-  EXPECT_EQ(dialog.LabelDirectXVersion->text().toStdString(), "DirectX-Version: - unknown -");
+  EXPECT_EQ(dialog.LabelDirectXVersion->text().toStdString(), "Grafik: OpenGL");
   EXPECT_TRUE(dialog.LabelProgrammVersion->text().startsWith(' '));
+  dialog.Grafikkarte = "llvmpipe";
+  QTimer::singleShot(0, [&] { dialog.accept(); });
+  dialog.exec();
+  EXPECT_EQ(dialog.LabelDirectXVersion->text().toStdString(), "Grafik: OpenGL, llvmpipe");
 }
 
 TEST(Hilfe, TheManualLoadsOnceAndAMissingOneIsReportedOnEveryTry) {
@@ -461,6 +473,44 @@ TEST(Hilfe, TheManualLoadsOnceAndAMissingOneIsReportedOnEveryTry) {
   EXPECT_TRUE(fenster.Geladen());
   QTest::mouseClick(fenster.ButtonSchliessen, Qt::LeftButton);
   EXPECT_FALSE(fenster.isVisible());
+}
+
+// ---- the German interface ----
+
+// Every text a user reads in the main window, its menus, the input devices,
+// the settings, the network window, the info window and the track plan is
+// German: none of the English or Windows words that stood there before.
+TEST(Oberflaeche, TheWindowsSpeakGermanWithoutWindowsWords) {
+  QtAnwendung();
+  testsupport::ScopedRegistryFolder registry;
+  TSimEinstellungen einstellungen;
+  TFormSimHauptfenster haupt;
+  TFormEingabegeraete eingabe;
+  TFormSimEinstellungen grafik(einstellungen);
+  TFormRovuNetzwerk netzwerk;
+  TFormInfo info;
+  TFormStreckenplan2D plan;
+  std::vector<std::string> texte;
+  const auto nehmen = [&texte](const QString& t) { texte.push_back(t.toStdString()); };
+  for (QWidget* fenster : std::initializer_list<QWidget*>{&haupt, &eingabe, &grafik, &netzwerk, &info, &plan}) {
+    if (fenster == &info || fenster == &netzwerk) {
+      fenster->show();
+      fenster->hide();
+    }
+    nehmen(fenster->windowTitle());
+    for (QLabel* l : fenster->findChildren<QLabel*>()) nehmen(l->text());
+    for (QAbstractButton* b : fenster->findChildren<QAbstractButton*>()) nehmen(b->text());
+    for (QAction* a : fenster->findChildren<QAction*>()) nehmen(a->text());
+    for (QTabWidget* t : fenster->findChildren<QTabWidget*>())
+      for (int i = 0; i < t->count(); ++i) nehmen(t->tabText(i));
+    for (QComboBox* c : fenster->findChildren<QComboBox*>())
+      for (int i = 0; i < c->count(); ++i) nehmen(c->itemText(i));
+  }
+  ASSERT_GT(texte.size(), 100u);
+  for (const std::string& t : texte) {
+    for (const char* wort : {"running", "stopped", "unknown", "DirectX", "DirectInput", "D3D", "Gobal"})
+      EXPECT_EQ(t.find(wort), std::string::npos) << t;
+  }
 }
 
 }  // namespace

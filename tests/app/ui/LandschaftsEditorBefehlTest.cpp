@@ -1,4 +1,5 @@
-// The main window's command for the landscape editor: it opens the editor,
+// The main window's command for the landscape editor: it opens the editor (not
+// modal: the main window stays usable beside it),
 // which lends the scene's central object its own lists while it is open and
 // gives the run's back when it closes.
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST(LandschaftsEditorBefehl, OpensTheEditorAndGivesTheSceneBackWhenItCloses) {
     auto* editor = fenster.findChild<TFormLandschaftEditor*>();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(editor->windowModality(), Qt::NonModal);
     EXPECT_EQ(ZentralObjekt->Einstellungen, &editor->Host.Einstellungen);
     EXPECT_TRUE(ZentralObjekt->Einstellungen->Editormodus);
     editor->close();

@@ -69,8 +69,8 @@ TEST_F(KombischalterSeite, NotchEditsReachTheControllerOnlyWithTheMainTakeOver) 
   EXPECT_EQ(seite->GridRasten->item(1, 0)->text(), "Zugkraft absolut (0.20)");
   EXPECT_TRUE(seite->GridRasten->item(1, 0)->text().endsWith("(0.20)")) << seite->GridRasten->item(1, 0)->text().toStdString();
   // The window as a person sees it, kept for a look: the tree on the left
-  // holds text, the page on the right its notch grid.
-  editor_.resize(1000, 700);
+  // holds text, the page below the cab picture its notch grid.
+  editor_.resize(1000, 1100);
   editor_.Seiten->setCurrentIndex(1);
   ASSERT_EQ(editor_.Seiten->tabText(editor_.Seiten->currentIndex()), "Kombischalter");
   QApplication::processEvents();

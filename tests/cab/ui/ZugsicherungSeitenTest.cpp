@@ -115,7 +115,7 @@ TEST_F(ZugsicherungSeiten, ComputerControlledPZBShowsItsLampsSubstituteDataAndBu
 
 TEST_F(ZugsicherungSeiten, LZB80ShowsItsThreePagesWithDataInstrumentsAndOwnLamps) {
   ASSERT_TRUE(editor_.Laden("Fahrzeuge\\Demo\\zugsicherung_editor.ftd"));
-  editor_.resize(1000, 900);
+  editor_.resize(1000, 1100);
   editor_.show();
   Waehlen("LZB80/I80");
   EXPECT_EQ(Reiter(), (QStringList{"Grunddaten", "LZB-Leuchtmelder", "LZB80-Leuchtmelder"}));

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QLabel>
@@ -194,6 +196,34 @@ TEST_F(SteuerelementeVkTest, LinkdateiOeffnetDenDialogImGenanntenOrdner) {
   EXPECT_TRUE(ordner[1].endsWith("Strecken/Demo"));
   EXPECT_TRUE(d.FileName.endsWith("a.st3"));
   EXPECT_EQ(d.FilterIndex, 1);
+}
+
+// The file dialog's list shows sizes, types and dates whole.
+TEST_F(SteuerelementeVkTest, DerDateidialogZeigtTypUndDatumGanz) {
+  testsupport::TempDir dir;
+  dir.write("Ordner mit langem Namen/a.fpn", "x");
+  dir.write("Fahrplan mit langem Namen.fpn", "x");
+  TOpenDialogVk d;
+  d.RovuFilter = DateiFilterZeile(12);
+  d.InitialDir = QString::fromStdString(dir.path().string());
+  bool geprueft = false;
+  d.Zeigen = [&](QFileDialog& f) {
+    f.setViewMode(QFileDialog::Detail);
+    f.show();
+    auto* liste = f.findChild<QTreeView*>(QStringLiteral("treeView"));
+    EXPECT_NE(liste, nullptr);
+    if (!liste) return false;
+    EXPECT_TRUE(QTest::qWaitFor([liste] { return liste->model()->rowCount(liste->rootIndex()) == 2; }, 5000));
+    QApplication::processEvents();
+    for (int spalte = 1; spalte < 4; ++spalte) {
+      SCOPED_TRACE(spalte);
+      EXPECT_GE(liste->header()->sectionSize(spalte), static_cast<QAbstractItemView*>(liste)->sizeHintForColumn(spalte));
+    }
+    geprueft = true;
+    return false;
+  };
+  d.Execute();
+  EXPECT_TRUE(geprueft);
 }
 
 TEST_F(SteuerelementeVkTest, FreigabefarbeUndLinkaussehen) {

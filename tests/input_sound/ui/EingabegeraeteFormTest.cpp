@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPdfWriter>
@@ -88,6 +89,24 @@ TEST_F(EingabeFensterTest, TastaturlayoutWaehlenUndTastenErfassen) {
   TFormEingabegeraete wieder;
   EXPECT_EQ(wieder.Vorauswahl->currentIndex(), VorauswahlIndividuell);
   EXPECT_EQ(wieder.Verwaltung.Tastatur->Zuordnungen[12][0].Taste, 38);
+}
+
+// Every key of the keyboard picture shows its whole name: wrapped between its
+// words and in a smaller font where the key is small.
+TEST_F(EingabeFensterTest, EveryKeyShowsItsWholeName) {
+  TFormEingabegeraete f;
+  f.show();
+  int mitNamen = 0;
+  for (TTastenLabel* t : Tastenlabels(&f)) {
+    if (t->text().isEmpty()) continue;
+    ++mitNamen;
+    const QRect innen = t->contentsRect();
+    const QRect text = QFontMetrics(t->font()).boundingRect(innen, Qt::AlignCenter | Qt::TextWordWrap, t->text());
+    EXPECT_TRUE(innen.contains(text)) << t->text().toStdString() << ": " << text.width() << " x " << text.height()
+                                      << " in " << innen.width() << " x " << innen.height();
+    EXPECT_TRUE(t->wordWrap());
+  }
+  EXPECT_GT(mitNamen, 100);
 }
 
 // The program's first start on a data folder that brings its own layout.

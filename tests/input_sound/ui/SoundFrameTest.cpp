@@ -48,7 +48,7 @@ TEST(SoundFrames, SoundDataGoesIntoTheFrameAndBackWithTheFileChecked) {
   daten.Sounddaten.Datei.Dateiname = "Sound\\t.wav";
   daten.Sounddaten.Lautstaerke = 0.37f;
   daten.Sounddaten.PosAnlauf = 4410;
-  frame.Fuellen(daten);
+  frame.FrameFuellen(daten);
   EXPECT_EQ(frame.TrackBarLautstaerke->value(), 37);
   EXPECT_EQ(frame.LabelLautstaerke->text(), QStringLiteral("37 %"));
   EXPECT_EQ(frame.EditAnlaufEnde->text(), QStringLiteral("4410"));
@@ -61,7 +61,7 @@ TEST(SoundFrames, SoundDataGoesIntoTheFrameAndBackWithTheFileChecked) {
     gezeigt = box.text();
     box.accept();
   });
-  frame.Uebernehmen(daten);
+  frame.FrameUebernehmen(daten);
   EXPECT_FLOAT_EQ(daten.Sounddaten.Lautstaerke, 0.8f);
   EXPECT_EQ(daten.Sounddaten.PosAuslauf, 30001) << "taken over all the same";
   EXPECT_TRUE(gezeigt.contains(QStringLiteral("Auslauf-Anfang (30001 in t.wav)"))) << gezeigt.toStdString();
@@ -83,7 +83,7 @@ TEST(SoundFrames, TheDependencyListIsEditedThroughTheFrameAndTheDialog) {
   sound.Sounddaten->Sounddaten.MaxRadius = 250.5f;
   {
     TFrameSoundBearbeiten frame;
-    frame.Fuellen(sound);
+    frame.FrameFuellen(sound);
     EXPECT_EQ(sound.Editor, &frame);
     EXPECT_EQ(frame.EditMaxRadius->text(), QStringLiteral("250.5"));
     EXPECT_FALSE(frame.CheckBoxAbhaengigkeiten->isChecked());
@@ -141,7 +141,7 @@ TEST(SoundFrames, TheDependencyListIsEditedThroughTheFrameAndTheDialog) {
     bool geaendert = false;
     frame.Geaendert = [&] {
       geaendert = true;
-      frame.Uebernehmen(sound);
+      frame.FrameUebernehmen(sound);
     };
     Klick(frame.ButtonUebernehmen);
     EXPECT_TRUE(geaendert);
@@ -159,7 +159,7 @@ TEST(SoundFrames, ASoundDeletedWhileShownLeavesTheFrameUnbound) {
   QtAnwendung();
   TFrameSoundBearbeiten frame;
   auto weg = std::make_unique<TRovuAllgSound>();
-  frame.Fuellen(*weg);
+  frame.FrameFuellen(*weg);
   Klick(frame.CheckBoxAbhaengigkeiten);
   {
     TRovuAllgSound kopie;
@@ -171,7 +171,7 @@ TEST(SoundFrames, ASoundDeletedWhileShownLeavesTheFrameUnbound) {
   Klick(frame.ButtonNeu);
   Klick(frame.ButtonLoeschen);
   TRovuAllgSound naechster;
-  frame.Fuellen(naechster);
+  frame.FrameFuellen(naechster);
   EXPECT_EQ(naechster.Editor, &frame);
   Klick(frame.CheckBoxAbhaengigkeiten);
   Klick(frame.ButtonNeu);

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QImage>
 #include <QTest>
+#include <QApplication>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -116,6 +118,22 @@ TEST_F(LandschaftEditorTest, TheHouseMovedInTheEditorStandsThereInViewAndFile) {
       (1.0f / 3);
   EXPECT_NEAR(s.x, nachher.x, 1e-3);
   EXPECT_NEAR(s.y, nachher.y, 1e-3);
+}
+
+// The subset list shows every name, group and count whole in the editor's
+// first size.
+TEST_F(LandschaftEditorTest, TheSubsetListShowsItsLinesWhole) {
+  TFormLandschaftEditor f;
+  f.show();
+  ASSERT_TRUE(f.DateiOeffnen("Strecken\\Demo\\Suedtal.ls3"));
+  QApplication::processEvents();
+  QTreeWidget& liste = *f.TreeViewSubsets;
+  ASSERT_GT(liste.topLevelItemCount(), 3);
+  for (int spalte = 0; spalte < 3; ++spalte) {
+    SCOPED_TRACE(spalte);
+    EXPECT_GE(liste.header()->sectionSize(spalte), static_cast<QAbstractItemView&>(liste).sizeHintForColumn(spalte));
+  }
+  EXPECT_LE(liste.header()->length(), liste.viewport()->width()) << "lines reach beyond the list";
 }
 
 TEST_F(LandschaftEditorTest, SnappingPullsNearbyCornersOntoTheMarkedPlatform) {

@@ -253,8 +253,8 @@ TEST_F(Ls3DialogTest, SoundsAreAddedAndEditedInTheHiddenSoundPage) {
     Ls3SoundsGridFuellen(objekt, d);
   };
   d.SoundGeaendert = [this](int32_t i) {
-    d.FrameSound->Uebernehmen(*dynamic_cast<TRovuAllgSound*>(objekt.LS3->Sounds[size_t(i)].get()));
-    Ls3SoundZeileFuellen(objekt, d, i);
+    d.FrameSound->FrameUebernehmen(*dynamic_cast<TRovuAllgSound*>(objekt.LS3->Sounds[size_t(i)].get()));
+    SoundZeileFuellen(objekt, d, i);
   };
   EXPECT_FALSE(d.Seiten->isTabVisible(3));
   EXPECT_FALSE(d.FrameSound->isEnabled());

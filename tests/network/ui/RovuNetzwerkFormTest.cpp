@@ -55,7 +55,7 @@ TEST(NetzwerkFenster, StartsOnTheTickedAddressesListsClientsAndStops) {
   ASSERT_GE(fenster.ListBoxIPAdressen->count(), 1);
   EXPECT_EQ(fenster.ListBoxIPAdressen->item(0)->text(), "127.0.0.1") << "loopback first when the machine lists none";
   EXPECT_EQ(fenster.EditPort->text(), "1436");
-  EXPECT_EQ(fenster.LabelStatus->text(), "Server stopped");
+  EXPECT_EQ(fenster.LabelStatus->text(), "Server gestoppt");
   EXPECT_FALSE(fenster.ButtonStoppen->isEnabled());
   const QColor rot = Statusfarbe(fenster, *fenster.LabelStatus);
   EXPECT_GT(rot.red(), 150);
@@ -73,7 +73,7 @@ TEST(NetzwerkFenster, StartsOnTheTickedAddressesListsClientsAndStops) {
   }
   fenster.EditPort->setText("0");
   QTest::mouseClick(fenster.ButtonStarten, Qt::LeftButton);
-  ASSERT_EQ(fenster.LabelStatus->text(), "Server running");
+  ASSERT_EQ(fenster.LabelStatus->text(), "Server läuft");
   EXPECT_FALSE(fenster.ButtonStarten->isEnabled());
   const QColor gruen = Statusfarbe(fenster, *fenster.LabelStatus);
   EXPECT_LT(gruen.red(), 60);
@@ -90,7 +90,7 @@ TEST(NetzwerkFenster, StartsOnTheTickedAddressesListsClientsAndStops) {
         zweites.ListBoxIPAdressen->item(i)->setCheckState(Qt::Unchecked);
     zweites.EditPort->setText(QString::number(port));
     QTest::mouseClick(zweites.ButtonStarten, Qt::LeftButton);
-    EXPECT_EQ(zweites.LabelStatus->text(), "Server stopped");
+    EXPECT_EQ(zweites.LabelStatus->text(), "Server gestoppt");
     EXPECT_TRUE(zweites.ButtonStarten->isEnabled());
     EXPECT_TRUE(m.Enthaelt("TCP-Server konnte nicht gestartet werden"));
   }
@@ -113,7 +113,7 @@ TEST(NetzwerkFenster, StartsOnTheTickedAddressesListsClientsAndStops) {
   client.reset();
   ASSERT_TRUE(WartenMitEreignissen([&] { return fenster.ListBoxClients->count() == 0; }));
   QTest::mouseClick(fenster.ButtonStoppen, Qt::LeftButton);
-  EXPECT_EQ(fenster.LabelStatus->text(), "Server stopped");
+  EXPECT_EQ(fenster.LabelStatus->text(), "Server gestoppt");
   EXPECT_TRUE(fenster.ButtonStarten->isEnabled());
   EXPECT_EQ(platform::net::TcpStream::connect("127.0.0.1", port, fehler), nullptr);
 }

@@ -42,6 +42,9 @@ bool VirtuelleUmgebung::NachrichtVerarbeiten(double warten) {
 VirtuellerLauf::VirtuellerLauf(bool offscreen, uint32_t breite, uint32_t hoehe) {
   alteEinstellungen_ = SimEinstellungen;
   Einstellungen.StandardwerteSetzen();
+  // The run's temporary files (a booklet built from the route, pages,
+  // pictures) go to this process's own folder, not into the checked-in demo.
+  Einstellungen.SystemTempBenutzen = true;
   SimEinstellungen = &Einstellungen;
   if (offscreen) {
     std::string fehler;

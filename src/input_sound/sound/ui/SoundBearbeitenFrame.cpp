@@ -87,12 +87,12 @@ void TFrameSoundBearbeiten::SoundEntfernt(const TRovuAllgSound& sound) {
 
 int32_t TFrameSoundBearbeiten::Auswahl() const { return Gitter->currentRow() - 1; }
 
-void TFrameSoundBearbeiten::Fuellen(TRovuAllgSound& sound) {
+void TFrameSoundBearbeiten::FrameFuellen(TRovuAllgSound& sound) {
   if (sound_ && sound_->Editor == this) sound_->Editor = nullptr;
   sound_ = &sound;
   sound.Editor = this;
   const TSounddaten& s = sound.Sounddaten->Sounddaten;
-  Sounddaten->Fuellen(*sound.Sounddaten);
+  Sounddaten->FrameFuellen(*sound.Sounddaten);
   EditMinRadius->setText(QString::fromStdString(TRovuXML::SingleText(s.MinRadius)));
   EditMaxRadius->setText(QString::fromStdString(TRovuXML::SingleText(s.MaxRadius)));
   CheckBoxDreiD->setChecked(s.dreiD);
@@ -130,11 +130,11 @@ void TFrameSoundBearbeiten::AbhaengigkeitBearbeiten(int32_t index) {
   AbhaengigkeitenAnzeigen();
 }
 
-void TFrameSoundBearbeiten::Uebernehmen(TRovuAllgSound& sound) {
+void TFrameSoundBearbeiten::FrameUebernehmen(TRovuAllgSound& sound) {
   TSounddaten& s = sound.Sounddaten->Sounddaten;
   s.MinRadius = ReadSingle(EditMinRadius->text().toStdString());
   s.MaxRadius = ReadSingle(EditMaxRadius->text().toStdString());
   s.dreiD = CheckBoxDreiD->isChecked();
   s.Loop = CheckBoxLoopen->isChecked();
-  Sounddaten->Uebernehmen(*sound.Sounddaten);
+  Sounddaten->FrameUebernehmen(*sound.Sounddaten);
 }

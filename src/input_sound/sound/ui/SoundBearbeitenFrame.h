@@ -22,10 +22,10 @@ class TFrameSoundBearbeiten : public QWidget, public TRovuAllgSound::TEditor {
 
   // Shows the sound and binds the frame to it (its editor until another
   // sound is shown or the frame goes).
-  void Fuellen(TRovuAllgSound& sound);
+  void FrameFuellen(TRovuAllgSound& sound);
   // Takes file, radii, "dreiD", volume, "Loop" and the positions back and
   // checks the positions against the file.
-  void Uebernehmen(TRovuAllgSound& sound);
+  void FrameUebernehmen(TRovuAllgSound& sound);
   void AbhaengigkeitenAnzeigen() override;
   // The bound sound is being deleted: the frame lets go of it.
   void SoundEntfernt(const TRovuAllgSound& sound) override;
@@ -41,7 +41,7 @@ class TFrameSoundBearbeiten : public QWidget, public TRovuAllgSound::TEditor {
   QTableWidget* Gitter;
   QPushButton *ButtonBearbeiten, *ButtonLoeschen, *ButtonNeu, *ButtonHoch, *ButtonRunter;
   QPushButton* ButtonUebernehmen;  // "Übernehmen"
-  // Called by "Übernehmen" (the owner takes the values back through Uebernehmen).
+  // Called by "Übernehmen" (the owner takes the values back through FrameUebernehmen).
   std::function<void()> Geaendert;
 
  private:

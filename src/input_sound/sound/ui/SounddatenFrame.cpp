@@ -101,7 +101,7 @@ void TFrameSounddaten::BitBtnEigenschaftenClick() {
   if (Eigenschaften) Eigenschaften();
 }
 
-void TFrameSounddaten::Fuellen(TSoundDatenKlasse& daten) {
+void TFrameSounddaten::FrameFuellen(TSoundDatenKlasse& daten) {
   Eigenschaften = [this, &daten] {
     QMessageBox::information(this, QStringLiteral("Eigenschaften"), QString::fromStdString(daten.Eigenschaften()));
   };
@@ -112,7 +112,7 @@ void TFrameSounddaten::Fuellen(TSoundDatenKlasse& daten) {
   EditAuslaufAnfang->setText(QString::number(s.PosAuslauf));
 }
 
-void TFrameSounddaten::Uebernehmen(TSoundDatenKlasse& daten) {
+void TFrameSounddaten::FrameUebernehmen(TSoundDatenKlasse& daten) {
   TSounddaten& s = daten.Sounddaten;
   s.Datei.Dateiname = EditSounddatei->text().toStdString();
   s.Lautstaerke = static_cast<float>(TrackBarLautstaerke->value()) / static_cast<float>(TrackBarLautstaerke->maximum());

@@ -16,10 +16,10 @@ class TFrameSounddaten : public QWidget {
   explicit TFrameSounddaten(QWidget* eltern = nullptr);
 
   // Shows the data; the properties button then describes their file.
-  void Fuellen(TSoundDatenKlasse& daten);
+  void FrameFuellen(TSoundDatenKlasse& daten);
   // Takes the values back, then checks the loop positions against the file
   // and shows what is wrong in an error box (the values stay taken).
-  void Uebernehmen(TSoundDatenKlasse& daten);
+  void FrameUebernehmen(TSoundDatenKlasse& daten);
 
   void TrackBarLautstaerkeChange();
   // Chooses a wave file; its name relative to the data folder goes into the edit.

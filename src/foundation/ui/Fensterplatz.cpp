@@ -1,0 +1,219 @@
+#include "foundation/ui/Fensterplatz.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// Windows that take room on the screen: shown top-levels, not menus or tips.
+bool BelegtPlatz(const QWidget* w) {
+  if (!w->isWindow() || !w->isVisible() || w->isMinimized()) return false;
+  const Qt::WindowType typ = w->windowType();
+  return typ != Qt::Popup && typ != Qt::ToolTip && typ != Qt::SplashScreen && typ != Qt::Desktop;
+}
+
+// The frame a window system draws around a shown window; none before.
+QMargins Rahmen(const QWidget* w) {
+  if (!w->testAttribute(Qt::WA_WState_Created) || !w->isVisible()) return {};
+  const QRect aussen = w->frameGeometry(), innen = w->geometry();
+  return {innen.left() - aussen.left(), innen.top() - aussen.top(), aussen.right() - innen.right(),
+          aussen.bottom() - innen.bottom()};
+}
+
+// Whether the window, where it is now, would cover another shown window of
+// the program.
+bool Ueberdeckt(const QWidget* fenster) {
+  const QRect hier = fenster->geometry().marginsAdded(Rahmen(fenster));
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != fenster && BelegtPlatz(w) && w->frameGeometry().intersects(hier)) return true;
+  return false;
+}
+
+int64_t Flaeche(const QSize& s) { return int64_t(std::max(0, s.width())) * std::max(0, s.height()); }
+
+// Placement state kept on the window: where it was put last.
+constexpr const char* kGesetzt = "rovuNebenfensterPlatz";
+
+class TNebenfensterBegleiter : public QObject {
+ public:
+  explicit TNebenfensterBegleiter(QWidget* fenster) : QObject(fenster) { fenster->installEventFilter(this); }
+  bool eventFilter(QObject* ziel, QEvent* e) override {
+    if (e->type() == QEvent::Show) {
+      auto* fenster = static_cast<QWidget*>(ziel);
+      // A window the user moved stays where he put it; one that is free
+      // where it is stays there too.
+      const QVariant gesetzt = fenster->property(kGesetzt);
+      if ((!gesetzt.isValid() || gesetzt.toPoint() == fenster->pos()) && Ueberdeckt(fenster))
+        NebenfensterPlatzieren(fenster);
+    }
+    return false;
+  }
+};
+
+// Esc that reaches the window: the control with the focus left it unused.
+class TEscFilter : public QObject {
+ public:
+  TEscFilter(QWidget* fenster, std::function<void()> schliessen)
+      : QObject(fenster), schliessen_(std::move(schliessen)) {
+    fenster->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape ||
+        static_cast<QKeyEvent*>(e)->modifiers() != Qt::NoModifier)
+      return false;
+    schliessen_();
+    return true;
+  }
+
+ private:
+  std::function<void()> schliessen_;
+};
+
+}  // namespace
+
+std::vector<QRect> FreieFlaechen(const QRect& verfuegbar, const std::vector<QRect>& belegt) {
+  std::vector<QRect> frei{verfuegbar};
+  for (const QRect& b : belegt) {
+    std::vector<QRect> neu;
+    for (const QRect& f : frei) {
+      if (!f.intersects(b)) {
+        neu.push_back(f);
+        continue;
+      }
+      // What is left of `f` on each side of `b`, each piece as tall or wide as `f`.
+      const QRect teile[] = {QRect(QPoint(f.left(), f.top()), QPoint(b.left() - 1, f.bottom())),
+                             QRect(QPoint(b.right() + 1, f.top()), QPoint(f.right(), f.bottom())),
+                             QRect(QPoint(f.left(), f.top()), QPoint(f.right(), b.top() - 1)),
+                             QRect(QPoint(f.left(), b.bottom() + 1), QPoint(f.right(), f.bottom()))};
+      for (const QRect& t : teile)
+        if (t.isValid() && !t.isEmpty()) neu.push_back(t);
+    }
+    frei = std::move(neu);
+  }
+  // Only the largest: a piece inside another is no place of its own.
+  std::vector<QRect> groesste;
+  for (size_t i = 0; i < frei.size(); ++i) {
+    bool enthalten = false;
+    for (size_t j = 0; j < frei.size() && !enthalten; ++j)
+      enthalten = j != i && frei[j].contains(frei[i]) && (frei[j] != frei[i] || j < i);
+    if (!enthalten) groesste.push_back(frei[i]);
+  }
+  return groesste;
+}
+
+QRect FreienPlatzWaehlen(QSize groesse, QSize mindest, const QRect& verfuegbar, const std::vector<QRect>& belegt) {
+  mindest = mindest.boundedTo(groesse);
+  const std::vector<QRect> frei = FreieFlaechen(verfuegbar, belegt);
+  for (const QRect& f : frei)
+    if (f.width() >= groesse.width() && f.height() >= groesse.height()) return QRect(f.topLeft(), groesse);
+  const QRect* bester = nullptr;
+  for (const QRect& f : frei) {
+    const QSize passend = groesse.boundedTo(f.size());
+    if (passend.width() < mindest.width() || passend.height() < mindest.height()) continue;
+    if (!bester || Flaeche(passend) > Flaeche(groesse.boundedTo(bester->size()))) bester = &f;
+  }
+  if (bester) return QRect(bester->topLeft(), groesse.boundedTo(bester->size()));
+  // No room: at its least size where it covers the least, the top right
+  // corner first (over a run's sky rather than its desk).
+  const QSize klein = mindest.boundedTo(verfuegbar.size());
+  std::vector<QPoint> ecken = {QPoint(verfuegbar.right() + 1 - klein.width(), verfuegbar.top()),
+                               QPoint(verfuegbar.right() + 1 - klein.width(), verfuegbar.bottom() + 1 - klein.height()),
+                               QPoint(verfuegbar.left(), verfuegbar.bottom() + 1 - klein.height()), verfuegbar.topLeft()};
+  for (const QRect& f : frei)
+    ecken.push_back(QPoint(std::min(f.left(), verfuegbar.right() + 1 - klein.width()),
+                           std::min(f.top(), verfuegbar.bottom() + 1 - klein.height())));
+  QRect platz;
+  int64_t wenigste = -1;
+  for (const QPoint& p : ecken) {
+    const QRect r(p, klein);
+    int64_t bedeckt = 0;
+    for (const QRect& b : belegt) bedeckt += Flaeche(r.intersected(b).size());
+    if (wenigste < 0 || bedeckt < wenigste) {
+      wenigste = bedeckt;
+      platz = r;
+    }
+  }
+  return platz;
+}
+
+void NebenfensterPlatzieren(QWidget* fenster) {
+  std::vector<const QWidget*> andere;
+  const QWidget* groesstes = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == fenster || !BelegtPlatz(w)) continue;
+    andere.push_back(w);
+    if (!groesstes || Flaeche(w->size()) > Flaeche(groesstes->size())) groesstes = w;
+  }
+  // A window manager tells a window's frame only some time after it has
+  // shown it: until then it will look like the main window's.
+  const QMargins ueblich = groesstes ? Rahmen(groesstes) : QMargins();
+  const auto mitRahmen = [&ueblich](const QWidget* w) {
+    const QMargins r = Rahmen(w);
+    return w->geometry().marginsAdded(r.isNull() ? ueblich : r);
+  };
+  std::vector<QRect> belegt;
+  for (const QWidget* w : andere) belegt.push_back(mitRahmen(w));
+  QMargins rahmen = Rahmen(fenster);
+  if (rahmen.isNull()) rahmen = ueblich;
+  QScreen* bildschirm = groesstes ? groesstes->screen() : nullptr;
+  if (!bildschirm) bildschirm = QGuiApplication::primaryScreen();
+  if (!bildschirm) return;
+  const QSize rand(rahmen.left() + rahmen.right(), rahmen.top() + rahmen.bottom());
+  const QSize mindest = fenster->minimumSizeHint().expandedTo(fenster->minimumSize()).expandedTo(QSize(240, 160));
+  const QRect aussen =
+      FreienPlatzWaehlen(fenster->size() + rand, mindest + rand, bildschirm->availableGeometry(), belegt);
+  fenster->setGeometry(aussen.marginsRemoved(rahmen));
+  fenster->setProperty(kGesetzt, fenster->pos());
+}
+
+void NebenfensterBegleiten(QWidget* fenster) { new TNebenfensterBegleiter(fenster); }
+
+void EscSchliesst(QWidget* fenster, std::function<void()> schliessen) {
+  new TEscFilter(fenster, std::move(schliessen));
+}
+
+QPushButton* SchliessenErmoeglichen(QWidget* fenster, QBoxLayout* leiste) {
+  auto* knopf = new QPushButton(QStringLiteral("Schließen"), fenster);
+  knopf->setObjectName(QStringLiteral("ButtonSchliessen"));
+  leiste->addWidget(knopf);
+  QObject::connect(knopf, &QPushButton::clicked, fenster, &QWidget::close);
+  EscSchliesst(fenster, [fenster] { fenster->close(); });
+  return knopf;
+}
+
+void ListeGanzZeigen(QSplitter* teiler, const QAbstractItemView& liste, int inhalt) {
+  if (!teiler) return;
+  const QList<int> breiten = teiler->sizes();
+  if (breiten.size() != 2) return;
+  // What the pane holds beside the lines: the view's frame, a vertical scroll bar, the layout's margins.
+  const int rand = liste.width() - liste.viewport()->width() + liste.verticalScrollBar()->sizeHint().width() + 16;
+  const int gesamt = breiten[0] + breiten[1];
+  const int links = std::min(inhalt + rand, gesamt / 2);
+  if (links > breiten[0]) teiler->setSizes({links, gesamt - links});
+}
+
+int UeberAllemAusfuehren(QDialog& dialog) {
+  bool obenAuf = false;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    obenAuf = obenAuf || (w != &dialog && BelegtPlatz(w) && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  // A window manager keeps windows that stay on top above every other,
+  // modal dialogs included: the dialog joins them, and as the newest it
+  // comes first. Without one the newest mapped window is on top anyway.
+  if (obenAuf && !dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  dialog.raise();
+  return dialog.exec();
+}

@@ -1,0 +1,308 @@
+// The program's windows on a screen without a window manager (a kiosk, the
+// virtual display of "ROVU_XVFB=1 scripts/run.sh") and with one: the side
+// windows of a run stand beside the main window and leave its 3D view and
+// desk free, each can be closed by a button of its own or Esc, a modal dialog
+// comes up above the windows that stay on top, and the landscape editor
+// leaves the main window's menu usable. Checked on what the X server shows,
+// its pictures kept as artefacts. The same tests run under Xvfb without a
+// window manager (app_fenster_xvfb) and with one (app_fenster_wm_xvfb).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenuBar>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Artefakt.h"
+#include "Bildanteile.h"
+#include "FahrtAblauf.h"
+#include "LaufFenster.h"
+#include "QtAnwendung.h"
+#include "TempDir.h"
+#include "app/ui/BlickpunktAuswahlForm.h"
+#include "app/ui/FahrplanEditorForm.h"
+#include "app/ui/InfoForm.h"
+#include "app/ui/SimHauptfensterForm.h"
+#include "app/ui/StelltischForm.h"
+#include "app/ui/Streckenplan2DForm.h"
+#include "app/ui/ZugauswahlForm.h"
+#include "foundation/ui/LabeledEditVk.h"
+#include "cab/RovuFuehrerstand.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/SimEinstellungen.h"
+#include "input_sound/ui/EingabegeraeteForm.h"
+#include "models/RovuModellArten.h"
+#include "models/ui/LandschaftEditorForm.h"
+#include "run/RovuSpielSteuerung.h"
+#include "run/Rovu3Grafik.h"
+#include "run/StwFahrplan.h"
+#include "run/Zug.h"
+#include "run/ui/BefehlForm.h"
+#include "run/ui/Rovu3DFenster.h"
+#include "run/ui/ZugdatenForm.h"
+
+namespace {
+
+// "openbox" when the test script started that window manager for the test,
+// "fehlt" when it could not; unset without one.
+std::string Fensterverwaltung() {
+  const char* wm = std::getenv("ROVU_FENSTERVERWALTUNG");
+  return wm ? wm : "";
+}
+
+// What the X server shows of the whole screen.
+QImage Bildschirm() {
+  return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+// The same, kept under `name`.
+QImage Bildschirm(const std::string& name) {
+  QApplication::processEvents();
+  QImage b = Bildschirm();
+  const std::string wm = Fensterverwaltung().empty() ? "ohne_wm" : Fensterverwaltung();
+  b.save(QString::fromStdString(testsupport::Artefakt("fensterplatz_" + wm + "_" + name).string()));
+  return b;
+}
+
+// The share of pixels of the window's inside that the screen shows as the
+// window draws itself: 1 when nothing covers it.
+double Sichtbar(const QImage& schirm, QWidget& w) {
+  const QImage selbst = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QPoint ursprung = w.mapToGlobal(QPoint(0, 0));
+  int gleich = 0, alle = 0;
+  for (int y = 0; y < selbst.height(); y += 3) {
+    for (int x = 0; x < selbst.width(); x += 3) {
+      const QPoint p = ursprung + QPoint(x, y);
+      if (!schirm.rect().contains(p)) continue;
+      const QRgb a = schirm.pixel(p), b = selbst.pixel(x, y);
+      gleich += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 24;
+      ++alle;
+    }
+  }
+  return alle ? double(gleich) / alle : 0;
+}
+
+using testsupport::Anteil;
+using testsupport::IstHimmel;
+using testsupport::IstLand;
+using testsupport::IstPult;
+
+class Fensterplatz : public testsupport::LaufFensterTest {
+ protected:
+  void SetUp() override {
+    QtAnwendung();
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a real window system";
+    if (Fensterverwaltung() == "fehlt") GTEST_SKIP() << "the window manager could not start";
+    // Where a first start puts it on a screen of 1280 x 1024.
+    FensterAufbauen(QSize(1000, 640), QPoint(0, 0));
+  }
+  QWidget& Fokus() {
+    QWidget* ziel = QApplication::focusWidget();
+    return ziel ? *ziel : *fenster;
+  }
+  // A click into a window makes it the one the keyboard types into, with a
+  // window manager and without.
+  static void Anklicken(QWidget& w) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    // (A window's own test of being active counts the main window it belongs to.)
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }, 3000));
+  }
+  // The screen shows the run's output as a cab: sky and land through the
+  // windscreen, the desk's grey with its white dials below.
+  bool FuehrerstandZuSehen(const QImage& schirm) {
+    QWidget& aus = *fenster->Ausgabe;
+    const QRect r(aus.mapToGlobal(QPoint(0, 0)), aus.size());
+    const QRect scheibe(r.left(), r.top() + r.height() / 20, r.width() / 2, r.height() * 9 / 20);
+    const QRect pult(r.left(), r.top() + r.height() * 6 / 10, r.width() / 2, r.height() * 3 / 10);
+    return Anteil(schirm, scheibe, IstHimmel) > 0.10 && Anteil(schirm, scheibe, IstLand) > 0.05 &&
+           Anteil(schirm, pult, IstPult) > 0.30;
+  }
+  // Neither window's frame reaches into the other's.
+  static bool Nebeneinander(const QWidget& a, const QWidget& b) {
+    return !a.frameGeometry().intersects(b.frameGeometry());
+  }
+
+};
+
+// RB 2701's run: the welcome page and the train data appear beside the main
+// window, whose whole picture stays in sight; Esc puts the page away and the
+// run goes on. "Info..." opened while the page stands over the main window
+// (where a user with a window manager may have dragged it) comes up above it.
+// The track plan and the signal box close by their button and by Esc. Once
+// the run has ended, the editors can be opened again.
+TEST_F(Fensterplatz, TheRunsWindowsLeaveTheViewFreeCloseAndGiveWayToADialog) {
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  const auto treffer = fenster->TreeViewZugauswahl->findItems(QStringLiteral("RB"), Qt::MatchStartsWith | Qt::MatchRecursive);
+  ASSERT_FALSE(treffer.isEmpty());
+  fenster->TreeViewZugauswahl->setCurrentItem(treffer.front());
+  fenster->Sitzung.ZugWaehlen(fenster->Sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  TZug* rb = fenster->Sitzung.GewaehlterZug;
+  ASSERT_NE(rb, nullptr);
+
+  bool befehlNeben = false, zugdatenNeben = false, einanderFrei = false;
+  bool hauptSichtbar = false;
+  double befehlSichtbar = 0, zugdatenSichtbar = 0, infoSichtbar = 0;
+  bool infoGezeigt = false, befehlDarunter = false, befehlEscZu = false, laeuftNachEsc = false;
+  bool planNeben = false, planKnopfZu = false, planEscZu = false;
+  bool stellwerkNeben = false, stellwerkKnopfZu = false, stellwerkEscZu = false;
+  testsupport::FahrtAblauf ablauf([this] { QTest::keyClick(&Fokus(), Qt::Key_Escape); });
+  ablauf.Wenn("im Lauf", [this] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled(); },
+              [this] { QTest::keyClick(&Fokus(), Qt::Key_F4); })
+      .Wenn("Zug aufgegleist", [rb] { return rb->Aufgegleist() && rb->Spielerzug; },
+            [this] {
+              if (Steuerung().Zeitsprung) QTest::keyClick(&Fokus(), Qt::Key_F4);
+            })
+      .Wenn("Befehl und Zugdaten gezeigt",
+            [this] {
+              return befehl->isVisible() && zugdaten->isVisible() && Steuerung().Ansichtsart() == AnsichtFuehrerstand;
+            },
+            [] {})
+      // The landscape and the sky load meanwhile; the cab is seen whole once they are there.
+      .Wenn("Führerstand zu sehen", [this] { return FuehrerstandZuSehen(Bildschirm()); },
+            [&] { hauptSichtbar = true; })
+      .Nach("Fenster stehen", 0.3, [&] {
+        befehlNeben = Nebeneinander(*befehl, *fenster);
+        zugdatenNeben = Nebeneinander(*zugdaten, *fenster);
+        einanderFrei = Nebeneinander(*befehl, *zugdaten);
+        const QImage schirm = Bildschirm("lauf.png");
+        befehlSichtbar = Sichtbar(schirm, *befehl);
+        zugdatenSichtbar = Sichtbar(schirm, *zugdaten);
+        // The page over the middle of the main window, then "Info..." (its own loop runs meanwhile).
+        befehl->move(fenster->geometry().center() - QPoint(befehl->width() / 2, befehl->height() / 2));
+        QTimer::singleShot(0, [this] { fenster->Aktion("Action_Hilfe_Info")->trigger(); });
+      })
+      .Wenn("Info gezeigt",
+            [] {
+              auto* info = dynamic_cast<TFormInfo*>(QApplication::activeModalWidget());
+              return info && info->isVisible() && info->windowHandle() && info->windowHandle()->isExposed();
+            },
+            [&] { infoGezeigt = true; })
+      .Nach("Info steht", 0.5, [&] {
+        auto* info = dynamic_cast<TFormInfo*>(QApplication::activeModalWidget());
+        if (!info) return;
+        const QImage schirm = Bildschirm("info_ueber_befehl.png");
+        infoSichtbar = Sichtbar(schirm, *info);
+        befehlDarunter = info->frameGeometry().intersects(befehl->frameGeometry());
+        info->reject();
+      })
+      .Wenn("Info zu", [] { return QApplication::activeModalWidget() == nullptr; }, [] {})
+      .Nach("Esc im Befehl", 0.3, [&] {
+        Anklicken(*befehl);
+        QTest::keyClick(befehl->Browser, Qt::Key_Escape);
+      })
+      .Nach("Befehl zu", 0.3, [&] {
+        befehlEscZu = !befehl->isVisible();
+        laeuftNachEsc = fenster->Sitzung.Laufzustand == LaufzustandLaeuft && !Steuerung().BeendenAngefordert();
+        fenster->Aktion("Action_Navigation_Streckenplan")->trigger();
+      })
+      .Wenn("Streckenplan", [&] { return fenster->Streckenplan && fenster->Streckenplan->isVisible(); },
+            [&] {
+              planNeben = Nebeneinander(*fenster->Streckenplan, *fenster);
+              Bildschirm("streckenplan.png");
+              QTest::mouseClick(fenster->Streckenplan->ButtonSchliessen, Qt::LeftButton);
+              planKnopfZu = !fenster->Streckenplan->isVisible();
+              fenster->Aktion("Action_Navigation_Streckenplan")->trigger();
+              Anklicken(*fenster->Streckenplan);
+              QTest::keyClick(fenster->Streckenplan->LabeledEditVkxMin, Qt::Key_Escape);
+              planEscZu = !fenster->Streckenplan->isVisible();
+              fenster->Aktion("Action_Hilfe_Stellwerk")->trigger();
+            })
+      .Wenn("Stellwerk", [&] { return stelltisch->isVisible(); },
+            [&] {
+              stellwerkNeben = Nebeneinander(*stelltisch, *fenster);
+              Bildschirm("stellwerk.png");
+              QTest::mouseClick(stelltisch->ButtonSchliessen, Qt::LeftButton);
+              stellwerkKnopfZu = !stelltisch->isVisible();
+              fenster->Aktion("Action_Hilfe_Stellwerk")->trigger();
+              Anklicken(*stelltisch);
+              QTest::keyClick(stelltisch->ListBoxFahrstr, Qt::Key_Escape);
+              stellwerkEscZu = !stelltisch->isVisible();
+            })
+      .Nach("Ende", 0.3, [&] { fenster->Aktion("Action_Simulation_Ende")->trigger(); });
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+
+  EXPECT_TRUE(ablauf.Fertig());
+  EXPECT_TRUE(befehlNeben) << "the order page covers the main window";
+  EXPECT_TRUE(zugdatenNeben) << "the train data cover the main window";
+  EXPECT_TRUE(einanderFrei);
+  EXPECT_TRUE(hauptSichtbar) << "the 3D view and the desk are not seen";
+  EXPECT_GT(befehlSichtbar, 0.97);
+  EXPECT_GT(zugdatenSichtbar, 0.97);
+  EXPECT_TRUE(infoGezeigt);
+  EXPECT_TRUE(befehlDarunter) << "the test's page did not lie under the dialog";
+  EXPECT_GT(infoSichtbar, 0.97) << "the dialog is hidden under the page";
+  EXPECT_TRUE(befehlEscZu);
+  EXPECT_TRUE(laeuftNachEsc) << "Esc on the page ended the run";
+  EXPECT_TRUE(planNeben);
+  EXPECT_TRUE(planKnopfZu);
+  EXPECT_TRUE(planEscZu);
+  EXPECT_TRUE(stellwerkNeben);
+  EXPECT_TRUE(stellwerkKnopfZu);
+  EXPECT_TRUE(stellwerkEscZu);
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
+
+  // After the run the editors are at hand again: the timetable editor opens
+  // on the timetable as its file has it.
+  EXPECT_TRUE(fenster->Aktion("Action_Editor_Landschaft")->isEnabled());
+  ASSERT_TRUE(fenster->Aktion("Action_Fahrplan_Editor")->isEnabled());
+  int zuegeImEditor = 0;
+  fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
+    zuegeImEditor = int(f.TreeViewZuege->findItems("", Qt::MatchStartsWith | Qt::MatchRecursive).size());
+    return 2;
+  };
+  fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+  EXPECT_GT(zuegeImEditor, 6);
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+}
+
+// The landscape editor opens beside the main window, which stays usable: no
+// modal lock, its help and info at hand, while what would load a timetable
+// or start a run waits until the editor is closed.
+TEST_F(Fensterplatz, TheLandscapeEditorStandsBesideAndLeavesTheMenuUsable) {
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  fenster->Sitzung.ZugWaehlen(fenster->Sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  ASSERT_TRUE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
+  fenster->AktionAusfuehren("Action_Editor_Landschaft");
+  auto* editor = fenster->findChild<TFormLandschaftEditor*>();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  QTest::qWait(200);
+  const QImage schirm = Bildschirm("landschaftseditor.png");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(editor->windowModality(), Qt::NonModal);
+  EXPECT_GT(Sichtbar(schirm, *fenster->menuBar()), 0.97) << "the editor covers the main window's menu";
+  EXPECT_TRUE(fenster->Aktion("Action_Hilfe_Info")->isEnabled());
+  EXPECT_TRUE(fenster->Aktion("Action_Hilfe_Dokumentation")->isEnabled());
+  for (const char* wartet : {"Action_Simulation_Start", "Action_Simulation_FahrplanOeffnen", "Action_Fahrplan_Editor",
+                             "Action_Fahrplan_Neu"})
+    EXPECT_FALSE(fenster->Aktion(wartet)->isEnabled()) << wartet;
+  // Its command again brings the one editor forward.
+  fenster->AktionAusfuehren("Action_Editor_Landschaft");
+  EXPECT_EQ(fenster->findChildren<TFormLandschaftEditor*>().size(), 1);
+  // The main window's train list takes a click meanwhile and starts nothing.
+  fenster->Sitzung.ZugWaehlen(fenster->Sitzung.Fahrplan->ZugSuchenNachNummer("2705"));
+  EXPECT_FALSE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
+  editor->close();
+  QTest::qWait(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(fenster->findChild<TFormLandschaftEditor*>(), nullptr);
+  EXPECT_TRUE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
+  EXPECT_TRUE(fenster->Aktion("Action_Simulation_FahrplanOeffnen")->isEnabled());
+}
+
+}  // namespace
