@@ -299,16 +299,31 @@ uint32_t TRovuXMLObjekt::LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) {
 
 uint32_t TRovuXMLObjekt::SpeichernDatei(const std::string& basisVerzeichnis, const std::string& dateiname,
                                         void* daten) {
+  const bool ok = Schreibend(dateiname, [&](TRovuXML& xml) {
+    return xml.Speichern(basisVerzeichnis, dateiname, daten, [this](void* d) { return WurzelSchreiben(d); });
+  });
+  if (!ok) return XMLErgebnisFehler;
+  Geaendert = false;
+  return XMLErgebnisOK;
+}
+
+std::string TRovuXMLObjekt::DateiInhalt(const std::string& dateiname, void* daten) {
+  std::string inhalt;
+  Schreibend(dateiname, [&](TRovuXML& xml) {
+    inhalt = xml.Erzeugen(daten, [this](void* d) { return WurzelSchreiben(d); });
+    return true;
+  });
+  return inhalt;
+}
+
+bool TRovuXMLObjekt::Schreibend(const std::string& dateiname, const std::function<bool(TRovuXML&)>& schreiben) {
   FEltern = nullptr;
   FXML = std::make_unique<TRovuXML>();
   VersionenSetzen();
   Info.Dateiname = dateiname;
-  const bool ok = FXML->Speichern(basisVerzeichnis, dateiname, daten,
-                                  [this](void* d) { return WurzelSchreiben(d); });
+  const bool ok = schreiben(*FXML);
   FXML.reset();
-  if (!ok) return XMLErgebnisFehler;
-  Geaendert = false;
-  return XMLErgebnisOK;
+  return ok;
 }
 
 bool TRovuXMLObjekt::WurzelSchreiben(void* daten) {

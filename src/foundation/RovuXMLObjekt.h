@@ -89,6 +89,9 @@ class TRovuXMLObjekt {
   virtual uint32_t LadenEingebettet(TRovuXMLObjekt* eltern, void* daten);
   // Saves this object as a file; the changed flag is cleared only on success.
   virtual uint32_t SpeichernDatei(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten);
+  // The bytes SpeichernDatei writes as `dateiname`, without touching the disk
+  // or the changed flag.
+  std::string DateiInhalt(const std::string& dateiname, void* daten);
   // Writes this object as the element `name` into the parent's file.
   virtual uint32_t SpeichernEingebettet(const std::string& name, TRovuXMLObjekt* eltern, void* daten);
 
@@ -177,6 +180,9 @@ class TRovuXMLObjekt {
  private:
   TRovuXML* Schreiber();
   bool ExterneDateiLaden(const std::string& dateiname, void* daten);
+  // Writes this object as the file `dateiname` through `schreiben`, with a
+  // writer of its own for the time.
+  bool Schreibend(const std::string& dateiname, const std::function<bool(TRovuXML&)>& schreiben);
 
   std::unique_ptr<TRovuXML> FXML;
   TRovuXMLObjekt* FEltern = nullptr;

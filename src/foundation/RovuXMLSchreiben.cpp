@@ -14,17 +14,22 @@ using namespace RovuXMLIntern;
 bool TRovuXML::Speichern(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten,
                          const TXMLSchreibHandler& wurzelHandler) {
   const std::string pfad = platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis).string();
-  FAusgabe.clear();
-  FAusgabe += "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?";
-  ElementSchreiben("Rovu", daten, wurzelHandler);
-  FAusgabe += ">\r\n";
   std::string fehler;
-  const bool ok = platform::atomicSave(pfad, FAusgabe, &fehler);
-  std::string().swap(FAusgabe);
+  const bool ok = platform::atomicSave(pfad, Erzeugen(daten, wurzelHandler), &fehler);
   if (!ok) {
     MeldungAusgeben(fehler, TextFormatieren("Datei %s konnte nicht gespeichert werden", {pfad}), 2);
   }
   return ok;
+}
+
+std::string TRovuXML::Erzeugen(void* daten, const TXMLSchreibHandler& wurzelHandler) {
+  FAusgabe.clear();
+  FAusgabe += "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?";
+  ElementSchreiben("Rovu", daten, wurzelHandler);
+  FAusgabe += ">\r\n";
+  std::string text;
+  text.swap(FAusgabe);
+  return text;
 }
 
 void TRovuXML::ElementSchreiben(const std::string& name, void* daten, const TXMLSchreibHandler& handler) {
