@@ -3,8 +3,11 @@
 
 find_program(ROVU_CCACHE ccache)
 if(ROVU_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${ROVU_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${ROVU_CCACHE})
+  # The cache takes sources built with a precompiled header only when told
+  # that the header's macros and time stamps may be trusted.
+  set(ROVU_CCACHE_START ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${ROVU_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${ROVU_CCACHE_START})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ROVU_CCACHE_START})
 endif()
 
 # GCC's generic x86 tuning clears fixed blocks of a few hundred bytes with
@@ -19,6 +22,40 @@ if(ROVU_MEMSET_STRATEGIE)
   add_compile_options("${ROVU_MEMSET_FLAG}")
 endif()
 
+# Precompiled headers: with clang (the fuzz build) each of our libraries and
+# programs of more than a few sources compiles the headers its sources
+# include most (cmake/pch) once, instead of once per source; the test
+# programs add GoogleTest's. That took a third off the fuzz build. GCC's
+# precompiled headers made the ci build slower, not faster (measured on two
+# cores with the widget libraries and tests), so GCC builds go without. Set
+# for every target below `ordner` once all are made, so a new target needs
+# nothing of its own.
+option(ROVU_PCH "Precompile the common headers of each target (clang only)" ON)
+function(rovu_pch_setzen ordner)
+  get_property(ziele DIRECTORY ${ordner} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(ziel IN LISTS ziele)
+    get_target_property(art ${ziel} TYPE)
+    if(NOT art MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$" OR NOT ziel MATCHES "^(rovu|test)_")
+      continue()
+    endif()
+    get_target_property(quellen ${ziel} SOURCES)
+    list(FILTER quellen INCLUDE REGEX "\\.cpp$")
+    list(LENGTH quellen anzahl)
+    if(anzahl LESS 4)
+      continue()
+    endif()
+    set(kopf ${PROJECT_SOURCE_DIR}/cmake/pch/Gemeinsam.h)
+    if(ziel MATCHES "^test_")
+      list(APPEND kopf ${PROJECT_SOURCE_DIR}/cmake/pch/Test.h)
+    endif()
+    target_precompile_headers(${ziel} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${kopf}>")
+  endforeach()
+  get_property(unter DIRECTORY ${ordner} PROPERTY SUBDIRECTORIES)
+  foreach(u IN LISTS unter)
+    rovu_pch_setzen(${u})
+  endforeach()
+endfunction()
+
 # Warnings for our own targets only; third-party headers come in as SYSTEM.
 function(rovu_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -26,7 +63,15 @@ function(rovu_warnings target)
   # narrowing, repeated conditions.
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-Wshadow -Woverloaded-virtual -Wnon-virtual-dtor -Wold-style-cast -Wconversion
-      -Wcast-align -Wimplicit-fallthrough -Wduplicated-cond -Wduplicated-branches -Wlogical-op>)
+      -Wcast-align -Wimplicit-fallthrough>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE
+      $<$<COMPILE_LANGUAGE:CXX>:-Wduplicated-cond -Wduplicated-branches -Wlogical-op>)
+  else()
+    # Clang (the fuzz build) counts sign changes as conversions too; GCC's
+    # -Wconversion, which the code is kept clean of, does not for C++.
+    target_compile_options(${target} PRIVATE -Wno-sign-conversion)
+  endif()
   # GCC 12 reports false -Wrestrict overlaps inside std::string concatenation
   # at -O2 and above (its inlined char_traits::copy); the check says nothing
   # about our code there.
@@ -118,4 +163,21 @@ function(rovu_xvfb_test name subsystem filter)
                    --gtest_filter=${filter})
   set_tests_properties(${name} PROPERTIES LABELS ${subsystem} TIMEOUT 300
                        ENVIRONMENT "QT_QPA_PLATFORM=xcb;ROVU_ARTEFAKTE=${CMAKE_BINARY_DIR}/artefakte")
+endfunction()
+
+# Compiles the targets below `ordner` whose names match `muster` with
+# ThreadSanitizer (the ci-tsan preset); the preset links every program with
+# its runtime.
+function(rovu_tsan_setzen ordner muster)
+  get_property(ziele DIRECTORY ${ordner} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(ziel IN LISTS ziele)
+    get_target_property(art ${ziel} TYPE)
+    if(ziel MATCHES "${muster}" AND NOT art STREQUAL "UTILITY" AND NOT art STREQUAL "INTERFACE_LIBRARY")
+      target_compile_options(${ziel} PRIVATE -fsanitize=thread)
+    endif()
+  endforeach()
+  get_property(unter DIRECTORY ${ordner} PROPERTY SUBDIRECTORIES)
+  foreach(u IN LISTS unter)
+    rovu_tsan_setzen(${u} "${muster}")
+  endforeach()
 endfunction()

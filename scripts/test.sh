@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. Exits non-zero on any
 # failure. Needs no display: Qt runs offscreen, rendering uses Mesa via EGL.
-#   scripts/test.sh            the CI configuration (optimised, assertions on, -Werror)
+#   scripts/test.sh               the CI configuration (optimised, assertions on, -Werror)
 #   PRESET=asan scripts/test.sh   every test under Address/UB sanitizers
 #   PRESET=tsan scripts/test.sh   every test under ThreadSanitizer
-# A sanitizer build of everything takes about 80 (ASan/UBSan) and 46 (TSan)
-# CPU minutes with an empty compiler cache, more than a 2-core CI machine can
-# add to a run: the two whole suites run before every landing, by hand, and
-# every run here runs the threaded parts (platform, engine) under TSan.
+#   FUZZ_SECONDS=3600 scripts/test.sh   fuzzes longer (default 240 s, shared
+#                                 out over the drivers; see scripts/fuzz.sh)
+# A sanitizer build of everything costs more than a 2-core CI machine can add
+# to a run: the two whole suites run before every landing, by hand. Every run
+# here runs the threaded parts (platform, engine, network) under TSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,9 @@ JOBS="${JOBS:-$(nproc)}"
 
 export QT_QPA_PLATFORM=offscreen
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+# Paths below the source tree count as relative in the cache, so the objects
+# the TSan run shares with the ci build are found under either build folder.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 
 # A German locale (comma as decimal mark) built into the build folder, so the
 # tests that check files are written the same under any user's locale run
@@ -30,20 +34,18 @@ export LOCPATH="$PWD/build/locale"
 
 cmake --preset "$PRESET"
 cmake --build --preset "$PRESET" -j "$JOBS"
-# Fuzz drivers run for a bounded time each (the file readers longest); the
-# test summary comes last.
-for driver in dds:60 xml:60 b3d:20 lsb:20 ls:20 dem:20 st3:20 bild:40 x:30 ls3:40 reg:20 demtrans:15 wav:20 fzg:20 trn:20 ftd:20 fpn:15 fpl:10 pult:15 tcp:15 tcpstrom:15 fahrpult:15 ausbilder:15 ift:10; do
-  scripts/fuzz.sh "${driver%%:*}" "${driver##*:}"
-done
-# The loader thread builds the scene while the drawing thread walks it, and
-# the platform's queues, sound service and sockets work across threads: their
-# tests run once more under ThreadSanitizer, which fails on any race.
+# Every fuzz driver replays its fixtures, then fuzzes for its share of the
+# budget (the file readers most), one driver per core.
+FUZZ_JOBS="$JOBS" scripts/fuzz.sh --alle
 if [ "$PRESET" = ci ]; then
-  cmake --preset tsan >/dev/null
-  cmake --build --preset tsan --target test_platform test_engine3d -j "$JOBS"
-  for t in platform engine3d; do
-    LP_NUM_THREADS=0 TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" "build/tsan/tests/$t/test_$t" --gtest_brief=1
-  done
+  # The loader thread builds the scene while the drawing thread walks it, the
+  # platform's queues, sound service and sockets and the network's
+  # connections work across threads: their tests run once more under
+  # ThreadSanitizer, which fails on any race. Only their libraries are built
+  # with it; the rest is the ci build's, served by the compiler cache.
+  cmake --preset ci-tsan >/dev/null
+  cmake --build --preset ci-tsan -j "$JOBS"
+  ctest --preset ci-tsan -j "$JOBS" --timeout 600 --output-on-failure --test-output-size-failed 1000000
   # Every benchmark once, on small data: none may error. Under a sanitizer
   # they add minutes (the drawing benchmark alone 400 s under TSan) and
   # nothing the tests do not cover.

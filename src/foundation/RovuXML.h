@@ -132,6 +132,8 @@ class TRovuXML {
   // old file is then untouched.
   bool Speichern(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten,
                  const TXMLSchreibHandler& wurzelHandler);
+  // The bytes Speichern writes, without touching the disk.
+  std::string Erzeugen(void* daten, const TXMLSchreibHandler& wurzelHandler);
 
   // Writes one element; the handler writes its attributes and children.
   void ElementSchreiben(const std::string& name, void* daten, const TXMLSchreibHandler& handler);

@@ -337,6 +337,16 @@ uint32_t TRovuXMLObjekt::SpeichernDatei(const std::string& basisVerzeichnis, con
   return ok ? XMLErgebnisOK : XMLErgebnisFehler;
 }
 
+std::string TRovuXMLObjekt::DateiInhalt(const std::string& dateiname, void* daten) {
+  FEltern = nullptr;
+  FXML = std::make_unique<TRovuXML>();
+  VersionenSetzen();
+  Info.Dateiname = dateiname;
+  std::string inhalt = FXML->Erzeugen(daten, [this](void* d) { return WurzelSchreiben(d); });
+  FXML.reset();
+  return inhalt;
+}
+
 bool TRovuXMLObjekt::WurzelSchreiben(void* daten) {
   KnotenSchreiben("Info", daten, [this](void*) { return InfoSchreiben(); });
   KnotenSchreiben(Info.DateiTyp, daten, [this](void* d) { return Schreiben(d); });

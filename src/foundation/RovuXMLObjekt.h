@@ -92,6 +92,9 @@ class TRovuXMLObjekt {
   // it: all are put in place or none, and on failure the object keeps its old
   // name and Speicherfehler says which file failed and why.
   virtual uint32_t SpeichernDatei(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten);
+  // The bytes SpeichernDatei writes as `dateiname`, without touching the disk
+  // or the changed flag.
+  std::string DateiInhalt(const std::string& dateiname, void* daten);
   // Writes this object as the element `name` into the parent's file.
   virtual uint32_t SpeichernEingebettet(const std::string& name, TRovuXMLObjekt* eltern, void* daten);
 

@@ -15,15 +15,11 @@ using namespace RovuXMLIntern;
 bool TRovuXML::Speichern(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten,
                          const TXMLSchreibHandler& wurzelHandler) {
   const std::string pfad = platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis).string();
-  FAusgabe.clear();
-  FAusgabe += "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?";
-  ElementSchreiben("Rovu", daten, wurzelHandler);
-  FAusgabe += ">\r\n";
+  const std::string text = Erzeugen(daten, wurzelHandler);
   std::string fehler;
   // Saved together with others: only staged, put in place with them.
   TSpeicherVorgang* vorgang = TSpeicherVorgang::Aktuell();
-  const bool ok = vorgang ? vorgang->Bereitstellen(pfad, FAusgabe, fehler) : platform::atomicSave(pfad, FAusgabe, &fehler);
-  std::string().swap(FAusgabe);
+  const bool ok = vorgang ? vorgang->Bereitstellen(pfad, text, fehler) : platform::atomicSave(pfad, text, &fehler);
   FFehler.clear();
   if (!ok) {
     const std::string meldung = TextFormatieren("Datei %s konnte nicht gespeichert werden", {pfad});
@@ -31,6 +27,16 @@ bool TRovuXML::Speichern(const std::string& basisVerzeichnis, const std::string&
     MeldungAusgeben(fehler, meldung, 2);
   }
   return ok;
+}
+
+std::string TRovuXML::Erzeugen(void* daten, const TXMLSchreibHandler& wurzelHandler) {
+  FAusgabe.clear();
+  FAusgabe += "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?";
+  ElementSchreiben("Rovu", daten, wurzelHandler);
+  FAusgabe += ">\r\n";
+  std::string text;
+  text.swap(FAusgabe);
+  return text;
 }
 
 void TRovuXML::ElementSchreiben(const std::string& name, void* daten, const TXMLSchreibHandler& handler) {

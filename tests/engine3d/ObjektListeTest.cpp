@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "MeldungsMitschnitt.h"
+#include "Warten.h"
 #include "SzenenTestObjekt.h"
 #include "TempDir.h"
 #include "engine3d/ObjektListe.h"
@@ -307,11 +308,14 @@ struct LadeThreadTest : ObjektListeTest {
   ~LadeThreadTest() override { freigabe = true; }
   static inline std::atomic<bool> freigabe{true};
 
+  // Works the main thread's queue off until `b` holds (only a hang waits out the deadline).
   template <class Bedingung>
   bool Warten(Bedingung b) {
-    for (int i = 0; i < 20000 && !b(); ++i)
+    return testsupport::Warten([&] {
+      if (b()) return true;
       platform::MainThreadQueue::instance().waitAndDrain(std::chrono::milliseconds(1));
-    return b();
+      return false;
+    });
   }
 };
 

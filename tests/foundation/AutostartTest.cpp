@@ -11,6 +11,7 @@
 
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
+#include "Warten.h"
 
 namespace fs = std::filesystem;
 
@@ -39,19 +40,21 @@ class AutostartFixture : public ::testing::Test {
     return e;
   }
 
-  // The lines the program wrote into `name`, waiting up to 5 s for `erwartet`
-  // of them; checks that expect no further line wait 0.3 s.
-  std::vector<std::string> Zeilen(const std::string& name, size_t erwartet = 1, int versuche = 500) {
+  // The lines the program wrote into `name`, once `erwartet` of them are
+  // there (only a hang waits out the deadline); checks that expect no
+  // further line look for `frist`.
+  std::vector<std::string> Zeilen(const std::string& name, size_t erwartet = 1,
+                                  std::chrono::milliseconds frist = testsupport::kFrist) {
     std::vector<std::string> zeilen;
-    for (int i = 0; i < versuche; ++i) {
+    testsupport::Warten([&] {
       zeilen.clear();
       std::istringstream in(testsupport::readFile(dir_ / name));
       for (std::string z; std::getline(in, z);) zeilen.push_back(z);
-      if (zeilen.size() >= erwartet) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+      return zeilen.size() >= erwartet;
+    }, frist);
     return zeilen;
   }
+  static constexpr std::chrono::milliseconds kKeineWeitere{300};
 
   static pid_t PidAus(const std::string& zeile) { return static_cast<pid_t>(std::stol(zeile)); }
 
@@ -73,7 +76,7 @@ TEST_F(AutostartFixture, StartsOncePerCabSetupSkipsPassiveAndEndsAllWithTheList)
     AutostartStarten(liste);  // a second cab set-up while it still runs
 
     ASSERT_FALSE(Zeilen("a.txt").empty());
-    const auto zeilen = Zeilen("a.txt", 2, 30);
+    const auto zeilen = Zeilen("a.txt", 2, kKeineWeitere);
     ASSERT_EQ(zeilen.size(), 1u);
     EXPECT_NE(zeilen[0].find(" [eins] [zwei drei]"), std::string::npos) << zeilen[0];
     pid = PidAus(zeilen[0]);
@@ -84,7 +87,7 @@ TEST_F(AutostartFixture, StartsOncePerCabSetupSkipsPassiveAndEndsAllWithTheList)
   }
   // The list (and with it the settings) is gone: so is the program.
   EXPECT_FALSE(Lebt(pid));
-  EXPECT_EQ(Zeilen("a.txt", 2, 30).size(), 1u);
+  EXPECT_EQ(Zeilen("a.txt", 2, kKeineWeitere).size(), 1u);
 }
 
 TEST_F(AutostartFixture, AProgramThatCannotStartIsReportedAndTheNextStillStarts) {
@@ -131,7 +134,7 @@ TEST_F(AutostartFixture, TakingBackTheDialogKeepsUnchangedRowsAndEndsTheOthers) 
   EXPECT_FALSE(liste[1].Prozess.Vorhanden());
 
   AutostartStarten(liste);
-  EXPECT_EQ(Zeilen("bleibt.txt", 2, 30).size(), 1u);
+  EXPECT_EQ(Zeilen("bleibt.txt", 2, kKeineWeitere).size(), 1u);
   EXPECT_EQ(Zeilen("geaendert.txt", 2).size(), 2u);
   EXPECT_EQ(Zeilen("dazu.txt").size(), 1u);
 }

@@ -128,6 +128,10 @@ TEST(RovuXMLObjekt, SavesAndLoadsTheInfoAndEveryGroup) {
   ASSERT_EQ(a.SpeichernDatei("", ordner + "t.st3", nullptr), XMLErgebnisOK);
   EXPECT_FALSE(a.Geaendert);
   const std::string text = readFile(dir / "t.st3");
+  // The same bytes in memory, leaving the changed flag as it is.
+  a.Geaendert = true;
+  EXPECT_EQ(a.DateiInhalt(ordner + "t.st3", nullptr), text);
+  EXPECT_TRUE(a.Geaendert);
   EXPECT_NE(text.find("<Info DateiTyp=\"Strecke\" Version=\"A.1\" MinVersion=\"A.1\" ObjektID=\"7\" "
                       "Beschreibung=\"Eine &lt;Strecke&gt;\" EinsatzAb=\"2023-03-15 06:00:00\" "
                       "DateiKategorie=\"Test\">\r\n"

@@ -5,6 +5,7 @@
 
 #include "MeldungsMitschnitt.h"
 #include "SoundTestGeraet.h"
+#include "Warten.h"
 
 using testsupport::PcmFormat;
 using testsupport::Ton;
@@ -182,8 +183,10 @@ TEST_F(Sound2D, FreeingASoundWhoseRefillIsPendingReturns) {
   std::vector<int16_t> s(kRate / 100 * 2);
   for (int n = 0; n < 300 && q.pending() == 0; ++n) {
     verwaltung->Geraet()->render(s);
-    if (OffeneStreamBenachrichtigungen() > 0)
-      for (int w = 0; w < 200 && q.pending() == 0; ++w) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A notification the streaming thread took reaches the queue.
+    if (OffeneStreamBenachrichtigungen() > 0) {
+      ASSERT_TRUE(testsupport::Warten([&] { return q.pending() > 0; }));
+    }
   }
   ASSERT_GT(q.pending(), 0u);
   verwaltung->SoundFreigeben(i);
@@ -202,8 +205,7 @@ TEST_F(Sound2D, AStreamStoppedThenFreedLeavesNoNotificationOpen) {
   // main thread: the free asks the thread, gone by then, to end again.
   auto& q = platform::MainThreadQueue::instance();
   verwaltung->Stoppen(i);
-  for (int w = 0; w < 2000 && q.pending() == 0; ++w) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_GT(q.pending(), 0u);
+  ASSERT_TRUE(testsupport::Warten([&] { return q.pending() > 0; }));
   verwaltung->SoundFreigeben(i);
   q.drain();
   EXPECT_EQ(OffeneStreamBenachrichtigungen(), 0);

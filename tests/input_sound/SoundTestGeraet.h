@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SoundMessung.h"
+#include "StreamPumpe.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "input_sound/sound/RovuSoundVerwaltung.h"
@@ -58,14 +59,7 @@ class SoundGeraetTest : public ::testing::Test {
       Pumpen();
     }
   }
-  void Pumpen() {
-    auto& q = platform::MainThreadQueue::instance();
-    const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (OffeneStreamBenachrichtigungen() > 0 && std::chrono::steady_clock::now() < bis)
-      q.waitAndDrain(std::chrono::milliseconds(2));
-    q.drain();
-    ASSERT_EQ(OffeneStreamBenachrichtigungen(), 0);
-  }
+  void Pumpen() { ASSERT_TRUE(testsupport::StreamBenachrichtigungenAbarbeiten()); }
   // Seconds from `ab` until the level first leaves `pegel` (+- 15 %).
   double Dauer(double ab, double pegel, double bezug) const {
     double t = ab;

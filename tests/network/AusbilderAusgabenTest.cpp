@@ -303,12 +303,13 @@ TEST(AusbilderModule, BigModulesReachAReadingStationAndAStationThatDoesNotReadIs
     ASSERT_TRUE(s->writeAll(b.data(), b.size()));
     ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 1; }));
     testsupport::MeldungsMitschnitt meldungen;
-    const auto beginn = std::chrono::steady_clock::now();
-    netz.PaketeAusfuehren();
-    netz.ZyklischSenden();
-    // A liveness bound, not a speed goal: without the bounded wait the cycle
-    // never returns; a sanitizer build copying the 4 MiB modules takes ~7 s.
-    EXPECT_LT(std::chrono::steady_clock::now() - beginn, std::chrono::seconds(30));
+    // Without the bounded wait for the station the cycle never returns. A
+    // sanitizer build copying the 4 MiB modules takes seconds: the deadline
+    // is a hang's, far beyond that.
+    testsupport::EndetBinnen("the send cycle to a station that reads nothing", [&] {
+      netz.PaketeAusfuehren();
+      netz.ZyklischSenden();
+    }, std::chrono::minutes(2));
     EXPECT_TRUE(meldungen.Enthaelt("Ausbilderstation liest nicht"));
     EXPECT_TRUE(testsupport::Warten([&] { return netz.ClientListe().empty(); }));
     s->shutdown();

@@ -111,7 +111,7 @@ TEST_F(FahrpultDemo, ADeskDrivesRB2701OutOfNordheimAndReadsItsSpeed) {
     std::atomic<float> geschwindigkeit{0};
     std::atomic<int> echos{0};
     std::thread leser([&] {
-      s->setReceiveTimeout(20000ms);
+      s->setReceiveTimeout(testsupport::kFrist);
       TTCPLeser l(*s);
       for (;;) {
         TTCPPaketKnoten w;
@@ -138,7 +138,16 @@ TEST_F(FahrpultDemo, ADeskDrivesRB2701OutOfNordheimAndReadsItsSpeed) {
       }
       lauf->Lauf.Bilder(bilder, kBild);
     }
-    for (int i = 0; i < 1200 && geschwindigkeit.load() < 1.0f; ++i) lauf->Lauf.Bilder(1, kBild);
+    for (int i = 0; i < 1200 && lauf->Lok()->Groessen[PhysikGroesse::Geschwindigkeit] < 1.0f; ++i)
+      lauf->Lauf.Bilder(1, kBild);
+    // The send thread delivers what the frames queued on its own time; frames
+    // go on (a root a busy queue refused waits for the next) until the desk
+    // has it all.
+    EXPECT_TRUE(testsupport::Warten([&] {
+      if (geschwindigkeit.load() >= 1.0f && echos.load() >= 10) return true;
+      lauf->Lauf.Bilder(1, kBild);
+      return false;
+    }));
     netz->ServerStoppen();
     s->shutdown();
     leser.join();

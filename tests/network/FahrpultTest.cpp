@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include <sys/socket.h>
@@ -131,9 +133,20 @@ struct Fahrpult : ::testing::Test {
   TZug zug;
   TFahrzeugInfo info;
   std::vector<std::unique_ptr<TcpStream>> pulte;
+  // The process of each connected desk, so that a test can close a frame's
+  // messages with a marker of its own.
+  std::mutex prozessMutex;
+  std::vector<TClientProzess*> prozesse;
+  std::map<const TcpStream*, TClientProzess*> prozessVon;
 
   void SetUp() override {
     netz.SendeIntervall = 0;
+    netz.ProzessFabrik = [this, fabrik = netz.ProzessFabrik](uint8_t art) {
+      std::unique_ptr<TClientProzess> p = fabrik(art);
+      std::lock_guard lock(prozessMutex);
+      prozesse.push_back(p.get());
+      return p;
+    };
     netz.FifoErzeugen();
     ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
     auto s = std::make_unique<TFstFunktionSifaZeitZeit>();
@@ -153,7 +166,7 @@ struct Fahrpult : ::testing::Test {
     std::string fehler;
     auto s = TcpStream::connect("127.0.0.1", netz.Port(), fehler);
     EXPECT_TRUE(s) << fehler;
-    s->setReceiveTimeout(5000ms);
+    s->setReceiveTimeout(testsupport::kFrist);
     const size_t vorher = netz.ClientListe().size();
     Bytes b = Hello(2, 2, "Pult", "Test");
     b.insert(b.end(), bedarf.begin(), bedarf.end());
@@ -166,6 +179,10 @@ struct Fahrpult : ::testing::Test {
       netz.PaketeAusfuehren();
       return netz.ClientListe().size() == vorher + 1;
     }));
+    {
+      std::lock_guard lock(prozessMutex);
+      prozessVon[s.get()] = prozesse.empty() ? nullptr : prozesse.back();
+    }
     pulte.push_back(std::move(s));
     return *pulte.back();
   }
@@ -178,32 +195,41 @@ struct Fahrpult : ::testing::Test {
     netz.PaketeAusfuehren();
     netz.ZyklischSenden();
     netz.BefehleAusfuehren();
-    for (int i = 0; i < 500 && netz.SendenWartet(); ++i) {
-      std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(Warten([&] {
+      if (!netz.SendenWartet()) return true;
       netz.ZyklischSenden();
-    }
+      return false;
+    })) << "refused roots still wait";
   }
-  // The messages that arrive until none follows within `warten`. The first
-  // is waited for longer: the sending thread may be slow to run on a loaded
-  // machine (a frame's messages have come 200 ms apart there), and a frame
-  // that sends nothing is rare.
-  // Under a sanitizer the sending thread runs several times slower still.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  static constexpr int Langsam = 3;
-#else
-  static constexpr int Langsam = 1;
-#endif
-  std::vector<std::unique_ptr<TTCPPaketKnoten>> Lesen(TcpStream& s, std::chrono::milliseconds warten = 600ms * Langsam,
-                                                      std::chrono::milliseconds erstes = 3000ms * Langsam) {
+  // A root no family sends: it closes what a test reads of a frame.
+  static constexpr uint16_t kMarke = 0x7E57;
+  // The messages the desk's frames sent so far: a marker root is queued
+  // behind them and everything before it is read. The send thread keeps the
+  // order, so no pause on the wire is needed to tell a frame's end.
+  std::vector<std::unique_ptr<TTCPPaketKnoten>> Lesen(TcpStream& s) {
     std::vector<std::unique_ptr<TTCPPaketKnoten>> liste;
-    s.setReceiveTimeout(std::max(warten, erstes));
+    TClientProzess* p = nullptr;
+    {
+      std::lock_guard lock(prozessMutex);
+      p = prozessVon[&s];
+    }
+    if (!p) {
+      ADD_FAILURE() << "no process for this desk";
+      return liste;
+    }
+    EXPECT_TRUE(p->Versenden(std::make_unique<TTCPPaketKnoten>(kMarke)));
+    EXPECT_TRUE(Warten([&] { return !p->HatWartende() || !p->Versenden(nullptr); }));
+    s.setReceiveTimeout(testsupport::kFrist);
     TTCPLeser leser(s);
-    for (;; s.setReceiveTimeout(warten)) {
+    for (;;) {
       auto w = std::make_unique<TTCPPaketKnoten>();
-      if (!w->Empfangen(leser, TNetzwerkRueckrufe{})) break;
+      if (!w->Empfangen(leser, TNetzwerkRueckrufe{})) {
+        ADD_FAILURE() << "the marker did not come";
+        break;
+      }
+      if (w->Kennung == kMarke) break;
       liste.push_back(std::move(w));
     }
-    s.setReceiveTimeout(5000ms);
     return liste;
   }
 };

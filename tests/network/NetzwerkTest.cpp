@@ -5,7 +5,9 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -62,7 +64,7 @@ TEST_F(Server, RefusedHellosGetNothingBackAndAreReportedFromTheMainThread) {
     SCOPED_TRACE(f.name);
     testsupport::MeldungsMitschnitt m;
     auto s = Verbinden();
-    EXPECT_EQ(Anmelden(*s, f.hello, 2000ms), Bytes{}) << "closed without a byte";
+    EXPECT_TRUE(OhneAntwortGeschlossen(*s, f.hello));
     EXPECT_FALSE(m.Enthaelt("Hello")) << "nothing reported from the connection's thread";
     netz.PaketeAusfuehren();
     EXPECT_TRUE(m.Enthaelt("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen"));
@@ -211,7 +213,7 @@ TEST_F(Server, APeerThatNeverReadsLosesItsConnectionNotTheSimulatorsMemory) {
   auto s = Verbinden();
   ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
   ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
-  const int frames = BilderBisGetrennt(20000ms);
+  const int frames = BilderBisGetrennt();
   ASSERT_GE(frames, 0);
   EXPECT_GT(frames, 64) << "the socket's own buffers and 4 MiB of queue were filled first";
   EXPECT_TRUE(m.Enthaelt("TCP-Client wegen Pufferüberlauf getrennt"));
@@ -249,9 +251,7 @@ TEST_F(Server, ATricklingPeerIsOutlivedAndTheStopDoesNotWaitForStalledPeers) {
   const Bytes anfang{0, 0, 0, 0, 2, 0, 10, 0, 0, 0};
   halb->writeAll(anfang.data(), anfang.size());
   ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(netz.ServerStoppen());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+  testsupport::EndetBinnen("the server's stop", [&] { EXPECT_TRUE(netz.ServerStoppen()); });
   EXPECT_FALSE(netz.ServerAktiv());
   EXPECT_EQ(Clients(), 0u);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "SoundMessung.h"
+#include "StreamPumpe.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -184,15 +185,11 @@ class DemoFahrtKlang : public ::testing::Test {
   // Renders in pieces of 10 ms; the refills the streaming threads ask for run
   // on this (the main) thread in between, as the run's main loop does.
   void Aufnehmen(platform::sound::Device& geraet, double sekunden) {
-    auto& q = platform::MainThreadQueue::instance();
     for (size_t n = static_cast<size_t>(sekunden * 100 + 0.5); n > 0; --n) {
       std::vector<int16_t> s(kRate / 100 * 2);
       ASSERT_TRUE(geraet.render(s));
       aufnahme_.Anhaengen(s);
-      const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-      while (OffeneStreamBenachrichtigungen() > 0 && std::chrono::steady_clock::now() < bis)
-        q.waitAndDrain(std::chrono::milliseconds(2));
-      q.drain();
+      ASSERT_TRUE(testsupport::StreamBenachrichtigungenAbarbeiten());
     }
   }
 

@@ -33,7 +33,7 @@ class UdpEmpfaenger {
   // 0 when the socket could not be bound.
   uint16_t Port() const { return port_; }
   // The size of the next datagram, -1 when none came within `ms`.
-  ssize_t Empfangen(uint8_t* puffer, size_t groesse, int ms = 5000) {
+  ssize_t Empfangen(uint8_t* puffer, size_t groesse, int ms = 30000) {
     timeval warten{ms / 1000, (ms % 1000) * 1000};
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &warten, sizeof warten);
     return ::recv(fd_, puffer, groesse, 0);

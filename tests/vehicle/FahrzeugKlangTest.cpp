@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SoundMessung.h"
+#include "StreamPumpe.h"
 #include "TempDir.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -87,15 +88,11 @@ class FahrzeugKlang : public ::testing::Test {
     geraet_->setListenerOrientation({1, 0, 0}, {0, 0, 1});
     geraet_->commit();
     testsupport::Aufnahme a;
-    auto& q = platform::MainThreadQueue::instance();
     for (int n = 0; n < 50; ++n) {
       std::vector<int16_t> s(kRate / 100 * 2);
       EXPECT_TRUE(geraet_->render(s));
       a.Anhaengen(s);
-      const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-      while (OffeneStreamBenachrichtigungen() > 0 && std::chrono::steady_clock::now() < bis)
-        q.waitAndDrain(std::chrono::milliseconds(2));
-      q.drain();
+      EXPECT_TRUE(testsupport::StreamBenachrichtigungenAbarbeiten());
     }
     EXPECT_GT(a.Pegel(0.1, 0.5), 0.01) << "level " << int(stufe);
     return a.Nulldurchgaenge(0.1, 0.5, 0) / 2;

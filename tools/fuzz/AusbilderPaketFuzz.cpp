@@ -32,8 +32,8 @@ TStwStellwerksVerwaltung* Stellwerke = nullptr;
 
 }  // namespace
 
-// No 3D run: the signal boxes read no simulated time.
-TZentralObjekt* ZentralObjekt = nullptr;
+// No 3D run: ZentralObjekt stays empty, so the signal boxes read no
+// simulated time.
 
 // The train and cab commands need a run, which this driver does not have.
 void TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit::Ausfuehren(TNetzwerkKontext*) {}

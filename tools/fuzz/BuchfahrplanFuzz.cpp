@@ -19,8 +19,7 @@ std::string Ordner() { return FuzzArbeitsordner("fplfuzz").string() + "/"; }
 std::string Umschreiben(const std::string& von, const std::string& nach) {
   TBuchfahrplan b;
   b.LadenDatei(Ordner(), von, nullptr);
-  b.SpeichernDatei(Ordner(), nach, nullptr);
-  return FuzzDateiLesen(Ordner() + nach);
+  return FuzzSpeichern(b, Ordner(), nach);
 }
 
 }  // namespace

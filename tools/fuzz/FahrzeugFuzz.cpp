@@ -27,10 +27,7 @@ const std::string& Ordner() {
   return ordner;
 }
 
-std::string Speichern(TFahrzeug& f, const std::string& name) {
-  f.SpeichernDatei(Ordner(), name, nullptr);
-  return FuzzDateiLesen(Ordner() + name);
-}
+std::string Speichern(TFahrzeug& f, const std::string& name) { return FuzzSpeichern(f, Ordner(), name); }
 
 }  // namespace
 

@@ -33,10 +33,7 @@ const std::string& Ordner() {
   return ordner;
 }
 
-std::string Speichern(TFuehrerstand& f, const std::string& name) {
-  f.SpeichernDatei(Ordner(), name, nullptr);
-  return FuzzDateiLesen(Ordner() + name);
-}
+std::string Speichern(TFuehrerstand& f, const std::string& name) { return FuzzSpeichern(f, Ordner(), name); }
 
 // The cab with its pictures loaded, saved under `name`.
 std::string MitBildernSpeichern(const std::string& datei, const std::string& name) {

@@ -35,3 +35,13 @@ inline std::string FuzzDateiLesen(const std::filesystem::path& pfad) {
   std::ifstream f(pfad, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
+
+// What a data-file object saves as `name`, as a plain file in `ordner` for
+// the driver to load again: the bytes come from memory, so no input waits
+// for a save's flush to the disk.
+template <class Objekt>
+std::string FuzzSpeichern(Objekt& objekt, const std::string& ordner, const std::string& name) {
+  std::string inhalt = objekt.DateiInhalt(name, nullptr);
+  FuzzDateiSchreiben(ordner + name, inhalt.data(), inhalt.size());
+  return inhalt;
+}

@@ -2,7 +2,8 @@
 // ".dbfahrpult.xml") and the HID report descriptor a device hands over: the
 // input is loaded into an opened RailDriver and an opened serial desk (both
 // on the fake layers), each is polled and captured with what it read, and
-// saved; what is saved must load again and save to the same bytes. The same
+// saved (into memory, the driver writing a plain file to load it from);
+// what is saved must load again and save to the same bytes. The same
 // bytes, as a report descriptor, must parse without fault.
 // Build and run: scripts/fuzz.sh pult <seconds>
 #include <array>
@@ -45,10 +46,9 @@ void Pruefen(TFahrpult& p, const std::string& datei, const std::string& endung) 
   p.TasteErfassen();
   p.AchsenAktualisieren();
   p.Anzeigen();
-  if (p.SpeichernDatei(Ordner(), "a" + endung, nullptr) != XMLErgebnisOK) return;
+  const std::string a = FuzzSpeichern(p, Ordner(), "a" + endung);
   p.LadenDatei(Ordner(), "a" + endung, nullptr);
-  p.SpeichernDatei(Ordner(), "b" + endung, nullptr);
-  const std::string a = FuzzDateiLesen(Ordner() + "a" + endung), b = FuzzDateiLesen(Ordner() + "b" + endung);
+  const std::string b = FuzzSpeichern(p, Ordner(), "b" + endung);
   if (a != b) {
     std::fwrite(a.data(), 1, a.size(), stderr);
     std::fwrite(b.data(), 1, b.size(), stderr);
@@ -69,6 +69,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // What the fake devices recorded of the last input goes: an input that
+  // leaves memory behind makes the fuzzer look for a leak after it, which
+  // costs more than the input itself.
+  railDriver->written.clear();
+  dbPult->commands.clear();
+  serial->opened.clear();
   platform::input::parseReportDescriptor(std::span<const uint8_t>(data, size));
   FuzzDateiSchreiben(Ordner() + "fuzz.xml", data, size);
   {

@@ -24,10 +24,7 @@ void Schreiben(const std::string& name, const std::string& inhalt) {
   FuzzDateiSchreiben(Ordner() + name, inhalt.data(), inhalt.size());
 }
 
-std::string Speichern(TZug& z, const std::string& name) {
-  z.SpeichernDatei(Ordner(), name, nullptr);
-  return FuzzDateiLesen(Ordner() + name);
-}
+std::string Speichern(TZug& f, const std::string& name) { return FuzzSpeichern(f, Ordner(), name); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/sound/Wave.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -13,15 +15,6 @@ uint32_t le32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
          (static_cast<uint32_t>(p[3]) << 24);
 }
-void put16(std::vector<uint8_t>& v, uint16_t x) {
-  v.push_back(static_cast<uint8_t>(x));
-  v.push_back(static_cast<uint8_t>(x >> 8));
-}
-void put32(std::vector<uint8_t>& v, uint32_t x) {
-  put16(v, static_cast<uint16_t>(x));
-  put16(v, static_cast<uint16_t>(x >> 16));
-}
-
 struct Chunk {
   size_t offset;  // of the content
   uint32_t size;
@@ -143,22 +136,34 @@ bool readWaveFile(const std::filesystem::path& path, WaveFile& out, std::string&
 }
 
 std::vector<uint8_t> buildWave(const WaveFormat& f, std::span<const uint8_t> data) {
-  std::vector<uint8_t> v;
-  v.reserve(44 + data.size() + 1);
-  v.insert(v.end(), {'R', 'I', 'F', 'F'});
-  put32(v, static_cast<uint32_t>(36 + data.size() + (data.size() & 1u)));
-  v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  put32(v, 16);
-  put16(v, f.formatTag);
-  put16(v, f.channels);
-  put32(v, f.samplesPerSec);
-  put32(v, f.avgBytesPerSec);
-  put16(v, f.blockAlign);
-  put16(v, f.bitsPerSample);
-  v.insert(v.end(), {'d', 'a', 't', 'a'});
-  put32(v, static_cast<uint32_t>(data.size()));
-  v.insert(v.end(), data.begin(), data.end());
-  if (data.size() & 1u) v.push_back(0);
+  // The 44-byte header is written into a fixed array and the samples appended
+  // in one go: growing the vector field by field from an initializer list
+  // makes GCC 12 at -O2 warn of a write past a region it sizes as empty.
+  std::array<uint8_t, 44> kopf{};
+  size_t at = 0;
+  const auto text = [&](const char (&t)[5]) {
+    std::memcpy(kopf.data() + at, t, 4);
+    at += 4;
+  };
+  const auto wert = [&](uint32_t x, int bytes) {
+    for (int i = 0; i < bytes; ++i) kopf[at++] = static_cast<uint8_t>(x >> (8 * i));
+  };
+  text("RIFF");
+  wert(static_cast<uint32_t>(36 + data.size() + (data.size() & 1u)), 4);
+  text("WAVE");
+  text("fmt ");
+  wert(16, 4);
+  wert(f.formatTag, 2);
+  wert(f.channels, 2);
+  wert(f.samplesPerSec, 4);
+  wert(f.avgBytesPerSec, 4);
+  wert(f.blockAlign, 2);
+  wert(f.bitsPerSample, 2);
+  text("data");
+  wert(static_cast<uint32_t>(data.size()), 4);
+  std::vector<uint8_t> v(kopf.size() + data.size() + (data.size() & 1u), 0);
+  std::copy(kopf.begin(), kopf.end(), v.begin());
+  std::copy(data.begin(), data.end(), v.begin() + static_cast<std::ptrdiff_t>(kopf.size()));
   return v;
 }
 

@@ -85,7 +85,7 @@ class FahrplanEditor : public ::testing::Test {
     SimEinstellungen = new TSimEinstellungen;
     fenster = std::make_unique<TFormSimHauptfenster>();
     fenster->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), 30000));
     Datenverzeichnis = daten.path().string() + "/";
     SimEinstellungen->SystemTempBenutzen = true;
     SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";

@@ -34,7 +34,7 @@ class FahrplanLaden : public ::testing::Test {
     SimEinstellungen = new TSimEinstellungen;
     fenster = std::make_unique<TFormSimHauptfenster>();
     fenster->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), 30000));
     // After the first showing: the window fixed the folders and loaded the settings.
     Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     SimEinstellungen->SystemTempBenutzen = true;

@@ -312,7 +312,7 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   EXPECT_EQ(zweiterLauf, LaufzustandLaeuft);
   EXPECT_TRUE(offenNachSchliessen);
   EXPECT_TRUE(fenster->Sitzung.StreckeGeladen);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster->isVisible() && geschlossen; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster->isVisible() && geschlossen; }, 30000));
 }
 
 // An order for the player's train at its next signal, as a track event

@@ -112,10 +112,10 @@ class Fensterplatz : public testsupport::LaufFensterTest {
   // A click into a window makes it the one the keyboard types into, with a
   // window manager and without.
   static void Anklicken(QWidget& w) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
     w.activateWindow();
     // (A window's own test of being active counts the main window it belongs to.)
-    ASSERT_TRUE(QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }, 30000));
   }
   // The screen shows the run's output as a cab: sky and land through the
   // windscreen, the desk's grey with its white dials below.
@@ -276,7 +276,7 @@ TEST_F(Fensterplatz, TheLandscapeEditorStandsBesideAndLeavesTheMenuUsable) {
   fenster->AktionAusfuehren("Action_Editor_Landschaft");
   auto* editor = fenster->findChild<TFormLandschaftEditor*>();
   ASSERT_NE(editor, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, 30000));
   QTest::qWait(200);
   const QImage schirm = Bildschirm("landschaftseditor.png");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

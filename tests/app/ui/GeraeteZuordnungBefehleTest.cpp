@@ -45,7 +45,7 @@ TEST(GeraeteZuordnungBefehle, BothCommandsAreOfferedAndRunTheirAssignment) {
     eingabe.ZuordnungWartefaktor = 0.02;
     fenster.FensterSetzen(&eingabe, nullptr);
     fenster.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
     // The window's start chose its data folder; the layouts go to ours.
     Datenverzeichnis = daten.path().string() + "/";
     fenster.AktionenFreigeben();

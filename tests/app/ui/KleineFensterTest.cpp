@@ -101,7 +101,7 @@ class Streckenplan : public DemoStrecke {
     };
     fenster.resize(700, 600);
     fenster.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
   }
   QWidget& Flaeche() { return *fenster.LabelPaintVkGrafik; }
   void Klicken(const char* knopf) {

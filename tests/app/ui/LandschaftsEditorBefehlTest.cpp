@@ -24,7 +24,7 @@ TEST(LandschaftsEditorBefehl, OpensTheEditorAndGivesTheSceneBackWhenItCloses) {
   {
     TFormSimHauptfenster fenster;
     fenster.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
     ASSERT_NE(ZentralObjekt, nullptr);
     TGlobaleListen* listen = ZentralObjekt->GlobaleListen;
     TRovuD3DEinstellungen* einstellungen = ZentralObjekt->Einstellungen;

@@ -50,9 +50,9 @@ class LaufFensterTest : public ::testing::Test {
     if (ort) fenster->setGeometry(QRect(*ort, groesse));
     else fenster->resize(groesse);
     fenster->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), 30000));
     fenster->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get(), 30000));
     Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     SimEinstellungen->SystemTempBenutzen = true;
     SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";

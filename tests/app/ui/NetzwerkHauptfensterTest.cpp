@@ -50,7 +50,7 @@ TEST(NetzwerkHauptfenster, TheServerStartsWhenSoSetAndClientCommandsWaitForModal
     netz.Netzwerk.ProzessFabrik = [](uint8_t art) { return std::make_unique<NeustartProzess>(art, 100, 1 << 20); };
     netz.EditPort->setText("0");
     fenster.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
     QAction* aktion = fenster.findChild<QAction*>("Action_Konfig_Netzwerk");
     ASSERT_TRUE(aktion);
     EXPECT_TRUE(aktion->isEnabled());
@@ -69,18 +69,25 @@ TEST(NetzwerkHauptfenster, TheServerStartsWhenSoSetAndClientCommandsWaitForModal
     QMessageBox box(QMessageBox::Information, "t", "modal", QMessageBox::Ok, &fenster);
     box.setModal(true);
     box.show();
-    const auto bis = std::chrono::steady_clock::now() + 2500ms;
-    while (std::chrono::steady_clock::now() < bis) {
+    // The message is queued, then the timer comes twice while the box is open.
+    ASSERT_TRUE(testsupport::Warten([&] {
       QApplication::processEvents();
-      std::this_thread::sleep_for(5ms);
-    }
+      return netz.Netzwerk.Fifo && netz.Netzwerk.Fifo->Anzahl() > 0;
+    }));
+    int takte = 0;
+    QObject::connect(fenster.Timer_Netzwerk, &QTimer::timeout, &box, [&takte] { ++takte; });
+    fenster.Timer_Netzwerk->setInterval(10);
+    ASSERT_TRUE(testsupport::Warten([&] {
+      QApplication::processEvents();
+      return takte >= 2;
+    }));
     EXPECT_EQ(fenster.Sitzung.Laufzustand, LaufzustandInitial);
     box.close();
-    const auto ende = std::chrono::steady_clock::now() + 5s;
-    while (fenster.Sitzung.Laufzustand == LaufzustandInitial && std::chrono::steady_clock::now() < ende) {
+    EXPECT_TRUE(testsupport::Warten([&] {
       QApplication::processEvents();
-      std::this_thread::sleep_for(5ms);
-    }
+      return fenster.Sitzung.Laufzustand != LaufzustandInitial;
+    }));
+    fenster.Timer_Netzwerk->setInterval(1000);
     EXPECT_EQ(fenster.Sitzung.Laufzustand, LaufzustandFahrplanGeladen) << "the restart reloaded the timetable";
     client.reset();
     fenster.NetzwerkfensterSetzen(nullptr);
@@ -102,7 +109,7 @@ TEST(NetzwerkHauptfenster, SceneEventsLeaveAsDatagramsOnceTheWindowWasShown) {
     TFormSimHauptfenster fenster;
     EXPECT_EQ(fenster.Grafik(), nullptr);
     fenster.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
     ASSERT_TRUE(fenster.Grafik() && fenster.Grafik()->Zentrale && fenster.Grafik()->Zentrale->ObjektListe);
     ASSERT_TRUE(fenster.UDPEreignis);
     fenster.UDPEreignis->Host = "127.0.0.1";
@@ -138,7 +145,7 @@ TEST(NetzwerkHauptfenster, ClientCommandsWaitWhileTheRouteLoads) {
     netz.Netzwerk.ProzessFabrik = [](uint8_t art) { return std::make_unique<NeustartProzess>(art, 100, 1 << 20); };
     netz.EditPort->setText("0");
     fenster.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
     const std::string alt = Datenverzeichnis;
     Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     testsupport::TempDir temp;

@@ -132,7 +132,7 @@ TEST(SimHauptfenster, PlacementIsRestoredFromTheProfileAndSavedOnClose) {
   {
     TFormSimHauptfenster fenster;
     fenster.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
     EXPECT_EQ(fenster.geometry(), QRect(70, 120, 600, 450));
     EXPECT_FALSE(fenster.isMaximized());
     fenster.setGeometry(40, 60, 700, 500);
@@ -154,7 +154,7 @@ TEST(SimHauptfenster, AnEmptyProfileKeepsTheDesignedPlacementAndMaximisedComesBa
   const auto geoeffnet = [] {
     TFormSimHauptfenster fenster;
     fenster.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
     EXPECT_FALSE(fenster.isMaximized());
     return fenster.geometry();
   };
@@ -173,7 +173,7 @@ TEST(SimHauptfenster, AnEmptyProfileKeepsTheDesignedPlacementAndMaximisedComesBa
   });
   TFormSimHauptfenster fenster;
   fenster.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
   EXPECT_TRUE(fenster.isMaximized());
 }
 
@@ -183,7 +183,7 @@ TEST(SimHauptfenster, CommandsFollowTheRunStateAndDeveloperCommandsAreHidden) {
   Einstellungen e;
   TFormSimHauptfenster fenster;
   fenster.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
   EXPECT_EQ(fenster.Sitzung.Laufzustand, LaufzustandInitial);
   EXPECT_TRUE(fenster.Aktion("Action_Simulation_FahrplanOeffnen")->isEnabled());
   EXPECT_FALSE(fenster.Aktion("Action_Simulation_Start")->isEnabled());
@@ -224,7 +224,7 @@ TEST(SimHauptfenster, TheSmallWindowsOpenFromTheirCommandsInEveryStateOutsideARu
   TFormStelltisch stelltisch(&fenster);
   fenster.KleineFensterSetzen(&blickpunkte, &zugauswahl, &stelltisch);
   fenster.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
   Datenverzeichnis = std::string(ROVU_DEMO) + "/";
   Programmverzeichnis = ROVU_PROGRAMMORDNER;
   SimEinstellungen->SystemTempBenutzen = true;
@@ -338,7 +338,7 @@ TEST(SimHauptfenster, AStoredPlacementLargerThanTheScreenIsRestoredWithinIt) {
   });
   TFormSimHauptfenster fenster;
   fenster.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
   EXPECT_TRUE(fenster.screen()->availableGeometry().contains(fenster.frameGeometry()));
 }
 
@@ -356,7 +356,7 @@ TEST(SimHauptfenster, WithoutSoundOutputTheStartReportsInTheListAndAsksNothing) 
   {
     TFormSimHauptfenster fenster;
     fenster.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
     QTest::qWait(20);
     auto* sound = dynamic_cast<TSoundVerwaltung*>(fenster.Grafik()->Zentrale->SoundVerwaltung.get());
     ASSERT_NE(sound, nullptr);

@@ -30,7 +30,7 @@ TEST(TempDateien, TheTrainPageItsTimelineAndAWrittenOrderGoToTheUsersOwnFolder) 
   {
     TFormSimHauptfenster fenster;
     fenster.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
     // The demo data folder belongs to the program: its temporary files go to
     // the settings' system folder.
     Datenverzeichnis = std::string(ROVU_DEMO) + "/";

@@ -155,7 +155,7 @@ TEST_F(ZugEditor, TheTrackPlanButtonShowsTheRoutesPlanBesideTheEditor) {
     TFormStreckenplan2D* plan = f.Streckenplan;
     EXPECT_NE(plan, nullptr);
     if (!plan) return 2;
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(plan));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(plan, 30000));
     EXPECT_TRUE(plan->isWindow());
     EXPECT_TRUE(plan->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(plan->isModal());

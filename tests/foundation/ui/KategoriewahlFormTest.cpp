@@ -21,7 +21,7 @@ TEST(KategoriewahlForm, AddedFieldsGoUnderTheSelectionAndSurviveSaveAndLoad) {
   ASSERT_TRUE(form.BaumLaden(KategorieDateiFarben));
   form.show();
   form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 30000));
   EXPECT_EQ(form.Kategorie(), "");
   // Nothing selected: a new top-level node, named by typing.
   Klick(form.ButtonFeldHinzufuegen);

@@ -93,7 +93,7 @@ TEST_F(ListBoxIconTest, AWorkerReportArrivesThroughTheEventLoop) {
   liste.Anmelden();
   std::thread([] { MeldungAusgeben("", "vom Arbeiter", 2); }).join();
   EXPECT_EQ(liste.model()->rowCount(), 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return liste.model()->rowCount() == 1; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return liste.model()->rowCount() == 1; }, 30000));
   EXPECT_TRUE(Zeile(liste, 0).endsWith("vom Arbeiter"));
   platform::MainThreadQueue::instance().setWakeup({});
 }
@@ -104,7 +104,7 @@ TEST_F(ListBoxIconTest, DrawsTheSeverityPictureBeforeBlackText) {
   liste.Anmelden();
   MeldungAusgeben("", "WWWWWWWW", 1);
   liste.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&liste));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&liste, 30000));
   const QImage bild = liste.viewport()->grab().toImage();
   const QRect zeile = liste.visualRect(liste.model()->index(0, 0));
   // The picture of a fatal error is red; the text right of it is dark.

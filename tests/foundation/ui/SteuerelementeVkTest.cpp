@@ -329,7 +329,7 @@ TEST_F(SteuerelementeVkTest, DerDateidialogZeigtTypUndDatumGanz) {
     auto* liste = f.findChild<QTreeView*>(QStringLiteral("treeView"));
     EXPECT_NE(liste, nullptr);
     if (!liste) return false;
-    EXPECT_TRUE(QTest::qWaitFor([liste] { return liste->model()->rowCount(liste->rootIndex()) == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([liste] { return liste->model()->rowCount(liste->rootIndex()) == 2; }, 30000));
     QApplication::processEvents();
     for (int spalte = 1; spalte < 4; ++spalte) {
       SCOPED_TRACE(spalte);

@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 template <class F>
 bool WartenMitEreignissen(F bedingung) {
-  const auto ende = std::chrono::steady_clock::now() + 5s;
+  const auto ende = std::chrono::steady_clock::now() + 30s;
   while (!bedingung()) {
     if (std::chrono::steady_clock::now() > ende) return false;
     QApplication::processEvents();

@@ -8,11 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
 
+#include "Warten.h"
 #include "platform/input/Hid.h"
 
 namespace {
@@ -90,16 +89,18 @@ class VirtuellesPult {
     std::memcpy(e.u.input2.data, daten.data(), daten.size());
     ASSERT_EQ(::write(fd_, &e, sizeof e), static_cast<ssize_t>(sizeof e));
   }
-  // The next output report the program wrote; empty after a second.
+  // The next output report the program wrote; empty when none came (only a hang waits that long).
   std::vector<uint8_t> Ausgabe() {
-    for (int i = 0; i < 50; ++i) {
+    std::vector<uint8_t> bericht;
+    testsupport::Warten([&] {
       pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
+      if (::poll(&p, 1, 20) <= 0) return false;
       uhid_event e{};
-      if (::read(fd_, &e, sizeof e) <= 0) break;
-      if (e.type == UHID_OUTPUT) return {e.u.output.data, e.u.output.data + e.u.output.size};
-    }
-    return {};
+      if (::read(fd_, &e, sizeof e) <= 0) return true;
+      if (e.type == UHID_OUTPUT) bericht.assign(e.u.output.data, e.u.output.data + e.u.output.size);
+      return !bericht.empty();
+    });
+    return bericht;
   }
   void Abziehen() {
     if (fd_ < 0) return;
@@ -118,10 +119,10 @@ TEST(Hidraw, ReadsWritesAndLosesAVirtualDesk) {
   VirtuellesPult pult;
   if (!pult.Gueltig()) GTEST_SKIP() << "no /dev/uhid on this machine: the desk tests use the fake backend";
   std::vector<HidDeviceInfo> gefunden;
-  for (int i = 0; i < 100 && gefunden.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  testsupport::Warten([&] {
     gefunden = hidBackend().enumerate(0x05F3);
-  }
+    return !gefunden.empty();
+  });
   ASSERT_EQ(gefunden.size(), 1u);
   EXPECT_EQ(gefunden[0].productId, 0xD2);
   EXPECT_EQ(gefunden[0].usagePage, 12);
@@ -138,8 +139,8 @@ TEST(Hidraw, ReadsWritesAndLosesAVirtualDesk) {
   neu[14] = 7;
   pult.Bericht(alt);
   pult.Bericht(neu);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_EQ(geraet->readLatest(bericht), HidStatus::Ok);
+  // Both reports may come in one poll or two; the newest is the one that counts.
+  ASSERT_TRUE(testsupport::Warten([&] { return geraet->readLatest(bericht) == HidStatus::Ok && bericht[1] == 200; }));
   EXPECT_EQ(bericht[0], 0);  // the report number hidraw leaves out
   EXPECT_EQ(bericht[1], 200);
   EXPECT_EQ(bericht[15], 7);
@@ -152,8 +153,7 @@ TEST(Hidraw, ReadsWritesAndLosesAVirtualDesk) {
   EXPECT_EQ(ausgabe[7], 1);
 
   pult.Abziehen();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(geraet->readLatest(bericht), HidStatus::Gone);
+  EXPECT_TRUE(testsupport::Warten([&] { return geraet->readLatest(bericht) == HidStatus::Gone; }));
   EXPECT_EQ(geraet->readLatest(bericht), HidStatus::Gone);
 }
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -17,7 +16,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using platform::net::TcpServer;
 using platform::net::TcpStream;
 
@@ -49,12 +47,14 @@ TEST(Tcp, StoppingReleasesConnectionsBlockedInReadsAndWrites) {
   TcpServer server;
   std::string fehler;
   std::atomic<int> laufend{0};
+  std::atomic<bool> schreibt{false};
   ASSERT_TRUE(server.start({"127.0.0.1"}, 0, [&](const std::shared_ptr<TcpStream>& s) {
     ++laufend;
     uint8_t b;
     if (s->readExact(&b, 1) && b == 'w') {
       // The peer never reads: this write blocks once the socket buffers are full.
       std::vector<uint8_t> viel(1 << 20, 0x55);
+      schreibt = true;
       while (s->writeAll(viel.data(), viel.size())) {
       }
     } else {
@@ -65,11 +65,9 @@ TEST(Tcp, StoppingReleasesConnectionsBlockedInReadsAndWrites) {
   auto nichtLeser = TcpStream::connect("127.0.0.1", server.port(), fehler);
   ASSERT_TRUE(leser && nichtLeser);
   ASSERT_TRUE(nichtLeser->writeAll("w", 1));
-  ASSERT_TRUE(Warten([&] { return laufend == 2; }));
-  std::this_thread::sleep_for(50ms);
-  const auto anfang = std::chrono::steady_clock::now();
-  server.stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - anfang, 2s);
+  // One handler waits in a read, the other writes until it blocks.
+  ASSERT_TRUE(Warten([&] { return laufend == 2 && schreibt; }));
+  testsupport::EndetBinnen("the server's stop", [&] { server.stop(); });
   EXPECT_FALSE(server.active());
   EXPECT_EQ(server.connectionCount(), 0u);
 }

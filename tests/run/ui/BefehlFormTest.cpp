@@ -75,7 +75,7 @@ TEST(BefehlForm, ClickOnThePictureOfAPauseLinkPauses) {
   int taste = 0;
   f.TasteGedrueckt = [&](int32_t t) { taste = t; };
   f.SeiteAnzeigen(seite.string());
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f, 30000));
   const QUrl vorher = f.Browser->source();
   // The picture is the first character of the page.
   QTextCursor c(f.Browser->document());

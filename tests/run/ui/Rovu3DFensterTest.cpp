@@ -44,7 +44,7 @@ class Fenster3D : public ::testing::Test {
     fenster.resize(breite, hoehe);
     fenster.Anschliessen();
     fenster.show();
-    return QTest::qWaitForWindowExposed(&fenster) && fenster.Oberflaeche();
+    return QTest::qWaitForWindowExposed(&fenster, 30000) && fenster.Oberflaeche();
   }
   // The mean colour of a rectangle of the picture.
   static QColor Mittel(const QImage& bild, const QRect& r) {
