@@ -184,7 +184,7 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
     return;
   }
   // Refused like a bad hello: nothing is written back.
-  const auto platz = plaetze_.Belegen(thread.ClientArt);
+  auto platz = plaetze_.Belegen(thread.ClientArt);
   if (!platz) {
     Melden("Netzwerk-Client abgewiesen", thread.ClientName + ": alle " +
                                              std::to_string(plaetze_.Grenzen().Fuer(thread.ClientArt)) + " Plätze für " +
@@ -222,6 +222,9 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
 
   thread.Empfangsschleife();
   if (!leser.Fehler.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + leser.Fehler);
+  // The place goes back before the client leaves the list: whoever sees it
+  // gone may take its place at once.
+  platz.reset();
   Trennen(p);
 }
 
