@@ -132,6 +132,7 @@ void TFormSimHauptfenster::OberflaecheAufbauen() {
   linksLayout->setContentsMargins(4, 4, 4, 4);
   FileLabelFahrplan = new TFileLabel(links);
   FileLabelFahrplan->setObjectName(QStringLiteral("FileLabelFahrplan"));
+  FileLabelFahrplan->SetSeparator(QStringLiteral("/"));
   linksLayout->addWidget(FileLabelFahrplan);
   TreeViewStreckenLaden = new QTreeWidget(links);
   TreeViewStreckenLaden->setObjectName(QStringLiteral("TreeViewStreckenLaden"));
