@@ -20,6 +20,7 @@ using platform::net::TcpServer;
 using platform::net::TcpStream;
 
 using testsupport::Warten;
+using namespace std::chrono_literals;
 
 TEST(Tcp, AConnectionEchoesInItsOwnThreadAndEndsWhenThePeerCloses) {
   TcpServer server;
@@ -80,7 +81,7 @@ TEST(Tcp, ReadsOfAnySizeComeThroughTheBufferAndADeadlineEndsOnlyAWait) {
   for (size_t i = 0; i < gesendet.size(); ++i) gesendet[i] = static_cast<uint8_t>(i * 7 + i / 251);
   ASSERT_TRUE(b.writeAll(gesendet.data(), gesendet.size()));
   // Small reads within the buffer, one across its end, one larger than it.
-  a.setReadDeadline(5000ms);
+  a.setReadDeadline(testsupport::kFrist);
   std::vector<uint8_t> gelesen;
   for (size_t n : {4u, 6u, 16000u, 500u, 20000u, 23490u}) {
     std::vector<uint8_t> stueck(n);
@@ -92,7 +93,7 @@ TEST(Tcp, ReadsOfAnySizeComeThroughTheBufferAndADeadlineEndsOnlyAWait) {
   uint8_t x = 0;
   a.setReadDeadline(50ms);
   EXPECT_FALSE(a.readExact(&x, 1));
-  a.setReadDeadline(5000ms);
+  a.setReadDeadline(testsupport::kFrist);
   ASSERT_TRUE(b.writeAll("zy", 2));
   EXPECT_TRUE(a.readExact(&x, 1));
   EXPECT_EQ(x, 'z');
