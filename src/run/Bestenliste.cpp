@@ -125,9 +125,12 @@ void BesteneintragHinzufuegen(TBestenliste& liste, const TBesteneintrag& eintrag
   BestenlisteSpeichern(liste);
 }
 
+double VerbrauchKWh(const TBesteneintrag& e) { return double(e.Verbrauch) * kWhProLiterDiesel / 1000.0; }
+
 TBesteneintrag BesteneintragAusFahrt(const TFahrtenschreiber& schreiber) {
   TBesteneintrag e;
   e.Verbrauch = static_cast<float>(schreiber.Grunddaten.Energiebedarf / kWhProLiterDiesel);
+  e.Elektrisch = schreiber.Grunddaten.Elektrisch;
   if (!schreiber.Eintraege.empty()) {
     e.Fahrzeit = schreiber.Eintraege.back()->FahrtZeit - schreiber.Eintraege.front()->FahrtZeit;
   }

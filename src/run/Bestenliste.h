@@ -14,7 +14,11 @@ struct TBesteneintrag {
   std::string Name;
   double Fahrzeit = 0;  // run time, days
   double Datum = 0;     // date of the run
+  bool Elektrisch = false;  // the player's train drew electric power; not saved
 };
+
+// The consumption as the energy it stands for, kWh.
+double VerbrauchKWh(const TBesteneintrag& e);
 
 // 0 for equal consumptions, 1 when a's is greater, else -1.
 int32_t BesteneintragVergleichen(const TBesteneintrag& a, const TBesteneintrag& b);

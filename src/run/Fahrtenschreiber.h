@@ -54,6 +54,7 @@ struct TFahrtenschreiberGrunddaten {
   std::string TfNummer;
   double Energiebedarf = 0;  // Wh (printed as kWh); not saved
   double Datum = 0;          // wall-clock end of the run
+  bool Elektrisch = false;   // every drive of the train electric: its result told in kWh; not saved
 };
 
 // The curves of the graph (bits of TFahrtenschrParameter::Kurven).

@@ -21,6 +21,7 @@
 #include "track/Rovu3Strecke.h"
 #include "track/StreckenMeldungen.h"
 #include "vehicle/RovuAntriebsmodellBasis.h"
+#include "vehicle/RovuAntriebsmodellElektrisch.h"
 #include "vehicle/RovuBremseBasis.h"
 #include "vehicle/RovuFahrzeug.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
@@ -139,10 +140,17 @@ void TZug::FahrtBeenden() {
 void TZug::ErgebnisFestschreiben() {
   if (!Fahrtenschreiber) return;
   double energie = 0;
+  size_t antriebe = 0, elektrische = 0;
   for (TFahrzeugInfo* f : Zusammenstellung) {
-    if (f->Fahrzeug) energie += f->Fahrzeug->AntriebBremse.Energiebedarf();
+    if (!f->Fahrzeug) continue;
+    energie += f->Fahrzeug->AntriebBremse.Energiebedarf();
+    for (const TAntriebsmodellBasis* a : f->Fahrzeug->AntriebBremse.Antriebe) {
+      ++antriebe;
+      elektrische += dynamic_cast<const TAntriebsmodellElektrisch*>(a) != nullptr;
+    }
   }
   Fahrtenschreiber->Grunddaten.Energiebedarf = energie;
+  Fahrtenschreiber->Grunddaten.Elektrisch = antriebe > 0 && elektrische == antriebe;
   Fahrtenschreiber->Grunddaten.Zugnummer = Nummer;
   Fahrtenschreiber->Grunddaten.Datum = Jetzt();
   if (TZugFuehrerstand* fs = Fuehrerstand()) Fahrtenschreiber->Grunddaten.TfNummer = fs->TfNummer();

@@ -90,6 +90,14 @@ TEST(Bestenliste, ThePlayersEntryComesFromTheRecorder) {
   s.Grunddaten.Datum = 46000.75;
   const TBesteneintrag e = BesteneintragAusFahrt(s);
   EXPECT_FLOAT_EQ(e.Verbrauch, 10.0f);
+  EXPECT_FALSE(e.Elektrisch);
+  // A train that drew its power from the line keeps the same entry, its
+  // result told in kWh.
+  s.Grunddaten.Elektrisch = true;
+  const TBesteneintrag el = BesteneintragAusFahrt(s);
+  EXPECT_FLOAT_EQ(el.Verbrauch, 10.0f);
+  EXPECT_TRUE(el.Elektrisch);
+  EXPECT_NEAR(VerbrauchKWh(el), 98.0, 1e-4);
   EXPECT_NEAR(e.Fahrzeit, 600 * runtest::kSekunde, 1e-9);
   EXPECT_DOUBLE_EQ(e.Datum, 46000.75);
   EXPECT_TRUE(e.Name.empty());

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/StartProtokoll.h"
 #include "app/ui/HilfeForm.h"
@@ -131,6 +132,7 @@ void TFormSimHauptfenster::OberflaecheAufbauen() {
   linksLayout->setContentsMargins(4, 4, 4, 4);
   FileLabelFahrplan = new TFileLabel(links);
   FileLabelFahrplan->setObjectName(QStringLiteral("FileLabelFahrplan"));
+  FileLabelFahrplan->SetSeparator(QStringLiteral("/"));
   linksLayout->addWidget(FileLabelFahrplan);
   TreeViewStreckenLaden = new QTreeWidget(links);
   TreeViewStreckenLaden->setObjectName(QStringLiteral("TreeViewStreckenLaden"));
@@ -285,10 +287,29 @@ void TFormSimHauptfenster::FensterlayoutLaden() {
       // A placement stored on a larger screen, or by an earlier version that
       // let the window grow past the screen, is brought back onto this one.
       FensterPlatzieren(this, g);
+    } else {
+      FensterErstplatzieren();
     }
+  } else {
+    FensterErstplatzieren();
   }
   ListBoxIconMeldungen->FilterLaden(TRovuRegistry::Simulator, ini);
   StartSchritt("FensterlayoutLaden");
+}
+
+// A first start puts the window at the top left of the screen, as a display
+// without a window manager does: a window manager would centre it and leave
+// no room beside it for the order page and the train data of a run. A place
+// the window was given before it was shown stays.
+void TFormSimHauptfenster::FensterErstplatzieren() {
+  if (testAttribute(Qt::WA_Moved)) return;
+  const QScreen* bildschirm = screen();
+  if (!bildschirm) return;
+  const QPoint ecke = bildschirm->availableGeometry().topLeft();
+  move(ecke);
+  // Where the window stands there already, move() leaves the choice to the
+  // window manager: the native window is told the place itself.
+  if (QWindow* w = windowHandle()) w->setFramePosition(ecke);
 }
 
 void TFormSimHauptfenster::FensterlayoutSpeichern() {

@@ -175,6 +175,7 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   bool eventFilter(QObject* ziel, QEvent* e) override;
 
  private:
+  void FensterErstplatzieren();
   void FormShow();
   void EreignisSenderInstallieren();
   bool FormCloseQuery();

@@ -37,7 +37,8 @@ void TFormSimHauptfenster::FahrplanFreigebenGlobal() {
 }
 
 void TFormSimHauptfenster::FahrplanAnzeigen(const std::string& name) {
-  FileLabelFahrplan->SetFileName(QString::fromStdString(name));
+  // Shown as paths are written here; the recent list keeps the stored form.
+  FileLabelFahrplan->SetFileName(QString::fromStdString(name).replace('\\', '/'));
   if (RecentListe && !name.empty()) RecentListe->Hinzufuegen(name);
 }
 

@@ -14,7 +14,10 @@ void TSoundVerwaltung::DirectSoundErstellen() {
   std::string fehler;
   auto geraet = platform::sound::Device::openDefault(fehler);
   if (!geraet) {
-    MeldungAusgeben(fehler, "Das DirectSound-Interface konnte nicht erstellt werden", 1);
+    // The report's text is the one users and peers know; what it means
+    // here follows in its detail.
+    MeldungAusgeben(fehler + "; das Programm läuft ohne Ton weiter",
+                    "Das DirectSound-Interface konnte nicht erstellt werden", 1);
     FGeraet.reset();
     FVerfuegbar = false;
     return;

@@ -19,7 +19,7 @@ constexpr auto kServicePeriod = std::chrono::milliseconds(5);
 bool makeContext(DeviceCore& core, const ALCint* attributes, std::string& error) {
   core.context = alcCreateContext(core.device, attributes);
   if (!core.context) {
-    error = "no OpenAL context";
+    error = "das Tonausgabegerät nahm keine Wiedergabe an";
     return false;
   }
   alcMakeContextCurrent(core.context);
@@ -96,7 +96,7 @@ std::unique_ptr<Device> Device::openDefault(std::string& error) {
   auto core = std::make_shared<DeviceCore>();
   core->device = alcOpenDevice(nullptr);
   if (!core->device) {
-    error = "keine Tonausgabe vorhanden";
+    error = "kein Tonausgabegerät ließ sich öffnen";
     return nullptr;
   }
   if (!makeContext(*core, nullptr, error)) return nullptr;

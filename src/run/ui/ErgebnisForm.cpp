@@ -250,7 +250,11 @@ void TFormErgebnis::BestenlisteSetzen(TBestenliste* liste) {
 
 void TFormErgebnis::ErgebnisSetzen(const TBesteneintrag& ergebnis) {
   Ergebnis = ergebnis;
-  Energieverbrauch_->setText(VerbrauchText(Ergebnis.Verbrauch) + QStringLiteral(" Diesel"));
+  // An electric train's energy in its own unit, beside the litres the best list compares.
+  const QString liter = VerbrauchText(Ergebnis.Verbrauch) + QStringLiteral(" Diesel");
+  Energieverbrauch_->setText(Ergebnis.Elektrisch
+                                 ? QString::number(VerbrauchKWh(Ergebnis), 'f', 1) + QStringLiteral(" kWh (= ") + liter + ')'
+                                 : liter);
   Name_->setText(QString::fromStdString(Ergebnis.Name));
 }
 

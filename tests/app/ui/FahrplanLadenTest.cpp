@@ -108,6 +108,17 @@ TEST_F(FahrplanLaden, TheTrainListsShowEveryLineWhole) {
   }
 }
 
+// The label above the train list writes a timetable's path as a Linux user
+// does, also shortened to a narrow label; the timetable file keeps its form.
+TEST_F(FahrplanLaden, TheTimetablesPathIsShownWithSlashes) {
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  TFileLabel& label = *fenster->FileLabelFahrplan;
+  label.resize(400, label.height());
+  EXPECT_EQ(label.text().toStdString(), "Fahrplaene/Demo/Demo.fpn");
+  label.resize(label.fontMetrics().horizontalAdvance(QStringLiteral(".../Demo/Demo.fpn")) + 2, label.height());
+  EXPECT_EQ(label.text().toStdString(), ".../Demo/Demo.fpn");
+}
+
 TEST_F(FahrplanLaden, AMissingOrDamagedTimetableIsReportedAndTheWindowStaysUsable) {
   // Missing, no data file at all, and a data file of another kind.
   const std::string zugdatei = std::string(ROVU_DEMO) + "/Fahrplaene/Demo/Demo/RB2701.trn";

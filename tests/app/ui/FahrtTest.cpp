@@ -285,6 +285,7 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   EXPECT_GT(ergebnis.Fahrzeit * 86400.0, 20.0);
   EXPECT_GT(ergebnis.Datum, 0.0);
   EXPECT_GT(ergebnis.Verbrauch, 0.0f);
+  EXPECT_TRUE(ergebnis.Elektrisch) << "the electric locomotive's result is not told in kWh";
 
   // "Fahrplan neu starten..." and yes: the same timetable, the route kept, the
   // train still chosen and marked: Start starts it.

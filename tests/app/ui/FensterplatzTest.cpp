@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -106,8 +107,9 @@ class Fensterplatz : public testsupport::LaufFensterTest {
     QtAnwendung();
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a real window system";
     if (Fensterverwaltung() == "fehlt") GTEST_SKIP() << "the window manager could not start";
-    // Where a first start puts it on a screen of 1280 x 1024.
-    FensterAufbauen(QSize(1000, 640), QPoint(0, 0));
+    // As a first start shows it on a screen of 1280 x 1024: its own size,
+    // no place stored (a window manager would choose one).
+    FensterAufbauen(QSize(1000, 700));
   }
   // A click into a window makes it the one the keyboard types into, with a
   // window manager and without.
@@ -150,6 +152,9 @@ TEST_F(Fensterplatz, TheRunsWindowsLeaveTheViewFreeCloseAndGiveWayToADialog) {
   ASSERT_NE(rb, nullptr);
 
   bool befehlNeben = false, zugdatenNeben = false, einanderFrei = false;
+  QSize befehlGroesse;
+  int befehlZeile = 0;
+  QSize buchfahrplan, buchfahrplanSichtbar;
   bool hauptSichtbar = false;
   double befehlSichtbar = 0, zugdatenSichtbar = 0, infoSichtbar = 0;
   bool infoGezeigt = false, befehlDarunter = false, befehlEscZu = false, laeuftNachEsc = false;
@@ -174,6 +179,10 @@ TEST_F(Fensterplatz, TheRunsWindowsLeaveTheViewFreeCloseAndGiveWayToADialog) {
         befehlNeben = Nebeneinander(*befehl, *fenster);
         zugdatenNeben = Nebeneinander(*zugdaten, *fenster);
         einanderFrei = Nebeneinander(*befehl, *zugdaten);
+        befehlGroesse = befehl->size();
+        befehlZeile = befehl->Browser->fontMetrics().height();
+        buchfahrplan = zugdaten->ImageBuchfahrplan->size();
+        buchfahrplanSichtbar = zugdaten->ImageBuchfahrplan->visibleRegion().boundingRect().size();
         const QImage schirm = Bildschirm("lauf.png");
         befehlSichtbar = Sichtbar(schirm, *befehl);
         zugdatenSichtbar = Sichtbar(schirm, *zugdaten);
@@ -236,6 +245,11 @@ TEST_F(Fensterplatz, TheRunsWindowsLeaveTheViewFreeCloseAndGiveWayToADialog) {
   EXPECT_TRUE(befehlNeben) << "the order page covers the main window";
   EXPECT_TRUE(zugdatenNeben) << "the train data cover the main window";
   EXPECT_TRUE(einanderFrei);
+  // Each large enough for its content: the page's lines whole and fifteen
+  // of them at once, the train data's booklet whole.
+  EXPECT_GE(befehlGroesse.width(), 800);
+  EXPECT_GE(befehlGroesse.height(), 15 * befehlZeile);
+  EXPECT_EQ(buchfahrplanSichtbar, buchfahrplan);
   EXPECT_TRUE(hauptSichtbar) << "the 3D view and the desk are not seen";
   EXPECT_GT(befehlSichtbar, 0.97);
   EXPECT_GT(zugdatenSichtbar, 0.97);

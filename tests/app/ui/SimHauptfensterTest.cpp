@@ -366,8 +366,13 @@ TEST(SimHauptfenster, WithoutSoundOutputTheStartReportsInTheListAndAsksNothing) 
     }
     EXPECT_TRUE(kaesten.empty()) << kaesten.front();
     ASSERT_NE(Meldungsliste(), nullptr);
-    EXPECT_NE(Meldungsliste()->Text().find("Das DirectSound-Interface konnte nicht erstellt werden"),
-              std::string::npos);
+    // The message's own text, then in German what it means here: no sound
+    // device opened, the program goes on silent.
+    const std::string text = Meldungsliste()->Text();
+    EXPECT_NE(text.find("Das DirectSound-Interface konnte nicht erstellt werden (kein Tonausgabegerät ließ sich "
+                        "öffnen; das Programm läuft ohne Ton weiter)"),
+              std::string::npos)
+        << text;
     EXPECT_TRUE(fenster.TBXToolWindowMeldungen->isVisible());
   }
   WarnungsFensterSetzen({});

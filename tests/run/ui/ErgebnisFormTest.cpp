@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -142,6 +143,19 @@ TEST_F(ErgebnisForm, ResultGoesIntoTheBestListAndTheButtonsCloseWithTheirResults
   form.show();
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_EQ(form.result(), 1);
+}
+
+// A diesel train's result in litres, an electric one's in kWh beside the
+// litres the best list compares.
+TEST_F(ErgebnisForm, TheResultIsToldInTheUnitOfTheTrainsPower) {
+  auto* label = form.findChild<QLabel*>(QStringLiteral("LabelEnergieverbrauch"));
+  ASSERT_NE(label, nullptr);
+  TBesteneintrag e{42.4f, "", 0.05, 46001};
+  form.ErgebnisSetzen(e);
+  EXPECT_EQ(label->text().toStdString(), "42.4 l Diesel");
+  e.Elektrisch = true;
+  form.ErgebnisSetzen(e);
+  EXPECT_EQ(label->text().toStdString(), "415.5 kWh (= 42.4 l Diesel)");
 }
 
 TEST_F(ErgebnisForm, PrintsTheRunAndTheCertificate) {
