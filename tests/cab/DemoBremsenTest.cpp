@@ -30,24 +30,7 @@ enum : uint8_t {
 
 constexpr double kTakt = 0.1;  // s per frame while the test only waits
 
-class DemoBremsen : public ::testing::Test {
- protected:
-  void SetUp() override {
-    alterOrdner_ = Datenverzeichnis;
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
-    FuehrerstandDiensteEinrichten();
-    KeyboardFeed::focusLost();
-  }
-  void TearDown() override {
-    KeyboardFeed::focusLost();
-    Datenverzeichnis = alterOrdner_;
-  }
-
-  testsupport::ScopedRegistryFolder registry_;  // a first start: no profile
-
- private:
-  std::string alterOrdner_;
-};
+class DemoBremsen : public TDemoTest {};
 
 // A key pressed, held 100 ms and let go, as a person taps it.
 void Tippen(TDemoLauf& l, uint8_t taste) {

@@ -36,24 +36,7 @@ namespace {
 
 using platform::input::KeyboardFeed;
 
-class DemoErsteFahrt : public ::testing::Test {
- protected:
-  void SetUp() override {
-    alterOrdner_ = Datenverzeichnis;
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
-    FuehrerstandDiensteEinrichten();
-    KeyboardFeed::focusLost();
-  }
-  void TearDown() override {
-    KeyboardFeed::focusLost();
-    Datenverzeichnis = alterOrdner_;
-  }
-
-  testsupport::ScopedRegistryFolder registry_;  // a first start: no profile
-
- private:
-  std::string alterOrdner_;
-};
+class DemoErsteFahrt : public TDemoTest {};
 
 TEST_F(DemoErsteFahrt, EveryTrainStartsWithoutAWarning) {
   for (const char* zug : {"RB2701", "VT2803", "GZ4711", "RB2705", "VT2806", "GZ4712"}) {

@@ -3,12 +3,16 @@
 // demo timetable loaded and started, the chosen train taken over and driven
 // from its cab through the input-device manager of a first start; the run
 // drawn on an offscreen surface, the sounds played on a loopback device.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "TempDir.h"
 #include "cab/RovuFuehrerstand.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "input_sound/RovuEingabegeraete.h"
 #include "input_sound/sound/RovuSoundVerwaltung.h"
 #include "platform/input/Keyboard.h"
@@ -83,4 +87,25 @@ class TDemoLauf {
   testsupport::VirtuellerLauf Lauf{true, 320, 240};
   TEingabegeraeteVerwaltung Geraete;
   TZug* Zug = nullptr;
+};
+
+// A test on the demo data as a first start finds it: the demo folder as the
+// data folder, no profile, the cab's services, no key held from before.
+class TDemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    alterOrdner_ = Datenverzeichnis;
+    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+    FuehrerstandDiensteEinrichten();
+    platform::input::KeyboardFeed::focusLost();
+  }
+  void TearDown() override {
+    platform::input::KeyboardFeed::focusLost();
+    Datenverzeichnis = alterOrdner_;
+  }
+
+  testsupport::ScopedRegistryFolder registry_;  // a first start: no profile
+
+ private:
+  std::string alterOrdner_;
 };

@@ -22,23 +22,7 @@ using platform::input::KeyboardFeed;
 using testsupport::Fahrertaste;
 using testsupport::TReisefahrer;
 
-class DemoReise : public ::testing::Test {
- protected:
-  void SetUp() override {
-    alterOrdner_ = Datenverzeichnis;
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
-    FuehrerstandDiensteEinrichten();
-    KeyboardFeed::focusLost();
-  }
-  void TearDown() override {
-    KeyboardFeed::focusLost();
-    Datenverzeichnis = alterOrdner_;
-  }
-  testsupport::ScopedRegistryFolder registry_;
-
- private:
-  std::string alterOrdner_;
-};
+class DemoReise : public TDemoTest {};
 
 TEST_F(DemoReise, RB2701RunsToSuedtalWithoutAForcedBraking) {
   TDemoLauf lauf("Fahrplaene\\Demo\\Demo\\RB2701.trn");
