@@ -417,7 +417,10 @@ TEST_F(Fahrpult, TrainguardSendsOnlyItsNameInANode101OfItsOwn) {
     Bild();
     const auto voll = Lesen(s);
     const auto n = Knoten101(voll);
-    ASSERT_EQ(n.size(), f.erst);
+    // Full sends go out every cycle, so also in the cycles the connecting
+    // took, however many a slow machine needed.
+    if (f.nurAenderungen) ASSERT_EQ(n.size(), f.erst);
+    else ASSERT_GE(n.size(), f.erst);
     EXPECT_EQ(Attribut(n[0], {}, 1).StringLesen(), trainguard->Anzeigename());
     EXPECT_FALSE(trainguard->Anzeigename().empty());
     EXPECT_EQ(n[0]->Attribute.size(), 1u);
