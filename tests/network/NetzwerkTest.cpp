@@ -133,17 +133,15 @@ TEST_F(Server, WithoutClientsNothingIsExecutedAndTheNetworkInputsAreEmptiedEvery
 
   // One client, an interval of 1 s at 40 frames per second: the first frame
   // sends, then one frame in 40, and the events of the frames between stay.
+  // The count belongs to the test: the server frees the process on its own
+  // thread when the connection ends.
+  std::atomic<int> gesendet{0};
   struct Zaehler : TClientProzess {
-    using TClientProzess::TClientProzess;
+    Zaehler(uint8_t art, std::atomic<int>& zaehler) : TClientProzess(art, 100, 1 << 20), n(zaehler) {}
     void Senden(TNetzwerkKontext&) override { ++n; }
-    std::atomic<int> n{0};
+    std::atomic<int>& n;
   };
-  Zaehler* z = nullptr;
-  netz.ProzessFabrik = [&](uint8_t art) {
-    auto p = std::make_unique<Zaehler>(art, 100, 1 << 20);
-    z = p.get();
-    return p;
-  };
+  netz.ProzessFabrik = [&](uint8_t art) { return std::make_unique<Zaehler>(art, gesendet); };
   auto s = Verbinden();
   ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
   ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
@@ -155,7 +153,7 @@ TEST_F(Server, WithoutClientsNothingIsExecutedAndTheNetworkInputsAreEmptiedEvery
     netz.ZyklischSenden();
     uhr += 1.0 / 40.0 / 86400.0;
   }
-  EXPECT_EQ(z->n, 2);
+  EXPECT_EQ(gesendet.load(), 2);
   EXPECT_NEAR(static_cast<double>(gesammelt), 40.0, 1.0);
 }
 
