@@ -13,8 +13,11 @@
 // Linking and the signal-box build walk what the merge made just before, so
 // a small route is still in the last-level cache and a larger one mostly is
 // not: their plain figures jump where the route outgrows the cache. The
-// "Kalt" variants start the timed step with nothing of the route in the
-// caches, so every size is measured alike.
+// link is measured both ways: "Warm" right after the merge, with whatever of
+// the route the caches still hold, as a user meets it; "Kalt" with nothing
+// of the route in the caches, so every size is measured alike. On a machine
+// other work loads, that work empties the caches too: the CPU column then
+// tells the work from the waiting for the core.
 //
 // The link changes the route for good, so each of its iterations merges the
 // route anew, untimed. The signal-box build only hangs the boxes onto the
@@ -259,7 +262,7 @@ void Laden(benchmark::State& state, TSchritt schritt, bool kalt = false) {
 }
 
 void BM_ModuleZusammenfuegen(benchmark::State& state) { Laden(state, TSchritt::Zusammenfuegen); }
-void BM_NetzVerknuepfen(benchmark::State& state) { Laden(state, TSchritt::Verknuepfen); }
+void BM_NetzVerknuepfenWarm(benchmark::State& state) { Laden(state, TSchritt::Verknuepfen); }
 void BM_StellwerkeAufbauen(benchmark::State& state) { Laden(state, TSchritt::StellwerkeAufbauen); }
 void BM_NetzVerknuepfenKalt(benchmark::State& state) { Laden(state, TSchritt::Verknuepfen, true); }
 void BM_StellwerkeAufbauenKalt(benchmark::State& state) { Laden(state, TSchritt::StellwerkeAufbauen, true); }
@@ -268,7 +271,7 @@ void Modulzahlen(benchmark::internal::Benchmark* b) {
   b->Arg(100)->Arg(200)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_ModuleZusammenfuegen)->Apply(Modulzahlen);
-BENCHMARK(BM_NetzVerknuepfen)->Apply(Modulzahlen);
+BENCHMARK(BM_NetzVerknuepfenWarm)->Apply(Modulzahlen);
 BENCHMARK(BM_StellwerkeAufbauen)->Apply(Modulzahlen);
 // Each iteration walks a large buffer (and the link's merges the route too),
 // so a fixed count keeps the run short; the smoke run needs one.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -163,12 +164,26 @@ const std::filesystem::path& Datei(int64_t kib) {
 
 double Sekunden(const std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// The processor time this thread has had, in seconds: on a loaded machine
+// the wall time of either side holds whatever time other processes took the
+// core, the processor time only the side's own work.
+double ThreadSekunden() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Each side's processor time of its last load, beside the wall time it returns.
+double g_prozessorSekunden = 0;
+
 // Our full load into objects; `elemente` gets the elements read.
 double RovuLaden(const std::filesystem::path& pfad, size_t& elemente) {
   const auto start = std::chrono::steady_clock::now();
+  const double prozessor = ThreadSekunden();
   TBenchStrecke s;
   s.LadenDatei("", pfad.string(), nullptr);
   elemente = s.Elemente.size();
+  g_prozessorSekunden = ThreadSekunden() - prozessor;
   return Sekunden(std::chrono::steady_clock::now() - start);
 }
 
@@ -176,9 +191,11 @@ double RovuLaden(const std::filesystem::path& pfad, size_t& elemente) {
 // document's root, counted after the clock stops.
 double PugiParsen(const std::filesystem::path& pfad, size_t& elemente) {
   const auto start = std::chrono::steady_clock::now();
+  const double prozessor = ThreadSekunden();
   pugi::xml_document doc;
   const pugi::xml_parse_result r = doc.load_file(pfad.c_str());
   benchmark::DoNotOptimize(r.status);
+  g_prozessorSekunden = ThreadSekunden() - prozessor;
   const double sekunden = Sekunden(std::chrono::steady_clock::now() - start);
   elemente = 0;
   if (!r) {
@@ -198,6 +215,7 @@ double PugiParsen(const std::filesystem::path& pfad, size_t& elemente) {
 // element's content: what the reading objects add is left out.
 double NurLesen(const std::filesystem::path& pfad, size_t& elemente) {
   const auto start = std::chrono::steady_clock::now();
+  const double prozessor = ThreadSekunden();
   TRovuXML xml;
   elemente = 0;
   const std::string name = pfad.string();
@@ -210,6 +228,7 @@ double NurLesen(const std::filesystem::path& pfad, size_t& elemente) {
     return true;
   };
   xml.Laden("", name, nullptr, alles);
+  g_prozessorSekunden = ThreadSekunden() - prozessor;
   return Sekunden(std::chrono::steady_clock::now() - start);
 }
 
@@ -218,7 +237,7 @@ double NurLesen(const std::filesystem::path& pfad, size_t& elemente) {
 // elements. False, with the benchmark stopped, when they did not.
 template <class Rovu>
 bool Messen(benchmark::State& state, const std::filesystem::path& pfad, Rovu rovuLaden) {
-  double rovu = 0, pugi = 0;
+  double rovu = 0, pugi = 0, rovuProzessor = 0, pugiProzessor = 0;
   size_t rovuElemente = 0, pugiElemente = 0;
   bool pugiZuerst = false;
   BenchSpeicherBehalten();
@@ -226,9 +245,14 @@ bool Messen(benchmark::State& state, const std::filesystem::path& pfad, Rovu rov
   rovuLaden(pfad, rovuElemente);
   for (auto _ : state) {
     double p = 0;
-    if (pugiZuerst) p = PugiParsen(pfad, pugiElemente);
+    const auto pugiLaden = [&] {
+      p = PugiParsen(pfad, pugiElemente);
+      pugiProzessor += g_prozessorSekunden;
+    };
+    if (pugiZuerst) pugiLaden();
     const double r = rovuLaden(pfad, rovuElemente);
-    if (!pugiZuerst) p = PugiParsen(pfad, pugiElemente);
+    rovuProzessor += g_prozessorSekunden;
+    if (!pugiZuerst) pugiLaden();
     pugiZuerst = !pugiZuerst;
     state.SetIterationTime(r + p);
     rovu += r;
@@ -241,6 +265,8 @@ bool Messen(benchmark::State& state, const std::filesystem::path& pfad, Rovu rov
     }
   }
   state.counters["Verhaeltnis"] = benchmark::Counter(rovu / pugi);
+  // The same over processor time: what to judge by while other work loads the machine.
+  state.counters["CPU-Verhaeltnis"] = benchmark::Counter(rovuProzessor / pugiProzessor);
   // Each side's own share, to tell which one the interleaving moves.
   const auto bytes = static_cast<double>(std::filesystem::file_size(pfad));
   const auto n = static_cast<double>(state.iterations());
