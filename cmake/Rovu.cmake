@@ -161,7 +161,7 @@ function(rovu_xvfb_test name subsystem filter)
   add_test(NAME ${name}
            COMMAND ${PROJECT_SOURCE_DIR}/scripts/mit-xvfb.sh ${mit_wm} $<TARGET_FILE:test_${subsystem}>
                    --gtest_filter=${filter})
-  set_tests_properties(${name} PROPERTIES LABELS ${subsystem} TIMEOUT 300
+  set_tests_properties(${name} PROPERTIES LABELS ${subsystem} TIMEOUT 1800
                        ENVIRONMENT "QT_QPA_PLATFORM=xcb;ROVU_ARTEFAKTE=${CMAKE_BINARY_DIR}/artefakte")
 endfunction()
 

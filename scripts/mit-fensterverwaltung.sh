@@ -11,7 +11,9 @@ if command -v openbox >/dev/null 2>&1; then
   heim=$(mktemp -d)
   XDG_CONFIG_HOME="$heim" XDG_CACHE_HOME="$heim" openbox --sm-disable --startup "touch $marke" >/dev/null 2>&1 &
   verwaltung=$!
-  for _ in $(seq 200); do
+  # 30 s: only a hang takes that long, a loaded machine never does.
+  ende=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$ende" ]; do
     [ -e "$marke" ] && break
     kill -0 "$verwaltung" 2>/dev/null || break
     sleep 0.05

@@ -45,12 +45,13 @@ if [ "$PRESET" = ci ]; then
   # with it; the rest is the ci build's, served by the compiler cache.
   cmake --preset ci-tsan >/dev/null
   cmake --build --preset ci-tsan -j "$JOBS"
-  ctest --preset ci-tsan -j "$JOBS" --timeout 600 --output-on-failure --test-output-size-failed 1000000
+  ctest --preset ci-tsan -j "$JOBS" --timeout 1800 --output-on-failure --test-output-size-failed 1000000
   # Every benchmark once, on small data: none may error. Under a sanitizer
   # they add minutes (the drawing benchmark alone 400 s under TSan) and
   # nothing the tests do not cover.
   scripts/bench-smoke.sh "build/$PRESET"
 fi
 # Each test program runs once; a failing one's whole output is shown, ending
-# with its failed tests by name.
-ctest --preset "$PRESET" -j "$JOBS" --timeout 600 --output-on-failure --test-output-size-failed 1000000
+# with its failed tests by name. The time limit only ends a hang: a loaded
+# machine may take several times as long as an idle one.
+ctest --preset "$PRESET" -j "$JOBS" --timeout 1800 --output-on-failure --test-output-size-failed 1000000

@@ -23,7 +23,7 @@ using namespace servertest;
 // True once the server has closed the socket (what it wrote before, such as
 // an acknowledgement, is read and dropped); false while it stays open for
 // `grenze`.
-bool Geschlossen(TcpStream& s, std::chrono::milliseconds grenze = 10000ms) {
+bool Geschlossen(TcpStream& s, std::chrono::milliseconds grenze = testsupport::kFrist) {
   const auto ende = std::chrono::steady_clock::now() + grenze;
   for (;;) {
     const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(ende - std::chrono::steady_clock::now());

@@ -2,7 +2,8 @@
 // What a person does during a run, as a list of steps: each waits until its
 // condition holds (checked every 20 ms of the event loop, also inside the
 // run's own loop) and then acts. A step that waits longer than its limit
-// fails the test and ends the run.
+// fails the test and ends the run. The limit is generous: only a hang
+// reaches it, never a slow or loaded machine.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -31,7 +32,9 @@ class FahrtAblauf {
     QObject::connect(&takt_, &QTimer::timeout, [this] { Weiter(); });
   }
 
-  FahrtAblauf& Wenn(std::string name, Bedingung b, Handlung h, double grenzeSekunden = 60) {
+  static constexpr double kGrenze = 300;  // s
+
+  FahrtAblauf& Wenn(std::string name, Bedingung b, Handlung h, double grenzeSekunden = kGrenze) {
     schritte_.push_back({std::move(name), std::move(b), std::move(h), grenzeSekunden});
     return *this;
   }
@@ -43,7 +46,7 @@ class FahrtAblauf {
           if (*start < 0) *start = Jetzt();
           return Jetzt() - *start >= sekunden;
         },
-        std::move(h), sekunden + 30);
+        std::move(h), sekunden + kGrenze);
   }
   void Starten() {
     index_ = 0;

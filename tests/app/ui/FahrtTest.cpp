@@ -526,7 +526,7 @@ TEST_F(Fahrt, EveryViewShowsAndTheCabComesBackWhileTheRunGoesOn) {
       });
   for (Ansicht& a : ansichten) {
     ablauf.Nach(a.name, 0.1, a.waehlen)
-        .Wenn(a.name, a.da, [] {}, 20)
+        .Wenn(a.name, a.da, [] {})
         .Nach(a.name, 0.5, [&] {
           a.bild = Aufnahme(a.name);
           a.simzeit = Simsekunden();
@@ -771,7 +771,7 @@ TEST_F(Fahrt, TheIndusiLampLightsOnTheDeskAndWachsamKeepsTheTrainFree) {
         simMagnet = Simsekunden();
       })
       .Nach("Wachsam", 1.0, [&] { testsupport::TasteSenden(Fokus(), Qt::Key_Enter, KeyKpEnter, true); })
-      .Wenn("Wachsam gedrückt", [&] { return indusi()->Wachsam; }, [&] { wachsamGehalten = true; }, 10)
+      .Wenn("Wachsam gedrückt", [&] { return indusi()->Wachsam; }, [&] { wachsamGehalten = true; })
       .Nach("loslassen", 0.3, [&] { testsupport::TasteSenden(Fokus(), Qt::Key_Enter, KeyKpEnter, false); })
       .Wenn("5 s nach dem Magnet", [&] { return Simsekunden() - simMagnet > 5; }, [&] {
         nachher = Aufnahme("indusi_1000hz_wachsam.png");
@@ -850,10 +850,10 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
               return Steuerung().Ansichtsart() == AnsichtStandort &&
                      nahBei(fenster->Sitzung.Strecke->Standorte[0]->p);
             },
-            [] {}, 20)
+            [] {})
       .Nach("Bahnhof Bild", 0.5, [&] { bahnhof = Aufnahme("kleine_fenster_blickpunkt_bahnhof.png"); })
       .Nach("Strecke", 0.5, [&] { blickpunktWaehlen(0, 1); })
-      .Wenn("Strecke gewählt", [&] { return nahBei(fenster->Sitzung.Strecke->Standorte[1]->p); }, [] {}, 20)
+      .Wenn("Strecke gewählt", [&] { return nahBei(fenster->Sitzung.Strecke->Standorte[1]->p); }, [] {})
       .Nach("Strecke Bild", 0.5, [&] { strecke = Aufnahme("kleine_fenster_blickpunkt_strecke.png"); })
       // Another train and OK: it becomes the player's.
       .Nach("Übernehmen", 0.1, [&] {
@@ -866,7 +866,7 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
         });
         fenster->Aktion("Action_Navigation_ZugUebernehmen")->trigger();
       })
-      .Wenn("VT gefahren", [&] { return vt && Steuerung().Spielerzug() == vt; }, [] {}, 20)
+      .Wenn("VT gefahren", [&] { return vt && Steuerung().Spielerzug() == vt; }, [] {})
       // A group node and OK: the player keeps the train.
       .Nach("Gruppe", 0.5, [&] {
         QTimer::singleShot(50, [&] {

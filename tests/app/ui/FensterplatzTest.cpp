@@ -34,6 +34,7 @@
 #include "LaufFenster.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
+#include "Warten.h"
 #include "app/ui/BlickpunktAuswahlForm.h"
 #include "app/ui/FahrplanEditorForm.h"
 #include "app/ui/InfoForm.h"
@@ -291,7 +292,15 @@ TEST_F(Fensterplatz, TheLandscapeEditorStandsBesideAndLeavesTheMenuUsable) {
   auto* editor = fenster->findChild<TFormLandschaftEditor*>();
   ASSERT_NE(editor, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, 30000));
-  QTest::qWait(200);
+  // Until the editor has drawn its own menu, the screen may still show what
+  // lay there before it: wait for that menu, then look at the main window's.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage s = Bildschirm();
+        return Sichtbar(s, *editor->menuBar()) > 0.97 && Sichtbar(s, *fenster->menuBar()) > 0.97;
+      },
+      int(testsupport::kFrist.count())))
+      << "the editor does not show, or it covers the main window's menu";
   const QImage schirm = Bildschirm("landschaftseditor.png");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(editor->windowModality(), Qt::NonModal);

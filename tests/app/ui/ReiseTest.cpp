@@ -205,7 +205,9 @@ class Reise : public testsupport::LaufFensterTest {
     }
   }
 
-  double Grenze = 240;  // s of wall time for one journey
+  // s of wall time for one journey: only a hang takes that long; a journey
+  // takes about 2 minutes, several times that on a loaded machine.
+  double Grenze = 1500;
   TXTasten tasten_;
   std::unique_ptr<TReisefahrer> Fahrer;
   TZug* Zug = nullptr;

@@ -18,6 +18,7 @@
 
 #include "QtAnwendung.h"
 #include "TempDir.h"
+#include "Warten.h"
 #include "app/StartProtokoll.h"
 #include "app/ui/Programm.h"
 #include "app/ui/BlickpunktAuswahlForm.h"
@@ -357,22 +358,23 @@ TEST(SimHauptfenster, WithoutSoundOutputTheStartReportsInTheListAndAsksNothing) 
     TFormSimHauptfenster fenster;
     fenster.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
-    QTest::qWait(20);
     auto* sound = dynamic_cast<TSoundVerwaltung*>(fenster.Grafik()->Zentrale->SoundVerwaltung.get());
     ASSERT_NE(sound, nullptr);
     if (sound->Verfuegbar()) {
       WarnungsFensterSetzen({});
       GTEST_SKIP() << "OpenAL had already opened an output in this process";
     }
-    EXPECT_TRUE(kaesten.empty()) << kaesten.front();
     ASSERT_NE(Meldungsliste(), nullptr);
     // The message's own text, then in German what it means here: no sound
     // device opened, the program goes on silent.
+    const std::string erwartet =
+        "Das DirectSound-Interface konnte nicht erstellt werden (kein Tonausgabegerät ließ sich "
+        "öffnen; das Programm läuft ohne Ton weiter)";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Meldungsliste()->Text().find(erwartet) != std::string::npos; },
+                                int(testsupport::kFrist.count())));
+    EXPECT_TRUE(kaesten.empty()) << kaesten.front();
     const std::string text = Meldungsliste()->Text();
-    EXPECT_NE(text.find("Das DirectSound-Interface konnte nicht erstellt werden (kein Tonausgabegerät ließ sich "
-                        "öffnen; das Programm läuft ohne Ton weiter)"),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find(erwartet), std::string::npos) << text;
     EXPECT_TRUE(fenster.TBXToolWindowMeldungen->isVisible());
   }
   WarnungsFensterSetzen({});
