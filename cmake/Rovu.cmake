@@ -181,3 +181,22 @@ function(rovu_tsan_setzen ordner muster)
     rovu_tsan_setzen(${u} "${muster}")
   endforeach()
 endfunction()
+
+# Builds the targets below `ordner` whose names match `muster` as unity builds
+# of ROVU_UNITY_BATCH sources a batch. A source whose file-local names (an
+# anonymous namespace's, a static's, a macro) are also another source's of
+# the same target cannot share a batch with it: its folder marks it
+# SKIP_UNITY_BUILD_INCLUSION with the reason.
+function(rovu_unity_setzen ordner muster)
+  get_property(ziele DIRECTORY ${ordner} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(ziel IN LISTS ziele)
+    get_target_property(art ${ziel} TYPE)
+    if(ziel MATCHES "${muster}" AND art MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+      set_target_properties(${ziel} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ROVU_UNITY_BATCH})
+    endif()
+  endforeach()
+  get_property(unter DIRECTORY ${ordner} PROPERTY SUBDIRECTORIES)
+  foreach(u IN LISTS unter)
+    rovu_unity_setzen(${u} "${muster}")
+  endforeach()
+endfunction()
