@@ -56,6 +56,9 @@ TFuehrerstandBasis* TZug::SpielerUebernahme() {
 
 void TZug::SpielerAbgabe() {
   Spielerzug = false;
+  // A train far away (every train once its phase has ended) has no 3D
+  // objects: it stays far until the run finds it near and builds them.
+  if (Zustand == ZugFern) return;
   ZustandSetzen(ZugNah);
 }
 
