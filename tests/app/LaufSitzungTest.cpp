@@ -87,6 +87,8 @@ class LaufSitzung : public ::testing::Test {
     anzeige.BeiDreiD = [this] { takte_ = 0; };
   }
   ~LaufSitzung() override {
+    // A test may have given the vehicles their cabs.
+    FuehrerstandFabrikSetzen({});
     sitzung.Anzeige = nullptr;
     Datenverzeichnis = alterOrdner_;
   }
@@ -202,9 +204,6 @@ TEST_F(LaufSitzung, AWholeRunFromTheTimetableToTheResultsRunsHeadless) {
   lauf_.Einstellungen.Framebremse = 4;
   // The driven train gets its cab, as in the program.
   FuehrerstandDiensteEinrichten();
-  struct FabrikZurueck {
-    ~FabrikZurueck() { FuehrerstandFabrikSetzen({}); }
-  } fabrikZurueck;
   bilderJePhase = std::numeric_limits<int>::max();
   TZug* ergebnis = nullptr;
   anzeige.Ergebnis = [&](TZug& zug) { ergebnis = &zug; };
@@ -245,6 +244,47 @@ TEST_F(LaufSitzung, AWholeRunFromTheTimetableToTheResultsRunsHeadless) {
   EXPECT_EQ(sitzung.GewaehlterZug(), rb);
   EXPECT_EQ(sitzung.Spielerzug(), rb);
   EXPECT_EQ(sitzung.Grafik()->Steuerung->Zugdatei, rb->Dateiname());
+}
+
+// The player leaves the train after its phase has ended (a desk's restart
+// without a train to restart): the game control lets it go, and the train,
+// whose 3D objects went with the phase, stays far instead of counting as
+// near. The continued run takes it over again once it has built them.
+TEST_F(LaufSitzung, ATrainLeftAfterItsPhaseStaysFarUntilTheContinuedRunTakesItOver) {
+  FuehrerstandDiensteEinrichten();
+  bilderJePhase = std::numeric_limits<int>::max();
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  TZug* rb = sitzung.Fahrplan->ZugSuchenNachNummer("2701");
+  ASSERT_NE(rb, nullptr);
+  sitzung.ZugWaehlen(rb);
+  // Each phase ends once the player sits in the train's cab.
+  uint8_t zustandImLauf = 0;
+  std::function<void()> imFuehrerstand = [&] {
+    TSpielSteuerung& s = *sitzung.Grafik()->Steuerung;
+    if ((s.Spielerzug() == rb && s.Fuehrerstand()) || lauf_.Zeit->sekunden > 3600) {
+      zustandImLauf = rb->Zustand;
+      s.BeendenAnfordern();
+      return;
+    }
+    imLauf = {takte_ + 1, imFuehrerstand};
+  };
+  imLauf = {1, imFuehrerstand};
+  sitzung.SimulationStarten();
+  ASSERT_EQ(zustandImLauf, ZugSpieler);
+  EXPECT_EQ(rb->Zustand, ZugFern);
+
+  sitzung.ZugFreigeben("");
+  EXPECT_EQ(sitzung.Grafik()->Steuerung->Spielerzug(), nullptr);
+  EXPECT_FALSE(rb->Spielerzug);
+  EXPECT_EQ(rb->Zustand, ZugFern);
+  EXPECT_EQ(sitzung.GewaehlterZug(), rb);
+
+  zustandImLauf = 0;
+  imLauf = {1, imFuehrerstand};
+  sitzung.SimulationFortsetzen();
+  EXPECT_EQ(Phasen(), 2);
+  EXPECT_EQ(zustandImLauf, ZugSpieler);
+  EXPECT_TRUE(rb->Spielerzug);
 }
 
 // A network client's train start arrives inside a frame: the frame still
