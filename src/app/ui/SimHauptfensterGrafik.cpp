@@ -19,7 +19,6 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/ui/Formular.h"
-#include "input_sound/sound/RovuSoundVerwaltung.h"
 #include "input_sound/ui/EingabegeraeteForm.h"
 #include "input_sound/ui/TastaturEingabe.h"
 #include "run/Rovu3Grafik.h"
