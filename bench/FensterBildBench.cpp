@@ -76,7 +76,7 @@ const char* Messen(testsupport::ProgrammFenster& p, benchmark::State& state, dou
   if (treffer.isEmpty()) return "RB 2701 not in the train list";
   QTreeWidget& baum = *f.TreeViewZugauswahl;
   QTest::mouseClick(baum.viewport(), Qt::LeftButton, {}, baum.visualItemRect(treffer.front()).center());
-  TZug* rb = f.Sitzung.GewaehlterZug;
+  TZug* rb = f.Sitzung.GewaehlterZug();
   if (!rb) return "RB 2701 could not be chosen";
   // Every frame of the run's loop ends with its load report.
   uint64_t bilder = 0;

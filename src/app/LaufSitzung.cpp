@@ -2,9 +2,13 @@
 
 #include <strings.h>
 
+#include <chrono>
 #include <utility>
 
+#include "engine3d/ObjektListe.h"
 #include "engine3d/Rovu3DFrames.h"
+#include "engine3d/RovuTimer.h"
+#include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuEingabeEreignis.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -17,6 +21,7 @@
 #include "run/RovuSpielSteuerung.h"
 #include "run/StwFahrplan.h"
 #include "run/Zug.h"
+#include "sound/RovuSoundVerwaltung.h"
 #include "track/Register.h"
 #include "track/Rovu3Strecke.h"
 #include "track/StellwerksVerwaltung.h"
@@ -50,16 +55,99 @@ void ModulVerknuepfen(TRovu3DFrame* routenFrame, const TModuldatei& m, bool nach
 TLaufSitzung::TLaufSitzung() : Fahrplan(std::make_unique<TStwFahrplan>()) {}
 
 TLaufSitzung::~TLaufSitzung() {
-  // The route's frames hang below the run object's scene: the route goes first.
+  // The route's and the trains' frames hang below the run object's scene:
+  // they go first.
   Strecke.reset();
   Stellwerke.reset();
   Registerliste.clear();
+  Fahrplan.reset();
+  grafik_.reset();
 }
 
-TRovu3DFrame* TLaufSitzung::RoutenFrame() const { return Grafik ? Grafik->Streckenframe : nullptr; }
+TRovu3Grafik& TLaufSitzung::GrafikErzeugen(std::unique_ptr<TLaufUmgebung> umgebung,
+                                           std::unique_ptr<TZeitquelle> zeitquelle) {
+  grafik_.reset();
+  grafik_ = std::make_unique<TRovu3Grafik>();
+  TRovu3Grafik& g = *grafik_;
+  if (zeitquelle) g.Zentrale->Timer = std::make_unique<TRovuTimer>(std::move(zeitquelle));
+  if (umgebung) g.Umgebung = std::move(umgebung);
+  SoundDiensteEinrichten(*g.Zentrale);
+  g.DiensteSetzen(Eingabe, Netzwerk);
+  g.MausVerbergen = [this] {
+    if (Anzeige) Anzeige->MauszeigerVerbergen();
+  };
+  g.LadenBeginn = [this] {
+    if (Anzeige) Anzeige->AktionenAussetzen();
+  };
+  g.LadenEnde = [this] {
+    if (Anzeige) Anzeige->AktionenFortsetzen();
+  };
+  g.Ladefortschritt = [this](int32_t prozent) {
+    if (Anzeige) Anzeige->LadefortschrittZeigen(prozent);
+  };
+  g.NachLaden = [this] { ZugUebernehmenBeiStart(); };
+  g.WeltSetzen(nullptr, Fahrplan.get(), nullptr);
+  TSpielSteuerung& s = *g.Steuerung;
+  s.Menue = [this] {
+    if (Anzeige) Anzeige->MenueUmschalten();
+  };
+  s.Standort = [this](uint8_t art, int32_t index, TZug* zug) { BlickPunktAufsuchen(art, index, zug); };
+  s.ZugdatenfensterSchalten = [this] {
+    if (Anzeige) Anzeige->ZugdatenfensterSchalten();
+  };
+  if (g.Zentrale->ObjektListe) {
+    g.Zentrale->ObjektListe->Ereignis = [this](uint8_t wert, uint8_t art) {
+      if (Ereignis) Ereignis(wert, art);
+    };
+  }
+  g.Direct3DErzeugen();
+  return g;
+}
+
+void TLaufSitzung::GrafikFreigeben() { grafik_.reset(); }
+
+void TLaufSitzung::DiensteSetzen(TEingabeVerwaltungBasis* eingabe, TRovuNetzwerkBasis* netzwerk) {
+  Eingabe = eingabe;
+  Netzwerk = netzwerk;
+  if (grafik_) grafik_->DiensteSetzen(eingabe, netzwerk);
+}
+
+void TLaufSitzung::BefehlsfensterSetzen(TBefehlsanzeige* befehlsfenster) { Fahrplan->Befehlsfenster = befehlsfenster; }
+
+void TLaufSitzung::ZugdatenfensterSetzen(std::function<void(const std::string&, int32_t, int32_t)> zeigen) {
+  Fahrplan->ZugdatenfensterZeigen = std::move(zeigen);
+}
+
+void TLaufSitzung::MausBewegt() {
+  if (!grafik_) return;
+  grafik_->MausVerbergenAnfrage = true;
+  grafik_->MausVerbergenZeit =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() + 5.0;
+}
+
+bool TLaufSitzung::SchliessenAnfordern() {
+  SimulationBeenden(1);
+  SchliessenNachFahrt = true;
+  return Laufzustand != LaufzustandLaeuft;
+}
+
+TRovu3DFrame* TLaufSitzung::RoutenFrame() const { return grafik_ ? grafik_->Streckenframe : nullptr; }
 
 void TLaufSitzung::BeendenAnfordern() {
-  if (Grafik) Grafik->Steuerung->BeendenAnfordern();
+  if (grafik_) grafik_->Steuerung->BeendenAnfordern();
+}
+
+void TLaufSitzung::ZugMerken(TZug* zug) {
+  gewaehlterZug_ = zug;
+  if (zug) NeustartzugMerken(zug->Dateiname());
+}
+
+void TLaufSitzung::NeustartzugMerken(const std::string& zugdatei) {
+  if (grafik_) grafik_->Steuerung->Zugdatei = zugdatei;
+}
+
+void TLaufSitzung::SpielerzugAbgeben() {
+  if (grafik_) grafik_->Steuerung->SpielerzugAbgeben();
 }
 
 void TLaufSitzung::NachDreiD(std::function<void()> auftrag) {
@@ -92,16 +180,15 @@ void TLaufSitzung::FahrplanLaden(const std::string& name) {
   StreckeFreigeben();
   Fahrplandatei = name;
   if (Anzeige) Anzeige->FahrplanAnzeigen(name);
+  // The player's train is handed back before the timetable frees it.
+  SpielerzugAbgeben();
   Fahrplan->Leeren();
   Fahrplan->FahrtEndeMelden = [this](TZug& zug) { FahrtEndeGemeldet(zug); };
   Fahrplan->PauseSchalten = [this](int32_t modus) {
-    if (Grafik) Grafik->Steuerung->PauseSchalten(static_cast<uint8_t>(modus));
+    if (grafik_) grafik_->Steuerung->PauseSchalten(static_cast<uint8_t>(modus));
   };
-  GewaehlterZug = nullptr;
-  if (Grafik) {
-    Grafik->Steuerung->FSpielerzug = nullptr;
-    Grafik->SzeneZuruecksetzen();
-  }
+  ZugMerken(nullptr);
+  if (grafik_) grafik_->SzeneZuruecksetzen();
   if (!name.empty()) FahrplanDateiLaden(*Fahrplan, name);
   if (Anzeige) {
     Anzeige->SchriftzugZeigen(false);
@@ -120,6 +207,8 @@ void TLaufSitzung::FahrplanNeuLaden() {
   // The loaded route stays: the modules keep what the merge wrote into them.
   std::vector<TModuldatei> module;
   for (const auto& m : Fahrplan->Module) module.push_back(*m);
+  // The player's train is handed back before the timetable frees it.
+  SpielerzugAbgeben();
   Fahrplan->Leeren();
   FahrplanDateiLaden(*Fahrplan, Fahrplandatei);
   // An entry keeps what the merge wrote into the entry of its own module
@@ -146,11 +235,10 @@ void TLaufSitzung::FahrplanNeuLaden() {
     StreckeGeladen = true;
     StreckeFreigeben();
     // The old route's frames go with it: the new one builds its own.
-    if (Grafik) Grafik->SzeneZuruecksetzen();
+    if (grafik_) grafik_->SzeneZuruecksetzen();
     for (const auto& m : Fahrplan->Module) m->Wert = -1;
   }
-  GewaehlterZug = nullptr;
-  if (Grafik) Grafik->Steuerung->FSpielerzug = nullptr;
+  ZugMerken(nullptr);
   if (Anzeige) Anzeige->ZugbaeumeFuellen();
   Laufzustand = LaufzustandFahrplanGeladen;
   StreckeGeladen = false;
@@ -166,20 +254,19 @@ void TLaufSitzung::ZugWaehlen(TZug* zug) {
   if (Laufzustand == LaufzustandBeendet) {
     // The ended run's trains stay as they are; the next start takes this one.
     if (!zug) return;
-    if (Grafik) Grafik->Steuerung->Zugdatei = zug->Dateiname();
+    ZugMerken(zug);
     ZugSeiteSchreiben(*zug);
-    GewaehlterZug = zug;
     if (Anzeige) Anzeige->ZugAuswahlZeigen(zug);
     return;
   }
   if (zug) {
     Laufzustand = LaufzustandZugGewaehlt;
-    if (Grafik) Grafik->Steuerung->Zugdatei = zug->Dateiname();
+    ZugMerken(zug);
     ZugSeiteSchreiben(*zug);
   } else {
     Laufzustand = LaufzustandFahrplanGeladen;
+    ZugMerken(nullptr);
   }
-  GewaehlterZug = zug;
   if (Anzeige) {
     Anzeige->ZugAuswahlZeigen(zug);
     Anzeige->AktionenFreigeben();
@@ -208,7 +295,7 @@ void TLaufSitzung::StreckeLaden(uint8_t laden) {
     // goes into a fresh one.
     Strecke.reset();
     Stellwerke.reset();
-    if (Grafik) Grafik->SzeneZuruecksetzen();
+    if (grafik_) grafik_->SzeneZuruecksetzen();
     Strecke = std::make_unique<TStrecke>(RoutenFrame());
     Strecke->KameraInitialisieren();
     Strecke->UTMSetzen(Fahrplan->UTM);
@@ -242,7 +329,7 @@ void TLaufSitzung::StreckeLaden(uint8_t laden) {
   } else {
     Laufzustand = LaufzustandLaeuft;
     if (Anzeige) Anzeige->AktionenFreigeben();
-    if (Grafik) Grafik->SzeneZuruecksetzen();
+    if (grafik_) grafik_->SzeneZuruecksetzen();
     if (Strecke) Strecke->FrameSetzen(RoutenFrame());
     if (Stellwerke) Stellwerke->Zuruecksetzen();
     for (const auto& m : Fahrplan->Module) {
@@ -281,12 +368,12 @@ void TLaufSitzung::SimulationStarten() {
   do {
     startAngefordert_ = false;
     EinmalStarten();
-    if (NeustartAngefordert && Grafik) {
+    if (NeustartAngefordert && grafik_) {
       // The restart is carried out now; left pending, every later end would
       // start the run once more.
       NeustartAngefordert = false;
       FahrplanNeuLaden();
-      GewaehlterZug = Fahrplan->ZugSuchenNachDatei(Grafik->Steuerung->Zugdatei);
+      ZugMerken(Fahrplan->ZugSuchenNachDatei(grafik_->Steuerung->Zugdatei));
       startAngefordert_ = true;
     }
   } while (startAngefordert_ && !SchliessenNachFahrt);
@@ -305,7 +392,7 @@ void TLaufSitzung::EinmalStarten() {
     Anzeige->ZugbaeumeFuellen();
     Anzeige->AktionenFreigeben();
   }
-  if (GewaehlterZug) GewaehlterZug->Spielerzug = true;
+  if (gewaehlterZug_) gewaehlterZug_->Spielerzug = true;
   FahrtBewertet = false;
   DreiDAusfuehren();
   if (Anzeige) Anzeige->MenueZeigen();
@@ -319,7 +406,7 @@ void TLaufSitzung::SimulationFortsetzen() {
   if (Laufzustand != LaufzustandBeendet) return;
   Laufzustand = LaufzustandLaeuft;
   if (Anzeige) Anzeige->AktionenFreigeben();
-  if (Grafik) Grafik->SzeneZuruecksetzen();
+  if (grafik_) grafik_->SzeneZuruecksetzen();
   if (Strecke) Strecke->FrameSetzen(RoutenFrame());
   for (const auto& m : Fahrplan->Module) {
     if (m->Wert >= 0) ModulVerknuepfen(RoutenFrame(), *m, false);
@@ -332,44 +419,44 @@ void TLaufSitzung::SimulationFortsetzen() {
 }
 
 void TLaufSitzung::DreiDAusfuehren(bool fortsetzen) {
-  if (!Grafik || dreiDLaeuft_) return;
+  if (!grafik_ || dreiDLaeuft_) return;
   if (Anzeige) Anzeige->NetzwerkTimer(false);
   // A command that came while the route loaded is carried out instead.
   if (nachDreiD_.empty() && (!Anzeige || Anzeige->DreiDBeginnen())) {
     if (SimEinstellungen) {
       const TSimEinstellungen& e = *SimEinstellungen;
-      Grafik->DarstellungWaehlen(e.VollbildModus == 3, static_cast<int32_t>(e.Adapter),
+      grafik_->DarstellungWaehlen(e.VollbildModus == 3, static_cast<int32_t>(e.Adapter),
                                  static_cast<int32_t>(e.Aufloesung), static_cast<int32_t>(e.Device),
                                  static_cast<int32_t>(e.zBuffer), e.Multisampling);
     }
-    Grafik->WeltSetzen(Strecke.get(), Fahrplan.get(), Stellwerke.get());
+    grafik_->WeltSetzen(Strecke.get(), Fahrplan.get(), Stellwerke.get());
     if (Netzwerk) Netzwerk->AllesSenden();
     dreiDLaeuft_ = true;
-    const uint32_t ergebnis = Grafik->Start3D(fortsetzen);
+    const uint32_t ergebnis = grafik_->Start3D(fortsetzen);
     dreiDLaeuft_ = false;
     if (ergebnis != 0) MeldungAusgeben("", "Start des 3D-Grafik-Prozesses fehlgeschlagen", 1);
-    Grafik->Ausgabefenster = {};
+    grafik_->Ausgabefenster = {};
     if (Anzeige) Anzeige->DreiDBeenden();
   }
   AuftraegeAusfuehren();
 }
 
 void TLaufSitzung::SimulationBeenden(uint8_t neustartAbbrechen) {
-  if (Grafik) {
-    TSpielSteuerung& s = *Grafik->Steuerung;
+  if (grafik_) {
+    TSpielSteuerung& s = *grafik_->Steuerung;
     if (s.Spielerzug() && !FahrtBewertet) {
       // The session evaluates the run itself: no result window for this end.
       FahrtBewertet = true;
       s.Spielerzug()->FahrtBeenden();
-      if (Grafik->Geraet) {
-        Grafik->BildBerechnen();
-        Grafik->BildBerechnen();
+      if (grafik_->Geraet) {
+        grafik_->BildBerechnen();
+        grafik_->BildBerechnen();
       }
     }
   }
   if (neustartAbbrechen == 1) NeustartAngefordert = false;
   if (Anzeige) Anzeige->SchriftzugZeigen(true);
-  if (Grafik && !NeustartAngefordert) Grafik->FensterGeschlossen();
+  if (grafik_ && !NeustartAngefordert) grafik_->FensterGeschlossen();
   if (Anzeige) {
     Anzeige->AktionenFreigeben();
     Anzeige->NetzwerkTimer(true);
@@ -377,18 +464,18 @@ void TLaufSitzung::SimulationBeenden(uint8_t neustartAbbrechen) {
 }
 
 void TLaufSitzung::ZugFreigeben(const std::string& zugdatei) {
-  if (Grafik) {
-    TSpielSteuerung& s = *Grafik->Steuerung;
-    s.FSpielerzug = nullptr;
+  if (grafik_) {
+    TSpielSteuerung& s = *grafik_->Steuerung;
+    // The track point view hands the player's train back and releases its cab.
     s.StandortSetzen(AnsichtGleispunkt, 0, TStandort{});
     if (!zugdatei.empty()) {
       s.BeendenAnfordern();
-      s.Zugdatei = zugdatei;
+      NeustartzugMerken(zugdatei);
       NeustartAngefordert = true;
     }
     SimulationBeenden(0);
   }
-  if (Netzwerk) Netzwerk->KontextSetzen(nullptr, nullptr, Grafik.get(), Eingabe, Strecke.get(), Fahrplan.get(),
+  if (Netzwerk) Netzwerk->KontextSetzen(nullptr, nullptr, grafik_.get(), Eingabe, Strecke.get(), Fahrplan.get(),
                                         Stellwerke.get());
 }
 
@@ -400,7 +487,7 @@ void TLaufSitzung::FahrplanNeustarten() {
 }
 
 void TLaufSitzung::FahrplanNeuLadenMitZug() {
-  const std::string datei = GewaehlterZug ? GewaehlterZug->Dateiname() : std::string();
+  const std::string datei = gewaehlterZug_ ? gewaehlterZug_->Dateiname() : std::string();
   FahrplanNeuLaden();
   if (!datei.empty()) ZugWaehlen(Fahrplan->ZugSuchenNachDatei(datei));
 }
@@ -423,20 +510,20 @@ void TLaufSitzung::ZugdateiStarten(const std::string& zugdatei) {
     MeldungAusgeben("", "Zugdatei " + zugdatei + " enthält keine Information über die zugehörige Fahrplandatei", 2);
     return;
   }
-  if (!Grafik) return;
+  if (!grafik_) return;
   NachDreiD([this, fahrplan, zugdatei] {
     FahrplanLaden(fahrplan);
-    GewaehlterZug = Fahrplan->ZugSuchenNachDatei(zugdatei);
+    ZugMerken(Fahrplan->ZugSuchenNachDatei(zugdatei));
     Laufzustand = LaufzustandZugGewaehlt;
     if (Anzeige) Anzeige->AktionenFreigeben();
-    Grafik->Steuerung->Zugdatei = zugdatei;
+    NeustartzugMerken(zugdatei);
     SimulationStarten();
   });
 }
 
 void TLaufSitzung::BlickPunktAufsuchen(uint8_t art, int32_t index, TZug* zug) {
-  if (!Grafik) return;
-  TSpielSteuerung& s = *Grafik->Steuerung;
+  if (!grafik_) return;
+  TSpielSteuerung& s = *grafik_->Steuerung;
   if (art == 0) {
     if (zug) {
       s.ZugUebernehmen(zug);
@@ -452,16 +539,16 @@ void TLaufSitzung::BlickPunktAufsuchen(uint8_t art, int32_t index, TZug* zug) {
     if (const TStandort* standort = Anzeige ? Anzeige->GewaehlterStandort() : nullptr)
       s.StandortSetzen(AnsichtStandort, index, *standort);
   }
-  Grafik->SzeneAktualisieren();
+  grafik_->SzeneAktualisieren();
 }
 
 TZug* TLaufSitzung::Spielerzug() const {
-  TZug* zug = Grafik ? Grafik->Steuerung->Spielerzug() : nullptr;
-  return zug ? zug : GewaehlterZug;
+  TZug* zug = grafik_ ? grafik_->Steuerung->Spielerzug() : nullptr;
+  return zug ? zug : gewaehlterZug_;
 }
 
 void TLaufSitzung::ZugUebernehmenBeiStart() {
-  if (GewaehlterZug) ZugUebernehmen(GewaehlterZug);
+  if (gewaehlterZug_) ZugUebernehmen(gewaehlterZug_);
 }
 
 int32_t TLaufSitzung::ZugIndex(const TZug* zug) const {
@@ -472,9 +559,9 @@ int32_t TLaufSitzung::ZugIndex(const TZug* zug) const {
 }
 
 void TLaufSitzung::ZugUebernehmen(TZug* zug) {
-  if (!zug || !Grafik) return;
+  if (!zug || !grafik_) return;
   BlickPunktAufsuchen(0, ZugIndex(zug), zug);
-  if (!SimEinstellungen || !SimEinstellungen->KeineFstGrafik) Grafik->Steuerung->FstAnzeigeSetzen(true);
+  if (!SimEinstellungen || !SimEinstellungen->KeineFstGrafik) grafik_->Steuerung->FstAnzeigeSetzen(true);
 }
 
 void TLaufSitzung::FahrtEndeGemeldet(TZug& zug) {
@@ -484,5 +571,5 @@ void TLaufSitzung::FahrtEndeGemeldet(TZug& zug) {
   if (FahrtBewertet) return;
   FahrtBewertet = true;
   if (Anzeige) Anzeige->FahrtErgebnisZeigen(zug);
-  if (Grafik && Grafik->Steuerung->Spielerzug() == &zug) Grafik->Steuerung->BeendenAnfordern();
+  if (grafik_ && grafik_->Steuerung->Spielerzug() == &zug) grafik_->Steuerung->BeendenAnfordern();
 }

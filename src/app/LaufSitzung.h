@@ -1,11 +1,19 @@
 #pragma once
 // A simulation run as the user and the network clients drive it: the run
-// state, the loaded timetable with its route and interlocking, the chosen
-// train, and the road from loading a timetable over choosing a train and
-// starting to the end of the 3D phase. The session holds no window: what a
-// person sees of it (trees, pages, the lettering, the enabled commands, the
-// output window) reaches the main window through `TLaufSitzungAnzeige`; a
-// session without one (tests, headless runs) leaves all of that out.
+// object with its bindings, the run state, the loaded timetable with its
+// route and interlocking, the chosen train, and the road from loading a
+// timetable over choosing a train and starting to the end of the 3D phase.
+// The session holds no window: what a person sees of it (trees, pages, the
+// lettering, the enabled commands, the output window) and what the run asks
+// of the window (menu bar, pointer, loading progress) reaches the main window
+// through `TLaufSitzungAnzeige`; a session without one (tests, headless runs)
+// leaves all of that out.
+//
+// The chosen train is held here alone. The game control keeps the player's
+// train of the running phase and the file name a restart looks the train up
+// by; the session writes that name only from its choice or from a restart
+// request, and takes the player's train back only through the game control's
+// hand-back, which also returns the train to the computer.
 //
 // Everything here runs on the main thread. A command that replaces the
 // timetable or its trains (a network client's train start or timetable
@@ -22,13 +30,16 @@
 
 #include "app/HauptfensterAktionen.h"
 
+class TBefehlsanzeige;
 class TEingabeVerwaltungBasis;
+class TLaufUmgebung;
 class TRovu3Grafik;
 class TRovu3DFrame;
 class TRovuNetzwerkBasis;
 class TStrecke;
 class TStwFahrplan;
 class TStwStellwerksVerwaltung;
+class TZeitquelle;
 class TZug;
 struct TStandort;
 
@@ -74,6 +85,16 @@ class TLaufSitzungAnzeige {
   virtual void StandorteLeeren() {}
   // The viewpoint the user chose in the viewpoint selection; none.
   virtual const TStandort* GewaehlterStandort() const { return nullptr; }
+  // What the run asks of the window: F6 toggles the menu bar, F7 the
+  // train-data window; the pointer hides after a while without a move.
+  virtual void MenueUmschalten() {}
+  virtual void ZugdatenfensterSchalten() {}
+  virtual void MauszeigerVerbergen() {}
+  // The run's loading pass: the commands wait while it lasts; its progress
+  // in percent.
+  virtual void AktionenAussetzen() {}
+  virtual void AktionenFortsetzen() {}
+  virtual void LadefortschrittZeigen(int32_t /*prozent*/) {}
 };
 
 class TLaufSitzung {
@@ -82,6 +103,32 @@ class TLaufSitzung {
   ~TLaufSitzung();
   TLaufSitzung(const TLaufSitzung&) = delete;
   TLaufSitzung& operator=(const TLaufSitzung&) = delete;
+
+  // ---- the run object ----
+  // Builds the run object and binds it to the session: its calls on the
+  // window go to `Anzeige`, its services are `Eingabe` and `Netzwerk`, its
+  // scene events go to `Ereignis`, and its sound plays on the machine's
+  // output. `umgebung`: the message pump and monotonic clock (none: the
+  // system's); `zeitquelle`: the simulation clock's source (none: the
+  // machine's counter). Replaces a run object built before.
+  TRovu3Grafik& GrafikErzeugen(std::unique_ptr<TLaufUmgebung> umgebung = nullptr,
+                               std::unique_ptr<TZeitquelle> zeitquelle = nullptr);
+  // Frees the run object (the window closed).
+  void GrafikFreigeben();
+  // The run object; none before `GrafikErzeugen` and after `GrafikFreigeben`.
+  TRovu3Grafik* Grafik() const { return grafik_.get(); }
+  // The input devices and the network, for the session and its run (each may be absent).
+  void DiensteSetzen(TEingabeVerwaltungBasis* eingabe, TRovuNetzwerkBasis* netzwerk);
+  // Where every train the run starts shows its orders (none: nowhere).
+  void BefehlsfensterSetzen(TBefehlsanzeige* befehlsfenster);
+  // Shows the train-data window at a take-over (train, controlling vehicle, cab).
+  void ZugdatenfensterSetzen(std::function<void(const std::string&, int32_t, int32_t)> zeigen);
+  // The mouse moved over the window: the run hides the pointer after five
+  // seconds without another move.
+  void MausBewegt();
+  // The window is asked to close: the run is ended and the window closes once
+  // it has returned; true when no run is going on, so it may close now.
+  bool SchliessenAnfordern();
 
   // ---- the road of a run ----
   // Loads a timetable (name relative to the data folder, may be empty); state 1.
@@ -132,12 +179,11 @@ class TLaufSitzung {
   // The route frame of the run object, none without it.
   TRovu3DFrame* RoutenFrame() const;
 
+  // The train the user chose; none.
+  TZug* GewaehlterZug() const { return gewaehlterZug_; }
+
   // ---- state ----
-  // The 3D run object; the window makes it when first shown (tests and
-  // headless runs make their own). Every operation tests it first.
-  std::unique_ptr<TRovu3Grafik> Grafik;
   bool StreckeGeladen = false;
-  TZug* GewaehlterZug = nullptr;
   uint8_t Laufzustand = LaufzustandInitial;
   bool SchliessenNachFahrt = true;
   bool NeustartAngefordert = false;
@@ -158,8 +204,17 @@ class TLaufSitzung {
   TLaufSitzungAnzeige* Anzeige = nullptr;
   TRovuNetzwerkBasis* Netzwerk = nullptr;
   TEingabeVerwaltungBasis* Eingabe = nullptr;
+  // A scene event (value, kind) for the research interface.
+  std::function<void(uint8_t wert, uint8_t art)> Ereignis;
 
  private:
+  // The one place the choice changes; a train's file becomes the one a
+  // restart looks the train up by.
+  void ZugMerken(TZug* zug);
+  // The one place the restart's train file is written.
+  void NeustartzugMerken(const std::string& zugdatei);
+  // The game control hands the player's train back to the computer.
+  void SpielerzugAbgeben();
   void EinmalStarten();
   void BeendenAnfordern();
   void ZugSeiteSchreiben(TZug& zug);
@@ -168,6 +223,10 @@ class TLaufSitzung {
   void NachDreiD(std::function<void()> auftrag);
   void AuftraegeAusfuehren();
 
+  // The run object: every operation tests it first. The route's frames
+  // hang below its scene, so it is freed after the route.
+  std::unique_ptr<TRovu3Grafik> grafik_;
+  TZug* gewaehlterZug_ = nullptr;
   bool dreiDLaeuft_ = false;
   bool streckeLaedt_ = false;
   bool startLaeuft_ = false;

@@ -147,6 +147,7 @@ void TSpielSteuerung::SpielerzugAbgeben() {
   if (TFuehrerstandAnzeige* a = FuehrerstandAnzeige()) a->Deaktivieren();
   FFuehrerstand = nullptr;
   if (FSpielerzug) FSpielerzug->SpielerAbgabe();
+  FSpielerzug = nullptr;
 }
 
 void TSpielSteuerung::ZugUebernehmen(TZug* zug) {
@@ -197,7 +198,6 @@ uint32_t TSpielSteuerung::StandortSetzen(uint8_t modus, int32_t art, const TStan
     Kameraart = art;
   } else {
     SpielerzugAbgeben();
-    FSpielerzug = nullptr;
     ergebnis = kFehler;
   }
   if (ZentralObjekt && ZentralObjekt->Kamera) {

@@ -70,6 +70,9 @@ class TSpielSteuerung {
   // End of a run: the scene's object list reset, the cab left, the camera cleared; 0.
   uint32_t FuehrerstandFreigeben();
   void ZugUebernehmen(TZug* zug);
+  // Leaves the cab and hands the player's train back to the computer; the
+  // game control has no player's train afterwards.
+  void SpielerzugAbgeben();
   // Mode 0 the cab view (or a track point while none is possible), 1 a view
   // point, 2 the outside view of kind `art`; 0 or 0x80004005.
   uint32_t StandortSetzen(uint8_t modus, int32_t art, const TStandort& standort);
@@ -147,8 +150,6 @@ class TSpielSteuerung {
   std::function<void(uint8_t modus, int32_t art, TZug* zug)> Standort;
 
  private:
-  // Leaves the cab and hands the train back to the computer.
-  void SpielerzugAbgeben();
   void KameraAussenBerechnen();
   bool Schalten(bool& wert, uint8_t modus) const;
 };

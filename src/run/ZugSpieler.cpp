@@ -56,6 +56,11 @@ TFuehrerstandBasis* TZug::SpielerUebernahme() {
 
 void TZug::SpielerAbgabe() {
   Spielerzug = false;
+  // Only a train on its way goes back to the computer. One far away (every
+  // train once its phase has ended) has no 3D objects and stays far until
+  // the run finds it near; one not yet placed or already at its end stays
+  // out of service.
+  if (Zustand != ZugSpieler && Zustand != ZugNah) return;
   ZustandSetzen(ZugNah);
 }
 

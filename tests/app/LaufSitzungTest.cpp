@@ -17,14 +17,17 @@
 #include "TempDir.h"
 #include "Warten.h"
 #include "app/LaufSitzung.h"
+#include "cab/RovuFuehrerstand.h"
 #include "engine3d/RovuTimer.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "models/RovuModellArten.h"
 #include "network/RovuNetzwerk.h"
 #include "run/Rovu3Grafik.h"
+#include "run/Fahrtenschreiber.h"
 #include "run/RovuSpielSteuerung.h"
 #include "run/StwFahrplan.h"
+#include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
 #include "support/VirtuellerLauf.h"
 #include "track/Rovu3Strecke.h"
@@ -32,6 +35,7 @@
 #include "track/Stellwerk.h"
 #include "track/StellwerksVerwaltung.h"
 #include "track/StwFahrstrasse.h"
+#include "vehicle/RovuFuehrerstandDienste.h"
 
 namespace {
 
@@ -56,7 +60,11 @@ struct Mitschrift : TLaufSitzungAnzeige {
     return true;
   }
   void Schliessen() override { Zeilen.push_back("Schliessen"); }
-  void FahrtErgebnisZeigen(TZug& /*zug*/) override { Zeilen.push_back("Ergebnis"); }
+  void FahrtErgebnisZeigen(TZug& zug) override {
+    Zeilen.push_back("Ergebnis");
+    if (Ergebnis) Ergebnis(zug);
+  }
+  std::function<void(TZug&)> Ergebnis;
 };
 
 class LaufSitzung : public ::testing::Test {
@@ -66,17 +74,21 @@ class LaufSitzung : public ::testing::Test {
     ModellArtenRegistrieren();
     lauf_.Einstellungen.SystemTempBenutzen = true;
     lauf_.Einstellungen.SystemTempVerzeichnis = temp_.path().string() + "/";
-    // The session's run object, on the null device and the virtual clock.
-    lauf_.Grafik->Direct3DErzeugen();
-    lauf_.Grafik->Einstellungen->Fenstermodus = true;
-    sitzung.Grafik = std::move(lauf_.Grafik);
-    sitzung.Grafik->Ausgabefenster = {};
-    sitzung.Grafik->NachLaden = [this] { sitzung.ZugUebernehmenBeiStart(); };
+    // The session builds its run object, on the null device (no output
+    // window) and the harness's virtual clock.
+    lauf_.Grafik.reset();
+    auto umgebung = std::make_unique<testsupport::VirtuelleUmgebung>(lauf_.Zeit);
+    umgebung->Takt = [this] { Takt(); };
     sitzung.Anzeige = &anzeige;
-    lauf_.Umgebung->Takt = [this] { Takt(); };
+    TRovu3Grafik& g =
+        sitzung.GrafikErzeugen(std::move(umgebung), std::make_unique<testsupport::VirtuelleZeitquelle>(lauf_.Zeit));
+    g.Einstellungen->Fenstermodus = true;
+    g.Einstellungen->BildgroesseSetzen(320, 240);
     anzeige.BeiDreiD = [this] { takte_ = 0; };
   }
   ~LaufSitzung() override {
+    // A test may have given the vehicles their cabs.
+    FuehrerstandFabrikSetzen({});
     sitzung.Anzeige = nullptr;
     Datenverzeichnis = alterOrdner_;
   }
@@ -84,7 +96,7 @@ class LaufSitzung : public ::testing::Test {
   // Every advance of the clock inside the run: counts frames and ends the
   // phase after `bilderJePhase` of them, or runs what the test put there.
   void Takt() {
-    TRovu3Grafik& g = *sitzung.Grafik;
+    TRovu3Grafik& g = *sitzung.Grafik();
     if (!sitzung.DreiDLaeuft() || g.Steuerung->BeendenAngefordert()) return;
     zustaendeImLauf.push_back(sitzung.Laufzustand);
     if (++takte_ == imLauf.first && imLauf.second) {
@@ -143,7 +155,7 @@ TEST_F(LaufSitzung, TheRoadOfARunGoesThroughItsStatesWithoutAWindow) {
   EXPECT_TRUE(rb->Spielerzug);
   sitzung.ZugWaehlen(nullptr);
   EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
-  EXPECT_EQ(sitzung.GewaehlterZug, rb);
+  EXPECT_EQ(sitzung.GewaehlterZug(), rb);
 
   // Continuing ends in state 4 again; the trains go on where they stopped.
   sitzung.SimulationFortsetzen();
@@ -156,8 +168,8 @@ TEST_F(LaufSitzung, TheRoadOfARunGoesThroughItsStatesWithoutAWindow) {
   sitzung.FahrplanNeustarten();
   EXPECT_EQ(sitzung.Laufzustand, LaufzustandZugGewaehlt);
   EXPECT_FALSE(sitzung.StreckeGeladen);
-  ASSERT_NE(sitzung.GewaehlterZug, nullptr);
-  EXPECT_EQ(sitzung.GewaehlterZug->Nummer, "2701");
+  ASSERT_NE(sitzung.GewaehlterZug(), nullptr);
+  EXPECT_EQ(sitzung.GewaehlterZug()->Nummer, "2701");
   anzeige.Module.clear();
   sitzung.SimulationStarten();
   EXPECT_EQ(Phasen(), 3);
@@ -171,15 +183,108 @@ TEST_F(LaufSitzung, TheRoadOfARunGoesThroughItsStatesWithoutAWindow) {
   EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
   sitzung.SimulationStarten();
   EXPECT_EQ(Phasen(), 4);
-  ASSERT_NE(sitzung.GewaehlterZug, nullptr);
-  EXPECT_EQ(sitzung.GewaehlterZug->Nummer, "2803");
-  EXPECT_TRUE(sitzung.GewaehlterZug->Spielerzug);
+  ASSERT_NE(sitzung.GewaehlterZug(), nullptr);
+  EXPECT_EQ(sitzung.GewaehlterZug()->Nummer, "2803");
+  EXPECT_TRUE(sitzung.GewaehlterZug()->Spielerzug);
   EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
   sitzung.SimulationStarten();
   EXPECT_EQ(Phasen(), 5);
-  EXPECT_EQ(sitzung.GewaehlterZug->Nummer, "2803");
+  EXPECT_EQ(sitzung.GewaehlterZug()->Nummer, "2803");
   EXPECT_TRUE(anzeige.Module.empty());
   EXPECT_EQ(std::count(anzeige.Zeilen.begin(), anzeige.Zeilen.end(), "Schliessen"), 0);
+}
+
+// A whole run without a window: the session builds its run object on the
+// null graphics device, the null sound driver and the virtual clock, loads
+// the demo timetable, and the computer drives the chosen train from its
+// first station to its last. The train's end ends the phase, and the window
+// is handed what its results window shows: the speed recorder of that drive.
+TEST_F(LaufSitzung, AWholeRunFromTheTimetableToTheResultsRunsHeadless) {
+  // Four frames a second of simulated time, as the timetable harness steps.
+  lauf_.Einstellungen.Framebremse = 4;
+  // The driven train gets its cab, as in the program.
+  FuehrerstandDiensteEinrichten();
+  bilderJePhase = std::numeric_limits<int>::max();
+  TZug* ergebnis = nullptr;
+  anzeige.Ergebnis = [&](TZug& zug) { ergebnis = &zug; };
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  TZug* rb = sitzung.Fahrplan->ZugSuchenNachNummer("2701");
+  ASSERT_NE(rb, nullptr);
+  sitzung.ZugWaehlen(rb);
+  // Whenever the run has the train in the player's hands (it takes it over
+  // once the train is placed), the autopilot drives it.
+  bool gefahren = false;
+  std::function<void()> autopilot = [&] {
+    TSpielSteuerung& s = *sitzung.Grafik()->Steuerung;
+    if (s.Spielerzug() == rb && s.Fuehrerstand() && rb->Zustand == ZugSpieler) gefahren = s.AutopilotSchalten();
+    // A run whose train never gets to its end is ended rather than run on.
+    if (lauf_.Zeit->sekunden > 4 * 3600) s.BeendenAnfordern();
+    imLauf = {takte_ + 1, autopilot};
+  };
+  imLauf = {1, autopilot};
+  sitzung.SimulationStarten();
+
+  EXPECT_TRUE(gefahren);
+  EXPECT_EQ(Phasen(), 1);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  ASSERT_EQ(ergebnis, rb) << "after " << lauf_.Zeit->sekunden << " s";
+  EXPECT_TRUE(rb->Beendet);
+  EXPECT_TRUE(sitzung.FahrtBewertet);
+  ASSERT_TRUE(rb->Fahrtenschreiber);
+  const TFahrtenschreiber& f = *rb->Fahrtenschreiber;
+  EXPECT_EQ(f.Grunddaten.Zugnummer, "2701");
+  std::vector<std::string> halte;
+  for (const auto& e : f.Eintraege)
+    if (e->FahrtTyp == FahrtTypHaltBahnhof) halte.push_back(e->FahrtText);
+  ASSERT_FALSE(halte.empty());
+  EXPECT_EQ(halte.front(), rb->Fahrplan.front()->Betrst);
+  EXPECT_EQ(halte.back(), rb->Fahrplan.back()->Betrst);
+  EXPECT_GT(f.Eintraege.back()->FahrtWeg, 1000.0f);
+  // The choice stays the one the user made; a restart would look it up by its file.
+  EXPECT_EQ(sitzung.GewaehlterZug(), rb);
+  EXPECT_EQ(sitzung.Spielerzug(), rb);
+  EXPECT_EQ(sitzung.Grafik()->Steuerung->Zugdatei, rb->Dateiname());
+}
+
+// The player leaves the train after its phase has ended (a desk's restart
+// without a train to restart): the game control lets it go, and the train,
+// whose 3D objects went with the phase, stays far instead of counting as
+// near. The continued run takes it over again once it has built them.
+TEST_F(LaufSitzung, ATrainLeftAfterItsPhaseStaysFarUntilTheContinuedRunTakesItOver) {
+  FuehrerstandDiensteEinrichten();
+  bilderJePhase = std::numeric_limits<int>::max();
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  TZug* rb = sitzung.Fahrplan->ZugSuchenNachNummer("2701");
+  ASSERT_NE(rb, nullptr);
+  sitzung.ZugWaehlen(rb);
+  // Each phase ends once the player sits in the train's cab.
+  uint8_t zustandImLauf = 0;
+  std::function<void()> imFuehrerstand = [&] {
+    TSpielSteuerung& s = *sitzung.Grafik()->Steuerung;
+    if ((s.Spielerzug() == rb && s.Fuehrerstand()) || lauf_.Zeit->sekunden > 3600) {
+      zustandImLauf = rb->Zustand;
+      s.BeendenAnfordern();
+      return;
+    }
+    imLauf = {takte_ + 1, imFuehrerstand};
+  };
+  imLauf = {1, imFuehrerstand};
+  sitzung.SimulationStarten();
+  ASSERT_EQ(zustandImLauf, ZugSpieler);
+  EXPECT_EQ(rb->Zustand, ZugFern);
+
+  sitzung.ZugFreigeben("");
+  EXPECT_EQ(sitzung.Grafik()->Steuerung->Spielerzug(), nullptr);
+  EXPECT_FALSE(rb->Spielerzug);
+  EXPECT_EQ(rb->Zustand, ZugFern);
+  EXPECT_EQ(sitzung.GewaehlterZug(), rb);
+
+  zustandImLauf = 0;
+  imLauf = {1, imFuehrerstand};
+  sitzung.SimulationFortsetzen();
+  EXPECT_EQ(Phasen(), 2);
+  EXPECT_EQ(zustandImLauf, ZugSpieler);
+  EXPECT_TRUE(rb->Spielerzug);
 }
 
 // A network client's train start arrives inside a frame: the frame still
@@ -188,19 +293,19 @@ TEST_F(LaufSitzung, TheRoadOfARunGoesThroughItsStatesWithoutAWindow) {
 TEST_F(LaufSitzung, ATrainStartSentDuringARunWaitsForThePhaseToEnd) {
   sitzung.FahrplanLaden(kDemoFahrplan);
   sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2803"));
-  TZug* alterZug = sitzung.GewaehlterZug;
+  TZug* alterZug = sitzung.GewaehlterZug();
   ASSERT_NE(alterZug, nullptr);
   imLauf = {5, [this] {
               sitzung.ZugdateiStarten(kRB);
               // Nothing was freed under the running frame.
-              EXPECT_EQ(sitzung.GewaehlterZug, sitzung.Grafik->Steuerung->Spielerzug());
+              EXPECT_EQ(sitzung.GewaehlterZug(), sitzung.Grafik()->Steuerung->Spielerzug());
               EXPECT_EQ(sitzung.Laufzustand, LaufzustandLaeuft);
             }};
   sitzung.SimulationStarten();
   // The first phase ended, the timetable was loaded anew and the second ran with the RB.
   EXPECT_EQ(Phasen(), 2);
-  ASSERT_NE(sitzung.GewaehlterZug, nullptr);
-  EXPECT_EQ(sitzung.GewaehlterZug->Nummer, "2701");
+  ASSERT_NE(sitzung.GewaehlterZug(), nullptr);
+  EXPECT_EQ(sitzung.GewaehlterZug()->Nummer, "2701");
   EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
   for (uint8_t z : zustaendeImLauf) EXPECT_EQ(z, LaufzustandLaeuft);
 }
@@ -210,7 +315,7 @@ TEST_F(LaufSitzung, NetworkCommandsOutsideTheRunActAtOnce) {
   sitzung.FahrplanLaden(kDemoFahrplan);
   sitzung.ZugNachNummerStarten("9999");
   EXPECT_EQ(Phasen(), 1);
-  EXPECT_EQ(sitzung.GewaehlterZug, nullptr);
+  EXPECT_EQ(sitzung.GewaehlterZug(), nullptr);
   EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
   // Only states 1 and 2 take it.
   sitzung.ZugNachNummerStarten("2701");
@@ -226,8 +331,8 @@ TEST_F(LaufSitzung, NetworkCommandsOutsideTheRunActAtOnce) {
   sitzung.SimulationStarten();
   EXPECT_EQ(Phasen(), 2);
   EXPECT_EQ(sitzung.Laufzustand, LaufzustandZugGewaehlt);
-  ASSERT_NE(sitzung.GewaehlterZug, nullptr);
-  EXPECT_EQ(sitzung.GewaehlterZug->Nummer, "2701");
+  ASSERT_NE(sitzung.GewaehlterZug(), nullptr);
+  EXPECT_EQ(sitzung.GewaehlterZug()->Nummer, "2701");
 
   // A train file naming no timetable is reported; a missing one does nothing.
   testsupport::MeldungsMitschnitt meldungen;
@@ -254,7 +359,7 @@ TEST_F(LaufSitzung, TheUsersEvaluationSettingOutlivesEveryRun) {
     EXPECT_FALSE(sitzung.FahrtBewertet);
     EXPECT_EQ(lauf_.Einstellungen.BewertungUnterdruecken, unterdruecken);
     // Ending from the window evaluates the run itself: no result window.
-    ASSERT_NE(sitzung.Grafik->Steuerung->Spielerzug(), nullptr);
+    ASSERT_NE(sitzung.Grafik()->Steuerung->Spielerzug(), nullptr);
     sitzung.SimulationBeenden(1);
     EXPECT_TRUE(sitzung.FahrtBewertet);
     EXPECT_EQ(lauf_.Einstellungen.BewertungUnterdruecken, unterdruecken);
@@ -334,7 +439,7 @@ TEST_F(LaufSitzung, TrainerStationsSetRoutesAndSignalsAndRestartTheTimetableDuri
   netz.FahrplanNeustart = [this] { sitzung.FahrplanNeustarten(); };
   netz.ZugNeuStart = [this](const std::string& n) { sitzung.ZugNachNummerStarten(n); };
   sitzung.Netzwerk = &netz;
-  sitzung.Grafik->DiensteSetzen(nullptr, &netz);
+  sitzung.Grafik()->DiensteSetzen(nullptr, &netz);
   netz.FifoErzeugen();
   ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
   std::string fehler;
@@ -420,7 +525,7 @@ TEST_F(LaufSitzung, TrainerStationsSetRoutesAndSignalsAndRestartTheTimetableDuri
     EXPECT_FALSE(std::filesystem::exists(p)) << p;
   netz.ServerStoppen();
   sitzung.Netzwerk = nullptr;
-  sitzung.Grafik->DiensteSetzen(nullptr, nullptr);
+  sitzung.Grafik()->DiensteSetzen(nullptr, nullptr);
 }
 
 }  // namespace

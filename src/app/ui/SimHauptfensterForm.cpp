@@ -25,8 +25,6 @@
 #include "app/StartProtokoll.h"
 #include "app/ui/HilfeForm.h"
 #include "app/ui/Schriftzug.h"
-#include "engine3d/ObjektListe.h"
-#include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RecentListe.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuRegistry.h"
@@ -60,10 +58,6 @@ TFormSimHauptfenster::TFormSimHauptfenster(QWidget* eltern) : QMainWindow(eltern
   setObjectName(QStringLiteral("FormSimHauptfenster"));
   StartSchritt("TFormSimHauptfenster.FormCreate");
   Sitzung.Anzeige = this;
-  Sitzung.StreckeNeuLaden = true;
-  Sitzung.NeustartAngefordert = false;
-  Sitzung.Laufzustand = LaufzustandInitial;
-  Sitzung.SchliessenNachFahrt = true;
 
   OberflaecheAufbauen();
   FormularSkalieren(this, 0);
@@ -80,8 +74,6 @@ TFormSimHauptfenster::TFormSimHauptfenster(QWidget* eltern) : QMainWindow(eltern
   RecentAktionenZuordnen(*RecentListe, "Fahrplan", 6, this);
   RecentListe->Laden(IniBenutzen());
   RecentListe->Aktualisieren();
-
-  Sitzung.StreckeGeladen = false;
 
   for (const THauptfensterAktion& a : HauptfensterAktionen()) {
     if (a.Beschriftung && a.Versteckt) Aktion(a.Name)->setVisible(false);
@@ -212,8 +204,8 @@ void TFormSimHauptfenster::FormShow() {
     StartSchritt("TSimEinstellungen.Initialisieren");
   }
   NetzwerkErzeugen();
-  GrafikErzeugen();
   EreignisSenderInstallieren();
+  GrafikErzeugen();
   Direct3DErzeugen();
   Timer_Netzwerk->start();
   FensterlayoutLaden();
@@ -228,9 +220,7 @@ void TFormSimHauptfenster::FormShow() {
 
 void TFormSimHauptfenster::EreignisSenderInstallieren() {
   if (!UDPEreignis) UDPEreignis = std::make_unique<TUDPEreignisSender>();
-  TObjektListe* liste = Grafik() && Grafik()->Zentrale ? Grafik()->Zentrale->ObjektListe : nullptr;
-  if (!liste) return;
-  liste->Ereignis = [this](uint8_t wert, uint8_t art) {
+  Sitzung.Ereignis = [this](uint8_t wert, uint8_t art) {
     if (UDPEreignis) UDPEreignis->UDPEreignisSenden(wert, art);
   };
 }
@@ -247,9 +237,7 @@ void TFormSimHauptfenster::closeEvent(QCloseEvent* e) {
 
 bool TFormSimHauptfenster::FormCloseQuery() {
   if (geschlossen_) return true;
-  Sitzung.SimulationBeenden(1);
-  Sitzung.SchliessenNachFahrt = true;
-  return Sitzung.Laufzustand != LaufzustandLaeuft;
+  return Sitzung.SchliessenAnfordern();
 }
 
 void TFormSimHauptfenster::FormClose() {

@@ -63,8 +63,6 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
                            TFormStelltisch* stelltisch);
   // The train-data window: its keyboard comes back here.
   void ZugdatenfensterSetzen(TFormZugdaten* fenster);
-  // Shows the train-data window when hidden, hides it when shown.
-  void ZugdatenfensterSchalten();
   // The network window: the run and the session reach the network through
   // it, and its clients' commands reach the session.
   void NetzwerkfensterSetzen(TFormRovuNetzwerk* fenster);
@@ -88,6 +86,12 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   void StandorteHinzufuegen(const std::string& modul, const std::vector<const TStandort*>& standorte) override;
   void StandorteLeeren() override;
   const TStandort* GewaehlterStandort() const override;
+  void MenueUmschalten() override;
+  void ZugdatenfensterSchalten() override;
+  void MauszeigerVerbergen() override;
+  void AktionenAussetzen() override;
+  void AktionenFortsetzen() override;
+  void LadefortschrittZeigen(int32_t prozent) override;
 
   // The commands that open the small windows.
   void ZugUebernehmenZeigen();
@@ -99,10 +103,6 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   void StreckenplanZeigen();
 
   QWidget* Ausgabefenster() const { return Ausgabefensterhandle; }
-  void MenueUmschalten();
-  void MauszeigerVerbergen();
-  void AktionenAussetzen();
-  void AktionenFortsetzen();
 
   void FensterlayoutLaden();
   void FensterlayoutSpeichern();
@@ -125,7 +125,7 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   // freed when it closes.
   TLaufSitzung Sitzung;
   // The 3D run object, none until the window is first shown and after it closed.
-  TRovu3Grafik* Grafik() const { return Sitzung.Grafik.get(); }
+  TRovu3Grafik* Grafik() const { return Sitzung.Grafik(); }
   QWidget* Ausgabefensterhandle = nullptr;
   std::unique_ptr<TRecentListe> RecentListe;
   // The research interface's event sender (its destination and suppression),
@@ -177,6 +177,7 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
  private:
   void FensterErstplatzieren();
   void FormShow();
+  // The research interface's sender takes the run's scene events.
   void EreignisSenderInstallieren();
   bool FormCloseQuery();
   void FormClose();

@@ -10,8 +10,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include <chrono>
-
 #include "app/StartProtokoll.h"
 #include "app/ui/SimHauptfensterForm.h"
 #include "engine3d/ObjektListe.h"
@@ -21,7 +19,6 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/ui/Formular.h"
-#include "sound/RovuSoundVerwaltung.h"
 #include "input/ui/EingabegeraeteForm.h"
 #include "input/ui/TastaturEingabe.h"
 #include "run/Rovu3Grafik.h"
@@ -38,27 +35,18 @@
 #include "track/Rovu3Strecke.h"
 #include "track/StellwerksVerwaltung.h"
 
-namespace {
-
-double JetztSekunden() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
-
 void TFormSimHauptfenster::FensterSetzen(TFormEingabegeraete* eingabegeraete, TFormBefehl* befehl) {
   Eingabegeraete = eingabegeraete;
   Befehlsfenster = befehl;
   // Every train the run starts gets it; the player's train shows its orders there.
-  Sitzung.Fahrplan->Befehlsfenster = befehl;
-  Sitzung.Eingabe = Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr;
-  if (Grafik()) Grafik()->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, NetzwerkDienst());
+  Sitzung.BefehlsfensterSetzen(befehl);
+  Sitzung.DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, NetzwerkDienst());
 }
 
 void TFormSimHauptfenster::ZugdatenfensterSetzen(TFormZugdaten* fenster) {
   Zugdatenfenster = fenster;
   if (!fenster) {
-    Sitzung.Fahrplan->ZugdatenfensterZeigen = nullptr;
+    Sitzung.ZugdatenfensterSetzen(nullptr);
     return;
   }
   fenster->HauptfensterSetzen(this);
@@ -67,8 +55,8 @@ void TFormSimHauptfenster::ZugdatenfensterSetzen(TFormZugdaten* fenster) {
   fenster->setAttribute(Qt::WA_ShowWithoutActivating);
   fenster->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
   // The setting is read at each take-over: the user may change it between runs.
-  Sitzung.Fahrplan->ZugdatenfensterZeigen = ZugdatenfensterRueckruf(
-      *fenster, [] { return SimEinstellungen && SimEinstellungen->ZugdatenfensterAusblenden; });
+  Sitzung.ZugdatenfensterSetzen(ZugdatenfensterRueckruf(
+      *fenster, [] { return SimEinstellungen && SimEinstellungen->ZugdatenfensterAusblenden; }));
 }
 
 void TFormSimHauptfenster::ZugdatenfensterSchalten() {
@@ -80,28 +68,17 @@ void TFormSimHauptfenster::FensterHandlesWeitergeben() {
 }
 
 void TFormSimHauptfenster::GrafikErzeugen() {
-  Sitzung.Grafik = std::make_unique<TRovu3Grafik>();
+  // The session builds the run and binds it; the window lends it its event
+  // pump and, once the session has set up the device, lists what the
+  // hardware offers in the settings dialog.
+  Sitzung.GrafikErzeugen(QtLaufUmgebung());
   StartSchritt("TRovu3Grafik.Create");
-  SoundDiensteEinrichten(*Grafik()->Zentrale);
-  Grafik()->Umgebung = QtLaufUmgebung();
-  Grafik()->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, NetzwerkDienst());
-  Grafik()->MausVerbergen = [this] { MauszeigerVerbergen(); };
-  Grafik()->LadenBeginn = [this] { AktionenAussetzen(); };
-  Grafik()->LadenEnde = [this] { AktionenFortsetzen(); };
-  Grafik()->Ladefortschritt = [this](int32_t prozent) { ProgressBarLast->setValue(prozent); };
-  Grafik()->NachLaden = [this] { Sitzung.ZugUebernehmenBeiStart(); };
-  Grafik()->WeltSetzen(nullptr, Sitzung.Fahrplan.get(), nullptr);
-  TSpielSteuerung& s = *Grafik()->Steuerung;
-  s.Menue = [this] { MenueUmschalten(); };
-  s.Standort = [this](uint8_t art, int32_t index, TZug* zug) { Sitzung.BlickPunktAufsuchen(art, index, zug); };
-  s.ZugdatenfensterSchalten = [this] { ZugdatenfensterSchalten(); };
   // Keys of the main window reach the keyboard device during a run here.
   TastaturEingabeInstallieren(this);
 }
 
 void TFormSimHauptfenster::Direct3DErzeugen() {
   if (!Grafik()) return;
-  Grafik()->Direct3DErzeugen();
   StartSchritt("TRovu3Grafik.Direct3DErzeugen");
   if (!SimEinstellungen) return;
   // The settings dialog lists what the hardware offers.
@@ -121,7 +98,7 @@ void TFormSimHauptfenster::GrafikFreigeben() {
   // The output window reaches the run: it goes first.
   delete Ausgabe;
   Ausgabe = nullptr;
-  Sitzung.Grafik.reset();
+  Sitzung.GrafikFreigeben();
 }
 
 void TFormSimHauptfenster::BefehlsfensterBinden() {
@@ -146,11 +123,7 @@ bool TFormSimHauptfenster::PunktImFuehrerstand(const QPoint& p) const {
   return Grafik() && Grafik()->Steuerung->FstAnzeige() && !Grafik()->PunktIm3DBereich(p.x(), p.y());
 }
 
-void TFormSimHauptfenster::MausBewegtMelden() {
-  if (!Grafik()) return;
-  Grafik()->MausVerbergenAnfrage = true;
-  Grafik()->MausVerbergenZeit = JetztSekunden() + 5.0;
-}
+void TFormSimHauptfenster::MausBewegtMelden() { Sitzung.MausBewegt(); }
 
 bool TFormSimHauptfenster::UhrPausieren() {
   TRovuTimer* uhr = Grafik() && Grafik()->Zentrale ? Grafik()->Zentrale->Timer.get() : nullptr;
@@ -177,7 +150,7 @@ void TFormSimHauptfenster::TasteWeitergeben(int32_t taste) {
 }
 
 void TFormSimHauptfenster::HakenAktualisieren() {
-  if (!Sitzung.Grafik || !Grafik()->Zentrale) return;
+  if (!Grafik() || !Grafik()->Zentrale) return;
   const TSpielSteuerung& s = *Grafik()->Steuerung;
   const TRovuTimer* uhr = Grafik()->Zentrale->Timer.get();
   const auto haken = [this](const char* name, bool an) { Aktion(name)->setChecked(an); };
@@ -200,7 +173,7 @@ void TFormSimHauptfenster::LZBEndeEinfuegen() {
 }
 
 void TFormSimHauptfenster::ZugsicherungEreignis(int32_t nummer) {
-  if (!Sitzung.Grafik || !Grafik()->Steuerung->Spielerzug()) return;
+  if (!Grafik() || !Grafik()->Steuerung->Spielerzug()) return;
   TZugFuehrerstand* fst = ZugFuehrerstand(Grafik()->Steuerung->Fuehrerstand());
   if (!fst) return;
   TEreignis e;
@@ -286,3 +259,5 @@ void TFormSimHauptfenster::AktionenAussetzen() {
 }
 
 void TFormSimHauptfenster::AktionenFortsetzen() { AktionenFreigeben(); }
+
+void TFormSimHauptfenster::LadefortschrittZeigen(int32_t prozent) { ProgressBarLast->setValue(prozent); }

@@ -19,8 +19,7 @@ TRovuNetzwerkBasis* TFormSimHauptfenster::NetzwerkDienst() const {
 
 void TFormSimHauptfenster::NetzwerkfensterSetzen(TFormRovuNetzwerk* fenster) {
   Netzwerkfenster = fenster;
-  Sitzung.Netzwerk = NetzwerkDienst();
-  if (Grafik()) Grafik()->DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, NetzwerkDienst());
+  Sitzung.DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, NetzwerkDienst());
   if (!fenster) return;
   TRovuNetzwerk& netz = fenster->Netzwerk;
   netz.ProgrammVersion = ProgrammVersion();

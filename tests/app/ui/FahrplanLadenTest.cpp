@@ -74,8 +74,8 @@ TEST_F(FahrplanLaden, ATimetableFillsTheTreesAndAChosenTrainEnablesStart) {
   ASSERT_NE(rb, nullptr);
   fenster->TreeViewZugauswahl->setCurrentItem(rb);
   EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandZugGewaehlt);
-  ASSERT_NE(fenster->Sitzung.GewaehlterZug, nullptr);
-  EXPECT_EQ(fenster->Sitzung.GewaehlterZug->Nummer, "2701");
+  ASSERT_NE(fenster->Sitzung.GewaehlterZug(), nullptr);
+  EXPECT_EQ(fenster->Sitzung.GewaehlterZug()->Nummer, "2701");
   EXPECT_TRUE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
   EXPECT_TRUE(std::filesystem::exists(temp / "zug.htm"));
   EXPECT_TRUE(fenster->WebBrowserInfo->source().toLocalFile().endsWith(QStringLiteral("zug.htm")));
@@ -83,7 +83,7 @@ TEST_F(FahrplanLaden, ATimetableFillsTheTreesAndAChosenTrainEnablesStart) {
   // A group node takes the choice back.
   fenster->TreeViewZugauswahl->setCurrentItem(rb->parent());
   EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen);
-  EXPECT_EQ(fenster->Sitzung.GewaehlterZug, nullptr);
+  EXPECT_EQ(fenster->Sitzung.GewaehlterZug(), nullptr);
   EXPECT_FALSE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
 }
 

@@ -168,7 +168,7 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
   ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandZugGewaehlt);
-  TZug* rb = fenster->Sitzung.GewaehlterZug;
+  TZug* rb = fenster->Sitzung.GewaehlterZug();
 
   QImage bild;
   uint8_t ansichtBeiAbfahrt = AnsichtGleispunkt;
@@ -292,7 +292,7 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
   FahrplanNeuStarten(*fenster);
   ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandZugGewaehlt);
   EXPECT_FALSE(fenster->Sitzung.StreckeGeladen);
-  EXPECT_EQ(fenster->Sitzung.GewaehlterZug->Nummer, "2701");
+  EXPECT_EQ(fenster->Sitzung.GewaehlterZug()->Nummer, "2701");
   EXPECT_TRUE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
   ASSERT_NE(fenster->TreeViewZugauswahl->currentItem(), nullptr);
   EXPECT_TRUE(fenster->TreeViewZugauswahl->currentItem()->text(0).contains("2701"));
@@ -322,7 +322,7 @@ TEST_F(Fahrt, ThePassengerTrainIsDrivenByKeyboardEndedAndStartedAgain) {
 TEST_F(Fahrt, AnOrderAtTheSignalShowsTheFilledTemplateUntilItIsUnderstood) {
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
-  TZug* rb = fenster->Sitzung.GewaehlterZug;
+  TZug* rb = fenster->Sitzung.GewaehlterZug();
   ASSERT_NE(rb, nullptr);
   std::string seite;
   testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
@@ -360,7 +360,7 @@ TEST_F(Fahrt, ATrainerStationTakingTheOrdersKeepsTheOrderWindowHidden) {
   ASSERT_TRUE(testsupport::Warten([&] { return netz.Netzwerk.Befehlsausbilder() == 1; }));
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
-  TZug* rb = fenster->Sitzung.GewaehlterZug;
+  TZug* rb = fenster->Sitzung.GewaehlterZug();
   ASSERT_NE(rb, nullptr);
   bool gezeigt = false;
   uint32_t befehle = 0;
@@ -387,7 +387,7 @@ TEST_F(Fahrt, ATrainerStationTakingTheOrdersKeepsTheOrderWindowHidden) {
 TEST_F(Fahrt, ARestartWithTheTrainsFileStartsOnceMore) {
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
-  const std::string datei = fenster->Sitzung.GewaehlterZug->Dateiname();
+  const std::string datei = fenster->Sitzung.GewaehlterZug()->Dateiname();
   // Every run takes over its train once its loading frames are done: counted here.
   int laeufe = 0;
   bool erledigt = false;
@@ -407,7 +407,7 @@ TEST_F(Fahrt, ARestartWithTheTrainsFileStartsOnceMore) {
     if (laeufe == 1) {
       fenster->Sitzung.ZugFreigeben(datei);
     } else if (laeufe == 2) {
-      neu = fenster->Sitzung.GewaehlterZug;
+      neu = fenster->Sitzung.GewaehlterZug();
       Druecken(Qt::Key_Escape);
     } else {
       fenster->close();
@@ -478,7 +478,7 @@ TEST_F(Fahrt, EveryViewShowsAndTheCabComesBackWhileTheRunGoesOn) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
-  TZug* rb = fenster->Sitzung.GewaehlterZug;
+  TZug* rb = fenster->Sitzung.GewaehlterZug();
   // The cab's picture of a view direction, by its name.
   const auto fstBild = [this](const char* name) {
     const auto* fst = dynamic_cast<const TFuehrerstand*>(Steuerung().Fuehrerstand());
@@ -575,7 +575,7 @@ TEST_F(Fahrt, ContinuingKeepsTheClockAndTheCabAndANewRunStartsAtNormalSpeed) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
-  TZug* rb = fenster->Sitzung.GewaehlterZug;
+  TZug* rb = fenster->Sitzung.GewaehlterZug();
   const auto hll = [rb] { return rb->SteuerndesFahrzeug()->AntriebBremse.DruckHll(); };
   QImage amEnde, weiter;
   double simEnde = 0, simWeiter = 0;
@@ -674,7 +674,7 @@ TEST_F(Fahrt, TheCabPictureSitsAsItsScalingModeSaysWithABlackMargin) {
   SimEinstellungen->Skalierungsmodus = 0x40 | 0x10 | 0x02;  // keep the aspect, centred
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
-  TZug* rb = fenster->Sitzung.GewaehlterZug;
+  TZug* rb = fenster->Sitzung.GewaehlterZug();
   QImage mitText, nachText, bild;
   testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
   BisImFuehrerstand(ablauf, *rb)
@@ -735,7 +735,7 @@ TEST_F(Fahrt, TheIndusiLampLightsOnTheDeskAndWachsamKeepsTheTrainFree) {
   constexpr quint32 KeyKpEnter = 96;
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
-  TZug* rb = fenster->Sitzung.GewaehlterZug;
+  TZug* rb = fenster->Sitzung.GewaehlterZug();
   const auto fuehrerstand = [this] { return dynamic_cast<TFuehrerstand*>(Steuerung().Fuehrerstand()); };
   const auto indusi = [&]() -> TIndusiI60* {
     TFuehrerstand* fst = fuehrerstand();
@@ -799,7 +799,7 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
-  TZug* rb = fenster->Sitzung.GewaehlterZug;
+  TZug* rb = fenster->Sitzung.GewaehlterZug();
   ASSERT_NE(rb, nullptr);
   // Modal dialogs are answered 50 ms after they open; the next step waits longer.
   const auto okKlicken = [](QDialog* dialog) {

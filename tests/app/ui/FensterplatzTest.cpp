@@ -149,7 +149,7 @@ TEST_F(Fensterplatz, TheRunsWindowsLeaveTheViewFreeCloseAndGiveWayToADialog) {
   ASSERT_FALSE(treffer.isEmpty());
   fenster->TreeViewZugauswahl->setCurrentItem(treffer.front());
   fenster->Sitzung.ZugWaehlen(fenster->Sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
-  TZug* rb = fenster->Sitzung.GewaehlterZug;
+  TZug* rb = fenster->Sitzung.GewaehlterZug();
   ASSERT_NE(rb, nullptr);
 
   bool befehlNeben = false, zugdatenNeben = false, einanderFrei = false;

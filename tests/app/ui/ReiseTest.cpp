@@ -85,7 +85,7 @@ class Reise : public testsupport::LaufFensterTest {
     fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
     Klicken(zug);
     ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandZugGewaehlt);
-    TZug* z = fenster->Sitzung.GewaehlterZug;
+    TZug* z = fenster->Sitzung.GewaehlterZug();
     ASSERT_NE(z, nullptr);
     const double beginn = Wanduhr();
     bool zeitsprung = false;

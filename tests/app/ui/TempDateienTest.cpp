@@ -41,7 +41,7 @@ TEST(TempDateien, TheTrainPageItsTimelineAndAWrittenOrderGoToTheUsersOwnFolder) 
       if (k->childCount() == 0 && !zug) zug = k;
     ASSERT_NE(zug, nullptr);
     fenster.TreeViewZugauswahl->setCurrentItem(zug);
-    ASSERT_NE(fenster.Sitzung.GewaehlterZug, nullptr);
+    ASSERT_NE(fenster.Sitzung.GewaehlterZug(), nullptr);
 
     TFormBefehl befehl;
     befehl.BefehlAnzeigen(TBefehl{});
