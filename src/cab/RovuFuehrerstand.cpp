@@ -328,6 +328,10 @@ std::array<int32_t, 4> TFuehrerstand::Bildausschnitt() const {
   return AktuelleGrafik ? AktuelleGrafik->Bildausschnitt() : std::array<int32_t, 4>{0, 0, 1024, 768};
 }
 
+bool TFuehrerstand::Szenenausschnitt(std::array<int32_t, 4>& ausschnitt) const {
+  return AktuelleGrafik && AktuelleGrafik->Szenenausschnitt(ausschnitt);
+}
+
 std::array<int32_t, 2> TFuehrerstand::Fenster3DPunkt1() const {
   return AktuelleGrafik ? AktuelleGrafik->Fenster3DPunkt1() : std::array<int32_t, 2>{0, 0};
 }

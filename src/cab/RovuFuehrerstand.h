@@ -91,6 +91,7 @@ class TFuehrerstand : public TRovuXMLObjekt,
   std::array<int32_t, 4> Grafikbereich() const override;
   // Left, top, right, bottom of the 3D scene (0, 0, 1024, 768 without a picture).
   std::array<int32_t, 4> Bildausschnitt() const override;
+  bool Szenenausschnitt(std::array<int32_t, 4>& ausschnitt) const override;
   // Corners of the picture's 3D-window element; without a picture (0, 0) and
   // (0, height of the 3D output window).
   std::array<int32_t, 2> Fenster3DPunkt1() const override;

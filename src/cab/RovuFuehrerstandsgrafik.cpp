@@ -174,6 +174,7 @@ void TFuehrerstandsgrafik::UeberdeckungenAufbauen() {
 
 int32_t TFuehrerstandsgrafik::Vorbereiten() {
   Freigeben();
+  FSichtbar.Gueltig = false;
   gfx::Device* device = FstDevice();
   Einstellungen.Texturstufen =
       device ? static_cast<int32_t>(std::min<uint32_t>(2, device->caps().maxTextureBlendStages)) : 0;
@@ -198,6 +199,7 @@ int32_t TFuehrerstandsgrafik::Vorbereiten() {
 }
 
 int32_t TFuehrerstandsgrafik::Freigeben() {
+  FSichtbar.Gueltig = false;
   Unterste.clear();
   Fenster3D = nullptr;
   Einstellungen.Hintergrundtextur = nullptr;
@@ -210,6 +212,7 @@ int32_t TFuehrerstandsgrafik::Freigeben() {
 
 void TFuehrerstandsgrafik::Anordnen(uint8_t flags, int32_t breite, int32_t hoehe, int32_t versatzX,
                                     int32_t versatzY) {
+  FSichtbar.Gueltig = false;
   const double W = breite, H = hoehe, a = Seitenverhaeltnis;
   const auto [l, t, r, b] = Fensteranteile;
   TFstGrafikEinstellungen& e = Einstellungen;
@@ -261,6 +264,14 @@ std::array<int32_t, 4> TFuehrerstandsgrafik::Grafikbereich() const {
 }
 
 std::array<int32_t, 4> TFuehrerstandsgrafik::Bildausschnitt() const { return Fensterrechteck; }
+
+bool TFuehrerstandsgrafik::Szenenausschnitt(std::array<int32_t, 4>& ausschnitt) const {
+  const std::array<int32_t, 4> layout{Einstellungen.Breite, Einstellungen.Hoehe, Einstellungen.Links,
+                                      Einstellungen.Oben};
+  if (!FSichtbar.Gueltig || FSichtbar.Layout != layout) return false;
+  ausschnitt = FSichtbar.Ausschnitt;
+  return true;
+}
 
 std::array<int32_t, 2> TFuehrerstandsgrafik::Fenster3DPunkt1() const {
   const auto* m = dynamic_cast<const TMelderBasis*>(Fenster3D);

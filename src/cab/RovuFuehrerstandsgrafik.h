@@ -52,6 +52,12 @@ class TFuehrerstandsgrafik : public TRovuXMLObjekt {
   virtual std::array<int32_t, 4> Grafikbereich() const;
   // The 3D window in picture pixels: left, top, right, bottom.
   virtual std::array<int32_t, 4> Bildausschnitt() const;
+  // Where the scene can show through the picture, in window pixels (left,
+  // top, right, bottom), as the last drawing found it: the picture over the
+  // 3D window hides the rest. False while that is not known (before the
+  // first drawing, after a new layout) or the picture may let the scene show
+  // anywhere.
+  bool Szenenausschnitt(std::array<int32_t, 4>& ausschnitt) const;
   // The corners of the 3D-window element in window pixels (upper left, lower
   // left); without one the drawing offset and the offset moved down by the
   // drawing height.
@@ -93,6 +99,20 @@ class TFuehrerstandsgrafik : public TRovuXMLObjekt {
   void Markieren(TInstrument* e, int tiefe, bool vorne);
   void ElementZeichnen(TInstrument* e, int tiefe);
   void Rekursionsfehler();
+  // Finds, as the picture over the 3D window is about to be drawn with the
+  // device's states, where it leaves the scene to be seen.
+  void SzenenausschnittErmitteln();
+
+  // The window the scene shows through: valid for the layout it was found in
+  // and for the picture, states and texture of its key.
+  struct TSichtbar {
+    bool Gueltig = false;
+    std::array<int32_t, 4> Ausschnitt{};
+    std::array<int32_t, 4> Layout{};
+    std::array<float, 16> Ecken{};
+    uint64_t Textur = 0, Version = 0;
+    uint32_t Adressen = 0;
+  } FSichtbar;
 
   uint32_t FLauf = 0;
   bool FGemeldet = false;

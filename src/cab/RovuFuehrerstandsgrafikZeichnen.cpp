@@ -1,10 +1,16 @@
 // The two drawing passes of the cab picture and the change propagation
 // through the cover links.
+#include <cmath>
+#include <cstring>
+
+#include "cab/RovuFstDeckung.h"
 #include "cab/RovuFstMeldung.h"
 #include "cab/RovuFstTextur.h"
 #include "cab/RovuFuehrerstandsgrafik.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "platform/gfx/Device.h"
+#include "platform/gfx/Texture.h"
+#include "platform/gfx/VertexBuffer.h"
 #include "platform/gfx/VertexFormat.h"
 
 namespace gfx = platform::gfx;
@@ -145,7 +151,10 @@ void TFuehrerstandsgrafik::Zeichnen() {
   // The background picture's frame over the freshly rendered scene.
   if (Fenster3D && !Fenster3D->Texturen.empty()) {
     Fenster3D->Texturen.front()->RenderzustandSetzen();
+    SzenenausschnittErmitteln();
     Fenster3D->HintergrundZeichnen();
+  } else {
+    FSichtbar.Gueltig = false;
   }
   MischzustandSetzen(false);
   for (TInstrument* e : Unterste) {
@@ -157,4 +166,93 @@ void TFuehrerstandsgrafik::Zeichnen() {
       ElementZeichnen(e, 0);
     }
   }
+}
+
+void TFuehrerstandsgrafik::SzenenausschnittErmitteln() {
+  gfx::Device* d = FstDevice();
+  TSichtbar& s = FSichtbar;
+  const std::array<int32_t, 4> layout{Einstellungen.Breite, Einstellungen.Hoehe, Einstellungen.Links,
+                                      Einstellungen.Oben};
+  std::shared_ptr<gfx::Texture> textur;
+  bool viertelGenuegt = false;
+  if (!d || !Fenster3D->Patchpuffer || gfx::failed(d->getTexture(0, textur)) || !textur ||
+      textur->format() != gfx::Format::A8R8G8B8 || !DecktOpakeTexel(*d, viertelGenuegt)) {
+    s.Gueltig = false;
+    return;
+  }
+  uint32_t u = 0, v = 0;
+  d->getSamplerState(0, gfx::SamplerState::AddressU, u);
+  d->getSamplerState(0, gfx::SamplerState::AddressV, v);
+  const auto bekannt = [](uint32_t a) { return a == gfx::TextureAddress::Wrap || a == gfx::TextureAddress::Clamp; };
+  if (!bekannt(u) || !bekannt(v)) {
+    s.Gueltig = false;
+    return;
+  }
+  // The quad as the device draws it: corners in fan order, each on its pixel centre.
+  TRovuFstVertexArray ecken{};
+  void* daten = nullptr;
+  if (gfx::failed(Fenster3D->Patchpuffer->lock(0, sizeof ecken, &daten, gfx::LockFlag::ReadOnly)) || !daten) {
+    s.Gueltig = false;
+    return;
+  }
+  std::memcpy(ecken.data(), daten, sizeof ecken);
+  Fenster3D->Patchpuffer->unlock();
+  std::array<float, 16> schluessel{};
+  for (size_t i = 0; i < 4; ++i) {
+    schluessel[4 * i] = ecken[i].x;
+    schluessel[4 * i + 1] = ecken[i].y;
+    schluessel[4 * i + 2] = ecken[i].u1;
+    schluessel[4 * i + 3] = ecken[i].v1;
+  }
+  const uint32_t adressen = u << 8 | v | (viertelGenuegt ? 0x10000u : 0u);
+  if (s.Gueltig && s.Layout == layout && s.Ecken == schluessel && s.Textur == textur->id() &&
+      s.Version == textur->version() && s.Adressen == adressen)
+    return;
+  s.Gueltig = false;
+  const TRovuFstVertex &lo = ecken[0], &lu = ecken[1], &ru = ecken[2], &ro = ecken[3];
+  const bool achsenparallel = lo.x == lu.x && ro.x == ru.x && lo.y == ro.y && lu.y == ru.y && lo.u1 == lu.u1 &&
+                              ro.u1 == ru.u1 && lo.v1 == ro.v1 && lu.v1 == ru.v1;
+  if (!achsenparallel) return;
+  TFstDeckflaeche f;
+  f.Links = static_cast<int32_t>(std::lround(lo.x + 0.5f));
+  f.Oben = static_cast<int32_t>(std::lround(lo.y + 0.5f));
+  f.Rechts = static_cast<int32_t>(std::lround(ru.x + 0.5f));
+  f.Unten = static_cast<int32_t>(std::lround(ru.y + 0.5f));
+  if (f.Rechts <= f.Links || f.Unten <= f.Oben) return;
+  // The device puts the corner given at x - 0.5 on the pixel edge x, so the
+  // centre of pixel x lies `x - corner` pixels into the quad.
+  const double tb = textur->width(), th = textur->height();
+  f.TexelJePixelX = (double(ru.u1) - lo.u1) * tb / (double(ru.x) - lo.x);
+  f.TexelJePixelY = (double(ru.v1) - lo.v1) * th / (double(ru.y) - lo.y);
+  f.TexelX0 = lo.u1 * tb + (f.Links - double(lo.x)) * f.TexelJePixelX;
+  f.TexelY0 = lo.v1 * th + (f.Oben - double(lo.y)) * f.TexelJePixelY;
+  f.NaechstesGenuegt = viertelGenuegt;
+  TFstDeckmaske m;
+  m.WiederholtX = u == gfx::TextureAddress::Wrap;
+  m.WiederholtY = v == gfx::TextureAddress::Wrap;
+  std::vector<uint8_t> bytes;
+  uint32_t pitch = 0;
+  if (gfx::failed(textur->copyLevel(0, bytes, pitch))) return;
+  m.Breite = textur->width();
+  m.Hoehe = textur->height();
+  if (pitch < m.Breite * 4 || bytes.size() < size_t(pitch) * m.Hoehe) return;
+  m.Deckend.resize(size_t(m.Breite) * m.Hoehe);
+  for (uint32_t y = 0; y < m.Hoehe; ++y) {
+    for (uint32_t x = 0; x < m.Breite; ++x) m.Deckend[size_t(y) * m.Breite + x] = bytes[size_t(y) * pitch + 4 * x + 3] == 255;
+  }
+  // The scene's own window must lie within the quad, or it shows beside it.
+  const std::array<int32_t, 4> fenster{Fensterrechteck[0] + Einstellungen.Links, Fensterrechteck[1] + Einstellungen.Oben,
+                                       Fensterrechteck[2] + Einstellungen.Links, Fensterrechteck[3] + Einstellungen.Oben};
+  if (fenster[0] < f.Links || fenster[1] < f.Oben || fenster[2] > f.Rechts || fenster[3] > f.Unten) return;
+  // Only the pixels of that window matter.
+  f.TexelX0 += (fenster[0] - f.Links) * f.TexelJePixelX;
+  f.TexelY0 += (fenster[1] - f.Oben) * f.TexelJePixelY;
+  f.Links = fenster[0], f.Oben = fenster[1], f.Rechts = fenster[2], f.Unten = fenster[3];
+  s.Ausschnitt = UnbedeckterAusschnitt(f, m);
+  s.Layout = layout;
+  s.Ecken = schluessel;
+  s.Textur = textur->id();
+  s.Version = textur->version();
+  s.Adressen = adressen;
+  s.Gueltig = true;
 }

@@ -31,6 +31,13 @@ class TFuehrerstandAnzeige {
   virtual std::array<int32_t, 4> Grafikbereich() const = 0;
   // Left, top, right, bottom of the 3D scene within the picture.
   virtual std::array<int32_t, 4> Bildausschnitt() const = 0;
+  // Where the scene can show through the picture, in window pixels (left,
+  // top, right, bottom); the picture hides the rest of the 3D window. False
+  // when the picture may let it show anywhere in that window.
+  virtual bool Szenenausschnitt(std::array<int32_t, 4>& ausschnitt) const {
+    (void)ausschnitt;
+    return false;
+  }
   // Corners of the picture's 3D-window element in window pixels.
   virtual std::array<int32_t, 2> Fenster3DPunkt1() const = 0;
   virtual std::array<int32_t, 2> Fenster3DPunkt2(int32_t fensterhoehe) const = 0;

@@ -166,6 +166,14 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
   }
   UeberlagerungGezeichnet = false;
   ViewportSetzen(fstAnsicht ? ansicht3D : voll, ergebnis);
+  // Where the cab picture hides the 3D window, sky and scene are neither
+  // cleared nor drawn: the picture goes over them unchanged.
+  std::array<int32_t, 4> sichtbar{};
+  const bool begrenzt = fstAnsicht && mitFst && fst->Szenenausschnitt(sichtbar);
+  if (begrenzt) {
+    d.setScissorRect({sichtbar[0], sichtbar[1], std::max(sichtbar[0], sichtbar[2]), std::max(sichtbar[1], sichtbar[3])});
+    d.setRenderState(gfx::RenderState::ScissorTestEnable, 1);
+  }
   const gfx::Viewport gesetzt = fstAnsicht ? ansicht3D : voll;
 
   // Sky and light.
@@ -277,6 +285,7 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
     d.setSamplerState(s, gfx::SamplerState::MipMapLodBias, bits);
   }
   Zentrale->SortierBaum->Zeichnen();
+  if (begrenzt) d.setRenderState(gfx::RenderState::ScissorTestEnable, 0);
 
   if (mitFst && fstAnsicht) {
     ViewportSetzen(voll, ergebnis);

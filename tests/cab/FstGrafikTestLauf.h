@@ -61,8 +61,9 @@ class TFstGrafikTestLauf : public TFstTestLauf {
   }
 
   // One frame as the frame routine draws it: the panel's background pass,
-  // the scene (a fill of the 3D window in `szene`), the panel's main pass.
-  void BildZeichnen(TFuehrerstand& fst, gfx::Color szene) {
+  // the scene (a fill of the 3D window in `szene`; only inside `sichtbar`
+  // where given, as the frame routine limits it), the panel's main pass.
+  void BildZeichnen(TFuehrerstand& fst, gfx::Color szene, const gfx::Rect* sichtbar = nullptr) {
     gfx::Device& d = *Device;
     d.beginScene();
     fst.HintergrundZeichnen();
@@ -77,7 +78,12 @@ class TFstGrafikTestLauf : public TFstTestLauf {
     v.width = static_cast<uint32_t>(r[2] - r[0]);
     v.height = static_cast<uint32_t>(p2[1] - p1[1]);
     d.setViewport(v);
+    if (sichtbar) {
+      d.setScissorRect(*sichtbar);
+      d.setRenderState(gfx::RenderState::ScissorTestEnable, 1);
+    }
     d.clear(gfx::ClearFlag::Target, szene, 1.0f, 0);
+    d.setRenderState(gfx::RenderState::ScissorTestEnable, 0);
     d.setViewport(alt);
     fst.Zeichnen();
     d.endScene();

@@ -263,6 +263,66 @@ TEST_F(Zeichnen, ThePanelFramesThe3DWindowAndOnlyChangedElementsAreDrawnAgain) {
   EXPECT_EQ(lauf_.Pixel(b, 51, 134), 0x00FF00u);
 }
 
+// The scene is drawn only where the frame of the 3D window lets it show:
+// the frame's opaque border hides the rest, and the picture is the same as
+// with the scene drawn over the whole window.
+TEST(Zeichnen3DFenster, TheSceneLimitedToTheFramesOpeningGivesTheSamePicture) {
+  TFstGrafikTestLauf lauf;
+  ASSERT_TRUE(lauf.Device);
+  // The window (upper half) has a grey border of four texels and a pillar;
+  // magenta is transparent.
+  lauf.BmpSchreiben("Fst\\rahmen.bmp", 64, 48, [](uint32_t x, uint32_t y) {
+    const bool rahmen = y >= 24 || x < 4 || x >= 60 || y < 4 || (x >= 30 && x < 34);
+    return rahmen ? 0x00404040u : 0x00FF00FFu;
+  });
+  const std::string hg = "<FstTextur><EinzelTextur Transparent=\"1\" TransFarbe=\"000FF00FF\">"
+                         "<Datei Dateiname=\"Fst\\rahmen.bmp\"/></EinzelTextur></FstTextur>";
+  const auto viereck = [](float r, float u) {
+    return "<InstrPkt1/><InstrPkt2 Y=\"" + std::to_string(u) + "\"/><InstrPkt3 X=\"" + std::to_string(r) +
+           "\" Y=\"" + std::to_string(u) + "\"/><InstrPkt4 X=\"" + std::to_string(r) + "\"/>";
+  };
+  TFuehrerstand fst;
+  lauf.Laden(fst, "",
+             "<Grafik><RenderFlags TexVoreinstellung=\"2\"/>"
+             "<Melder InstrName=\"HG\" PhysikGroesse=\"40\" Farbe=\"0FFFFFFFF\">" + viereck(1, 1) + hg +
+                 "</Melder><Melder InstrName=\"3D\" PhysikGroesse=\"22\">" + viereck(1, 0.5f) + hg +
+                 "</Melder></Grafik>\n");
+  fst.Aktivieren();
+  ASSERT_NE(fst.AktuelleGrafik, nullptr);
+  fst.Anordnen(98, 256, 192, 0, 0);
+  std::array<int32_t, 4> a{};
+  EXPECT_FALSE(fst.Szenenausschnitt(a)) << "unknown before the first drawing";
+  lauf.Device->clear(gfx::ClearFlag::Target, 0xFF000000u, 1.0f, 0);
+  fst.AllesNeuZeichnen();
+  lauf.BildZeichnen(fst, 0xFF0000FFu);
+  ASSERT_TRUE(fst.Szenenausschnitt(a));
+  // The opening is pixels 16..239 x 16..95 (four pixels a texel); the border
+  // outside it, with a margin for filtering, is hidden.
+  EXPECT_LE(a[0], 16);
+  EXPECT_LE(a[1], 16);
+  EXPECT_GE(a[2], 240);
+  EXPECT_GE(a[3], 96);
+  EXPECT_GT(a[0], 0);
+  EXPECT_GT(a[1], 0);
+  EXPECT_LT(a[2], 256);
+  // The next frame's scene in another colour, limited and not limited.
+  const gfx::Rect sichtbar{a[0], a[1], a[2], a[3]};
+  lauf.BildZeichnen(fst, 0xFF00FF00u, &sichtbar);
+  const auto begrenzt = lauf.Bild();
+  lauf.BildZeichnen(fst, 0xFF00FF00u);
+  const auto ganz = lauf.Bild();
+  EXPECT_EQ(lauf.Pixel(begrenzt, 60, 50), 0x00FF00u);  // the scene through the opening
+  EXPECT_EQ(lauf.Pixel(begrenzt, 200, 90), 0x00FF00u);
+  EXPECT_EQ(lauf.Pixel(begrenzt, 4, 50), 0x404040u);  // the frame
+  EXPECT_EQ(lauf.Pixel(begrenzt, 128, 50), 0x404040u);  // the pillar
+  size_t anders = 0;
+  for (size_t i = 0; i < ganz.size(); ++i) anders += (ganz[i] & 0xFFFFFF) != (begrenzt[i] & 0xFFFFFF);
+  EXPECT_EQ(anders, 0u);
+  // A new layout forgets the opening until the picture is drawn again.
+  fst.Anordnen(98, 128, 96, 0, 0);
+  EXPECT_FALSE(fst.Szenenausschnitt(a));
+}
+
 TEST(Textmelder, ShowsTheLastTrackEventOnItsIndicator) {
   TFstTestLauf lauf;
   TFuehrerstand fst;

@@ -95,6 +95,19 @@ Result Device::getViewport(Viewport& viewport) const {
   return kOk;
 }
 
+Result Device::setScissorRect(const Rect& rect) {
+  if (rect.right < rect.left || rect.bottom < rect.top) return kInvalidCall;
+  DeviceState& t = target();
+  t.scissor = rect;
+  if (!recording_) state_->dirty |= Dirty::RasterStates;
+  return kOk;
+}
+
+Result Device::getScissorRect(Rect& rect) const {
+  rect = state_->scissor;
+  return kOk;
+}
+
 Result Device::createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
                              Pool pool, std::shared_ptr<Texture>& out) {
   if (width > caps().maxTextureWidth || height > caps().maxTextureHeight) {

@@ -54,11 +54,17 @@ class Device {
   // Shows the back buffer; its content stays for the next frame.
   Result present();
   // Clears target (colour), depth and stencil inside the viewport, or inside
-  // each given rectangle (clipped to the viewport).
+  // each given rectangle (clipped to the viewport), and with the scissor test
+  // on only inside the scissor rectangle.
   Result clear(uint32_t flags, Color color, float z, uint32_t stencil, const Rect* rects = nullptr,
                uint32_t rectCount = 0);
   Result setViewport(const Viewport& viewport);
   Result getViewport(Viewport& viewport) const;
+  // The rectangle (back buffer pixels, top left origin) outside which nothing
+  // is drawn or cleared while the render state ScissorTestEnable is on. A
+  // fresh or reset device has the whole back buffer.
+  Result setScissorRect(const Rect& rect);
+  Result getScissorRect(Rect& rect) const;
 
   // Resources (managed pool: memory copy, uploaded on first use; any thread).
   Result createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool,

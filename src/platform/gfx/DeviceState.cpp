@@ -53,6 +53,7 @@ uint32_t renderStateDirtyBits(RenderState state) {
     case RenderState::ColorWriteEnable:
     case RenderState::SlopeScaleDepthBias:
     case RenderState::PointSize:
+    case RenderState::ScissorTestEnable:
       return Dirty::RasterStates;
     default:
       return Dirty::RenderStates;
@@ -122,6 +123,7 @@ void DeviceState::setDefaults(const PresentParameters& params, uint32_t width, u
     sm[uint32_t(SamplerState::MaxAnisotropy)] = 1;
   }
   viewport = Viewport{0, 0, width, height, 0.0f, 1.0f};
+  scissor = Rect{0, 0, int32_t(width), int32_t(height)};
 }
 
 }  // namespace platform::gfx

@@ -24,6 +24,7 @@ struct DeviceState {
   Material material;
   std::map<uint32_t, LightSlot> lights;
   Viewport viewport;
+  Rect scissor;
   uint32_t fvf = 0;
   std::shared_ptr<VertexBuffer> stream;
   uint32_t streamOffset = 0;

@@ -236,6 +236,9 @@ class GlBackend final : public Backend {
   PresentParameters params_;
   uint32_t width_ = 0, height_ = 0;
   bool hasDepth_ = false, opaqueBackBuffer_ = true;
+  // The scissor test as the draws last applied it: passes over the whole
+  // picture (present, read back) turn it off and on again around them.
+  bool scissorOn_ = false;
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0, vao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
   // With multisampling the back buffer is resolved into these before it is read.
   GLuint resolveFbo_ = 0, resolveRb_ = 0;
@@ -377,6 +380,7 @@ Result GlBackend::createOwned(const PresentParameters& params) {
   glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);  // flat shading takes the first vertex's colour
   program_ = nullptr;
   keyValid_ = false;
+  scissorOn_ = false;
   for (auto& t : textures_) t = ResourceCache{};
   boundIndexBuffer_ = 0;
   directResolve_ = DirectResolve::Unknown;
@@ -444,9 +448,14 @@ Result GlBackend::clear(DeviceState& state, uint32_t flags, Color color, float z
   }
   if (bits == 0) return kOk;
   const Viewport& vp = state.viewport;
-  const Rect viewRect{int32_t(vp.x), int32_t(vp.y), int32_t(vp.x + vp.width), int32_t(vp.y + vp.height)};
+  Rect viewRect{int32_t(vp.x), int32_t(vp.y), int32_t(vp.x + vp.width), int32_t(vp.y + vp.height)};
+  if (rs(state, RenderState::ScissorTestEnable)) {
+    const Rect& c = state.scissor;
+    viewRect = {std::max(viewRect.left, c.left), std::max(viewRect.top, c.top), std::min(viewRect.right, c.right),
+                std::min(viewRect.bottom, c.bottom)};
+  }
   const uint32_t count = rects ? rectCount : 1;
-  bool scissor = false;
+  bool scissor = scissorOn_;  // as the last draw left it
   for (uint32_t i = 0; i < count; ++i) {
     const Rect r = rects ? rects[i] : viewRect;
     const int32_t left = std::max({r.left, viewRect.left, 0});
@@ -466,7 +475,8 @@ Result GlBackend::clear(DeviceState& state, uint32_t flags, Color color, float z
     glClear(bits);
   }
   if (scissor) glDisable(GL_SCISSOR_TEST);
-  state.dirty |= Dirty::RasterStates;  // the write masks come back from the states
+  scissorOn_ = false;
+  state.dirty |= Dirty::RasterStates;  // the write masks and the scissor come back from the states
   return kOk;
 }
 
@@ -544,6 +554,14 @@ void GlBackend::applyRasterStates(const DeviceState& s) {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
   glPointSize(std::max(1.0f, bitsFloat(rs(s, RenderState::PointSize))));
+  scissorOn_ = rs(s, RenderState::ScissorTestEnable) != 0;
+  if (scissorOn_) {
+    const Rect& c = s.scissor;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(c.left, int32_t(height_) - c.bottom, std::max(0, c.right - c.left), std::max(0, c.bottom - c.top));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
 }
 
 void GlBackend::applySamplers(const DeviceState& s) {
@@ -826,6 +844,7 @@ Result GlBackend::present() {
   }
   const bool swapped = surface_.swapBuffers();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  if (scissorOn_) glEnable(GL_SCISSOR_TEST);
   return swapped ? kOk : kDeviceLost;
 }
 
@@ -845,6 +864,7 @@ Result GlBackend::readBackBuffer(uint32_t& width, uint32_t& height, std::vector<
   if (opaqueBackBuffer_)
     for (Color& c : pixels) c |= 0xFF000000u;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  if (scissorOn_) glEnable(GL_SCISSOR_TEST);
   return kOk;
 }
 

@@ -24,6 +24,41 @@ TEST_F(GfxTest, ClearFillsViewportAndRectanglesOnly) {
   EXPECT_EQ(p[5 * kSize + 4], argb(255, 10, 20, 30));
 }
 
+// The scissor rectangle limits draws and clears while its test is on, and
+// whole-picture passes (present, read back) neither clip nor turn it off.
+TEST_F(GfxTest, TheScissorRectangleLimitsDrawsAndClearsWhileItsTestIsOn) {
+  device_->setTextureStageState(0, TextureStageState::ColorOp, TextureOp::SelectArg1);
+  device_->setTextureStageState(0, TextureStageState::ColorArg1, TextureArg::Diffuse);
+  const Color schwarz = argb(255, 0, 0, 0), rot = argb(255, 255, 0, 0), gruen = argb(255, 0, 255, 0);
+  const Color blau = argb(255, 0, 0, 255);
+  ASSERT_EQ(device_->clear(ClearFlag::Target, schwarz, 1.0f, 0), kOk);
+  ASSERT_EQ(device_->setScissorRect({4, 6, 10, 9}), kOk);
+  EXPECT_EQ(device_->setScissorRect({4, 6, 3, 9}), kInvalidCall);
+  device_->setRenderState(RenderState::ScissorTestEnable, 1);
+  ASSERT_EQ(drawFullQuad(rot), kOk);
+  ASSERT_EQ(device_->present(), kOk);  // the test stays on across it
+  const Rect teil{0, 0, 8, 8};
+  ASSERT_EQ(device_->clear(ClearFlag::Target, gruen, 1.0f, 0, &teil, 1), kOk);
+  // After a clear, the next draw finds the (new) rectangle again.
+  ASSERT_EQ(device_->setScissorRect({12, 12, 14, 14}), kOk);
+  ASSERT_EQ(drawFullQuad(blau), kOk);
+  std::vector<Color> p = readBack();
+  for (uint32_t y = 0; y < kSize; ++y)
+    for (uint32_t x = 0; x < kSize; ++x) {
+      Color soll = schwarz;
+      if (x >= 4 && x < 10 && y >= 6 && y < 9) soll = x < 8 && y < 8 ? gruen : rot;
+      if (x >= 12 && x < 14 && y >= 12 && y < 14) soll = blau;
+      EXPECT_EQ(p[y * kSize + x], soll) << x << "," << y;
+    }
+  // Turned off, draws and clears reach everywhere again.
+  device_->setRenderState(RenderState::ScissorTestEnable, 0);
+  ASSERT_EQ(device_->clear(ClearFlag::Target, blau, 1.0f, 0), kOk);
+  ASSERT_EQ(drawFullQuad(rot), kOk);
+  p = readBack();
+  EXPECT_EQ(p[0], rot);
+  EXPECT_EQ(p[kSize * kSize - 1], rot);
+}
+
 TEST_F(GfxTest, TransformedEdgesFollowTheWholeNumberPixelCentres) {
   // Clip space maps onto screen coordinates whose pixel centres lie on whole
   // numbers (x = -1 is the centre of column 0). A quad from screen x 10.3 and
