@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine3d/RovuZentraleVerwaltung.h"
-#include "input_sound/sound/RovuAllgSound.h"
+#include "sound/RovuAllgSound.h"
 #include "vehicle/RovuAntriebsmodellBasis.h"
 #include "vehicle/RovuBremseLuftBasis.h"
 #include "vehicle/RovuFahrzeug.h"

@@ -25,7 +25,7 @@
 #include "VirtuellerLauf.h"
 #include "cab/RovuFuehrerstand.h"
 #include "foundation/RovuVerzeichnisse.h"
-#include "input_sound/RovuEingabegeraete.h"
+#include "input/RovuEingabegeraete.h"
 #include "run/RovuSpielSteuerung.h"
 #include "run/Zug.h"
 

@@ -50,7 +50,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuVerzeichnisse.h"
-#include "input_sound/RovuEingabegeraete.h"
+#include "input/RovuEingabegeraete.h"
 #include "network/RovuNetzwerk.h"
 #include "platform/net/Tcp.h"
 #include "platform/thread/Allocator.h"

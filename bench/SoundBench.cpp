@@ -21,8 +21,8 @@
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
-#include "input_sound/sound/RovuAllgSound.h"
-#include "input_sound/sound/RovuSoundVerwaltung.h"
+#include "sound/RovuAllgSound.h"
+#include "sound/RovuSoundVerwaltung.h"
 #include "platform/sound/Wave.h"
 #include "platform/thread/MainThreadQueue.h"
 

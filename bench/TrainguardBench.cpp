@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchGroessen.h"
-#include "cab/RovuTrainguard.h"
+#include "cab/protection/RovuTrainguard.h"
 #include "track/Streckenvorschau.h"
 
 namespace {

@@ -139,8 +139,8 @@ function(rovu_bench name)
 endfunction()
 
 # Subsystem folders in build order (src/<name>, tests/<name>, CTest label <name>).
-set(ROVU_SUBSYSTEMS platform foundation engine3d models track vehicle run cab
-    input_sound network app)
+set(ROVU_SUBSYSTEMS platform foundation engine3d sound models track vehicle run cab
+    input network app)
 
 # rovu_xvfb_test(<name> <subsystem> <gtest filter> [FENSTERVERWALTUNG]): runs
 # tests of test_<subsystem> that need a real X window under an Xvfb server of

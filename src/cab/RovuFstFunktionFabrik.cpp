@@ -4,15 +4,15 @@
 #include <optional>
 
 #include "cab/RovuFstFunktionSchleuderschutz.h"
-#include "cab/RovuFstFunktionSifa.h"
+#include "cab/protection/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTextmelder.h"
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
-#include "cab/RovuLZBBasis.h"
-#include "cab/RovuPZB_IndusiI54.h"
-#include "cab/RovuPZB_IndusiI60R.h"
-#include "cab/RovuTrainguard.h"
+#include "cab/protection/RovuLZBBasis.h"
+#include "cab/protection/RovuPZB_IndusiI54.h"
+#include "cab/protection/RovuPZB_IndusiI60R.h"
+#include "cab/protection/RovuTrainguard.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "cab/RovuMelderBasis.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuXML.h"
-#include "input_sound/sound/RovuSoundDaten.h"
+#include "sound/RovuSoundDaten.h"
 #include "foundation/RovuEingabeEreignis.h"
 
 namespace {

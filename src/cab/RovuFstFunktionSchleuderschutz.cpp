@@ -2,7 +2,7 @@
 
 #include "cab/RovuMelderBasis.h"
 #include "foundation/RovuBediendaten.h"
-#include "input_sound/sound/RovuSoundDaten.h"
+#include "sound/RovuSoundDaten.h"
 
 TFstFunktionSchleuderschutzBasis::TFstFunktionSchleuderschutzBasis() { Bildindex = 23; }
 

@@ -8,7 +8,7 @@
 #include "foundation/RovuEingabeEreignis.h"
 #include "foundation/RovuXML.h"
 #include "foundation/SimEinstellungen.h"
-#include "input_sound/sound/RovuSoundDaten.h"
+#include "sound/RovuSoundDaten.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
 
 namespace {

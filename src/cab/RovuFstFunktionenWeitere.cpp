@@ -3,7 +3,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuXML.h"
-#include "input_sound/sound/RovuAllgSound.h"
+#include "sound/RovuAllgSound.h"
 
 namespace {
 

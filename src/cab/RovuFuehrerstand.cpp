@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "cab/RovuFstFunktionFabrik.h"
-#include "cab/RovuFstFunktionSifa.h"
+#include "cab/protection/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
-#include "cab/RovuPZB_IndusiI60R.h"
-#include "cab/RovuTrainguard.h"
-#include "cab/RovuZugsicherungBasis.h"
+#include "cab/protection/RovuPZB_IndusiI60R.h"
+#include "cab/protection/RovuTrainguard.h"
+#include "cab/protection/RovuZugsicherungBasis.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"

@@ -12,7 +12,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuVerzeichnisse.h"
-#include "input_sound/sound/RovuAllgSound.h"
+#include "sound/RovuAllgSound.h"
 #include "models/Rovu3DLsbDatei.h"
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "models/Rovu3DTexturKoordinaten.h"

@@ -11,7 +11,7 @@
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuVerzeichnisse.h"
-#include "input_sound/sound/RovuAllgSound.h"
+#include "sound/RovuAllgSound.h"
 #include "models/Rovu3DLsbDatei.h"
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "platform/fs/DataPath.h"

@@ -3,7 +3,7 @@
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
-#include "input_sound/sound/RovuAllgSound.h"
+#include "sound/RovuAllgSound.h"
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "platform/gfx/Math.h"
 #include "platform/gfx/Mesh.h"

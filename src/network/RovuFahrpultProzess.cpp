@@ -9,7 +9,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
-#include "input_sound/RovuEingabegeraete.h"
+#include "input/RovuEingabegeraete.h"
 #include "network/DateiInhalt.h"
 #include "network/RovuFstNetzwerkStatus.h"
 #include "network/TCPKennungen.h"

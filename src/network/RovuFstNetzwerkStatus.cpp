@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cab/RovuFstFunktionSifa.h"
+#include "cab/protection/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTuerSysteme.h"
-#include "cab/RovuLZB80Prozess.h"
-#include "cab/RovuLZBBasis.h"
-#include "cab/RovuPZB_IndusiI54.h"
-#include "cab/RovuPZB_IndusiI60R.h"
-#include "cab/RovuZugsicherungBasis.h"
+#include "cab/protection/RovuLZB80Prozess.h"
+#include "cab/protection/RovuLZBBasis.h"
+#include "cab/protection/RovuPZB_IndusiI54.h"
+#include "cab/protection/RovuPZB_IndusiI60R.h"
+#include "cab/protection/RovuZugsicherungBasis.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "network/RovuTCPPaket.h"
 

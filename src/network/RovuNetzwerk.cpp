@@ -9,7 +9,7 @@
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuMeldungen.h"
-#include "input_sound/RovuEingabegeraete.h"
+#include "input/RovuEingabegeraete.h"
 #include "network/RovuAusbilderProzess.h"
 #include "network/RovuFahrpultProzess.h"
 #include "network/RovuIFTProzess.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/RovuBefehlswertnamen.h"
 #include "foundation/RovuMeldungen.h"
-#include "input_sound/RovuBefehlstabelle.h"
+#include "input/RovuBefehlstabelle.h"
 #include "platform/fs/DataPath.h"
 
 bool PeerDateinameZulaessig(const std::string& name, std::string& fehler) {

@@ -24,7 +24,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/VerknuepfungsParameter.h"
-#include "input_sound/sound/RovuSoundVerwaltung.h"
+#include "sound/RovuSoundVerwaltung.h"
 #include "models/RovuD3DSkyEinfarbig.h"
 #include "models/RovuD3DSkybox.h"
 #include "models/RovuD3DSkydome.h"

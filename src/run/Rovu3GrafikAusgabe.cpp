@@ -15,7 +15,7 @@
 #include "foundation/RovuRunden.h"
 #include "foundation/VerknuepfungsParameter.h"
 #include "foundation/RovuVerzeichnisse.h"
-#include "input_sound/sound/RovuSoundVerwaltung.h"
+#include "sound/RovuSoundVerwaltung.h"
 #include "platform/fs/DataPath.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Surface.h"

@@ -19,7 +19,7 @@
 #include "foundation/RovuEingabeEreignis.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/SimEinstellungen.h"
-#include "input_sound/sound/RovuSoundVerwaltung.h"
+#include "sound/RovuSoundVerwaltung.h"
 #include "models/RovuD3DSkyBasis.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"

@@ -14,7 +14,7 @@
 #include "foundation/RovuRunden.h"
 #include "foundation/SimEinstellungen.h"
 #include "platform/gfx/Math.h"
-#include "input_sound/sound/RovuSoundVerwaltung.h"
+#include "sound/RovuSoundVerwaltung.h"
 #include "run/FuehrerstandAnzeige.h"
 #include "run/RovuNetzwerkBasis.h"
 #include "run/Zug.h"

@@ -6,7 +6,7 @@
 
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuMeldungen.h"
-#include "input_sound/sound/RovuAllgSound.h"
+#include "sound/RovuAllgSound.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"

@@ -1,7 +1,7 @@
 #include "vehicle/RovuFahrzeugBasisKomponente.h"
 
 #include "engine3d/RovuZentraleVerwaltung.h"
-#include "input_sound/sound/RovuAllgSound.h"
+#include "sound/RovuAllgSound.h"
 
 TFahrzeugBasisKomponente::TFahrzeugBasisKomponente() { TFahrzeugBasisKomponente::StandardwerteSetzen(); }
 

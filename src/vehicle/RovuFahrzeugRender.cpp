@@ -11,7 +11,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuRunden.h"
-#include "input_sound/sound/RovuAllgSound.h"
+#include "sound/RovuAllgSound.h"
 #include "track/Rovu3GleisPosition.h"
 #include "track/Rovu3Strecke.h"
 #include "vehicle/RovuBremseBasis.h"

@@ -5,8 +5,8 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuPhysikGroessen.h"
-#include "input_sound/sound/RovuAllgSound.h"
-#include "input_sound/sound/RovuSoundVerwaltung.h"
+#include "sound/RovuAllgSound.h"
+#include "sound/RovuSoundVerwaltung.h"
 
 namespace {
 constexpr uint8_t kErsteIndividuelle = PhysikGroesse::Individuell01;

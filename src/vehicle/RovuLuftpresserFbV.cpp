@@ -7,7 +7,7 @@
 #include "foundation/RovuBediendaten.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuZahlen.h"
-#include "input_sound/sound/RovuAllgSound.h"
+#include "sound/RovuAllgSound.h"
 #include "vehicle/RovuBremsenHilfen.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "input_sound/sound/RovuSoundDaten.h"
+#include "sound/RovuSoundDaten.h"
 #include "vehicle/RovuBremseBasis.h"
 #include "vehicle/RovuKomponentenRollen.h"
 

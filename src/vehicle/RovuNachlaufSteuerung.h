@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "input_sound/sound/RovuSoundDaten.h"
+#include "sound/RovuSoundDaten.h"
 #include "vehicle/RovuEditorSeite.h"
 #include "vehicle/RovuFahrzeugBasisKomponente.h"
 

@@ -10,7 +10,7 @@
 
 #include "TempDir.h"
 #include "cab/RovuFstFunktionSchleuderschutz.h"
-#include "cab/RovuFstFunktionSifa.h"
+#include "cab/protection/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFuehrerstand.h"
 #include "foundation/RovuEingabeEreignis.h"

@@ -8,7 +8,7 @@
 #include "MeldungsMitschnitt.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "foundation/RovuPhysikGroessen.h"
-#include "input_sound/RovuEingabegeraete.h"
+#include "input/RovuEingabegeraete.h"
 #include "platform/input/Keyboard.h"
 #include "vehicle/RovuFahrzeug.h"
 

@@ -11,7 +11,7 @@
 #include "FstGrafikTestLauf.h"
 #include "MeldungsMitschnitt.h"
 #include "cab/RovuFuehrerstandsgrafik.h"
-#include "cab/RovuLZBBasis.h"
+#include "cab/protection/RovuLZBBasis.h"
 #include "cab/RovuMelderBasis.h"
 #include "foundation/RovuEingabeEreignis.h"
 #include "cab/RovuZeigerinstrumentBasis.h"

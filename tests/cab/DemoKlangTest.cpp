@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "SoundTestGeraet.h"
-#include "cab/RovuFstFunktionSifa.h"
+#include "cab/protection/RovuFstFunktionSifa.h"
 #include "cab/RovuFuehrerstand.h"
-#include "cab/RovuPZB_IndusiBasis.h"
+#include "cab/protection/RovuPZB_IndusiBasis.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/SimEinstellungen.h"
-#include "input_sound/sound/RovuAllgSound.h"
-#include "input_sound/sound/RovuSoundDaten.h"
+#include "sound/RovuAllgSound.h"
+#include "sound/RovuSoundDaten.h"
 #include "vehicle/RovuFahrzeug.h"
 #include "vehicle/RovuFahrzeugSound.h"
 

@@ -14,7 +14,7 @@
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuVerzeichnisse.h"
-#include "input_sound/PIRailDriver.h"
+#include "input/PIRailDriver.h"
 #include "platform/input/HidFake.h"
 
 namespace {

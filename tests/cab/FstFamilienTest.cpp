@@ -9,11 +9,11 @@
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "cab/RovuFstFunktionSchleuderschutz.h"
-#include "cab/RovuFstFunktionSifa.h"
+#include "cab/protection/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuMelderBasis.h"
-#include "cab/RovuTrainguard.h"
+#include "cab/protection/RovuTrainguard.h"
 
 namespace {
 

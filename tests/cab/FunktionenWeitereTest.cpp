@@ -5,7 +5,7 @@
 #include "FstTestLauf.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "cab/RovuMelderBasis.h"
-#include "input_sound/sound/RovuAllgSound.h"
+#include "sound/RovuAllgSound.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "FstTestLauf.h"
 #include "cab/RovuFstFunktionSchalter.h"
 #include "cab/RovuMelderBasis.h"
-#include "input_sound/sound/RovuSoundDaten.h"
+#include "sound/RovuSoundDaten.h"
 
 namespace {
 

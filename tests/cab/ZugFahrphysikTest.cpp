@@ -12,7 +12,7 @@
 #include "FstTestLauf.h"
 #include "MeldungsMitschnitt.h"
 #include "foundation/RovuEingabeEreignis.h"
-#include "input_sound/RovuEingabegeraete.h"
+#include "input/RovuEingabegeraete.h"
 #include "platform/input/Keyboard.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/Zug.h"

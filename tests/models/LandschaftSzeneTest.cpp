@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "../input_sound/SoundTestVerwaltung.h"
+#include "../sound/SoundTestVerwaltung.h"
 #include "../platform/gfx/GfxFixture.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
@@ -20,7 +20,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/VerknuepfungsParameter.h"
-#include "input_sound/sound/RovuAllgSound.h"
+#include "sound/RovuAllgSound.h"
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "models/RovuModellArten.h"
 #include "platform/gfx/Math.h"

@@ -5,7 +5,7 @@
 
 #include "LandschaftTestFixture.h"
 #include "NullWerte.h"
-#include "input_sound/sound/RovuAllgSound.h"
+#include "sound/RovuAllgSound.h"
 #include "models/Rovu3DLsbDatei.h"
 
 using namespace landschafttest;

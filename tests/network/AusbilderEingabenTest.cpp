@@ -16,7 +16,7 @@
 #include "cab/RovuFuehrerstand.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuVerzeichnisse.h"
-#include "input_sound/RovuEingabegeraete.h"
+#include "input/RovuEingabegeraete.h"
 #include "network/RovuNetzwerk.h"
 #include "run/Zug.h"
 #include "support/VirtuellerLauf.h"

@@ -14,7 +14,7 @@
 #include "Warten.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
-#include "input_sound/RovuEingabegeraete.h"
+#include "input/RovuEingabegeraete.h"
 #include "network/RovuAusbilderProzess.h"
 #include "network/RovuNetzwerk.h"
 #include "platform/net/Tcp.h"

@@ -9,7 +9,7 @@
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "Warten.h"
-#include "cab/RovuFstFunktionSifa.h"
+#include "cab/protection/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuVerzeichnisse.h"

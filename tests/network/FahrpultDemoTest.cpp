@@ -12,7 +12,7 @@
 #include "TestClient.h"
 #include "Warten.h"
 #include "foundation/RovuVerzeichnisse.h"
-#include "input_sound/RovuBefehlstabelle.h"
+#include "input/RovuBefehlstabelle.h"
 #include "network/RovuNetzwerk.h"
 #include "platform/net/Tcp.h"
 

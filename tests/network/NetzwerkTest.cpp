@@ -14,7 +14,7 @@
 #include "MeldungsMitschnitt.h"
 #include "NeustartProzess.h"
 #include "ServerTest.h"
-#include "input_sound/RovuEingabegeraete.h"
+#include "input/RovuEingabegeraete.h"
 
 namespace {
 

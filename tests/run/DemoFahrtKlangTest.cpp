@@ -18,8 +18,8 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuVerzeichnisse.h"
-#include "input_sound/sound/RovuSoundVerwaltung.h"
-#include "input_sound/sound/RovuStreamThread.h"
+#include "sound/RovuSoundVerwaltung.h"
+#include "sound/RovuStreamThread.h"
 #include "platform/thread/MainThreadQueue.h"
 #include "run/Rovu3Grafik.h"
 #include "run/RovuSpielSteuerung.h"
@@ -29,7 +29,7 @@
 #include "track/Rovu3Strecke.h"
 #include "vehicle/RovuFahrzeug.h"
 #include "vehicle/RovuFahrzeugSound.h"
-#include "input_sound/sound/RovuAllgSound.h"
+#include "sound/RovuAllgSound.h"
 #include "support/VirtuellerLauf.h"
 
 using namespace testsupport;

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "Warten.h"
-#include "input_sound/sound/RovuSound2D.h"
+#include "sound/RovuSound2D.h"
 #include "platform/thread/MainThreadQueue.h"
 
 namespace testsupport {

@@ -9,7 +9,7 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/SimEinstellungen.h"
-#include "input_sound/sound/RovuAllgSound.h"
+#include "sound/RovuAllgSound.h"
 
 namespace fahrzeugtest {
 

@@ -7,11 +7,11 @@
 // protection, vigilance, pantograph, views).
 #include "DemoArten.h"
 #include "foundation/RovuVerzeichnisse.h"
-#include "input_sound/DB_LZBPZB_Fahrpult.h"
-#include "input_sound/PIRailDriver.h"
-#include "input_sound/RovuEingabegeraete.h"
-#include "input_sound/RovuJoystick.h"
-#include "input_sound/RovuTastatur.h"
+#include "input/DB_LZBPZB_Fahrpult.h"
+#include "input/PIRailDriver.h"
+#include "input/RovuEingabegeraete.h"
+#include "input/RovuJoystick.h"
+#include "input/RovuTastatur.h"
 
 namespace {
 

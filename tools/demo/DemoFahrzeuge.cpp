@@ -25,7 +25,7 @@
 #include "DemoBremsen.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuVerzeichnisse.h"
-#include "input_sound/sound/RovuAllgSound.h"
+#include "sound/RovuAllgSound.h"
 #include "vehicle/RovuExterneDatei.h"
 #include "vehicle/RovuFahrzeug.h"
 #include "vehicle/RovuFahrzeugGrunddaten.h"

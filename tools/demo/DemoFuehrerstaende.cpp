@@ -31,17 +31,17 @@
 #include "DemoArten.h"
 #include "DemoFstPult.h"
 #include "cab/RovuFstFunktionSchleuderschutz.h"
-#include "cab/RovuFstFunktionSifa.h"
+#include "cab/protection/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTextmelder.h"
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "cab/RovuFuehrerstand.h"
-#include "cab/RovuLZBBasis.h"
-#include "cab/RovuPZB_IndusiI54.h"
-#include "cab/RovuPZB_IndusiI60R.h"
+#include "cab/protection/RovuLZBBasis.h"
+#include "cab/protection/RovuPZB_IndusiI54.h"
+#include "cab/protection/RovuPZB_IndusiI60R.h"
 #include "foundation/RovuBediendaten.h"
-#include "input_sound/sound/RovuSoundDaten.h"
+#include "sound/RovuSoundDaten.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/RovuBefehlswertnamen.h"
-#include "input_sound/RovuBefehlstabelle.h"
+#include "input/RovuBefehlstabelle.h"
 #include "network/TCP_0002_Fahrpult.h"
 
 struct PruefendeEingaben : TEingabeVerwaltungBasis {

@@ -15,8 +15,8 @@
 
 #include "FuzzArbeitsordner.h"
 #include "foundation/RovuMeldungen.h"
-#include "input_sound/DB_LZBPZB_Fahrpult.h"
-#include "input_sound/PIRailDriver.h"
+#include "input/DB_LZBPZB_Fahrpult.h"
+#include "input/PIRailDriver.h"
 #include "platform/input/HidFake.h"
 #include "platform/input/SerialFake.h"
 

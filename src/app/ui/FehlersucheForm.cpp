@@ -14,7 +14,7 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/ui/Formular.h"
-#include "input_sound/sound/RovuSoundVerwaltung.h"
+#include "sound/RovuSoundVerwaltung.h"
 #include "run/Rovu3Grafik.h"
 #include "run/RovuSpielSteuerung.h"
 #include "run/StwFahrplan.h"

@@ -19,7 +19,7 @@
 #include "foundation/SimEinstellungen.h"
 #include "foundation/ui/SimEinstellungenForm.h"
 #include "foundation/ui/VerwaltungEinstellungenForm.h"
-#include "input_sound/ui/EingabegeraeteForm.h"
+#include "input/ui/EingabegeraeteForm.h"
 #include "network/ui/RovuNetzwerkForm.h"
 #include "models/RovuModellArten.h"
 #include "run/ui/BefehlForm.h"

@@ -26,7 +26,7 @@
 #include "foundation/ui/FileLabel.h"
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/ListBoxIcon.h"
-#include "input_sound/ui/EingabegeraeteForm.h"
+#include "input/ui/EingabegeraeteForm.h"
 #include "models/ui/LandschaftEditorForm.h"
 #include "run/ui/FahrtErgebnis.h"
 

@@ -9,7 +9,7 @@
 #include "app/ui/SimHauptfensterForm.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/ui/Fensterplatz.h"
-#include "input_sound/ui/EingabegeraeteForm.h"
+#include "input/ui/EingabegeraeteForm.h"
 #include "network/ui/RovuNetzwerkForm.h"
 #include "run/Rovu3Grafik.h"
 

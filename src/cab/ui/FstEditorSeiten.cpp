@@ -5,7 +5,7 @@
 #include "cab/RovuFstFunktionSchalter.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionSchleuderschutz.h"
-#include "cab/RovuFstFunktionSifa.h"
+#include "cab/protection/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTextmelder.h"
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionenWeitere.h"
@@ -16,10 +16,10 @@
 #include "cab/RovuMelderBasis.h"
 #include "cab/RovuZeigerinstrumentBasis.h"
 #include "cab/ui/ZugsicherungFrames.h"
-#include "cab/RovuLZBBasis.h"
-#include "cab/RovuPZB_IndusiBasis.h"
-#include "cab/RovuTrainguard.h"
-#include "input_sound/sound/ui/SoundBearbeitenFrame.h"
+#include "cab/protection/RovuLZBBasis.h"
+#include "cab/protection/RovuPZB_IndusiBasis.h"
+#include "cab/protection/RovuTrainguard.h"
+#include "sound/ui/SoundBearbeitenFrame.h"
 #include "vehicle/ui/KomponentenSeiten.h"
 
 TFstEditorSeitenQt::TFstEditorSeitenQt(QTabWidget* seiten, const TFstEditorListen& listen)

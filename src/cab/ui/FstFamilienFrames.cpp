@@ -7,15 +7,15 @@
 #include <QVBoxLayout>
 
 #include "cab/RovuFstFunktionSchleuderschutz.h"
-#include "cab/RovuFstFunktionSifa.h"
+#include "cab/protection/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTextmelder.h"
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionenWeitere.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuAufzaehlungen.h"
-#include "input_sound/sound/RovuAllgSound.h"
-#include "input_sound/sound/ui/SoundBearbeitenFrame.h"
+#include "sound/RovuAllgSound.h"
+#include "sound/ui/SoundBearbeitenFrame.h"
 
 TFrameRovuFstFunktionalitaetTuerSysteme::TFrameRovuFstFunktionalitaetTuerSysteme(TFstFunktionTuerSystem2seitig& t,
                                                                                  const TFstEditorListen& listen,

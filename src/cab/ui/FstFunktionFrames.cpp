@@ -14,8 +14,8 @@
 #include "foundation/RovuAufzaehlungen.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/SteuerelementeVk.h"
-#include "input_sound/sound/RovuSoundDaten.h"
-#include "input_sound/sound/ui/SounddatenFrame.h"
+#include "sound/RovuSoundDaten.h"
+#include "sound/ui/SounddatenFrame.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "cab/RovuPZB_IndusiBasis.h"
-#include "cab/RovuLZBBasis.h"
-#include "cab/RovuPZB_IndusiI54.h"
-#include "cab/RovuPZB_IndusiI60R.h"
-#include "cab/RovuTrainguard.h"
+#include "cab/protection/RovuPZB_IndusiBasis.h"
+#include "cab/protection/RovuLZBBasis.h"
+#include "cab/protection/RovuPZB_IndusiI54.h"
+#include "cab/protection/RovuPZB_IndusiI60R.h"
+#include "cab/protection/RovuTrainguard.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/StringGridVk.h"
 #include "foundation/ui/Zwischenablage.h"
-#include "input_sound/sound/ui/SoundBearbeitenFrame.h"
+#include "sound/ui/SoundBearbeitenFrame.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "models/ui/Ls3BearbeitenForm.h"
 #include "models/ui/MeshEditorForm.h"
 #include "models/ui/XImportForm.h"
-#include "input_sound/sound/RovuAllgSound.h"
-#include "input_sound/sound/ui/SoundBearbeitenFrame.h"
+#include "sound/RovuAllgSound.h"
+#include "sound/ui/SoundBearbeitenFrame.h"
 #include "platform/gfx/Math.h"
 
 namespace gfx = platform::gfx;

@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "foundation/ui/LabeledEditVk.h"
-#include "input_sound/sound/RovuSoundDaten.h"
-#include "input_sound/sound/ui/SounddatenFrame.h"
+#include "sound/RovuSoundDaten.h"
+#include "sound/ui/SounddatenFrame.h"
 #include "vehicle/RovuBremseLuftDirekt.h"
 #include "vehicle/RovuBremseLuftIndirekt.h"
 #include "vehicle/RovuBremseLuftMehrlKE.h"

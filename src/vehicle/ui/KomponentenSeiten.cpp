@@ -4,7 +4,7 @@
 #include <QTabWidget>
 #include <memory>
 
-#include "input_sound/sound/ui/SoundBearbeitenFrame.h"
+#include "sound/ui/SoundBearbeitenFrame.h"
 #include "vehicle/RovuAntriebsmodellDiesel.h"
 #include "vehicle/RovuAntriebsmodellDieselElektrisch.h"
 #include "vehicle/RovuAntriebsmodellDieselHydraulisch.h"

@@ -45,7 +45,7 @@
 #include "cab/RovuFuehrerstand.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
-#include "input_sound/ui/EingabegeraeteForm.h"
+#include "input/ui/EingabegeraeteForm.h"
 #include "models/RovuModellArten.h"
 #include "models/ui/LandschaftEditorForm.h"
 #include "run/RovuSpielSteuerung.h"

@@ -17,9 +17,9 @@
 #include "app/ui/SimHauptfensterForm.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
-#include "input_sound/ui/AutozuordnungForm.h"
-#include "input_sound/ui/EingabegeraeteForm.h"
-#include "input_sound/ui/SchnellzuordnungForm.h"
+#include "input/ui/AutozuordnungForm.h"
+#include "input/ui/EingabegeraeteForm.h"
+#include "input/ui/SchnellzuordnungForm.h"
 
 namespace {
 

@@ -45,7 +45,7 @@
 #include "foundation/ui/SimEinstellungenForm.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/SteuerelementeVk.h"
-#include "input_sound/ui/EingabegeraeteForm.h"
+#include "input/ui/EingabegeraeteForm.h"
 #include "network/ui/RovuNetzwerkForm.h"
 #include "run/StwFahrplan.h"
 #include "run/Zug.h"

@@ -11,7 +11,7 @@
 #include "app/ui/ZugauswahlForm.h"
 #include "cab/RovuFuehrerstand.h"
 #include "foundation/SimEinstellungen.h"
-#include "input_sound/ui/EingabegeraeteForm.h"
+#include "input/ui/EingabegeraeteForm.h"
 #include "models/RovuModellArten.h"
 #include "run/ui/BefehlForm.h"
 #include "run/ui/ZugdatenForm.h"

@@ -35,7 +35,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/ui/Formular.h"
-#include "input_sound/sound/RovuSoundVerwaltung.h"
+#include "sound/RovuSoundVerwaltung.h"
 #include "run/Rovu3Grafik.h"
 #include "run/StwFahrplan.h"
 #include "run/ui/ZugdatenForm.h"

@@ -19,7 +19,7 @@
 #include "TempDir.h"
 #include "cab/ui/FstEditorForm.h"
 #include "cab/ui/FstEditorSeiten.h"
-#include "input_sound/sound/ui/SoundBearbeitenFrame.h"
+#include "sound/ui/SoundBearbeitenFrame.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "ui/EditorTestHilfen.h"
 

@@ -10,7 +10,7 @@
 
 #include "FstEditorTestHilfen.h"
 #include "cab/RovuFstFunktionTextmelder.h"
-#include "cab/RovuPZB_IndusiI54.h"
+#include "cab/protection/RovuPZB_IndusiI54.h"
 #include "cab/ui/FstEditorSeiten.h"
 #include "ui/EditorTestHilfen.h"
 

@@ -18,12 +18,12 @@
 #include "DemoKopie.h"
 #include "FstEditorTestHilfen.h"
 #include "cab/RovuFuehrerstand.h"
-#include "cab/RovuLZBBasis.h"
-#include "cab/RovuPZB_IndusiI60R.h"
+#include "cab/protection/RovuLZBBasis.h"
+#include "cab/protection/RovuPZB_IndusiI60R.h"
 #include "cab/ui/FstEditorForm.h"
 #include "cab/ui/FstEditorSeiten.h"
-#include "input_sound/sound/RovuSoundDaten.h"
-#include "input_sound/sound/ui/SounddatenFrame.h"
+#include "sound/RovuSoundDaten.h"
+#include "sound/ui/SounddatenFrame.h"
 #include "ui/EditorTestHilfen.h"
 
 namespace {

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "cab/RovuFstFunktionSifa.h"
+#include "cab/protection/RovuFstFunktionSifa.h"
 #include "cab/RovuFstFunktionTuerSysteme.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFuehrerstand.h"
-#include "cab/RovuLZB80Prozess.h"
-#include "cab/RovuLZBBasis.h"
-#include "cab/RovuPZB_IndusiAnalog.h"
-#include "cab/RovuPZB_IndusiI60R.h"
-#include "cab/RovuPZB_Prozess.h"
+#include "cab/protection/RovuLZB80Prozess.h"
+#include "cab/protection/RovuLZBBasis.h"
+#include "cab/protection/RovuPZB_IndusiAnalog.h"
+#include "cab/protection/RovuPZB_IndusiI60R.h"
+#include "cab/protection/RovuPZB_Prozess.h"
 #include "foundation/RovuBediendaten.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"

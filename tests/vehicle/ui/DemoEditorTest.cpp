@@ -17,7 +17,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/SteuerelementeVk.h"
-#include "input_sound/sound/ui/SoundBearbeitenFrame.h"
+#include "sound/ui/SoundBearbeitenFrame.h"
 #include "vehicle/ui/AntriebDiagramm.h"
 #include "vehicle/ui/FahrzeugEditorForm.h"
 #include "vehicle/ui/KomponentenFrame.h"

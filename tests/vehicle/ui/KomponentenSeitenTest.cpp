@@ -25,7 +25,7 @@
 #include "vehicle/RovuBremseLuftIndirekt.h"
 #include "vehicle/RovuDynBremsen.h"
 #include "vehicle/RovuLuftpresserFbV.h"
-#include "input_sound/sound/ui/SounddatenFrame.h"
+#include "sound/ui/SounddatenFrame.h"
 #include "vehicle/RovuFahrzeugGrunddaten.h"
 #include "vehicle/RovuFahrzeugVariante.h"
 #include "vehicle/ui/AntriebFrames.h"

@@ -1,0 +1,193 @@
+#include "input/RovuEingabegeraete.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/RovuDllInfo.h"
+#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuRegistry.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "input/DB_LZBPZB_Fahrpult.h"
+#include "input/PIRailDriver.h"
+#include "input/RovuFahrpultDll.h"
+#include "platform/fs/DataPath.h"
+#include "platform/input/GameController.h"
+
+namespace {
+
+// Software\Rovu3\<program profile>, step by step; false when it is not there.
+bool ProfilOeffnen(TRovuRegistry& registry, bool anlegen) {
+  return registry.OpenKey("Software", anlegen) && registry.OpenKey("Rovu3", anlegen) &&
+         registry.OpenKey(TRovuRegistry::Simulator, anlegen);
+}
+
+}  // namespace
+
+TEingabegeraeteVerwaltung::TEingabegeraeteVerwaltung() = default;
+
+TEingabegeraeteVerwaltung::~TEingabegeraeteVerwaltung() { GeraeteFreigeben(); }
+
+std::string TEingabegeraeteVerwaltung::JoystickLayoutName(size_t nummer) {
+  return "_setup\\input\\individuell" + std::to_string(nummer) + ".joystick.xml";
+}
+
+void TEingabegeraeteVerwaltung::EingabenAbfragen(const float* physik) {
+  if (physik) {
+    if (TastaturBenutzen && Tastatur) Tastatur->Abfragen(Eingaben, physik);
+    if (JoysticksBenutzen)
+      for (auto& j : Joysticks) j->Abfragen(Eingaben, physik);
+    if (FahrpulteBenutzen)
+      for (auto& f : Fahrpulte) f->Abfragen(Eingaben, physik);
+  }
+  NetzEingaben.insert(NetzEingaben.end(), Eingaben.begin(), Eingaben.end());
+  if (NetzEingaben.size() > NetzEingabenHoechstzahl)
+    NetzEingaben.erase(NetzEingaben.begin(),
+                       NetzEingaben.end() - static_cast<std::ptrdiff_t>(NetzEingabenHoechstzahl));
+}
+
+void TEingabegeraeteVerwaltung::EingabeHinzufuegen(const TEingabeEreignis& ereignis) {
+  EingabeAnhaengen(ereignis, Eingaben);
+}
+
+void TEingabegeraeteVerwaltung::GrundzustandAlle() {
+  if (TastaturBenutzen && Tastatur) Tastatur->Grundzustand();
+  if (JoysticksBenutzen)
+    for (auto& j : Joysticks) j->Grundzustand();
+  if (FahrpulteBenutzen)
+    for (auto& f : Fahrpulte) f->Grundzustand();
+}
+
+int32_t TEingabegeraeteVerwaltung::AnzahlJoysticks() const {
+  return JoysticksBenutzen ? static_cast<int32_t>(Joysticks.size()) : 0;
+}
+
+void TEingabegeraeteVerwaltung::GeraeteEinrichten() {
+  // The keyboard is read from our own window and needs no input system, so
+  // it stays usable when the joystick subsystem cannot start.
+  DirectInputObjekt = platform::input::InputSystem::create();
+  Tastatur = std::make_unique<TTastatur>();
+  Tastatur->TastenSteuerelement = TastenSteuerelement;
+  Tastatur->InfoAnzeige = InfoAnzeige;
+  Tastatur->Tabelle = TastaturTabelle;
+  Tastatur->DirectInputSetzen(DirectInputObjekt.get());
+  Tastatur->BenutzenSetzen(TastaturBenutzen);
+  Tastatur->VorauswahlLaden(0);
+  if (JoysticksBenutzen && DirectInputObjekt) {
+    for (platform::input::ControllerInfo& info : DirectInputObjekt->controllers())
+      Joysticks.push_back(std::make_unique<TJoystick>(std::move(info)));
+    for (size_t n = 0; n < Joysticks.size(); ++n) {
+      if (JoystickEinrichten) JoystickEinrichten(*Joysticks[n], n);
+      Joysticks[n]->DirectInputSetzen(DirectInputObjekt.get());
+    }
+    for (size_t n = 0; n < Joysticks.size(); ++n)
+      Joysticks[n]->LadenDatei(Datenverzeichnis, JoystickLayoutName(n), nullptr);
+  }
+  if (FahrpulteBenutzen) FahrpulteEinrichten();
+}
+
+void TEingabegeraeteVerwaltung::FahrpulteEinrichten() {
+  std::unique_ptr<TFahrpult> geraete[] = {std::make_unique<TPIRailDriver>(), std::make_unique<TDB_LZBPZB_Fahrpult>()};
+  for (std::unique_ptr<TFahrpult>& p : geraete) {
+    if (FahrpultEinrichten) FahrpultEinrichten(*p);
+    p->AnschlussLaden(Datenverzeichnis);
+    const bool offen = p->DirectInputSetzen(DirectInputObjekt.get()) == 0;
+    // A desk not found may stay so that its page can say where to look.
+    const bool behalten = offen || p->OhneGeraetWaehlbar();
+    if (FahrpultFertig) FahrpultFertig(*p, behalten);
+    if (!behalten) continue;
+    // The layout the desk had when the program last ended.
+    if (DateiVorhanden(Datenverzeichnis, p->LayoutDatei())) p->LadenDatei(Datenverzeichnis, p->LayoutDatei(), nullptr);
+    Fahrpulte.push_back(std::move(p));
+  }
+  std::vector<std::string> pfade, namen;
+  DllListeErstellen(TFahrpultDll::Ordner, pfade, namen);
+  for (const std::string& pfad : pfade) {
+    auto d = std::make_unique<TFahrpultDll>();
+    if (FahrpultEinrichten) FahrpultEinrichten(*d);
+    d->Laden(DirectInputObjekt.get(), pfad, d->Seite);
+    if (FahrpultFertig) FahrpultFertig(*d, true);
+    Fahrpulte.push_back(std::move(d));
+  }
+}
+
+void TEingabegeraeteVerwaltung::GeraeteFreigeben() {
+  Tastatur.reset();
+  Joysticks.clear();
+  Fahrpulte.clear();
+  DirectInputObjekt.reset();
+}
+
+void TEingabegeraeteVerwaltung::VorauswahlWaehlen(int32_t n) {
+  Vorauswahl = n;
+  TastaturBenutzen = n != VorauswahlKeineTastatur;
+  if (!Tastatur) return;
+  Tastatur->VorauswahlLaden(n);
+  Tastatur->BenutzenSetzen(TastaturBenutzen);
+}
+
+namespace {
+
+// A layout file is written over unless the layout was read from it only in
+// part and that is not agreed to.
+void LayoutSpeichern(TEingabegeraeteVerwaltung& v, TRovuXMLObjekt& layout, const std::string& datei) {
+  if (layout.Unvollstaendig) {
+    const bool erlaubt = v.UeberschreibenErlaubt ? v.UeberschreibenErlaubt(layout, datei) : false;
+    if (!erlaubt) {
+      if (!v.UeberschreibenErlaubt) {
+        MeldungAusgeben(datei, "Belegung nicht gespeichert: die Datei wurde nur teilweise gelesen", 2);
+      }
+      return;
+    }
+  }
+  layout.SpeichernDatei(Datenverzeichnis, datei, nullptr);
+}
+
+}  // namespace
+
+void TEingabegeraeteVerwaltung::LayoutsSpeichern() {
+  // On a first start the folder of the layouts does not exist yet.
+  std::error_code fehler;
+  std::filesystem::create_directories(platform::resolveDataPath("_setup\\input", Datenverzeichnis), fehler);
+  if (Vorauswahl == VorauswahlIndividuell && Tastatur) LayoutSpeichern(*this, *Tastatur, TastaturLayoutName);
+  if (JoysticksBenutzen) JoystickLayoutsSpeichern();
+  // A desk's assignment would otherwise be gone at the next program start.
+  for (auto& p : Fahrpulte)
+    if (!p->LayoutDatei().empty()) LayoutSpeichern(*this, *p, p->LayoutDatei());
+}
+
+void TEingabegeraeteVerwaltung::JoystickLayoutsSpeichern() {
+  std::error_code fehler;
+  std::filesystem::create_directories(platform::resolveDataPath("_setup\\input", Datenverzeichnis), fehler);
+  for (size_t n = 0; n < Joysticks.size(); ++n) LayoutSpeichern(*this, *Joysticks[n], JoystickLayoutName(n));
+}
+
+int32_t TEingabegeraeteVerwaltung::StartVorauswahl() {
+  return DateiVorhanden(Datenverzeichnis, TastaturLayoutName) ? VorauswahlIndividuell : 0;
+}
+
+void TEingabegeraeteVerwaltung::IndividuellesLayoutLaden() {
+  if (Tastatur) Tastatur->LadenDatei(Datenverzeichnis, TastaturLayoutName, nullptr);
+}
+
+void TEingabegeraeteVerwaltung::EinstellungenLaden() {
+  Vorauswahl = StartVorauswahl();
+  TRovuRegistry registry(false, false);
+  if (!ProfilOeffnen(registry, false)) return;
+  // The main window writes its own values under the same key, so the key
+  // alone does not tell that these were ever stored: a missing value would
+  // otherwise switch the game controllers and desks off.
+  if (registry.ValueExists("TastaturVorauswahl")) {
+    Vorauswahl = registry.ReadInteger("TastaturVorauswahl");
+    if (Vorauswahl < 0 || Vorauswahl > VorauswahlIndividuell) Vorauswahl = 0;
+  }
+  if (registry.ValueExists("Joysticksbenutzen")) JoysticksBenutzen = registry.ReadBool("Joysticksbenutzen");
+  if (registry.ValueExists("Fahrpultebenutzen")) FahrpulteBenutzen = registry.ReadBool("Fahrpultebenutzen");
+}
+
+void TEingabegeraeteVerwaltung::EinstellungenSpeichern() {
+  TRovuRegistry registry(false, true);
+  if (!ProfilOeffnen(registry, true)) return;
+  registry.WriteInteger("TastaturVorauswahl", Vorauswahl);
+  registry.WriteBool("Joysticksbenutzen", JoysticksBenutzen);
+  registry.WriteBool("Fahrpultebenutzen", FahrpulteBenutzen);
+}

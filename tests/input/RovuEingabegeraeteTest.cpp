@@ -1,0 +1,197 @@
+// The input-device manager: the per-frame poll, the network queue, the
+// keyboard choice and the controllers' individual layouts.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "EingabeTestTabelle.h"
+#include "MeldungsMitschnitt.h"
+#include "TempDir.h"
+#include "foundation/RovuRegistry.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "input/RovuEingabegeraete.h"
+
+namespace {
+
+using platform::input::KeyboardFeed;
+
+class VerwaltungTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KeyboardFeed::focusLost();
+    alt_ = Datenverzeichnis;
+    Datenverzeichnis = daten.path().string() + "/";
+  }
+  void TearDown() override {
+    KeyboardFeed::focusLost();
+    Datenverzeichnis = alt_;
+  }
+  testsupport::TempDir daten;
+  testsupport::ScopedRegistryFolder registry;
+  std::array<float, 103> physik{};
+  std::string alt_;
+};
+
+TEST_F(VerwaltungTest, OhneSpielerzugWirdNichtsAbgefragtNetzereignisseKommenDoch) {
+  TEingabegeraeteVerwaltung v;
+  v.JoysticksBenutzen = false;
+  v.GeraeteEinrichten();
+  KeyboardFeed::scanCode(72, true);
+  v.EingabeHinzufuegen({42, 0, 0, 1, 0.0f});  // from a network client
+  v.EingabenAbfragen(nullptr);
+  ASSERT_EQ(v.Eingaben.size(), 1u);
+  ASSERT_EQ(v.NetzEingaben.size(), 1u);
+  EXPECT_EQ(v.NetzEingaben[0].Tastaturzuordnung, 42);
+
+  // With a driven vehicle the held key arrives, once in each queue.
+  v.Eingaben.clear();
+  v.EingabenAbfragen(physik.data());
+  ASSERT_EQ(v.Eingaben.size(), 1u);
+  EXPECT_EQ(v.Eingaben[0].TstKommando, 1);
+  EXPECT_EQ(v.NetzEingaben.size(), 2u);
+  v.EingabenLoeschen();
+  EXPECT_TRUE(v.NetzEingaben.empty());
+}
+
+// Without a network client nobody empties the network queue: it keeps only
+// the newest events instead of growing every frame.
+TEST_F(VerwaltungTest, NetzwarteschlangeOhneClientWaechstNichtOhneEnde) {
+  TEingabegeraeteVerwaltung v;
+  v.JoysticksBenutzen = false;
+  v.GeraeteEinrichten();
+  const size_t grenze = TEingabegeraeteVerwaltung::NetzEingabenHoechstzahl;
+  for (size_t frame = 0; frame < grenze + 500; ++frame) {
+    v.EingabeHinzufuegen({7, 0, 0, static_cast<int32_t>(frame), 0.0f});
+    v.EingabenAbfragen(physik.data());
+    v.Eingaben.clear();
+  }
+  ASSERT_EQ(v.NetzEingaben.size(), grenze);
+  EXPECT_EQ(int32_t{v.NetzEingaben.front().Wert}, 500);  // a copy: the record is packed
+  EXPECT_EQ(int32_t{v.NetzEingaben.back().Wert}, static_cast<int32_t>(grenze + 499));
+}
+
+TEST_F(VerwaltungTest, KeineTastaturWirdNichtAbgefragt) {
+  TEingabegeraeteVerwaltung v;
+  v.JoysticksBenutzen = false;
+  TestTabelle tab;
+  v.TastaturTabelle = &tab;
+  v.GeraeteEinrichten();
+  v.VorauswahlWaehlen(VorauswahlKeineTastatur);
+  EXPECT_FALSE(v.TastaturBenutzen);
+  EXPECT_EQ(tab.Zelle(1, 1), "");  // shown without assignments
+  KeyboardFeed::scanCode(32, true);  // D: Fahrschalter Auf in layout 3
+  v.EingabenAbfragen(physik.data());
+  EXPECT_TRUE(v.Eingaben.empty());
+  // "Individuell" starts from the layout loaded for "Keine Tastatur".
+  v.VorauswahlWaehlen(VorauswahlIndividuell);
+  EXPECT_TRUE(v.TastaturBenutzen);
+  v.EingabenAbfragen(physik.data());  // acquires again
+  v.EingabenAbfragen(physik.data());
+  ASSERT_EQ(v.Eingaben.size(), 1u);
+}
+
+TEST_F(VerwaltungTest, DreiControllerSpeichernIhreLayoutsNachNummer) {
+  VirtuellerJoystick a(2, 4), b(1, 2), c(3, 8);
+  TEingabegeraeteVerwaltung v;
+  std::vector<size_t> eingerichtet;
+  v.JoystickEinrichten = [&](TJoystick&, size_t n) { eingerichtet.push_back(n); };
+  v.GeraeteEinrichten();
+  // Other helpers' controllers may be attached; ours are among them.
+  ASSERT_GE(v.AnzahlJoysticks(), 3);
+  EXPECT_EQ(eingerichtet.size(), v.Joysticks.size());
+  v.Joysticks[1]->TasteSetzen(12, 0, 1);
+  v.LayoutsSpeichern();
+  for (size_t n = 0; n < v.Joysticks.size(); ++n)
+    EXPECT_TRUE(std::filesystem::exists(daten.path() / "_setup" / "input" /
+                                        ("individuell" + std::to_string(n) + ".joystick.xml")));
+  // Set up again, the layouts come back onto the same numbers.
+  v.GeraeteFreigeben();
+  v.GeraeteEinrichten();
+  EXPECT_EQ(v.Joysticks[1]->Zuordnungen[12][0].Taste, 1);
+  v.JoysticksBenutzen = false;
+  EXPECT_EQ(v.AnzahlJoysticks(), 0);
+}
+
+// A controller's layout file cut short: what followed the cut would be lost
+// by the save when the window closes. It is written over only when allowed.
+TEST_F(VerwaltungTest, EinNurTeilweiseGelesenesLayoutWirdNurMitZustimmungUeberschrieben) {
+  VirtuellerJoystick a(2, 4);
+  TEingabegeraeteVerwaltung v;
+  v.GeraeteEinrichten();
+  ASSERT_GE(v.AnzahlJoysticks(), 1);
+  v.LayoutsSpeichern();
+  const auto datei = daten.path() / "_setup/input/individuell0.joystick.xml";
+  const std::string ganz = testsupport::readFile(datei);
+  const std::string geschnitten = ganz.substr(0, ganz.find('\n', ganz.size() / 2) + 1);
+  daten.write("_setup/input/individuell0.joystick.xml", geschnitten);
+  v.GeraeteFreigeben();
+  testsupport::MeldungsMitschnitt meldungen;
+  v.GeraeteEinrichten();
+  ASSERT_TRUE(v.Joysticks[0]->Unvollstaendig);
+  v.LayoutsSpeichern();
+  EXPECT_EQ(testsupport::readFile(datei), geschnitten);
+  EXPECT_TRUE(meldungen.Enthaelt("Belegung nicht gespeichert: die Datei wurde nur teilweise gelesen"));
+  std::string gefragt;
+  v.UeberschreibenErlaubt = [&gefragt](const TRovuXMLObjekt&, const std::string& d) {
+    gefragt = d;
+    return true;
+  };
+  v.LayoutsSpeichern();
+  EXPECT_EQ(gefragt, "_setup\\input\\individuell0.joystick.xml");
+  EXPECT_NE(testsupport::readFile(datei).find("</Rovu>"), std::string::npos);
+}
+
+TEST_F(VerwaltungTest, EinstellungenNurBeiVorhandenemProfil) {
+  TEingabegeraeteVerwaltung v;
+  v.EinstellungenLaden();  // first start: nothing stored
+  EXPECT_TRUE(v.JoysticksBenutzen);
+  EXPECT_TRUE(v.FahrpulteBenutzen);
+  EXPECT_EQ(v.Vorauswahl, 0);
+  v.Vorauswahl = 2;
+  v.FahrpulteBenutzen = false;
+  v.EinstellungenSpeichern();
+  TEingabegeraeteVerwaltung w;
+  w.EinstellungenLaden();
+  EXPECT_EQ(w.Vorauswahl, 2);
+  EXPECT_TRUE(w.JoysticksBenutzen);
+  EXPECT_FALSE(w.FahrpulteBenutzen);
+}
+
+// A data folder may bring the keyboard layout its cabs are wired to (the demo
+// folder does): a start without a stored choice drives with it. Values that
+// were never stored keep their defaults, also under a profile key that other
+// windows have written into.
+TEST_F(VerwaltungTest, WithoutAStoredChoiceTheDataFoldersLayoutDrives) {
+  {
+    std::filesystem::create_directories(daten.path() / "_setup" / "input");
+    TTastatur t;
+    t.TasteSetzen(1, 0, 17);  // W: power up
+    ASSERT_EQ(t.SpeichernDatei(Datenverzeichnis, TEingabegeraeteVerwaltung::TastaturLayoutName, nullptr), 0u);
+  }
+  for (bool fremdesProfil : {false, true}) {
+    SCOPED_TRACE(fremdesProfil);
+    if (fremdesProfil) {
+      TRovuRegistry r(false, true);
+      ASSERT_TRUE(r.OpenKey("Software", true) && r.OpenKey("Rovu3", true) && r.OpenKey("Rorezar", true));
+      r.WriteBool("Maximiert", true);  // the main window's placement
+    }
+    TEingabegeraeteVerwaltung v;
+    v.EinstellungenLaden();
+    EXPECT_EQ(v.Vorauswahl, VorauswahlIndividuell);
+    EXPECT_TRUE(v.JoysticksBenutzen);
+    EXPECT_TRUE(v.FahrpulteBenutzen);
+    v.JoysticksBenutzen = false;
+    v.GeraeteEinrichten();
+    v.VorauswahlWaehlen(v.Vorauswahl);
+    v.IndividuellesLayoutLaden();
+    KeyboardFeed::scanCode(17, true);
+    v.EingabenAbfragen(physik.data());  // acquires
+    v.EingabenAbfragen(physik.data());
+    ASSERT_EQ(v.Eingaben.size(), 1u);
+    EXPECT_EQ(v.Eingaben[0].Tastaturzuordnung, 1);
+    EXPECT_EQ(v.Eingaben[0].TstKommando, 1);
+    KeyboardFeed::focusLost();
+  }
+}
+
+}  // namespace

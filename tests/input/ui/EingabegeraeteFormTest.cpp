@@ -1,0 +1,248 @@
+// The input-device window, driven as a person would: choosing layouts,
+// capturing keys, a game-controller page, calibration and the printout.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPdfWriter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "../EingabeTestTabelle.h"
+#include "Druckdialog.h"
+#include "EditorSpeichern.h"
+#include "PdfSeiten.h"
+#include "QtAnwendung.h"
+#include "TempDir.h"
+#include "foundation/RovuVerzeichnisse.h"
+#include "foundation/ui/SteuerelementeVk.h"
+#include "foundation/ui/StringGridVk.h"
+#include "input/ui/EingabegeraeteForm.h"
+#include "input/ui/FrameJoystick.h"
+#include "input/ui/KalibrierungForm.h"
+#include "input/ui/TastaturDrucken.h"
+#include "input/ui/Tastenfeld.h"
+
+namespace {
+
+using platform::input::KeyboardFeed;
+
+class EingabeFensterTest : public ::testing::Test {
+ protected:
+  EingabeFensterTest() {
+    QtAnwendung();
+    KeyboardFeed::focusLost();
+    alt_ = Datenverzeichnis;
+    Datenverzeichnis = daten.path().string() + "/";
+  }
+  ~EingabeFensterTest() override {
+    KeyboardFeed::focusLost();
+    Datenverzeichnis = alt_;
+  }
+  TTastenLabel* Taste(TFormEingabegeraete& f, int sc) {
+    return TastenlabelSuchen(&f, sc);
+  }
+  testsupport::TempDir daten;
+  testsupport::ScopedRegistryFolder registry;
+  std::string alt_;
+};
+
+TEST_F(EingabeFensterTest, TastaturlayoutWaehlenUndTastenErfassen) {
+  TFormEingabegeraete f;
+  EXPECT_EQ(Tastenlabels(&f).size(), 105);  // and no other label counts as a key
+  ASSERT_NE(Taste(f, 2), nullptr);
+  EXPECT_EQ(Taste(f, 84), nullptr);
+  // Layout 0 is shown: numeric keypad 8 is in the controller's colour.
+  EXPECT_EQ(Taste(f, 72)->Farbe(), TastaturzuordnungFarbe(1));
+  EXPECT_EQ(f.TastaturGitter->Cell(1, 1), "Auf: Num 8");
+  EXPECT_FALSE(f.TastaturGitter->isEnabled());
+
+  f.Vorauswahl->setCurrentIndex(VorauswahlKeineTastatur);
+  EXPECT_FALSE(f.Verwaltung.TastaturBenutzen);
+  EXPECT_EQ(f.TastaturGitter->Cell(1, 1), "");
+  EXPECT_EQ(Taste(f, 72)->Farbe(), 0xC0C0C0u);
+
+  // Individual: the grid takes the key held while its cell is marked.
+  f.Vorauswahl->setCurrentIndex(VorauswahlIndividuell);
+  EXPECT_TRUE(f.TastaturGitter->isEnabled());
+  f.TastaturGitter->setCurrentCell(12, 1);  // Pfeife
+  KeyboardFeed::scanCode(38, true);         // L
+  f.ZuordnungErfassen();
+  EXPECT_EQ(f.TastaturGitter->Cell(1, 12), "Ein/Aus: L");
+  // "Individuell" started from layout 3, where L lowers the pantograph.
+  EXPECT_NE(f.LabelBericht->text().indexOf("L doppelt belegt (Pfeife und Stromabnehmer)"), -1);
+  // Keys pressed in the grid do not move its selection.
+  QTest::keyClick(f.TastaturGitter, Qt::Key_Down);
+  EXPECT_EQ(f.TastaturGitter->CurrentRow(), 12);
+  // Clicking a coloured key lists its colour's groups.
+  QTest::mouseClick(Taste(f, 38), Qt::LeftButton);
+  EXPECT_NE(f.LabelBericht->text().indexOf("Stromabnehmer: Senken: L"), -1);
+
+  // Closing saves the individual layout and the choice.
+  f.show();
+  f.close();
+  EXPECT_TRUE(std::filesystem::exists(daten.path() / "_setup/input/individuell.keyboard.xml"));
+  TFormEingabegeraete wieder;
+  EXPECT_EQ(wieder.Vorauswahl->currentIndex(), VorauswahlIndividuell);
+  EXPECT_EQ(wieder.Verwaltung.Tastatur->Zuordnungen[12][0].Taste, 38);
+}
+
+// A key is drawn in the colour of its group, and again in silver once the
+// keyboard is not used.
+TEST_F(EingabeFensterTest, KeysAreDrawnInTheColourOfTheirGroup) {
+  TFormEingabegeraete f;
+  f.show();
+  const auto farbeInDerEcke = [&](int sc) {
+    const QImage bild = Taste(f, sc)->grab().toImage();
+    return bild.pixel(2, 2) & 0xFFFFFFu;  // inside the frame, clear of the centred name
+  };
+  EXPECT_EQ(farbeInDerEcke(72), TastaturzuordnungFarbe(1) & 0xFFFFFFu);
+  f.Vorauswahl->setCurrentIndex(VorauswahlKeineTastatur);
+  EXPECT_EQ(farbeInDerEcke(72), 0xC0C0C0u);
+}
+
+// Every key of the keyboard picture shows its whole name: wrapped between its
+// words and in a smaller font where the key is small.
+TEST_F(EingabeFensterTest, EveryKeyShowsItsWholeName) {
+  TFormEingabegeraete f;
+  f.show();
+  int mitNamen = 0;
+  for (TTastenLabel* t : Tastenlabels(&f)) {
+    if (t->text().isEmpty()) continue;
+    ++mitNamen;
+    const QRect innen = t->contentsRect();
+    const QRect text = QFontMetrics(t->font()).boundingRect(innen, Qt::AlignCenter | Qt::TextWordWrap, t->text());
+    EXPECT_TRUE(innen.contains(text)) << t->text().toStdString() << ": " << text.width() << " x " << text.height()
+                                      << " in " << innen.width() << " x " << innen.height();
+    EXPECT_TRUE(t->wordWrap());
+  }
+  EXPECT_GT(mitNamen, 100);
+}
+
+// The program's first start on a data folder that brings its own layout.
+TEST_F(EingabeFensterTest, ErsterStartMitDemBelegungsvorschlagDesDatenordners) {
+  std::filesystem::create_directories(daten.path() / "_setup" / "input");
+  {
+    TTastatur t;
+    t.TasteSetzen(12, 0, 25);  // P: whistle
+    ASSERT_EQ(t.SpeichernDatei(Datenverzeichnis, TEingabegeraeteVerwaltung::TastaturLayoutName, nullptr), 0u);
+  }
+  TFormEingabegeraete f;
+  EXPECT_EQ(f.Vorauswahl->currentIndex(), VorauswahlIndividuell);
+  EXPECT_TRUE(f.TastaturGitter->isEnabled());
+  EXPECT_EQ(f.TastaturGitter->Cell(1, 12), "Ein/Aus: P");
+  EXPECT_EQ(Taste(f, 25)->Farbe(), TastaturzuordnungFarbe(12));
+}
+
+TEST_F(EingabeFensterTest, ControllerSeiteKalibrierenUndLoeschen) {
+  VirtuellerJoystick pad(2, 6);
+  TFormEingabegeraete f;
+  ASSERT_GE(f.JoystickSeiten->count(), 1);
+  ASSERT_FALSE(f.JoystickFrames.empty());
+  EXPECT_NE(f.JoystickSeiten->findChild<QWidget*>("Tab0"), nullptr);
+  TFrameJoystick* frame = f.JoystickFrames[0];
+  TJoystick& j = *f.Verwaltung.Joysticks[0];
+  EXPECT_EQ(frame->Gitter->Cell(1, 1), "Auf: ");
+
+  // Capture from the controller's page while the box is ticked.
+  f.PageControl->setCurrentIndex(1);
+  f.show();
+  f.CheckJoystickErfassen->setChecked(true);
+  frame->Gitter->setCurrentCell(16, 1);  // Sifa
+  j.ZustandLesen();
+  pad.Taste(2, true);
+  f.ZuordnungErfassen();
+  EXPECT_EQ(frame->Gitter->Cell(1, 16), "Ein/Aus: Button 2");
+  // The Delete key clears the cell.
+  QTest::keyClick(frame->Gitter, Qt::Key_Delete);
+  EXPECT_EQ(j.Zuordnungen[16][0].Taste, -1);
+
+  // Calibration: the upper end is taken from the live raw value.
+  {
+    TFormKalibrierung k(j, {"X Axis", "Y Axis"}, {});
+    ASSERT_EQ(k.Frames.size(), 2u);
+    pad.Achse(0, 29491);  // raw 900
+    k.Aktualisieren();
+    EXPECT_EQ(k.Frames[0]->LabelWert->text(), "900");
+    EXPECT_EQ(k.Frames[0]->Balken->value(), -900);
+    k.Frames[0]->ButtonOben->click();
+    k.Frames[0]->CheckKennlinienmodus->setChecked(true);
+    EXPECT_FALSE(k.Frames[0]->ButtonOben->isEnabled());
+    k.Frames[0]->CheckKennlinienmodus->setChecked(false);
+    k.accept();
+  }
+  EXPECT_EQ(j.Achsen[0]->Oben, 900);
+  EXPECT_EQ(j.Achsen[0]->KalibrierFrame, nullptr);
+
+  // Saved and loaded through the page's dialogs, proposed under the
+  // device's name in the layout folder.
+  std::filesystem::create_directories(daten.path() / "_setup/input");
+  QString vorgeschlagen;
+  frame->DialogZeigen = [&](QFileDialog& d) {
+    vorgeschlagen = d.selectedFiles().value(0);
+    d.selectFile(QString::fromStdString((daten.path() / "_setup/input/mein.joystick.xml").string()));
+    return true;
+  };
+  j.TasteSetzen(15, 1, 5);
+  frame->ButtonSpeichern->click();
+  EXPECT_TRUE(vorgeschlagen.endsWith(".joystick.xml"));
+  EXPECT_NE(vorgeschlagen.indexOf("_setup/input/"), -1);
+  j.TasteSetzen(15, 1, -1);
+  frame->ButtonOeffnen->click();
+  EXPECT_EQ(j.Zuordnungen[15][1].Taste, 5);
+  // A save that fails is said in a box that names the file.
+  std::filesystem::create_directories(daten.path() / "_setup/input/mein.joystick.xml~/x");
+  QString box;
+  testsupport::BoxBeantworten(QMessageBox::Ok, box);
+  frame->ButtonSpeichern->click();
+  EXPECT_TRUE(box.contains("mein.joystick.xml")) << box.toStdString();
+  std::filesystem::remove_all(daten.path() / "_setup/input/mein.joystick.xml~");
+  EXPECT_EQ(frame->Gitter->Cell(2, 15), "Frei: Button 3");
+
+  frame->LoeschenBestaetigen = [] { return true; };
+  j.TasteSetzen(1, 0, 0);
+  frame->ButtonLoeschen->click();
+  EXPECT_EQ(j.Zuordnungen[1][0].Taste, -1);
+
+  f.close();
+  EXPECT_TRUE(std::filesystem::exists(daten.path() / "_setup/input/individuell0.joystick.xml"));
+  // Unticking the family drops the controllers and their pages.
+  f.CheckJoysticks->click();
+  EXPECT_EQ(f.JoystickSeiten->count(), 0);
+  EXPECT_EQ(f.Verwaltung.AnzahlJoysticks(), 0);
+}
+
+TEST_F(EingabeFensterTest, DruckZeigtTastenUndLegende) {
+  TFormEingabegeraete f;
+  const auto pdf = daten.path() / "tastatur.pdf";
+  {
+    QPdfWriter w(QString::fromStdString(pdf.string()));
+    TastaturDrucken(*f.Verwaltung.Tastatur, &f, w);
+  }
+  const std::string inhalt = testsupport::readFile(pdf);
+  EXPECT_GT(inhalt.size(), 2000u);
+  EXPECT_NE(inhalt.find("/Type /Page"), std::string::npos);
+}
+
+// "Drucken..." as a user prints: "Print to File (PDF)" in the print dialog
+// writes the layout's PDF, also on a machine without a printer.
+TEST_F(EingabeFensterTest, DruckenInEineDateiSchreibtDasPdf) {
+  TFormEingabegeraete f;
+  f.show();
+  const auto pdf = daten.path() / "knopf.pdf";
+  bool gesehen = false;
+  testsupport::DruckdialogInDatei(QString::fromStdString(pdf.string()), gesehen);
+  f.ButtonDrucken->click();
+  EXPECT_TRUE(gesehen);
+  // The legend's length, and so the page count, follows the layout loaded.
+  EXPECT_GE(PdfSeiten(pdf.string()), 1);
+}
+
+}  // namespace
