@@ -1,6 +1,6 @@
 // "cmake --install" of the built tree into a fresh prefix: the installed
 // program finds its demo data, its overlay pictures, its booklet library and
-// its manual from where it was installed, with no source tree to fall back on.
+// its manual with its reader from where it was installed, with no source tree to fall back on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,8 +38,9 @@ TEST(Installation, TheInstalledProgramFindsItsDataPicturesAndBookletLibrary) {
   EXPECT_FALSE(BuchfahrplanDllPfad("Tabelle.dll").empty());
   for (const char* bild : {"ladebild.dds", "abfahrt.dds", "Autopilot.dds", "Zeitraffer.dds", "Pause.dds"})
     EXPECT_TRUE(fs::is_regular_file(Programmverzeichnis + "_InstSetup/" + bild)) << bild;
-  // The manual the help window opens.
+  // The manual the help window opens, and the reader it is shown in.
   EXPECT_TRUE(fs::is_regular_file(Programmverzeichnis + "_Docu/RovuDoku_Deutsch.pdf"));
+  EXPECT_TRUE(fs::is_regular_file(Programmverzeichnis + "librovu_pdfleser.so"));
   Programmverzeichnis = alt;
 }
 

@@ -1,8 +1,6 @@
 #include "app/ui/HilfeForm.h"
 
 #include <QHBoxLayout>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,13 +13,11 @@ TFormHilfe::TFormHilfe(QWidget* eltern) : QWidget(eltern, Qt::Window) {
   setWindowTitle(QStringLiteral("Hilfe"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 4);
-  Dokument = new QPdfDocument(this);
-  Leser = new QPdfView(this);
-  Leser->setObjectName(QStringLiteral("PdfLeser"));
-  Leser->setDocument(Dokument);
-  Leser->setPageMode(QPdfView::PageMode::MultiPage);
-  Leser->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-  layout->addWidget(Leser, 1);
+  Leser = PdfLeserErzeugen(this, LeserFehler);
+  if (Leser)
+    layout->addWidget(Leser->Ansicht(), 1);
+  else
+    layout->addStretch(1);
   auto* fuss = new QHBoxLayout;
   fuss->addStretch(1);
   ButtonSchliessen = new QPushButton(QStringLiteral("Schließen"), this);
@@ -36,16 +32,18 @@ TFormHilfe::TFormHilfe(QWidget* eltern) : QWidget(eltern, Qt::Window) {
 }
 
 void TFormHilfe::HilfedateiLaden(const std::string& pfad) {
-  if (!geladen_) geladen_ = Dokument->load(QString::fromStdString(pfad)) == QPdfDocument::Error::None;
-  if (!geladen_) MeldungAusgeben("", "Hilfedatei " + pfad + " konnte nicht geladen werden", 2);
+  if (!geladen_ && Leser) geladen_ = Leser->Laden(pfad);
+  if (!geladen_)
+    MeldungAusgeben(LeserFehler, "Hilfedatei " + pfad + " konnte nicht geladen werden", 2);
 }
 
 void TFormHilfe::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   // The reader takes the keyboard back after the window changed its size.
-  if (Leser->hasFocus()) {
+  QWidget* ansicht = Leser ? Leser->Ansicht() : nullptr;
+  if (ansicht && ansicht->hasFocus()) {
     ButtonSchliessen->setFocus();
-    Leser->setFocus();
+    ansicht->setFocus();
   }
 }
 

@@ -3,22 +3,25 @@
 // shown beside the main window without a modal loop.
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
-class QPdfDocument;
-class QPdfView;
+#include "app/ui/PdfLeser.h"
+
 class QPushButton;
 
 class TFormHilfe : public QWidget {
  public:
   explicit TFormHilfe(QWidget* eltern = nullptr);
 
-  // Loads the PDF once; a file that failed is reported on every try.
+  // Loads the PDF once; a file that failed is reported on every try, as is
+  // a reader that could not be loaded.
   void HilfedateiLaden(const std::string& pfad);
   bool Geladen() const { return geladen_; }
 
-  QPdfView* Leser = nullptr;
-  QPdfDocument* Dokument = nullptr;
+  // None when the reader library could not be loaded (`LeserFehler` says why).
+  std::unique_ptr<TPdfLeser> Leser;
+  std::string LeserFehler;
   QPushButton* ButtonSchliessen = nullptr;
 
  protected:

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPalette>
 
 namespace {
 
@@ -38,8 +39,6 @@ constexpr TTastenPlatz kTasten[] = {
 constexpr int kViertel = 7;  // pixels per quarter key
 constexpr int kGroessteSchrift = 7, kKleinsteSchrift = 4;  // points of a key's name
 
-QString Farbname(uint32_t farbe) { return QStringLiteral("#%1").arg(farbe & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
-
 }  // namespace
 
 TTastenLabel::TTastenLabel(int32_t scancode, QWidget* eltern) : QLabel(eltern), scancode_(scancode) {
@@ -55,6 +54,7 @@ TTastenLabel::TTastenLabel(int32_t scancode, QWidget* eltern) : QLabel(eltern), 
 }
 
 void TTastenLabel::SchriftEinpassen() {
+  einpassen_ = false;
   const QRect innen = contentsRect();
   QFont f = font();
   for (int punkte = kGroessteSchrift; punkte >= kKleinsteSchrift; --punkte) {
@@ -69,6 +69,11 @@ void TTastenLabel::resizeEvent(QResizeEvent* e) {
   SchriftEinpassen();
 }
 
+void TTastenLabel::showEvent(QShowEvent* e) {
+  QLabel::showEvent(e);
+  if (einpassen_) SchriftEinpassen();
+}
+
 // The keyboard is shown anew whole whenever an assignment changes, most keys
 // as they were: a style sheet is parsed and the label polished again each
 // time one is set, so only what changes is set.
@@ -78,8 +83,19 @@ void TTastenLabel::Darstellen(const std::string& beschriftung, const std::string
   const bool neuerText = text != this->text(), neueFarbe = !gestaltet_ || farbe != farbe_;
   if (neuerText) setText(text);
   if (tipp != toolTip()) setToolTip(tipp);
-  if (neueFarbe) setStyleSheet(QStringLiteral("background-color: %1; color: black;").arg(Farbname(farbe)));
-  if (neuerText || neueFarbe) SchriftEinpassen();
+  if (neueFarbe) {
+    // The palette, not a style sheet: a style sheet is parsed for each key
+    // and gives it a style object of its own, which made the keyboard one of
+    // the costliest parts of the program's start.
+    QPalette farben = palette();
+    farben.setColor(QPalette::Window, QColor(QRgb(farbe & 0xFFFFFF)));
+    farben.setColor(QPalette::WindowText, Qt::black);
+    setPalette(farben);
+  }
+  // The name is fitted when the key can be seen (showEvent): the window is
+  // made hidden, and the names change several times before it first shows.
+  if (neuerText) einpassen_ = true;
+  if (einpassen_ && isVisible()) SchriftEinpassen();
   if (!gestaltet_ || klickbar != klickbar_) setCursor(klickbar ? Qt::PointingHandCursor : Qt::ArrowCursor);
   farbe_ = farbe;
   klickbar_ = klickbar;

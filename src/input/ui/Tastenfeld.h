@@ -21,6 +21,7 @@ class TTastenLabel : public QLabel, public TTastenSteuerelement {
  protected:
   void mousePressEvent(QMouseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   // The name wraps between its words and takes the largest font up to 7
@@ -30,6 +31,7 @@ class TTastenLabel : public QLabel, public TTastenSteuerelement {
   uint32_t farbe_ = 0xC0C0C0;
   bool klickbar_ = false;
   bool gestaltet_ = false;  // colour and cursor set
+  bool einpassen_ = false;  // the name changed since its font was fitted
 };
 
 // Creates the keys on `flaeche` and sizes it to them.

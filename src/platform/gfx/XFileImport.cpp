@@ -1,6 +1,7 @@
 #include "platform/gfx/XFileImport.h"
 
-#include <assimp/Importer.hpp>
+#include <assimp/cimport.h>
+#include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <fcntl.h>
@@ -12,8 +13,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
+#include <mutex>
 #include <system_error>
+#include <type_traits>
+
+#include "platform/dynlib/DynamicLibrary.h"
 
 namespace platform::gfx::xfile {
 
@@ -41,6 +47,47 @@ constexpr auto kTimeLimit = std::chrono::seconds(30);
 constexpr uint64_t kMemoryBytes = uint64_t{1} << 30;  // on top of what the parent has mapped
 constexpr int kExitFailed = 3;
 constexpr int kChildFd = 3;  // the pipe's write end in the child, after stdin, stdout and stderr
+
+// The reader's library is loaded on the first import, not with the program:
+// it is large and most starts never read a ".x" file. Its C interface is
+// used, whose functions can be looked up by name; the parent loads it before
+// the fork, so the child only calls into code already mapped.
+struct AssimpApi {
+  decltype(&::aiImportFileFromMemory) importFromMemory = nullptr;
+  decltype(&::aiGetErrorString) errorString = nullptr;
+  decltype(&::aiGetMaterialColor) colour = nullptr;
+  decltype(&::aiGetMaterialFloatArray) floats = nullptr;
+  decltype(&::aiGetMaterialTextureCount) textureCount = nullptr;
+  decltype(&::aiGetMaterialTexture) texture = nullptr;
+};
+
+// The loaded interface, or nullptr with the reason in `error`; loaded once,
+// also when several threads import at the same time.
+const AssimpApi* assimpApi(std::string& error) {
+  static platform::DynamicLibrary library;
+  static AssimpApi api;
+  static std::string failure;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (!library.open(ROVU_ASSIMP_LIBRARY)) {
+      failure = "the .x reader (" ROVU_ASSIMP_LIBRARY ") cannot be loaded: " + library.error();
+      return;
+    }
+    const auto find = [](auto& to, const char* name) {
+      to = library.function<std::remove_reference_t<decltype(to)>>(name);
+      return to != nullptr;
+    };
+    if (!find(api.importFromMemory, "aiImportFileFromMemory") || !find(api.errorString, "aiGetErrorString") || !find(api.colour, "aiGetMaterialColor") ||
+        !find(api.floats, "aiGetMaterialFloatArray") || !find(api.textureCount, "aiGetMaterialTextureCount") ||
+        !find(api.texture, "aiGetMaterialTexture"))
+      failure = "the .x reader (" ROVU_ASSIMP_LIBRARY ") lacks a function: " + library.error();
+  });
+  if (!failure.empty()) {
+    error = failure;
+    return nullptr;
+  }
+  return &api;
+}
 
 // ---- the child ----
 //
@@ -89,23 +136,27 @@ class PipeWriter {
   uint8_t buffer_[16384];
 };
 
-bool putColour(PipeWriter& w, const aiMaterial& m, const char* key, unsigned type, unsigned index) {
+bool putColour(PipeWriter& w, const AssimpApi& ai, const aiMaterial& m, const char* key, unsigned type,
+               unsigned index) {
   aiColor4D c(0, 0, 0, 0);
-  if (m.Get(key, type, index, c) != AI_SUCCESS) c = aiColor4D(0, 0, 0, 0);
+  if (ai.colour(&m, key, type, index, &c) != AI_SUCCESS) c = aiColor4D(0, 0, 0, 0);
   const float f[4] = {c.r, c.g, c.b, c.a};
   return w.put(f, sizeof f);
 }
 
-bool putMaterial(PipeWriter& w, const aiMaterial& m) {
-  if (!putColour(w, m, AI_MATKEY_COLOR_DIFFUSE) || !putColour(w, m, AI_MATKEY_COLOR_SPECULAR) ||
-      !putColour(w, m, AI_MATKEY_COLOR_EMISSIVE))
+bool putMaterial(PipeWriter& w, const AssimpApi& ai, const aiMaterial& m) {
+  if (!putColour(w, ai, m, AI_MATKEY_COLOR_DIFFUSE) || !putColour(w, ai, m, AI_MATKEY_COLOR_SPECULAR) ||
+      !putColour(w, ai, m, AI_MATKEY_COLOR_EMISSIVE))
     return false;
-  float power = 0;
-  if (m.Get(AI_MATKEY_SHININESS, power) != AI_SUCCESS) power = 0;
+  ai_real power = 0;
+  if (ai.floats(&m, AI_MATKEY_SHININESS, &power, nullptr) != AI_SUCCESS) power = 0;
+  const float shown = static_cast<float>(power);
   aiString texture;
-  if (m.GetTextureCount(aiTextureType_DIFFUSE) == 0 || m.GetTexture(aiTextureType_DIFFUSE, 0, &texture) != AI_SUCCESS)
+  if (ai.textureCount(&m, aiTextureType_DIFFUSE) == 0 ||
+      ai.texture(&m, aiTextureType_DIFFUSE, 0, &texture, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) !=
+          AI_SUCCESS)
     texture.Clear();
-  return w.put(&power, sizeof power) && w.text(texture.C_Str());
+  return w.put(&shown, sizeof shown) && w.text(texture.C_Str());
 }
 
 bool putMesh(PipeWriter& w, const aiMesh& m) {
@@ -137,20 +188,22 @@ bool putMesh(PipeWriter& w, const aiMesh& m) {
   return w.u32(m.mNumFaces - triangles);
 }
 
-bool writeImport(std::span<const uint8_t> bytes, PipeWriter& w) {
-  Assimp::Importer importer;
+bool writeImport(const AssimpApi& ai, std::span<const uint8_t> bytes, PipeWriter& w) {
   // The importer turns the file's left-handed data into its own right-handed
   // frame; converting back leaves positions, texture coordinates and the
   // winding as the file has them.
   const unsigned flags = aiProcess_ConvertToLeftHanded | aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
                          aiProcess_PreTransformVertices;
-  const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), flags, "x");
+  const aiScene* scene = bytes.size() > UINT_MAX ? nullptr
+                                                 : ai.importFromMemory(reinterpret_cast<const char*>(bytes.data()),
+                                                                       static_cast<unsigned>(bytes.size()), flags, "x");
   if (!w.u32(kMagic)) return false;
   if (scene == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0) {
+    const char* reason = bytes.size() > UINT_MAX ? "the file is too large" : ai.errorString();
     // The reader turns running out of its memory limit into this error text.
-    const char* error = std::strcmp(importer.GetErrorString(), "std::bad_alloc") == 0
+    const char* error = std::strcmp(reason, "std::bad_alloc") == 0
                             ? "the reader needed more memory than it may use for a mesh"
-                            : importer.GetErrorString();
+                            : reason;
     return w.u32(kKindError) && w.text(error) && w.u32(kEnd) && w.flush();
   }
   uint64_t vertices = 0;
@@ -161,7 +214,7 @@ bool writeImport(std::span<const uint8_t> bytes, PipeWriter& w) {
     if (!putMesh(w, *scene->mMeshes[i])) return false;
   if (!w.u32(scene->mNumMaterials)) return false;
   for (unsigned i = 0; i < scene->mNumMaterials; ++i)
-    if (!putMaterial(w, *scene->mMaterials[i])) return false;
+    if (!putMaterial(w, ai, *scene->mMaterials[i])) return false;
   return w.u32(kEnd) && w.flush();
 }
 
@@ -177,7 +230,7 @@ void limitChild(uint64_t addressSpace) {
   setrlimit(RLIMIT_CPU, &cpu);
 }
 
-[[noreturn]] void runChild(std::span<const uint8_t> bytes, int fd, uint64_t addressSpace) {
+[[noreturn]] void runChild(const AssimpApi& ai, std::span<const uint8_t> bytes, int fd, uint64_t addressSpace) {
   // Only the pipe stays open: a write end of another thread's pipe held here
   // would keep that reader from seeing its end until this child is done.
   if (fd != kChildFd) {
@@ -203,7 +256,7 @@ void limitChild(uint64_t addressSpace) {
   int status = kExitFailed;
   try {
     PipeWriter writer(fd);
-    if (writeImport(bytes, writer)) status = 0;
+    if (writeImport(ai, bytes, writer)) status = 0;
   } catch (...) {
     // Out of memory or an error the reader did not catch: the parent sees the
     // exit status and an incomplete message.
@@ -375,6 +428,8 @@ std::string describeEnd(int status) {
 }  // namespace
 
 ImportStatus importScene(std::span<const uint8_t> bytes, ImportedScene& out, std::string& error) {
+  const AssimpApi* ai = assimpApi(error);
+  if (!ai) return ImportStatus::Unreadable;
   const uint64_t mapped = mappedBytes();
   const uint64_t addressSpace = mapped != 0 ? mapped + kMemoryBytes : 0;
   int fds[2];
@@ -391,7 +446,7 @@ ImportStatus importScene(std::span<const uint8_t> bytes, ImportedScene& out, std
   }
   if (pid == 0) {
     ::close(fds[0]);
-    runChild(bytes, fds[1], addressSpace);
+    runChild(*ai, bytes, fds[1], addressSpace);
   }
   ::close(fds[1]);
   std::vector<uint8_t> message;

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPdfDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -464,10 +463,9 @@ TEST(Hilfe, TheManualLoadsOnceAndAMissingOneIsReportedOnEveryTry) {
   TFormHilfe fenster;
   fenster.show();
   fenster.HilfedateiLaden(std::string(ROVU_PROGRAMMORDNER) + "_Docu/RovuDoku_Deutsch.pdf");
-  ASSERT_TRUE(fenster.Geladen());
-  EXPECT_GE(fenster.Dokument->pageCount(), 1);
-  EXPECT_EQ(fenster.Dokument->metaData(QPdfDocument::MetaDataField::Title).toString().toStdString(),
-            "Rovu Fahrsimulator - Handbuch");
+  ASSERT_TRUE(fenster.Geladen()) << fenster.LeserFehler;
+  EXPECT_GE(fenster.Leser->Seitenzahl(), 1);
+  EXPECT_EQ(fenster.Leser->Titel(), "Rovu Fahrsimulator - Handbuch");
   // Loaded once: a second call reads nothing again.
   fenster.HilfedateiLaden("/gibt/es/nicht.pdf");
   EXPECT_TRUE(fenster.Geladen());

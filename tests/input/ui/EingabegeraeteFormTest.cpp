@@ -5,9 +5,11 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPdfWriter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -90,6 +92,20 @@ TEST_F(EingabeFensterTest, TastaturlayoutWaehlenUndTastenErfassen) {
   TFormEingabegeraete wieder;
   EXPECT_EQ(wieder.Vorauswahl->currentIndex(), VorauswahlIndividuell);
   EXPECT_EQ(wieder.Verwaltung.Tastatur->Zuordnungen[12][0].Taste, 38);
+}
+
+// A key is drawn in the colour of its group, and again in silver once the
+// keyboard is not used.
+TEST_F(EingabeFensterTest, KeysAreDrawnInTheColourOfTheirGroup) {
+  TFormEingabegeraete f;
+  f.show();
+  const auto farbeInDerEcke = [&](int sc) {
+    const QImage bild = Taste(f, sc)->grab().toImage();
+    return bild.pixel(2, 2) & 0xFFFFFFu;  // inside the frame, clear of the centred name
+  };
+  EXPECT_EQ(farbeInDerEcke(72), TastaturzuordnungFarbe(1) & 0xFFFFFFu);
+  f.Vorauswahl->setCurrentIndex(VorauswahlKeineTastatur);
+  EXPECT_EQ(farbeInDerEcke(72), 0xC0C0C0u);
 }
 
 // Every key of the keyboard picture shows its whole name: wrapped between its
