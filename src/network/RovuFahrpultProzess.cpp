@@ -106,7 +106,7 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
   // A dropped desk stays listed until its connection's thread removes it;
   // it is offered nothing more meanwhile.
   if (!Sender || !fst || Getrennt()) return;
-  if (SimEinstellungen) NurAenderungen = SimEinstellungen->NetzwerkNurAenderungsenden;
+  if (kontext.Einstellungen) NurAenderungen = kontext.Einstellungen->NetzwerkNurAenderungsenden;
 
   // Roots a busy queue refused last cycle go first, in order.
   while (!Wartend.empty()) {

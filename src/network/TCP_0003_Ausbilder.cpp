@@ -250,11 +250,12 @@ void TTCP_0003_010B_ControlEinstellung::Ausfuehren(TNetzwerkKontext* kontext) {
     NetzwerkWarnung(kontext, "Programmsteuerung " + std::to_string(Kennung), "Wert vom Netzwerk ist keine endliche Zahl");
     return;
   }
-  if (!SimEinstellungen) return;
+  TSimEinstellungen* einstellungen = kontext ? kontext->Einstellungen : nullptr;
+  if (!einstellungen) return;
   switch (Kennung) {
-    case TCPKennung::ControlNebel: SimEinstellungen->SetzeNebelsichtweite(Wert < 0 ? -1.0f : Wert); break;
-    case TCPKennung::ControlHelligkeit: SimEinstellungen->Zwangshelligkeit = Wert; break;
-    case TCPKennung::ControlReibwert: SimEinstellungen->mueHaftreibungSchiene = Wert; break;
+    case TCPKennung::ControlNebel: einstellungen->SetzeNebelsichtweite(Wert < 0 ? -1.0f : Wert); break;
+    case TCPKennung::ControlHelligkeit: einstellungen->Zwangshelligkeit = Wert; break;
+    case TCPKennung::ControlReibwert: einstellungen->mueHaftreibungSchiene = Wert; break;
     default: break;
   }
 }
