@@ -56,7 +56,7 @@ class TGlobaleEintragsListe : public TGlobalerTyp {
   }
 
   // The common release: 0 for none; the count drops; at 0 the entry leaves the
-  // list and is freed (outside the lock). An entry not in the list gives 0x80004005.
+  // list and is freed (outside the lock). An entry not in the list gives the failure code (platform::gfx::kFail).
   uint32_t Freigeben(T* eintrag) {
     if (!eintrag) return 0;
     std::unique_ptr<T> frei;

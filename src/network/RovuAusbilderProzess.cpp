@@ -1,4 +1,5 @@
 #include "network/RovuAusbilderProzess.h"
+#include "network/TCPAttribute.h"
 
 #include <algorithm>
 #include <thread>
@@ -33,7 +34,7 @@ bool TAusbilderProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
       Ausgaben |= n->Ausgaben;
     }
   auto quittung = std::make_unique<TTCPPaketKnoten>(TCPKennung::ClientAusbilder);
-  quittung->KnotenHinzufuegen(TCPKennung::NeededDataQuittung).AttributHinzufuegen(1).ByteSetzen(uint8_t{0});
+  quittung->KnotenHinzufuegen(TCPKennung::NeededDataQuittung).AttributHinzufuegen(TCPAttribut::Wert).ByteSetzen(uint8_t{0});
   return quittung->Senden(*thread.Verbindung);
 }
 

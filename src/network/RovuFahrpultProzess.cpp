@@ -1,4 +1,5 @@
 #include "network/RovuFahrpultProzess.h"
+#include "network/TCPAttribute.h"
 
 #include <cstring>
 
@@ -30,7 +31,7 @@ std::unique_ptr<TTCPPaketKnoten> Wurzel(uint16_t kind, TTCPPaketKnoten*& knoten)
 
 std::unique_ptr<TTCPPaketKnoten> FahrpultBedarfQuittung() {
   auto wurzel = std::make_unique<TTCPPaketKnoten>(TCPKennung::ClientFahrpult);
-  wurzel->KnotenHinzufuegen(TCPKennung::NeededDataQuittung).AttributHinzufuegen(1).ByteSetzen(uint8_t{0});
+  wurzel->KnotenHinzufuegen(TCPKennung::NeededDataQuittung).AttributHinzufuegen(TCPAttribut::Wert).ByteSetzen(uint8_t{0});
   return wurzel;
 }
 
@@ -105,7 +106,7 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
   // A dropped desk stays listed until its connection's thread removes it;
   // it is offered nothing more meanwhile.
   if (!Sender || !fst || Getrennt()) return;
-  if (SimEinstellungen) NurAenderungen = SimEinstellungen->NetzwerkNurAenderungsenden;
+  if (kontext.Einstellungen) NurAenderungen = kontext.Einstellungen->NetzwerkNurAenderungsenden;
 
   // Roots a busy queue refused last cycle go first, in order.
   while (!Wartend.empty()) {
@@ -164,11 +165,11 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
     auto wurzel = Wurzel(TCPKennung::FahrpultDataOperation, knoten);
     for (const TEingabeEreignis& e : eingabe->NetzEingaben) {
       TTCPPaketKnoten& k = knoten->KnotenHinzufuegen(TCPKennung::FahrpultDatum);
-      k.AttributHinzufuegen(1).WordSetzen(uint16_t{e.Tastaturzuordnung});
-      k.AttributHinzufuegen(2).WordSetzen(uint16_t{e.TstKommando});
-      k.AttributHinzufuegen(3).WordSetzen(uint16_t{e.Aktion});
-      k.AttributHinzufuegen(4).WordSetzen(static_cast<int16_t>(static_cast<uint16_t>(e.Wert & 0xFFFF)));
-      k.AttributHinzufuegen(5).SingleSetzen(e.Param);
+      k.AttributHinzufuegen(TCPAttribut::Tastatur::Gruppe).WordSetzen(uint16_t{e.Tastaturzuordnung});
+      k.AttributHinzufuegen(TCPAttribut::Tastatur::Kommando).WordSetzen(uint16_t{e.TstKommando});
+      k.AttributHinzufuegen(TCPAttribut::Tastatur::Aktion).WordSetzen(uint16_t{e.Aktion});
+      k.AttributHinzufuegen(TCPAttribut::Tastatur::Wert).WordSetzen(static_cast<int16_t>(static_cast<uint16_t>(e.Wert & 0xFFFF)));
+      k.AttributHinzufuegen(TCPAttribut::Tastatur::Param).SingleSetzen(e.Param);
     }
     if (!Legen(std::move(wurzel), "TCP-Eintrag (Führerstandsbedienung) konnte nicht geschrieben werden")) return;
   }

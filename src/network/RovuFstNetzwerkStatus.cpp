@@ -12,11 +12,15 @@
 #include "cab/protection/RovuZugsicherungBasis.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "network/RovuTCPPaket.h"
+#include "network/TCPAttribute.h"
 
 namespace {
 
-constexpr uint16_t KnotenZugsicherung = 101;
-constexpr uint16_t KnotenTueren = 102;
+using TCPAttribut::KnotenTueren;
+using TCPAttribut::KnotenZugsicherung;
+namespace ZS = TCPAttribut::Zugsicherung;
+namespace ID = TCPAttribut::IndusiDaten;
+namespace IInit = TCPAttribut::IndusiInit;
 
 // Every class level of a protection function writes a node 101 of its own
 // next to the others; a desk reads them together.
@@ -25,7 +29,7 @@ constexpr uint16_t KnotenTueren = 102;
 // send is due.
 void ZugsicherungBasisSchreiben(TZugsicherungBasis& z, TTCPPaketKnoten& knoten, bool nurAenderungen) {
   if (nurAenderungen && !z.VollSenden) return;
-  knoten.KnotenHinzufuegen(KnotenZugsicherung).AttributHinzufuegen(1).StringSetzen(z.Anzeigename());
+  knoten.KnotenHinzufuegen(KnotenZugsicherung).AttributHinzufuegen(ZS::Anzeigename).StringSetzen(z.Anzeigename());
 }
 
 // The PZB level: the train type (in full) and the state with the forced
@@ -36,24 +40,25 @@ void PZBSchreiben(TIndusiDBBasis& p, TTCPPaketKnoten& knoten, bool nurAenderunge
   const bool voll = !nurAenderungen || p.VollSenden, geaendert = !nurAenderungen || p.Geaendert();
   if (!voll && !geaendert) return;
   TTCPPaketKnoten& k = knoten.KnotenHinzufuegen(KnotenZugsicherung);
-  if (voll) k.KnotenHinzufuegen(2).AttributHinzufuegen(1).ByteSetzen(p.Zugart);
+  if (voll) k.KnotenHinzufuegen(ZS::KnotenDaten).AttributHinzufuegen(ZS::DatenZugart).ByteSetzen(p.Zugart);
   if (!geaendert) return;
-  TTCPPaketKnoten& zustand = k.KnotenHinzufuegen(3);
-  zustand.AttributHinzufuegen(2).WordSetzen(uint16_t{p.Zustand});
-  zustand.AttributHinzufuegen(3).WordSetzen(p.Zwangsbremscode);
-  if (p.Zwangsbremscode != 0) zustand.AttributHinzufuegen(4).StringSetzen(p.Grund);
-  zustand.AttributHinzufuegen(5).ByteSetzen(p.LM1000HzZustand);
+  TTCPPaketKnoten& zustand = k.KnotenHinzufuegen(ZS::KnotenZustand);
+  zustand.AttributHinzufuegen(ZS::Zustand).WordSetzen(uint16_t{p.Zustand});
+  zustand.AttributHinzufuegen(ZS::Zwangsbremscode).WordSetzen(p.Zwangsbremscode);
+  if (p.Zwangsbremscode != 0) zustand.AttributHinzufuegen(ZS::Grund).StringSetzen(p.Grund);
+  zustand.AttributHinzufuegen(ZS::LM1000Hz).ByteSetzen(p.LM1000HzZustand);
 }
 
-// Attribute of the train-type lamps U, M, O.
-constexpr uint16_t LampeU = 6, LampeM = 7, LampeO = 8;
+using ZS::LampeM;
+using ZS::LampeO;
+using ZS::LampeU;
 
 // The relay kinds' train-type lamps, on change.
 void RelaisLampenSchreiben(TIndusiDBBasis& p, TTCPPaketKnoten& knoten, bool nurAenderungen) {
   if (nurAenderungen && !p.Geaendert()) return;
   if (!dynamic_cast<TIndusiI60*>(&p) && !dynamic_cast<TIndusiI54*>(&p)) return;
   TTCPPaketKnoten& k = knoten.KnotenHinzufuegen(KnotenZugsicherung);
-  TTCPPaketKnoten& lampen = k.KnotenHinzufuegen(3);
+  TTCPPaketKnoten& lampen = k.KnotenHinzufuegen(ZS::KnotenZustand);
   if (auto* i60 = dynamic_cast<TIndusiI60*>(&p)) {
     // The lamp fields run O, M, U.
     lampen.AttributHinzufuegen(LampeU).ByteSetzen(i60->LMZugartZustand[2]);
@@ -74,20 +79,20 @@ void RelaisLampenSchreiben(TIndusiDBBasis& p, TTCPPaketKnoten& knoten, bool nurA
 // Brake percentage and type, for cab signalling length and maximum speed,
 // and the train type.
 void DatenSchreiben(const TIndusiRechnergesteuertParameter& d, TTCPPaketKnoten& k) {
-  k.AttributHinzufuegen(1).WordSetzen(d.BRH);
-  k.AttributHinzufuegen(2).WordSetzen(d.BRA);
+  k.AttributHinzufuegen(ID::BRH).WordSetzen(d.BRH);
+  k.AttributHinzufuegen(ID::BRA).WordSetzen(d.BRA);
   if (auto* lzb = dynamic_cast<const TIndusiLZBParameter*>(&d)) {
-    k.AttributHinzufuegen(3).WordSetzen(lzb->ZL);
-    k.AttributHinzufuegen(4).WordSetzen(lzb->VMZ);
+    k.AttributHinzufuegen(ID::ZL).WordSetzen(lzb->ZL);
+    k.AttributHinzufuegen(ID::VMZ).WordSetzen(lzb->VMZ);
   }
-  k.AttributHinzufuegen(5).ByteSetzen(d.Zugart);
+  k.AttributHinzufuegen(ID::Zugart).ByteSetzen(d.Zugart);
 }
 
 // The active data also say where they come from: 4 basic, 5 substitute,
 // 6 the train's own.
 void AktiveDatenSchreiben(const TIndusiRechnergesteuertParameter& d, TTCPPaketKnoten& k) {
   DatenSchreiben(d, k);
-  k.AttributHinzufuegen(6).ByteSetzen(static_cast<uint8_t>(d.Datenquelle + 4));
+  k.AttributHinzufuegen(ID::Datenquelle).ByteSetzen(static_cast<uint8_t>(d.Datenquelle + IInit::KnotenGrunddaten));
 }
 
 // The computer-controlled PZB: driver and train number with the substitute
@@ -97,19 +102,19 @@ void RechnerSchreiben(TPZBRechnerGesteuert& p, TTCPPaketKnoten& knoten, bool nur
   if (!voll && !geaendert) return;
   TTCPPaketKnoten& k = knoten.KnotenHinzufuegen(KnotenZugsicherung);
   if (voll) {
-    TTCPPaketKnoten& daten = k.KnotenHinzufuegen(2);
-    daten.AttributHinzufuegen(2).StringSetzen(p.AktiveDaten.TfNummer);
-    daten.AttributHinzufuegen(3).StringSetzen(p.AktiveDaten.Zugnummer);
-    DatenSchreiben(p.Ersatzzugdaten, daten.KnotenHinzufuegen(5));
-    AktiveDatenSchreiben(p.AktiveDaten, daten.KnotenHinzufuegen(6));
+    TTCPPaketKnoten& daten = k.KnotenHinzufuegen(ZS::KnotenDaten);
+    daten.AttributHinzufuegen(IInit::TfNummer).StringSetzen(p.AktiveDaten.TfNummer);
+    daten.AttributHinzufuegen(IInit::Zugnummer).StringSetzen(p.AktiveDaten.Zugnummer);
+    DatenSchreiben(p.Ersatzzugdaten, daten.KnotenHinzufuegen(IInit::KnotenErsatzzugdaten));
+    AktiveDatenSchreiben(p.AktiveDaten, daten.KnotenHinzufuegen(IInit::KnotenZugdaten));
   }
   if (!geaendert) return;
-  TTCPPaketKnoten& lampen = k.KnotenHinzufuegen(3);
+  TTCPPaketKnoten& lampen = k.KnotenHinzufuegen(ZS::KnotenZustand);
   lampen.AttributHinzufuegen(LampeU).ByteSetzen(p.LMZustand[PZBLampeU]);
   lampen.AttributHinzufuegen(LampeM).ByteSetzen(p.LMZustand[PZBLampeM]);
   lampen.AttributHinzufuegen(LampeO).ByteSetzen(p.LMZustand[PZBLampeO]);
-  lampen.AttributHinzufuegen(10).ByteSetzen(p.LMZustand[PZBLampe500Hz]);
-  lampen.AttributHinzufuegen(11).ByteSetzen(p.LMZustand[PZBLampeBefehl]);
+  lampen.AttributHinzufuegen(ZS::Lampe500Hz).ByteSetzen(p.LMZustand[PZBLampe500Hz]);
+  lampen.AttributHinzufuegen(ZS::LampeBefehl).ByteSetzen(p.LMZustand[PZBLampeBefehl]);
 }
 
 // Cab signalling: its three data sets (in full), its status, lamps and
@@ -119,30 +124,30 @@ void LZBSchreiben(TLZBBasis& l, TTCPPaketKnoten& knoten, bool nurAenderungen) {
   if (!voll && !geaendert) return;
   TTCPPaketKnoten& k = knoten.KnotenHinzufuegen(KnotenZugsicherung);
   if (voll) {
-    TTCPPaketKnoten& daten = k.KnotenHinzufuegen(2);
-    DatenSchreiben(l.Grunddaten, daten.KnotenHinzufuegen(4));
-    DatenSchreiben(l.Ersatzzugdaten, daten.KnotenHinzufuegen(5));
-    AktiveDatenSchreiben(l.AktiveDaten, daten.KnotenHinzufuegen(6));
+    TTCPPaketKnoten& daten = k.KnotenHinzufuegen(ZS::KnotenDaten);
+    DatenSchreiben(l.Grunddaten, daten.KnotenHinzufuegen(IInit::KnotenGrunddaten));
+    DatenSchreiben(l.Ersatzzugdaten, daten.KnotenHinzufuegen(IInit::KnotenErsatzzugdaten));
+    AktiveDatenSchreiben(l.AktiveDaten, daten.KnotenHinzufuegen(IInit::KnotenZugdaten));
   }
   if (!geaendert || !l.LZBInfo) return;
   const TLZBProzessInfo& info = *l.LZBInfo;
-  TTCPPaketKnoten& z = k.KnotenHinzufuegen(3);
-  z.AttributHinzufuegen(13).WordSetzen(uint16_t{info.Notstatus ? uint16_t{3} : uint16_t{1}});
+  TTCPPaketKnoten& z = k.KnotenHinzufuegen(ZS::KnotenZustand);
+  z.AttributHinzufuegen(ZS::LZBStatus).WordSetzen(info.Notstatus ? ZS::LZBStatusNot : ZS::LZBStatusNormal);
   auto lampe = [&](uint16_t id, uint8_t index) { z.AttributHinzufuegen(id).ByteSetzen(info.LampenZustand[index]); };
-  lampe(19, LZBLampeH);
-  lampe(20, LZBLampeE40);
-  if (auto* lzb80 = dynamic_cast<const TLZB80ProzessInfo*>(&info)) z.AttributHinzufuegen(21).ByteSetzen(lzb80->EndeZustand);
-  lampe(22, LZBLampeB);
-  lampe(23, LZBLampeUe);
-  lampe(24, LZBLampeG);
-  lampe(25, LZBLampeEL);
-  lampe(26, LZBLampeV40);
-  lampe(27, LZBLampeS);
-  lampe(28, LZBLampePruefen);
-  z.AttributHinzufuegen(29).SingleSetzen(info.vSoll);
-  z.AttributHinzufuegen(30).SingleSetzen(info.vZiel);
-  z.AttributHinzufuegen(31).SingleSetzen(info.Zielentfernung);
-  z.AttributHinzufuegen(32).ByteSetzen(std::max(info.LampenModus[LZBModusGUeberschreitung], info.LampenModus[LZBModusGZiel]));
+  lampe(ZS::LampeH, LZBLampeH);
+  lampe(ZS::LampeE40, LZBLampeE40);
+  if (auto* lzb80 = dynamic_cast<const TLZB80ProzessInfo*>(&info)) z.AttributHinzufuegen(ZS::LampeEnde).ByteSetzen(lzb80->EndeZustand);
+  lampe(ZS::LampeB, LZBLampeB);
+  lampe(ZS::LampeUe, LZBLampeUe);
+  lampe(ZS::LampeG, LZBLampeG);
+  lampe(ZS::LampeEL, LZBLampeEL);
+  lampe(ZS::LampeV40, LZBLampeV40);
+  lampe(ZS::LampeS, LZBLampeS);
+  lampe(ZS::LampePruefen, LZBLampePruefen);
+  z.AttributHinzufuegen(ZS::vSoll).SingleSetzen(info.vSoll);
+  z.AttributHinzufuegen(ZS::vZiel).SingleSetzen(info.vZiel);
+  z.AttributHinzufuegen(ZS::Zielentfernung).SingleSetzen(info.Zielentfernung);
+  z.AttributHinzufuegen(ZS::LampeGModus).ByteSetzen(std::max(info.LampenModus[LZBModusGUeberschreitung], info.LampenModus[LZBModusGZiel]));
   l.GesendetZielweg = static_cast<uint16_t>(std::clamp(std::lround(info.Zielentfernung), 0L, 65535L));
   l.GesendetvSoll = info.vSoll;
   l.GesendetvZiel = info.vZiel;
@@ -152,9 +157,9 @@ void LZBEndeSchreiben(TLZBBasis& l, TTCPPaketKnoten& knoten, bool nurAenderungen
   auto* info = dynamic_cast<const TLZB80ProzessInfo*>(l.LZBInfo.get());
   if (!info || !dynamic_cast<TLZB80Basis*>(&l) || info->EndeModus == 0) return;
   if (nurAenderungen && !l.Geaendert()) return;
-  TTCPPaketKnoten& z = knoten.KnotenHinzufuegen(KnotenZugsicherung).KnotenHinzufuegen(3);
-  z.KnotenHinzufuegen(14).AttributHinzufuegen(1).ByteSetzen(info->EndeModus);
-  z.AttributHinzufuegen(21).ByteSetzen(info->EndeZustand);
+  TTCPPaketKnoten& z = knoten.KnotenHinzufuegen(KnotenZugsicherung).KnotenHinzufuegen(ZS::KnotenZustand);
+  z.KnotenHinzufuegen(ZS::KnotenEnde).AttributHinzufuegen(ZS::EndeModus).ByteSetzen(info->EndeModus);
+  z.AttributHinzufuegen(ZS::LampeEnde).ByteSetzen(info->EndeZustand);
 }
 
 void ZugsicherungSchreiben(TZugsicherungBasis& z, TTCPPaketKnoten& knoten, bool nurAenderungen) {
@@ -179,15 +184,15 @@ void ZugsicherungSchreiben(TZugsicherungBasis& z, TTCPPaketKnoten& knoten, bool 
 void TuerenSchreiben(TFstFunktionTuerSystemeBasis& t, TTCPPaketKnoten& knoten, bool nurAenderungen) {
   if (nurAenderungen && !t.Geaendert()) return;
   TTCPPaketKnoten& k = knoten.KnotenHinzufuegen(KnotenTueren);
-  k.AttributHinzufuegen(1).StringSetzen(t.Anzeigename());
-  k.AttributHinzufuegen(2).ByteSetzen(t.TuerLinks);
-  k.AttributHinzufuegen(3).ByteSetzen(t.TuerRechts);
-  k.AttributHinzufuegen(4).ByteSetzen(t.Traktionssperre);
+  k.AttributHinzufuegen(TCPAttribut::Tueren::Anzeigename).StringSetzen(t.Anzeigename());
+  k.AttributHinzufuegen(TCPAttribut::Tueren::Links).ByteSetzen(t.TuerLinks);
+  k.AttributHinzufuegen(TCPAttribut::Tueren::Rechts).ByteSetzen(t.TuerRechts);
+  k.AttributHinzufuegen(TCPAttribut::Tueren::Traktionssperre).ByteSetzen(t.Traktionssperre);
   if (auto* zwei = dynamic_cast<TFstFunktionTuerSystem2seitig*>(&t)) {
     TTCPPaketKnoten& k2 = knoten.KnotenHinzufuegen(KnotenTueren);
-    k2.AttributHinzufuegen(5).ByteSetzen(zwei->Seitenwahl);
-    k2.AttributHinzufuegen(6).ByteSetzen(zwei->LinksZu);
-    k2.AttributHinzufuegen(7).ByteSetzen(zwei->RechtsZu);
+    k2.AttributHinzufuegen(TCPAttribut::Tueren::Seitenwahl).ByteSetzen(zwei->Seitenwahl);
+    k2.AttributHinzufuegen(TCPAttribut::Tueren::LinksZu).ByteSetzen(zwei->LinksZu);
+    k2.AttributHinzufuegen(TCPAttribut::Tueren::RechtsZu).ByteSetzen(zwei->RechtsZu);
   }
 }
 

@@ -11,6 +11,7 @@
 class TEingabeVerwaltungBasis;
 class TFuehrerstandBasis;
 class TRovu3Grafik;
+class TSimEinstellungen;
 class TSpielSteuerung;
 class TStrecke;
 class TStwFahrplan;
@@ -27,6 +28,9 @@ struct TNetzwerkKontext {
   TEingabeVerwaltungBasis* Eingabegeraete = nullptr;
   TRovu3Grafik* Grafik = nullptr;
   TStwStellwerksVerwaltung* Stellwerke = nullptr;
+  // The program's settings, which desks read and trainer stations change;
+  // the network's owner hands them over before the server starts.
+  TSimEinstellungen* Einstellungen = nullptr;
   // Hands work to the main thread for after the frame (a scene update computes
   // frames of its own and must not run inside one); none: it runs at once.
   std::function<void(std::function<void()>)> NachDemBild;

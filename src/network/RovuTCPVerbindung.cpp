@@ -1,14 +1,15 @@
 #include "network/RovuTCPVerbindung.h"
+#include "network/TCPAttribute.h"
 
 #include "network/RovuFifo.h"
 #include "platform/net/Stream.h"
 
 bool TTCP_0001_0001_HelloKnoten::AttributAuswerten(const TTCPPaketAttribut& attribut) {
   switch (attribut.Kennung) {
-    case 1: ProtokollVersion = attribut.WordLesen(); return true;
-    case 2: ClientTyp = attribut.WordLesen(); return true;
-    case 3: Name = attribut.StringLesen(); return true;
-    case 4: Text = attribut.StringLesen(); return true;
+    case TCPAttribut::Hello::ProtokollVersion: ProtokollVersion = attribut.WordLesen(); return true;
+    case TCPAttribut::Hello::ClientTyp: ClientTyp = attribut.WordLesen(); return true;
+    case TCPAttribut::Hello::Name: Name = attribut.StringLesen(); return true;
+    case TCPAttribut::Hello::Text: Text = attribut.StringLesen(); return true;
     default: return false;
   }
 }
@@ -32,11 +33,11 @@ std::string TTCP_0001_Connect::Name() const { return Hello() ? Hello()->Name : s
 std::string TTCP_0001_Connect::Text() const { return Hello() ? Hello()->Text : std::string(); }
 
 std::unique_ptr<TTCPPaketKnoten> TCPQuittung(const std::string& programmVersion) {
-  auto wurzel = std::make_unique<TTCPPaketKnoten>(1);
-  TTCPPaketKnoten& quittung = wurzel->KnotenHinzufuegen(2);
-  quittung.AttributHinzufuegen(1).StringSetzen(programmVersion);
-  quittung.AttributHinzufuegen(2).StringSetzen("0");
-  quittung.AttributHinzufuegen(3).ByteSetzen(uint8_t{0});
+  auto wurzel = std::make_unique<TTCPPaketKnoten>(TCPKennung::Connect);
+  TTCPPaketKnoten& quittung = wurzel->KnotenHinzufuegen(TCPAttribut::KnotenHelloQuittung);
+  quittung.AttributHinzufuegen(TCPAttribut::HelloQuittung::ProgrammVersion).StringSetzen(programmVersion);
+  quittung.AttributHinzufuegen(TCPAttribut::HelloQuittung::Status).StringSetzen("0");
+  quittung.AttributHinzufuegen(TCPAttribut::HelloQuittung::Fehler).ByteSetzen(uint8_t{0});
   return wurzel;
 }
 

@@ -1,4 +1,5 @@
 #include "network/TCP_0002_Fahrpult.h"
+#include "network/TCPAttribute.h"
 
 #include <cmath>
 #include <cstdio>
@@ -34,14 +35,14 @@ bool PeerDateinameZulaessig(const std::string& name, std::string& fehler) {
 // ---- needs ----
 
 bool TTCP_0002_0003_000A_NeededDataFtd::AttributAuswerten(const TTCPPaketAttribut& attribut) {
-  if (attribut.Kennung != 1) return false;
+  if (attribut.Kennung != TCPAttribut::Wert) return false;
   const uint16_t n = attribut.WordLesen();
   if (n < PhysikGroesse::Anzahl) Groessen.set(n);
   return true;
 }
 
 bool TTCP_0002_0003_000C_NeededDataProg::AttributAuswerten(const TTCPPaketAttribut& attribut) {
-  if (attribut.Kennung != 1) return false;
+  if (attribut.Kennung != TCPAttribut::Wert) return false;
   const uint16_t n = attribut.WordLesen();
   if (n < FahrpultProgrammdatenAnzahl) Daten.set(n);
   return true;
@@ -64,23 +65,23 @@ bool TTCP_0002_0003_NeededData::KnotenAuswerten(TTCPPaketKnoten& knoten) {
 
 bool TTCP_0002_010A_0001_FtdInput_Tastatur::AttributAuswerten(const TTCPPaketAttribut& attribut) {
   switch (attribut.Kennung) {
-    case 1:
+    case TCPAttribut::Tastatur::Gruppe:
       Gruppe = attribut.WordLesen();
       Ereignis.Tastaturzuordnung = static_cast<uint8_t>(Gruppe & 0xFF);
       return true;
-    case 2:
+    case TCPAttribut::Tastatur::Kommando:
       Kommando = attribut.WordLesen();
       Ereignis.TstKommando = static_cast<uint8_t>(Kommando & 0xFF);
       return true;
-    case 3:
+    case TCPAttribut::Tastatur::Aktion:
       Aktion = attribut.WordLesen();
       Ereignis.Aktion = static_cast<uint8_t>(Aktion & 0xFF);
       return true;
-    case 4:
+    case TCPAttribut::Tastatur::Wert:
       // Axes send -1000..1000: the whole signed 16 bits are kept.
       Ereignis.Wert = attribut.SmallintLesen();
       return true;
-    case 5:
+    case TCPAttribut::Tastatur::Param:
       Ereignis.Param = attribut.SingleLesen();
       ParamGueltig = std::isfinite(Ereignis.Param);
       return true;
@@ -121,23 +122,23 @@ std::string TTCP_0002_010A_0001_FtdInput_Tastatur::Beschreibung() const {
 
 bool TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInitDaten::AttributAuswerten(const TTCPPaketAttribut& a) {
   switch (a.Kennung) {
-    case 1: BRH = a.WordLesen(); BRHda = true; return true;
-    case 2: BRA = a.WordLesen(); BRAda = true; return true;
-    case 3: ZL = a.WordLesen(); ZLda = true; return true;
-    case 4: VMZ = a.WordLesen(); VMZda = true; return true;
+    case TCPAttribut::IndusiDaten::BRH: BRH = a.WordLesen(); BRHda = true; return true;
+    case TCPAttribut::IndusiDaten::BRA: BRA = a.WordLesen(); BRAda = true; return true;
+    case TCPAttribut::IndusiDaten::ZL: ZL = a.WordLesen(); ZLda = true; return true;
+    case TCPAttribut::IndusiDaten::VMZ: VMZ = a.WordLesen(); VMZda = true; return true;
     default: return false;
   }
 }
 
 bool TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit::AttributAuswerten(const TTCPPaketAttribut& a) {
   switch (a.Kennung) {
-    case 1: {
+    case TCPAttribut::IndusiInit::Zugart: {
       const uint8_t art = a.ByteLesen();
       Parameter.Zugart = art > ZugartO ? ZugartKeine : art;
       return true;
     }
-    case 2: Parameter.TfNummer = a.StringLesen(); return true;
-    case 3: Parameter.Zugnummer = a.StringLesen(); return true;
+    case TCPAttribut::IndusiInit::TfNummer: Parameter.TfNummer = a.StringLesen(); return true;
+    case TCPAttribut::IndusiInit::Zugnummer: Parameter.Zugnummer = a.StringLesen(); return true;
     default: return false;
   }
 }
@@ -149,7 +150,9 @@ std::unique_ptr<TTCPPaketKnoten> TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusi
 bool TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInit::KnotenAuswerten(TTCPPaketKnoten& knoten) {
   auto* d = dynamic_cast<TTCP_0002_010A_0002_FtdInput_ZugsicherungIndusiInitDaten*>(&knoten);
   if (!d) return false;
-  Parameter.Datenquelle = d->Kennung == 4 ? 0 : d->Kennung == 5 ? 1 : 2;
+  Parameter.Datenquelle = d->Kennung == TCPAttribut::IndusiInit::KnotenGrunddaten         ? 0
+                          : d->Kennung == TCPAttribut::IndusiInit::KnotenErsatzzugdaten ? 1
+                                                                                        : 2;
   return true;
 }
 
@@ -179,7 +182,7 @@ bool TTCP_0002_010A_FtdInput::KnotenAuswerten(TTCPPaketKnoten& knoten) {
 // ---- program control ----
 
 bool TTCP_0002_010B_ControlBasis::AttributAuswerten(const TTCPPaketAttribut& attribut) {
-  if (attribut.Kennung != 1) return false;
+  if (attribut.Kennung != TCPAttribut::Wert) return false;
   Modus = attribut.ByteLesen();
   return true;
 }
@@ -187,7 +190,7 @@ bool TTCP_0002_010B_ControlBasis::AttributAuswerten(const TTCPPaketAttribut& att
 void TTCP_0002_010B_ControlBasis::EmpfangBeendet(const TNetzwerkRueckrufe& rueckrufe) {
   uint8_t modus = 0;
   for (const auto& a : Attribute)
-    if (a->Kennung == 1) {
+    if (a->Kennung == TCPAttribut::Wert) {
       Text = a->StringLesen();
       TextDa = true;
       modus = a->ByteLesen();

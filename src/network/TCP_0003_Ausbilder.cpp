@@ -1,4 +1,5 @@
 #include "network/TCP_0003_Ausbilder.h"
+#include "network/TCPAttribute.h"
 
 #include <cmath>
 #include <vector>
@@ -44,7 +45,7 @@ std::string AusbilderOrt(const std::string& modul, int32_t nummer) {
 }
 
 bool TTCP_0003_0003_NeededData::AttributAuswerten(const TTCPPaketAttribut& attribut) {
-  if (attribut.Kennung != 1) return false;
+  if (attribut.Kennung != TCPAttribut::Wert) return false;
   const uint16_t id = attribut.WordLesen();
   if (id >= AusbilderAusgabeErste && id <= AusbilderAusgabeLetzte) Ausgaben.set(id - AusbilderAusgabeErste);
   return true;
@@ -53,7 +54,7 @@ bool TTCP_0003_0003_NeededData::AttributAuswerten(const TTCPPaketAttribut& attri
 // ---- trains ----
 
 bool TTCP_0003_010A_TrainCtrl::AttributAuswerten(const TTCPPaketAttribut& attribut) {
-  if (attribut.Kennung != 1) return false;
+  if (attribut.Kennung != TCPAttribut::Wert) return false;
   Zugnummer = attribut.StringLesen();
   return true;
 }
@@ -64,27 +65,27 @@ std::string TTCP_0003_010A_TrainCtrl::Beschreibung() const {
 
 bool TTCP_0003_010F_TrainProp::AttributAuswerten(const TTCPPaketAttribut& attribut) {
   switch (attribut.Kennung) {
-    case 1: Pfeife = attribut.ByteLesen(); return true;
-    case 2: Luftpresser = attribut.ByteLesen(); return true;
-    case 3: Sifa = attribut.ByteLesen(); return true;
-    case 4: Zugsicherung = attribut.ByteLesen(); return true;
-    case 5: Ereignis = attribut.IntegerLesen(); return true;
+    case TCPAttribut::TrainProp::Pfeife: Pfeife = attribut.ByteLesen(); return true;
+    case TCPAttribut::TrainProp::Luftpresser: Luftpresser = attribut.ByteLesen(); return true;
+    case TCPAttribut::TrainProp::Sifa: Sifa = attribut.ByteLesen(); return true;
+    case TCPAttribut::TrainProp::Zugsicherung: Zugsicherung = attribut.ByteLesen(); return true;
+    case TCPAttribut::TrainProp::Ereignis: Ereignis = attribut.IntegerLesen(); return true;
     default: return false;
   }
 }
 
 bool TTCP_0003_0110_TrainLoc::AttributAuswerten(const TTCPPaketAttribut& attribut) {
   switch (attribut.Kennung) {
-    case 1: Zugnummer = attribut.StringLesen(); return true;
-    case 2: Modul = attribut.StringLesen(); return true;
-    case 3: ReferenzNr = attribut.IntegerLesen(); return true;
-    case 4: Abstand = attribut.SingleLesen(); return true;
+    case TCPAttribut::TrainLoc::Zugnummer: Zugnummer = attribut.StringLesen(); return true;
+    case TCPAttribut::TrainLoc::Modul: Modul = attribut.StringLesen(); return true;
+    case TCPAttribut::TrainLoc::ReferenzNr: ReferenzNr = attribut.IntegerLesen(); return true;
+    case TCPAttribut::TrainLoc::Abstand: Abstand = attribut.SingleLesen(); return true;
     default: return false;
   }
 }
 
 bool TTCP_0003_0111_TrainRefresh::AttributAuswerten(const TTCPPaketAttribut& attribut) {
-  if (attribut.Kennung != 1) return false;
+  if (attribut.Kennung != TCPAttribut::Wert) return false;
   Zugnummer = attribut.StringLesen();
   return true;
 }
@@ -93,9 +94,9 @@ bool TTCP_0003_0111_TrainRefresh::AttributAuswerten(const TTCPPaketAttribut& att
 
 bool TTCP_0003_010C_Switch::AttributAuswerten(const TTCPPaketAttribut& attribut) {
   switch (attribut.Kennung) {
-    case 1: Modul = attribut.StringLesen(); return true;
-    case 2: ReferenzNr = attribut.IntegerLesen(); return true;
-    case 3: Stellung = attribut.ByteLesen(); return true;
+    case TCPAttribut::Ort::Modul: Modul = attribut.StringLesen(); return true;
+    case TCPAttribut::Ort::ReferenzNr: ReferenzNr = attribut.IntegerLesen(); return true;
+    case TCPAttribut::Switch::Stellung: Stellung = attribut.ByteLesen(); return true;
     default: return false;
   }
 }
@@ -121,11 +122,11 @@ std::string TTCP_0003_010C_Switch::Beschreibung() const {
 
 bool TTCP_0003_010D_SignalAspect::AttributAuswerten(const TTCPPaketAttribut& attribut) {
   switch (attribut.Kennung) {
-    case 1: Modul = attribut.StringLesen(); return true;
-    case 2: ReferenzNr = attribut.IntegerLesen(); return true;
-    case 3: Ersatz = attribut.ByteLesen() != 0; return true;
-    case 4: Spalte = attribut.SmallintLesen(); return true;
-    case 5: Zeile = attribut.SmallintLesen(); return true;
+    case TCPAttribut::Ort::Modul: Modul = attribut.StringLesen(); return true;
+    case TCPAttribut::Ort::ReferenzNr: ReferenzNr = attribut.IntegerLesen(); return true;
+    case TCPAttribut::SignalAspect::Ersatz: Ersatz = attribut.ByteLesen() != 0; return true;
+    case TCPAttribut::SignalAspect::Spalte: Spalte = attribut.SmallintLesen(); return true;
+    case TCPAttribut::SignalAspect::Zeile: Zeile = attribut.SmallintLesen(); return true;
     default: return false;
   }
 }
@@ -158,10 +159,10 @@ std::string TTCP_0003_010D_SignalAspect::Beschreibung() const {
 
 bool TTCP_0003_010E_Route::AttributAuswerten(const TTCPPaketAttribut& attribut) {
   switch (attribut.Kennung) {
-    case 1: Stellwerk = attribut.StringLesen(); return true;
-    case 2: Fahrstrasse = attribut.StringLesen(); return true;
-    case 3: Typ = attribut.ByteLesen(); return true;
-    case 4: Aktion = attribut.ByteLesen(); return true;
+    case TCPAttribut::Fahrstrasse::Stellwerk: Stellwerk = attribut.StringLesen(); return true;
+    case TCPAttribut::Fahrstrasse::Name: Fahrstrasse = attribut.StringLesen(); return true;
+    case TCPAttribut::Fahrstrasse::Typ: Typ = attribut.ByteLesen(); return true;
+    case TCPAttribut::Fahrstrasse::Aktion: Aktion = attribut.ByteLesen(); return true;
     default: return false;
   }
 }
@@ -189,17 +190,17 @@ std::string TTCP_0003_010E_Route::Beschreibung() const {
 }
 
 bool TTCP_0003_0112_0005_Ereignis::AttributAuswerten(const TTCPPaketAttribut& attribut) {
-  if (attribut.Kennung != 1) return false;
+  if (attribut.Kennung != TCPAttribut::Wert) return false;
   Ereignis.Er = attribut.IntegerLesen();
   return true;
 }
 
 bool TTCP_0003_0112_SignalDirect::AttributAuswerten(const TTCPPaketAttribut& attribut) {
   switch (attribut.Kennung) {
-    case 1: Modul = attribut.StringLesen(); return true;
-    case 2: ReferenzNr = attribut.IntegerLesen(); return true;
-    case 3: Maske = static_cast<uint64_t>(attribut.Int64Lesen()); return true;
-    case 4: Geschwindigkeit = attribut.SingleLesen(); return true;
+    case TCPAttribut::Ort::Modul: Modul = attribut.StringLesen(); return true;
+    case TCPAttribut::Ort::ReferenzNr: ReferenzNr = attribut.IntegerLesen(); return true;
+    case TCPAttribut::SignalDirect::Maske: Maske = static_cast<uint64_t>(attribut.Int64Lesen()); return true;
+    case TCPAttribut::SignalDirect::Geschwindigkeit: Geschwindigkeit = attribut.SingleLesen(); return true;
     default: return false;
   }
 }
@@ -235,7 +236,7 @@ void TTCP_0003_0112_SignalDirect::Ausfuehren(TNetzwerkKontext* kontext) {
 // ---- program control ----
 
 bool TTCP_0003_010B_ControlEinstellung::AttributAuswerten(const TTCPPaketAttribut& attribut) {
-  if (attribut.Kennung != 1) return false;
+  if (attribut.Kennung != TCPAttribut::Wert) return false;
   Wert = attribut.SingleLesen();
   return true;
 }
@@ -249,11 +250,12 @@ void TTCP_0003_010B_ControlEinstellung::Ausfuehren(TNetzwerkKontext* kontext) {
     NetzwerkWarnung(kontext, "Programmsteuerung " + std::to_string(Kennung), "Wert vom Netzwerk ist keine endliche Zahl");
     return;
   }
-  if (!SimEinstellungen) return;
+  TSimEinstellungen* einstellungen = kontext ? kontext->Einstellungen : nullptr;
+  if (!einstellungen) return;
   switch (Kennung) {
-    case TCPKennung::ControlNebel: SimEinstellungen->SetzeNebelsichtweite(Wert < 0 ? -1.0f : Wert); break;
-    case TCPKennung::ControlHelligkeit: SimEinstellungen->Zwangshelligkeit = Wert; break;
-    case TCPKennung::ControlReibwert: SimEinstellungen->mueHaftreibungSchiene = Wert; break;
+    case TCPKennung::ControlNebel: einstellungen->SetzeNebelsichtweite(Wert < 0 ? -1.0f : Wert); break;
+    case TCPKennung::ControlHelligkeit: einstellungen->Zwangshelligkeit = Wert; break;
+    case TCPKennung::ControlReibwert: einstellungen->mueHaftreibungSchiene = Wert; break;
     default: break;
   }
 }

@@ -1,4 +1,5 @@
 #include "network/TCP_0003_AusbilderAusgaben.h"
+#include "network/TCPAttribute.h"
 
 #include <cmath>
 
@@ -21,59 +22,59 @@ bool TTCP_0003_Datei::AttributeFuellen(std::string& fehler) {
     fehler = pfad + ": " + fehler;
     return false;
   }
-  AttributHinzufuegen(1).StringSetzen(Dateiname);
-  AttributHinzufuegen(2).Daten = std::move(inhalt);
+  AttributHinzufuegen(TCPAttribut::Datei::Name).StringSetzen(Dateiname);
+  AttributHinzufuegen(TCPAttribut::Datei::Inhalt).Daten = std::move(inhalt);
   return true;
 }
 
 bool TTCP_0003_000D_AusbilderTrainPos::AttributeFuellen(std::string& /*fehler*/) {
-  AttributHinzufuegen(1).StringSetzen(Zugnummer);
-  uint16_t id = 2;
+  AttributHinzufuegen(TCPAttribut::TrainPos::Zugnummer).StringSetzen(Zugnummer);
+  uint16_t id = TCPAttribut::TrainPos::X;
   for (float w : {X, Y, Z, Richtung, Geschwindigkeit, Km}) AttributHinzufuegen(id++).SingleSetzen(w);
-  if (!Zwangsbremsgrund.empty()) AttributHinzufuegen(8).StringSetzen(Zwangsbremsgrund);
+  if (!Zwangsbremsgrund.empty()) AttributHinzufuegen(TCPAttribut::TrainPos::Zwangsbremsgrund).StringSetzen(Zwangsbremsgrund);
   const double tage = std::floor(Simzeit);
-  AttributHinzufuegen(9).SingleSetzen(static_cast<float>(tage));
-  AttributHinzufuegen(10).SingleSetzen(static_cast<float>(Simzeit - tage));
+  AttributHinzufuegen(TCPAttribut::TrainPos::Tage).SingleSetzen(static_cast<float>(tage));
+  AttributHinzufuegen(TCPAttribut::TrainPos::Tageszeit).SingleSetzen(static_cast<float>(Simzeit - tage));
   return true;
 }
 
 bool TTCP_0003_000E_AusbilderTrainview::AttributeFuellen(std::string& /*fehler*/) {
-  AttributHinzufuegen(1).StringSetzen(Zugnummer);
-  AttributHinzufuegen(2).SingleSetzen(vMax);
-  AttributHinzufuegen(3).SingleSetzen(Streckengrenze);
-  AttributHinzufuegen(4).SingleSetzen(Signalgrenze);
-  AttributHinzufuegen(5).SingleSetzen(-1.0f);
-  AttributHinzufuegen(6).SingleSetzen(Reichweite);
+  AttributHinzufuegen(TCPAttribut::Trainview::Zugnummer).StringSetzen(Zugnummer);
+  AttributHinzufuegen(TCPAttribut::Trainview::vMax).SingleSetzen(vMax);
+  AttributHinzufuegen(TCPAttribut::Trainview::Streckengrenze).SingleSetzen(Streckengrenze);
+  AttributHinzufuegen(TCPAttribut::Trainview::Signalgrenze).SingleSetzen(Signalgrenze);
+  AttributHinzufuegen(TCPAttribut::Trainview::Frei).SingleSetzen(-1.0f);
+  AttributHinzufuegen(TCPAttribut::Trainview::Reichweite).SingleSetzen(Reichweite);
   for (const TVorschaupunktEintrag& p : Punkte) {
     // Time points have no distance to show.
     if (!p.Wegpunkt) continue;
     TTCPPaketKnoten& k = KnotenHinzufuegen(TCPKennung::TrainviewPunkt);
-    k.AttributHinzufuegen(1).SingleSetzen(p.Entfernung);
-    k.AttributHinzufuegen(2).SingleSetzen(p.Geschw);
-    k.AttributHinzufuegen(3).WordSetzen(uint16_t{p.Art});
-    k.AttributHinzufuegen(4).StringSetzen(p.Name);
-    k.AttributHinzufuegen(5).StringSetzen(p.Zusatz);
+    k.AttributHinzufuegen(TCPAttribut::TrainviewPunkt::Entfernung).SingleSetzen(p.Entfernung);
+    k.AttributHinzufuegen(TCPAttribut::TrainviewPunkt::Geschw).SingleSetzen(p.Geschw);
+    k.AttributHinzufuegen(TCPAttribut::TrainviewPunkt::Art).WordSetzen(uint16_t{p.Art});
+    k.AttributHinzufuegen(TCPAttribut::TrainviewPunkt::Name).StringSetzen(p.Name);
+    k.AttributHinzufuegen(TCPAttribut::TrainviewPunkt::Zusatz).StringSetzen(p.Zusatz);
     const TInfoEineRichtung* info = p.Element ? p.Element->InfoRichtung(p.Richtung) : nullptr;
     if (info && info->Signal && info->Signal->SignalReferenzPunkt) {
-      k.AttributHinzufuegen(6).StringSetzen(info->Signal->SignalReferenzPunkt->Modul);
-      k.AttributHinzufuegen(7).IntegerSetzen(info->Signal->SignalReferenzPunkt->ReferenzNr);
+      k.AttributHinzufuegen(TCPAttribut::TrainviewPunkt::SignalModul).StringSetzen(info->Signal->SignalReferenzPunkt->Modul);
+      k.AttributHinzufuegen(TCPAttribut::TrainviewPunkt::SignalReferenzNr).IntegerSetzen(info->Signal->SignalReferenzPunkt->ReferenzNr);
     }
   }
   return true;
 }
 
 bool TTCP_0003_000F_AusbilderSwitchPos::AttributeFuellen(std::string& /*fehler*/) {
-  AttributHinzufuegen(1).StringSetzen(Modul);
-  AttributHinzufuegen(2).IntegerSetzen(ReferenzNr);
-  AttributHinzufuegen(3).ByteSetzen(Lage);
+  AttributHinzufuegen(TCPAttribut::Ort::Modul).StringSetzen(Modul);
+  AttributHinzufuegen(TCPAttribut::Ort::ReferenzNr).IntegerSetzen(ReferenzNr);
+  AttributHinzufuegen(TCPAttribut::SwitchPos::Lage).ByteSetzen(Lage);
   return true;
 }
 
 bool TTCP_0003_0011_AusbilderRoutePos::AttributeFuellen(std::string& /*fehler*/) {
-  AttributHinzufuegen(1).StringSetzen(Stellwerk);
-  AttributHinzufuegen(2).StringSetzen(Fahrstrasse);
-  AttributHinzufuegen(3).ByteSetzen(FahrstrTyp);
-  AttributHinzufuegen(4).ByteSetzen(Aktion);
+  AttributHinzufuegen(TCPAttribut::Fahrstrasse::Stellwerk).StringSetzen(Stellwerk);
+  AttributHinzufuegen(TCPAttribut::Fahrstrasse::Name).StringSetzen(Fahrstrasse);
+  AttributHinzufuegen(TCPAttribut::Fahrstrasse::Typ).ByteSetzen(FahrstrTyp);
+  AttributHinzufuegen(TCPAttribut::Fahrstrasse::Aktion).ByteSetzen(Aktion);
   return true;
 }
 
@@ -86,7 +87,7 @@ bool TTCP_0003_Inhalt::AttributeFuellen(std::string& fehler) {
     fehler = Pfad + ": " + fehler;
     return false;
   }
-  AttributHinzufuegen(1).Daten = std::move(inhalt);
+  AttributHinzufuegen(TCPAttribut::Inhalt).Daten = std::move(inhalt);
   return true;
 }
 

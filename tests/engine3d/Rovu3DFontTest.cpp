@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "MeldungsMitschnitt.h"
+#include "Globale.h"
 #include "TempDir.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -434,10 +435,7 @@ TEST(FontGrenzenTest, FontBeyondTheLargestTextureIsScaledDown) {
   ASSERT_EQ(device->caps().maxTextureWidth, 4096u);
   TZentralObjekt zentral;
   zentral.D3Device = device.get();
-  ZentralObjekt = &zentral;
-  struct Zuruecksetzen {
-    ~Zuruecksetzen() { ZentralObjekt = nullptr; }
-  } zuruecksetzen;
+  const testsupport::GlobalSetzen zentrale(ZentralObjekt, &zentral);
   TD3DRovuFont f;
   EXPECT_EQ(f.SchriftErzeugen("DejaVu Sans", 400, 0), 0u);  // its alphabet needs 8192 x 8192
   EXPECT_EQ(f.TexturBreite, 4096u);

@@ -4,25 +4,26 @@
 #include <filesystem>
 #include <string>
 
+#include "Globale.h"
 #include "TempDir.h"
-#include "foundation/RovuVerzeichnisse.h"
 
 namespace landschafttest {
 
 class DemoKopie {
  public:
-  DemoKopie() : alt_(Datenverzeichnis) {
-    std::filesystem::copy(ROVU_DEMO, daten_.path(), std::filesystem::copy_options::recursive);
-    Datenverzeichnis = daten_.path().string() + "/";
-  }
-  ~DemoKopie() { Datenverzeichnis = alt_; }
+  DemoKopie() : datenordner_(Kopieren()) {}
   DemoKopie(const DemoKopie&) = delete;
   DemoKopie& operator=(const DemoKopie&) = delete;
   const std::filesystem::path& path() const { return daten_.path(); }
 
  private:
-  std::string alt_;
+  const std::filesystem::path& Kopieren() const {
+    std::filesystem::copy(ROVU_DEMO, daten_.path(), std::filesystem::copy_options::recursive);
+    return daten_.path();
+  }
+
   testsupport::TempDir daten_;
+  testsupport::Datenordner datenordner_;
 };
 
 }  // namespace landschafttest

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "TestClient.h"
@@ -52,13 +53,11 @@ Bytes Einstellung(uint16_t kennung, float wert) {
 
 TEST(Ausbilder, NeedsAcknowledgedSettingsCheckedAndPeerOutputsNeverAct) {
   testsupport::TempDir dir;
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = dir.path().string() + "/";
+  const testsupport::Datenordner datenordner(dir.path());
   TSimEinstellungen einstellungen;
-  TSimEinstellungen* vorher = SimEinstellungen;
-  SimEinstellungen = &einstellungen;
   {
     TRovuNetzwerk netz;
+    netz.Kontext.Einstellungen = &einstellungen;
     TEingabegeraeteVerwaltung eingabe;
     netz.KontextSetzen(nullptr, nullptr, nullptr, &eingabe, nullptr, nullptr);
     netz.FifoErzeugen();
@@ -128,8 +127,6 @@ TEST(Ausbilder, NeedsAcknowledgedSettingsCheckedAndPeerOutputsNeverAct) {
     EXPECT_EQ(netz.ClientListe(), std::vector<std::string>{"Ausbilderstation  Stw (Ausbilder)"});
     netz.ServerStoppen();
   }
-  SimEinstellungen = vorher;
-  Datenverzeichnis = alt;
 }
 
 }  // namespace

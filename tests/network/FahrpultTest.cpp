@@ -310,8 +310,7 @@ const TTCPPaketAttribut& Attribut(const TTCPPaketKnoten* k, std::initializer_lis
 
 TEST_F(Fahrpult, EachProtectionLevelWritesItsOwnNode101InFullThenOnlyOnChange) {
   TSimEinstellungen einstellungen;
-  TSimEinstellungen* vorher = SimEinstellungen;
-  SimEinstellungen = &einstellungen;
+  netz.Kontext.Einstellungen = &einstellungen;
   einstellungen.NetzwerkNurAenderungsenden = true;
   auto i60 = std::make_unique<TIndusiI60>();
   i60->Zugart = ZugartO;
@@ -388,7 +387,6 @@ TEST_F(Fahrpult, EachProtectionLevelWritesItsOwnNode101InFullThenOnlyOnChange) {
   EXPECT_FALSE(Hat(aenderung[0], {}, 1) || Hat(aenderung[0], {2}, 1));
   EXPECT_EQ(Attribut(aenderung[0], {3}, 3).WordLesen(), Zwangsbremsung500Hz);
   EXPECT_EQ(Attribut(aenderung[1], {3}, 8).ByteLesen(), 1);
-  SimEinstellungen = vorher;
 }
 
 // Trainguard has no status level of its own: its node 101 carries only the
@@ -402,8 +400,7 @@ TEST_F(Fahrpult, TrainguardSendsOnlyItsNameInANode101OfItsOwn) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.nurAenderungen);
     TSimEinstellungen einstellungen;
-    TSimEinstellungen* vorher = SimEinstellungen;
-    SimEinstellungen = &einstellungen;
+    netz.Kontext.Einstellungen = &einstellungen;
     einstellungen.NetzwerkNurAenderungsenden = f.nurAenderungen;
     auto tg = std::make_unique<TTrainguard>();
     TTrainguard* trainguard = tg.get();
@@ -439,7 +436,7 @@ TEST_F(Fahrpult, TrainguardSendsOnlyItsNameInANode101OfItsOwn) {
       return netz.ClientListe().empty();
     }));
     fst.Funktionen.pop_back();
-    SimEinstellungen = vorher;
+    netz.Kontext.Einstellungen = nullptr;
   }
 }
 
@@ -447,8 +444,7 @@ TEST_F(Fahrpult, ADeskThatStopsReadingIsDroppedWithTheDiagnosticOfWhatCouldNotBe
   // Only changes of the cab functions go out: the cab operation is what
   // meets the full queue.
   TSimEinstellungen einstellungen;
-  TSimEinstellungen* vorher = SimEinstellungen;
-  SimEinstellungen = &einstellungen;
+  netz.Kontext.Einstellungen = &einstellungen;
   einstellungen.NetzwerkNurAenderungsenden = true;
   netz.SendeKapazitaet = 2;
   TcpStream& s = Verbinden(Bedarf({}, true, {}));
@@ -473,7 +469,6 @@ TEST_F(Fahrpult, ADeskThatStopsReadingIsDroppedWithTheDiagnosticOfWhatCouldNotBe
   }
   EXPECT_EQ(gemeldet, 1);
   EXPECT_EQ(ueberlauf, 1);
-  SimEinstellungen = vorher;
 }
 
 TEST_F(Fahrpult, InputEventsAreCheckedBeforeTheyReachTheFrameQueue) {

@@ -210,11 +210,7 @@ TEST(ZugDatei, CategoryAndNumberCannotLeadTheTrainFileOutOfItsFolder) {
   testsupport::TempDir aussen;
   const fs::path daten = aussen / "Daten";
   fs::create_directories(daten);
-  struct Zurueck {
-    std::string alt = Datenverzeichnis;
-    ~Zurueck() { Datenverzeichnis = alt; }
-  } zurueck;
-  Datenverzeichnis = daten.string() + "/";
+  const testsupport::Datenordner datenordner(daten);
   const std::pair<const char*, const char*> faelle[] = {
       {"..\\..\\..\\", "1"}, {"../../../", "2"}, {"RE", "..\\..\\x"}, {"/tmp/", "3"}, {"C:", "4"}};
   std::set<std::string> vergeben;

@@ -3,8 +3,8 @@
 // files written around the content of their "Zug" element.
 #include <string>
 
+#include "Globale.h"
 #include "TempDir.h"
-#include "foundation/RovuVerzeichnisse.h"
 #include "run/Zug.h"
 
 namespace zugtest {
@@ -16,8 +16,7 @@ inline std::string Datei(const std::string& typ, const std::string& inhalt, cons
 
 class Datenordner {
  public:
-  Datenordner() : alt_(Datenverzeichnis) { Datenverzeichnis = dir_.path().string() + "/"; }
-  ~Datenordner() { Datenverzeichnis = alt_; }
+  Datenordner() : datenordner_(dir_.path()) {}
   // A vehicle of `masse` kg and `laenge` m, `spMax` m/s.
   void Fahrzeug(const std::string& name, float masse, float laenge, float spMax = 30) const {
     dir_.write(name, Datei("Fahrzeug", "<Fahrzeug><FahrzeugGrunddaten Masse=\"" + std::to_string(masse) +
@@ -31,7 +30,7 @@ class Datenordner {
 
  private:
   testsupport::TempDir dir_;
-  std::string alt_;
+  testsupport::Datenordner datenordner_;
 };
 
 }  // namespace zugtest

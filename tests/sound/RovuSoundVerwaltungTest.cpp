@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "SoundTestGeraet.h"
 #include "engine3d/Rovu3DFrames.h"
@@ -186,10 +187,7 @@ TEST_F(SoundVerwaltung, GeneralSoundsDriveTheirSoundByIndex) {
   auto eigene = std::move(verwaltung);
   TSoundVerwaltung* v = eigene.get();
   zentrale.SoundVerwaltungSetzen(std::move(eigene));
-  ZentralObjekt = &zentrale;
-  struct Zurueck {
-    ~Zurueck() { ZentralObjekt = nullptr; }
-  } zurueck;
+  const testsupport::GlobalSetzen zentral(ZentralObjekt, &zentrale);
 
   TRovuAllgSound s;
   s.Sounddaten->Sounddaten = Daten("motor.wav");

@@ -6,28 +6,28 @@
 #include <initializer_list>
 #include <string>
 
+#include "Globale.h"
 #include "TempDir.h"
-#include "foundation/RovuVerzeichnisse.h"
 
 namespace testsupport {
 
 class DemoKopie {
  public:
-  explicit DemoKopie(std::initializer_list<const char*> ordner) : alt_(Datenverzeichnis) {
-    for (const char* o : ordner) {
-      std::filesystem::copy(std::string(ROVU_DEMO) + "/" + o, dir_.path() / o, std::filesystem::copy_options::recursive);
-    }
-    Datenverzeichnis = dir_.path().string() + "/";
-  }
-  ~DemoKopie() { Datenverzeichnis = alt_; }
+  explicit DemoKopie(std::initializer_list<const char*> ordner) : datenordner_(Kopieren(ordner)) {}
   DemoKopie(const DemoKopie&) = delete;
   DemoKopie& operator=(const DemoKopie&) = delete;
 
   const std::filesystem::path& path() const { return dir_.path(); }
 
  private:
+  const std::filesystem::path& Kopieren(std::initializer_list<const char*> ordner) const {
+    for (const char* o : ordner)
+      std::filesystem::copy(std::string(ROVU_DEMO) + "/" + o, dir_.path() / o, std::filesystem::copy_options::recursive);
+    return dir_.path();
+  }
+
   TempDir dir_;
-  std::string alt_;
+  Datenordner datenordner_;
 };
 
 }  // namespace testsupport

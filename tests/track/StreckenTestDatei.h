@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Globale.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "track/Rovu3Strecke.h"
@@ -23,14 +24,7 @@ inline uint32_t Laden(const testsupport::TempDir& dir, TStrecke& strecke, const 
 }
 
 // Points the data folder at `ordner` (with a trailing "/") while it lives.
-class DatenOrdner {
- public:
-  explicit DatenOrdner(const std::string& ordner) : alt_(Datenverzeichnis) { Datenverzeichnis = ordner; }
-  ~DatenOrdner() { Datenverzeichnis = alt_; }
-
- private:
-  std::string alt_;
-};
+using DatenOrdner = testsupport::Datenordner;
 
 // A straight element `nr` from g to b with children `mehr` and further
 // attributes `attribute`.

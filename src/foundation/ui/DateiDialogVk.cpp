@@ -10,6 +10,7 @@
 #include "foundation/RovuDateiTypen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/fs/DataPath.h"
+#include "platform/gfx/Types.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ QString LinkZiel(const QString& datei) {
 }
 
 uint32_t TDateiDialogVk::DateiSetzen(const QString& pfad) {
-  if (pfad.isEmpty()) return 0x80004005u;
+  if (pfad.isEmpty()) return platform::gfx::kFail;
   const QFileInfo info(QString(pfad).replace('\\', '/'));
   InitialDir = info.path();
   FileName = info.fileName();

@@ -96,6 +96,7 @@ TFormRovuNetzwerk::~TFormRovuNetzwerk() {
 }
 
 void TFormRovuNetzwerk::EinstellungenUebernehmen() {
+  Netzwerk.Kontext.Einstellungen = SimEinstellungen;
   if (!SimEinstellungen) return;
   Netzwerk.FifoKapazitaet = SimEinstellungen->NetzwerkFiFoPuffer;
   Netzwerk.SendeKapazitaet = SimEinstellungen->NetzwerkFiFoPuffer;

@@ -9,12 +9,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "Artefakt.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
 #include "../TestClient.h"
+#include "foundation/SimEinstellungen.h"
 #include "network/ui/RovuNetzwerkForm.h"
 #include "platform/net/Tcp.h"
 
@@ -116,6 +119,47 @@ TEST(NetzwerkFenster, StartsOnTheTickedAddressesListsClientsAndStops) {
   EXPECT_EQ(fenster.LabelStatus->text(), "Server gestoppt");
   EXPECT_TRUE(fenster.ButtonStarten->isEnabled());
   EXPECT_EQ(platform::net::TcpStream::connect("127.0.0.1", port, fehler), nullptr);
+}
+
+// The window hands the program's settings to the messages its server runs:
+// a trainer station's friction reaches them.
+TEST(NetzwerkFenster, ATrainerStationsSettingReachesTheProgramsSettings) {
+  QtAnwendung();
+  TSimEinstellungen einstellungen;
+  const testsupport::GlobalSetzen einstellungenSetzen(SimEinstellungen, &einstellungen);
+  TFormRovuNetzwerk fenster;
+  fenster.FifoErzeugen();
+  for (int i = 0; i < fenster.ListBoxIPAdressen->count(); ++i)
+    if (fenster.ListBoxIPAdressen->item(i)->text() != "127.0.0.1")
+      fenster.ListBoxIPAdressen->item(i)->setCheckState(Qt::Unchecked);
+  fenster.EditPort->setText("0");
+  QTest::mouseClick(fenster.ButtonStarten, Qt::LeftButton);
+  ASSERT_EQ(fenster.LabelStatus->text(), "Server läuft");
+  std::string fehler;
+  auto station = platform::net::TcpStream::connect("127.0.0.1", static_cast<uint16_t>(fenster.EditPort->text().toInt()), fehler);
+  ASSERT_TRUE(station) << fehler;
+  // The hello, its needs (none), then root 0003 { control 010B { friction
+  // 000B { 1 = 0.2 } } }.
+  Bytes b = Hello(2, 3, "Stw", "Ausbilder");
+  const Bytes bedarf = LeereNachrichten(1, 3);
+  b.insert(b.end(), bedarf.begin(), bedarf.end());
+  for (uint16_t k : {uint16_t{3}, uint16_t{0x010B}, uint16_t{0x000B}}) {
+    Int32(b, 0);
+    Word(b, k);
+  }
+  const float reibwert = 0.2f;
+  uint32_t roh;
+  std::memcpy(&roh, &reibwert, 4);
+  Int32(b, 6);
+  Word(b, 1);
+  Int32(b, static_cast<int32_t>(roh));
+  for (int i = 0; i < 3; ++i) Int32(b, -1);
+  ASSERT_TRUE(station->writeAll(b.data(), b.size()));
+  ASSERT_TRUE(WartenMitEreignissen([&] {
+    fenster.Netzwerk.PaketeAusfuehren();
+    return einstellungen.mueHaftreibungSchiene == reibwert;
+  }));
+  QTest::mouseClick(fenster.ButtonStoppen, Qt::LeftButton);
 }
 
 }  // namespace

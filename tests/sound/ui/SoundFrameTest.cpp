@@ -16,6 +16,7 @@
 #include "DialogSchritt.h"
 #include "QtAnwendung.h"
 #include "SoundMessung.h"
+#include "Globale.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "sound/RovuAllgSound.h"
@@ -27,15 +28,12 @@ namespace {
 
 struct Datenordner {
   Datenordner() {
-    alt = Datenverzeichnis;
-    Datenverzeichnis = dir.path().string() + "/";
     const auto f = testsupport::PcmFormat(22050, 16, 1);
     const auto bytes = platform::sound::buildWave(f, testsupport::Ton(f, {{1.5, 0.5}}));
     dir.write("Sound/t.wav", std::string(bytes.begin(), bytes.end()));
   }
-  ~Datenordner() { Datenverzeichnis = alt; }
   testsupport::TempDir dir;
-  std::string alt;
+  testsupport::Datenordner datenordner{dir.path()};
 };
 
 }  // namespace
