@@ -165,20 +165,32 @@ function(rovu_xvfb_test name subsystem filter)
                        ENVIRONMENT "QT_QPA_PLATFORM=xcb;ROVU_ARTEFAKTE=${CMAKE_BINARY_DIR}/artefakte")
 endfunction()
 
-# Compiles the targets below `ordner` whose names match `muster` with
-# ThreadSanitizer (the ci-tsan preset); the preset links every program with
-# its runtime.
-function(rovu_tsan_setzen ordner muster)
+# The targets below `ordner` (its subfolders' too) whose names match `muster`,
+# their utilities and interface libraries left out, in `ergebnis`.
+function(rovu_ziele_finden ordner muster ergebnis)
+  set(gefunden)
   get_property(ziele DIRECTORY ${ordner} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(ziel IN LISTS ziele)
     get_target_property(art ${ziel} TYPE)
     if(ziel MATCHES "${muster}" AND NOT art STREQUAL "UTILITY" AND NOT art STREQUAL "INTERFACE_LIBRARY")
-      target_compile_options(${ziel} PRIVATE -fsanitize=thread)
+      list(APPEND gefunden ${ziel})
     endif()
   endforeach()
   get_property(unter DIRECTORY ${ordner} PROPERTY SUBDIRECTORIES)
   foreach(u IN LISTS unter)
-    rovu_tsan_setzen(${u} "${muster}")
+    rovu_ziele_finden(${u} "${muster}" unterziele)
+    list(APPEND gefunden ${unterziele})
+  endforeach()
+  set(${ergebnis} ${gefunden} PARENT_SCOPE)
+endfunction()
+
+# Compiles the targets below `ordner` whose names match `muster` with
+# ThreadSanitizer (the ci-tsan preset); the preset links every program with
+# its runtime.
+function(rovu_tsan_setzen ordner muster)
+  rovu_ziele_finden(${ordner} "${muster}" ziele)
+  foreach(ziel IN LISTS ziele)
+    target_compile_options(${ziel} PRIVATE -fsanitize=thread)
   endforeach()
 endfunction()
 
@@ -188,15 +200,11 @@ endfunction()
 # the same target cannot share a batch with it: its folder marks it
 # SKIP_UNITY_BUILD_INCLUSION with the reason.
 function(rovu_unity_setzen ordner muster)
-  get_property(ziele DIRECTORY ${ordner} PROPERTY BUILDSYSTEM_TARGETS)
+  rovu_ziele_finden(${ordner} "${muster}" ziele)
   foreach(ziel IN LISTS ziele)
     get_target_property(art ${ziel} TYPE)
-    if(ziel MATCHES "${muster}" AND art MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+    if(art MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
       set_target_properties(${ziel} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ROVU_UNITY_BATCH})
     endif()
-  endforeach()
-  get_property(unter DIRECTORY ${ordner} PROPERTY SUBDIRECTORIES)
-  foreach(u IN LISTS unter)
-    rovu_unity_setzen(${u} "${muster}")
   endforeach()
 endfunction()
