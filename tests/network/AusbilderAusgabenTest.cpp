@@ -75,7 +75,10 @@ TEST_F(AusbilderDemo, ReportsFollowTheRunCycleByCycleAndEachStationKeepsItsOwnMa
   // The run asks the network whether a station takes its orders and results.
   fahrplan.BefehleAnAusbilder = [this] { return netz.Befehlsausbilder() > 0; };
 
+  // B connects only once A is the server's first client: the server numbers
+  // its clients in the order it took them, and the marks are checked by number.
   AusbilderStation a(netz.Port(), "A", {0x000A, 0x000B, 0x000C, 0x000D, 0x000F, 0x0011, 0x0012, 0x0013});
+  ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 1; }));
   AusbilderStation b(netz.Port(), "B", {0x000D, 0x000E, 0x0010});
   ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 2; }));
   // One cycle; the next one's position shows that all of it arrived.
