@@ -212,13 +212,17 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   }
   leser.Frist = Uhr::time_point::max();
   thread.Absender = std::make_shared<const std::string>(p->Bezeichnung());
+  // Everyone is sent everything anew; the flags are set in the same hold of
+  // the list that shows the newcomer, so no send cycle can fall between its
+  // listing and the flags and be followed by a second full send.
   {
     std::lock_guard lock(listeMutex_);
     prozesse_.push_back(std::move(prozess));
     listeGeaendert_ = true;
+    for (const auto& q : prozesse_) q->AllesSenden();
   }
   ListeMelden();
-  AllesSenden();
+  MeldungAusgeben("", "TFormRovuNetzwerk.AllesSenden", 0);
 
   thread.Empfangsschleife();
   if (!leser.Fehler.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + leser.Fehler);
