@@ -132,8 +132,10 @@ void MeldungAusgeben(const std::string& detail, const std::string& meldung, uint
   }
   if (beobachter) beobachter(schwere, text);
   if (listeDa) {
-    // Never a synchronous hand-over: the main thread may be waiting for this thread.
-    if (abholen) platform::MainThreadQueue::instance().post(ListeAbholen);
+    // Never a synchronous hand-over: the main thread may be waiting for this
+    // thread. Only the first line into an empty list asks, so one such call
+    // waits at most: never refused.
+    if (abholen) platform::MainThreadQueue::instance().postAwaited(ListeAbholen);
     return;
   }
   if (schwere > 2) return;
