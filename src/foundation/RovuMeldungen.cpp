@@ -74,7 +74,7 @@ void ListeAbholen() {
 const char* ErgebnisName(uint32_t code) {
   namespace gfx = platform::gfx;
   switch (code) {
-    case gfx::kFail: return "E_FAIL";
+    case platform::kFail: return "E_FAIL";
     case gfx::kOutOfMemory: return "E_OUTOFMEMORY";
     case gfx::kInvalidCall: return "D3DERR_INVALIDCALL";
     case gfx::kDeviceLost: return "D3DERR_DEVICELOST";

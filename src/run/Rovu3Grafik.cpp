@@ -136,7 +136,7 @@ uint32_t TRovu3Grafik::Start3D(bool fortsetzen) {
 uint32_t TRovu3Grafik::LaufBeginnen(bool fortsetzen) {
   if (!Direct3D) {
     DirectXFehlerMeldung(0, Mehrsprachig.Text("Rovu3Grafik.Create3D"), 1);
-    return kFehler;
+    return platform::kFail;
   }
   Aufzaehlung();
   GroesseAnpassen();

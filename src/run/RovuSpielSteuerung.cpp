@@ -198,7 +198,7 @@ uint32_t TSpielSteuerung::StandortSetzen(uint8_t modus, int32_t art, const TStan
     Kameraart = art;
   } else {
     SpielerzugAbgeben();
-    ergebnis = kFehler;
+    ergebnis = platform::kFail;
   }
   if (ZentralObjekt && ZentralObjekt->Kamera) {
     TRovu3DKamera* k = ZentralObjekt->Kamera;

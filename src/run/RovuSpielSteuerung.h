@@ -74,7 +74,7 @@ class TSpielSteuerung {
   // game control has no player's train afterwards.
   void SpielerzugAbgeben();
   // Mode 0 the cab view (or a track point while none is possible), 1 a view
-  // point, 2 the outside view of kind `art`; 0 or kFehler.
+  // point, 2 the outside view of kind `art`; 0 or platform::kFail.
   uint32_t StandortSetzen(uint8_t modus, int32_t art, const TStandort& standort);
 
   // ---- per frame ----
