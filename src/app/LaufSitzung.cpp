@@ -73,6 +73,9 @@ TRovu3Grafik& TLaufSitzung::GrafikErzeugen(std::unique_ptr<TLaufUmgebung> umgebu
   if (umgebung) g.Umgebung = std::move(umgebung);
   SoundDiensteEinrichten(*g.Zentrale);
   g.DiensteSetzen(Eingabe, Netzwerk);
+  // The settings object is the program's, made and freed by it: asked for
+  // each time, never kept.
+  g.Programmeinstellungen = [] { return SimEinstellungen; };
   g.MausVerbergen = [this] {
     if (Anzeige) Anzeige->MauszeigerVerbergen();
   };
