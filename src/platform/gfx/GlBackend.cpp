@@ -240,6 +240,10 @@ class GlBackend final : public Backend {
   // picture (present, read back) turn it off and on again around them.
   bool scissorOn_ = false;
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0, vao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
+  // Where GL clears part of a texture, 8-bit colour is a texture: a
+  // rectangle of it is then filled as it is, where a scissored clear costs a
+  // software renderer a drawn pass over every pixel (and sample) of it.
+  GLuint colorTex_ = 0;
   // With multisampling the back buffer is resolved into these before it is read.
   GLuint resolveFbo_ = 0, resolveRb_ = 0;
   // Whether the surface takes the multisampled back buffer resolved straight
@@ -325,10 +329,27 @@ Result GlBackend::createOwned(const PresentParameters& params) {
   if (samples > GLsizei(caps_.maxMultiSampleType)) return kInvalidCall;
   glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glGenRenderbuffers(1, &colorRb_);
-  glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, GLsizei(width_), GLsizei(height_));
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+  if (colorFormat == GL_RGBA8 && (epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_clear_texture"))) {
+    glGenTextures(1, &colorTex_);
+    if (samples > 0) {
+      glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, colorTex_);
+      glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, GLsizei(width_), GLsizei(height_), GL_TRUE);
+      glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, colorTex_, 0);
+    } else {
+      glBindTexture(GL_TEXTURE_2D, colorTex_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width_), GLsizei(height_), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                   nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
+    }
+  } else {
+    glGenRenderbuffers(1, &colorRb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, GLsizei(width_), GLsizei(height_));
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+  }
   hasDepth_ = params.enableAutoDepthStencil;
   if (hasDepth_) {
     GLenum depthFormat = GL_DEPTH_COMPONENT24;
@@ -398,11 +419,12 @@ void GlBackend::destroyOwned() {
   glDeleteBuffers(2, buffers);
   glDeleteVertexArrays(1, &vao_);
   glDeleteRenderbuffers(1, &colorRb_);
+  glDeleteTextures(1, &colorTex_);
   glDeleteRenderbuffers(1, &depthRb_);
   glDeleteFramebuffers(1, &fbo_);
   glDeleteRenderbuffers(1, &resolveRb_);
   glDeleteFramebuffers(1, &resolveFbo_);
-  fbo_ = colorRb_ = depthRb_ = vao_ = streamVbo_ = streamIbo_ = resolveFbo_ = resolveRb_ = 0;
+  fbo_ = colorRb_ = colorTex_ = depthRb_ = vao_ = streamVbo_ = streamIbo_ = resolveFbo_ = resolveRb_ = 0;
 }
 
 Result GlBackend::reset(const PresentParameters& params) {
@@ -472,7 +494,14 @@ Result GlBackend::clear(DeviceState& state, uint32_t flags, Color color, float z
       scissor = !ganz;
     }
     if (!ganz) glScissor(left, int32_t(height_) - bottom, right - left, bottom - top);
-    glClear(bits);
+    GLbitfield rest = bits;
+    if (!ganz && colorTex_ && (bits & GL_COLOR_BUFFER_BIT)) {
+      // The colour's bytes in memory order are blue, green, red, alpha.
+      glClearTexSubImage(colorTex_, 0, left, int32_t(height_) - bottom, 0, right - left, bottom - top, 1, GL_BGRA,
+                         GL_UNSIGNED_BYTE, &color);
+      rest &= ~GLbitfield(GL_COLOR_BUFFER_BIT);
+    }
+    if (rest) glClear(rest);
   }
   if (scissor) glDisable(GL_SCISSOR_TEST);
   scissorOn_ = false;
