@@ -182,6 +182,24 @@ GLenum primitiveMode(PrimitiveType t) {
   }
 }
 
+// A texture of the back buffer's size, attached to the bound framebuffer.
+GLuint attachedTexture(GLenum attachment, GLenum internalFormat, GLenum format, GLenum type, GLsizei samples,
+                       uint32_t width, uint32_t height) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  const GLenum target = samples > 0 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
+  glBindTexture(target, texture);
+  if (samples > 0) {
+    glTexImage2DMultisample(target, samples, internalFormat, GLsizei(width), GLsizei(height), GL_TRUE);
+  } else {
+    glTexImage2D(target, 0, GLint(internalFormat), GLsizei(width), GLsizei(height), 0, format, type, nullptr);
+    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
+  }
+  glBindTexture(target, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, target, texture, 0);
+  return texture;
+}
+
 void deleteObjects(const std::vector<std::pair<detail::GpuKind, uint32_t>>& objects) {
   for (auto [kind, name] : objects) {
     if (kind == detail::GpuKind::Texture) {
@@ -240,10 +258,11 @@ class GlBackend final : public Backend {
   // picture (present, read back) turn it off and on again around them.
   bool scissorOn_ = false;
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0, vao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
-  // Where GL clears part of a texture, 8-bit colour is a texture: a
+  // Where GL clears part of a texture, 8-bit colour and depth without
+  // stencil are textures: a
   // rectangle of it is then filled as it is, where a scissored clear costs a
   // software renderer a drawn pass over every pixel (and sample) of it.
-  GLuint colorTex_ = 0;
+  GLuint colorTex_ = 0, depthTex_ = 0;
   // With multisampling the back buffer is resolved into these before it is read.
   GLuint resolveFbo_ = 0, resolveRb_ = 0;
   // Whether the surface takes the multisampled back buffer resolved straight
@@ -329,21 +348,9 @@ Result GlBackend::createOwned(const PresentParameters& params) {
   if (samples > GLsizei(caps_.maxMultiSampleType)) return kInvalidCall;
   glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  if (colorFormat == GL_RGBA8 && (epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_clear_texture"))) {
-    glGenTextures(1, &colorTex_);
-    if (samples > 0) {
-      glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, colorTex_);
-      glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, GLsizei(width_), GLsizei(height_), GL_TRUE);
-      glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, colorTex_, 0);
-    } else {
-      glBindTexture(GL_TEXTURE_2D, colorTex_);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width_), GLsizei(height_), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                   nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-      glBindTexture(GL_TEXTURE_2D, 0);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
-    }
+  const bool partClears = epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_clear_texture");
+  if (partClears && colorFormat == GL_RGBA8) {
+    colorTex_ = attachedTexture(GL_COLOR_ATTACHMENT0, GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, samples, width_, height_);
   } else {
     glGenRenderbuffers(1, &colorRb_);
     glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
@@ -371,10 +378,15 @@ Result GlBackend::createOwned(const PresentParameters& params) {
       default:
         break;
     }
-    glGenRenderbuffers(1, &depthRb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat, GLsizei(width_), GLsizei(height_));
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, depthRb_);
+    // With stencil, a part of the texture could only be cleared with it.
+    if (partClears && attachment == GL_DEPTH_ATTACHMENT) {
+      depthTex_ = attachedTexture(attachment, depthFormat, GL_DEPTH_COMPONENT, GL_FLOAT, samples, width_, height_);
+    } else {
+      glGenRenderbuffers(1, &depthRb_);
+      glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat, GLsizei(width_), GLsizei(height_));
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, depthRb_);
+    }
   }
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete && samples > 0) {
@@ -420,11 +432,12 @@ void GlBackend::destroyOwned() {
   glDeleteVertexArrays(1, &vao_);
   glDeleteRenderbuffers(1, &colorRb_);
   glDeleteTextures(1, &colorTex_);
+  glDeleteTextures(1, &depthTex_);
   glDeleteRenderbuffers(1, &depthRb_);
   glDeleteFramebuffers(1, &fbo_);
   glDeleteRenderbuffers(1, &resolveRb_);
   glDeleteFramebuffers(1, &resolveFbo_);
-  fbo_ = colorRb_ = colorTex_ = depthRb_ = vao_ = streamVbo_ = streamIbo_ = resolveFbo_ = resolveRb_ = 0;
+  fbo_ = colorRb_ = colorTex_ = depthTex_ = depthRb_ = vao_ = streamVbo_ = streamIbo_ = resolveFbo_ = resolveRb_ = 0;
 }
 
 Result GlBackend::reset(const PresentParameters& params) {
@@ -500,6 +513,12 @@ Result GlBackend::clear(DeviceState& state, uint32_t flags, Color color, float z
       glClearTexSubImage(colorTex_, 0, left, int32_t(height_) - bottom, 0, right - left, bottom - top, 1, GL_BGRA,
                          GL_UNSIGNED_BYTE, &color);
       rest &= ~GLbitfield(GL_COLOR_BUFFER_BIT);
+    }
+    if (!ganz && depthTex_ && (bits & GL_DEPTH_BUFFER_BIT)) {
+      const float depth = std::clamp(z, 0.0f, 1.0f);
+      glClearTexSubImage(depthTex_, 0, left, int32_t(height_) - bottom, 0, right - left, bottom - top, 1,
+                         GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+      rest &= ~GLbitfield(GL_DEPTH_BUFFER_BIT);
     }
     if (rest) glClear(rest);
   }

@@ -20,6 +20,7 @@ TEST_F(GfxTest, ClearFillsViewportAndRectanglesOnly) {
     PresentParameters params = device_->presentParameters();
     params.multiSampleType = samples;
     params.enableAutoDepthStencil = true;
+    params.autoDepthStencilFormat = Format::D24X8;
     ASSERT_EQ(device_->reset(params), kOk);
     device_->setRenderState(RenderState::CullMode, Cull::None);
     device_->setRenderState(RenderState::Lighting, 0);
@@ -37,6 +38,17 @@ TEST_F(GfxTest, ClearFillsViewportAndRectanglesOnly) {
     EXPECT_EQ(p[23 * kSize + 23], argb(255, 0, 200, 0));
     EXPECT_EQ(p[24 * kSize + 23], argb(255, 0, 0, 255)) << "bottom edge is exclusive";
     EXPECT_EQ(p[6 * kSize + 4], argb(255, 0, 0, 255));
+    // Depth cleared far in the rectangle only: a depth-tested draw shows there alone.
+    ASSERT_EQ(device_->clear(ClearFlag::Target | ClearFlag::ZBuffer, argb(255, 10, 20, 30), 0.0f, 0), kOk);
+    ASSERT_EQ(device_->clear(ClearFlag::ZBuffer, 0, 1.0f, 0, &danach, 1), kOk);
+    device_->setRenderState(RenderState::ZEnable, 1);
+    ASSERT_EQ(drawFullQuad(argb(255, 0, 0, 255)), kOk);
+    device_->setRenderState(RenderState::ZEnable, 0);
+    p = readBack();
+    EXPECT_EQ(p[20 * kSize + 20], argb(255, 0, 0, 255));
+    EXPECT_EQ(p[23 * kSize + 23], argb(255, 0, 0, 255));
+    EXPECT_EQ(p[24 * kSize + 23], argb(255, 10, 20, 30));
+    EXPECT_EQ(p[19 * kSize + 20], argb(255, 10, 20, 30));
     // Without the draw: the rectangle on the cleared picture.
     ASSERT_EQ(device_->clear(ClearFlag::Target | ClearFlag::ZBuffer, argb(255, 10, 20, 30), 1.0f, 0), kOk);
     ASSERT_EQ(device_->clear(ClearFlag::Target, argb(255, 200, 0, 0), 1.0f, 0, &rect, 1), kOk);
