@@ -200,6 +200,16 @@ GLuint attachedTexture(GLenum attachment, GLenum internalFormat, GLenum format, 
   return texture;
 }
 
+// The same as a renderbuffer.
+GLuint attachedRenderbuffer(GLenum attachment, GLenum format, GLsizei samples, uint32_t width, uint32_t height) {
+  GLuint buffer = 0;
+  glGenRenderbuffers(1, &buffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, GLsizei(width), GLsizei(height));
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+  return buffer;
+}
+
 void deleteObjects(const std::vector<std::pair<detail::GpuKind, uint32_t>>& objects) {
   for (auto [kind, name] : objects) {
     if (kind == detail::GpuKind::Texture) {
@@ -352,10 +362,7 @@ Result GlBackend::createOwned(const PresentParameters& params) {
   if (partClears && colorFormat == GL_RGBA8) {
     colorTex_ = attachedTexture(GL_COLOR_ATTACHMENT0, GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, samples, width_, height_);
   } else {
-    glGenRenderbuffers(1, &colorRb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, GLsizei(width_), GLsizei(height_));
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    colorRb_ = attachedRenderbuffer(GL_COLOR_ATTACHMENT0, colorFormat, samples, width_, height_);
   }
   hasDepth_ = params.enableAutoDepthStencil;
   if (hasDepth_) {
@@ -382,10 +389,7 @@ Result GlBackend::createOwned(const PresentParameters& params) {
     if (partClears && attachment == GL_DEPTH_ATTACHMENT) {
       depthTex_ = attachedTexture(attachment, depthFormat, GL_DEPTH_COMPONENT, GL_FLOAT, samples, width_, height_);
     } else {
-      glGenRenderbuffers(1, &depthRb_);
-      glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat, GLsizei(width_), GLsizei(height_));
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, depthRb_);
+      depthRb_ = attachedRenderbuffer(attachment, depthFormat, samples, width_, height_);
     }
   }
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
