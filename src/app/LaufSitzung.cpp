@@ -73,6 +73,9 @@ TRovu3Grafik& TLaufSitzung::GrafikErzeugen(std::unique_ptr<TLaufUmgebung> umgebu
   if (umgebung) g.Umgebung = std::move(umgebung);
   SoundDiensteEinrichten(*g.Zentrale);
   g.DiensteSetzen(Eingabe, Netzwerk);
+  // The settings object is the program's, made and freed by it: asked for
+  // each time, never kept.
+  g.Programmeinstellungen = [] { return SimEinstellungen; };
   g.MausVerbergen = [this] {
     if (Anzeige) Anzeige->MauszeigerVerbergen();
   };
@@ -178,7 +181,7 @@ void TLaufSitzung::FahrplanLaden(const std::string& name) {
   ZugFreigeben("");
   SimulationBeenden(1);
   StreckeFreigeben();
-  Fahrplandatei = name;
+  fahrplandatei_ = name;
   if (Anzeige) Anzeige->FahrplanAnzeigen(name);
   // The player's train is handed back before the timetable frees it.
   SpielerzugAbgeben();
@@ -202,6 +205,33 @@ void TLaufSitzung::FahrplanLaden(const std::string& name) {
   if (Anzeige) Anzeige->AktionenFreigeben();
 }
 
+void TLaufSitzung::FahrplanNeu() {
+  Fahrplan->Leeren();
+  FahrplanLaden("");
+  Fahrplan->InfoSetzen(TInfo{});
+}
+
+void TLaufSitzung::FahrplanBearbeitet(bool gespeichert) {
+  if (!gespeichert) {
+    const std::string name = fahrplandatei_;
+    FahrplanLaden(name);
+    if (name.empty()) Fahrplan->InfoSetzen(TInfo{});
+    return;
+  }
+  const std::string name = Fahrplan->Dateiname();
+  ZugFreigeben("");
+  SimulationBeenden(1);
+  if (name.empty()) {
+    // Never saved: nothing to load again.
+    FahrplanLaden("");
+    Fahrplan->InfoSetzen(TInfo{});
+    return;
+  }
+  fahrplandatei_ = name;
+  if (Anzeige) Anzeige->FahrplanAnzeigen(name);
+  FahrplanNeuLaden();
+}
+
 void TLaufSitzung::FahrplanNeuLaden() {
   BeendenAnfordern();
   // The loaded route stays: the modules keep what the merge wrote into them.
@@ -210,7 +240,7 @@ void TLaufSitzung::FahrplanNeuLaden() {
   // The player's train is handed back before the timetable frees it.
   SpielerzugAbgeben();
   Fahrplan->Leeren();
-  FahrplanDateiLaden(*Fahrplan, Fahrplandatei);
+  FahrplanDateiLaden(*Fahrplan, fahrplandatei_);
   // An entry keeps what the merge wrote into the entry of its own module
   // file, wherever the file now lists it.
   bool gleicheModule = true;

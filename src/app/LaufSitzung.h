@@ -181,6 +181,17 @@ class TLaufSitzung {
 
   // The train the user chose; none.
   TZug* GewaehlterZug() const { return gewaehlterZug_; }
+  // The loaded timetable's name as given to FahrplanLaden.
+  const std::string& Fahrplandatei() const { return fahrplandatei_; }
+
+  // ---- the timetable editor ----
+  // A new, empty timetable without a file: saving it asks for a name
+  // instead of overwriting the one loaded before.
+  void FahrplanNeu();
+  // The editor closed. Saved: the run ends and the timetable is loaded
+  // again from the file it was saved as (one never saved is dropped).
+  // Not saved: the timetable is loaded again as its file has it.
+  void FahrplanBearbeitet(bool gespeichert);
 
   // ---- state ----
   bool StreckeGeladen = false;
@@ -192,8 +203,6 @@ class TLaufSitzung {
   // suppressed by an end from the window); cleared at every start. The
   // user's setting "BewertungUnterdruecken" is never touched by a run.
   bool FahrtBewertet = false;
-  // The loaded timetable's name as given to FahrplanLaden.
-  std::string Fahrplandatei;
 
   std::unique_ptr<TStwFahrplan> Fahrplan;
   // Per loaded timetable.
@@ -208,6 +217,8 @@ class TLaufSitzung {
   std::function<void(uint8_t wert, uint8_t art)> Ereignis;
 
  private:
+  std::string fahrplandatei_;
+
   // The one place the choice changes; a train's file becomes the one a
   // restart looks the train up by.
   void ZugMerken(TZug* zug);

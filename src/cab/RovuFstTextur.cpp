@@ -107,7 +107,7 @@ std::string TFstTexture::Beschreibung() const {
 }
 
 uint32_t TFstTexture::TexturenErzeugen() {
-  uint32_t ergebnis = XMLErgebnisFehler;
+  uint32_t ergebnis = platform::kFail;
   if (!FstDevice()) return ergebnis;
   for (const auto& e : Einzeltexturen) {
     // A bitmap without a file is skipped: it leaves the result as it was.

@@ -48,7 +48,7 @@ class TFstTexture : public TRovuXMLObjekt {
 
   void GrafikEinstellungenSetzen(TFstGrafikEinstellungen* einstellungen) { Einstellungen = einstellungen; }
   // Creates the device texture of every bitmap (while a device exists). The
-  // result is the last creation's code, kFehler when none was created.
+  // result is the last creation's code, platform::kFail when none was created.
   uint32_t TexturenErzeugen();
   void TexturenFreigeben();
   // The four blend render states of this texture.

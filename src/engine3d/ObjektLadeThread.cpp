@@ -50,7 +50,7 @@ void TObjektLadeThread::Ausfuehren() {
     if (frame == nullptr) continue;
     // The thread's own part: the frame is in `Laedt`, so its object is ours,
     // and the link parameters are our copy.
-    THResult erzeugt = kFehler;
+    THResult erzeugt = platform::kFail;
     bool geladen = false;
     TVerknuepfungsListe verknuepfungen;
     try {

@@ -116,7 +116,7 @@ uint32_t TD3DRovuFont::Laden(const std::string& dateiname) {
   TexturBreite = TexturHoehe = 0;
   // A missing file is reported by the reader; a font file naming no texture is reported here.
   gfx::Device* device = ZentralObjekt ? ZentralObjekt->D3Device.load() : nullptr;
-  gfx::Result r = gfx::kFail;
+  gfx::Result r = platform::kFail;
   if (gelesen != XMLErgebnisOK) {
     r = gelesen;
   } else if (Datei.Dateiname.empty()) {

@@ -73,7 +73,7 @@ uint32_t AlphabetLegen(text::GlyphRasterizer& schrift, TD3DRovuFont& font, const
   font.Glyphen.assign(size_t(kLetztesZeichen + 1 - 32), TD3DRovuFont::TGlyphe{});
   auto messfehler = [&] {
     MeldungAusgeben(fehler, SchriftMeldungFuellen(Mehrsprachig.Text("Rovu3DFont.GetTextExtentPoint32"), {font.FontName}), 2);
-    return gfx::kFail;
+    return platform::kFail;
   };
   text::TextExtent fest;
   const bool fester = (font.FontFlags & SchriftFlag::FesterVorschub) != 0;
@@ -94,7 +94,7 @@ uint32_t AlphabetLegen(text::GlyphRasterizer& schrift, TD3DRovuFont& font, const
       if (!schrift.draw(std::string_view(&zeichen, 1), int32_t(px), int32_t(py), ziel.Pixel, ziel.Breite,
                         ziel.Hoehe, fehler)) {
         MeldungAusgeben(fehler, SchriftMeldungFuellen(Mehrsprachig.Text("Rovu3DFont.ExtTextOut"), {font.FontName}), 2);
-        return gfx::kFail;
+        return platform::kFail;
       }
       font.Glyphen[size_t(c - 32)] = {float(double(px - a) / breite), float(double(py) / hoehe),
                                       float(double(px + g.width + a) / breite),
@@ -126,7 +126,7 @@ uint32_t TD3DRovuFont::SchriftErzeugen(const std::string& name, uint32_t groesse
   gfx::Device* device = ZentralObjekt ? ZentralObjekt->D3Device.load() : nullptr;
   if (!device) {
     MeldungAusgeben("", "Schrift: Device nicht initialisiert", 0);
-    return gfx::kFail;
+    return platform::kFail;
   }
   const uint32_t maxBreite = device->caps().maxTextureWidth;
   FontName = NameKuerzen(name);
@@ -135,7 +135,7 @@ uint32_t TD3DRovuFont::SchriftErzeugen(const std::string& name, uint32_t groesse
   FontSkalierungsfaktor = 1.0f;
 
   auto schrift = SchriftOeffnen(FontName, FontHoehe, FontFlags, FontSkalierungsfaktor);
-  if (!schrift) return gfx::kFail;
+  if (!schrift) return platform::kFail;
   TexturBreite = TexturHoehe = 128;
   uint32_t r = AlphabetLegen(*schrift, *this, {});
   while (r == kMehrDaten && TexturBreite < kGroessteProbe) {
@@ -151,7 +151,7 @@ uint32_t TD3DRovuFont::SchriftErzeugen(const std::string& name, uint32_t groesse
       if (!erster) FontSkalierungsfaktor *= 0.9f;
       const uint32_t hoehe = PixelHoehe(FontHoehe, FontSkalierungsfaktor);
       schrift = SchriftOeffnen(FontName, FontHoehe, FontFlags, FontSkalierungsfaktor);
-      if (!schrift) return gfx::kFail;
+      if (!schrift) return platform::kFail;
       r = AlphabetLegen(*schrift, *this, {});
       // A font of one pixel that still does not fit would never fit.
       if (r != kMehrDaten || hoehe <= 1) break;

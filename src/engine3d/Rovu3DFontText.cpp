@@ -184,7 +184,7 @@ void TD3DRovuFont::TextVorbereiten(const std::array<int32_t, 8>& e, const std::s
 
 uint32_t TD3DRovuFont::TextZeichnen(uint32_t farbe) {
   gfx::Device* device = AktuellesDevice();
-  if (!Textpuffer || !device) return gfx::kFail;
+  if (!Textpuffer || !device) return platform::kFail;
   device->setTexture(0, Glyphentextur);
   device->setTexture(1, nullptr);
   TMeshRenderFlags schrift;

@@ -189,7 +189,7 @@ THResult TRovu3DFrame::ObjektErzeugen(const TVerknuepfungsParameter* parameter) 
   if (!objekt) {
     MeldungAusgeben("", TextFormatieren(Mehrsprachig.Text("RovuObjektBaum.Unknow"), {p.Datei.Dateiname}), 2);
     FObjekt.reset();
-    return kFehler;
+    return platform::kFail;
   }
   if (p.Objektart == ArtSignalgrafik) objekt->ArtSetzen(ArtSignalgrafik, 1234.0f);
   FObjekt = std::move(objekt);
@@ -226,10 +226,10 @@ bool TRovu3DFrame::AhnGesperrt() const {
 }
 
 THResult TRovu3DFrame::KindLoeschen(size_t index, bool erzwungen, TGlobaleListen* listen) {
-  if (!erzwungen && (Loeschsperre() || (SzeneImEditormodus() && AhnGesperrt()))) return kFehler;
+  if (!erzwungen && (Loeschsperre() || (SzeneImEditormodus() && AhnGesperrt()))) return platform::kFail;
   if (index >= Kinder.size()) {
     MeldungAusgeben(Name, "ChildFrame nicht in ChildFrame-Liste", 0);
-    return kFehler;
+    return platform::kFail;
   }
   std::unique_ptr<TRovu3DFrame> kind = std::move(Kinder[index]);
   Kinder.erase(Kinder.begin() + std::ptrdiff_t(index));
@@ -239,7 +239,7 @@ THResult TRovu3DFrame::KindLoeschen(size_t index, bool erzwungen, TGlobaleListen
 }
 
 THResult TRovu3DFrame::KindEntfernen(TRovu3DFrame* kind, bool erzwungen, TGlobaleListen* listen) {
-  if (Kinder.empty()) return kFehler;
+  if (Kinder.empty()) return platform::kFail;
   for (size_t i = 0; i < Kinder.size(); ++i) {
     if (Kinder[i].get() == kind) return KindLoeschen(i, erzwungen, listen);
   }
@@ -274,18 +274,18 @@ void TRovu3DFrame::AllesFreigeben() {
 THResult TRovu3DFrame::ObjektFreigeben(TRovu3DObjekt* objekt, TGlobaleListen* listen) {
   if (!FObjekt) {
     MeldungAusgeben(Name, "Frameobjekt-Liste nicht initialisiert", 0);
-    return kFehler;
+    return platform::kFail;
   }
-  if (objekt == nullptr) return kFehler;
+  if (objekt == nullptr) return platform::kFail;
   if (objekt != FObjekt.get()) {
     MeldungAusgeben(Name, "Falsches Frameobjekt", 0);
-    return kFehler;
+    return platform::kFail;
   }
   THResult r = kOK;
   try {
-    if (failed(FObjekt->Entladen(listen))) r = kFehler;
+    if (failed(FObjekt->Entladen(listen))) r = platform::kFail;
   } catch (...) {
-    r = kFehler;
+    r = platform::kFail;
   }
   FObjekt.reset();
   return r;
@@ -300,7 +300,7 @@ TRovu3DObjekt* TRovu3DFrame::Objekt(int32_t index) const {
 }
 
 THResult TRovu3DFrame::ObjektSetzen(std::unique_ptr<TRovu3DObjekt> objekt) {
-  if (FObjekt) return kFehler;
+  if (FObjekt) return platform::kFail;
   FObjekt = std::move(objekt);
   return kOK;
 }

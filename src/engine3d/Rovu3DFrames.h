@@ -70,7 +70,7 @@ class TRovu3DFrame {
   // entering it, then writes the state inside the central lock.
   void ZustandSetzen(uint8_t zustand);
 
-  // The object factory: kAbbruch for a new file, kOK or kFehler. Works from
+  // The object factory: kAbbruch for a new file, kOK or platform::kFail. Works from
   // `parameter` when given (the loader thread's copy), else from the frame's.
   THResult ObjektErzeugen(const TVerknuepfungsParameter* parameter = nullptr);
 
@@ -85,7 +85,7 @@ class TRovu3DFrame {
   // The held object; index 0 only.
   TRovu3DObjekt* Objekt(int32_t index = 0) const;
   // Hands an object to a frame that holds none (owners of lights and
-  // cameras, tests); kFehler when it already holds one.
+  // cameras, tests); platform::kFail when it already holds one.
   THResult ObjektSetzen(std::unique_ptr<TRovu3DObjekt> objekt);
 
   void PositionSetzen(const platform::gfx::Vector3& position, const platform::gfx::Vector3& winkel, bool erzwungen);

@@ -242,7 +242,7 @@ TRovu3DLS* Tg_Rovu3DLSs::Finden(const std::string& name) const {
 }
 
 uint32_t Tg_Rovu3DLSs::Freigeben(TRovu3DLS* eintrag) {
-  if (!eintrag) return kFehler;
+  if (!eintrag) return platform::kFail;
   std::unique_ptr<TRovu3DLS> frei;
   {
     std::lock_guard sperre(sperre_);

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Result.h"
+
 // Names are found in upper case (ASCII letters; other bytes stay).
 std::string NameGross(std::string_view name);
 
@@ -56,7 +58,7 @@ class TGlobaleEintragsListe : public TGlobalerTyp {
   }
 
   // The common release: 0 for none; the count drops; at 0 the entry leaves the
-  // list and is freed (outside the lock). An entry not in the list gives the failure code (platform::gfx::kFail).
+  // list and is freed (outside the lock). An entry not in the list gives the failure code (platform::kFail).
   uint32_t Freigeben(T* eintrag) {
     if (!eintrag) return 0;
     std::unique_ptr<T> frei;
@@ -67,7 +69,7 @@ class TGlobaleEintragsListe : public TGlobalerTyp {
     }
     if (!frei) {
       if (fehltHinweis_) ListenHinweis(fehltHinweis_);
-      return 0x80004005u;
+      return platform::kFail;
     }
     return 0;
   }

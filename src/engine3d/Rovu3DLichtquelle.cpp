@@ -33,7 +33,7 @@ THResult TRovu3DLichtquelle::Laden(void*, TVerknuepfungsParameter&, TVerknuepfun
 
 THResult TRovu3DLichtquelle::Render(uint32_t, const Matrix&) {
   Device* device = SzenenDevice();
-  if (device == nullptr) return kFehler;
+  if (device == nullptr) return platform::kFail;
   return device->setLight(uint32_t(LichtIndex), Licht);
 }
 
@@ -41,7 +41,7 @@ std::unique_ptr<TRovu3DObjekt> TRovu3DLichtquelle::Klonen() { return nullptr; }
 
 THResult TRovu3DLichtquelle::Einschalten(bool an) {
   Device* device = SzenenDevice();
-  if (device == nullptr || failed(device->lightEnable(uint32_t(LichtIndex), an))) return kFehler;
+  if (device == nullptr || failed(device->lightEnable(uint32_t(LichtIndex), an))) return platform::kFail;
   return kOK;
 }
 

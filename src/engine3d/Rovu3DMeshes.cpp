@@ -105,7 +105,7 @@ uint32_t Tg_Rovu3DMeshes::ArraysSchreiben(TRovu3DMesh& mesh, const TRovu3DVertex
 uint32_t Tg_Rovu3DMeshes::ArraysAusMesh(const TRovu3DMesh& mesh, TRovu3DVertexArray& vertices,
                                         TRovu3DIndexArray& indizes, uint32_t vertexgroesse) {
   vertices.clear();
-  if (!mesh.Mesh) return gfx::kFail;
+  if (!mesh.Mesh) return platform::kFail;
   const gfx::Mesh& quelle = *mesh.Mesh;
   const std::span<const uint8_t> daten = quelle.vertexData();
   vertices.resize(quelle.vertexCount());
@@ -197,10 +197,10 @@ T* TModellDateiListe<T>::AnfordernOderHinzufuegen(std::unique_ptr<T>& neu) {
 
 template <class T>
 uint32_t TModellDateiListe<T>::Freigeben(T* eintrag) {
-  if (!eintrag) return gfx::kFail;
+  if (!eintrag) return platform::kFail;
   bool gefehlt = false;
   std::unique_ptr<T> frei = Abgeben(eintrag, gefehlt);
-  return gefehlt ? gfx::kFail : 0;
+  return gefehlt ? platform::kFail : 0;
 }
 
 template <class T>

@@ -129,7 +129,7 @@ class TModellDateiListe : public TGlobaleEintragsListe<T> {
   // loaders of one file never make two records: the record found (with one
   // more holder, `neu` untouched) or `neu` itself, now in the list.
   T* AnfordernOderHinzufuegen(std::unique_ptr<T>& neu);
-  // 0, or kFehler for none.
+  // 0, or platform::kFail for none.
   uint32_t Freigeben(T* eintrag);
   // Drops one holder like Freigeben, but hands a record that reached 0 to the
   // caller (out of the list) to strip its shared resources before it goes;

@@ -21,7 +21,7 @@ void TRovu3DObjekt::RandVerticesSammeln(uint8_t, TRovu3DVertexArray&, const Matr
 void TRovu3DObjekt::AnkerpunkteSammeln(std::vector<std::unique_ptr<TAnkerpunktKlasse>>&, const Matrix&) {}
 bool TRovu3DObjekt::AnkerpunktHinzufuegen(std::unique_ptr<TAnkerpunktKlasse>&) { return false; }
 void TRovu3DObjekt::DateiName(std::string& name) { name.clear(); }
-THResult TRovu3DObjekt::SpeichernUnter(const std::string&, int32_t) { return kFehler; }
+THResult TRovu3DObjekt::SpeichernUnter(const std::string&, int32_t) { return platform::kFail; }
 bool TRovu3DObjekt::IstSonderobjekt() {
   switch (FArt) {
     case 0:
@@ -68,7 +68,7 @@ void TRovu3DObjekt::ArtSetzen(uint8_t art, float) {
 uint8_t TRovu3DObjekt::Art() { return FArt; }
 void TRovu3DObjekt::BaumknotenErzeugen(TObjektBaum&, void*, int32_t&, int32_t&) {}
 void TRovu3DObjekt::AlleVerticesProjizieren(T2DPunktListe&, bool, const Matrix&) {}
-THResult TRovu3DObjekt::BoundingBox(Vector3&, Vector3&) { return kFehler; }
+THResult TRovu3DObjekt::BoundingBox(Vector3&, Vector3&) { return platform::kFail; }
 const TVerknuepfungsListe* TRovu3DObjekt::Verknuepfungen() { return nullptr; }
 int32_t TRovu3DObjekt::EigenschaftenAnzeigen(int32_t, const std::vector<TRovu3DObjekt*>&, bool) { return 2; }
 void TRovu3DObjekt::VertexVerschieben(const Vector3&, const Vector3&, bool, const Matrix&) {}

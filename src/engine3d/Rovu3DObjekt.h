@@ -2,7 +2,7 @@
 // The base of every object a scene-graph frame can hold: drawing, loading and
 // releasing, per-frame update, picking and marking for the editors, mesh
 // editing, animation and sounds. Most operations do nothing here and are
-// overridden by the kinds that need them; the defaults (kFehler, nullptr,
+// overridden by the kinds that need them; the defaults (platform::kFail, nullptr,
 // false, 0) tell a caller that a kind does not support an operation.
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 
 #include "engine3d/Rovu3DGlobaleListen.h"
 #include "foundation/RovuXMLObjekt.h"
+#include "platform/Result.h"
 #include "platform/gfx/Types.h"
 
 class TGlobaleListen;
@@ -27,7 +28,6 @@ class TRovuD3DEinstellungen;
 
 using THResult = uint32_t;
 inline constexpr THResult kOK = 0;
-inline constexpr THResult kFehler = 0x80004005u;
 inline constexpr THResult kAbbruch = 0x80004004u;
 
 // Object kinds (`Art`); tables indexed by kind have 13 entries.

@@ -116,7 +116,7 @@ TRovu3DVertexArray TRovu3DObjekt::NormalenLinien(const TRovu3DVertexArray& verti
 THResult TRovu3DObjekt::NormalenZeichnen(const TRovu3DVertexArray* vertices) {
   Device* device = SzenenDevice();
   if (vertices == nullptr || vertices->empty()) return kOK;
-  if (device == nullptr) return kFehler;
+  if (device == nullptr) return platform::kFail;
   const TRovu3DVertexArray linien = NormalenLinien(*vertices);
   if (ZentralObjekt != nullptr) {
     // The states every new mesh starts with.

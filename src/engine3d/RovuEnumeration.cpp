@@ -82,8 +82,8 @@ uint32_t TRovu3Enumeration::Aufzaehlen() {
   adapter_.clear();
   erlaubteFormate_.clear();
   if (!direct3d_) {
-    DirectXFehlerMeldung(gfx::kFail, Mehrsprachig.Text("RovuEnumeration.Create3D"), 1);
-    return gfx::kFail;
+    DirectXFehlerMeldung(platform::kFail, Mehrsprachig.Text("RovuEnumeration.Create3D"), 1);
+    return platform::kFail;
   }
   try {
     erlaubteFormate_.assign(std::begin(kErlaubteAdapterformate), std::end(kErlaubteAdapterformate));
@@ -326,7 +326,7 @@ uint32_t TRovu3Enumeration::AuswahlUebernehmen(bool vollbild, int32_t adapter, i
   const gfx::DisplayMode* m = Anzeigemodus(adapter, modus);
   if (!d || !m) {
     MeldungAusgeben("", Mehrsprachig.Text("RovuEnumeration.Parameter"), 1);
-    return gfx::kFail;
+    return platform::kFail;
   }
   TGeraeteEinstellung wahl;
   wahl.Adapter = Begrenzen(adapter, adapter_);

@@ -74,7 +74,7 @@ void ListeAbholen() {
 const char* ErgebnisName(uint32_t code) {
   namespace gfx = platform::gfx;
   switch (code) {
-    case gfx::kFail: return "E_FAIL";
+    case platform::kFail: return "E_FAIL";
     case gfx::kOutOfMemory: return "E_OUTOFMEMORY";
     case gfx::kInvalidCall: return "D3DERR_INVALIDCALL";
     case gfx::kDeviceLost: return "D3DERR_DEVICELOST";
@@ -132,8 +132,10 @@ void MeldungAusgeben(const std::string& detail, const std::string& meldung, uint
   }
   if (beobachter) beobachter(schwere, text);
   if (listeDa) {
-    // Never a synchronous hand-over: the main thread may be waiting for this thread.
-    if (abholen) platform::MainThreadQueue::instance().post(ListeAbholen);
+    // Never a synchronous hand-over: the main thread may be waiting for this
+    // thread. Only the first line into an empty list asks, so one such call
+    // waits at most: never refused.
+    if (abholen) platform::MainThreadQueue::instance().postAwaited(ListeAbholen);
     return;
   }
   if (schwere > 2) return;

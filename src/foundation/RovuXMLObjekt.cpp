@@ -250,9 +250,9 @@ uint32_t TRovuXMLObjekt::KnotenLesen(void* daten, const TXMLLeseHandler& handler
   if (FEltern) return FEltern->KnotenLesen(daten, handler);
   if (!FXML) {
     KeineDatei();
-    return XMLErgebnisFehler;
+    return platform::kFail;
   }
-  return FXML->Parsen(daten, Info.Dateiname, handler) ? XMLErgebnisOK : XMLErgebnisFehler;
+  return FXML->Parsen(daten, Info.Dateiname, handler) ? XMLErgebnisOK : platform::kFail;
 }
 
 uint32_t TRovuXMLObjekt::KnotenSchreiben(const std::string& name, void* daten, const TXMLSchreibHandler& handler) {
@@ -266,7 +266,7 @@ uint32_t TRovuXMLObjekt::LadenDatei(const std::string& basisVerzeichnis, const s
   const size_t ladend = t_ladendeDateien.size();
   try {
     auto xml = std::make_unique<TRovuXML>();
-    if (!xml->Oeffnen(basisVerzeichnis, dateiname)) return XMLErgebnisFehler;
+    if (!xml->Oeffnen(basisVerzeichnis, dateiname)) return platform::kFail;
     // Found: from here on the file's own frame replaces the object's.
     Info.Autoren.clear();
     FEltern = nullptr;
@@ -283,7 +283,7 @@ uint32_t TRovuXMLObjekt::LadenDatei(const std::string& basisVerzeichnis, const s
     FXML.reset();
     Unvollstaendig = true;
     SpeichermangelMelden(dateiname);
-    return XMLErgebnisFehler;
+    return platform::kFail;
   }
   t_ladendeDateien.resize(ladend);
   FXML.reset();
@@ -294,7 +294,7 @@ uint32_t TRovuXMLObjekt::LadenDatei(const std::string& basisVerzeichnis, const s
 uint32_t TRovuXMLObjekt::LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) {
   if (!eltern) {
     KeineDatei();
-    return XMLErgebnisFehler;
+    return platform::kFail;
   }
   FEltern = eltern;
   Info.Dateiname = eltern->Info.Dateiname;
@@ -334,7 +334,7 @@ uint32_t TRovuXMLObjekt::SpeichernDatei(const std::string& basisVerzeichnis, con
     if (ok) Speicherfehler = vorgang.Fehler();
     ok = false;
   }
-  return ok ? XMLErgebnisOK : XMLErgebnisFehler;
+  return ok ? XMLErgebnisOK : platform::kFail;
 }
 
 std::string TRovuXMLObjekt::DateiInhalt(const std::string& dateiname, void* daten) {

@@ -17,11 +17,11 @@
 #include "foundation/RovuAllgKonstanten.h"
 #include "foundation/RovuRenderFlags.h"
 #include "foundation/RovuXML.h"
+#include "platform/Result.h"
 #include "platform/gfx/Types.h"
 
-// Result codes of loads and saves.
+// Result codes of loads and saves; a failure is platform::kFail.
 inline constexpr uint32_t XMLErgebnisOK = 0;
-inline constexpr uint32_t XMLErgebnisFehler = 0x80004005u;
 
 // A texture reference as data files carry it; the shared texture entries of
 // the graphics lists hold these fields.

@@ -163,7 +163,7 @@ uint32_t TDB_LZBPZB_Fahrpult::DirectInputSetzen(platform::input::InputSystem* sy
     HebelKalibrierungenAnlegen();
     return 0;
   }
-  return XMLErgebnisFehler;
+  return platform::kFail;
 }
 
 void TDB_LZBPZB_Fahrpult::Abfragen(TZustandEingabe& eingaben, const float*) {

@@ -152,7 +152,7 @@ uint32_t TPIRailDriver::DirectInputSetzen(platform::input::InputSystem* system) 
   TFahrpult::DirectInputSetzen(system);
   Geraet.reset();
   Getrennt = false;
-  uint32_t ergebnis = XMLErgebnisFehler;
+  uint32_t ergebnis = platform::kFail;
   platform::input::HidBackend& hid = platform::input::hidBackend();
   for (const platform::input::HidDeviceInfo& info : hid.enumerate(RailDriverHersteller)) {
     if (info.usagePage != 12 || info.productId != RailDriverProdukt) continue;

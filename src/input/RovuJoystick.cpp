@@ -23,7 +23,7 @@ uint32_t TJoystick::DirectInputSetzen(platform::input::InputSystem* system) {
   Geraet.reset();
   Objekte.clear();
   quelle_.clear();
-  uint32_t ergebnis = XMLErgebnisFehler;
+  uint32_t ergebnis = platform::kFail;
   if (system) Geraet = platform::input::GameController::open(*system, GeraeteInfo);
   if (Geraet) {
     const auto& objekte = Geraet->objects();
@@ -54,7 +54,7 @@ uint32_t TJoystick::ZustandLesen() {
   if (!Bereit || !Geraet) return 0;
   if (!Geraet->read(rohwerte_)) {
     Bereit = false;
-    return XMLErgebnisFehler;
+    return platform::kFail;
   }
   for (size_t i = 0; i < quelle_.size(); ++i) WerteNeu[i] = rohwerte_[quelle_[i]];
   return 0;

@@ -28,13 +28,13 @@ uint32_t TTastatur::DirectInputSetzen(platform::input::InputSystem* system) {
   TastenNamen = platform::input::Keyboard::keyNames();
   Bereit = true;
   // A refused acquire leaves the device ready; the next read acquires again.
-  return Geraet->acquire() ? 0 : XMLErgebnisFehler;
+  return Geraet->acquire() ? 0 : platform::kFail;
 }
 
 int32_t TTastatur::ZustandLesen() {
-  if (!Geraet) return static_cast<int32_t>(XMLErgebnisFehler);
+  if (!Geraet) return static_cast<int32_t>(platform::kFail);
   if (Geraet->read(ZustandNeu)) return 0;
-  if (!Geraet->acquire()) return static_cast<int32_t>(XMLErgebnisFehler);
+  if (!Geraet->acquire()) return static_cast<int32_t>(platform::kFail);
   Bereit = true;
   return 0;
 }

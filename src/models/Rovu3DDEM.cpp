@@ -153,7 +153,7 @@ bool TRovu3DDEM::BandBauen(int32_t nummer, int32_t start, int32_t anzahl, const 
 THResult TRovu3DDEM::Laden(void*, TVerknuepfungsParameter& parameter, TVerknuepfungsListe&) {
   RessourcenFreigeben(nullptr);
   const gfx::Vector3 ursprung = parameter.p;
-  if (!DEMLesen(parameter.Datei.Dateiname, ursprung)) return kFehler;
+  if (!DEMLesen(parameter.Datei.Dateiname, ursprung)) return platform::kFail;
   PngDatei.clear();
   if (!parameter.GruppenName.empty()) TransformationLesen(parameter.GruppenName);
 
@@ -165,7 +165,7 @@ THResult TRovu3DDEM::Laden(void*, TVerknuepfungsParameter& parameter, TVerknuepf
   const int32_t baender = RundenGanz(double(Gitter.Spalten()) * zeilen / (65536.0 / 3 - 1) + 0.5);
   // At least two rows, so that every band moves on by one row or more.
   const int32_t proBand = std::max(2, RundenGanz(double(zeilen) / std::max(baender, 1)));
-  THResult ergebnis = kFehler;
+  THResult ergebnis = platform::kFail;
   bool fehler = false;
   for (int32_t nummer = 0, start = 0; start < zeilen - 1; ++nummer) {
     const int32_t anzahl = std::min(proBand, zeilen - start);
@@ -180,7 +180,7 @@ THResult TRovu3DDEM::Laden(void*, TVerknuepfungsParameter& parameter, TVerknuepf
   // A failed band, or a grid too small for any band, leaves nothing behind.
   if (fehler || ergebnis != kOK) {
     RessourcenFreigeben(nullptr);
-    return kFehler;
+    return platform::kFail;
   }
   return ergebnis;
 }

@@ -19,7 +19,7 @@ class TRovu3DDEM : public TRovu3DRovuLS3DateiBasis {
 
   // Builds the terrain of the link's grid file, with the transformation file
   // named by the link's group name; the link's position is then (0, 0, 0).
-  // 0, or kFehler (reported) when the grid cannot be read or a band fails.
+  // 0, or platform::kFail (reported) when the grid cannot be read or a band fails.
   THResult Laden(void* ziel, TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen) override;
   // Draws with the picture's border white outside its area.
   THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) override;

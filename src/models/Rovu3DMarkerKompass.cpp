@@ -22,7 +22,7 @@ THResult TRovu3DMarkerKompass::Laden(void*, TVerknuepfungsParameter&, TVerknuepf
   try {
     SubsetMarkierungen.assign(1, false);
     EigenenDatensatzAnlegen(Mehrsprachig.Text("RovuAllgStandardoperationen.TM_Kompass"));
-    THResult ergebnis = kFehler;
+    THResult ergebnis = platform::kFail;
     const std::filesystem::path pfad = platform::resolveDataPath("_InstSetup\\kompass.x", Programmverzeichnis);
     std::error_code fehler;
     gfx::XMeshData geladen;
@@ -41,7 +41,7 @@ THResult TRovu3DMarkerKompass::Laden(void*, TVerknuepfungsParameter&, TVerknuepf
     return ergebnis;
   } catch (...) {
     RessourcenFreigeben(nullptr);
-    return kFehler;
+    return platform::kFail;
   }
 }
 

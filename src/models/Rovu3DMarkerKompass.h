@@ -7,7 +7,7 @@ class TRovu3DMarkerKompass : public TRovu3DXFile {
  public:
   TRovu3DMarkerKompass();
 
-  // kOK with the needle; kFehler with the teapot in its place.
+  // kOK with the needle; platform::kFail with the teapot in its place.
   THResult Laden(void* ziel, TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen) override;
   THResult Render(uint32_t flags, const platform::gfx::Matrix& welt) override;
   void BaumknotenErzeugen(TObjektBaum& baum, void* knoten, int32_t&, int32_t&) override { baum.BildSetzen(knoten, 6); }

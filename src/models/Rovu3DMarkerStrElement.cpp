@@ -103,7 +103,7 @@ THResult TRovu3DMarkerStrElement::Laden(void*, TVerknuepfungsParameter& paramete
     return ergebnis;
   } catch (...) {
     RessourcenFreigeben(nullptr);
-    return kFehler;
+    return platform::kFail;
   }
 }
 

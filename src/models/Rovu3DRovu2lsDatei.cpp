@@ -95,7 +95,7 @@ void TRovu3DRovu2lsDatei::RessourcenBelegen(TRovu3DLSDatei& datei) {
 THResult TRovu3DRovu2lsDatei::RessourcenFreigeben(TGlobaleListen* listen) {
   if (Datei == nullptr) return kOK;
   if (listen == nullptr) listen = SzenenListen();
-  if (listen == nullptr) return kFehler;
+  if (listen == nullptr) return platform::kFail;
   std::lock_guard sperre(SzenenSperre());
   for (TRovu3DLSBlock& b : Datei->Bloecke) {
     listen->VertexBuffers->Freigeben(b.VertexBuffer);
@@ -121,11 +121,11 @@ THResult TRovu3DRovu2lsDatei::DateiLaden(TVerknuepfungsParameter& parameter, TVe
   std::string text;
   if (!std::filesystem::is_regular_file(pfad, fehler) || !TextLesen(pfad, text)) {
     MeldungAusgeben("", LsMeldung("Rovu3DRovu2lsDatei.FileNotFound", name), 2);
-    return kFehler;
+    return platform::kFail;
   }
   Signal = parameter.Signal;
   TGlobaleListen* listen = SzenenListen();
-  if (listen == nullptr) return kFehler;
+  if (listen == nullptr) return platform::kFail;
 
   {
     std::lock_guard sperre(SzenenSperre());
@@ -173,7 +173,7 @@ THResult TRovu3DRovu2lsDatei::DateiLaden(TVerknuepfungsParameter& parameter, TVe
 
 THResult TRovu3DRovu2lsDatei::SpeichernUnter(const std::string&, int32_t) {
   MeldungAusgeben("", Mehrsprachig.Text("Rovu3DRovu2lsDatei.Speichern"), 3);
-  return kFehler;
+  return platform::kFail;
 }
 
 std::unique_ptr<TRovu3DObjekt> TRovu3DRovu2lsDatei::Klonen() {
@@ -200,7 +200,7 @@ THResult TRovu3DRovu2lsDatei::FlagsSetzen(uint32_t flags) {
 THResult TRovu3DRovu2lsDatei::Render(uint32_t, const gfx::Matrix&) {
   if (Datei == nullptr) return kOK;
   gfx::Device* device = SzenenDevice();
-  if (device == nullptr) return kFehler;
+  if (device == nullptr) return platform::kFail;
   THResult r = device->setRenderState(gfx::RenderState::FillMode, gfx::Fill::Solid);
   if (ZentralObjekt != nullptr) {
     if (const auto* voreinstellung = ZentralObjekt->RenderFlagsVoreinstellung(1)) {

@@ -32,7 +32,7 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   // Reads the file into a new record of this object (named after the file in
   // upper case, not yet in the shared list) and its companion when the option
   // bits ask for one. Links go into `verknuepfungen` and a copy into the
-  // record; without a list they are reported and dropped. 0, or kFehler
+  // record; without a list they are reported and dropped. 0, or platform::kFail
   // when the file is missing or a read error stopped the load (what was read
   // before stays in the record).
   THResult Ls3Lesen(const std::string& basisVerzeichnis, const std::string& dateiname,
@@ -66,7 +66,7 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   THResult Laden(void* ziel, TVerknuepfungsParameter& parameter, TVerknuepfungsListe& verknuepfungen) override;
   // Layout codes 0, 1, 4, 5 read companion layout 1; 2, 3, 6 layout 2; others
   // change neither option. The list receives copies of the record's links.
-  // A missing file is reported and leaves no record. 0 or kFehler.
+  // A missing file is reported and leaves no record. 0 or platform::kFail.
   THResult LadenMit(TVerknuepfungsParameter& parameter, int32_t layout, bool editieren,
                     TVerknuepfungsListe& verknuepfungen);
   // Drops this object's share; the last user releases the record's meshes,
@@ -95,7 +95,7 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
                             TMarkierungsListe& liste, const platform::gfx::Matrix& welt) override;
   void AllesMarkieren(TMarkierungsListe& liste, const TArtTabelle* arten) override;
   void AlleVerticesProjizieren(T2DPunktListe& punkte, bool nurMarkierte, const platform::gfx::Matrix& welt) override;
-  // The box of all subsets with a drawable mesh; kFehler when none has one.
+  // The box of all subsets with a drawable mesh; platform::kFail when none has one.
   THResult BoundingBox(platform::gfx::Vector3& minimum, platform::gfx::Vector3& maximum) override;
   bool HatInhalt() override;
   // parameter: start triangle, metres per texture repeat, mode, coordinate set.

@@ -63,7 +63,7 @@ THResult TRovu3DRovuLS3Datei::LadenMit(TVerknuepfungsParameter& parameter, int32
   Signal = parameter.Signal;
   Geaendert = false;
   TGlobaleListen* listen = SzenenListen();
-  if (!listen) return kFehler;
+  if (!listen) return platform::kFail;
 
   THResult ergebnis = kOK;
   auto gefunden = [&](TRovu3DLS3* record) {
@@ -83,7 +83,7 @@ THResult TRovu3DRovuLS3Datei::LadenMit(TVerknuepfungsParameter& parameter, int32
     // No record is left behind for a file that is not there: a later link may
     // find it once it has been written.
     SystemFehlerMeldung(0, TextFormatieren(Mehrsprachig.Text("Rovu3DRovuLS3Datei.FileNotFound"), {name}), 2);
-    return kFehler;
+    return platform::kFail;
   } else {
     std::unique_ptr<TRovu3DLS3> neu = NeuerRecord(name);
     auto* eigener = static_cast<TRovu3DLS3Landschaft*>(neu.get());
@@ -161,7 +161,7 @@ THResult TRovu3DRovuLS3Datei::RessourcenFreigeben(TGlobaleListen* listen) {
     std::unique_ptr<TRovu3DLS3Landschaft> letzter;
     if (FImListe) {
       if (!listen) {
-        ergebnis = kFehler;
+        ergebnis = platform::kFail;
       } else {
         // Dropping this share and taking a record at 0 out of the list are one
         // locked step, so a loader never picks up a record being stripped.
@@ -173,7 +173,7 @@ THResult TRovu3DRovuLS3Datei::RessourcenFreigeben(TGlobaleListen* listen) {
     }
     if (letzter) RecordLeeren(*letzter, listen);
   } catch (...) {
-    ergebnis = kFehler;
+    ergebnis = platform::kFail;
   }
   LS3 = nullptr;
   FImListe = false;

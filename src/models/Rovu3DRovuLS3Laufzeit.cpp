@@ -55,7 +55,7 @@ THResult SubsetMeshErzeugen(TRovu3DMesh& mesh) {
 THResult TRovu3DRovuLS3Datei::MeshAufbauen(const TRovu3DVertexArray& vertices, const TRovu3DIndexArray& indizes,
                                            int32_t subset) {
   TRovu3DMesh* m = Subset(subset);
-  if (!m) return kFehler;
+  if (!m) return platform::kFail;
   const TMeshRenderFlags flags = m->RenderFlags;
   m->Vertices = vertices;
   m->Indizes = indizes;

@@ -43,7 +43,7 @@ THResult TRovu3DRovuLS3Datei::Ls3Lesen(const std::string& basisVerzeichnis, cons
                                             TVerknuepfungsListe* verknuepfungen) {
   if (!DateiVorhanden(basisVerzeichnis, dateiname)) {
     MeldungAusgeben("", TextFormatieren(Mehrsprachig.Text("Rovu3DRovuLS3Datei.FileNotFound"), {dateiname}), 2);
-    return kFehler;
+    return platform::kFail;
   }
   FEigenesLS3 = std::make_unique<TRovu3DLS3Landschaft>();
   LS3 = FEigenesLS3.get();
@@ -71,7 +71,7 @@ THResult TRovu3DRovuLS3Datei::DateiEinlesen(const std::string& basisVerzeichnis,
   LadeSubset.reset();
   if (AlteVersion()) NachAlterVersion(verknuepfungen);
   ZustaendeAnlegen();
-  return (r != kOK || FLesefehler) ? kFehler : kOK;
+  return (r != kOK || FLesefehler) ? platform::kFail : kOK;
 }
 
 void TRovu3DRovuLS3Datei::NachAlterVersion(TVerknuepfungsListe* verknuepfungen) {

@@ -66,14 +66,14 @@ void TRovu3DRovuLS3Datei::AlleVerticesProjizieren(T2DPunktListe& punkte, bool nu
 
 THResult TRovu3DRovuLS3Datei::BoundingBox(gfx::Vector3& minimum, gfx::Vector3& maximum) {
   minimum = maximum = {};
-  THResult ergebnis = kFehler;
+  THResult ergebnis = platform::kFail;
   for (int32_t i = 0; i < SubsetAnzahl(); ++i) {
     const TRovu3DMesh* mesh = LS3->Meshes[size_t(i)];
     if (!mesh || !mesh->Mesh) continue;
     const gfx::Mesh& m = *mesh->Mesh;
     gfx::Vector3 mn, mx;
     gfx::computeBoundingBox(m.vertexData().data(), m.vertexCount(), m.vertexSize(), mn, mx);
-    if (ergebnis == kFehler) {
+    if (ergebnis == platform::kFail) {
       minimum = mn;
       maximum = mx;
     } else {

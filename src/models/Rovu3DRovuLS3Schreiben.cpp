@@ -100,7 +100,7 @@ void TRovu3DRovuLS3Datei::Ls3PaarBereinigen(const fs::path& ls3) {
 
 THResult TRovu3DRovuLS3Datei::Ls3Schreiben(const std::string& basisVerzeichnis, const std::string& dateiname,
                                            const TVerknuepfungsListe* verknuepfungen) {
-  if (!LS3) return kFehler;
+  if (!LS3) return platform::kFail;
   FLsbName.clear();
   std::lock_guard sperre(g_paarMutex);
   // What an earlier save cut off left is settled first: this save would
@@ -118,7 +118,7 @@ THResult TRovu3DRovuLS3Datei::Ls3Schreiben(const std::string& basisVerzeichnis, 
     if (!LsbZusammenstellen(schreiber) || !schreiber.Bereitstellen(lsbPfad.string())) {
       Speicherfehler = vorgang.Fehler().empty() ? "Geometriedatei " + lsbPfad.string() + " nicht gespeichert"
                                                 : vorgang.Fehler();
-      return kFehler;
+      return platform::kFail;
     }
     FLsbName = lsb;
   }
@@ -127,7 +127,7 @@ THResult TRovu3DRovuLS3Datei::Ls3Schreiben(const std::string& basisVerzeichnis, 
   FLsbName.clear();
   if (r == XMLErgebnisOK && vorgang.Abschliessen()) return kOK;
   if (Speicherfehler.empty()) Speicherfehler = vorgang.Fehler();
-  return kFehler;
+  return platform::kFail;
 }
 
 bool TRovu3DRovuLS3Datei::Schreiben(void* daten) {

@@ -42,10 +42,10 @@ THResult TRovu3DXFile::Laden(void*, TVerknuepfungsParameter& parameter, TVerknue
   std::error_code fehler;
   if (!std::filesystem::is_regular_file(platform::resolveDataPath(name, Datenverzeichnis), fehler)) {
     DirectXFehlerMeldung(0, TextFormatieren(Mehrsprachig.Text("Rovu3DXFile.FileNotFound"), {name}), 2);
-    return kFehler;
+    return platform::kFail;
   }
   TGlobaleListen* listen = SzenenListen();
-  if (!listen) return kFehler;
+  if (!listen) return platform::kFail;
   if (TRovu3DX* vorhanden = listen->Xs->Anfordern(name)) {
     DatensatzTeilen(vorhanden);
   } else {
@@ -80,7 +80,7 @@ bool TRovu3DXFile::DateiLaden(std::unique_ptr<TRovu3DXDaten> datei) {
                                         ? geladen.mesh->cloneToFormat(gfx::Fvf::PosNormalTex2)
                                         : nullptr;
   if (!mesh) {
-    DirectXFehlerMeldung(gfx::failed(r) ? r : gfx::kFail,
+    DirectXFehlerMeldung(gfx::failed(r) ? r : platform::kFail,
                          TextFormatieren(Mehrsprachig.Text("Rovu3DXFile.LoadMeshFromX"), {datei->Name}), 2);
     listen.Meshes->Freigeben(datei->Mesh);
     return false;
@@ -109,14 +109,14 @@ THResult TRovu3DXFile::RessourcenFreigeben(TGlobaleListen* listen) {
   FDatei = nullptr;
   SubsetMarkierungen.clear();
   if (!listen) listen = SzenenListen();
-  if (!listen) return kFehler;
+  if (!listen) return platform::kFail;
   try {
     for (TRovu3DTextur* t : datei->Texturen) listen->Texturen->Freigeben(t);
     for (TRovu3DMaterial* m : datei->Materials) listen->Materials->Freigeben(m);
     listen->Meshes->Freigeben(datei->Mesh);
     listen->Xs->Freigeben(datei);
   } catch (...) {
-    return kFehler;
+    return platform::kFail;
   }
   return kOK;
 }
@@ -180,7 +180,7 @@ void TRovu3DXFile::AlleVerticesProjizieren(T2DPunktListe& punkte, bool nurMarkie
 }
 
 THResult TRovu3DXFile::BoundingBox(gfx::Vector3& minimum, gfx::Vector3& maximum) {
-  if (!FDatei || !FDatei->Mesh || !FDatei->Mesh->Mesh) return kFehler;
+  if (!FDatei || !FDatei->Mesh || !FDatei->Mesh->Mesh) return platform::kFail;
   const gfx::Mesh& mesh = *FDatei->Mesh->Mesh;
   gfx::computeBoundingBox(mesh.vertexData().data(), mesh.vertexCount(), mesh.vertexSize(), minimum, maximum);
   return kOK;

@@ -113,7 +113,7 @@ bool XImportieren(TRovu3DRovuLS3DateiBasis& objekt, const std::string& dateiname
   gfx::Result r = gfx::loadXFile(platform::resolveDataPath(dateiname, Datenverzeichnis), x);
   if (r == gfx::kOk && x.mesh) r = x.mesh->optimize(gfx::kMeshOptimizeCompact | gfx::kMeshOptimizeAttrSort);
   if (r != gfx::kOk || !x.mesh) {
-    DirectXFehlerMeldung(r != gfx::kOk ? r : gfx::kFail, ladeFehler, 2);
+    DirectXFehlerMeldung(r != gfx::kOk ? r : platform::kFail, ladeFehler, 2);
     return false;
   }
   const std::vector<gfx::AttributeRange> bereiche = x.mesh->attributeTable();
@@ -124,12 +124,12 @@ bool XImportieren(TRovu3DRovuLS3DateiBasis& objekt, const std::string& dateiname
   TRovu3DIndexArray indizes;
   if (!temp.Mesh || Tg_Rovu3DMeshes::ArraysAusMesh(temp, vertices, indizes, kLsbVertexGroesse) != 0 ||
       !BereicheStimmen(bereiche, indizes, vertices.size())) {
-    DirectXFehlerMeldung(gfx::kFail, ladeFehler, 2);
+    DirectXFehlerMeldung(platform::kFail, ladeFehler, 2);
     return false;
   }
   for (const gfx::AttributeRange& b : bereiche)
     if (b.attribId >= x.materials.size()) {
-      DirectXFehlerMeldung(gfx::kFail, ladeFehler, 2);
+      DirectXFehlerMeldung(platform::kFail, ladeFehler, 2);
       return false;
     }
 

@@ -87,7 +87,7 @@ TRovu3Db3dFile::~TRovu3Db3dFile() { RessourcenFreigeben(nullptr); }
 THResult TRovu3Db3dFile::RessourcenFreigeben(TGlobaleListen* listen) {
   if (datensatz_ == nullptr) return kOK;
   TGlobaleListen* l = listen ? listen : SzenenListen();
-  if (l == nullptr) return kFehler;
+  if (l == nullptr) return platform::kFail;
   try {
     for (TRovu3DTextur* t : datensatz_->Texturen) l->Texturen->Freigeben(t);
     for (TRovu3DMaterial* m : datensatz_->Materials) l->Materials->Freigeben(m);
@@ -95,7 +95,7 @@ THResult TRovu3Db3dFile::RessourcenFreigeben(TGlobaleListen* listen) {
     l->VertexBuffers->Freigeben(datensatz_->VertexBuffer);
     l->b3ds->Freigeben(datensatz_);
   } catch (...) {
-    return kFehler;
+    return platform::kFail;
   }
   datensatz_ = nullptr;
   return kOK;
@@ -107,10 +107,10 @@ THResult TRovu3Db3dFile::Laden(void*, TVerknuepfungsParameter& parameter, TVerkn
   std::error_code fehler;
   if (!std::filesystem::is_regular_file(pfad, fehler)) {
     MeldungAusgeben("", B3dMeldungsText("Rovu3Db3dFile.FileNotFound", {name}), 2);
-    return kFehler;
+    return platform::kFail;
   }
   TGlobaleListen* l = SzenenListen();
-  if (l == nullptr || datensatz_ != nullptr) return kFehler;
+  if (l == nullptr || datensatz_ != nullptr) return platform::kFail;
   if (TRovu3Db3d* d = l->b3ds->Anfordern(name)) {
     RessourcenBelegen(*d, *l);
     datensatz_ = d;
@@ -121,11 +121,11 @@ THResult TRovu3Db3dFile::Laden(void*, TVerknuepfungsParameter& parameter, TVerkn
   Tb3dGeometrie geometrie;
   if (!TextLesen(pfad, text)) {
     SystemFehlerMeldung(uint32_t(errno), B3dMeldungsText("Rovu3Db3dFile.Read", {name}), 2);
-    return kFehler;
+    return platform::kFail;
   }
   if (!B3dGeometrieAufbauen(B3dTextLesen(text, name), geometrie)) {
     MeldungAusgeben("mehr als 65536 Vertices", B3dMeldungsText("Rovu3Db3dFile.Read", {name}), 2);
-    return kFehler;
+    return platform::kFail;
   }
   datensatz_ = l->b3ds->Hinzufuegen(DatensatzAnlegen(name, geometrie, *l));
   return kOK;

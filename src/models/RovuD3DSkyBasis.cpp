@@ -118,7 +118,7 @@ gfx::Vector3 TRovuSkyBasis::Lichtrichtung() const { return -Sonnenrichtung; }
 
 uint32_t TRovuSkyBasis::Loeschen(const gfx::Rect* rechteck, uint32_t flags, gfx::Color farbe) {
   gfx::Device* device = SzenenDevice();
-  if (device == nullptr) return gfx::kFail;
+  if (device == nullptr) return platform::kFail;
   const uint32_t r = device->clear(flags, farbe, 1.0f, 0, rechteck, rechteck != nullptr ? 1 : 0);
   if (gfx::failed(r)) DirectXFehlerMeldung(r, Mehrsprachig.Text("Rovu3Grafik.Clear"), 1);
   return r;

@@ -57,15 +57,15 @@ uint32_t TRovuSkybox::Freigeben() {
 }
 
 uint32_t TRovuSkybox::Laden(const std::array<std::string, kSeiten>& dateien) {
-  uint32_t ergebnis = gfx::kFail;
+  uint32_t ergebnis = platform::kFail;
   bool fehler = false;
-  uint32_t ersterFehler = gfx::kFail;
+  uint32_t ersterFehler = platform::kFail;
   Initialisieren();
   Seitendateien = dateien;
   gfx::Device* device = SzenenDevice();
   if (device == nullptr) {
     Freigeben();
-    return gfx::kFail;
+    return platform::kFail;
   }
 
   gfx::Result r = device->createVertexBuffer(sizeof kWuerfel, gfx::Usage::WriteOnly, gfx::Fvf::PosTex1,
@@ -117,7 +117,7 @@ uint32_t TRovuSkybox::Render(const gfx::Rect* rechteck) {
   namespace Op = gfx::TextureOp;
   namespace Arg = gfx::TextureArg;
   gfx::Device* device = SzenenDevice();
-  if (!Geladen || device == nullptr || !SkyKameraVorhanden()) return gfx::kFail;
+  if (!Geladen || device == nullptr || !SkyKameraVorhanden()) return platform::kFail;
 
   // Only depth: the faces cover every pixel.
   gfx::Result r = device->clear(gfx::ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0, rechteck, rechteck != nullptr ? 1 : 0);

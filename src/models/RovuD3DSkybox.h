@@ -26,7 +26,7 @@ class TRovuSkybox : public TRovuSkyBasis {
   // name; the box then releases everything and stays unloaded.
   uint32_t Laden(const std::array<std::string, kSeiten>& dateien);
   uint32_t Freigeben() override;
-  // Clears depth only and draws the six faces; kFehler without a camera
+  // Clears depth only and draws the six faces; platform::kFail without a camera
   // or when not loaded, so the caller clears the background itself.
   uint32_t Render(const platform::gfx::Rect* rechteck) override;
 

@@ -126,7 +126,7 @@ void TRovuSkydome::KuppelFuellen() {
 uint32_t TRovuSkydome::Laden(const TSkydomeInitInfo& info) {
   Initialisieren();
   gfx::Device* device = SzenenDevice();
-  if (device == nullptr) return gfx::kFail;
+  if (device == nullptr) return platform::kFail;
   Freigeben();
 
   if (gfx::succeeded(device->createVertexBuffer(kVertexAnzahl * sizeof(TSkydomeVertex), gfx::Usage::WriteOnly,
@@ -169,7 +169,7 @@ uint32_t TRovuSkydome::Laden(const TSkydomeInitInfo& info) {
   }
 
   VerlaufDeckend = Texturen[kVerlauf] && Deckend(*Texturen[kVerlauf]);
-  uint32_t ergebnis = gfx::kFail;
+  uint32_t ergebnis = platform::kFail;
   Farbtabelle.fill(0);
   if (Texturen[kVerlauf] && FarbtabelleLesen(info.Dateien[kVerlauf], Farbtabelle)) ergebnis = 0;
   Geladen = true;

@@ -49,7 +49,7 @@ class TRovuSkydome : public TRovuSkyBasis {
   TRovuSkydome();
   ~TRovuSkydome() override;
 
-  // 0, or kFehler when the gradient could not be loaded (the colour table
+  // 0, or platform::kFail when the gradient could not be loaded (the colour table
   // then stays at its defaults). Other missing textures are left out.
   uint32_t Laden(const TSkydomeInitInfo& info);
   uint32_t Freigeben() override;

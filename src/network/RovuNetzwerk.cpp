@@ -19,8 +19,9 @@
 
 namespace {
 
-// What connection threads hand over for the main thread waits here; a flood
-// beyond this is dropped rather than kept.
+// What connection threads hand over for the main thread waits in the main
+// thread's queue; a flood beyond this between two frames is dropped,
+// counted and reported rather than kept.
 constexpr size_t HoechstzahlUebergaben = 256;
 
 double SystemEchtzeit() {
@@ -30,7 +31,10 @@ double SystemEchtzeit() {
 
 }  // namespace
 
-TRovuNetzwerk::TRovuNetzwerk() : server_(std::make_unique<platform::net::TcpServer>()) {
+TRovuNetzwerk::TRovuNetzwerk()
+    : server_(std::make_unique<platform::net::TcpServer>()),
+      auftraege_(platform::MainThreadQueue::instance(), "Befehle vom Netzwerk", HoechstzahlUebergaben),
+      meldungen_(platform::MainThreadQueue::instance(), "Netzwerk-Meldungen", HoechstzahlUebergaben) {
   Kontext.NachDemBild = [this](std::function<void()> auftrag) { Auftrag(std::move(auftrag)); };
   ProzessFabrik = [this](uint8_t art) -> std::unique_ptr<TClientProzess> {
     if (art == ClientFahrpult) return std::make_unique<TFahrpultProzess>(SendeKapazitaet, SendeBytes);
@@ -119,16 +123,10 @@ bool TRovuNetzwerk::ServerAktiv() const { return server_->active(); }
 uint16_t TRovuNetzwerk::Port() const { return server_->port(); }
 
 void TRovuNetzwerk::Melden(const std::string& meldung, const std::string& detail) {
-  std::lock_guard lock(auftraegeMutex_);
-  if (meldungen_.size() < HoechstzahlUebergaben) meldungen_.emplace_back(meldung, detail);
-  else ++verworfeneMeldungen_;
+  meldungen_.post([meldung, detail] { MeldungAusgeben(detail, meldung, 2); });
 }
 
-void TRovuNetzwerk::Auftrag(std::function<void()> auftrag) {
-  std::lock_guard lock(auftraegeMutex_);
-  if (auftraege_.size() < HoechstzahlUebergaben) auftraege_.push_back(std::move(auftrag));
-  else ++verworfeneAuftraege_;
-}
+void TRovuNetzwerk::Auftrag(std::function<void()> auftrag) { auftraege_.post(std::move(auftrag)); }
 
 TNetzwerkRueckrufe TRovuNetzwerk::Rueckrufe() {
   TNetzwerkRueckrufe r;
@@ -269,30 +267,11 @@ void TRovuNetzwerk::ListeAktualisieren() {
 }
 
 void TRovuNetzwerk::Abgleichen() {
-  std::vector<std::pair<std::string, std::string>> meldungen;
-  uint64_t auftraege = 0, weitere = 0;
-  {
-    std::lock_guard lock(auftraegeMutex_);
-    meldungen.swap(meldungen_);
-    auftraege = std::exchange(verworfeneAuftraege_, 0);
-    weitere = std::exchange(verworfeneMeldungen_, 0);
-  }
-  for (const auto& [meldung, detail] : meldungen) MeldungAusgeben(detail, meldung, 2);
-  if (weitere > 0) MeldungAusgeben("", std::to_string(weitere) + " weitere Netzwerk-Meldungen verworfen", 2);
-  if (auftraege > 0)
-    MeldungAusgeben("mehr als " + std::to_string(HoechstzahlUebergaben) + " zwischen zwei Bildern",
-                    std::to_string(auftraege) + " Befehle vom Netzwerk verworfen", 2);
+  meldungen_.drain();
   if (listeGeaendert_) ListeAktualisieren();
 }
 
-void TRovuNetzwerk::BefehleAusfuehren() {
-  std::vector<std::function<void()>> auftraege;
-  {
-    std::lock_guard lock(auftraegeMutex_);
-    auftraege.swap(auftraege_);
-  }
-  for (auto& a : auftraege) a();
-}
+void TRovuNetzwerk::BefehleAusfuehren() { auftraege_.drain(); }
 
 void TRovuNetzwerk::Pflegen() {
   platform::net::setThreadName("TCP-Speicher");

@@ -23,6 +23,7 @@
 #include "network/RovuTCPBudget.h"
 #include "network/RovuTCPPaket.h"
 #include "network/RovuVerbindungsPlaetze.h"
+#include "platform/thread/MainThreadQueue.h"
 #include "run/RovuNetzwerkBasis.h"
 
 namespace platform::net {
@@ -144,12 +145,10 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   std::atomic<bool> listeGeaendert_{false};
   std::mutex rueckrufMutex_;
   std::function<void()> listeRueckruf_;
-  std::mutex auftraegeMutex_;
-  std::vector<std::function<void()>> auftraege_;
-  std::vector<std::pair<std::string, std::string>> meldungen_;
-  // What a full hand-over list dropped since the last drain.
-  uint64_t verworfeneAuftraege_ = 0;
-  uint64_t verworfeneMeldungen_ = 0;
+  // What the connections hand to the main thread: commands wait for
+  // BefehleAusfuehren, reports for PaketeAusfuehren.
+  platform::MainThreadQueue::Lane auftraege_;
+  platform::MainThreadQueue::Lane meldungen_;
   // Hands what ended connections freed back to the system, at most once a
   // second, on a thread of its own: the allocator's walk over its memory
   // must not hold up a frame.

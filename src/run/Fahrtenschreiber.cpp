@@ -189,10 +189,10 @@ uint32_t TFahrtenschreiber::LadenDatei(const std::string& basisVerzeichnis, cons
   // the file to replace it has been found (the probe reports a missing one).
   try {
     TRovuXML probe;
-    if (!probe.Oeffnen(basisVerzeichnis, dateiname)) return XMLErgebnisFehler;
+    if (!probe.Oeffnen(basisVerzeichnis, dateiname)) return platform::kFail;
   } catch (const std::bad_alloc&) {
     SpeichermangelMelden(dateiname);
-    return XMLErgebnisFehler;
+    return platform::kFail;
   }
   Leeren();
   return TRovuXMLObjekt::LadenDatei(basisVerzeichnis, dateiname, daten);

@@ -71,6 +71,8 @@ TRovu3Grafik::TRovu3Grafik() : Sichtwinkel(std::numbers::pi_v<float> / 4) {
   Zentrale = std::make_unique<TZentralObjekt>([this](TRovu3DFrame* frame) { FrameRendern(frame); });
   ZentralObjekt = Zentrale.get();
   Steuerung = std::make_unique<TSpielSteuerung>();
+  Steuerung->Zentrale = Zentrale.get();
+  Steuerung->Programmeinstellungen = [this] { return SimEinstellungenJetzt(); };
   Wurzel = std::make_unique<TRovu3DFrame>();
   Einstellungen = std::make_unique<TRovuD3DEinstellungen>(false);
   Zentrale->Einstellungen = Einstellungen.get();
@@ -136,7 +138,7 @@ uint32_t TRovu3Grafik::Start3D(bool fortsetzen) {
 uint32_t TRovu3Grafik::LaufBeginnen(bool fortsetzen) {
   if (!Direct3D) {
     DirectXFehlerMeldung(0, Mehrsprachig.Text("Rovu3Grafik.Create3D"), 1);
-    return kFehler;
+    return platform::kFail;
   }
   Aufzaehlung();
   GroesseAnpassen();
@@ -154,7 +156,8 @@ uint32_t TRovu3Grafik::LaufBeginnen(bool fortsetzen) {
   }
   GeraetVerloren = false;
   Zentrale->D3Device = Geraet.get();
-  if (SimEinstellungen && SimEinstellungen->SifaFahrpultmodus && MausPositionSetzen) MausPositionSetzen(breite, hoehe);
+  const TSimEinstellungen* se = SimEinstellungenJetzt();
+  if (se && se->SifaFahrpultmodus && MausPositionSetzen) MausPositionSetzen(breite, hoehe);
   Licht = std::make_unique<TRovu3DLichtquelle>();
   Einstellungen->Szenenlicht = Licht.get();
   GeraeteObjekteLaden();
@@ -284,7 +287,7 @@ void TRovu3Grafik::GeraetZuruecksetzen() {
 
 void TRovu3Grafik::Hauptschleife() {
   Umgebung->NachrichtVerarbeiten(0);
-  if (SimEinstellungen && SimEinstellungen->Startpause) {
+  if (const TSimEinstellungen* se = SimEinstellungenJetzt(); se && se->Startpause) {
     SzeneAktualisieren();
     Steuerung->PauseSchalten(1);
   }
@@ -311,9 +314,10 @@ void TRovu3Grafik::Hauptschleife() {
     if (Netzwerk) Netzwerk->BefehleAusfuehren();
     if (nachricht) continue;
     if (Steuerung->PauseZustand() != PauseLaeuft) continue;
+    const TSimEinstellungen* se = SimEinstellungenJetzt();
     const uint32_t grenze = Steuerung->BeendenAngefordert() && Zentrale->LadeThreadAktiv
                                 ? 1
-                                : (SimEinstellungen ? SimEinstellungen->Framebremse : kStandardFramebremse);
+                                : (se ? se->Framebremse : kStandardFramebremse);
     if (grenze != 0 && Umgebung->Sekunden() - LetzterTick <= 1.0 / grenze && !Steuerung->Zeitsprung) {
       Umgebung->Schlafen(0);
       continue;

@@ -50,6 +50,7 @@ class TRovuSkyBasis;
 class TSpielSteuerung;
 class TStrecke;
 class TStwFahrplan;
+class TSimEinstellungen;
 class TStwStellwerksVerwaltung;
 class TZentralObjekt;
 
@@ -183,6 +184,10 @@ class TRovu3Grafik {
   TRovuNetzwerkBasis* Netzwerk = nullptr;
   TEingabeVerwaltungBasis* Eingabe = nullptr;
   std::function<double()> AnfangsZeit;
+  // The program's settings as they are at the moment of asking (none: the
+  // defaults); handed by the owner, who may replace or free them between
+  // runs. The game control asks through it too.
+  std::function<TSimEinstellungen*()> Programmeinstellungen;
   std::function<void()> ZuegeBerechnen;
   std::function<void()> GrafikFreigeben;
   std::function<void()> StellwerkeBerechnen;
@@ -201,6 +206,7 @@ class TRovu3Grafik {
   double MausVerbergenZeit = 0;
 
  private:
+  TSimEinstellungen* SimEinstellungenJetzt() const { return Programmeinstellungen ? Programmeinstellungen() : nullptr; }
   void StreckenframeAnlegen();
   void Zeichnen(bool& szeneBegonnen, uint32_t& ergebnis);
   void BildQuadZeichnen(const platform::gfx::Rect& r, const std::shared_ptr<platform::gfx::Texture>& textur);

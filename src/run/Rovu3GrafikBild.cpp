@@ -108,7 +108,7 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
   TSpielSteuerung& st = *Steuerung;
   gfx::Device& d = *Geraet;
   TRovuTimer& uhr = *Zentrale->Timer;
-  const TSimEinstellungen* se = SimEinstellungen;
+  const TSimEinstellungen* se = SimEinstellungenJetzt();
 
   Zentrale->SortierBaum->Leeren();
   if (Zentrale->Kamera) {

@@ -40,16 +40,19 @@ int TastenIndex(uint16_t taste) {
   return -1;
 }
 
-TRovuTimer* Uhr() { return ZentralObjekt ? ZentralObjekt->Timer.get() : nullptr; }
-TSoundVerwaltungBasis* Sound() { return ZentralObjekt ? ZentralObjekt->SoundVerwaltung.get() : nullptr; }
+}  // namespace
 
-void KameraSetzen(TRovu3DKamera* kamera) {
-  if (ZentralObjekt) ZentralObjekt->Kamera = kamera;
+TRovuTimer* TSpielSteuerung::Uhr() const { return Zentrale ? Zentrale->Timer.get() : nullptr; }
+TSoundVerwaltungBasis* TSpielSteuerung::Sound() const { return Zentrale ? Zentrale->SoundVerwaltung.get() : nullptr; }
+
+void TSpielSteuerung::KameraSetzen(TRovu3DKamera* kamera) const {
+  if (Zentrale) Zentrale->Kamera = kamera;
 }
 
-bool KeineFstGrafik() { return SimEinstellungen && SimEinstellungen->KeineFstGrafik; }
-
-}  // namespace
+bool TSpielSteuerung::KeineFstGrafik() const {
+  const TSimEinstellungen* se = SimEinstellungenJetzt();
+  return se && se->KeineFstGrafik;
+}
 
 TSpielSteuerung::TSpielSteuerung() = default;
 
@@ -133,7 +136,7 @@ void TSpielSteuerung::BeendenAnfordern() {
 TFuehrerstandAnzeige* TSpielSteuerung::FuehrerstandAnzeige() const { return ::FuehrerstandAnzeige(FFuehrerstand); }
 
 uint32_t TSpielSteuerung::FuehrerstandFreigeben() {
-  if (ZentralObjekt && ZentralObjekt->ObjektListe) ZentralObjekt->ObjektListe->Zuruecksetzen();
+  if (Zentrale && Zentrale->ObjektListe) Zentrale->ObjektListe->Zuruecksetzen();
   if (FFuehrerstand) {
     if (TFuehrerstandAnzeige* a = FuehrerstandAnzeige()) a->Deaktivieren();
     FstInitialisierenOffen = true;
@@ -198,10 +201,10 @@ uint32_t TSpielSteuerung::StandortSetzen(uint8_t modus, int32_t art, const TStan
     Kameraart = art;
   } else {
     SpielerzugAbgeben();
-    ergebnis = kFehler;
+    ergebnis = platform::kFail;
   }
-  if (ZentralObjekt && ZentralObjekt->Kamera) {
-    TRovu3DKamera* k = ZentralObjekt->Kamera;
+  if (Zentrale && Zentrale->Kamera) {
+    TRovu3DKamera* k = Zentrale->Kamera;
     k->ViewMatrixBerechnen(k->Frame() ? k->Frame()->WeltMatrix() : platform::gfx::identityMatrix());
   }
   return ergebnis;
@@ -217,11 +220,11 @@ uint32_t TSpielSteuerung::FuehrerstandInitialisieren() {
   FstInitialisierenOffen = false;
   if (a) {
     int32_t breite = 1024, hoehe = 768;
-    if (ZentralObjekt && ZentralObjekt->Einstellungen) ZentralObjekt->Einstellungen->Bildgroesse(breite, hoehe);
+    if (Zentrale && Zentrale->Einstellungen) Zentrale->Einstellungen->Bildgroesse(breite, hoehe);
     const std::array<int32_t, 4> bereich = a->Grafikbereich();
-    a->Anordnen(SimEinstellungen ? SimEinstellungen->Skalierungsmodus : 0, breite, hoehe, bereich[2], bereich[3]);
+    a->Anordnen(SimEinstellungenJetzt() ? SimEinstellungenJetzt()->Skalierungsmodus : 0, breite, hoehe, bereich[2], bereich[3]);
   }
-  if (SimEinstellungen) SimEinstellungen->AutostartStarten();
+  if (TSimEinstellungen* se = SimEinstellungenJetzt()) se->AutostartStarten();
   return 0;
 }
 

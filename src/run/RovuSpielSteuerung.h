@@ -19,8 +19,13 @@
 class TEingabeVerwaltungBasis;
 class TFuehrerstandAnzeige;
 class TFuehrerstandBasis;
+class TRovu3DKamera;
 class TRovuNetzwerkBasis;
+class TRovuTimer;
+class TSoundVerwaltungBasis;
+class TSimEinstellungen;
 class TStrecke;
+class TZentralObjekt;
 class TZug;
 struct TStandort;
 
@@ -74,7 +79,7 @@ class TSpielSteuerung {
   // game control has no player's train afterwards.
   void SpielerzugAbgeben();
   // Mode 0 the cab view (or a track point while none is possible), 1 a view
-  // point, 2 the outside view of kind `art`; 0 or kFehler.
+  // point, 2 the outside view of kind `art`; 0 or platform::kFail.
   uint32_t StandortSetzen(uint8_t modus, int32_t art, const TStandort& standort);
 
   // ---- per frame ----
@@ -132,12 +137,16 @@ class TSpielSteuerung {
   };
   std::array<bool, TastenPlaetze> Tasten{};
   bool NeuAnordnen = true;
-  TZug* FSpielerzug = nullptr;
   // The player train's file, kept for a restart; emptied by Esc.
   std::string Zugdatei;
   TPhysikGroessen Physik{};
 
   // ---- what the program connects ----
+  // The run's central object (clock, sound, camera, object list, display
+  // options), handed by the run that owns both; none: nothing to steer.
+  TZentralObjekt* Zentrale = nullptr;
+  // The program's settings at the moment of asking (none: the defaults).
+  std::function<TSimEinstellungen*()> Programmeinstellungen;
   TEingabeVerwaltungBasis* Eingabe = nullptr;
   TRovuNetzwerkBasis* Netzwerk = nullptr;
   // The route, for view points and the track point before placement.
@@ -150,6 +159,15 @@ class TSpielSteuerung {
   std::function<void(uint8_t modus, int32_t art, TZug* zug)> Standort;
 
  private:
+  TRovuTimer* Uhr() const;
+  TSoundVerwaltungBasis* Sound() const;
+  void KameraSetzen(TRovu3DKamera* kamera) const;
+  TSimEinstellungen* SimEinstellungenJetzt() const { return Programmeinstellungen ? Programmeinstellungen() : nullptr; }
+  bool KeineFstGrafik() const;
+
+  // Set by ZugUebernehmen, cleared by SpielerzugAbgeben.
+  TZug* FSpielerzug = nullptr;
+
   void KameraAussenBerechnen();
   bool Schalten(bool& wert, uint8_t modus) const;
 };

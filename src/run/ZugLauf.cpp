@@ -184,9 +184,9 @@ uint32_t TZug::Render() {
   if (Anfahrverzoegerung >= 0) Anfahrverzoegerung -= dt;
   if (!Aufgegleist()) {
     if (Aufgleisangefordert && !Beendet) Aufgleisen();
-    return Beendet ? kFehler : 0;
+    return Beendet ? platform::kFail : 0;
   }
-  if (Beendet) return kFehler;
+  if (Beendet) return platform::kFail;
   RecorderProbe();
   Sollkraft = 0;
   Sichtbarkeit();
@@ -195,7 +195,7 @@ uint32_t TZug::Render() {
     return 0;
   }
   Rechenschritt(dt);
-  return Beendet ? kFehler : 0;
+  return Beendet ? platform::kFail : 0;
 }
 
 void TZug::Sichtbarkeit() {

@@ -88,7 +88,8 @@ void TStreamThread::Ausfuehren() {
     z->signale &= ~(1u << ereignis);
     z->erledigt = false;
     l.unlock();
-    warteschlange.post([z, ereignis] { Benachrichtigen(z, ereignis); });
+    // This thread waits for it: at most one at a time, never refused.
+    warteschlange.postAwaited([z, ereignis] { Benachrichtigen(z, ereignis); });
     l.lock();
     z->cv.wait(l, [&] { return z->erledigt || z->abbruch; });
   }
@@ -100,7 +101,7 @@ void TStreamThread::Ausfuehren() {
   l.unlock();
   ++g_offen;
   TStreamThread* self = this;
-  warteschlange.post([z, self] { BeiEnde(z, self); });
+  warteschlange.postAwaited([z, self] { BeiEnde(z, self); });
 }
 
 void TStreamThread::Benachrichtigen(const std::shared_ptr<TZustand>& z, int ereignis) {

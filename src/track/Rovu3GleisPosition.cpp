@@ -76,7 +76,7 @@ uint32_t TStreckenelement::WeicheStellen(int32_t slot, int32_t tiefe, bool richt
                       "Unlogische Weichenstellung - Nachfolger existiert nicht (Str.-Nr. %d, Weichenstellung %d)",
                       {std::to_string(Nr), std::to_string(slot)}, 2);
     }
-    return XMLErgebnisFehler;
+    return platform::kFail;
   }
   (richtung ? AktivNorm : AktivGegen) = slot;
   TInfoEineRichtung* info = InfoRichtung(richtung, false);

@@ -121,7 +121,7 @@ class TStrecke : public TRovuXMLObjekt {
   // Appends the module file `datei` (relative to the data folder) behind
   // the elements present, renumbering its elements and registers, placed at
   // `position` / `winkel`; with `mitUTM` relative to this route's UTM
-  // origin. 0, or kFehler when the module could not be loaded (nothing
+  // origin. 0, or platform::kFail when the module could not be loaded (nothing
   // is merged then). `radius`: the largest distance of an element end from
   // the origin, -1 without elements.
   uint32_t ModulHinzufuegen(const std::string& datei, bool mitUTM, const platform::gfx::Vector3& position,

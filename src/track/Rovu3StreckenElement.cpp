@@ -171,7 +171,7 @@ uint32_t TStreckenelement::LadenEingebettet(TRovuXMLObjekt* eltern, void* daten)
   if (FLaenge == 0) {
     StreckenMeldung("", "Rovu3StreckenElement.LaengeNull", "Streckenelement Nr. %d hat die Länge 0",
                     {std::to_string(Nr)}, 2);
-    ergebnis = XMLErgebnisFehler;
+    ergebnis = platform::kFail;
   }
   return ergebnis;
 }

@@ -139,7 +139,7 @@ class TStreckenelement : public TRovuXMLObjekt {
   // when there is none (placed at `platzierung` relative to the track end).
   // With `assistent` the user is asked for names, place, type and the
   // file's options, and each chosen option's files are built in. A signal
-  // that cannot be built is removed; 0, or kFehler then.
+  // that cannot be built is removed; 0, or platform::kFail then.
   uint32_t SignalErzeugen(bool richtung, const std::string& signalname, const std::string& stellwerk,
                           const std::string& betriebsstelle, const TSignalStandort* anker,
                           const std::string& signaldatei, const TSignalStandort& platzierung,
@@ -150,7 +150,7 @@ class TStreckenelement : public TRovuXMLObjekt {
   int8_t Weichenlage(bool richtung) const;
   // Sets the active slot (0 = none); `tiefe` 0 also sets the coupled switch.
   // `ablehnen` refuses an element that is no switch here; `still` reports
-  // nothing. 0 set, kFehler refused.
+  // nothing. 0 set, platform::kFail refused.
   uint32_t WeicheStellen(int32_t slot, int32_t tiefe, bool richtung, bool ablehnen, bool still);
   // The first main signal of route type `typ` from this element on (this
   // element first); none when the track ends or loops. `durchgehend`: every

@@ -97,7 +97,7 @@ class TSignal : public TRovuXMLObjekt {
 
   // --- Building the matrix ---
   // From the current "Signal" element of `eltern`'s file, or from a template
-  // file; `a` and `b` place template 3D files. 0, or kFehler when the
+  // file; `a` and `b` place template 3D files. 0, or platform::kFail when the
   // source has no matrix (reported, except for the assistant).
   uint32_t AusElementLaden(TRovuXMLObjekt* eltern, const platform::gfx::Matrix& a, const platform::gfx::Matrix& b,
                            bool assistent);

@@ -115,7 +115,7 @@ uint32_t TStreckenelement::SignalErzeugen(bool richtung, const std::string& sign
       StreckenMeldung("", "", "Signal an Streckenelement %d war fehlerhaft und wird entfernt.", {std::to_string(Nr)},
                       2);
     info.Signal.reset();
-    return XMLErgebnisFehler;
+    return platform::kFail;
   }
   if (assistent && !s.SigAssiKeineGrunddaten) AssistentFragen(s, *this, richtung, anker, signaldatei, *assistent);
   return XMLErgebnisOK;

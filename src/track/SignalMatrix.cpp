@@ -123,7 +123,7 @@ uint32_t TSignal::MatrixErzeugen(TRovuXMLObjekt* eltern, const std::string* date
     }
   } else if (!assistent) {
     MeldungAusgeben("", StreckenText("", "Signal %s hat keine Matrix", {Bezeichnung()}), 2);
-    return XMLErgebnisFehler;
+    return platform::kFail;
   }
   if (assistent) ErsatzsignaleVereinigen(n.Matrix, n.Zeilen, n.Spalten, n.Ersatzsignale, versatz);
   AktSpalte = AktZeile = 0;

@@ -126,7 +126,7 @@ uint32_t TStwStellwerk::FahrstrasseBedienen(int32_t index, uint8_t modus) {
   if (index < 0 || static_cast<size_t>(index) >= Fahrstrassen.size() || !Fahrstrassen[static_cast<size_t>(index)]) {
     StreckenMeldung("", "Stellwerk.KeineFahrstrIndex", "Im Stellwerk \"%s\" wurde Fahrstraße Nr. %d nicht gefunden",
                     {FName, std::to_string(index)}, 2);
-    return kFehler;
+    return platform::kFail;
   }
   TStwFahrstrasse& f = *Fahrstrassen[static_cast<size_t>(index)];
   if (modus == 1) return f.FahrstrasseStellen(false, 0, 0);

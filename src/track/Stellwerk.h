@@ -79,7 +79,7 @@ class TStwStellwerk {
   void MeldungAnbieten(TZugMeldung* meldung);
   void AngebotZuruecknehmen(TZugMeldung* meldung);
   // Route `index` of the box: mode 1 sets it, 2 sets it keeping the last
-  // main signal, anything else dissolves it. kFehler for a bad index.
+  // main signal, anything else dissolves it. platform::kFail for a bad index.
   uint32_t FahrstrasseBedienen(int32_t index, uint8_t modus);
   void Grundstellung();
   void MeldungenLoeschen();

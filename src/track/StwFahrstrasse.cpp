@@ -30,7 +30,7 @@ uint32_t TStwFahrstrasse::BelegtPruefen() const {
       StreckenMeldung("", "Fahrstrasse.Belegt", "Fahrstrasse \"%s\" wird nicht gestellt, da Register %d belegt ist",
                       {FahrstrName, std::to_string(RegisterNummer(r))}, 5);
     }
-    return XMLErgebnisFehler;
+    return platform::kFail;
   }
   return XMLErgebnisOK;
 }
@@ -47,7 +47,7 @@ bool TStwFahrstrasse::VsigGehoertZuRoute(const TStwVsigSignalSchaltung& v, bool 
 }
 
 uint32_t TStwFahrstrasse::FahrstrasseStellen(bool behalten, float abstand, float geschw) {
-  if (BelegtPruefen() != XMLErgebnisOK) return XMLErgebnisFehler;
+  if (BelegtPruefen() != XMLErgebnisOK) return platform::kFail;
   // A written order shown with a main signal's aspect needs the train to
   // stand within the order's distance (value 0: at any distance).
   for (const TStwHsigSignalSchaltung& h : FahrstrSignal) {
@@ -59,7 +59,7 @@ uint32_t TStwFahrstrasse::FahrstrasseStellen(bool behalten, float abstand, float
     }
     float w = 0;
     if (!s->BefehlEreignis(h.FahrstrSignalZeile, h.FahrstrSignalErsatzsignal, w)) continue;
-    if (geschw != 0 || (w != 0 && abstand > w)) return XMLErgebnisFehler;
+    if (geschw != 0 || (w != 0 && abstand > w)) return platform::kFail;
   }
   for (const TStwWeichenAbzweig& w : FahrstrWeiche) {
     if (!w.Element) {
@@ -68,7 +68,7 @@ uint32_t TStwFahrstrasse::FahrstrasseStellen(bool behalten, float abstand, float
       continue;
     }
     if (w.Element->WeicheStellen(w.FahrstrWeichenlage, 0, w.Richtung, true, false) != XMLErgebnisOK) {
-      return XMLErgebnisFehler;
+      return platform::kFail;
     }
   }
   std::string typ;

@@ -37,11 +37,11 @@ class TStwFahrstrasse : public TRovuXMLObjekt {
   bool Lesen(const TParse& item, void* daten) override;
   bool Schreiben(void* daten) override;
 
-  // 0 free, kFehler when a register is neither free nor released.
+  // 0 free, platform::kFail when a register is neither free nor released.
   uint32_t BelegtPruefen() const;
   // `behalten` leaves the last main signal (and every distant signal)
   // alone; `abstand` and `geschw` are the train's distance to its next
-  // signal and its speed (0, 0 without a train). 0 set, kFehler not.
+  // signal and its speed (0, 0 without a train). 0 set, platform::kFail not.
   uint32_t FahrstrasseStellen(bool behalten, float abstand, float geschw);
   // Releases from pointer A (`komplett`) or B up to `bis`, giving the
   // registers on the way `zustand`.

@@ -371,6 +371,38 @@ TEST_F(LaufSitzung, TheUsersEvaluationSettingOutlivesEveryRun) {
 // what the merge wrote into the entry of its own file. After one was removed
 // the route no longer matches the timetable: it is loaded anew at the next
 // start and then holds exactly the timetable's modules.
+// What the timetable editor asks of the session: a new timetable has no
+// file; closing the editor loads the timetable again as saved, or as its
+// file has it, and one never saved stays without a file.
+TEST_F(LaufSitzung, TheTimetableEditorClosesIntoTheTimetableAsSavedOrAsItsFileHasIt) {
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  sitzung.FahrplanNeu();
+  EXPECT_EQ(sitzung.Fahrplandatei(), "");
+  EXPECT_EQ(sitzung.Fahrplan->Dateiname(), "") << "saving asks for a name, never overwrites the demo";
+  EXPECT_TRUE(sitzung.Fahrplan->Zuege.empty());
+  sitzung.FahrplanBearbeitet(true);
+  EXPECT_EQ(sitzung.Fahrplandatei(), "");
+  EXPECT_EQ(sitzung.Fahrplan->Dateiname(), "");
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+
+  // Not saved: the edit is dropped.
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  sitzung.Fahrplan->Zuege.pop_back();
+  sitzung.FahrplanBearbeitet(false);
+  EXPECT_EQ(sitzung.Fahrplandatei(), kDemoFahrplan);
+  EXPECT_EQ(sitzung.Fahrplan->Zuege.size(), 6u);
+
+  // Saved (the editor's save is the window's test): the timetable is loaded
+  // again from the file it now names, and the window is told.
+  sitzung.FahrplanNeu();
+  sitzung.Fahrplan->Info.Dateiname = kDemoFahrplan;
+  anzeige.Zeilen.clear();
+  sitzung.FahrplanBearbeitet(true);
+  EXPECT_EQ(sitzung.Fahrplandatei(), kDemoFahrplan);
+  EXPECT_EQ(sitzung.Fahrplan->Zuege.size(), 6u);
+  EXPECT_EQ(anzeige.Zeilen.front(), std::string("Fahrplan ") + kDemoFahrplan);
+}
+
 TEST_F(LaufSitzung, AReloadedTimetableKeepsEachModulesMergeByFileNameOrLoadsTheRouteAnew) {
   std::string text;
   {

@@ -5,6 +5,7 @@
 #include "FstGrafikTestLauf.h"
 #include "MeldungsMitschnitt.h"
 #include "cab/RovuFstGrafikEinstellungen.h"
+#include "platform/Result.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST(FstTextur, AMissingFirstBitmapLeavesItsStageAndDrawsTheSecond) {
   TFstTexture leer;
   leer.Einzeltexturen.push_back(Einzel("fehlt.bmp"));
   leer.Einzeltexturen.push_back(Einzel(""));
-  EXPECT_EQ(leer.TexturenErzeugen(), 0x80004005u);
+  EXPECT_EQ(leer.TexturenErzeugen(), platform::kFail);
 }
 
 // A bitmap header claiming the given size, with no pixels behind it.

@@ -13,6 +13,7 @@
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "platform/Result.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/EglSurface.h"
 #include "platform/gfx/Texture.h"
@@ -23,7 +24,6 @@ namespace {
 
 namespace gfx = platform::gfx;
 
-constexpr uint32_t kFehler = 0x80004005u;
 
 class FontTest : public ::testing::Test {
  protected:
@@ -275,7 +275,7 @@ TEST_F(FontTest, UnchangedTextIsNotPreparedAgainAndFixedAdvanceKeepsTheBuffer) {
   // prepared again: it must not stay invisible until it changes.
   font.TexturFreigeben();
   EXPECT_TRUE(font.Glyphen.empty());
-  EXPECT_EQ(font.TextZeichnen(0xFFFFFFFF), kFehler);
+  EXPECT_EQ(font.TextZeichnen(0xFFFFFFFF), platform::kFail);
   Handschrift(font);
   font.TextSetzen(10, 5, "AAA", 0);
   ASSERT_TRUE(font.Textpuffer);
@@ -284,9 +284,9 @@ TEST_F(FontTest, UnchangedTextIsNotPreparedAgainAndFixedAdvanceKeepsTheBuffer) {
 
 TEST_F(FontTest, DrawingBeforePreparingFails) {
   TD3DRovuFont font;
-  EXPECT_EQ(font.TextZeichnen(0xFFFFFFFF), kFehler);
+  EXPECT_EQ(font.TextZeichnen(0xFFFFFFFF), platform::kFail);
   font.TextSetzen(0, 0, "", 0);
-  EXPECT_EQ(font.TextZeichnen(0xFFFFFFFF), kFehler);
+  EXPECT_EQ(font.TextZeichnen(0xFFFFFFFF), platform::kFail);
 }
 
 // Red pixels where the text is, black elsewhere.

@@ -135,12 +135,12 @@ TEST_F(Rovu3DFrameTest, LoeschsperreUndFreigabe) {
   Kind(*a, "a1.ls3");
   Kind(*a, "a2.ls3");
   wurzel.Parameter->Flags |= kFlagLoeschsperre;
-  EXPECT_EQ(wurzel.KindLoeschen(0, false, nullptr), kFehler);
+  EXPECT_EQ(wurzel.KindLoeschen(0, false, nullptr), platform::kFail);
   EXPECT_EQ(wurzel.Kinder.size(), 1u);
   EXPECT_EQ(wurzel.KindLoeschen(0, true, nullptr), kOK);
   EXPECT_TRUE(wurzel.Kinder.empty());
   EXPECT_EQ(TestObjekt::entladen, 3);  // every object of the subtree unloaded
-  EXPECT_EQ(wurzel.KindLoeschen(0, true, nullptr), kFehler);
+  EXPECT_EQ(wurzel.KindLoeschen(0, true, nullptr), platform::kFail);
 }
 
 TEST_F(Rovu3DFrameTest, DauerhaftWirdVererbt) {

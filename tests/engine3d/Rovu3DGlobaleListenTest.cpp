@@ -9,6 +9,7 @@
 #include "engine3d/Rovu3DMeshes.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "platform/Result.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/IndexBuffer.h"
 #include "platform/gfx/Texture.h"
@@ -166,7 +167,7 @@ TEST_F(ListenTest, MaterialsLightsAndReleaseRules) {
   EXPECT_EQ(a->Material.power, 5.0f);
   EXPECT_EQ(m.Freigeben(nullptr), 0u);
   TRovu3DMaterial fremd;
-  EXPECT_EQ(m.Freigeben(&fremd), 0x80004005u);  // not in the list
+  EXPECT_EQ(m.Freigeben(&fremd), platform::kFail);  // not in the list
 
   auto& l = *listen_.Lichter;
   EXPECT_EQ(l.IndexBelegen(), 0);

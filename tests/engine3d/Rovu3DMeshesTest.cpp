@@ -13,6 +13,7 @@
 #include "TempDir.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "platform/Result.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/TextureFile.h"
 #include "platform/gfx/Math.h"
@@ -123,7 +124,7 @@ TEST(Meshes, ArraysToAndFromTheDrawableMeshStayInBounds) {
   ErwarteVektor(v[2].Normale, {0, 0, 0});
 
   TRovu3DMesh ohne;
-  EXPECT_EQ(Tg_Rovu3DMeshes::ArraysAusMesh(ohne, v, i, 40), 0x80004005u);
+  EXPECT_EQ(Tg_Rovu3DMeshes::ArraysAusMesh(ohne, v, i, 40), platform::kFail);
   EXPECT_TRUE(v.empty());
 }
 
@@ -170,7 +171,7 @@ TEST(ModellDateien, FindRequestAndRelease) {
   EXPECT_EQ(xs.Referenzen(xr), 1);  // finding takes no reference
   EXPECT_EQ(xs.Anfordern("b.x"), nullptr);
   EXPECT_EQ(xs.Anzahl(), 1u);
-  EXPECT_EQ(xs.Freigeben(nullptr), 0x80004005u);
+  EXPECT_EQ(xs.Freigeben(nullptr), platform::kFail);
 }
 
 // The loader thread and the main thread request and release one record at

@@ -17,9 +17,9 @@ TEST(Rovu3DObjekt, GrundverhaltenUndMarkierungen) {
   TestObjekt o("a.ls3");
   EXPECT_EQ(o.Art(), ArtStandard);
   EXPECT_EQ(o.VertexGroesse, 40);
-  EXPECT_EQ(o.SpeichernUnter("x", 0), kFehler);
+  EXPECT_EQ(o.SpeichernUnter("x", 0), platform::kFail);
   platform::gfx::Vector3 a, b;
-  EXPECT_EQ(o.BoundingBox(a, b), kFehler);
+  EXPECT_EQ(o.BoundingBox(a, b), platform::kFail);
   EXPECT_EQ(o.EigenschaftenAnzeigen(-1, {}, false), 2);
 
   o.SubsetMarkierungen.assign(5, false);
@@ -72,10 +72,10 @@ TEST(Rovu3DObjekt, FabrikNachErweiterungUndArt) {
       {"obj.x", 12, kOK, ArtStandard},
       {"sig\\Schirm.LS3", 1, kOK, ArtSignalgrafik},
       {"gleis.mrk", 0, kOK, ArtStandard},
-      {"haus.b3d", 12, kFehler, -1},  // kind not built: not loadable
-      {"alt.ls", 12, kFehler, -1},
-      {"bild.png", 12, kFehler, -1},
-      {"gelaende.dem", 10, kFehler, -1},
+      {"haus.b3d", 12, platform::kFail, -1},  // kind not built: not loadable
+      {"alt.ls", 12, platform::kFail, -1},
+      {"bild.png", 12, platform::kFail, -1},
+      {"gelaende.dem", 10, platform::kFail, -1},
   };
   for (const auto& f : faelle) {
     testsupport::MeldungsMitschnitt meldungen;

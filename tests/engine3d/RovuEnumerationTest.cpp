@@ -7,6 +7,7 @@
 #include "MeldungsMitschnitt.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuDirect3D.h"
+#include "platform/Result.h"
 
 namespace {
 
@@ -184,9 +185,9 @@ TEST_F(EnumerationTest, TakeOverLimitsIndicesAndBuildsPresentParameters) {
 TEST_F(EnumerationTest, FailuresAreReported) {
   testsupport::MeldungsMitschnitt mitschnitt;
   TRovu3Enumeration ohne(einstellungen);
-  EXPECT_EQ(ohne.Aufzaehlen(), 0x80004005u);
+  EXPECT_EQ(ohne.Aufzaehlen(), platform::kFail);
   EXPECT_TRUE(mitschnitt.Enthaelt("Kein DirectX-Objekt initialisiert"));
-  EXPECT_EQ(ohne.AuswahlUebernehmen(true, 0, 0, 0, 0, 0), 0x80004005u);
+  EXPECT_EQ(ohne.AuswahlUebernehmen(true, 0, 0, 0, 0, 0), platform::kFail);
   EXPECT_TRUE(mitschnitt.Enthaelt("Parameter setzen fehlgeschlagen"));
   EXPECT_TRUE(ohne.DeviceListe(0).empty());
 

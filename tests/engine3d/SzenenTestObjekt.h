@@ -47,7 +47,7 @@ class TestObjekt : public TRovu3DObjekt {
     return kOK;
   }
   THResult Laden(void*, TVerknuepfungsParameter&, TVerknuepfungsListe& liste) override {
-    if (datei_.find("kaputt") != std::string::npos) return kFehler;
+    if (datei_.find("kaputt") != std::string::npos) return platform::kFail;
     ++geladen;
     const auto it = szenario.find(datei_);
     if (it == szenario.end()) return kOK;

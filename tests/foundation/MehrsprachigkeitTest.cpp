@@ -11,6 +11,7 @@
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "foundation/Zeichensatz.h"
+#include "platform/Result.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST(Mehrsprachigkeit, DirectXFehlerTextKnowsTwoCodes) {
   TMehrsprachig tabelle;
   EXPECT_EQ(tabelle.DirectXFehlerText(0x8876017Cu), "Kein Grafikartenspeicher mehr frei");
   EXPECT_EQ(tabelle.DirectXFehlerText(0x88760827u), "Schwerwiegender Fehler im Grafiktreiber");
-  for (uint32_t code : {0u, 0x80004005u, 0x88760868u}) EXPECT_EQ(tabelle.DirectXFehlerText(code), "") << code;
+  for (uint32_t code : {0u, platform::kFail, 0x88760868u}) EXPECT_EQ(tabelle.DirectXFehlerText(code), "") << code;
 }
 
 TEST(Mehrsprachigkeit, ExportWritesTheTemplateInWindows1252) {

@@ -267,13 +267,13 @@ TEST(RovuXMLObjekt, AMissingFileChangesNothingAndAFailedSaveKeepsTheChangedFlag)
   a.Info.Dateiname = "vorher.st3";
   a.AutorHinzufuegen({1, "Anna", "", 0, ""});
   MeldungsMitschnitt mitschnitt;
-  EXPECT_EQ(a.LadenDatei(dir.path().string(), "fehlt.st3", nullptr), XMLErgebnisFehler);
+  EXPECT_EQ(a.LadenDatei(dir.path().string(), "fehlt.st3", nullptr), platform::kFail);
   EXPECT_EQ(a.Info.Dateiname, "vorher.st3");
   EXPECT_EQ(a.Info.Autoren.size(), 1u);
   EXPECT_TRUE(a.Geaendert);
 
   dir.write("besetzt.st3~/x", "");
-  EXPECT_EQ(a.SpeichernDatei(dir.path().string(), "besetzt.st3", nullptr), XMLErgebnisFehler);
+  EXPECT_EQ(a.SpeichernDatei(dir.path().string(), "besetzt.st3", nullptr), platform::kFail);
   EXPECT_TRUE(a.Geaendert);
   EXPECT_TRUE(mitschnitt.Enthaelt("konnte nicht gespeichert werden"));
   // The object is still the file it was, and says why the save failed.
@@ -458,7 +458,7 @@ TEST(RovuXMLObjekt, RunningOutOfMemoryWhileReadingIsAFailedLoad) {
     MeldungsMitschnitt mitschnitt;
     TTestDatei a;
     TRovuXMLDatei baum;
-    return a.LadenDatei(dir.path().string(), "gross.st3", nullptr) == XMLErgebnisFehler &&
+    return a.LadenDatei(dir.path().string(), "gross.st3", nullptr) == platform::kFail &&
            baum.LadenDatei(dir.path().string(), "gross.st3") == nullptr && mitschnitt.Anzahl() == 2 &&
            mitschnitt.Enthaelt("Nicht genug Speicher zum Lesen der Datei gross.st3");
   });

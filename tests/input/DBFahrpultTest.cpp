@@ -122,7 +122,7 @@ TEST_F(DBFahrpultTest, OpensTheFirstPortWhereADeskAnswersAtRest) {
   ohnePult.addPort("ttyS0", true);  // a desk reporting 0 on both levers
   TDB_LZBPZB_Fahrpult q;
   uhr.Einsetzen(q);
-  EXPECT_EQ(q.DirectInputSetzen(nullptr), XMLErgebnisFehler);
+  EXPECT_EQ(q.DirectInputSetzen(nullptr), platform::kFail);
   EXPECT_FALSE(q.Bereit);
 }
 
@@ -221,7 +221,7 @@ TEST_F(DBFahrpultTest, OnlyAPortChosenForTheDeskIsOpenedUnlessTheUserNamedThePor
   Seite seite;
   p.Seite = &seite;
   p.Anzeigen();
-  EXPECT_EQ(p.DirectInputSetzen(nullptr), XMLErgebnisFehler);
+  EXPECT_EQ(p.DirectInputSetzen(nullptr), platform::kFail);
   EXPECT_TRUE(serial.opened.empty()) << "no port's lines were driven";
   EXPECT_TRUE(p.OhneGeraetWaehlbar()) << "kept, so that its page can choose";
   p.TasteErfassen();
@@ -237,7 +237,7 @@ TEST_F(DBFahrpultTest, OnlyAPortChosenForTheDeskIsOpenedUnlessTheUserNamedThePor
   TDB_LZBPZB_Fahrpult q;
   uhr.Einsetzen(q);
   q.PortWaehlen("ttyS7");
-  EXPECT_EQ(q.DirectInputSetzen(nullptr), XMLErgebnisFehler);
+  EXPECT_EQ(q.DirectInputSetzen(nullptr), platform::kFail);
   EXPECT_EQ(serial.opened, std::vector<std::string>{"ttyS7"});
 }
 

@@ -158,7 +158,7 @@ TEST_F(RailDriverTest, WithoutADeskOpeningFailsAndTwoDesksKeepOneSetOfLevers) {
   {
     TPIRailDriver rd;
     uhr.Einsetzen(rd);
-    EXPECT_EQ(rd.DirectInputSetzen(nullptr), XMLErgebnisFehler);
+    EXPECT_EQ(rd.DirectInputSetzen(nullptr), platform::kFail);
     EXPECT_FALSE(rd.Bereit);
   }
   Pult();

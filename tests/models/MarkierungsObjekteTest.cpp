@@ -47,7 +47,7 @@ TEST(Gleismarker, SpindelUndBandUmDenUrsprung) {
     link->Vorlade = fall.laenge;
     link->sk = {0.5f, 3.0f, 0};  // band height, half-width
     TRovu3DFrame wurzel;
-    THResult r = kFehler;
+    THResult r = platform::kFail;
     TRovu3DFrame* f = szene.Laden(wurzel, *link, r);
     ASSERT_EQ(r, kOK);
     auto* marker = dynamic_cast<TRovu3DMarkerStrElement*>(f->FObjekt.get());
@@ -106,7 +106,7 @@ TEST(Gleismarker, FarbenNachSchalterUndFlags) {
     link->Vorlade = 8;
     link->Flags = fall.flags;
     TRovu3DFrame wurzel;
-    THResult r = kFehler;
+    THResult r = platform::kFail;
     TRovu3DFrame* f = szene.Laden(wurzel, *link, r);
     ASSERT_EQ(r, kOK);
     const auto v = Vertices(*f->FObjekt->Subset(0)->Mesh);
@@ -126,7 +126,7 @@ TEST_F(MarkerZeichnen, GleismarkerAnSeinerStelle) {
   auto link = Link("", ArtGleismarker);
   link->Vorlade = 6;
   TRovu3DFrame wurzel;
-  THResult r = kFehler;
+  THResult r = platform::kFail;
   TRovu3DFrame* f = szene->Laden(wurzel, *link, r);
   ASSERT_EQ(r, kOK);
   // Turned to run along y (start on -y, seen on the right) and raised 1.5 m.
@@ -145,7 +145,7 @@ TEST_F(MarkerZeichnen, KompassOhneDateiIstDieTeekanneInDerSchalterfarbe) {
   TRovu3DFrame wurzel;
   THResult r = kOK;
   TRovu3DFrame* f = szene->Laden(wurzel, *Link("", ArtKompass), r);
-  EXPECT_EQ(r, kFehler);  // the frame learns that the needle is missing
+  EXPECT_EQ(r, platform::kFail);  // the frame learns that the needle is missing
   auto* kompass = dynamic_cast<TRovu3DMarkerKompass*>(f->FObjekt.get());
   ASSERT_NE(kompass, nullptr);
   EXPECT_EQ(kompass->Art(), ArtKompass);
@@ -172,7 +172,7 @@ TEST(Kompass, NadelAusDerProgrammdatei) {
   const std::string text = testsupport::readFile(std::filesystem::path(ROVU_FIXTURES) / "models/zwei_farben.x");
   szene.ordner.write("programm/_InstSetup/kompass.x", text);
   TRovu3DFrame wurzel;
-  THResult r = kFehler;
+  THResult r = platform::kFail;
   TRovu3DFrame* f = szene.Laden(wurzel, *Link("", ArtKompass), r);
   EXPECT_EQ(r, kOK);
   const Mesh& mesh = *f->FObjekt->Subset(0)->Mesh;

@@ -55,10 +55,10 @@ class ArtenTest : public ZeichenTest {
     ZeichenTest::TearDown();
   }
   TRovu3DObjekt& Laden(const std::string& datei, uint8_t art = 12) {
-    THResult r = kFehler;
+    THResult r = platform::kFail;
     TRovu3DFrame* f = szene->Laden(wurzel, *Link(datei, art), r);
     // The compass stands in with its teapot when the needle file is missing.
-    EXPECT_EQ(r, art == ArtKompass ? kFehler : kOK) << datei;
+    EXPECT_EQ(r, art == ArtKompass ? platform::kFail : kOK) << datei;
     return *f->FObjekt;
   }
   // A ray onto the middle of face 0 of the object's mesh, along its normal.

@@ -202,13 +202,13 @@ TEST_F(DEMTest, DamagedGridsAreRefusedByName) {
                         Fall{"fehlt.dem", "", "Datei nicht gefunden"}}) {
     SCOPED_TRACE(f.name);
     if (!f.inhalt.empty()) daten_.write(f.name, f.inhalt);
-    EXPECT_EQ(Laden(f.name), kFehler);
+    EXPECT_EQ(Laden(f.name), platform::kFail);
     EXPECT_EQ(dem.LS3, nullptr);
     EXPECT_TRUE(meldungen.Enthaelt(f.meldung));
   }
   // A grid of one row makes no band.
   daten_.write("zeile.dem", DemV1(5, 1, 1, 1, 0, 0, [](int, int) { return 0.0f; }));
-  EXPECT_EQ(Laden("zeile.dem"), kFehler);
+  EXPECT_EQ(Laden("zeile.dem"), platform::kFail);
   EXPECT_EQ(dem.LS3, nullptr);
 }
 

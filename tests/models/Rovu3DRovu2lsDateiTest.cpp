@@ -242,7 +242,7 @@ TEST_F(LsDateiTest, BeschaedigteDateiBehaeltDasGelesene) {
 TEST_F(LsDateiTest, FehlendeDateiUndSpeichernScheitern) {
   testsupport::MeldungsMitschnitt mitschnitt;
   TVerknuepfungsListe links;
-  TRovu3DFrame* f = Laden("fehlt.ls", links, kFehler);
+  TRovu3DFrame* f = Laden("fehlt.ls", links, platform::kFail);
   EXPECT_TRUE(mitschnitt.Enthaelt("Datei fehlt.ls nicht gefunden"));
   EXPECT_FALSE(f->Objekt()->HatInhalt());
   EXPECT_EQ(f->Objekt()->Render(0, identityMatrix()), kOK);
@@ -250,7 +250,7 @@ TEST_F(LsDateiTest, FehlendeDateiUndSpeichernScheitern) {
   daten_.write("s.ls", lstest::LsText({}, {Rechteck(-1, -1, 1, 1, kRot)}));
   TRovu3DFrame* s = Laden("s.ls");
   const auto ziel = daten_ / "neu.ls";
-  EXPECT_EQ(s->Objekt()->SpeichernUnter(ziel.string(), 0), kFehler);
+  EXPECT_EQ(s->Objekt()->SpeichernUnter(ziel.string(), 0), platform::kFail);
   EXPECT_TRUE(mitschnitt.Enthaelt("ls-Datei wird nicht gespeichert"));
   EXPECT_FALSE(std::filesystem::exists(ziel));
 }

@@ -40,7 +40,7 @@ class Ls3LadenTest : public ::testing::Test {
 
   // "welt/a.ls3" loaded through a new frame; a failed load leaves no record.
   TRovu3DRovuLS3Datei& Geladen() {
-    THResult r = kFehler;
+    THResult r = platform::kFail;
     TRovu3DFrame* f = szene.Laden(wurzel, *Link("welt/a.ls3"), r);
     EXPECT_EQ(r, kOK);
     return Objekt(f);
@@ -63,7 +63,7 @@ TEST_F(Ls3LadenTest, SavedFileWithCompanionLoadsThroughAFrame) {
     EXPECT_EQ(e.path().string().find('~'), std::string::npos) << e.path();
   EXPECT_NE(readFile(ordner / "a.ls3").find("lsb"), std::string::npos);
 
-  THResult r = kFehler;
+  THResult r = platform::kFail;
   TRovu3DFrame* f = szene.Laden(wurzel, *Link("welt\\a.ls3"), r);
   ASSERT_EQ(r, kOK);
   TRovu3DRovuLS3Datei& o = Objekt(f);
@@ -83,7 +83,7 @@ TEST_F(Ls3LadenTest, SavedFileWithCompanionLoadsThroughAFrame) {
 TEST_F(Ls3LadenTest, TwoFramesShareOneRecordAndTheLastReleaseFreesIt) {
   Speichern();
   const size_t meshesVorher = szene.listen.Meshes->Anzahl();
-  THResult r1 = kFehler, r2 = kFehler;
+  THResult r1 = platform::kFail, r2 = platform::kFail;
   TRovu3DFrame* a = szene.Laden(wurzel, *Link("welt/a.ls3"), r1);
   TVerknuepfungsListe links;
   TRovu3DFrame* b = wurzel.KindHinzufuegen(*Link("WELT/A.LS3"), false);
@@ -117,7 +117,7 @@ TEST_F(Ls3LadenTest, ConcurrentLoadersOfOneFileMakeOneRecordAndSeeItWhole) {
   Speichern();
   constexpr int kLader = 4;
   std::vector<TRovu3DRovuLS3Datei> objekte(kLader);
-  std::vector<THResult> ergebnisse(kLader, kFehler);
+  std::vector<THResult> ergebnisse(kLader, platform::kFail);
   std::vector<int32_t> subsets(kLader, 0);
   {
     std::vector<std::jthread> lader;
@@ -142,7 +142,7 @@ TEST_F(Ls3LadenTest, ConcurrentLoadersOfOneFileMakeOneRecordAndSeeItWhole) {
 TEST_F(Ls3LadenTest, MissingFileIsReportedAndLeavesNoRecord) {
   THResult r = kOK;
   TRovu3DFrame* f = szene.Laden(wurzel, *Link("fehlt.ls3"), r);
-  EXPECT_EQ(r, kFehler);
+  EXPECT_EQ(r, platform::kFail);
   EXPECT_EQ(Objekt(f).LS3, nullptr);
   EXPECT_EQ(szene.listen.LS3s->Anzahl(), 0u);
   EXPECT_TRUE(meldungen.Enthaelt("Datei fehlt.ls3 nicht gefunden"));
@@ -248,7 +248,7 @@ TEST_F(Ls3LadenTest, PickingTakesOnlySubsetsTheDisplayOptionsShow) {
 
   // Without a device no subset has a drawable mesh, so there is no box.
   Vector3 mn, mx;
-  EXPECT_EQ(o.BoundingBox(mn, mx), kFehler);
+  EXPECT_EQ(o.BoundingBox(mn, mx), platform::kFail);
   EXPECT_EQ(mx, Vector3{});
 }
 
@@ -288,7 +288,7 @@ TEST_F(Ls3LadenTest, SaveAsWritesTheGivenLinksIntoNewFolders) {
   // A save that fails keeps the changes marked as unsaved.
   szene.ordner.write("daten/blockiert", "eine Datei, kein Ordner");
   o.Geaendert = true;
-  EXPECT_EQ(o.SpeichernUnter("blockiert/c.ls3", &links, 0, 0), kFehler);
+  EXPECT_EQ(o.SpeichernUnter("blockiert/c.ls3", &links, 0, 0), platform::kFail);
   EXPECT_TRUE(o.Geaendert);
 }
 

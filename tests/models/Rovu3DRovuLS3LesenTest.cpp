@@ -152,7 +152,7 @@ TEST_F(LandschaftTest, OutOfRangeValuesStopTheLoadKeepingWhatWasRead) {
                                              "\n<SubSet><Vertex><p X=\"1\"/></Vertex><Face i=\"0;0;0\"/></SubSet>"));
     testsupport::MeldungsMitschnitt m;
     Landschaft o;
-    EXPECT_EQ(Lesen(o, "e.ls3"), kFehler);
+    EXPECT_EQ(Lesen(o, "e.ls3"), platform::kFail);
     EXPECT_TRUE(o.Lesefehler());
     EXPECT_TRUE(m.Enthaelt("e.ls3"));
     // Nothing after the error is read, nor reported as unknown.
@@ -247,7 +247,7 @@ TEST_F(LandschaftTest, ShortCompanionIsReportedWithItsNameAndKeepsWhatWasRead) {
     Landschaft o;
     (layout == 1 ? o.LsbLesenModus1Setzen(true) : o.LsbLesenModus2Setzen(true));
     // Layout 1 cannot go on once its blocks are out of step; layout 2 keeps reading.
-    EXPECT_EQ(Lesen(o, "k.ls3"), layout == 1 ? kFehler : kOK);
+    EXPECT_EQ(Lesen(o, "k.ls3"), layout == 1 ? platform::kFail : kOK);
     EXPECT_TRUE(m.Enthaelt("k.lsb zu kurz"));
     ASSERT_GE(o.LS3->SubsetAnzahl(), 1);
     const TRovu3DMesh& mesh = *o.LS3->Meshes[0];
@@ -281,7 +281,7 @@ TEST_F(LandschaftTest, CountsBeyondTheCompanionAreNotAllocated) {
 
 TEST_F(LandschaftTest, MissingFileFailsWithNothingRead) {
   Landschaft o;
-  EXPECT_EQ(Lesen(o, "fehlt.ls3"), kFehler);
+  EXPECT_EQ(Lesen(o, "fehlt.ls3"), platform::kFail);
   EXPECT_EQ(o.LS3, nullptr);
   EXPECT_TRUE(meldungen.Enthaelt("fehlt.ls3"));
 }

@@ -214,7 +214,7 @@ TEST_F(SchreibTest, FailedCompanionSaveLeavesBothOldFiles) {
 
   // Layout 2 counts indices in 16 bits: a bigger subset cannot be saved.
   o.LS3->Meshes[0]->Indizes.assign(65536 + 2, 0);
-  EXPECT_EQ(o.Ls3Schreiben(Datenverzeichnis, "q.ls3"), kFehler);
+  EXPECT_EQ(o.Ls3Schreiben(Datenverzeichnis, "q.ls3"), platform::kFail);
   EXPECT_TRUE(meldungen.Enthaelt("Zu viele Indizes"));
   EXPECT_EQ(readFile(daten_ / "q.ls3"), altLs3);
   EXPECT_EQ(readFile(daten_ / "q.lsb"), altLsb);
@@ -243,7 +243,7 @@ TEST_F(SchreibTest, FailedLandscapeSaveLeavesTheOldPairLoadable) {
   // The landscape file cannot be written (a folder stands where its "~" file
   // goes, as a full disk would stop it): the companion must not change either.
   std::filesystem::create_directories(daten_ / "p.ls3~" / "x");
-  EXPECT_EQ(o.Ls3Schreiben(Datenverzeichnis, "p.ls3"), kFehler);
+  EXPECT_EQ(o.Ls3Schreiben(Datenverzeichnis, "p.ls3"), platform::kFail);
   EXPECT_EQ(readFile(daten_ / "p.ls3"), altLs3);
   EXPECT_EQ(readFile(daten_ / "p.lsb"), altLsb);
   EXPECT_FALSE(std::filesystem::exists(daten_ / "p.lsb~"));
@@ -253,7 +253,7 @@ TEST_F(SchreibTest, FailedLandscapeSaveLeavesTheOldPairLoadable) {
   // landscape file is put back.
   std::filesystem::rename(daten_ / "p.lsb", daten_ / "p.lsb.alt");
   std::filesystem::create_directories(daten_ / "p.lsb" / "x");
-  EXPECT_EQ(o.Ls3Schreiben(Datenverzeichnis, "p.ls3"), kFehler);
+  EXPECT_EQ(o.Ls3Schreiben(Datenverzeichnis, "p.ls3"), platform::kFail);
   EXPECT_EQ(readFile(daten_ / "p.ls3"), altLs3);
   std::filesystem::remove_all(daten_ / "p.lsb");
   std::filesystem::rename(daten_ / "p.lsb.alt", daten_ / "p.lsb");

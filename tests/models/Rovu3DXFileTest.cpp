@@ -41,7 +41,7 @@ class XFileZeichnen : public ZeichenTest {};
 TEST_F(XFileZeichnen, BeideSubsetsInIhrenFarbenAchsenUmgestellt) {
   ModellAnlegen(*szene);
   TRovu3DFrame wurzel;
-  THResult r = kFehler;
+  THResult r = platform::kFail;
   TRovu3DFrame* f = szene->Laden(wurzel, *Link("Modelle\\zwei.x"), r);
   ASSERT_EQ(r, kOK);
   auto* objekt = dynamic_cast<TRovu3DXFile*>(f->FObjekt.get());
@@ -72,7 +72,7 @@ TEST(XFile, ZweiVerknuepfungenTeilenEinenDatensatzUndGebenIhnFrei) {
   ModellSzene szene;
   ModellAnlegen(szene);
   TRovu3DFrame wurzel;
-  THResult r1 = kFehler, r2 = kFehler;
+  THResult r1 = platform::kFail, r2 = platform::kFail;
   TRovu3DFrame* a = szene.Laden(wurzel, *Link("Modelle\\zwei.x"), r1);
   TRovu3DFrame* b = szene.Laden(wurzel, *Link("modelle\\ZWEI.X"), r2);
   ASSERT_EQ(r1, kOK);
@@ -122,7 +122,7 @@ TEST(XFile, FehlendeUndBeschaedigteDateienWerdenGemeldet) {
     THResult ergebnis;
     const char* meldung;
   };
-  for (const Fall& fall : {Fall{"fehlt.x", kFehler, "Datei fehlt.x nicht gefunden"},
+  for (const Fall& fall : {Fall{"fehlt.x", platform::kFail, "Datei fehlt.x nicht gefunden"},
                            Fall{"kaputt.x", kOK, ".x-Datei nicht geladen (KAPUTT.X)"}}) {
     SCOPED_TRACE(fall.datei);
     testsupport::MeldungsMitschnitt mitschnitt;

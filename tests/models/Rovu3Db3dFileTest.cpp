@@ -116,7 +116,7 @@ TEST(B3dObjekt, ZweiFramesTeilenEinenDatensatzBisZurLetztenFreigabe) {
   B3dUmgebung u;
   testsupport::MeldungsMitschnitt m;
   TRovu3DFrame wurzel;
-  THResult r1 = kFehler, r2 = kFehler;
+  THResult r1 = platform::kFail, r2 = platform::kFail;
   TRovu3DFrame* a = u.Laden(wurzel, "Objekte\\Haus.b3d", r1);
   TRovu3DFrame* b = u.Laden(wurzel, "objekte\\HAUS.B3D", r2);  // stored names ignore case
   ASSERT_EQ(r1, kOK);
@@ -166,7 +166,7 @@ TEST(B3dObjekt, FehlendeDateiUndFehlerhafteZeilen) {
   TRovu3DFrame wurzel;
   THResult r = kOK;
   u.Laden(wurzel, "Objekte\\Fehlt.b3d", r);
-  EXPECT_EQ(r, kFehler);
+  EXPECT_EQ(r, platform::kFail);
   EXPECT_TRUE(m.Enthaelt("Datei Objekte\\Fehlt.b3d nicht gefunden"));
   EXPECT_EQ(u.Eintraege(), 0u);
 
@@ -175,7 +175,7 @@ TEST(B3dObjekt, FehlendeDateiUndFehlerhafteZeilen) {
   for (int i = 0; i <= 65536; ++i) riesig += "Vertex 0, 0, 0\n";
   u.daten.write("Objekte/Riesig.b3d", riesig);
   u.Laden(wurzel, "Objekte\\Riesig.b3d", r);
-  EXPECT_EQ(r, kFehler);
+  EXPECT_EQ(r, platform::kFail);
   EXPECT_TRUE(m.Enthaelt("Fehler beim Lesen der B3D-Datei (Objekte\\Riesig.b3d)"));
   EXPECT_EQ(u.Eintraege(), 0u);
 
@@ -198,7 +198,7 @@ TEST_F(B3dZeichnenTest, ZeichnetSeineFlaechenInIhrenFarben) {
   B3dUmgebung u;
   u.zentral.D3Device = device_.get();
   TRovu3DFrame wurzel;
-  THResult r = kFehler;
+  THResult r = platform::kFail;
   TRovu3DFrame* f = u.Laden(wurzel, "Objekte\\Haus.b3d", r);
   ASSERT_EQ(r, kOK);
 

@@ -139,7 +139,7 @@ TEST_F(SkyboxTest, ZeigtDieSeiteInBlickrichtung) {
   }
   // Without a camera the box draws nothing and the run clears itself.
   zentral_.Kamera = nullptr;
-  EXPECT_EQ(box.Render(nullptr), kFail);
+  EXPECT_EQ(box.Render(nullptr), platform::kFail);
 }
 
 TEST_F(SkyboxTest, FehlendeTexturWirdGemeldetUndGibtAllesFrei) {
@@ -155,7 +155,7 @@ TEST_F(SkyboxTest, FehlendeTexturWirdGemeldetUndGibtAllesFrei) {
   for (const auto& t : box.Seitentexturen) EXPECT_EQ(t, nullptr);
   Blick({0, 0, 0}, {0, 1, 0});
   device_->clear(ClearFlag::Target, 0xFF123456u, 1, 0);
-  EXPECT_EQ(box.Render(nullptr), kFail);
+  EXPECT_EQ(box.Render(nullptr), platform::kFail);
   EXPECT_EQ(pixel(16, 16) & 0x00FFFFFF, 0x00123456u);  // nothing drawn
 }
 
@@ -251,7 +251,7 @@ TEST_F(SkydomeTest, FehlenderVerlaufWirdGemeldet) {
   TSkydomeInitInfo info;
   info.Dateien[0] = "himmel\\kein_verlauf.tga";
   TRovuSkydome dome;
-  EXPECT_EQ(dome.Laden(info), kFail);
+  EXPECT_EQ(dome.Laden(info), platform::kFail);
   EXPECT_TRUE(meldungen.Enthaelt("kein_verlauf.tga"));
   EXPECT_TRUE(dome.Geladen);  // drawn without gradient
   for (Color f : dome.Farbtabelle) EXPECT_EQ(f, 0u);

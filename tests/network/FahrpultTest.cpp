@@ -29,6 +29,7 @@
 #include "input/RovuEingabegeraete.h"
 #include "network/RovuFahrpultProzess.h"
 #include "network/RovuNetzwerk.h"
+#include "platform/Diagnostics.h"
 #include "platform/net/Tcp.h"
 #include "run/RovuSpielSteuerung.h"
 #include "run/Zug.h"
@@ -654,14 +655,21 @@ TEST_F(Fahrpult, CommandsBeyondWhatAFrameKeepsAreCountedOncePerDrain) {
   }
   Senden(s, b);
   ASSERT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == 300; }));
+  // The main thread's queue reports the drop through the platform's
+  // diagnostics, which the program routes into the message output.
+  PlattformMeldungenUmleiten();
   testsupport::MeldungsMitschnitt m;
   netz.PaketeAusfuehren();
+  EXPECT_EQ(enden, 0) << "commands wait for the point between frames";
   netz.BefehleAusfuehren();
+  platform::setDiagnosticSink({});
   EXPECT_EQ(enden, 256);
   ASSERT_EQ(m.Anzahl(), 1u);
   EXPECT_NE(m.Eintraege()[0].text.find("44 Befehle vom Netzwerk verworfen"), std::string::npos);
   netz.PaketeAusfuehren();
+  netz.BefehleAusfuehren();
   EXPECT_EQ(m.Anzahl(), 1u);
+  EXPECT_EQ(enden, 256);
 }
 
 // Commands act in the order the peer sent them, and without a frame: a paused

@@ -208,7 +208,7 @@ TEST(Fahrtenschreiber, AMissingFileLeavesTheRecordAsItWas) {
   TFahrtenschreiber s;
   Messung(s, u, 0, 0.0f, 1.0f);
   MeldungsMitschnitt meldungen;
-  EXPECT_EQ(s.LadenDatei("", (dir / "fehlt.result.xml").string(), nullptr), XMLErgebnisFehler);
+  EXPECT_EQ(s.LadenDatei("", (dir / "fehlt.result.xml").string(), nullptr), platform::kFail);
   EXPECT_EQ(s.Eintraege.size(), 1u);
   EXPECT_GT(meldungen.Anzahl(), 0u);
 }

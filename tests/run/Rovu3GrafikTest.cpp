@@ -11,6 +11,7 @@
 #include "engine3d/RovuDirect3D.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "platform/Result.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/EglSurface.h"
 #include "run/Rovu3Grafik.h"
@@ -318,7 +319,7 @@ TEST_F(Lauf, WithoutADeviceTheSimulationStillSteps) {
   EXPECT_EQ(zuege, 3);
   EXPECT_NEAR((g.Zentrale->Timer->Simzeit() - vorher) * 86400, 0.3, 1e-3);
   // A run cannot start without a graphics object.
-  EXPECT_EQ(g.Start3D(), 0x80004005u);
+  EXPECT_EQ(g.Start3D(), platform::kFail);
 }
 
 // Going on with an ended run keeps its clock and its time lapse; a new run

@@ -17,6 +17,7 @@ class SpielSteuerung : public ::testing::Test {
   SpielSteuerung() {
     zentral_.Timer = std::make_unique<TRovuTimer>(std::make_unique<VirtuelleZeitquelle>(zeit_));
     ZentralObjekt = &zentral_;
+    st.Zentrale = &zentral_;
     st.Eingabe = &eingabe;
     st.Zuruecksetzen(46000.5);
   }
@@ -110,7 +111,8 @@ TEST_F(SpielSteuerung, ViewKeysBeforePlacementAreNotRemembered) {
   st.Standort = [&](uint8_t modus, int32_t art, TZug* zug) {
     aufrufe.push_back(std::to_string(modus) + "," + std::to_string(art) + (zug == &z.zug ? ",Zug" : ",?"));
   };
-  st.FSpielerzug = &z.zug;
+  // The run takes over a train that enters later; it is not placed yet.
+  st.ZugUebernehmen(&z.zug);
   for (uint16_t taste : {Taste::F9, Taste::F11, Taste::F12}) st.TasteGedrueckt(taste);
   st.TastenAuswerten();
   EXPECT_TRUE(aufrufe.empty());

@@ -9,6 +9,7 @@
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/SzenenZugriff.h"
+#include "platform/Result.h"
 #include "run/Befehl.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/StwFahrplanEintrag.h"
@@ -284,7 +285,7 @@ TEST_F(ZugFahrt, PlacementWithoutVehiclesEndsTheRun) {
   EXPECT_TRUE(z.Aufgegleist());
   EXPECT_TRUE(z.Beendet);
   EXPECT_TRUE(m.Enthaelt("hat keine Fahrzeuge"));
-  EXPECT_EQ(z.Render(), 0x80004005u);
+  EXPECT_EQ(z.Render(), platform::kFail);
   // Such a train can never be driven: taking it over is refused with a warning.
   MeldungsMitschnitt uebernahme;
   EXPECT_EQ(z.SpielerUebernahme(), nullptr);

@@ -7,6 +7,7 @@
 #include "StreckenNetz.h"
 #include "StreckenTestDatei.h"
 #include "track/Register.h"
+#include "platform/Result.h"
 #include "track/Rovu3GleisPosition.h"
 #include "track/StwFahrstrasse.h"
 
@@ -124,7 +125,7 @@ TEST_F(Fahrstrasse, SetsWhenEveryRegisterIsFreeOrReleased) {
   MeldungsMitschnitt m;
   Zustaende({5, 5, 4, 5});
   s.Element(3)->WeicheStellen(2, 0, true, true, true);
-  EXPECT_EQ(route->FahrstrasseStellen(false, 0, 0), 0x80004005u);
+  EXPECT_EQ(route->FahrstrasseStellen(false, 0, 0), platform::kFail);
   EXPECT_TRUE(m.Enthaelt("Fahrstrasse \"S2-S6\" wird nicht gestellt, da Register 3 belegt ist"));
   EXPECT_EQ(s.Element(3)->Weichenlage(true), 2);
 }

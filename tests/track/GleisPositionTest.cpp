@@ -6,6 +6,7 @@
 #include "MeldungsMitschnitt.h"
 #include "StreckenTestDatei.h"
 #include "track/Rovu3GleisPosition.h"
+#include "platform/Result.h"
 #include "track/Signal.h"
 
 using namespace streckentest;
@@ -111,9 +112,9 @@ TEST_F(Netz, SuccessorsAndPredecessors) {
 TEST_F(Netz, SwitchSettingRefusesWhatIsNoPosition) {
   MeldungsMitschnitt m;
   TStreckenelement& weiche = *s_.Element(2);
-  EXPECT_EQ(weiche.WeicheStellen(3, 0, true, true, false), 0x80004005u);
-  EXPECT_EQ(weiche.WeicheStellen(-1, 0, true, false, true), 0x80004005u);
-  EXPECT_EQ(s_.Element(1)->WeicheStellen(1, 0, true, true, false), 0x80004005u);
+  EXPECT_EQ(weiche.WeicheStellen(3, 0, true, true, false), platform::kFail);
+  EXPECT_EQ(weiche.WeicheStellen(-1, 0, true, false, true), platform::kFail);
+  EXPECT_EQ(s_.Element(1)->WeicheStellen(1, 0, true, true, false), platform::kFail);
   EXPECT_EQ(m.Anzahl(), 2u) << "the quiet call reports nothing";
   EXPECT_EQ(weiche.Weichenlage(true), 1);
   EXPECT_EQ(weiche.WeicheStellen(0, 0, true, false, false), 0u);

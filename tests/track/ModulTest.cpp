@@ -6,6 +6,7 @@
 #include "MeldungsMitschnitt.h"
 #include "StreckenTestDatei.h"
 #include "engine3d/Rovu3DFrames.h"
+#include "platform/Result.h"
 #include "track/Register.h"
 #include "track/Rovu3GleisPosition.h"
 #include "track/Signal.h"
@@ -275,7 +276,7 @@ TEST_F(Module, BadNumbersAreReportedNotLinked) {
   // c's element 5 does not exist: shifted, 5 + 153 must not link to anything.
   EXPECT_EQ(s.Element(154)->InfoNorm->Reg, 0);
   EXPECT_EQ(s.Element(155)->Nachfolger(true).size(), 0u);
-  EXPECT_EQ(s.ModulHinzufuegen("fehlt.st3", false, {}, {}, versatz, landschaft, radius), 0x80004005u);
+  EXPECT_EQ(s.ModulHinzufuegen("fehlt.st3", false, {}, {}, versatz, landschaft, radius), platform::kFail);
   EXPECT_EQ(s.Module.size(), 3u);
 }
 

@@ -7,11 +7,7 @@
 
 void TFormSimHauptfenster::FahrplanNeu() {
   LaufVerlassen();
-  Sitzung.Fahrplan->Leeren();
-  Sitzung.FahrplanLaden("");
-  // A new timetable has no file yet: saving asks for a name instead of
-  // overwriting the one loaded before.
-  Sitzung.Fahrplan->InfoSetzen(TInfo{});
+  Sitzung.FahrplanNeu();
   AktionAusfuehren("Action_Fahrplan_Editor");
 }
 
@@ -33,22 +29,9 @@ void TFormSimHauptfenster::FahrplanEditor() {
   const int32_t ergebnis = Sitzung.Fahrplan->Bearbeiten();
   TStwFahrplan::EditorFabrikSetzen({});
   if (ergebnis == 1) {
-    const std::string name = Sitzung.Fahrplan->Dateiname();
-    Sitzung.ZugFreigeben("");
-    Sitzung.SimulationBeenden(1);
-    if (name.empty()) {
-      // Never saved: nothing to load again.
-      Sitzung.FahrplanLaden("");
-      Sitzung.Fahrplan->InfoSetzen(TInfo{});
-      return;
-    }
-    Sitzung.Fahrplandatei = name;
-    FahrplanAnzeigen(name);
-    Sitzung.FahrplanNeuLaden();
+    Sitzung.FahrplanBearbeitet(true);
   } else if (ergebnis == 2) {
-    const std::string name = Sitzung.Fahrplandatei;
-    Sitzung.FahrplanLaden(name);
-    if (name.empty()) Sitzung.Fahrplan->InfoSetzen(TInfo{});
+    Sitzung.FahrplanBearbeitet(false);
     ModulbaumFuellen();
   } else {
     MeldungAusgeben("", "Unbekannte Rückgabe von: Fahrplan.Bearbeiten", 2);

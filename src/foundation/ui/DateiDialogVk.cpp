@@ -45,7 +45,7 @@ QString LinkZiel(const QString& datei) {
 }
 
 uint32_t TDateiDialogVk::DateiSetzen(const QString& pfad) {
-  if (pfad.isEmpty()) return platform::gfx::kFail;
+  if (pfad.isEmpty()) return platform::kFail;
   const QFileInfo info(QString(pfad).replace('\\', '/'));
   InitialDir = info.path();
   FileName = info.fileName();

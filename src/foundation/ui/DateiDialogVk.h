@@ -19,7 +19,7 @@ class TDateiDialogVk {
  public:
   virtual ~TDateiDialogVk() = default;
 
-  // 0, or platform::gfx::kFail for an empty path.
+  // 0, or platform::kFail for an empty path.
   uint32_t DateiSetzen(const QString& pfad);
   TDateiFilter FilterAufbauen() const;
   // Shows the dialog until a file that is no link is chosen; false when

@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QThread>
 #include <cstdio>
 
 #include "foundation/RovuMeldungen.h"
@@ -195,11 +194,8 @@ void WarnungsFensterEinrichten() {
       std::fprintf(stderr, "%s\n", text.c_str());
       return;
     }
-    auto zeigen = [text] { QMessageBox::warning(nullptr, QStringLiteral("Warnung"), QString::fromStdString(text)); };
-    if (QThread::currentThread() == app->thread()) {
-      zeigen();
-    } else {
-      QMetaObject::invokeMethod(app, zeigen, Qt::QueuedConnection);
-    }
+    // From another thread the box waits for the main thread's pump.
+    platform::MainThreadQueue::instance().post(
+        [text] { QMessageBox::warning(nullptr, QStringLiteral("Warnung"), QString::fromStdString(text)); });
   });
 }

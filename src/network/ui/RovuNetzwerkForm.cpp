@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "foundation/RovuMeldungen.h"
 #include "foundation/SimEinstellungen.h"
 #include "platform/net/Tcp.h"
+#include "platform/thread/MainThreadQueue.h"
 
 TFormRovuNetzwerk::TFormRovuNetzwerk(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormRovuNetzwerk"));
@@ -84,8 +86,10 @@ TFormRovuNetzwerk::TFormRovuNetzwerk(QWidget* parent) : QDialog(parent) {
 
   // Clients come and go in their connections' threads; the list is redrawn
   // on the main thread.
-  Netzwerk.ListeGeaendertSetzen([this] {
-    QMetaObject::invokeMethod(this, [this] { ListeAktualisieren(); }, Qt::QueuedConnection);
+  Netzwerk.ListeGeaendertSetzen([fenster = QPointer<TFormRovuNetzwerk>(this)] {
+    platform::MainThreadQueue::instance().post([fenster] {
+      if (fenster) fenster->ListeAktualisieren();
+    });
   });
   StatusAnzeigen();
 }

@@ -5,12 +5,14 @@
 // fixed here and never renumbered.
 #include <cstdint>
 
+#include "platform/Result.h"
+
 namespace platform::gfx {
 
-// Result of a graphics call: 0 success, anything else a failure code.
+// Result of a graphics call: 0 success, anything else a failure code
+// (platform::kFail when no more telling one applies).
 using Result = uint32_t;
 inline constexpr Result kOk = 0;
-inline constexpr Result kFail = 0x80004005u;
 inline constexpr Result kOutOfMemory = 0x8007000Eu;
 inline constexpr Result kInvalidCall = 0x8876086Cu;
 inline constexpr Result kDeviceLost = 0x88760868u;

@@ -211,7 +211,7 @@ TEST_F(FahrplanEditor, ANewTrainFromTheWizardIsSavedLoadedAndDrivenToItsEnd) {
   EXPECT_LE(leere(), leereVorher);
   EXPECT_EQ(fenster->RecentListe->Eintraege.front(), "Fahrplaene\\Demo\\Neu.fpn");
   EXPECT_EQ(Inhalt(daten / "Fahrplaene/Demo/Demo.fpn"), alterFahrplan);
-  EXPECT_EQ(fenster->Sitzung.Fahrplandatei, "Fahrplaene\\Demo\\Neu.fpn");
+  EXPECT_EQ(fenster->Sitzung.Fahrplandatei(), "Fahrplaene\\Demo\\Neu.fpn");
   EXPECT_EQ(fenster->Sitzung.Fahrplan->ModulAnzahl(), 2);
 
   fenster->AktionAusfuehren("Action_Fahrplan_Editor");

@@ -18,8 +18,10 @@
 #include "QtAnwendung.h"
 #include "../TestClient.h"
 #include "foundation/SimEinstellungen.h"
+#include "foundation/ui/ListBoxIcon.h"
 #include "network/ui/RovuNetzwerkForm.h"
 #include "platform/net/Tcp.h"
+#include "platform/thread/MainThreadQueue.h"
 
 namespace {
 
@@ -52,6 +54,9 @@ QColor Statusfarbe(QWidget& fenster, QLabel& label) {
 
 TEST(NetzwerkFenster, StartsOnTheTickedAddressesListsClientsAndStops) {
   QtAnwendung();
+  // As in the program: what connections hand to the main thread runs in the
+  // event loop.
+  HauptthreadPumpeEinrichten();
   TFormRovuNetzwerk fenster;
   fenster.FifoErzeugen();
   fenster.show();
@@ -119,6 +124,7 @@ TEST(NetzwerkFenster, StartsOnTheTickedAddressesListsClientsAndStops) {
   EXPECT_EQ(fenster.LabelStatus->text(), "Server gestoppt");
   EXPECT_TRUE(fenster.ButtonStarten->isEnabled());
   EXPECT_EQ(platform::net::TcpStream::connect("127.0.0.1", port, fehler), nullptr);
+  platform::MainThreadQueue::instance().setWakeup({});
 }
 
 // The window hands the program's settings to the messages its server runs:

@@ -256,7 +256,7 @@ TEST(TextureFile, SavingRefusesWhatItCannotWrite) {
   EXPECT_EQ(saveTextureFile(dir / "x.jpg", ImageFileFormat::Jpg, img), kInvalidCall);
   EXPECT_EQ(saveTextureFile(dir / "x.png", ImageFileFormat::Png, Image{}), kInvalidCall);
   EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
-  EXPECT_EQ(saveTextureFile(dir / "no" / "such" / "x.dds", ImageFileFormat::Dds, img), kFail);
+  EXPECT_EQ(saveTextureFile(dir / "no" / "such" / "x.dds", ImageFileFormat::Dds, img), platform::kFail);
   EXPECT_EQ(reports.lines.size(), 3u);
 }
 
