@@ -205,6 +205,12 @@ function(rovu_unity_setzen ordner muster)
     get_target_property(art ${ziel} TYPE)
     if(art MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
       set_target_properties(${ziel} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ROVU_UNITY_BATCH})
+      # GCC takes a source included into the batch for a header, and a test
+      # fixture from an anonymous namespace for a header's type leaking into
+      # every includer; within one program no source is included twice.
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${ziel} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+      endif()
     endif()
   endforeach()
 endfunction()

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr double kBild = 0.1;  // s per frame
+constexpr double kFamilienBild = 0.1;  // s per frame
 constexpr uint8_t kTueren = 10, kRichtung = 7, kFahrschalter = 1;
 
 class DemoFstFamilien : public ::testing::Test {
@@ -48,8 +48,8 @@ class DemoFstFamilien : public ::testing::Test {
       zug_ = lauf_.Fahrplan->ZugSuchenNachNummer(nummer);
     }
     if (!zug_) return nullptr;
-    for (int i = 0; i < 4000 && !zug_->Aufgegleist(); ++i) lauf_.Bilder(1, kBild);
-    lauf_.Bilder(2, kBild);
+    for (int i = 0; i < 4000 && !zug_->Aufgegleist(); ++i) lauf_.Bilder(1, kFamilienBild);
+    lauf_.Bilder(2, kFamilienBild);
     TFahrzeug* fz = zug_->Aufgegleist() ? zug_->SteuerndesFahrzeug() : nullptr;
     return fz ? dynamic_cast<TFuehrerstand*>(fz->Fuehrerstand.get()) : nullptr;
   }
@@ -60,7 +60,7 @@ class DemoFstFamilien : public ::testing::Test {
     }
     return nullptr;
   }
-  void Sekunden(double s) { lauf_.Bilder(static_cast<int>(s / kBild + 0.5), kBild); }
+  void Sekunden(double s) { lauf_.Bilder(static_cast<int>(s / kFamilienBild + 0.5), kFamilienBild); }
   // Frames until the signal `name` of Suedtal shows proceed (the train
   // protection brakes a train that passes it at stop); false when it does
   // not within a quarter of an hour.
@@ -69,7 +69,7 @@ class DemoFstFamilien : public ::testing::Test {
     TStreckenelement* e = nullptr;
     bool r = true;
     if (!lauf_.Strecke || !lauf_.Strecke->SignalSuchen("Suedtal", name, sig, e, r)) return false;
-    for (int i = 0; i < 9000 && sig->Geschwindigkeit() == 0; ++i) lauf_.Bilder(1, kBild);
+    for (int i = 0; i < 9000 && sig->Geschwindigkeit() == 0; ++i) lauf_.Bilder(1, kFamilienBild);
     return sig->Geschwindigkeit() != 0;
   }
   size_t SifaEintraege() const {
@@ -101,7 +101,7 @@ TEST_F(DemoFstFamilien, APlayerWhoNeverWorksThePedalIsStoppedWithOneRecorderEntr
   float vBremsbeginn = 0;
   for (int i = 0; i < 100 && !sifa->Zwangsbremsung; ++i) {
     vBremsbeginn = zug_->Geschwindigkeit;
-    Sekunden(kBild);
+    Sekunden(kFamilienBild);
   }
   ASSERT_NE(sifa->Zwangsbremsung, 0);
   EXPECT_GT(vBremsbeginn, 5.0f);
@@ -111,7 +111,7 @@ TEST_F(DemoFstFamilien, APlayerWhoNeverWorksThePedalIsStoppedWithOneRecorderEntr
   EXPECT_EQ(SifaEintraege(), 1u);
   // The pedal releases the braking.
   fst->EingabeVerteilen(16, AktionGedrueckt, 0, 53);
-  Sekunden(kBild);
+  Sekunden(kFamilienBild);
   fst->EingabeVerteilen(16, AktionGedrueckt + 1, 0, 54);
   Sekunden(1);
   EXPECT_EQ(sifa->Zwangsbremsung, 0);
@@ -129,7 +129,7 @@ TEST_F(DemoFstFamilien, OnASlipperyRailTheWheelSlipProtectionTakesThePowerBack) 
   bool gewirkt = false, zurueckgenommen = false;
   float rad = 0, v = 0;
   for (int i = 0; i < 300 && !zurueckgenommen; ++i) {
-    Sekunden(kBild);
+    Sekunden(kFamilienBild);
     if (!schutz->Aktiv) continue;
     gewirkt = true;
     rad = zug_->SteuerndesFahrzeug()->Radgeschwindigkeit();
@@ -168,7 +168,7 @@ TEST_F(DemoFstFamilien, DoorsOpenedAtTheStopHoldTheTrainUntilClosedAndDeselected
   EXPECT_EQ(zug_->Geschwindigkeit, 0.0f);
   // The door button closes them; the selection still holds the train.
   fst->EingabeVerteilen(kTueren, AktionGedrueckt, 0, 55);
-  Sekunden(kBild * 2);
+  Sekunden(kFamilienBild * 2);
   fst->EingabeVerteilen(kTueren, AktionGedrueckt + 1, 0, 56);
   Sekunden(7);
   EXPECT_EQ(tuer, TuerZu);
@@ -203,9 +203,9 @@ TEST_F(DemoFstFamilien, TheAutopilotsStopOpensAndClosesThePlatformSideAndLeaves)
   bool andereOffen = false, zuVorAbfahrt = false;
   double offenBis = 0;
   for (int i = 0; i < 3000 && zug_->Geschwindigkeit == 0; ++i) {
-    lauf_.Bilder(1, kBild);
+    lauf_.Bilder(1, kFamilienBild);
     andereOffen = andereOffen || andere != TuerZu;
-    if (tuer == TuerOffen) offenBis = i * kBild;
+    if (tuer == TuerOffen) offenBis = i * kFamilienBild;
     zuVorAbfahrt = tuer == TuerZu;
   }
   EXPECT_GT(offenBis, 60.0);

@@ -17,7 +17,7 @@ using testsupport::readFile;
 
 namespace {
 
-const char* const kQuelle = R"(<Verknuepfte><Datei Dateiname="welt\baum.x"/><p X="2"/></Verknuepfte>
+const char* const kBaumQuelle = R"(<Verknuepfte><Datei Dateiname="welt\baum.x"/><p X="2"/></Verknuepfte>
 <SubSet C="0FF102030" ls3Typ="4" GruppenName="Gleis"><Textur><Datei Dateiname="t0.png"/></Textur>
 <Vertex><p X="1"/></Vertex><Vertex><p Y="1"/></Vertex><Vertex><p Z="1"/></Vertex><Face i="0;1;2"/></SubSet>
 <SubSet C="0FF0000FF"><Vertex><p X="2"/></Vertex><Vertex><p Y="2"/></Vertex><Vertex><p Z="2"/></Vertex><Face i="0;1;2"/></SubSet>
@@ -30,7 +30,7 @@ class Ls3LadenTest : public ::testing::Test {
 
   // Writes the source as "welt/a.ls3" with its companion through save-as.
   void Speichern() {
-    szene.ordner.write("daten/q.ls3", Ls3Text("A.1", kQuelle));
+    szene.ordner.write("daten/q.ls3", Ls3Text("A.1", kBaumQuelle));
     TRovu3DRovuLS3Datei quelle;
     TVerknuepfungsListe links;
     ASSERT_EQ(quelle.Ls3Lesen(Datenverzeichnis, "q.ls3", &links), kOK);

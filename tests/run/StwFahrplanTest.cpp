@@ -59,7 +59,7 @@ class Fahrplan : public ::testing::Test {
                 "</FahrzeugVarianten>");
     }
   }
-  Datenordner d;
+  zugtest::Datenordner d;
   TStwFahrplan f;
 };
 

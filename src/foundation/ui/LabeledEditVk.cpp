@@ -78,7 +78,11 @@ bool TLabeledEditVk::Pruefen() {
 
 bool ZahlenfelderPruefen(QWidget* fenster) {
   bool alle = true;
-  for (TLabeledEditVk* e : fenster->findChildren<TLabeledEditVk*>()) alle = e->Pruefen() && alle;
+  // The class has no meta-object of its own, so Qt's typed search would also
+  // hand back every plain line edit: the real type is asked for each.
+  for (QLineEdit* l : fenster->findChildren<QLineEdit*>()) {
+    if (auto* e = dynamic_cast<TLabeledEditVk*>(l)) alle = e->Pruefen() && alle;
+  }
   return alle;
 }
 

@@ -182,6 +182,34 @@ GLenum primitiveMode(PrimitiveType t) {
   }
 }
 
+// A texture of the back buffer's size, attached to the bound framebuffer.
+GLuint attachedTexture(GLenum attachment, GLenum internalFormat, GLenum format, GLenum type, GLsizei samples,
+                       uint32_t width, uint32_t height) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  const GLenum target = samples > 0 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
+  glBindTexture(target, texture);
+  if (samples > 0) {
+    glTexImage2DMultisample(target, samples, internalFormat, GLsizei(width), GLsizei(height), GL_TRUE);
+  } else {
+    glTexImage2D(target, 0, GLint(internalFormat), GLsizei(width), GLsizei(height), 0, format, type, nullptr);
+    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
+  }
+  glBindTexture(target, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, target, texture, 0);
+  return texture;
+}
+
+// The same as a renderbuffer.
+GLuint attachedRenderbuffer(GLenum attachment, GLenum format, GLsizei samples, uint32_t width, uint32_t height) {
+  GLuint buffer = 0;
+  glGenRenderbuffers(1, &buffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, GLsizei(width), GLsizei(height));
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+  return buffer;
+}
+
 void deleteObjects(const std::vector<std::pair<detail::GpuKind, uint32_t>>& objects) {
   for (auto [kind, name] : objects) {
     if (kind == detail::GpuKind::Texture) {
@@ -240,6 +268,11 @@ class GlBackend final : public Backend {
   // picture (present, read back) turn it off and on again around them.
   bool scissorOn_ = false;
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0, vao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
+  // Where GL clears part of a texture, 8-bit colour and depth without
+  // stencil are textures: a
+  // rectangle of it is then filled as it is, where a scissored clear costs a
+  // software renderer a drawn pass over every pixel (and sample) of it.
+  GLuint colorTex_ = 0, depthTex_ = 0;
   // With multisampling the back buffer is resolved into these before it is read.
   GLuint resolveFbo_ = 0, resolveRb_ = 0;
   // Whether the surface takes the multisampled back buffer resolved straight
@@ -325,10 +358,12 @@ Result GlBackend::createOwned(const PresentParameters& params) {
   if (samples > GLsizei(caps_.maxMultiSampleType)) return kInvalidCall;
   glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glGenRenderbuffers(1, &colorRb_);
-  glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, GLsizei(width_), GLsizei(height_));
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+  const bool partClears = epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_clear_texture");
+  if (partClears && colorFormat == GL_RGBA8) {
+    colorTex_ = attachedTexture(GL_COLOR_ATTACHMENT0, GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, samples, width_, height_);
+  } else {
+    colorRb_ = attachedRenderbuffer(GL_COLOR_ATTACHMENT0, colorFormat, samples, width_, height_);
+  }
   hasDepth_ = params.enableAutoDepthStencil;
   if (hasDepth_) {
     GLenum depthFormat = GL_DEPTH_COMPONENT24;
@@ -350,10 +385,12 @@ Result GlBackend::createOwned(const PresentParameters& params) {
       default:
         break;
     }
-    glGenRenderbuffers(1, &depthRb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat, GLsizei(width_), GLsizei(height_));
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, depthRb_);
+    // With stencil, a part of the texture could only be cleared with it.
+    if (partClears && attachment == GL_DEPTH_ATTACHMENT) {
+      depthTex_ = attachedTexture(attachment, depthFormat, GL_DEPTH_COMPONENT, GL_FLOAT, samples, width_, height_);
+    } else {
+      depthRb_ = attachedRenderbuffer(attachment, depthFormat, samples, width_, height_);
+    }
   }
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete && samples > 0) {
@@ -398,11 +435,13 @@ void GlBackend::destroyOwned() {
   glDeleteBuffers(2, buffers);
   glDeleteVertexArrays(1, &vao_);
   glDeleteRenderbuffers(1, &colorRb_);
+  glDeleteTextures(1, &colorTex_);
+  glDeleteTextures(1, &depthTex_);
   glDeleteRenderbuffers(1, &depthRb_);
   glDeleteFramebuffers(1, &fbo_);
   glDeleteRenderbuffers(1, &resolveRb_);
   glDeleteFramebuffers(1, &resolveFbo_);
-  fbo_ = colorRb_ = depthRb_ = vao_ = streamVbo_ = streamIbo_ = resolveFbo_ = resolveRb_ = 0;
+  fbo_ = colorRb_ = colorTex_ = depthTex_ = depthRb_ = vao_ = streamVbo_ = streamIbo_ = resolveFbo_ = resolveRb_ = 0;
 }
 
 Result GlBackend::reset(const PresentParameters& params) {
@@ -472,7 +511,20 @@ Result GlBackend::clear(DeviceState& state, uint32_t flags, Color color, float z
       scissor = !ganz;
     }
     if (!ganz) glScissor(left, int32_t(height_) - bottom, right - left, bottom - top);
-    glClear(bits);
+    GLbitfield rest = bits;
+    if (!ganz && colorTex_ && (bits & GL_COLOR_BUFFER_BIT)) {
+      // The colour's bytes in memory order are blue, green, red, alpha.
+      glClearTexSubImage(colorTex_, 0, left, int32_t(height_) - bottom, 0, right - left, bottom - top, 1, GL_BGRA,
+                         GL_UNSIGNED_BYTE, &color);
+      rest &= ~GLbitfield(GL_COLOR_BUFFER_BIT);
+    }
+    if (!ganz && depthTex_ && (bits & GL_DEPTH_BUFFER_BIT)) {
+      const float depth = std::clamp(z, 0.0f, 1.0f);
+      glClearTexSubImage(depthTex_, 0, left, int32_t(height_) - bottom, 0, right - left, bottom - top, 1,
+                         GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+      rest &= ~GLbitfield(GL_DEPTH_BUFFER_BIT);
+    }
+    if (rest) glClear(rest);
   }
   if (scissor) glDisable(GL_SCISSOR_TEST);
   scissorOn_ = false;

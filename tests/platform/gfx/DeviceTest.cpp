@@ -12,16 +12,53 @@
 namespace gfxtest {
 namespace {
 
+// With and without multisampling, and in the order of the draws around it.
 TEST_F(GfxTest, ClearFillsViewportAndRectanglesOnly) {
-  ASSERT_EQ(device_->clear(ClearFlag::Target | ClearFlag::ZBuffer, argb(255, 10, 20, 30), 1.0f, 0), kOk);
-  const Rect rect{4, 6, 8, 9};
-  ASSERT_EQ(device_->clear(ClearFlag::Target, argb(255, 200, 0, 0), 1.0f, 0, &rect, 1), kOk);
-  const std::vector<Color> p = readBack();
-  EXPECT_EQ(p[6 * kSize + 4], argb(255, 200, 0, 0));
-  EXPECT_EQ(p[8 * kSize + 7], argb(255, 200, 0, 0));
-  EXPECT_EQ(p[9 * kSize + 7], argb(255, 10, 20, 30)) << "bottom edge is exclusive";
-  EXPECT_EQ(p[6 * kSize + 8], argb(255, 10, 20, 30)) << "right edge is exclusive";
-  EXPECT_EQ(p[5 * kSize + 4], argb(255, 10, 20, 30));
+  for (const uint32_t samples : {0u, 4u}) {
+    SCOPED_TRACE(samples);
+    if (samples > device_->caps().maxMultiSampleType) continue;
+    PresentParameters params = device_->presentParameters();
+    params.multiSampleType = samples;
+    params.enableAutoDepthStencil = true;
+    params.autoDepthStencilFormat = Format::D24X8;
+    ASSERT_EQ(device_->reset(params), kOk);
+    device_->setRenderState(RenderState::CullMode, Cull::None);
+    device_->setRenderState(RenderState::Lighting, 0);
+    device_->setRenderState(RenderState::ZEnable, 0);
+    device_->setTextureStageState(0, TextureStageState::ColorOp, TextureOp::SelectArg1);
+    device_->setTextureStageState(0, TextureStageState::ColorArg1, TextureArg::Diffuse);
+    ASSERT_EQ(device_->clear(ClearFlag::Target | ClearFlag::ZBuffer, argb(255, 10, 20, 30), 1.0f, 0), kOk);
+    const Rect rect{4, 6, 8, 9}, danach{20, 20, 24, 24};
+    ASSERT_EQ(device_->clear(ClearFlag::Target, argb(255, 200, 0, 0), 1.0f, 0, &rect, 1), kOk);
+    // A draw, then a rectangle cleared over it: the clear comes last.
+    ASSERT_EQ(drawFullQuad(argb(255, 0, 0, 255)), kOk);
+    ASSERT_EQ(device_->clear(ClearFlag::Target | ClearFlag::ZBuffer, argb(255, 0, 200, 0), 1.0f, 0, &danach, 1), kOk);
+    std::vector<Color> p = readBack();
+    EXPECT_EQ(p[20 * kSize + 20], argb(255, 0, 200, 0));
+    EXPECT_EQ(p[23 * kSize + 23], argb(255, 0, 200, 0));
+    EXPECT_EQ(p[24 * kSize + 23], argb(255, 0, 0, 255)) << "bottom edge is exclusive";
+    EXPECT_EQ(p[6 * kSize + 4], argb(255, 0, 0, 255));
+    // Depth cleared far in the rectangle only: a depth-tested draw shows there alone.
+    ASSERT_EQ(device_->clear(ClearFlag::Target | ClearFlag::ZBuffer, argb(255, 10, 20, 30), 0.0f, 0), kOk);
+    ASSERT_EQ(device_->clear(ClearFlag::ZBuffer, 0, 1.0f, 0, &danach, 1), kOk);
+    device_->setRenderState(RenderState::ZEnable, 1);
+    ASSERT_EQ(drawFullQuad(argb(255, 0, 0, 255)), kOk);
+    device_->setRenderState(RenderState::ZEnable, 0);
+    p = readBack();
+    EXPECT_EQ(p[20 * kSize + 20], argb(255, 0, 0, 255));
+    EXPECT_EQ(p[23 * kSize + 23], argb(255, 0, 0, 255));
+    EXPECT_EQ(p[24 * kSize + 23], argb(255, 10, 20, 30));
+    EXPECT_EQ(p[19 * kSize + 20], argb(255, 10, 20, 30));
+    // Without the draw: the rectangle on the cleared picture.
+    ASSERT_EQ(device_->clear(ClearFlag::Target | ClearFlag::ZBuffer, argb(255, 10, 20, 30), 1.0f, 0), kOk);
+    ASSERT_EQ(device_->clear(ClearFlag::Target, argb(255, 200, 0, 0), 1.0f, 0, &rect, 1), kOk);
+    p = readBack();
+    EXPECT_EQ(p[6 * kSize + 4], argb(255, 200, 0, 0));
+    EXPECT_EQ(p[8 * kSize + 7], argb(255, 200, 0, 0));
+    EXPECT_EQ(p[9 * kSize + 7], argb(255, 10, 20, 30)) << "bottom edge is exclusive";
+    EXPECT_EQ(p[6 * kSize + 8], argb(255, 10, 20, 30)) << "right edge is exclusive";
+    EXPECT_EQ(p[5 * kSize + 4], argb(255, 10, 20, 30));
+  }
 }
 
 // The scissor rectangle limits draws and clears while its test is on, and
