@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "Globale.h"
 #include "app/Datenordner.h"
 #include "app/HauptfensterAktionen.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -118,10 +119,10 @@ TEST(Datenordner, TheReadmesTimetableAndDataFolderLinesWorkAsWritten) {
   const size_t a = text.find("=\"") + 2;
   text.replace(a, text.size() - 1 - a, eigene.path().string() + "/");
   std::ofstream(registry.path() / ort[1].str()) << abschnitt[1].str() << "\n" << text << "\n";
-  const std::string alt = Datenverzeichnis;
+  // Fixing the folder sets the global; the one from before comes back at the end.
+  const testsupport::GlobalSetzen<std::string> datenordnerZurueck(Datenverzeichnis, Datenverzeichnis);
   EXPECT_FALSE(DatenordnerFestlegen(false)) << "the demo was taken";
   EXPECT_EQ(std::filesystem::path(Datenverzeichnis), std::filesystem::path(eigene.path().string() + "/"));
-  Datenverzeichnis = alt;
 }
 
 // The built program's folder holds what a first start looks up there.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Globale.h"
 #include "../network/AusbilderNachrichten.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
@@ -69,8 +70,7 @@ struct Mitschrift : TLaufSitzungAnzeige {
 
 class LaufSitzung : public ::testing::Test {
  protected:
-  LaufSitzung() : alterOrdner_(Datenverzeichnis) {
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  LaufSitzung() {
     ModellArtenRegistrieren();
     lauf_.Einstellungen.SystemTempBenutzen = true;
     lauf_.Einstellungen.SystemTempVerzeichnis = temp_.path().string() + "/";
@@ -90,7 +90,6 @@ class LaufSitzung : public ::testing::Test {
     // A test may have given the vehicles their cabs.
     FuehrerstandFabrikSetzen({});
     sitzung.Anzeige = nullptr;
-    Datenverzeichnis = alterOrdner_;
   }
 
   // Every advance of the clock inside the run: counts frames and ends the
@@ -110,7 +109,7 @@ class LaufSitzung : public ::testing::Test {
   int32_t Phasen() const { return static_cast<int32_t>(std::count(anzeige.Zeilen.begin(), anzeige.Zeilen.end(), "3D")); }
 
   testsupport::TempDir temp_;
-  std::string alterOrdner_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
   testsupport::VirtuellerLauf lauf_;
   Mitschrift anzeige;
   TLaufSitzung sitzung;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "Globale.h"
 #include "TempDir.h"
 #include "cab/RovuFstFunktionSchleuderschutz.h"
 #include "cab/protection/RovuFstFunktionSifa.h"
@@ -30,13 +31,10 @@ constexpr uint8_t kTueren = 10, kRichtung = 7, kFahrschalter = 1;
 class DemoFstFamilien : public ::testing::Test {
  protected:
   void SetUp() override {
-    alterOrdner_ = Datenverzeichnis;
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     FuehrerstandDiensteEinrichten();
   }
   void TearDown() override {
     lauf_.Beenden();
-    Datenverzeichnis = alterOrdner_;
   }
 
   // The train of `nummer` taken over by the player (`spieler`) or left to
@@ -84,8 +82,7 @@ class DemoFstFamilien : public ::testing::Test {
   testsupport::VirtuellerLauf lauf_;
   TZug* zug_ = nullptr;
 
- private:
-  std::string alterOrdner_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
 };
 
 TEST_F(DemoFstFamilien, APlayerWhoNeverWorksThePedalIsStoppedWithOneRecorderEntry) {

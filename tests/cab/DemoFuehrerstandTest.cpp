@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FstTestLauf.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "foundation/RovuPhysikGroessen.h"
@@ -19,7 +20,6 @@ using platform::input::KeyboardFeed;
 class DemoFuehrerstand : public ::testing::Test {
  protected:
   void SetUp() override {
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     FuehrerstandDiensteEinrichten();
     KeyboardFeed::focusLost();
   }
@@ -66,6 +66,7 @@ class DemoFuehrerstand : public ::testing::Test {
 
   fsttest::TFstTestLauf lauf;
   testsupport::ScopedRegistryFolder registry;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};  // over the run's own folder
 };
 
 TEST_F(DemoFuehrerstand, TheLocomotivesKeysReachItsVehicle) {

@@ -9,6 +9,7 @@
 
 #include "BildDatei.h"
 #include "FstGrafikTestLauf.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "cab/RovuFuehrerstandsgrafik.h"
 #include "cab/protection/RovuLZBBasis.h"
@@ -29,7 +30,6 @@ constexpr gfx::Color kHimmel = 0xFF87A8C8u;
 class DemoFuehrerstandsbild : public ::testing::Test {
  protected:
   void SetUp() override {
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     fst_.DateiLaden("Fahrzeuge\\Demo\\Elektrolok.ftd");
     fst_.Aktivieren();
     ASSERT_NE(fst_.AktuelleGrafik, nullptr);
@@ -40,6 +40,7 @@ class DemoFuehrerstandsbild : public ::testing::Test {
 
   TFstGrafikTestLauf lauf_{512, 384};
   TFuehrerstand fst_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
 };
 
 int Abstand(gfx::Color a, gfx::Color b) {

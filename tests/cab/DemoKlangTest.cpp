@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Globale.h"
 #include "SoundTestGeraet.h"
 #include "cab/protection/RovuFstFunktionSifa.h"
 #include "cab/RovuFuehrerstand.h"
@@ -60,16 +61,8 @@ class DemoKlang : public testsupport::SoundGeraetTest {
  protected:
   void SetUp() override {
     testsupport::SoundGeraetTest::SetUp();
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     zentral_.SoundVerwaltungSetzen(std::move(verwaltung));
     zentral_.Timer->FFramezeit = 0.025f;
-    ZentralObjekt = &zentral_;
-    SimEinstellungen = &einstellungen_;
-  }
-  void TearDown() override {
-    ZentralObjekt = nullptr;
-    SimEinstellungen = nullptr;
-    testsupport::SoundGeraetTest::TearDown();
   }
   TSoundVerwaltung& Verwaltung() { return *dynamic_cast<TSoundVerwaltung*>(zentral_.SoundVerwaltung.get()); }
   // `sekunden` of what is heard (the first 0.1 s left out: volume and pitch settle).
@@ -89,6 +82,9 @@ class DemoKlang : public testsupport::SoundGeraetTest {
 
   TZentralObjekt zentral_;
   TSimEinstellungen einstellungen_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};  // over the sound fixture's own folder
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
+  testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen_{SimEinstellungen, &einstellungen_};
 };
 
 TEST_F(DemoKlang, TheMotorHumsHigherWithSpeedAndItsLoadHarmonicsFollowTheTractiveEffort) {

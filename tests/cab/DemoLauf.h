@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "Globale.h"
 #include "TempDir.h"
 #include "cab/RovuFuehrerstand.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -94,18 +95,15 @@ class TDemoLauf {
 class TDemoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    alterOrdner_ = Datenverzeichnis;
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     FuehrerstandDiensteEinrichten();
     platform::input::KeyboardFeed::focusLost();
   }
   void TearDown() override {
     platform::input::KeyboardFeed::focusLost();
-    Datenverzeichnis = alterOrdner_;
   }
 
   testsupport::ScopedRegistryFolder registry_;  // a first start: no profile
 
  private:
-  std::string alterOrdner_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DemoLauf.h"
+#include "Globale.h"
 #include "TempDir.h"
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
 #include "cab/RovuFstFunktionenWeitere.h"
@@ -42,18 +43,14 @@ int32_t Position(TDemoLauf& l, const std::string& funktion) {
 class DemoRailDriver : public ::testing::Test {
  protected:
   void SetUp() override {
-    alterOrdner_ = Datenverzeichnis;
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     FuehrerstandDiensteEinrichten();
     platform::input::KeyboardFeed::focusLost();
   }
-  void TearDown() override { Datenverzeichnis = alterOrdner_; }
 
   testsupport::ScopedRegistryFolder registry_;
   platform::input::FakeHidBackend hid_;
 
- private:
-  std::string alterOrdner_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
 };
 
 TEST_F(DemoRailDriver, TheThrottleDrivesTheDemoLocomotiveAndTheDisplayShowsItsSpeed) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FahrzeugTestLauf.h"
+#include "Globale.h"
 #include "TempDir.h"
 #include "cab/RovuFuehrerstand.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -15,12 +16,10 @@ inline constexpr double kSekunde = 1.0 / 86400.0;
 
 class TFstTestLauf : public fahrzeugtest::TTestLauf {
  public:
-  TFstTestLauf() : altesVerzeichnis_(Datenverzeichnis) {
-    Datenverzeichnis = Ordner.path().string() + "/";
+  TFstTestLauf() {
     // Some day in the simulated calendar: arming "now" must not read as "none".
     Uhr(46000.5);
   }
-  ~TFstTestLauf() { Datenverzeichnis = altesVerzeichnis_; }
 
   // Sets the simulated date-time (days).
   void Uhr(double tage) { ZentralObjekt->Timer->FSimzeit = tage; }
@@ -38,7 +37,7 @@ class TFstTestLauf : public fahrzeugtest::TTestLauf {
   testsupport::TempDir Ordner;
 
  private:
-  std::string altesVerzeichnis_;
+  testsupport::Datenordner datenordner_{Ordner.path()};
 };
 
 }  // namespace fsttest

@@ -3,6 +3,7 @@
 // instrument's factor).
 #include <gtest/gtest.h>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "NullWerte.h"
 #include "TempDir.h"
@@ -15,15 +16,13 @@ namespace {
 std::string LadenSpeichern(const std::string& text) {
   testsupport::TempDir dir;
   dir.write("f.ftd", text);
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = dir.path().string() + "/";
+  const testsupport::Datenordner datenordner(dir.path());
   TFuehrerstand f;
   bool nurGrafik = false;
   f.LadenDatei(Datenverzeichnis, "f.ftd", &nurGrafik);
   f.Info.Dateiname = "f.ftd";
   f.Laden(true);
   f.SpeichernDatei(Datenverzeichnis, "g.ftd", nullptr);
-  Datenverzeichnis = alt;
   return testsupport::readFile(dir / "g.ftd");
 }
 

@@ -3,6 +3,7 @@
 // the next press ends the loop, after which it falls silent.
 #include <gtest/gtest.h>
 
+#include "Globale.h"
 #include "SoundTestGeraet.h"
 #include "cab/RovuFuehrerstand.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -23,13 +24,10 @@ TEST_F(PfeifeKlang, ThePressStartsTheLoopingLowToneAndTheNextEndsIt) {
   TSoundVerwaltung* v = verwaltung.release();
   zentrale.SoundVerwaltungSetzen(std::unique_ptr<TSoundVerwaltungBasis>(v));
   verwaltung.reset(v);
-  ZentralObjekt = &zentrale;
+  const testsupport::GlobalSetzen<TZentralObjekt*> zentraleSetzen(ZentralObjekt, &zentrale);
   struct Rueckgabe {
     TZentralObjekt& z;
-    ~Rueckgabe() {
-      z.SoundVerwaltung.release();
-      ZentralObjekt = nullptr;
-    }
+    ~Rueckgabe() { z.SoundVerwaltung.release(); }
   } rueckgabe{zentrale};
 
   TFuehrerstand fst;

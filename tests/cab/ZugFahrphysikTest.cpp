@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Globale.h"
 #include "../track/StreckenNetz.h"
 #include "FstTestLauf.h"
 #include "MeldungsMitschnitt.h"
@@ -36,7 +37,6 @@ constexpr int kVollbremsung = 1, kFahrstellung = 4;
 class DemoZugFahrt : public ::testing::Test {
  protected:
   void SetUp() override {
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     FuehrerstandDiensteEinrichten();
     KeyboardFeed::focusLost();
     lauf.Schritt(kDt);
@@ -95,6 +95,7 @@ class DemoZugFahrt : public ::testing::Test {
   float Hll(size_t fahrzeug) const { return z.Zusammenstellung[fahrzeug]->Fahrzeug->AntriebBremse.DruckHll(); }
 
   fsttest::TFstTestLauf lauf;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};  // over the run's own folder
   TStrecke s;
   TZug z;
   TFuehrerstand* fst = nullptr;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "Warten.h"
 #include "SzenenTestObjekt.h"
@@ -508,10 +509,10 @@ TEST(SzenenGrafikTest, WithoutSettingsTheWalkUsesTheDefaultsOfAFirstStart) {
   testsupport::ScopedRegistryFolder registry;
   TSimEinstellungen ersterStart;
   ersterStart.Initialisieren();
-  TSimEinstellungen* alt = SimEinstellungen;
-  SimEinstellungen = nullptr;
-  const TSzenenGrafik ohne = SzenenGrafik();
-  SimEinstellungen = alt;
+  const TSzenenGrafik ohne = [] {
+    const testsupport::GlobalSetzen<TSimEinstellungen*> ohneEinstellungen(SimEinstellungen, nullptr);
+    return SzenenGrafik();
+  }();
   EXPECT_EQ(ohne.Horizont, ersterStart.Horizont);
   EXPECT_EQ(ohne.VorladeSichtweite, ersterStart.VorladeSichtweite);
   EXPECT_EQ(ohne.LOD, ersterStart.LOD);

@@ -40,13 +40,8 @@ class FontTest : public ::testing::Test {
     zentral_.Einstellungen = &einstellungen_;
     einstellungen_.BildgroesseSetzen(200, 100);
     zentral_.StateBlocksErzeugen();
-    ZentralObjekt = &zentral_;
-    datenAlt_ = Datenverzeichnis;
-    Datenverzeichnis = daten_.path().string() + "/";
   }
   void TearDown() override {
-    Datenverzeichnis = datenAlt_;
-    ZentralObjekt = nullptr;
     zentral_.StateBlocksFreigeben();
     zentral_.D3Device = nullptr;
   }
@@ -101,11 +96,12 @@ class FontTest : public ::testing::Test {
   }
 
   testsupport::TempDir daten_;
-  std::string datenAlt_;
+  testsupport::Datenordner datenordner_{daten_.path()};
   std::unique_ptr<gfx::EglSurface> surface_;
   std::unique_ptr<gfx::Device> device_;
   TRovuD3DEinstellungen einstellungen_{false};
   TZentralObjekt zentral_;
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
 };
 
 TEST_F(FontTest, GeneratedTextureHasInkWhereTheCharactersAre) {

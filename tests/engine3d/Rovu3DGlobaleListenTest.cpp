@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "engine3d/Rovu3DMeshes.h"
@@ -34,18 +35,11 @@ void BildSchreiben(const std::filesystem::path& pfad, gfx::ImageFileFormat forma
 class ListenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    datenAlt_ = Datenverzeichnis;
-    Datenverzeichnis = daten_.path().string() + "/";
     std::filesystem::create_directories(daten_ / "tex");
     BildSchreiben(daten_ / "tex" / "a.png", gfx::ImageFileFormat::Png, 0xFF102030);
     BildSchreiben(daten_ / "tex" / "b.bmp", gfx::ImageFileFormat::Bmp, 0xFF0000FF);
     ASSERT_EQ(gfx::Device::createNull({}, device_), gfx::kOk);
     zentral_.D3Device = device_.get();
-    ZentralObjekt = &zentral_;
-  }
-  void TearDown() override {
-    ZentralObjekt = nullptr;
-    Datenverzeichnis = datenAlt_;
   }
 
   static TRovu3DTextur Ref(uint8_t modus, int32_t mip, gfx::Color farbe = 0) {
@@ -64,9 +58,10 @@ class ListenTest : public ::testing::Test {
   }
 
   testsupport::TempDir daten_;
-  std::string datenAlt_;
+  testsupport::Datenordner datenordner_{daten_.path()};
   std::unique_ptr<gfx::Device> device_;
   TZentralObjekt zentral_;
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
   TGlobaleListen listen_;
 };
 

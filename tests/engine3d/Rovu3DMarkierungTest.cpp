@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Globale.h"
 #include "../platform/gfx/GfxFixture.h"
 #include "engine3d/Rovu3DMeshes.h"
 #include "engine3d/Rovu3DObjekt.h"
@@ -36,7 +37,6 @@ class PickTest : public gfxtest::GfxTest {
     zentral_.D3Device = device_.get();
     zentral_.ViewMatrix = gfx::lookAtRH({0, 0, 10}, {0, 0, 0}, {0, 1, 0});
     zentral_.ProjektionsMatrix = gfx::perspectiveFovRH(std::numbers::pi_v<float> / 2, 1, 1, 100);
-    ZentralObjekt = &zentral_;
     ASSERT_EQ(gfx::Mesh::create(1, 3, gfx::Fvf::PosNormalTex2, mesh_.Mesh), gfx::kOk);
     mesh_.Name = "Landschaft\\Teil\\wiese.ls3";
     for (uint32_t i = 0; i < 3; ++i) mesh_.Mesh->setPosition(i, ecken_[i]);
@@ -44,7 +44,6 @@ class PickTest : public gfxtest::GfxTest {
     idx[0] = 0, idx[1] = 1, idx[2] = 2;
   }
   void TearDown() override {
-    ZentralObjekt = nullptr;
     zentral_.D3Device = nullptr;
     GfxTest::TearDown();
   }
@@ -57,6 +56,7 @@ class PickTest : public gfxtest::GfxTest {
   }
 
   TZentralObjekt zentral_;
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
   TRovu3DMesh mesh_;
   const Vector3 ecken_[3] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
   PickObjekt objekt_;

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <thread>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -187,11 +188,10 @@ TEST(ModellDateien, RequestAndReleaseFromTwoThreads) {
   ASSERT_EQ(gfx::saveTextureFile(daten / "tex" / "a.png", gfx::ImageFileFormat::Png, bild), gfx::kOk);
   std::unique_ptr<gfx::Device> device;
   ASSERT_EQ(gfx::Device::createNull({}, device), gfx::kOk);
-  const std::string datenAlt = Datenverzeichnis;
-  Datenverzeichnis = daten.path().string() + "/";
+  const testsupport::Datenordner datenordner(daten.path());
   TZentralObjekt zentral;
   zentral.D3Device = device.get();
-  ZentralObjekt = &zentral;
+  const testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen(ZentralObjekt, &zentral);
 
   Tg_Rovu3DLS3s ls3;
   Tg_Rovu3DMeshes meshes;
@@ -243,8 +243,6 @@ TEST(ModellDateien, RequestAndReleaseFromTwoThreads) {
   std::thread lader(arbeiten, std::ref(lichtLader));
   arbeiten(lichtHaupt);
   lader.join();
-  ZentralObjekt = nullptr;
-  Datenverzeichnis = datenAlt;
 
   EXPECT_GE(erzeugt.load(), 1);
   EXPECT_EQ(ls3.Anzahl(), 0u);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Globale.h"
 #include "engine3d/BaumSortiertVk.h"
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/Rovu3DGlobaleListen.h"
@@ -88,8 +89,6 @@ class SzenenFixture {
     grafik.LODSichtweitenFaktor = 1.0f;
     grafik.SetzeHorizont(1700);
     grafik.LadeThread = false;
-    ZentralObjekt = &zentral;
-    SimEinstellungen = &grafik;
     auto erzeuger = [](const TVerknuepfungsParameter& p) { return std::make_unique<TestObjekt>(p.Datei.Dateiname); };
     ObjektKlasseRegistrieren(TObjektKlasse::Landschaft, erzeuger);
     ObjektKlasseRegistrieren(TObjektKlasse::X, erzeuger);
@@ -100,8 +99,6 @@ class SzenenFixture {
   ~SzenenFixture() {
     ObjektKlasseRegistrieren(TObjektKlasse::Landschaft, {});
     ObjektKlasseRegistrieren(TObjektKlasse::X, {});
-    ZentralObjekt = nullptr;
-    SimEinstellungen = nullptr;
   }
   TBaumSortiertVk& Baum() { return *zentral.SortierBaum; }
   void EditormodusSetzen(bool an) { zentral.Einstellungen = an ? &editor : &einstellungen; }
@@ -117,6 +114,8 @@ class SzenenFixture {
   TRovuD3DEinstellungen editor{true};
   TGlobaleListen listen;
   TSimEinstellungen grafik;
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen{ZentralObjekt, &zentral};
+  testsupport::GlobalSetzen<TSimEinstellungen*> grafikSetzen{SimEinstellungen, &grafik};
 };
 
 inline std::unique_ptr<TVerknuepfungsParameter> Link(const std::string& datei, platform::gfx::Vector3 p = {},

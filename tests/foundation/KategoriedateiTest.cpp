@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -11,13 +12,8 @@ namespace {
 // The data folder points at a fresh temporary folder for one test.
 class KategorieDatei : public ::testing::Test {
  protected:
-  void SetUp() override {
-    vorher_ = Datenverzeichnis;
-    Datenverzeichnis = daten_.path().string() + "/";
-  }
-  void TearDown() override { Datenverzeichnis = vorher_; }
   testsupport::TempDir daten_;
-  std::string vorher_;
+  testsupport::Datenordner datenordner_{daten_.path()};
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "Globale.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
 
@@ -23,7 +24,6 @@ struct Aktion : TRecentAktion {
 class RecentListeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Datenverzeichnis = daten_.path().string();
     for (int i = 0; i < 7; ++i) aktionen_.push_back(std::make_unique<Aktion>("Action_Recent_Fahrplan_" + std::to_string(i)));
     aktionen_.push_back(std::make_unique<Aktion>("Action_Recent_FahrplanX"));
     aktionen_.push_back(std::make_unique<Aktion>("Action_Oeffnen"));
@@ -31,10 +31,11 @@ class RecentListeFixture : public ::testing::Test {
     for (auto& a : aktionen_) zeiger.push_back(a.get());
     liste_.ActionsZuordnen("Fahrplan", 6, zeiger);
   }
-  void TearDown() override { Datenverzeichnis = StandardDatenVerzeichnis(); }
 
   testsupport::ScopedRegistryFolder registry_;
   testsupport::TempDir daten_;
+  // Without the closing "/" on purpose: the list must cope with either form.
+  testsupport::GlobalSetzen<std::string> datenordner_{Datenverzeichnis, daten_.path().string()};
   std::vector<std::unique_ptr<Aktion>> aktionen_;
   TRecentListe liste_{"Rorezar"};
 };

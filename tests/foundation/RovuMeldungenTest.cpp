@@ -5,6 +5,7 @@
 #include <regex>
 #include <thread>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "foundation/RovuMeldungsliste.h"
@@ -21,21 +22,18 @@ class RovuMeldungenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::MainThreadQueue::instance().setMainThread();
-    alterDatenordner_ = Datenverzeichnis;
-    Datenverzeichnis = daten_.path().string() + "/";
     WarnungsFensterSetzen([this](const std::string& text) { warnungen_.push_back(text); });
   }
   void TearDown() override {
     MeldungslisteSetzen(nullptr);
     WarnungsFensterSetzen({});
     platform::setDiagnosticSink({});
-    Datenverzeichnis = alterDatenordner_;
   }
 
   std::string Log() const { return testsupport::readFile(daten_ / "temp/exportlog.txt"); }
 
   testsupport::TempDir daten_;
-  std::string alterDatenordner_;
+  testsupport::Datenordner datenordner_{daten_.path()};
   std::vector<std::string> warnungen_;
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "FahrpultTestUmgebung.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "foundation/RovuPhysikGroessen.h"
@@ -28,10 +29,6 @@ using platform::input::FakeSerialBackend;
 class FahrpultVerwaltungTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    altDaten_ = Datenverzeichnis;
-    altProgramm_ = Programmverzeichnis;
-    Datenverzeichnis = daten.path().string() + "/";
-    Programmverzeichnis = ROVU_PROGRAMM;
     v.JoysticksBenutzen = false;
     v.FahrpultEinrichten = [this](TFahrpult& p) {
       uhr.Einsetzen(p);
@@ -43,13 +40,13 @@ class FahrpultVerwaltungTest : public ::testing::Test {
   }
   void TearDown() override {
     v.GeraeteFreigeben();
-    Datenverzeichnis = altDaten_;
-    Programmverzeichnis = altProgramm_;
   }
   FakeHidState& RailDriver() { return hid.add(RailDriverHersteller, RailDriverProdukt, 12); }
   void SerielesPult() { serial.addPort("ttyS0", true)->inputs = {2048, 2048, 0, 0, 0, 0, 0, 0}; }
 
   testsupport::TempDir daten;
+  testsupport::Datenordner datenordner_{daten.path()};
+  testsupport::GlobalSetzen<std::string> programmordner_{Programmverzeichnis, ROVU_PROGRAMM};
   testsupport::ScopedRegistryFolder registry;
   FakeHidBackend hid;
   FakeSerialBackend serial;
@@ -57,7 +54,6 @@ class FahrpultVerwaltungTest : public ::testing::Test {
   TEingabegeraeteVerwaltung v;
   std::vector<std::string> eingerichtet, fertig;
   std::array<float, PhysikGroesse::Anzahl> physik{};
-  std::string altDaten_, altProgramm_;
 };
 
 TEST_F(FahrpultVerwaltungTest, SetsUpTheDesksFoundInTheirOrderThenEveryPlugIn) {

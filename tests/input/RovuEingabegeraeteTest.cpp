@@ -5,6 +5,7 @@
 #include <array>
 
 #include "EingabeTestTabelle.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "foundation/RovuRegistry.h"
@@ -19,17 +20,14 @@ class VerwaltungTest : public ::testing::Test {
  protected:
   void SetUp() override {
     KeyboardFeed::focusLost();
-    alt_ = Datenverzeichnis;
-    Datenverzeichnis = daten.path().string() + "/";
   }
   void TearDown() override {
     KeyboardFeed::focusLost();
-    Datenverzeichnis = alt_;
   }
   testsupport::TempDir daten;
+  testsupport::Datenordner datenordner_{daten.path()};
   testsupport::ScopedRegistryFolder registry;
   std::array<float, 103> physik{};
-  std::string alt_;
 };
 
 TEST_F(VerwaltungTest, OhneSpielerzugWirdNichtsAbgefragtNetzereignisseKommenDoch) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "EingabeTestTabelle.h"
+#include "Globale.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "input/RovuEingabegeraete.h"
@@ -53,11 +54,6 @@ class TestSchnellAnzeige : public TSchnellzuordnungAnzeige {
 
 class ZuordnungTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    alt_ = Datenverzeichnis;
-    Datenverzeichnis = daten.path().string() + "/";
-  }
-  void TearDown() override { Datenverzeichnis = alt_; }
 
   // Sets up the manager with the two virtual controllers only (a machine's
   // own controllers come first in the list and are left out).
@@ -83,8 +79,8 @@ class ZuordnungTest : public ::testing::Test {
   }
 
   testsupport::TempDir daten;
+  testsupport::Datenordner datenordner_{daten.path()};
   testsupport::ScopedRegistryFolder registry;
-  std::string alt_;
 };
 
 TEST_F(ZuordnungTest, AutomaticAssignmentSwapsLayoutsOntoTheirBoardsAndSavesThem) {

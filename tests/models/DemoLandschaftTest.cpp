@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "Globale.h"
 #include "../platform/gfx/GfxFixture.h"
 #include "Artefakt.h"
 #include "DemoKopie.h"
@@ -42,10 +43,6 @@ class DemoLandschaft : public gfxtest::GfxTest {
     grafik_.LODSichtweitenFaktor = 1.0f;
     grafik_.SetzeHorizont(1700);
     grafik_.LadeThread = true;
-    ZentralObjekt = &zentral_;
-    SimEinstellungen = &grafik_;
-    altDaten_ = Datenverzeichnis;
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     ModellArtenRegistrieren();
   }
   void TearDown() override {
@@ -53,9 +50,6 @@ class DemoLandschaft : public gfxtest::GfxTest {
     wurzel_.KinderUndObjektFreigeben(liste_.AktuellerEintrag.Listen.get());
     liste_.AllesFreigeben();
     ModellArtenAbmelden();
-    Datenverzeichnis = altDaten_;
-    ZentralObjekt = nullptr;
-    SimEinstellungen = nullptr;
     GfxTest::TearDown();
   }
   std::vector<Color> Bild() {
@@ -74,11 +68,13 @@ class DemoLandschaft : public gfxtest::GfxTest {
     return readBack();
   }
 
-  std::string altDaten_;
   testsupport::MeldungsMitschnitt meldungen_;
   TZentralObjekt zentral_;
   TRovuD3DEinstellungen einstellungen_{false};
   TSimEinstellungen grafik_;
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
+  testsupport::GlobalSetzen<TSimEinstellungen*> grafikSetzen_{SimEinstellungen, &grafik_};
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
   TRovu3DFrame wurzel_;
   TObjektListe liste_;
   TRovu3DKamera kamera_;

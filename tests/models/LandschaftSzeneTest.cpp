@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "Globale.h"
 #include "../sound/SoundTestVerwaltung.h"
 #include "../platform/gfx/GfxFixture.h"
 #include "MeldungsMitschnitt.h"
@@ -59,10 +60,6 @@ class LandschaftSzeneTest : public gfxtest::GfxTest {
     grafik_.LODSichtweitenFaktor = 1.0f;
     grafik_.SetzeHorizont(1700);
     grafik_.LadeThread = true;
-    ZentralObjekt = &zentral_;
-    SimEinstellungen = &grafik_;
-    altDaten_ = Datenverzeichnis;
-    Datenverzeichnis = daten_.path().string() + "/";
     ModellArtenRegistrieren();
     fs::create_directories(daten_.path() / "Szene");
     for (const char* datei : {"haus.ls3", "haus.lsb", "blau.bmp"})
@@ -74,9 +71,6 @@ class LandschaftSzeneTest : public gfxtest::GfxTest {
     wurzel_.KinderUndObjektFreigeben(liste_.AktuellerEintrag.Listen.get());
     liste_.AllesFreigeben();
     ModellArtenAbmelden();
-    Datenverzeichnis = altDaten_;
-    ZentralObjekt = nullptr;
-    SimEinstellungen = nullptr;
     GfxTest::TearDown();
   }
 
@@ -99,11 +93,13 @@ class LandschaftSzeneTest : public gfxtest::GfxTest {
   }
 
   testsupport::TempDir daten_;
-  std::string altDaten_;
+  testsupport::Datenordner datenordner_{daten_.path()};
   testsupport::MeldungsMitschnitt meldungen_;
   TZentralObjekt zentral_;
   TRovuD3DEinstellungen einstellungen_{false};
   TSimEinstellungen grafik_;
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
+  testsupport::GlobalSetzen<TSimEinstellungen*> grafikSetzen_{SimEinstellungen, &grafik_};
   HauptthreadVerwaltung* sound_ = nullptr;
   TRovu3DFrame wurzel_;
   TObjektListe liste_;

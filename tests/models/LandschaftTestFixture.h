@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Globale.h"
 #include "engine3d/Rovu3DGlobaleListen.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -34,17 +35,10 @@ inline std::string Ls3Text(const std::string& version, const std::string& inhalt
 class LandschaftTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    datenAlt_ = Datenverzeichnis;
-    Datenverzeichnis = daten_.path().string() + "/";
     ASSERT_EQ(platform::gfx::Device::createNull({}, device_), platform::gfx::kOk);
     zentral_.D3Device = device_.get();
     zentral_.GlobaleListen = &listen_;
     zentral_.Einstellungen = &einstellungen_;
-    ZentralObjekt = &zentral_;
-  }
-  void TearDown() override {
-    ZentralObjekt = nullptr;
-    Datenverzeichnis = datenAlt_;
   }
 
   // Reads `name` (below the data folder) into `objekt`, links into `links`.
@@ -53,9 +47,10 @@ class LandschaftTest : public ::testing::Test {
   }
 
   testsupport::TempDir daten_;
-  std::string datenAlt_;
+  testsupport::Datenordner datenordner_{daten_.path()};
   std::unique_ptr<platform::gfx::Device> device_;
   TZentralObjekt zentral_;
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
   TGlobaleListen listen_;
   TRovuD3DEinstellungen einstellungen_{false};
   testsupport::MeldungsMitschnitt meldungen;

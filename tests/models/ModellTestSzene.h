@@ -9,6 +9,7 @@
 #include <numbers>
 #include <string>
 
+#include "Globale.h"
 #include "../platform/gfx/GfxFixture.h"
 #include "../support/MeldungsMitschnitt.h"
 #include "../support/TempDir.h"
@@ -35,18 +36,10 @@ class ModellSzene {
   ModellSzene() {
     zentral.Einstellungen = &einstellungen;
     zentral.GlobaleListen = &listen;
-    ZentralObjekt = &zentral;
-    altDaten_ = Datenverzeichnis;
-    altProgramm_ = Programmverzeichnis;
-    Datenverzeichnis = (ordner.path() / "daten").string() + "/";
-    Programmverzeichnis = (ordner.path() / "programm").string() + "/";
     ModellArtenRegistrieren();
   }
   ~ModellSzene() {
     ModellArtenAbmelden();
-    ZentralObjekt = nullptr;
-    Datenverzeichnis = altDaten_;
-    Programmverzeichnis = altProgramm_;
   }
 
   // A frame below `wurzel` with its object created and loaded as the object
@@ -66,7 +59,10 @@ class ModellSzene {
   TGlobaleListen listen;
 
  private:
-  std::string altDaten_, altProgramm_;
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral};
+  testsupport::Datenordner datenordner_{ordner.path() / "daten"};
+  testsupport::GlobalSetzen<std::string> programmordner_{Programmverzeichnis,
+                                                         testsupport::Datenordner::Ordnertext(ordner.path() / "programm")};
 };
 
 inline std::unique_ptr<TVerknuepfungsParameter> Link(const std::string& datei, uint8_t art = 12) {

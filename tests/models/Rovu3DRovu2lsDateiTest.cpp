@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "Globale.h"
 #include "../platform/gfx/GfxFixture.h"
 #include "LsTestDatei.h"
 #include "MeldungsMitschnitt.h"
@@ -39,18 +40,11 @@ class LsDateiTest : public gfxtest::GfxTest {
     zentral_.GlobaleListen = &listen_;
     zentral_.D3Device = device_.get();
     grafik_.LadeThread = false;
-    ZentralObjekt = &zentral_;
-    SimEinstellungen = &grafik_;
-    altesVerzeichnis_ = Datenverzeichnis;
-    Datenverzeichnis = daten_.path().string() + "/";
     ModellArtenRegistrieren();
   }
   void TearDown() override {
     wurzel_.reset();
     ModellArtenAbmelden();
-    Datenverzeichnis = altesVerzeichnis_;
-    ZentralObjekt = nullptr;
-    SimEinstellungen = nullptr;
     GfxTest::TearDown();
   }
 
@@ -86,11 +80,13 @@ class LsDateiTest : public gfxtest::GfxTest {
   static Color Rechts(const std::vector<Color>& p) { return p[16 * kSize + 24]; }
 
   testsupport::TempDir daten_;
-  std::string altesVerzeichnis_;
+  testsupport::Datenordner datenordner_{daten_.path()};
   TZentralObjekt zentral_;
   TRovuD3DEinstellungen einstellungen_{false};
   TGlobaleListen listen_;
   TSimEinstellungen grafik_;
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
+  testsupport::GlobalSetzen<TSimEinstellungen*> grafikSetzen_{SimEinstellungen, &grafik_};
   std::unique_ptr<TRovu3DFrame> wurzel_ = std::make_unique<TRovu3DFrame>();
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Globale.h"
 #include "../platform/gfx/GfxFixture.h"
 #include "../support/MeldungsMitschnitt.h"
 #include "../support/TempDir.h"
@@ -68,18 +69,14 @@ const char* const kZweiFlaechen =
 // folder holding the file above.
 class B3dUmgebung {
  public:
-  B3dUmgebung() : altesVerzeichnis_(Datenverzeichnis) {
-    Datenverzeichnis = daten.path().string() + "/";
+  B3dUmgebung() {
     daten.write("Objekte/Haus.b3d", kZweiFlaechen);
     daten.write("Texturen/blau.bmp", Bitmap(0, 0, 255));
     zentral.GlobaleListen = &listen;
-    ZentralObjekt = &zentral;
     ModellArtenRegistrieren();
   }
   ~B3dUmgebung() {
     ModellArtenAbmelden();
-    ZentralObjekt = nullptr;
-    Datenverzeichnis = altesVerzeichnis_;
   }
 
   // A child of the root for the file, its object made by the factory and loaded.
@@ -109,7 +106,8 @@ class B3dUmgebung {
   TZentralObjekt zentral;
 
  private:
-  std::string altesVerzeichnis_;
+  testsupport::Datenordner datenordner_{daten.path()};
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral};
 };
 
 TEST(B3dObjekt, ZweiFramesTeilenEinenDatensatzBisZurLetztenFreigabe) {

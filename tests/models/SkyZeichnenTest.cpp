@@ -7,6 +7,7 @@
 #include <functional>
 #include <numbers>
 
+#include "Globale.h"
 #include "../platform/gfx/GfxFixture.h"
 #include "../support/MeldungsMitschnitt.h"
 #include "../support/TempDir.h"
@@ -54,14 +55,9 @@ class SkyZeichnenTest : public gfxtest::GfxTest {
   void SetUp() override {
     GfxTest::SetUp();
     zentral_.D3Device = device_.get();
-    ZentralObjekt = &zentral_;
-    datenVorher_ = Datenverzeichnis;
-    Datenverzeichnis = daten_.path().string() + "/";
     device_->setTransform(TransformType::Projection, perspectiveFovRH(kPi / 4, 1.0f, 0.1f, 100.0f));
   }
   void TearDown() override {
-    ZentralObjekt = nullptr;
-    Datenverzeichnis = datenVorher_;
     GfxTest::TearDown();
   }
 
@@ -73,9 +69,10 @@ class SkyZeichnenTest : public gfxtest::GfxTest {
   }
 
   testsupport::TempDir daten_;
+  testsupport::Datenordner datenordner_{daten_.path()};
   TZentralObjekt zentral_;
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
   TRovu3DKamera kamera_;
-  std::string datenVorher_;
 };
 
 TEST_F(SkyZeichnenTest, EinfarbigerHimmelLoeschtMitNebelfarbe) {

@@ -11,6 +11,7 @@
 
 #include "AusbilderStation.h"
 #include "DemoLauf.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "engine3d/RovuD3DEinstellungen.h"
@@ -31,8 +32,6 @@ using namespace testclient;
 class AusbilderDemo : public ::testing::Test {
  protected:
   void SetUp() override {
-    alt_ = Datenverzeichnis;
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     FuehrerstandDiensteEinrichten();
     netz.SendeIntervall = 0;
     netz.FifoErzeugen();
@@ -40,7 +39,6 @@ class AusbilderDemo : public ::testing::Test {
   }
   void TearDown() override {
     netz.ServerStoppen();
-    Datenverzeichnis = alt_;
   }
   // The switches of the route as a station's memory holds them.
   static std::vector<std::pair<TStreckenelement*, bool>> Weichen(const TStrecke& strecke) {
@@ -62,7 +60,7 @@ class AusbilderDemo : public ::testing::Test {
   }
 
   testsupport::ScopedRegistryFolder registry_;
-  std::string alt_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
   TRovuNetzwerk netz;
 };
 
@@ -262,8 +260,7 @@ TEST_F(AusbilderDemo, TwoStationsAtOnceBothSeeRB2701AndGetTheSameReports) {
 // dropped, and the main thread goes on.
 TEST(AusbilderModule, BigModulesReachAReadingStationAndAStationThatDoesNotReadIsDropped) {
   testsupport::TempDir dir;
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = dir.path().string() + "/";
+  const testsupport::Datenordner datenordner(dir.path());
   dir.write("Strecken/Gross.st3", std::string(4u << 20, 'x'));
   TStwFahrplan fahrplan;
   for (int i = 0; i < 8; ++i) {
@@ -317,7 +314,6 @@ TEST(AusbilderModule, BigModulesReachAReadingStationAndAStationThatDoesNotReadIs
     EXPECT_TRUE(testsupport::Warten([&] { return netz.ClientListe().empty(); }));
     s->shutdown();
   }
-  Datenverzeichnis = alt;
 }
 
 }  // namespace

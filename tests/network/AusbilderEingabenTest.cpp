@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "AusbilderNachrichten.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "Warten.h"
@@ -38,8 +39,6 @@ const std::string kNordheim = "Strecken\\Demo\\Nordheim.st3";
 class AusbilderEingaben : public ::testing::Test {
  protected:
   void SetUp() override {
-    alt_ = Datenverzeichnis;
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     FuehrerstandDiensteEinrichten();
     ASSERT_TRUE(lauf_.FahrplanStarten("Fahrplaene\\Demo\\Demo.fpn"));
     netz_.FifoErzeugen();
@@ -50,7 +49,6 @@ class AusbilderEingaben : public ::testing::Test {
   }
   void TearDown() override {
     netz_.ServerStoppen();
-    Datenverzeichnis = alt_;
   }
 
   // Sends one message and carries it out as the main thread does.
@@ -78,7 +76,7 @@ class AusbilderEingaben : public ::testing::Test {
   }
 
   testsupport::ScopedRegistryFolder registry_;
-  std::string alt_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
   testsupport::VirtuellerLauf lauf_;
   TEingabegeraeteVerwaltung eingabe_;
   TRovuNetzwerk netz_;

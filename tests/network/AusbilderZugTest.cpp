@@ -6,6 +6,7 @@
 
 #include "AusbilderNachrichten.h"
 #include "DemoLauf.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "Warten.h"
@@ -37,8 +38,7 @@ struct Zaehlnetz : TRovuNetzwerk {
 };
 
 TEST(AusbilderZug, TrainPropertiesActOnTheCabInTheirOrderAndOnTheTrain) {
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  const testsupport::Datenordner datenordner(ROVU_DEMO);
   FuehrerstandDiensteEinrichten();
   testsupport::ScopedRegistryFolder registry;
   {
@@ -119,7 +119,6 @@ TEST(AusbilderZug, TrainPropertiesActOnTheCabInTheirOrderAndOnTheTrain) {
                 0.0f, 0.5f);
     netz.ServerStoppen();
   }
-  Datenverzeichnis = alt;
 }
 
 }  // namespace

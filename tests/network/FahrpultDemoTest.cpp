@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "DemoLauf.h"
+#include "Globale.h"
 #include "TempDir.h"
 #include "TestClient.h"
 #include "Warten.h"
@@ -56,15 +57,13 @@ Bytes Bedarf(uint16_t kennung) {
 // sends at every frame.
 class FahrpultDemo : public ::testing::Test {
  protected:
-  FahrpultDemo() : alt_(Datenverzeichnis) {
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  FahrpultDemo() {
     FuehrerstandDiensteEinrichten();
     netz->SendeIntervall = 0;
     netz->FifoErzeugen();
   }
   ~FahrpultDemo() override {
     netz.reset();
-    Datenverzeichnis = alt_;
   }
   // The run of a demo train with the server's services, its cab taken.
   std::unique_ptr<TDemoLauf> Starten(const std::string& zug) {
@@ -86,7 +85,7 @@ class FahrpultDemo : public ::testing::Test {
     return s;
   }
 
-  std::string alt_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
   testsupport::ScopedRegistryFolder registry_;
   std::unique_ptr<TRovuNetzwerk> netz = std::make_unique<TRovuNetzwerk>();
 };

@@ -13,6 +13,7 @@
 
 #include <sys/socket.h>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "TestClient.h"
@@ -570,8 +571,7 @@ TEST_F(Fahrpult, ProgramControlRunsOnTheMainThreadAndPeerFileNamesStayInTheDataF
 
 TEST_F(Fahrpult, ProgramDataOnChangeAndAnUnreadableBookletIsNotSent) {
   testsupport::TempDir dir;
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = dir.path().string() + "/";
+  const testsupport::Datenordner datenordner(dir.path());
   zug.BuchfahrplanRohDatei.Dateiname = "fehlt.txt";
   TcpStream& s = Verbinden(Bedarf({}, false, {0, 2, 4, 9}));
   testsupport::MeldungsMitschnitt m;
@@ -593,7 +593,6 @@ TEST_F(Fahrpult, ProgramDataOnChangeAndAnUnreadableBookletIsNotSent) {
   zug.BuchfahrplanRohDatei.Dateiname = "heft.txt";
   Bild();
   EXPECT_EQ(items(), (std::vector<uint16_t>{2, 4}));
-  Datenverzeichnis = alt;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BildDatei.h"
+#include "Globale.h"
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -55,13 +56,11 @@ struct Bild {
 
 class DemoAussenansicht : public ::testing::Test {
  protected:
-  DemoAussenansicht() : daten_(Datenverzeichnis) {
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  DemoAussenansicht() {
     platform::MainThreadQueue::instance().setMainThread();
   }
   ~DemoAussenansicht() override {
     platform::MainThreadQueue::instance().drain();
-    Datenverzeichnis = daten_;
   }
 
   // The train of that number taken over after a time jump, every vehicle's
@@ -113,7 +112,7 @@ class DemoAussenansicht : public ::testing::Test {
     return b;
   }
 
-  std::string daten_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
 };
 
 // RB 2701 (a locomotive and its coaches) and VT 2803 (one railcar): F11 and

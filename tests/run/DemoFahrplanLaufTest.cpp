@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -53,9 +54,7 @@ std::vector<TSignal*> Hauptsignale(const TStrecke& s) {
 
 class DemoFahrplanLauf : public ::testing::Test {
  protected:
-  DemoFahrplanLauf() : alterOrdner_(Datenverzeichnis), altesZentralObjekt_(ZentralObjekt) {
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
-    ZentralObjekt = &zentrale_;
+  DemoFahrplanLauf() {
     Registerliste.clear();
   }
   ~DemoFahrplanLauf() override {
@@ -63,8 +62,6 @@ class DemoFahrplanLauf : public ::testing::Test {
     fahrplan_.reset();
     strecke_.reset();
     Registerliste.clear();
-    ZentralObjekt = altesZentralObjekt_;
-    Datenverzeichnis = alterOrdner_;
   }
 
   // Loads the timetable and its route as the main window does and starts the run.
@@ -146,8 +143,8 @@ class DemoFahrplanLauf : public ::testing::Test {
   std::map<std::string, std::vector<std::string>> vorbei_;
 
  private:
-  std::string alterOrdner_;
-  TZentralObjekt* altesZentralObjekt_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
+  testsupport::GlobalSetzen<TZentralObjekt*> zentraleSetzen_{ZentralObjekt, &zentrale_};
 };
 
 TEST_F(DemoFahrplanLauf, EveryTrainRunsToItsDestination) {

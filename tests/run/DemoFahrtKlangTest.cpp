@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Globale.h"
 #include "SoundMessung.h"
 #include "StreamPumpe.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -118,14 +119,11 @@ class DemoFahrtKlang : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::MainThreadQueue::instance().setMainThread();
-    alterOrdner_ = Datenverzeichnis;
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     FuehrerstandFabrikSetzen([this] { return std::make_unique<ProtokollFuehrerstand>(p_); });
   }
   void TearDown() override {
     FuehrerstandFabrikSetzen({});
     platform::MainThreadQueue::instance().drain();
-    Datenverzeichnis = alterOrdner_;
   }
 
   // The run's sound goes to a loopback device, which the test renders.
@@ -195,7 +193,7 @@ class DemoFahrtKlang : public ::testing::Test {
 
   Protokoll p_;
   Aufnahme aufnahme_;
-  std::string alterOrdner_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
 };
 
 TEST_F(DemoFahrtKlang, MotorAndRollingGrowLouderAndHigherWithSpeed) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BildDatei.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/Rovu3DKamera.h"
@@ -47,14 +48,12 @@ Farbe Zerlegen(uint32_t c) { return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF)
 
 class DemoModelle : public ::testing::Test {
  protected:
-  DemoModelle() : daten_(Datenverzeichnis) {
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  DemoModelle() {
     platform::MainThreadQueue::instance().setMainThread();
     ModellArtenRegistrieren();
   }
   ~DemoModelle() override {
     ModellArtenAbmelden();
-    Datenverzeichnis = daten_;
   }
 
   // Frames until `fertig` holds (the loader thread's work handed over between them).
@@ -92,7 +91,7 @@ class DemoModelle : public ::testing::Test {
     return lauf.Grafik->Streckenframe->KindHinzufuegen(link, false);
   }
 
-  std::string daten_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
 };
 
 TEST_F(DemoModelle, LocomotiveSeenFromOutsideThroughItsCabAndItsPantographRises) {

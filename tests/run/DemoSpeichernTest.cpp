@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Globale.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "run/StwFahrplan.h"
@@ -25,9 +26,8 @@ TEST(DemoSpeichern, TimetableAndTrainsComeBackByteForByte) {
   namespace fs = std::filesystem;
   const fs::path demo = fs::path(ROVU_DEMO) / "Fahrplaene";
   fs::copy(demo, dir.path() / "Fahrplaene", fs::copy_options::recursive);
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = dir.path().string() + "/";
   {
+    const testsupport::Datenordner datenordner(dir.path());
     TStwFahrplan f;
     ASSERT_EQ(f.LadenDatei(Datenverzeichnis, "Fahrplaene\\Demo\\Demo.fpn", nullptr), 0u);
     ASSERT_EQ(f.Zuege.size(), 6u);
@@ -39,7 +39,6 @@ TEST(DemoSpeichern, TimetableAndTrainsComeBackByteForByte) {
       ASSERT_EQ(einzeln.SpeichernDatei(Datenverzeichnis, z->Dateiname(), nullptr), 0u);
     }
   }
-  Datenverzeichnis = alt;
   int verglichen = 0;
   for (const auto& e : fs::recursive_directory_iterator(demo)) {
     if (!e.is_regular_file()) continue;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "run/Befehl.h"
@@ -18,9 +19,7 @@ namespace {
 
 class DemoZuege : public ::testing::Test {
  protected:
-  DemoZuege() : alt_(Datenverzeichnis) { Datenverzeichnis = std::string(ROVU_DEMO) + "/"; }
-  ~DemoZuege() override { Datenverzeichnis = alt_; }
-  std::string alt_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
 };
 
 TEST_F(DemoZuege, EveryTrainLoadsWithItsVehicles) {

@@ -3,6 +3,7 @@
 // simulated times the test wants.
 #include <memory>
 
+#include "Globale.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "run/Fahrtenschreiber.h"
@@ -15,15 +16,14 @@ class SimzeitUmgebung {
  public:
   SimzeitUmgebung() {
     zentral_.Einstellungen = &einstellungen_;
-    ZentralObjekt = &zentral_;
   }
-  ~SimzeitUmgebung() { ZentralObjekt = nullptr; }
   void Zeit(double tage) { zentral_.Timer->FSimzeit = tage; }
   void Sekunden(double s) { Zeit(45000.0 + s * kSekunde); }
 
  private:
   TZentralObjekt zentral_;
   TRovuD3DEinstellungen einstellungen_{false};
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
 };
 
 // Adds a sample with the given distance and speeds at the given second.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "Globale.h"
 #include "TempDir.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -27,20 +28,13 @@ namespace {
 // The overlay pictures come from the demo folder's "_InstSetup".
 class Ausgabe : public ::testing::Test {
  protected:
-  Ausgabe() : programm_(Programmverzeichnis), daten_(Datenverzeichnis) {
-    Programmverzeichnis = std::string(ROVU_DEMO) + "/";
-    Datenverzeichnis = ordner_.path().string() + "/";
-  }
-  ~Ausgabe() override {
-    Programmverzeichnis = programm_;
-    Datenverzeichnis = daten_;
-  }
   static uint8_t Gruen(uint32_t c) { return (c >> 8) & 0xFF; }
   static uint8_t Rot(uint32_t c) { return (c >> 16) & 0xFF; }
   static uint8_t Blau(uint32_t c) { return c & 0xFF; }
 
-  std::string programm_, daten_;
   TempDir ordner_;
+  testsupport::GlobalSetzen<std::string> programmordner_{Programmverzeichnis, std::string(ROVU_DEMO) + "/"};
+  testsupport::Datenordner datenordner_{ordner_.path()};
 };
 
 TEST_F(Ausgabe, LoadingPictureIsTheCentredSquare) {

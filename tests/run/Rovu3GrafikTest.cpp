@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Globale.h"
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/RovuDirect3D.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -198,8 +199,7 @@ TEST_F(Lauf, TimeJumpStepsHalfASecondWithoutDrawing) {
 // The demo run with the player's train not yet on the track: a time jump
 // steps until it is placed, then ends by itself and the cab view is entered.
 TEST_F(Lauf, DemoTimeJumpUntilThePlayersTrainIsPlacedThenTheCabView) {
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  const testsupport::Datenordner datenordner(ROVU_DEMO);
   FuehrerstandFabrikSetzen([this] { return std::make_unique<ProtokollFuehrerstand>(p); });
   {
     VirtuellerLauf lauf;
@@ -235,15 +235,13 @@ TEST_F(Lauf, DemoTimeJumpUntilThePlayersTrainIsPlacedThenTheCabView) {
     lauf.Beenden();
   }
   FuehrerstandFabrikSetzen({});
-  Datenverzeichnis = alt;
 }
 
 // The route outlives its runs, the scene does not: the run's end frees the
 // signals' nodes, so the route keeps no link into them, and a restart binds
 // it to the new scene. The route is freed last, as on closing the program.
 TEST_F(Lauf, TheRouteKeepsNoLinkIntoAFreedSceneAndBindsAgainOnRestart) {
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  const testsupport::Datenordner datenordner(ROVU_DEMO);
   {
     VirtuellerLauf lauf;
     ASSERT_TRUE(lauf.FahrplanStarten("Fahrplaene\\Demo\\Demo.fpn"));
@@ -276,7 +274,6 @@ TEST_F(Lauf, TheRouteKeepsNoLinkIntoAFreedSceneAndBindsAgainOnRestart) {
       strecke.FrameSetzen(g.Streckenframe);
     }
   }
-  Datenverzeichnis = alt;
 }
 
 // The platform's adapters, counting the questions about a device's abilities

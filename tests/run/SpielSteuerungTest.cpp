@@ -2,6 +2,7 @@
 // events and the mouse-driven outside view.
 #include <gtest/gtest.h>
 
+#include "Globale.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "run/RovuSpielSteuerung.h"
 #include "track/Rovu3Strecke.h"
@@ -16,12 +17,10 @@ class SpielSteuerung : public ::testing::Test {
  protected:
   SpielSteuerung() {
     zentral_.Timer = std::make_unique<TRovuTimer>(std::make_unique<VirtuelleZeitquelle>(zeit_));
-    ZentralObjekt = &zentral_;
     st.Zentrale = &zentral_;
     st.Eingabe = &eingabe;
     st.Zuruecksetzen(46000.5);
   }
-  ~SpielSteuerung() override { ZentralObjekt = nullptr; }
   TRovuTimer& Uhr() { return *zentral_.Timer; }
   void Ereignis(uint8_t gruppe, uint8_t aktion, uint8_t kommando, int32_t wert) {
     eingabe.EingabeHinzufuegen({gruppe, aktion, kommando, wert, 0});
@@ -29,6 +28,7 @@ class SpielSteuerung : public ::testing::Test {
 
   std::shared_ptr<VirtuelleZeit> zeit_ = std::make_shared<VirtuelleZeit>();
   TZentralObjekt zentral_;
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
   Protokoll p;
   ProtokollEingabe eingabe{p};
   TSpielSteuerung st;

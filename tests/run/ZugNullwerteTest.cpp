@@ -3,6 +3,7 @@
 // group's share of 1.0, a route-search depth of 5).
 #include <gtest/gtest.h>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "NullWerte.h"
 #include "TempDir.h"
@@ -15,15 +16,13 @@ namespace {
 template <class T>
 std::string LadenSpeichern(const std::string& text, const char* endung) {
   testsupport::TempDir dir;
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = dir.path().string() + "/";
   dir.write(std::string("f.") + endung, text);
   {
+    const testsupport::Datenordner datenordner(dir.path());
     T objekt;
     objekt.LadenDatei(Datenverzeichnis, std::string("f.") + endung, nullptr);
     objekt.SpeichernDatei(Datenverzeichnis, std::string("g.") + endung, nullptr);
   }
-  Datenverzeichnis = alt;
   return testsupport::readFile(dir / (std::string("g.") + endung));
 }
 

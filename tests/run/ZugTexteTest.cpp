@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "FahrtenschreiberTestUmgebung.h"
+#include "Globale.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -108,12 +109,10 @@ TEST(ZugTexte, TwoHourTimetableGivesAFiveHundredPixelTimeline) {
 TEST(ZugTexte, DescriptionPageOfADemoTrain) {
   QtAnwendung();
   TempOrdner temp;
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  const testsupport::Datenordner datenordner(ROVU_DEMO);
   TZug z;
   ASSERT_EQ(z.Laden(Datenverzeichnis, "Fahrplaene\\Demo\\Demo\\RB2701.trn"), 0u);
   const std::string seite = z.InfoHTML();
-  Datenverzeichnis = alt;
   EXPECT_NE(seite.find("RB 2701"), std::string::npos) << seite;
   EXPECT_NE(seite.find("<img src=\"zeitstrahl.bmp\"><hr>"), std::string::npos);
   size_t li = 0;

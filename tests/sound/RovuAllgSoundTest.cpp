@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "SoundTestVerwaltung.h"
 #include "TempDir.h"
@@ -181,10 +182,12 @@ TEST(AllgSound, ClockDrivenValuesFollowTheSimulatedTime) {
     const float erwartet = g == 16 ? 13.5f : g == 17 ? 30.25f : 15.0f;
     EXPECT_NEAR(s.Lautstaerkefaktor, erwartet, 1e-4) << int(g);
   }
-  ZentralObjekt = nullptr;
-  s.Lautstaerkefaktor = -1;
-  s.UhrzeitBerechnen();
-  EXPECT_EQ(s.Lautstaerkefaktor, -1) << "nothing without the central object";
+  {
+    const testsupport::GlobalSetzen<TZentralObjekt*> ohneZentrale(ZentralObjekt, nullptr);
+    s.Lautstaerkefaktor = -1;
+    s.UhrzeitBerechnen();
+    EXPECT_EQ(s.Lautstaerkefaktor, -1) << "nothing without the central object";
+  }
 }
 
 TEST(AllgSound, CopiesShareTheDependenciesAndListEditsKeepOrder) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Globale.h"
 #include "SoundMessung.h"
 #include "StreamPumpe.h"
 #include "TempDir.h"
@@ -24,8 +25,6 @@ class SoundGeraetTest : public ::testing::Test {
 
   void SetUp() override {
     platform::MainThreadQueue::instance().setMainThread();
-    altesVerzeichnis = Datenverzeichnis;
-    Datenverzeichnis = daten.path().string() + "/";
     std::string fehler;
     auto geraet = platform::sound::Device::openLoopback(kRate, fehler);
     ASSERT_TRUE(geraet) << fehler;
@@ -35,7 +34,6 @@ class SoundGeraetTest : public ::testing::Test {
   void TearDown() override {
     verwaltung.reset();
     platform::MainThreadQueue::instance().drain();
-    Datenverzeichnis = altesVerzeichnis;
   }
 
   // Writes a wave file of the data folder.
@@ -69,7 +67,7 @@ class SoundGeraetTest : public ::testing::Test {
   }
 
   TempDir daten;
-  std::string altesVerzeichnis;
+  Datenordner datenordner{daten.path()};
   std::unique_ptr<TSoundVerwaltung> verwaltung;
   Aufnahme aufnahme;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Globale.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "sound/RovuAllgSound.h"
 
@@ -51,10 +52,9 @@ struct ZentraleMitVerwaltung {
     auto v = std::make_unique<AufzeichnendeVerwaltung>();
     verwaltung = v.get();
     zentrale.SoundVerwaltungSetzen(std::move(v));
-    ZentralObjekt = &zentrale;
   }
-  ~ZentraleMitVerwaltung() { ZentralObjekt = nullptr; }
   TZentralObjekt zentrale;
+  GlobalSetzen<TZentralObjekt*> zentraleSetzen{ZentralObjekt, &zentrale};
   AufzeichnendeVerwaltung* verwaltung;
 };
 

@@ -5,6 +5,7 @@
 
 #include <deque>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "StreckenNetz.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
@@ -85,10 +86,8 @@ TVektorElementReferenzExtern Ref(uint32_t nr) {
 // behind the train at its register element; the clock in the central object.
 class Stellwerk : public ::testing::Test {
  protected:
-  Stellwerk() : alteEinstellungen_(SimEinstellungen), altesZentralObjekt_(ZentralObjekt) {
+  Stellwerk() {
     Registerliste.clear();
-    SimEinstellungen = &einstellungen;
-    ZentralObjekt = &zentrale;
     einstellungen.Chaos = 0.05f;
     Kette(s, 8, 100);
     const char* namen[] = {"A", "B", "C", "D"};
@@ -108,8 +107,6 @@ class Stellwerk : public ::testing::Test {
   ~Stellwerk() override {
     v.reset();
     Registerliste.clear();
-    SimEinstellungen = alteEinstellungen_;
-    ZentralObjekt = altesZentralObjekt_;
   }
   TStwFahrstrasse& Strecke(const std::string& name, uint32_t start, uint32_t ziel, uint32_t reg) {
     auto f = std::make_unique<TStwFahrstrasse>();
@@ -138,6 +135,8 @@ class Stellwerk : public ::testing::Test {
 
   TSimEinstellungen einstellungen;
   TZentralObjekt zentrale;
+  testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen_{SimEinstellungen, &einstellungen};
+  testsupport::GlobalSetzen<TZentralObjekt*> zentraleSetzen_{ZentralObjekt, &zentrale};
   TStrecke s;
   TSignal* signale[4] = {};
   std::unique_ptr<TStwStellwerksVerwaltung> v;
@@ -145,8 +144,6 @@ class Stellwerk : public ::testing::Test {
   FakeZug zug;
 
  private:
-  TSimEinstellungen* alteEinstellungen_;
-  TZentralObjekt* altesZentralObjekt_;
 };
 
 TEST_F(Stellwerk, BoxesByNameIgnoringCaseAndRoutesToTheBoxOfTheirStartSignal) {

@@ -7,6 +7,7 @@
 
 #include "FahrzeugTestDatei.h"
 #include "FahrzeugTestLauf.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "vehicle/RovuBremseLuftDirekt.h"
@@ -164,11 +165,11 @@ namespace {
 TEST(DemoBremsen, LocomotiveBrakesElectricallyAndAddsAirBelowThreeBar) {
   TTestLauf lauf(0.05f);
   const std::string ordner = std::string(ROVU_DEMO) + "/";
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = ordner;
   TFahrzeug f;
-  ASSERT_EQ(f.LadenDatei(ordner, "Fahrzeuge\\Demo\\Elektrolok.fzg", nullptr), XMLErgebnisOK);
-  Datenverzeichnis = alt;
+  {
+    const testsupport::Datenordner datenordner(ordner);
+    ASSERT_EQ(f.LadenDatei(ordner, "Fahrzeuge\\Demo\\Elektrolok.fzg", nullptr), XMLErgebnisOK);
+  }
   f.VarianteWaehlen(0, 1);
   f.Zuruecksetzen();
   ASSERT_EQ(f.AntriebBremse.DynBremsen.size(), 1u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FahrzeugTestLauf.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -14,14 +15,11 @@ namespace {
 
 class DemoFahrzeuge : public ::testing::TestWithParam<const char*> {
  protected:
-  DemoFahrzeuge() : ordner_(std::string(ROVU_DEMO) + "/"), altesVerzeichnis_(Datenverzeichnis) {
-    Datenverzeichnis = ordner_;
-  }
-  ~DemoFahrzeuge() override { Datenverzeichnis = altesVerzeichnis_; }
+  DemoFahrzeuge() : ordner_(std::string(ROVU_DEMO) + "/") {}
   std::string Name() const { return std::string("Fahrzeuge\\Demo\\") + GetParam(); }
 
   std::string ordner_;
-  std::string altesVerzeichnis_;
+  testsupport::Datenordner datenordner_{ordner_};
 };
 
 TEST_P(DemoFahrzeuge, LoadsWithoutReportAndSavesBackByteForByte) {

@@ -2,6 +2,7 @@
 
 #include "FahrzeugAttrappen.h"
 #include "FahrzeugTestDatei.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -28,10 +29,7 @@ class FahrzeugDateiTest : public ::testing::Test {
     arten_.push_back(TArtRegistrierung::Fuer<TLuftpresserAttrappe>("Luftpresser"));
     arten_.push_back(TArtRegistrierung::Fuer<TDynBremseAttrappe>("DynbremseElektrDrehstrom"));
     arten_.push_back(TArtRegistrierung::Fuer<TAntriebAttrappe>("AntriebsmodellEinfach"));
-    altesVerzeichnis_ = Datenverzeichnis;
-    Datenverzeichnis = dir_.path().string() + "/";
   }
-  ~FahrzeugDateiTest() override { Datenverzeichnis = altesVerzeichnis_; }
 
   void Schreiben(const std::string& name, const std::string& inhalt) { dir_.write(name, Fahrzeugdatei(inhalt)); }
   std::string Speichern(TFahrzeug& f) {
@@ -44,7 +42,7 @@ class FahrzeugDateiTest : public ::testing::Test {
 
   TempDir dir_;
   std::vector<TArtRegistrierung> arten_;
-  std::string altesVerzeichnis_;
+  testsupport::Datenordner datenordner_{dir_.path()};
 };
 
 // The names of the child elements of "Fahrzeug" in the saved text, in order.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Globale.h"
 #include "SoundMessung.h"
 #include "StreamPumpe.h"
 #include "TempDir.h"
@@ -35,8 +36,6 @@ class FahrzeugKlang : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::MainThreadQueue::instance().setMainThread();
-    alterOrdner_ = Datenverzeichnis;
-    Datenverzeichnis = daten_.path().string() + "/";
     const auto f = testsupport::PcmFormat(kRate, 16, 1);
     const auto wave = platform::sound::buildWave(f, testsupport::Ton(f, {{1.0, 0.5}}));
     daten_.write("ton.wav", std::string(wave.begin(), wave.end()));
@@ -48,8 +47,6 @@ class FahrzeugKlang : public ::testing::Test {
     verwaltung->GeraetSetzen(std::move(geraet));
     zentral_.SoundVerwaltungSetzen(std::move(verwaltung));
     zentral_.Timer->FFramezeit = 0.025f;
-    ZentralObjekt = &zentral_;
-    SimEinstellungen = &einstellungen_;
 
     auto gd = std::make_unique<TFahrzeugGrunddaten>();
     gd->Masse = 40000;
@@ -72,10 +69,7 @@ class FahrzeugKlang : public ::testing::Test {
   }
   void TearDown() override {
     fz_.ZustandSetzen(RolleFern);
-    ZentralObjekt = nullptr;
-    SimEinstellungen = nullptr;
     platform::MainThreadQueue::instance().drain();
-    Datenverzeichnis = alterOrdner_;
   }
 
   // One step of the vehicle at the level, then the tone's frequency heard by
@@ -99,9 +93,11 @@ class FahrzeugKlang : public ::testing::Test {
   }
 
   testsupport::TempDir daten_;
-  std::string alterOrdner_;
+  testsupport::Datenordner datenordner_{daten_.path()};
   TZentralObjekt zentral_;
   TSimEinstellungen einstellungen_;
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
+  testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen_{SimEinstellungen, &einstellungen_};
   platform::sound::Device* geraet_ = nullptr;
   TFahrzeug fz_;
 };

@@ -3,9 +3,11 @@
 // central object with a clock whose step the test sets), the simulator
 // settings, and a sound manager that records what the components ask of it.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Globale.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/SimEinstellungen.h"
@@ -64,16 +66,10 @@ class TTestLauf {
  public:
   explicit TTestLauf(float dt = 0.1f) {
     einstellungen_.mueHaftreibungSchiene = 0.4f;
-    ::SimEinstellungen = &einstellungen_;
-    ::ZentralObjekt = &zentral_;
     auto verwaltung = std::make_unique<TSoundVerwaltungAttrappe>(Sounds);
     Verwaltung = verwaltung.get();
     zentral_.SoundVerwaltungSetzen(std::move(verwaltung));
     Schritt(dt);
-  }
-  ~TTestLauf() {
-    ::ZentralObjekt = nullptr;
-    ::SimEinstellungen = nullptr;
   }
   TTestLauf(const TTestLauf&) = delete;
   TTestLauf& operator=(const TTestLauf&) = delete;
@@ -81,7 +77,7 @@ class TTestLauf {
   // The clock's averaged step for the following steps.
   void Schritt(float dt) { zentral_.Timer->FFramezeit = dt; }
   // Ends the run: no central object, as in the editors.
-  void OhneSimulation() { ::ZentralObjekt = nullptr; }
+  void OhneSimulation() { ohneSimulation_.emplace(::ZentralObjekt, nullptr); }
   TSimEinstellungen& Einstellungen() { return einstellungen_; }
 
   TSoundProtokoll Sounds;
@@ -90,6 +86,9 @@ class TTestLauf {
  private:
   TSimEinstellungen einstellungen_;
   TZentralObjekt zentral_;
+  testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen_{::SimEinstellungen, &einstellungen_};
+  testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{::ZentralObjekt, &zentral_};
+  std::optional<testsupport::GlobalSetzen<TZentralObjekt*>> ohneSimulation_;
 };
 
 }  // namespace fahrzeugtest

@@ -21,6 +21,7 @@ void TFormSimHauptfenster::NetzwerkfensterSetzen(TFormRovuNetzwerk* fenster) {
   Netzwerkfenster = fenster;
   Sitzung.DiensteSetzen(Eingabegeraete ? &Eingabegeraete->Verwaltung : nullptr, NetzwerkDienst());
   if (!fenster) return;
+  fenster->Programmeinstellungen = [] { return SimEinstellungen; };
   TRovuNetzwerk& netz = fenster->Netzwerk;
   netz.ProgrammVersion = ProgrammVersion();
   netz.Neustart = [this](const std::string& zugdatei) { Sitzung.ZugFreigeben(zugdatei); };

@@ -100,11 +100,12 @@ TFormRovuNetzwerk::~TFormRovuNetzwerk() {
 }
 
 void TFormRovuNetzwerk::EinstellungenUebernehmen() {
-  Netzwerk.Kontext.Einstellungen = SimEinstellungen;
-  if (!SimEinstellungen) return;
-  Netzwerk.FifoKapazitaet = SimEinstellungen->NetzwerkFiFoPuffer;
-  Netzwerk.SendeKapazitaet = SimEinstellungen->NetzwerkFiFoPuffer;
-  Netzwerk.SendeIntervall = SimEinstellungen->NetzwerkSendeIntervall;
+  TSimEinstellungen* einstellungen = Programmeinstellungen ? Programmeinstellungen() : nullptr;
+  Netzwerk.Kontext.Einstellungen = einstellungen;
+  if (!einstellungen) return;
+  Netzwerk.FifoKapazitaet = einstellungen->NetzwerkFiFoPuffer;
+  Netzwerk.SendeKapazitaet = einstellungen->NetzwerkFiFoPuffer;
+  Netzwerk.SendeIntervall = einstellungen->NetzwerkSendeIntervall;
 }
 
 void TFormRovuNetzwerk::FifoErzeugen() {

@@ -4,6 +4,8 @@
 // the connected clients. It owns the network for the program's life.
 #include <QDialog>
 
+#include <functional>
+
 #include "network/RovuNetzwerk.h"
 
 class QLabel;
@@ -27,6 +29,10 @@ class TFormRovuNetzwerk : public QDialog {
   void StatusAnzeigen();
 
   TRovuNetzwerk Netzwerk;
+  // The program's settings (queue sizes, send interval; the messages' friction
+  // and the like); handed by the owner, who may replace them. Without them
+  // the network keeps its defaults.
+  std::function<TSimEinstellungen*()> Programmeinstellungen;
 
   QLabel* LabelStatus = nullptr;
   QListWidget* ListBoxIPAdressen = nullptr;

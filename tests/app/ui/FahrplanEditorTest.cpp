@@ -23,8 +23,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
@@ -82,23 +84,24 @@ class FahrplanEditor : public ::testing::Test {
     QtAnwendung();
     Registerliste.clear();
     fs::copy(ROVU_DEMO, daten.path(), fs::copy_options::recursive);
-    SimEinstellungen = new TSimEinstellungen;
     fenster = std::make_unique<TFormSimHauptfenster>();
     fenster->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), 30000));
-    Datenverzeichnis = daten.path().string() + "/";
+    datenordner.emplace(daten.path());  // after the window fixed its own
     SimEinstellungen->SystemTempBenutzen = true;
     SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";
   }
   void TearDown() override {
     fenster.reset();
-    delete SimEinstellungen;
-    SimEinstellungen = nullptr;
     Registerliste.clear();
   }
 
   testsupport::ScopedRegistryFolder registry;
   testsupport::TempDir temp, daten;
+  TSimEinstellungen einstellungen;
+  testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen{SimEinstellungen, &einstellungen};
+  testsupport::GlobalSetzen<std::string> datenordnerZurueck{Datenverzeichnis, Datenverzeichnis};
+  std::optional<testsupport::Datenordner> datenordner;
   std::unique_ptr<TFormSimHauptfenster> fenster;
 };
 
@@ -233,8 +236,7 @@ TEST_F(FahrplanEditor, ANewTrainFromTheWizardIsSavedLoadedAndDrivenToItsEnd) {
 
   // 3. Driven headless: the saved timetable on its route, until the train ends.
   TZentralObjekt zentrale;
-  TZentralObjekt* alteZentrale = ZentralObjekt;
-  ZentralObjekt = &zentrale;
+  const testsupport::GlobalSetzen<TZentralObjekt*> zentraleSetzen(ZentralObjekt, &zentrale);
   {
     testsupport::MeldungsMitschnitt meldungen;
     TStwFahrplan fahrplan;
@@ -287,7 +289,6 @@ TEST_F(FahrplanEditor, ANewTrainFromTheWizardIsSavedLoadedAndDrivenToItsEnd) {
     Registerliste.clear();
   }
   zentrale.Timer.reset();
-  ZentralObjekt = alteZentrale;
 }
 
 TEST_F(FahrplanEditor, OptimalUTMPointIsTheRunningMeanWithTiesToEven) {

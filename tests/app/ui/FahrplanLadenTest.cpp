@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
+#include "Globale.h"
 #include "foundation/ui/FileLabel.h"
 #include <QTest>
 #include <QTextBrowser>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
@@ -31,19 +33,16 @@ class FahrplanLaden : public ::testing::Test {
  protected:
   void SetUp() override {
     QtAnwendung();
-    SimEinstellungen = new TSimEinstellungen;
     fenster = std::make_unique<TFormSimHauptfenster>();
     fenster->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), 30000));
     // After the first showing: the window fixed the folders and loaded the settings.
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+    datenordner.emplace(ROVU_DEMO);
     SimEinstellungen->SystemTempBenutzen = true;
     SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";
   }
   void TearDown() override {
     fenster.reset();
-    delete SimEinstellungen;
-    SimEinstellungen = nullptr;
   }
   std::string Fixture(const char* name) { return std::string(ROVU_FIXTURES) + "/app/" + name; }
   // The train node whose text starts with `anfang`.
@@ -55,6 +54,10 @@ class FahrplanLaden : public ::testing::Test {
 
   testsupport::ScopedRegistryFolder registry;
   testsupport::TempDir temp;
+  TSimEinstellungen einstellungen;
+  testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen{SimEinstellungen, &einstellungen};
+  testsupport::GlobalSetzen<std::string> datenordnerZurueck{Datenverzeichnis, Datenverzeichnis};
+  std::optional<testsupport::Datenordner> datenordner;
   std::unique_ptr<TFormSimHauptfenster> fenster;
 };
 

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "Globale.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "VirtuellerJoystick.h"
@@ -35,9 +36,9 @@ TEST(GeraeteZuordnungBefehle, BothCommandsAreOfferedAndRunTheirAssignment) {
   QtAnwendung();
   testsupport::ScopedRegistryFolder registry;
   testsupport::TempDir daten;
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = daten.path().string() + "/";
-  SimEinstellungen = new TSimEinstellungen;
+  const testsupport::Datenordner datenordner(daten.path());
+  TSimEinstellungen einstellungen;
+  const testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen(SimEinstellungen, &einstellungen);
   {
     VirtuellerJoystick a(1, 1), b(1, 1);
     TFormSimHauptfenster fenster;
@@ -47,7 +48,7 @@ TEST(GeraeteZuordnungBefehle, BothCommandsAreOfferedAndRunTheirAssignment) {
     fenster.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
     // The window's start chose its data folder; the layouts go to ours.
-    Datenverzeichnis = daten.path().string() + "/";
+    const testsupport::Datenordner unserOrdner(daten.path());
     fenster.AktionenFreigeben();
     QAction* automatisch = fenster.Aktion("Action_Konfig_AutoZuordnung");
     QAction* manuell = fenster.Aktion("Action_Konfig_ManuelleZuordnung");
@@ -79,9 +80,6 @@ TEST(GeraeteZuordnungBefehle, BothCommandsAreOfferedAndRunTheirAssignment) {
     EXPECT_TRUE(fs::exists(daten.path() / "_setup/input/individuell0.joystick.xml"));
     fenster.FensterSetzen(nullptr, nullptr);
   }
-  delete SimEinstellungen;
-  SimEinstellungen = nullptr;
-  Datenverzeichnis = alt;
 }
 
 }  // namespace

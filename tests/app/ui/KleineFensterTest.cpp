@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Artefakt.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
@@ -59,9 +60,8 @@ namespace {
 // The demo route's two modules merged and linked, with their signal boxes.
 class DemoStrecke : public ::testing::Test {
  protected:
-  DemoStrecke() : alterOrdner_(Datenverzeichnis) {
+  DemoStrecke() {
     QtAnwendung();
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     Registerliste.clear();
     strecke.UTMSetzen({5500, 501, 32, "U"});
     for (const char* modul : {"Strecken\\Demo\\Nordheim.st3", "Strecken\\Demo\\Suedtal.st3"}) {
@@ -81,10 +81,9 @@ class DemoStrecke : public ::testing::Test {
   ~DemoStrecke() override {
     stellwerke.reset();
     Registerliste.clear();
-    Datenverzeichnis = alterOrdner_;
   }
 
-  std::string alterOrdner_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
   TStrecke strecke;
   std::unique_ptr<TStwStellwerksVerwaltung> stellwerke;
   std::vector<std::pair<std::string, std::vector<const TStandort*>>> standorte;

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QTest>
 
+#include "Globale.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "app/ui/SimHauptfensterForm.h"
@@ -20,7 +21,8 @@ namespace {
 TEST(LandschaftsEditorBefehl, OpensTheEditorAndGivesTheSceneBackWhenItCloses) {
   QtAnwendung();
   testsupport::ScopedRegistryFolder registry;
-  SimEinstellungen = new TSimEinstellungen;
+  TSimEinstellungen simEinstellungen;
+  const testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen(SimEinstellungen, &simEinstellungen);
   {
     TFormSimHauptfenster fenster;
     fenster.show();
@@ -43,8 +45,6 @@ TEST(LandschaftsEditorBefehl, OpensTheEditorAndGivesTheSceneBackWhenItCloses) {
     EXPECT_EQ(ZentralObjekt->GlobaleListen, listen);
     EXPECT_EQ(ZentralObjekt->Einstellungen, einstellungen);
   }
-  delete SimEinstellungen;
-  SimEinstellungen = nullptr;
 }
 
 }  // namespace

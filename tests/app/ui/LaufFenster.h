@@ -25,6 +25,7 @@
 
 #include "Artefakt.h"
 #include "FahrtAblauf.h"
+#include "Globale.h"
 #include "ProgrammFenster.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
@@ -45,21 +46,20 @@ class LaufFensterTest : public ::testing::Test {
     // The windows, and what the program body sets up before them.
     programm.Erzeugen();
     // The built program's folder: its overlay pictures and booklet library.
-    altesProgrammverzeichnis = Programmverzeichnis;
-    Programmverzeichnis = ROVU_PROGRAMMORDNER;
+    programmordner_.emplace(Programmverzeichnis, ROVU_PROGRAMMORDNER);
     if (ort) fenster->setGeometry(QRect(*ort, groesse));
     else fenster->resize(groesse);
     fenster->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), 30000));
     fenster->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get(), 30000));
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+    datenordner_.emplace(ROVU_DEMO);
     SimEinstellungen->SystemTempBenutzen = true;
     SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";
   }
   void TearDown() override {
     if (!fenster) return;
-    Programmverzeichnis = altesProgrammverzeichnis;
+    programmordner_.reset();
     programm.Freigeben();
   }
   TSpielSteuerung& Steuerung() { return *fenster->Grafik()->Steuerung; }
@@ -90,6 +90,8 @@ class LaufFensterTest : public ::testing::Test {
     ASSERT_TRUE(testsupport::LinkKlicken(browser, link)) << link.toStdString();
   }
 
+  // The window fixes its own data folder; the one from before comes back at the end.
+  GlobalSetzen<std::string> datenordnerZurueck_{Datenverzeichnis, Datenverzeichnis};
   ScopedRegistryFolder registry;
   TempDir temp;
   ProgrammFenster programm;
@@ -100,7 +102,8 @@ class LaufFensterTest : public ::testing::Test {
   std::unique_ptr<TFormBlickpunktAuswahl>& blickpunkte = programm.blickpunkte;
   std::unique_ptr<TFormZugauswahl>& zugauswahl = programm.zugauswahl;
   std::unique_ptr<TFormStelltisch>& stelltisch = programm.stelltisch;
-  std::string altesProgrammverzeichnis;
+  std::optional<GlobalSetzen<std::string>> programmordner_;
+  std::optional<Datenordner> datenordner_;
 };
 
 }  // namespace testsupport

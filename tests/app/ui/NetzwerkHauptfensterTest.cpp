@@ -14,6 +14,7 @@
 #include <cstring>
 #include <thread>
 
+#include "Globale.h"
 #include "../../network/NeustartProzess.h"
 #include "../../network/TestClient.h"
 #include "QtAnwendung.h"
@@ -39,9 +40,11 @@ using namespace testclient;
 TEST(NetzwerkHauptfenster, TheServerStartsWhenSoSetAndClientCommandsWaitForModalDialogs) {
   QtAnwendung();
   testsupport::ScopedRegistryFolder registry;
-  SimEinstellungen = new TSimEinstellungen;
+  TSimEinstellungen einstellungen;
+  const testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen(SimEinstellungen, &einstellungen);
   SimEinstellungen->Initialisieren();
   SimEinstellungen->NetzwerkServerAutom = true;
+  SimEinstellungen->NetzwerkFiFoPuffer = 77;
   SimEinstellungen->Speichern();
   {
     TFormSimHauptfenster fenster;
@@ -55,6 +58,9 @@ TEST(NetzwerkHauptfenster, TheServerStartsWhenSoSetAndClientCommandsWaitForModal
     ASSERT_TRUE(aktion);
     EXPECT_TRUE(aktion->isEnabled());
     ASSERT_TRUE(netz.Netzwerk.ServerAktiv());
+    // The main window handed the network window the program's settings.
+    EXPECT_EQ(netz.Netzwerk.Kontext.Einstellungen, &einstellungen);
+    EXPECT_EQ(netz.Netzwerk.FifoKapazitaet, 77);
     EXPECT_EQ(fenster.Sitzung.Laufzustand, LaufzustandInitial);
 
     std::string fehler;
@@ -93,8 +99,6 @@ TEST(NetzwerkHauptfenster, TheServerStartsWhenSoSetAndClientCommandsWaitForModal
     fenster.NetzwerkfensterSetzen(nullptr);
     fenster.close();
   }
-  delete SimEinstellungen;
-  SimEinstellungen = nullptr;
 }
 
 // An event raised through the scene's event callback reaches a listener on
@@ -102,7 +106,8 @@ TEST(NetzwerkHauptfenster, TheServerStartsWhenSoSetAndClientCommandsWaitForModal
 TEST(NetzwerkHauptfenster, SceneEventsLeaveAsDatagramsOnceTheWindowWasShown) {
   QtAnwendung();
   testsupport::ScopedRegistryFolder registry;
-  SimEinstellungen = new TSimEinstellungen;
+  TSimEinstellungen einstellungen;
+  const testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen(SimEinstellungen, &einstellungen);
   testsupport::UdpEmpfaenger empfaenger;
   ASSERT_NE(empfaenger.Port(), 0);
   {
@@ -127,8 +132,6 @@ TEST(NetzwerkHauptfenster, SceneEventsLeaveAsDatagramsOnceTheWindowWasShown) {
     EXPECT_LT(empfaenger.Empfangen(puffer, sizeof puffer, 200), 0);
     fenster.close();
   }
-  delete SimEinstellungen;
-  SimEinstellungen = nullptr;
 }
 
 // While the route modules load, the window lets its messages through between
@@ -137,7 +140,8 @@ TEST(NetzwerkHauptfenster, SceneEventsLeaveAsDatagramsOnceTheWindowWasShown) {
 TEST(NetzwerkHauptfenster, ClientCommandsWaitWhileTheRouteLoads) {
   QtAnwendung();
   testsupport::ScopedRegistryFolder registry;
-  SimEinstellungen = new TSimEinstellungen;
+  TSimEinstellungen einstellungen;
+  const testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen(SimEinstellungen, &einstellungen);
   {
     TFormSimHauptfenster fenster;
     TFormRovuNetzwerk netz(&fenster);
@@ -146,8 +150,7 @@ TEST(NetzwerkHauptfenster, ClientCommandsWaitWhileTheRouteLoads) {
     netz.EditPort->setText("0");
     fenster.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
-    const std::string alt = Datenverzeichnis;
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+    const testsupport::Datenordner datenordner(ROVU_DEMO);
     testsupport::TempDir temp;
     SimEinstellungen->SystemTempBenutzen = true;
     SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";
@@ -181,10 +184,7 @@ TEST(NetzwerkHauptfenster, ClientCommandsWaitWhileTheRouteLoads) {
     client.reset();
     fenster.NetzwerkfensterSetzen(nullptr);
     fenster.close();
-    Datenverzeichnis = alt;
   }
-  delete SimEinstellungen;
-  SimEinstellungen = nullptr;
 }
 
 }  // namespace

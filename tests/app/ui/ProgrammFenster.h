@@ -4,7 +4,9 @@
 // main window as a person does. What the program body sets up before the
 // windows (model kinds, cab services, the settings) comes with them.
 #include <memory>
+#include <optional>
 
+#include "Globale.h"
 #include "app/ui/BlickpunktAuswahlForm.h"
 #include "app/ui/SimHauptfensterForm.h"
 #include "app/ui/StelltischForm.h"
@@ -22,7 +24,8 @@ struct ProgrammFenster {
   void Erzeugen() {
     ModellArtenRegistrieren();
     FuehrerstandDiensteEinrichten();
-    SimEinstellungen = new TSimEinstellungen;
+    einstellungen_ = std::make_unique<TSimEinstellungen>();
+    einstellungenSetzen_.emplace(SimEinstellungen, einstellungen_.get());
     fenster = std::make_unique<TFormSimHauptfenster>();
     eingabe = std::make_unique<TFormEingabegeraete>(fenster.get());
     befehl = std::make_unique<TFormBefehl>();
@@ -45,10 +48,13 @@ struct ProgrammFenster {
     zugauswahl.reset();
     blickpunkte.reset();
     fenster.reset();
-    delete SimEinstellungen;
-    SimEinstellungen = nullptr;
+    einstellungenSetzen_.reset();
+    einstellungen_.reset();
   }
 
+  // The settings the program body would make; given back however the user of this ends.
+  std::unique_ptr<TSimEinstellungen> einstellungen_;
+  std::optional<GlobalSetzen<TSimEinstellungen*>> einstellungenSetzen_;
   std::unique_ptr<TFormSimHauptfenster> fenster;
   std::unique_ptr<TFormEingabegeraete> eingabe;
   std::unique_ptr<TFormBefehl> befehl;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Globale.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "Warten.h"
@@ -46,11 +47,8 @@ namespace {
 
 // The settings object the program body would create, for one test.
 struct Einstellungen {
-  Einstellungen() { SimEinstellungen = new TSimEinstellungen; }
-  ~Einstellungen() {
-    delete SimEinstellungen;
-    SimEinstellungen = nullptr;
-  }
+  TSimEinstellungen einstellungen;
+  testsupport::GlobalSetzen<TSimEinstellungen*> setzen{SimEinstellungen, &einstellungen};
 };
 
 void ProfilSchreiben(const std::function<void(TRovuRegistry&)>& schreiben) {
@@ -218,7 +216,9 @@ TEST(SimHauptfenster, TheSmallWindowsOpenFromTheirCommandsInEveryStateOutsideARu
   QtAnwendung();
   testsupport::ScopedRegistryFolder registry;
   Einstellungen e;
-  const std::string alterOrdner = Datenverzeichnis, altesProgramm = Programmverzeichnis;
+  // The window fixes its own folders; the ones from before come back at the end.
+  const testsupport::GlobalSetzen<std::string> datenordnerZurueck(Datenverzeichnis, Datenverzeichnis);
+  const testsupport::GlobalSetzen<std::string> programmordnerZurueck(Programmverzeichnis, Programmverzeichnis);
   TFormSimHauptfenster fenster;
   TFormBlickpunktAuswahl blickpunkte(&fenster);
   TFormZugauswahl zugauswahl(&fenster);
@@ -226,8 +226,8 @@ TEST(SimHauptfenster, TheSmallWindowsOpenFromTheirCommandsInEveryStateOutsideARu
   fenster.KleineFensterSetzen(&blickpunkte, &zugauswahl, &stelltisch);
   fenster.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
-  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
-  Programmverzeichnis = ROVU_PROGRAMMORDNER;
+  const testsupport::Datenordner datenordner(ROVU_DEMO);
+  const testsupport::GlobalSetzen<std::string> programmordner(Programmverzeichnis, ROVU_PROGRAMMORDNER);
   SimEinstellungen->SystemTempBenutzen = true;
   testsupport::TempDir temp;
   SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";
@@ -294,8 +294,6 @@ TEST(SimHauptfenster, TheSmallWindowsOpenFromTheirCommandsInEveryStateOutsideARu
   hilfe->close();
 
   fenster.KleineFensterSetzen(nullptr, nullptr, nullptr);
-  Datenverzeichnis = alterOrdner;
-  Programmverzeichnis = altesProgramm;
 }
 
 // The window fitted into a screen: cut to the screen, then moved onto it.

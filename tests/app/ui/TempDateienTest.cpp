@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "Globale.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "app/ui/SimHauptfensterForm.h"
@@ -26,14 +27,17 @@ namespace {
 TEST(TempDateien, TheTrainPageItsTimelineAndAWrittenOrderGoToTheUsersOwnFolder) {
   QtAnwendung();
   testsupport::ScopedRegistryFolder registry;
-  SimEinstellungen = new TSimEinstellungen;
+  TSimEinstellungen einstellungen;
+  const testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen(SimEinstellungen, &einstellungen);
+  // The window fixes its own data folder; the one from before comes back at the end.
+  const testsupport::GlobalSetzen<std::string> datenordnerZurueck(Datenverzeichnis, Datenverzeichnis);
   {
     TFormSimHauptfenster fenster;
     fenster.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
     // The demo data folder belongs to the program: its temporary files go to
     // the settings' system folder.
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+    const testsupport::Datenordner datenordner(ROVU_DEMO);
     SimEinstellungen->SystemTempBenutzen = true;
     fenster.Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
     QTreeWidgetItem* zug = nullptr;
@@ -59,8 +63,6 @@ TEST(TempDateien, TheTrainPageItsTimelineAndAWrittenOrderGoToTheUsersOwnFolder) 
     EXPECT_EQ(st.st_uid, ::geteuid());
     EXPECT_EQ(st.st_mode & 077, 0u);
   }
-  delete SimEinstellungen;
-  SimEinstellungen = nullptr;
 }
 
 }  // namespace

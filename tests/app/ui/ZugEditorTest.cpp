@@ -27,6 +27,7 @@
 
 #include <QMessageBox>
 
+#include "Globale.h"
 #include "../../foundation/ui/DialogSchritt.h"
 #include "../../track/StreckenNetz.h"
 #include "Artefakt.h"
@@ -70,10 +71,9 @@ std::vector<std::string> Stellen(const TZug& z) {
 
 class ZugEditor : public ::testing::Test {
  protected:
-  ZugEditor() : alt_(Datenverzeichnis) {
+  ZugEditor() {
     QtAnwendung();
     fs::copy(ROVU_DEMO, daten.path(), fs::copy_options::recursive);
-    Datenverzeichnis = daten.path().string() + "/";
     Registerliste.clear();
     testsupport::DemoStreckeLaden(strecke, stellwerke);
     umgebung.Strecke = &strecke;
@@ -83,7 +83,6 @@ class ZugEditor : public ::testing::Test {
   }
   ~ZugEditor() override {
     Registerliste.clear();
-    Datenverzeichnis = alt_;
   }
   TZug& Laden(const char* nummer) {
     zug = std::make_unique<TZug>();
@@ -91,8 +90,8 @@ class ZugEditor : public ::testing::Test {
     return *zug;
   }
 
-  std::string alt_;
   testsupport::TempDir daten;
+  testsupport::Datenordner datenordner_{daten.path()};
   TStrecke strecke;
   TStwStellwerksVerwaltung stellwerke;
   TZugEditorUmgebung umgebung;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "Globale.h"
 #include "TempDir.h"
 #include "cab/RovuFuehrerstand.h"
 #include "cab/protection/RovuLZB80Prozess.h"
@@ -36,13 +37,10 @@ constexpr uint8_t kAFBEinAusDown = 16, kAFBEinAusUp = 17, kPZB = 15, kSifa = 16,
 class LZBDemo : public ::testing::Test {
  protected:
   void SetUp() override {
-    alterOrdner_ = Datenverzeichnis;
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     FuehrerstandDiensteEinrichten();
   }
   void TearDown() override {
     lauf_.Beenden();
-    Datenverzeichnis = alterOrdner_;
   }
 
   // RB 2705 taken over at Nordheim's platform, ready to leave when the exit
@@ -129,7 +127,7 @@ class LZBDemo : public ::testing::Test {
   int bilder_ = 0;
 
  private:
-  std::string alterOrdner_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
 };
 
 TEST_F(LZBDemo, UnderSpeedControlTheTrainFollowsTheParabolaToTheRestrictionAndTheEndIsAcknowledged) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "Globale.h"
 #include "../FstTestLauf.h"
 #include "MeldungsMitschnitt.h"
 #include "cab/protection/RovuPZB_IndusiI54.h"
@@ -32,7 +33,6 @@ constexpr uint8_t kRichtung = 7;
 class ZugsicherungDemo : public ::testing::Test {
  protected:
   void SetUp() override {
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     FuehrerstandDiensteEinrichten();
     lauf.Schritt(kDt);
     platform::gfx::Vector3 versatz;
@@ -97,6 +97,7 @@ class ZugsicherungDemo : public ::testing::Test {
   float Hll() const { return z.SteuerndesFahrzeug()->AntriebBremse.DruckHll(); }
 
   fsttest::TFstTestLauf lauf;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};  // over the run's own folder
   TStrecke s;
   TZug z;
   TFuehrerstand* fst = nullptr;
@@ -171,8 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Geschwindigkeiten, ZugsicherungDemo2000Hz, ::testing::V
 // the signal stands, not some metres beyond it.
 TEST(ZugsicherungDemoSignale, EveryMainSignalAtStopBrakesEveryDemoTrainWhereItStands) {
   fsttest::TFstTestLauf lauf;
-  const std::string alterOrdner = Datenverzeichnis;
-  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  const testsupport::Datenordner datenordner(ROVU_DEMO);
   FuehrerstandDiensteEinrichten();
   lauf.Schritt(kDt);
   int signale = 0;
@@ -225,7 +225,6 @@ TEST(ZugsicherungDemoSignale, EveryMainSignalAtStopBrakesEveryDemoTrainWhereItSt
   }
   EXPECT_EQ(signale, 9);
   FuehrerstandFabrikSetzen({});
-  Datenverzeichnis = alterOrdner;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "Globale.h"
 #include "TempDir.h"
 #include "ui/EditorTestHilfen.h"
 #include "cab/RovuFstTextur.h"
@@ -19,9 +20,8 @@ namespace {
 
 class FstTexturDialog : public ::testing::Test {
  protected:
-  FstTexturDialog() : altesVerzeichnis_(Datenverzeichnis) {
+  FstTexturDialog() {
     QtAnwendung();
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     for (const char* datei : {"Fahrzeuge\\Demo\\Fst\\Pult.bmp", "Fahrzeuge\\Demo\\Fst\\LampeRot.bmp"}) {
       auto e = std::make_unique<TFstEinzeltextur>();
       e->Datei.Dateiname = datei;
@@ -32,9 +32,7 @@ class FstTexturDialog : public ::testing::Test {
     textur_.SrcBlend = 5;
     textur_.DestBlend = 6;
   }
-  ~FstTexturDialog() override { Datenverzeichnis = altesVerzeichnis_; }
-
-  std::string altesVerzeichnis_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
   TFstTexture textur_;
 };
 
@@ -110,7 +108,7 @@ TEST_F(FstTexturDialog, PreviewsShowDdsAndTgaTextures) {
   testsupport::TempDir ordner;
   Einfarbig(ordner.path() / "rot.dds", platform::gfx::ImageFileFormat::Dds, 0xFFFF0000);
   Einfarbig(ordner.path() / "gruen.tga", platform::gfx::ImageFileFormat::Tga, 0xFF00FF00);
-  Datenverzeichnis = ordner.path().string() + "/";
+  const testsupport::Datenordner datenordner(ordner.path());
   textur_.Einzeltexturen[0]->Datei.Dateiname = "rot.dds";
   textur_.Einzeltexturen[1]->Datei.Dateiname = "gruen.tga";
   TFormFstTexturBearbeiten d(textur_);

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "DemoKopie.h"
+#include "Globale.h"
 #include "TempDir.h"
 #include "cab/RovuFstTextur.h"
 #include "cab/RovuFuehrerstand.h"
@@ -223,8 +224,7 @@ namespace {
 
 TEST(FuehrerstandAusFahrzeugEditor, TheCabFileButtonOpensTheCabEditorOnTheVariantsCabFile) {
   QtAnwendung();
-  const std::string altesVerzeichnis = Datenverzeichnis;
-  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  const testsupport::Datenordner datenordner(ROVU_DEMO);
   FuehrerstandEditorAnmelden();
   TFahrzeugVariante variante;
   variante.DateiFuehrerstand.Dateiname = "Fahrzeuge\\Demo\\Triebwagen.ftd";
@@ -242,7 +242,6 @@ TEST(FuehrerstandAusFahrzeugEditor, TheCabFileButtonOpensTheCabEditorOnTheVarian
   editor->close();
   QApplication::processEvents();
   TFrameRovuFahrzeugVariante::FuehrerstandBearbeiten = nullptr;
-  Datenverzeichnis = altesVerzeichnis;
 }
 
 }  // namespace

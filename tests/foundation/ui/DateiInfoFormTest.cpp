@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "DialogSchritt.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
@@ -29,8 +30,6 @@ class DateiInfoForm : public ::testing::Test {
     QtAnwendung();
     DateiInfoDialogEinrichten();
     XMLObjektUmgebungSetzen({[] { return TAutor{5, "Ich", "ich@example.org", 3, "x"}; }, {}});
-    vorher_ = Datenverzeichnis;
-    Datenverzeichnis = daten_.path().string() + "/";
     objekt_ = std::make_unique<TRovuXMLObjekt>();
     TInfo info;
     info.Dateiname = "Objekte\\Haus.ls3";
@@ -47,10 +46,9 @@ class DateiInfoForm : public ::testing::Test {
   void TearDown() override {
     InfoDialogSetzen({});
     XMLObjektUmgebungSetzen({});
-    Datenverzeichnis = vorher_;
   }
   testsupport::TempDir daten_;
-  std::string vorher_;
+  testsupport::Datenordner datenordner_{daten_.path()};
   std::unique_ptr<TRovuXMLObjekt> objekt_;
 };
 

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "DialogSchritt.h"
+#include "Globale.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -13,8 +14,7 @@
 TEST(KategoriewahlForm, AddedFieldsGoUnderTheSelectionAndSurviveSaveAndLoad) {
   QtAnwendung();
   testsupport::TempDir daten;
-  const std::string vorher = Datenverzeichnis;
-  Datenverzeichnis = daten.path().string() + "/";
+  const testsupport::Datenordner datenordner(daten.path());
   daten.write("_Setup/colouring.txt", "Rot\r\n\tHell\r\n");
 
   TFormKategoriewahl form;
@@ -43,5 +43,4 @@ TEST(KategoriewahlForm, AddedFieldsGoUnderTheSelectionAndSurviveSaveAndLoad) {
   EXPECT_EQ(zweite.Baum(), erwartet);
   Klick(form.ButtonZuklappen);
   EXPECT_FALSE(baum->topLevelItem(0)->isExpanded());
-  Datenverzeichnis = vorher;
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QWidget>
 
+#include "Globale.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -12,8 +13,7 @@
 TEST(RecentAktionen, TheMenuActionsShowTheList) {
   QtAnwendung();
   testsupport::TempDir daten;
-  const std::string vorher = Datenverzeichnis;
-  Datenverzeichnis = daten.path().string() + "/";
+  const testsupport::Datenordner datenordner(daten.path());
   daten.write("da.fpn", "x");
 
   QWidget fenster;
@@ -38,5 +38,4 @@ TEST(RecentAktionen, TheMenuActionsShowTheList) {
   // Binding again reuses the actions' bindings.
   RecentAktionenZuordnen(liste, "Fahrplan", 6, &fenster);
   EXPECT_EQ(aktionen[0]->children().size(), 1);
-  Datenverzeichnis = vorher;
 }

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "DialogSchritt.h"
+#include "Globale.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -290,8 +291,7 @@ TEST_F(SteuerelementeVkTest, BaumMitKontrollkaestchen) {
 
 TEST_F(SteuerelementeVkTest, LinkdateiOeffnetDenDialogImGenanntenOrdner) {
   testsupport::TempDir dir;
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = dir.path().string() + "/";
+  const testsupport::Datenordner datenordner(dir.path());
   dir.write("Strecken/Demo/a.st3", "x");
   const auto link = dir.write("Verweise/demo.link.txt", "Strecken\\Demo\r\nRest\r\n");
   TOpenDialogVk d;
@@ -307,7 +307,6 @@ TEST_F(SteuerelementeVkTest, LinkdateiOeffnetDenDialogImGenanntenOrdner) {
     return true;
   };
   ASSERT_TRUE(d.Execute());
-  Datenverzeichnis = alt;
   ASSERT_EQ(ordner.size(), 2);
   EXPECT_TRUE(ordner[1].endsWith("Strecken/Demo"));
   EXPECT_TRUE(d.FileName.endsWith("a.st3"));

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "Globale.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -38,7 +39,8 @@ TEST(VerwaltungEinstellungenForm, OkStoresTheSharedSettingsAndCancelAfterDefault
   QtAnwendung();
   testsupport::ScopedRegistryFolder registry;
   testsupport::TempDir daten;
-  const std::string vorher = Datenverzeichnis;
+  // The dialog moves the data folder; it comes back at the end.
+  const testsupport::GlobalSetzen<std::string> datenordner(Datenverzeichnis, Datenverzeichnis);
   TFormVerwaltungEinstellungen::AlsDialogEinsetzen();
 
   Familie e;
@@ -89,5 +91,4 @@ TEST(VerwaltungEinstellungenForm, OkStoresTheSharedSettingsAndCancelAfterDefault
 
   TBasisEinstellungen::DialogFabrik = nullptr;
   TBasisEinstellungen::MenuStilAnwenden = nullptr;
-  Datenverzeichnis = vorher;
 }

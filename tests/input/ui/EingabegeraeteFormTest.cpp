@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "Globale.h"
 #include "../EingabeTestTabelle.h"
 #include "Druckdialog.h"
 #include "EditorSpeichern.h"
@@ -39,19 +40,16 @@ class EingabeFensterTest : public ::testing::Test {
   EingabeFensterTest() {
     QtAnwendung();
     KeyboardFeed::focusLost();
-    alt_ = Datenverzeichnis;
-    Datenverzeichnis = daten.path().string() + "/";
   }
   ~EingabeFensterTest() override {
     KeyboardFeed::focusLost();
-    Datenverzeichnis = alt_;
   }
   TTastenLabel* Taste(TFormEingabegeraete& f, int sc) {
     return TastenlabelSuchen(&f, sc);
   }
   testsupport::TempDir daten;
+  testsupport::Datenordner datenordner_{daten.path()};
   testsupport::ScopedRegistryFolder registry;
-  std::string alt_;
 };
 
 TEST_F(EingabeFensterTest, TastaturlayoutWaehlenUndTastenErfassen) {

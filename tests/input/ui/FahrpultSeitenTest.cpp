@@ -17,6 +17,7 @@
 
 #include <filesystem>
 
+#include "Globale.h"
 #include "../EingabeTestTabelle.h"
 #include "Artefakt.h"
 #include "QtAnwendung.h"
@@ -67,22 +68,15 @@ class FahrpultSeitenTest : public ::testing::Test {
  protected:
   FahrpultSeitenTest() {
     QtAnwendung();
-    altDaten_ = Datenverzeichnis;
-    altProgramm_ = Programmverzeichnis;
-    Datenverzeichnis = daten.path().string() + "/";
-    Programmverzeichnis = ROVU_PROGRAMM;
     // The program's key exists, as after any earlier start.
     TRovuRegistry r(false, true);
     r.OpenKey("Software", true);
     r.OpenKey("Rovu3", true);
   }
-  ~FahrpultSeitenTest() override {
-    Datenverzeichnis = altDaten_;
-    Programmverzeichnis = altProgramm_;
-  }
   testsupport::TempDir daten;
+  testsupport::Datenordner datenordner_{daten.path()};
+  testsupport::GlobalSetzen<std::string> programmordner_{Programmverzeichnis, ROVU_PROGRAMM};
   testsupport::ScopedRegistryFolder registry;
-  std::string altDaten_, altProgramm_;
 };
 
 TEST_F(FahrpultSeitenTest, DeskPagesShowTheirDesksAndCaptureTheirInputs) {

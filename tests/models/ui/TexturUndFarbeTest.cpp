@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <filesystem>
 
+#include "Globale.h"
 #include "../../foundation/ui/DialogSchritt.h"
 #include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
@@ -153,8 +154,7 @@ TEST(MeshEditor, TrianglesAreWholeAndCornersMustBeVertices) {
 }
 
 TEST_F(TexturVorschauTest, TheMeshEditorPreviewsAndConvertsTheChosenTexture) {
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = ordner_.path().string() + "/";
+  const testsupport::Datenordner datenordner(ordner_.path());
   TFormMeshEditor f;
   f.BildWaehlen = [] { return std::string("Haus.png"); };
   f.ImageTextur[0]->FormatFragen = [](const QString&) { return 1; };
@@ -166,7 +166,6 @@ TEST_F(TexturVorschauTest, TheMeshEditorPreviewsAndConvertsTheChosenTexture) {
   f.TexturVorschau(1);
   EXPECT_FALSE(f.ImageTextur[1]->Fehler);
   EXPECT_EQ(f.ImageTextur[1]->Bild.size(), QSize(512, 512));
-  Datenverzeichnis = alt;
 }
 
 TEST(MeshEditor, ReadOnlyLeavesOnlyCancel) {

@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "Artefakt.h"
-#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
 #include "../TestClient.h"
@@ -127,13 +126,13 @@ TEST(NetzwerkFenster, StartsOnTheTickedAddressesListsClientsAndStops) {
   platform::MainThreadQueue::instance().setWakeup({});
 }
 
-// The window hands the program's settings to the messages its server runs:
-// a trainer station's friction reaches them.
+// The window hands the settings its owner gives it to the messages its
+// server runs: a trainer station's friction reaches them.
 TEST(NetzwerkFenster, ATrainerStationsSettingReachesTheProgramsSettings) {
   QtAnwendung();
   TSimEinstellungen einstellungen;
-  const testsupport::GlobalSetzen einstellungenSetzen(SimEinstellungen, &einstellungen);
   TFormRovuNetzwerk fenster;
+  fenster.Programmeinstellungen = [&einstellungen] { return &einstellungen; };
   fenster.FifoErzeugen();
   for (int i = 0; i < fenster.ListBoxIPAdressen->count(); ++i)
     if (fenster.ListBoxIPAdressen->item(i)->text() != "127.0.0.1")

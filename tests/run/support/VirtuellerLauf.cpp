@@ -40,12 +40,10 @@ bool VirtuelleUmgebung::NachrichtVerarbeiten(double warten) {
 }
 
 VirtuellerLauf::VirtuellerLauf(bool offscreen, uint32_t breite, uint32_t hoehe) {
-  alteEinstellungen_ = SimEinstellungen;
   Einstellungen.StandardwerteSetzen();
   // The run's temporary files (a booklet built from the route, pages,
   // pictures) go to this process's own folder, not into the checked-in demo.
   Einstellungen.SystemTempBenutzen = true;
-  SimEinstellungen = &Einstellungen;
   if (offscreen) {
     std::string fehler;
     Flaeche = platform::gfx::EglSurface::create(breite, hoehe, fehler);
@@ -72,7 +70,6 @@ VirtuellerLauf::~VirtuellerLauf() {
   Stellwerke.reset();
   Strecke.reset();
   Registerliste.clear();
-  SimEinstellungen = alteEinstellungen_;
 }
 
 uint32_t VirtuellerLauf::Beginnen(bool fortsetzen) {

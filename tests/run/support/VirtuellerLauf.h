@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "Globale.h"
 #include "engine3d/RovuTimer.h"
 #include "foundation/SimEinstellungen.h"
 #include "run/Rovu3Grafik.h"
@@ -106,7 +107,7 @@ class VirtuellerLauf {
   std::unique_ptr<TStwStellwerksVerwaltung> Stellwerke;
 
  private:
-  TSimEinstellungen* alteEinstellungen_ = nullptr;
+  GlobalSetzen<TSimEinstellungen*> einstellungenSetzen_{SimEinstellungen, &Einstellungen};
   bool begonnen_ = false;
 };
 

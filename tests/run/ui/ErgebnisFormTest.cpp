@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "Globale.h"
 #include "../FahrtenschreiberTestUmgebung.h"
 #include "Druckdialog.h"
 #include "PdfSeiten.h"
@@ -169,8 +170,7 @@ TEST_F(ErgebnisForm, PrintsTheRunAndTheCertificate) {
   EXPECT_EQ(PdfSeiten((dir / "fahrt.pdf").string()), 1);
 
   // The certificate's picture comes from the best-list folder of the data folder.
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = dir.path().string() + "/";
+  const testsupport::Datenordner datenordner(dir.path());
   QImage rot(40, 60, QImage::Format_RGB32);
   rot.fill(Qt::red);
   std::filesystem::create_directories(dir / "Energiebestenliste");
@@ -179,7 +179,6 @@ TEST_F(ErgebnisForm, PrintsTheRunAndTheCertificate) {
   urkunde.setOutputFormat(QPrinter::PdfFormat);
   urkunde.setOutputFileName(QString::fromStdString((dir / "urkunde.pdf").string()));
   UrkundeDruckenAuf(urkunde, {42.4f, "Bert", 0.05, 46001});
-  Datenverzeichnis = alt;
   EXPECT_EQ(urkunde.docName(), QStringLiteral("Urkunde Bert"));
   EXPECT_EQ(urkunde.pageLayout().orientation(), QPageLayout::Portrait);
   EXPECT_EQ(PdfSeiten((dir / "urkunde.pdf").string()), 1);
@@ -243,8 +242,7 @@ namespace {
 TEST(FahrtErgebnis, ShowsTheTrainsRecorderModally) {
   QtAnwendung();
   TempDir dir;
-  const std::string alt = Datenverzeichnis;
-  Datenverzeichnis = dir.path().string() + "/";
+  const testsupport::Datenordner datenordner(dir.path());
   SimzeitUmgebung u;
   TZug zug;
   zug.Gattung = "RB";
@@ -263,7 +261,6 @@ TEST(FahrtErgebnis, ShowsTheTrainsRecorderModally) {
     f->reject();
   });
   FahrtErgebnisZeigen(zug);
-  Datenverzeichnis = alt;
   EXPECT_EQ(titel, QStringLiteral("RB 2701 Suedtal - Nordheim"));
   EXPECT_TRUE(modal);
   EXPECT_TRUE(gebunden);

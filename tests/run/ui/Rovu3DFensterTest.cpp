@@ -2,6 +2,7 @@
 // entry; skipped on the offscreen platform, which offers no native window):
 // the run draws through the window's surface, keys and clicks reach the game
 // control, closing asks the run to end. The picture is kept as an artifact.
+#include "Globale.h"
 #include "run/ui/Rovu3DFenster.h"
 
 #include <gtest/gtest.h>
@@ -107,8 +108,8 @@ TEST_F(Fenster3D, RunDrawsIntoTheWindowAndTakesItsInput) {
 }
 
 TEST_F(Fenster3D, DemoRunShowsSkyGroundAndTrack) {
-  const std::string alt = Datenverzeichnis, altProgramm = Programmverzeichnis;
-  Datenverzeichnis = Programmverzeichnis = std::string(ROVU_DEMO) + "/";
+  const testsupport::Datenordner datenordner(ROVU_DEMO);
+  const testsupport::GlobalSetzen<std::string> programmordner(Programmverzeichnis, Datenverzeichnis);
   {
     VirtuellerLauf lauf;
     TRovu3DFenster fenster(*lauf.Grafik);
@@ -138,8 +139,6 @@ TEST_F(Fenster3D, DemoRunShowsSkyGroundAndTrack) {
     EXPECT_TRUE(std::filesystem::exists(Artefakt("demo_200_bilder_screenshot.png")));
     lauf.Beenden();
   }
-  Datenverzeichnis = alt;
-  Programmverzeichnis = altProgramm;
 }
 
 // The house moved and saved in the landscape editor stands at its new place
@@ -147,10 +146,10 @@ TEST_F(Fenster3D, DemoRunShowsSkyGroundAndTrack) {
 // moved roof shows the house's red-brown, the view centred on its old place none.
 TEST_F(Fenster3D, TheHouseMovedInTheEditorStandsThereInTheRun) {
   namespace fs = std::filesystem;
-  const std::string alt = Datenverzeichnis, altProgramm = Programmverzeichnis;
   testsupport::TempDir kopie;
   fs::copy(ROVU_DEMO, kopie.path(), fs::copy_options::recursive);
-  Datenverzeichnis = Programmverzeichnis = kopie.path().string() + "/";
+  const testsupport::Datenordner datenordner(kopie.path());
+  const testsupport::GlobalSetzen<std::string> programmordner(Programmverzeichnis, Datenverzeichnis);
   const platform::gfx::Vector3 schub{30, -10, 0};
   platform::gfx::Vector3 dachVorher;
   {
@@ -220,8 +219,6 @@ TEST_F(Fenster3D, TheHouseMovedInTheEditorStandsThereInTheRun) {
     EXPECT_LT(hausfarbe(alt_), 0.1);
     lauf.Beenden();
   }
-  Datenverzeichnis = alt;
-  Programmverzeichnis = altProgramm;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "Globale.h"
 #include "QtAnwendung.h"
 #include "../support/DemoStreckeLaden.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -237,9 +238,8 @@ TEST(Zugverband, MovesKeepGroupsOutOfTheirOwnSubtree) {
 // The demo route with its signal boxes, as the timetable editor loads it.
 class DemoStrecke : public ::testing::Test {
  protected:
-  DemoStrecke() : alt_(Datenverzeichnis) {
+  DemoStrecke() {
     QtAnwendung();
-    Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     Registerliste.clear();
     testsupport::DemoStreckeLaden(strecke, stellwerke);
     umgebung.Strecke = &strecke;
@@ -248,9 +248,8 @@ class DemoStrecke : public ::testing::Test {
   }
   ~DemoStrecke() override {
     Registerliste.clear();
-    Datenverzeichnis = alt_;
   }
-  std::string alt_;
+  testsupport::Datenordner datenordner_{ROVU_DEMO};
   TStrecke strecke;
   TStwStellwerksVerwaltung stellwerke;
   TZugEditorUmgebung umgebung;

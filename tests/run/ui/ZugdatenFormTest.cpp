@@ -1,6 +1,7 @@
 // The train-data window and the booklet libraries: our own library loads
 // from the program's library folder and draws a page; names that lead
 // elsewhere are refused; the window shows, inverts and keeps pictures.
+#include "Globale.h"
 #include "run/ui/ZugdatenForm.h"
 
 #include <gtest/gtest.h>
@@ -31,16 +32,12 @@ namespace {
 
 class Buchfahrplanbibliothek : public ::testing::Test {
  protected:
-  Buchfahrplanbibliothek() : altProgramm_(Programmverzeichnis), altDaten_(Datenverzeichnis) {
+  Buchfahrplanbibliothek() {
     QtAnwendung();
-    Programmverzeichnis = ROVU_PROGRAMM;
-    Datenverzeichnis = dir_.path().string() + "/";
     XMLObjektUmgebungSetzen({{}, [this] { return (dir_ / "tmp").string() + "/"; }});
   }
   ~Buchfahrplanbibliothek() override {
     XMLObjektUmgebungSetzen({});
-    Programmverzeichnis = altProgramm_;
-    Datenverzeichnis = altDaten_;
   }
   // A raw booklet of `zeilen` named rows.
   std::string Rohdatei(int zeilen) {
@@ -59,7 +56,8 @@ class Buchfahrplanbibliothek : public ::testing::Test {
   std::string Temp(const std::string& name) const { return (dir_ / "tmp" / name).string(); }
 
   TempDir dir_;
-  std::string altProgramm_, altDaten_;
+  testsupport::GlobalSetzen<std::string> programmordner_{Programmverzeichnis, ROVU_PROGRAMM};
+  testsupport::Datenordner datenordner_{dir_.path()};
 };
 
 TEST_F(Buchfahrplanbibliothek, OurLibraryLoadsFromTheLibraryFolderAndDrawsAPage) {
@@ -204,7 +202,7 @@ TEST_F(Buchfahrplanbibliothek, ASaveThatCannotBeCompletedKeepsTheOldPictureAndIs
 }
 
 TEST_F(Buchfahrplanbibliothek, DemoTrainRendersItsBookletWhenItBuildsItsVehicles) {
-  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  const testsupport::Datenordner datenordner(ROVU_DEMO);
   TZug z;
   ASSERT_EQ(z.Laden(Datenverzeichnis, "Fahrplaene\\Demo\\Demo\\RB2701.trn"), 0u);
   EXPECT_EQ(z.BuchfahrplanBild, Temp("RB2701.bmp"));

@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "EditorTestHilfen.h"
+#include "Globale.h"
 #include "foundation/ui/Kennfeld2DFrame.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/SteuerelementeVk.h"
@@ -358,8 +359,7 @@ TEST_F(KomponentenSeiten, DieselHydraulicPresetBuildsItsConvertersAndEngine) {
 }
 
 TEST_F(KomponentenSeiten, VariantKeepsOnlyExternalFilesThatExist) {
-  const std::string altesVerzeichnis = Datenverzeichnis;
-  Datenverzeichnis = std::string(ROVU_DEMO) + "/";
+  const testsupport::Datenordner datenordner(ROVU_DEMO);
   TFahrzeugVariante v;
   TFrameRovuFahrzeugVariante f(v);
   f.DateienWaehlen = [](const QString&, bool mehrere) {
@@ -375,7 +375,6 @@ TEST_F(KomponentenSeiten, VariantKeepsOnlyExternalFilesThatExist) {
   Klick(f.ButtonUebernehmen);
   ASSERT_EQ(v.ExterneDateien.size(), 1u);
   EXPECT_EQ(v.ExterneDateien[0]->Datei.Dateiname, "Fahrzeuge\\Demo\\Rollgeraeusch.fzg");
-  Datenverzeichnis = altesVerzeichnis;
 }
 
 }  // namespace
