@@ -34,8 +34,10 @@ TEST_F(Server, AnAcceptedHelloIsAcknowledgedByteForByteAndListed) {
     auto s = Verbinden();
     EXPECT_EQ(Anmelden(*s, Hello(2, f.typ, "Pult", f.text)), Quittung(" 3.0.2.0"));
     clients.push_back(std::move(s));
+    // A client is listed by its own connection thread after the reply: the
+    // next one connects once this one is listed, so the list keeps their order.
+    ASSERT_TRUE(Warten([&] { return Clients() == clients.size(); }));
   }
-  ASSERT_TRUE(Warten([&] { return Clients() == 3; }));
   const auto liste = netz.ClientListe();
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(liste[i], faelle[i].zeile);
   EXPECT_EQ(netz.AngeforderteDaten(2), "IFT");
