@@ -11,7 +11,10 @@ namespace {
 // installed; else where it was built, for programs started elsewhere in the
 // build folder (the tests). Nullptr with the reasons in `fehler`.
 TPdfLeserErzeugen ErzeugerLaden(std::string& fehler) {
-  static platform::DynamicLibrary bibliothek;
+  // Never unloaded: Qt keeps objects of the reader (its page renderer's
+  // thread, deferred deletions) until the application goes, and their code
+  // must still be there then.
+  static platform::DynamicLibrary& bibliothek = *new platform::DynamicLibrary;
   static TPdfLeserErzeugen erzeugen = nullptr;
   static std::string gruende;
   static std::once_flag einmal;
