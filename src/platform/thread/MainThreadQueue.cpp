@@ -20,6 +20,16 @@ MainThreadQueue& MainThreadQueue::instance() {
 }
 
 namespace {
+std::string Fehlertext(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unbekannter Fehler";
+  }
+}
+
 // The process's queue is made while the program starts, on its main thread.
 // Made on first use, a worker that asked first would count as the main thread
 // and run posted calls itself, and once it ended a new thread could get its id.
@@ -115,10 +125,8 @@ size_t MainThreadQueue::drainLane(uint64_t lane) {
     if (it == lanes_.end()) return 0;
     batch.swap(it->second.entries);
     dropped = std::exchange(it->second.dropped, 0);
-    if (dropped > 0) {
-      name = it->second.name;
-      capacity = it->second.capacity;
-    }
+    name = it->second.name;
+    capacity = it->second.capacity;
   }
   for (Entry& entry : batch) {
     std::exception_ptr error;
@@ -132,6 +140,9 @@ size_t MainThreadQueue::drainLane(uint64_t lane) {
       entry.completion->error = error;
       entry.completion->finished = true;
       entry.completion->done.notify_all();
+    } else if (error) {
+      // Nobody waits to be told: the failure is reported, not lost.
+      report(Severity::Error, name, Fehlertext(error));
     }
   }
   // What was dropped came after all that ran: the lane was full.

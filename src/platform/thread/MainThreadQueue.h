@@ -52,7 +52,9 @@ class MainThreadQueue {
   void postAwaited(std::function<void()> call);
 
   // Runs every call waiting now, then reports what a full queue dropped
-  // since the last drain; returns how many ran. Main thread only.
+  // since the last drain; returns how many ran. A posted call that throws
+  // is reported as an error (a synchronized one rethrows to its caller).
+  // Main thread only.
   size_t drain();
 
   // Waits up to `timeout` for a call to arrive, then drains.

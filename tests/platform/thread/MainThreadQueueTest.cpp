@@ -165,3 +165,21 @@ TEST(MainThreadQueue, TheProcessQueueBelongsToTheStartingThread) {
   EXPECT_FALSE(workerIsMain);
   EXPECT_TRUE(MainThreadQueue::instance().isMainThread());
 }
+
+TEST(MainThreadQueue, APostedCallThatThrowsIsReportedAndTheRestStillRun) {
+  MainThreadQueue queue;
+  Berichte berichte;
+  std::vector<int> ran;
+  std::thread worker([&] {
+    queue.post([&] { ran.push_back(1); });
+    queue.post([] { throw std::runtime_error("Datei fehlt"); });
+    queue.post([&] { ran.push_back(2); });
+  });
+  worker.join();
+  EXPECT_EQ(queue.drain(), 3u);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  ASSERT_EQ(berichte.liste.size(), 1u);
+  EXPECT_EQ(berichte.liste[0].severity, platform::Severity::Error);
+  EXPECT_EQ(berichte.liste[0].what, "Datei fehlt");
+  EXPECT_EQ(berichte.liste[0].where, "Aufträge an den Hauptthread");
+}
