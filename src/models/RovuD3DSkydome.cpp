@@ -25,7 +25,7 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiSkydome = std::numbers::pi_v<float>;
 constexpr int32_t kN = TRovuSkydome::kRaster;
 enum : size_t { kVerlauf = 0, kSonne = 2, kHorizontsonne = 3, kMond = 4, kStern = 5 };
 
@@ -117,7 +117,7 @@ void TRovuSkydome::KuppelFuellen() {
   Kuppel.resize(kVertexAnzahl);
   for (int32_t i = 0; i < kN; ++i) {
     for (int32_t j = 0; j < kN; ++j) {
-      Kuppel[size_t(kN * i + j)] = KuppelVertex(float(i) / kN * 2 * kPi, float(j - 2) / 17 * kPi / 2);
+      Kuppel[size_t(kN * i + j)] = KuppelVertex(float(i) / kN * 2 * kPiSkydome, float(j - 2) / 17 * kPiSkydome / 2);
     }
   }
   if (Kuppelpuffer) PufferBeschreiben(*Kuppelpuffer, Kuppel.data(), Kuppel.size() * sizeof(TSkydomeVertex));
@@ -152,8 +152,8 @@ uint32_t TRovuSkydome::Laden(const TSkydomeInitInfo& info) {
   std::mt19937 zufall(150);
   Sterne.resize(kSternAnzahl);
   for (auto& s : Sterne) {
-    s.Drehung = float(zufall() % 360) * kPi / 180;
-    s.Hoehe = float(zufall() % 70) * kPi / 180;
+    s.Drehung = float(zufall() % 360) * kPiSkydome / 180;
+    s.Hoehe = float(zufall() % 70) * kPiSkydome / 180;
     s.Groesse = (float(zufall() % 10) / 200 + 0.03f) * 0.3f;
   }
 
@@ -192,8 +192,8 @@ void TRovuSkydome::Aktualisieren(const TZeitLichtInfo& info) {
 
   if (info.Tageslicht >= 0) {
     const float f = info.Tageslicht;
-    Sonnendrehung = -(1 - f) * kPi;
-    Sonnenhoehe = (f - 0.5f) * kPi / 2;
+    Sonnendrehung = -(1 - f) * kPiSkydome;
+    Sonnenhoehe = (f - 0.5f) * kPiSkydome / 2;
     Sonnenglanz = 1 - f;
     Helligkeitsfaktor = f;
   } else {
@@ -201,14 +201,14 @@ void TRovuSkydome::Aktualisieren(const TZeitLichtInfo& info) {
                                            double(Laenge) * 180 / std::numbers::pi, zeit);
     Sonnendrehung = float((180 - stand.Azimut) * std::numbers::pi / 180);
     Sonnenhoehe = float(stand.Hoehe * std::numbers::pi / 180);
-    Sonnenglanz = std::max(0.0f, 0.8f - std::fabs(8 * Sonnenhoehe / kPi));
-    Helligkeitsfaktor = std::max(0.0f, std::min(4 * Sonnenhoehe / kPi + 0.3f, 1.0f));
+    Sonnenglanz = std::max(0.0f, 0.8f - std::fabs(8 * Sonnenhoehe / kPiSkydome));
+    Helligkeitsfaktor = std::max(0.0f, std::min(4 * Sonnenhoehe / kPiSkydome + 0.3f, 1.0f));
   }
   const TSkydomeVertex sonne = KuppelVertex(Sonnendrehung, Sonnenhoehe);
   Sonnenrichtung = {sonne.x, sonne.y, sonne.z};
 
   // Gradient column: 0 for a sun at 45 degrees and higher, further right as it sinks.
-  const float w = std::min(4 * Sonnenhoehe / kPi, 1.0f);
+  const float w = std::min(4 * Sonnenhoehe / kPiSkydome, 1.0f);
   Farbposition = (std::min(std::max(w, -1.3f) * -3.2f, 8.0f) + 3.2f) / 15;
   KuppelFuellen();
 
@@ -242,7 +242,7 @@ void TRovuSkydome::Aktualisieren(const TZeitLichtInfo& info) {
 
   // Looking into the sun the surroundings seem darker.
   const float a = std::fabs(VektorWinkel(Sonnenrichtung, Blickrichtung));
-  FUmgebungsfarbe = FarbeMischenBegrenzt(FUmgebungsfarbe, 0, a / (3 * kPi) + 0.66f);
+  FUmgebungsfarbe = FarbeMischenBegrenzt(FUmgebungsfarbe, 0, a / (3 * kPiSkydome) + 0.66f);
   SaettigungBegrenzen();
   Helligkeitsfarbe = FLichtfarbe;
 }
@@ -319,7 +319,7 @@ uint32_t TRovuSkydome::Render(const gfx::Rect* rechteck) {
   device->setTextureStageState(0, TextureStageState::AlphaOp, Op::Modulate);
   device->setTextureStageState(0, TextureStageState::AlphaArg2, Arg::TFactor);
   device->setRenderState(RenderState::TextureFactor, FarbeMischenBegrenzt(0x00FFFFFF, 0xFFFFFFFF, Sonnenglanz));
-  const gfx::Matrix sonne = aufKuppel * gfx::rotationX(Sonnenhoehe) * gfx::rotationZ(Sonnendrehung + kPi) * B;
+  const gfx::Matrix sonne = aufKuppel * gfx::rotationX(Sonnenhoehe) * gfx::rotationZ(Sonnendrehung + kPiSkydome) * B;
   Sprite(Texturen[kSonne], gfx::scalingMatrix(4, 1, 4) * sonne);
   if (Sonnenglanz > 0.05f) {
     device->setRenderState(RenderState::TextureFactor, FarbeMischenBegrenzt(0xFFFFFFFF, 0x00FFFFFF, Sonnenglanz));

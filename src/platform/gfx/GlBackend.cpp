@@ -20,7 +20,7 @@ namespace platform::gfx {
 
 namespace {
 
-uint32_t rs(const DeviceState& s, RenderState r) { return s.renderStates[static_cast<uint32_t>(r)]; }
+uint32_t rsGlBackend(const DeviceState& s, RenderState r) { return s.renderStates[static_cast<uint32_t>(r)]; }
 
 void colorOf(Color c, float out[4]) {
   out[0] = float((c >> 16) & 0xFF) / 255.0f;
@@ -488,7 +488,7 @@ Result GlBackend::clear(DeviceState& state, uint32_t flags, Color color, float z
   if (bits == 0) return kOk;
   const Viewport& vp = state.viewport;
   Rect viewRect{int32_t(vp.x), int32_t(vp.y), int32_t(vp.x + vp.width), int32_t(vp.y + vp.height)};
-  if (rs(state, RenderState::ScissorTestEnable)) {
+  if (rsGlBackend(state, RenderState::ScissorTestEnable)) {
     const Rect& c = state.scissor;
     viewRect = {std::max(viewRect.left, c.left), std::max(viewRect.top, c.top), std::min(viewRect.right, c.right),
                 std::min(viewRect.bottom, c.bottom)};
@@ -558,21 +558,21 @@ uint32_t GlBackend::bindTextures(const DeviceState& state) {
 }
 
 void GlBackend::applyRasterStates(const DeviceState& s) {
-  if (hasDepth_ && rs(s, RenderState::ZEnable)) {
+  if (hasDepth_ && rsGlBackend(s, RenderState::ZEnable)) {
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(compareFunc(rs(s, RenderState::ZFunc)));
+    glDepthFunc(compareFunc(rsGlBackend(s, RenderState::ZFunc)));
   } else {
     glDisable(GL_DEPTH_TEST);
   }
-  glDepthMask(rs(s, RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
-  if (rs(s, RenderState::AlphaBlendEnable)) {
+  glDepthMask(rsGlBackend(s, RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
+  if (rsGlBackend(s, RenderState::AlphaBlendEnable)) {
     glEnable(GL_BLEND);
     GLenum src, dst, srcA, dstA;
-    blendPair(rs(s, RenderState::SrcBlend), rs(s, RenderState::DestBlend), src, dst);
-    GLenum eq = blendEquation(rs(s, RenderState::BlendOp)), eqA = eq;
-    if (rs(s, RenderState::SeparateAlphaBlendEnable)) {
-      blendPair(rs(s, RenderState::SrcBlendAlpha), rs(s, RenderState::DestBlendAlpha), srcA, dstA);
-      eqA = blendEquation(rs(s, RenderState::BlendOpAlpha));
+    blendPair(rsGlBackend(s, RenderState::SrcBlend), rsGlBackend(s, RenderState::DestBlend), src, dst);
+    GLenum eq = blendEquation(rsGlBackend(s, RenderState::BlendOp)), eqA = eq;
+    if (rsGlBackend(s, RenderState::SeparateAlphaBlendEnable)) {
+      blendPair(rsGlBackend(s, RenderState::SrcBlendAlpha), rsGlBackend(s, RenderState::DestBlendAlpha), srcA, dstA);
+      eqA = blendEquation(rsGlBackend(s, RenderState::BlendOpAlpha));
     } else {
       srcA = src;
       dstA = dst;
@@ -580,12 +580,12 @@ void GlBackend::applyRasterStates(const DeviceState& s) {
     glBlendFuncSeparate(src, dst, srcA, dstA);
     glBlendEquationSeparate(eq, eqA);
     float f[4];
-    colorOf(rs(s, RenderState::BlendFactor), f);
+    colorOf(rsGlBackend(s, RenderState::BlendFactor), f);
     glBlendColor(f[0], f[1], f[2], f[3]);
   } else {
     glDisable(GL_BLEND);
   }
-  const uint32_t cull = rs(s, RenderState::CullMode);
+  const uint32_t cull = rsGlBackend(s, RenderState::CullMode);
   if (cull == Cull::Clockwise || cull == Cull::CounterClockwise) {
     // The mode names the winding on screen that is culled.
     glEnable(GL_CULL_FACE);
@@ -594,19 +594,19 @@ void GlBackend::applyRasterStates(const DeviceState& s) {
   } else {
     glDisable(GL_CULL_FACE);
   }
-  const uint32_t fill = rs(s, RenderState::FillMode);
+  const uint32_t fill = rsGlBackend(s, RenderState::FillMode);
   glPolygonMode(GL_FRONT_AND_BACK, fill == Fill::Point ? GL_POINT : fill == Fill::Wireframe ? GL_LINE : GL_FILL);
-  const uint32_t mask = rs(s, RenderState::ColorWriteEnable);
+  const uint32_t mask = rsGlBackend(s, RenderState::ColorWriteEnable);
   glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1);
-  const float slope = bitsFloat(rs(s, RenderState::SlopeScaleDepthBias));
+  const float slope = bitsFloat(rsGlBackend(s, RenderState::SlopeScaleDepthBias));
   if (slope != 0.0f) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(slope, 0.0f);
   } else {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
-  glPointSize(std::max(1.0f, bitsFloat(rs(s, RenderState::PointSize))));
-  scissorOn_ = rs(s, RenderState::ScissorTestEnable) != 0;
+  glPointSize(std::max(1.0f, bitsFloat(rsGlBackend(s, RenderState::PointSize))));
+  scissorOn_ = rsGlBackend(s, RenderState::ScissorTestEnable) != 0;
   if (scissorOn_) {
     const Rect& c = s.scissor;
     glEnable(GL_SCISSOR_TEST);
@@ -678,7 +678,7 @@ void GlBackend::uploadUniforms(const DeviceState& s, uint32_t dirty, bool all) {
                                                RenderState::AlphaRef,      RenderState::DepthBias};
     uint32_t changed = 0;
     for (uint32_t i = 0; i < 8; ++i) {
-      const uint32_t v = rs(s, kValues[i]);
+      const uint32_t v = rsGlBackend(s, kValues[i]);
       if (!p.valuesSent || p.values[i] != v) changed |= 1u << i;
       p.values[i] = v;
     }
