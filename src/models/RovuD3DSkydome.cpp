@@ -255,6 +255,19 @@ void TRovuSkydome::Sprite(const std::shared_ptr<gfx::Texture>& textur, const gfx
   device->drawPrimitive(gfx::PrimitiveType::TriangleFan, 0, 2);
 }
 
+void TRovuSkydome::Sonnensprite(const std::shared_ptr<gfx::Texture>& textur, const gfx::Matrix& welt,
+                                gfx::Color dunst) {
+  TSkydomeVertex ecken[4];
+  for (size_t i = 0; i < 4; ++i) {
+    ecken[i] = kSpriteQuadrat[i];
+    ecken[i].Farbe = dunst;
+  }
+  gfx::Device* device = SzenenDevice();
+  device->setTexture(0, textur);
+  device->setTransform(gfx::TransformType::World, welt);
+  device->drawPrimitiveUP(gfx::PrimitiveType::TriangleFan, 2, ecken, sizeof(TSkydomeVertex));
+}
+
 void TRovuSkydome::KuppelZeichnen() {
   gfx::Device* device = SzenenDevice();
   device->setIndices(Indexpuffer);
@@ -305,9 +318,29 @@ uint32_t TRovuSkydome::Render(const gfx::Rect* rechteck) {
   // The moon stands a radian above the sun and turns against it.
   Sprite(Texturen[kMond], aufKuppel * gfx::rotationX(Sonnenhoehe + 1) * gfx::rotationZ(1 - Sonnendrehung) * B);
 
+  const uint32_t dunstAlpha = uint32_t(std::clamp(RundenGanz(Dunstanteil * 255), 0, 255));
+  const gfx::Color dunst = (Nebelfarbe & 0x00FFFFFF) | (dunstAlpha << 24);
+  // Over an opaque gradient the haze is mixed into each pixel as the dome
+  // and the sun draw it, in a second stage: the renderer is spared a blended
+  // pass over the whole window. The sun takes the haze from its corners, as
+  // the factor carries its glow. A gradient that lets the stars through
+  // keeps the pass over everything, stars included.
+  const bool dunstGemischt = dunstAlpha != 0 && VerlaufDeckend;
+  const auto dunstStufe = [device](uint32_t op, uint32_t arg) {
+    device->setTextureStageState(1, TextureStageState::ColorOp, op);
+    device->setTextureStageState(1, TextureStageState::ColorArg1, arg);
+    device->setTextureStageState(1, TextureStageState::ColorArg2, Arg::Current);
+    device->setTextureStageState(1, TextureStageState::AlphaOp, Op::SelectArg1);
+    device->setTextureStageState(1, TextureStageState::AlphaArg1, Arg::Current);
+  };
+
   device->setTransform(gfx::TransformType::World, B);
   device->setTextureStageState(0, TextureStageState::ColorOp, Op::Add);
   device->setTexture(0, Texturen[kVerlauf]);
+  if (dunstGemischt) {
+    device->setRenderState(RenderState::TextureFactor, dunst);
+    dunstStufe(Op::BlendFactorAlpha, Arg::TFactor);
+  }
   // Its alpha is the gradient's alone: where that is opaque everywhere,
   // blending gives exactly what drawing over gives.
   if (VerlaufDeckend) device->setRenderState(RenderState::AlphaBlendEnable, 0);
@@ -318,24 +351,37 @@ uint32_t TRovuSkydome::Render(const gfx::Rect* rechteck) {
   device->setTextureStageState(0, TextureStageState::ColorArg2, Arg::TFactor);
   device->setTextureStageState(0, TextureStageState::AlphaOp, Op::Modulate);
   device->setTextureStageState(0, TextureStageState::AlphaArg2, Arg::TFactor);
+  if (dunstGemischt) dunstStufe(Op::BlendDiffuseAlpha, Arg::Diffuse);
+  const auto sonnensprite = [&](const std::shared_ptr<gfx::Texture>& textur, const gfx::Matrix& welt) {
+    if (dunstGemischt) Sonnensprite(textur, welt, dunst);
+    else Sprite(textur, welt);
+  };
   device->setRenderState(RenderState::TextureFactor, FarbeMischenBegrenzt(0x00FFFFFF, 0xFFFFFFFF, Sonnenglanz));
   const gfx::Matrix sonne = aufKuppel * gfx::rotationX(Sonnenhoehe) * gfx::rotationZ(Sonnendrehung + kPiSkydome) * B;
-  Sprite(Texturen[kSonne], gfx::scalingMatrix(4, 1, 4) * sonne);
+  sonnensprite(Texturen[kSonne], gfx::scalingMatrix(4, 1, 4) * sonne);
   if (Sonnenglanz > 0.05f) {
     device->setRenderState(RenderState::TextureFactor, FarbeMischenBegrenzt(0xFFFFFFFF, 0x00FFFFFF, Sonnenglanz));
-    Sprite(Texturen[kHorizontsonne], sonne);
+    sonnensprite(Texturen[kHorizontsonne], sonne);
+  }
+  if (dunstGemischt) {
+    // The stage as every other drawing expects to find it.
+    device->setTextureStageState(1, TextureStageState::ColorOp, Op::Disable);
+    device->setTextureStageState(1, TextureStageState::ColorArg1, Arg::Texture);
+    device->setTextureStageState(1, TextureStageState::AlphaOp, Op::Disable);
+    device->setTextureStageState(1, TextureStageState::AlphaArg1, Arg::Texture);
   }
 
-  const uint32_t dunstAlpha = uint32_t(std::clamp(RundenGanz(Dunstanteil * 255), 0, 255));
-  device->setRenderState(RenderState::TextureFactor, (Nebelfarbe & 0x00FFFFFF) | (dunstAlpha << 24));
-  device->setTextureStageState(0, TextureStageState::ColorOp, Op::SelectArg1);
-  device->setTextureStageState(0, TextureStageState::ColorArg1, Arg::TFactor);
-  device->setTextureStageState(0, TextureStageState::AlphaOp, Op::SelectArg1);
-  device->setTextureStageState(0, TextureStageState::AlphaArg1, Arg::TFactor);
-  device->setTransform(gfx::TransformType::World, B);
   // Haze without strength leaves every pixel as it is: the renderer is
   // spared a pass over the whole window.
-  if (dunstAlpha != 0) KuppelZeichnen();
+  if (dunstAlpha != 0 && !dunstGemischt) {
+    device->setRenderState(RenderState::TextureFactor, dunst);
+    device->setTextureStageState(0, TextureStageState::ColorOp, Op::SelectArg1);
+    device->setTextureStageState(0, TextureStageState::ColorArg1, Arg::TFactor);
+    device->setTextureStageState(0, TextureStageState::AlphaOp, Op::SelectArg1);
+    device->setTextureStageState(0, TextureStageState::AlphaArg1, Arg::TFactor);
+    device->setTransform(gfx::TransformType::World, B);
+    KuppelZeichnen();
+  }
 
   device->setRenderState(RenderState::TextureFactor, 0xFFFFFFFF);
   device->setSamplerState(0, SamplerState::AddressU, gfx::TextureAddress::Wrap);

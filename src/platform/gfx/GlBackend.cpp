@@ -12,6 +12,7 @@
 #include "platform/gfx/DeviceState.h"
 #include "platform/gfx/GlCaps.h"
 #include "platform/gfx/GlUpload.h"
+#include "platform/gfx/Math.h"
 #include "platform/gfx/ShaderCache.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/VertexFormat.h"
@@ -27,14 +28,6 @@ void colorOf(Color c, float out[4]) {
   out[1] = float((c >> 8) & 0xFF) / 255.0f;
   out[2] = float(c & 0xFF) / 255.0f;
   out[3] = float(c >> 24) / 255.0f;
-}
-
-Matrix multiply(const Matrix& a, const Matrix& b) {
-  Matrix r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
-  return r;
 }
 
 // Transposed inverse of the upper 3x3 part: how normals follow positions.
@@ -295,7 +288,9 @@ class GlBackend final : public Backend {
     uintptr_t base = ~uintptr_t(0);
     uint32_t stride = 0, fvf = 0;
     uint32_t enabled = 0;
+    bool formatSet = false;  // the attributes read binding 0 in the format of `fvf`
   } attributes_;
+  bool separateFormats_ = false;
   uint32_t decodedFvf_ = ~0u;
   VertexLayout layout_;
 };
@@ -410,6 +405,7 @@ Result GlBackend::createOwned(const PresentParameters& params) {
   }
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
+  separateFormats_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_vertex_attrib_binding");
   glGenBuffers(1, &streamVbo_);
   glGenBuffers(1, &streamIbo_);
   glGenSamplers(GLsizei(kMaxTextureStages), samplers_);
@@ -653,12 +649,12 @@ void GlBackend::applyViewport(const DeviceState& s) {
 void GlBackend::uploadUniforms(const DeviceState& s, uint32_t dirty, bool all) {
   ShaderProgram& p = *program_;
   if (all || (dirty & Dirty::Transforms)) {
-    const Matrix worldView = multiply(s.world, s.view);
+    const Matrix worldView = s.world * s.view;
     if (p.worldView >= 0) glUniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
     if (p.projection >= 0 && (all || (dirty & Dirty::ViewProjection)))
       glUniformMatrix4fv(p.projection, 1, GL_FALSE, &s.projection.m[0][0]);
     if (p.worldViewProjection >= 0) {
-      const Matrix placed = multiply(worldView, s.projection);
+      const Matrix placed = worldView * s.projection;
       glUniformMatrix4fv(p.worldViewProjection, 1, GL_FALSE, &placed.m[0][0]);
     }
     if (p.normalMatrix >= 0) {
@@ -739,28 +735,44 @@ void GlBackend::uploadUniforms(const DeviceState& s, uint32_t dirty, bool all) {
 
 void GlBackend::setAttributes(GLuint buffer, uintptr_t base, uint32_t stride, uint32_t fvf,
                               const VertexLayout& layout) {
+  // With separate formats (and a stride GL reads as the program means it:
+  // 0 there is one vertex for all) the layout is given once per vertex
+  // format and a new buffer is a single binding, where pointers are given
+  // anew for every attribute.
+  const bool separate = separateFormats_ && stride != 0;
+  const bool sameFormat = separate && attributes_.formatSet && attributes_.fvf == fvf;
   if (attributes_.buffer == buffer && attributes_.base == base && attributes_.stride == stride &&
-      attributes_.fvf == fvf)
+      attributes_.fvf == fvf && attributes_.formatSet == separate)
     return;
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  uint32_t enabled = 0;
-  auto attrib = [&](GLuint index, int32_t offset, GLint size, GLenum type, GLboolean normalized) {
-    if (offset < 0) return;
-    glVertexAttribPointer(index, size, type, normalized, GLsizei(stride),
-                          reinterpret_cast<const void*>(base + uintptr_t(offset)));
-    enabled |= 1u << index;
-  };
-  attrib(0, layout.position, layout.pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE);
-  attrib(1, layout.normal, 3, GL_FLOAT, GL_FALSE);
-  attrib(2, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-  attrib(3, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-  for (uint32_t i = 0; i < layout.texSets; ++i) attrib(4 + i, layout.texOffset[i], layout.texComponents[i], GL_FLOAT, GL_FALSE);
-  for (GLuint i = 0; i < 4 + kMaxTextureSets; ++i) {
-    const bool want = (enabled >> i) & 1, have = (attributes_.enabled >> i) & 1;
-    if (want && !have) glEnableVertexAttribArray(i);
-    if (!want && have) glDisableVertexAttribArray(i);
+  uint32_t enabled = attributes_.enabled;
+  if (!sameFormat) {
+    if (!separate) glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    enabled = 0;
+    auto attrib = [&](GLuint index, int32_t offset, GLint size, GLenum type, GLboolean normalized) {
+      if (offset < 0) return;
+      if (separate) {
+        glVertexAttribFormat(index, size, type, normalized, GLuint(offset));
+        glVertexAttribBinding(index, 0);
+      } else {
+        glVertexAttribPointer(index, size, type, normalized, GLsizei(stride),
+                              reinterpret_cast<const void*>(base + uintptr_t(offset)));
+      }
+      enabled |= 1u << index;
+    };
+    attrib(0, layout.position, layout.pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE);
+    attrib(1, layout.normal, 3, GL_FLOAT, GL_FALSE);
+    attrib(2, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
+    attrib(3, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
+    for (uint32_t i = 0; i < layout.texSets; ++i)
+      attrib(4 + i, layout.texOffset[i], layout.texComponents[i], GL_FLOAT, GL_FALSE);
+    for (GLuint i = 0; i < 4 + kMaxTextureSets; ++i) {
+      const bool want = (enabled >> i) & 1, have = (attributes_.enabled >> i) & 1;
+      if (want && !have) glEnableVertexAttribArray(i);
+      if (!want && have) glDisableVertexAttribArray(i);
+    }
   }
-  attributes_ = {buffer, base, stride, fvf, enabled};
+  if (separate) glBindVertexBuffer(0, buffer, GLintptr(base), GLsizei(stride));
+  attributes_ = {buffer, base, stride, fvf, enabled, separate};
 }
 
 bool GlBackend::bindVertices(const DrawSource& src, const VertexLayout& layout) {
