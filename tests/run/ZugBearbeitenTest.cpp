@@ -253,6 +253,11 @@ TEST_F(Ring, TrainerStationOperations) {
   z.LuftpresserSetzen(1);  // without vehicles: nothing
   EXPECT_EQ(z.FahrtenschreiberSpeichern("Ergebnisse\\fahrt.result.xml"), XMLErgebnisOK);
   EXPECT_TRUE(std::filesystem::exists(Datenverzeichnis + "Ergebnisse/fahrt.result.xml"));
+  // A full path outside the data folder gets its folder made there.
+  testsupport::TempDir anderswo;
+  const auto voll = anderswo.path() / "Fahrten" / "fahrt.result.xml";
+  EXPECT_EQ(z.FahrtenschreiberSpeichern(voll.string()), XMLErgebnisOK);
+  EXPECT_TRUE(std::filesystem::is_regular_file(voll));
 }
 
 }  // namespace
