@@ -61,10 +61,10 @@ TEST(ZugBearbeiten, CompositionTreeKeepsGroupPositionsThroughAFile) {
   ASSERT_EQ(texte(baum), (T{{"Vorne", 2}, {"lok.fzg", 0}, {"Hinten", 1}}));
   ASSERT_EQ(baum[0]->Kinder.size(), 1u);
 
-  ASSERT_EQ(z.ZugverbandSpeichern("zv.trn.xml", baum), XMLErgebnisOK);
+  ASSERT_EQ(z.ZugverbandSpeichern(Datenverzeichnis, "zv.trn.xml", baum), XMLErgebnisOK);
   TZugBaum geladen;
   TZug y;
-  ASSERT_EQ(y.ZugverbandLaden("zv.trn.xml", geladen), XMLErgebnisOK);
+  ASSERT_EQ(y.ZugverbandLaden(Datenverzeichnis, "zv.trn.xml", geladen), XMLErgebnisOK);
   EXPECT_EQ(texte(geladen), (T{{"Vorne", 2}, {"lok.fzg", 0}, {"Hinten", 1}}));
   EXPECT_TRUE(geladen[1]->Fahrzeug->Gedreht);
   EXPECT_EQ(geladen[0]->Kinder[0]->Fahrzeug->Datei.Dateiname, "a.fzg");

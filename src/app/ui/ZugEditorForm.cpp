@@ -336,7 +336,7 @@ QWidget* TFormZugEditor::FahrzeugSeite() {
       {"ActionFahrzeugZugverbandSpeichern", {QStringLiteral("Zugverband speichern..."), [this] {
          TSaveDialogVk& d = *SaveDialogVkZugverband;
          if (d.InitialDir.isEmpty()) d.InitialDir = Q(umgebung_.Datenordner);
-         if (d.Execute(this)) zug_.ZugverbandSpeichern(DatenordnerRelativ(S(d.FileName)), TreeViewFzg->Lesen());
+         if (d.Execute(this)) zug_.ZugverbandSpeichern(umgebung_.Datenordner, DatenordnerRelativ(S(d.FileName)), TreeViewFzg->Lesen());
          TreeViewFzg->setFocus();
        }}},
       {"ActionFahrzeugZugverbandOeffnen", {QStringLiteral("Zugverband laden..."), [this] {
@@ -344,7 +344,7 @@ QWidget* TFormZugEditor::FahrzeugSeite() {
          if (d.InitialDir.isEmpty()) d.InitialDir = Q(umgebung_.Datenordner);
          if (d.Execute(this)) {
            TZugBaum baum;
-           zug_.ZugverbandLaden(DatenordnerRelativ(S(d.FileName)), baum);
+           zug_.ZugverbandLaden(umgebung_.Datenordner, DatenordnerRelativ(S(d.FileName)), baum);
            TreeViewFzg->Fuellen(std::move(baum));
          }
          TreeViewFzg->setFocus();
