@@ -6,7 +6,6 @@
 #include <set>
 
 #include "foundation/RovuMeldungen.h"
-#include "foundation/RovuVerzeichnisse.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
 #include "track/Rovu3GleisPosition.h"
