@@ -195,10 +195,13 @@ function(rovu_tsan_setzen ordner muster)
 endfunction()
 
 # Builds the targets below `ordner` whose names match `muster` as unity builds
-# of ROVU_UNITY_BATCH sources a batch. A source whose file-local names (an
-# anonymous namespace's, a static's, a macro) are also another source's of
-# the same target cannot share a batch with it: its folder marks it
-# SKIP_UNITY_BUILD_INCLUSION with the reason.
+# of ROVU_UNITY_BATCH sources a batch. A batch is one translation unit, so
+# the file-local names of a target's sources (an anonymous namespace's, a
+# static's, a namespace-scope constant's) are unique within the target: one
+# could otherwise hide or overload another's and change a meaning without a
+# word. A source that still cannot share a batch (e.g. its system headers'
+# macros break later sources) is marked SKIP_UNITY_BUILD_INCLUSION in its
+# folder with the reason.
 function(rovu_unity_setzen ordner muster)
   rovu_ziele_finden(${ordner} "${muster}" ziele)
   foreach(ziel IN LISTS ziele)

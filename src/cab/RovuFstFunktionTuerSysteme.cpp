@@ -20,12 +20,12 @@ constexpr uint8_t kLinksDown = 57, kLinksUp = 58, kRechtsDown = 59, kRechtsUp = 
 // Moving off faster than this ends a stop's request.
 constexpr float kAnfahrgeschwindigkeit = 1.0f;  // m/s
 
-bool Fahrpultmodus() { return SimEinstellungen && SimEinstellungen->TuerenFahrpultmodus; }
+bool FahrpultmodusFstFunktionTuerSysteme() { return SimEinstellungen && SimEinstellungen->TuerenFahrpultmodus; }
 
 bool Gewaehlt(uint8_t auswahl, uint8_t seite) { return auswahl == seite || auswahl == TuerseiteBeide; }
 
 // The looping sounds of the doors are only allocated; when they sound is left to their owners.
-TSoundDatenKlasse* AlsLoop(const std::unique_ptr<TSoundDatenKlasse>& daten) {
+TSoundDatenKlasse* AlsLoopFstFunktionTuerSysteme(const std::unique_ptr<TSoundDatenKlasse>& daten) {
   if (daten) daten->Sounddaten.Loop = true;
   return daten.get();
 }
@@ -197,7 +197,7 @@ void TFstFunktionTuerSystem2seitig::Eingabe(uint8_t gruppe, uint8_t aktion, int3
     TFstFunktionTuerSystemeBasis::Eingabe(gruppe, aktion, wert, kommando);
     return;
   }
-  const uint8_t neu = NeueSeitenwahl(Seitenwahl, kommando, Fahrpultmodus());
+  const uint8_t neu = NeueSeitenwahl(Seitenwahl, kommando, FahrpultmodusFstFunktionTuerSysteme());
   if (neu == Seitenwahl) return;
   Seitenwahl = neu;
   GeaendertSetzen(true);
@@ -250,7 +250,7 @@ void TFstFunktionTuerSystem2seitig::Anzeigen() {
 void TFstFunktionTuerSystem2seitig::Starten(bool laufStart) {
   TFstFunktionTuerSystemeBasis::Starten(laufStart);
   Anzeigen();
-  SoundErzeugen(AlsLoop(SoundSchliessen), SoundSchliessenIndex, laufStart);
+  SoundErzeugen(AlsLoopFstFunktionTuerSysteme(SoundSchliessen), SoundSchliessenIndex, laufStart);
 }
 
 void TFstFunktionTuerSystem2seitig::Stoppen(bool laufStart) {
@@ -275,7 +275,7 @@ bool TFstFunktionTuerSystemTB0::Schreiben(void* daten) {
 
 void TFstFunktionTuerSystemTB0::Starten(bool laufStart) {
   TFstFunktionTuerSystemeBasis::Starten(laufStart);
-  SoundErzeugen(AlsLoop(SoundTB0), SoundTB0Index, laufStart);
+  SoundErzeugen(AlsLoopFstFunktionTuerSysteme(SoundTB0), SoundTB0Index, laufStart);
 }
 
 void TFstFunktionTuerSystemTB0::Stoppen(bool laufStart) {

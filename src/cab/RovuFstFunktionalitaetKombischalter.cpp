@@ -20,10 +20,10 @@ constexpr uint8_t kDynBremseNull = 10;
 constexpr uint8_t kAFBNull = 15;
 constexpr uint8_t kGangNull = 22;
 // The speed-control switch's commands on the same group.
-constexpr uint8_t kAFBEinAusDown = 16;
-constexpr uint8_t kAFBEinAusUp = 17;
+constexpr uint8_t kAFBEinAusDownFstFunktionalitaetKombischalter = 16;
+constexpr uint8_t kAFBEinAusUpFstFunktionalitaetKombischalter = 17;
 
-constexpr double kSekunde = 1.0 / 86400.0;
+constexpr double kSekundeFstFunktionalitaetKombischalter = 1.0 / 86400.0;
 
 constexpr const char* kKoppelarten[] = {"Koppelart_Nichts", "Koppelart_Mitnehmen", "Koppelart_Verriegeln"};
 
@@ -235,7 +235,7 @@ void TFstFunktionKombischalter::Eingabe(uint8_t gruppe, uint8_t aktion, int32_t 
     }
     aktion = AktionZustand;
   }
-  if (kommando == kAFBEinAusDown || kommando == kAFBEinAusUp) return;
+  if (kommando == kAFBEinAusDownFstFunktionalitaetKombischalter || kommando == kAFBEinAusUpFstFunktionalitaetKombischalter) return;
   switch (aktion) {
     case AktionAuf: AufVormerken(); break;
     case AktionAb: AbVormerken(); break;
@@ -267,13 +267,13 @@ void TFstFunktionKombischalter::MelderEreignis(TInstrument* element, bool links,
 void TFstFunktionKombischalter::AufVormerken() {
   if (AufZeit > 0 || !GueltigePosition()) return;
   const TKombiSchalterRaste& r = *Rasten[static_cast<size_t>(Position)];
-  AufZeit = FstJetzt() + (r.SperreRauf ? r.SperrZeit * kSekunde : 0.0);
+  AufZeit = FstJetzt() + (r.SperreRauf ? r.SperrZeit * kSekundeFstFunktionalitaetKombischalter : 0.0);
 }
 
 void TFstFunktionKombischalter::AbVormerken() {
   if (AbZeit > 0 || !GueltigePosition()) return;
   const TKombiSchalterRaste& r = *Rasten[static_cast<size_t>(Position)];
-  AbZeit = FstJetzt() + (r.SperreRunter ? r.SperrZeit * kSekunde : 0.0);
+  AbZeit = FstJetzt() + (r.SperreRunter ? r.SperrZeit * kSekundeFstFunktionalitaetKombischalter : 0.0);
 }
 
 void TFstFunktionKombischalter::Loslassen() {

@@ -22,7 +22,7 @@ void Vorbelegen(T& f, const char* name, uint8_t gruppe, bool taster = false) {
 uint8_t Flag(bool wert) { return wert ? 1 : 0; }
 
 // The own sounds of the switch functions loop until they are ended.
-TSoundDatenKlasse* AlsLoop(const std::unique_ptr<TSoundDatenKlasse>& daten) {
+TSoundDatenKlasse* AlsLoopFstFunktionenWeitere(const std::unique_ptr<TSoundDatenKlasse>& daten) {
   if (daten) daten->Sounddaten.Loop = true;
   return daten.get();
 }
@@ -80,7 +80,7 @@ void TFstFunktionAFBEinAus::BediendatenSchreiben(TBediendaten& bd) { bd.AFBAn = 
 
 void TFstFunktionAFBEinAus::Starten(bool laufStart) {
   TFstFunktionSchalter::Starten(laufStart);
-  SoundErzeugen(AlsLoop(Sound), SoundIndex, laufStart);
+  SoundErzeugen(AlsLoopFstFunktionenWeitere(Sound), SoundIndex, laufStart);
 }
 
 void TFstFunktionAFBEinAus::Stoppen(bool laufStart) {
@@ -143,8 +143,8 @@ void TFstFunktionPfeife::BediendatenSchreiben(TBediendaten& bd) {
 
 void TFstFunktionPfeife::Starten(bool laufStart) {
   TFstFunktionSchalter::Starten(laufStart);
-  SoundErzeugen(AlsLoop(SoundHoch), SoundHochIndex, laufStart);
-  SoundErzeugen(AlsLoop(SoundTief), SoundTiefIndex, laufStart);
+  SoundErzeugen(AlsLoopFstFunktionenWeitere(SoundHoch), SoundHochIndex, laufStart);
+  SoundErzeugen(AlsLoopFstFunktionenWeitere(SoundTief), SoundTiefIndex, laufStart);
 }
 
 void TFstFunktionPfeife::Stoppen(bool laufStart) {

@@ -17,7 +17,7 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-constexpr uint8_t kHintergrund = 40;
+constexpr uint8_t kHintergrundFuehrerstandsgrafikZeichnen = 40;
 // Cover chains are followed this deep; deeper links are a cycle or a fault.
 constexpr int kMaxTiefe = 10;
 
@@ -159,7 +159,7 @@ void TFuehrerstandsgrafik::Zeichnen() {
   MischzustandSetzen(false);
   for (TInstrument* e : Unterste) {
     if (!e->Geaendert()) continue;
-    if (e->PhysikGroesse == kHintergrund) {
+    if (e->PhysikGroesse == kHintergrundFuehrerstandsgrafikZeichnen) {
       e->GeaendertSetzen(false);
     } else {
       LaufBeginnen();

@@ -9,7 +9,7 @@
 using namespace platform::gfx;
 
 namespace {
-constexpr Color kWeiss = 0x00FFFFFF;
+constexpr Color kWeissLichtquelle = 0x00FFFFFF;
 constexpr Color kSchwarz = 0;
 }  // namespace
 
@@ -64,7 +64,7 @@ THResult TRovu3DLichtquelle::RichtungSetzen(const Vector3& richtung) {
 
 void TRovu3DLichtquelle::HelligkeitSetzen(float f) {
   if (Helligkeitstiefe == 0) {
-    const Color hell = FarbeMischenBegrenzt(kWeiss, kSchwarz, f);
+    const Color hell = FarbeMischenBegrenzt(kWeissLichtquelle, kSchwarz, f);
     Ersatzlicht = Licht;
     Ersatzlicht.diffuse = FarbeZuColorValue(hell);
     if (Device* device = SzenenDevice()) {

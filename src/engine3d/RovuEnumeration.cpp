@@ -33,7 +33,7 @@ int32_t Begrenzen(int32_t index, const V& liste) {
 }
 
 template <class V>
-auto* Eintrag(V& liste, int32_t index) {
+auto* EintragEnumeration(V& liste, int32_t index) {
   const int32_t i = Begrenzen(index, liste);
   return i < 0 ? nullptr : &liste[static_cast<size_t>(i)];
 }
@@ -253,7 +253,7 @@ TRovu3Enumeration::Liste TRovu3Enumeration::AdapterListe() const {
 
 TRovu3Enumeration::Liste TRovu3Enumeration::DeviceListe(int32_t adapter) const {
   Liste liste;
-  if (const TAdapterInfo* a = Eintrag(adapter_, adapter)) {
+  if (const TAdapterInfo* a = EintragEnumeration(adapter_, adapter)) {
     for (const TDeviceInfo& d : a->Devices) liste.push_back(DeviceTypText(d.Typ));
   }
   return liste;
@@ -261,7 +261,7 @@ TRovu3Enumeration::Liste TRovu3Enumeration::DeviceListe(int32_t adapter) const {
 
 TRovu3Enumeration::Liste TRovu3Enumeration::AnzeigemodusListe(int32_t adapter) const {
   Liste liste;
-  if (const TAdapterInfo* a = Eintrag(adapter_, adapter)) {
+  if (const TAdapterInfo* a = EintragEnumeration(adapter_, adapter)) {
     for (const gfx::DisplayMode& m : a->Anzeigemodi) liste.push_back(DisplayModusText(&m));
   }
   return liste;
@@ -311,13 +311,13 @@ std::string TRovu3Enumeration::AktuellerAnzeigemodus() const {
 }
 
 const TDeviceInfo* TRovu3Enumeration::DeviceInfo(int32_t adapter, int32_t device) const {
-  const TAdapterInfo* a = Eintrag(adapter_, adapter);
-  return a ? Eintrag(a->Devices, device) : nullptr;
+  const TAdapterInfo* a = EintragEnumeration(adapter_, adapter);
+  return a ? EintragEnumeration(a->Devices, device) : nullptr;
 }
 
 const gfx::DisplayMode* TRovu3Enumeration::Anzeigemodus(int32_t adapter, int32_t modus) const {
-  const TAdapterInfo* a = Eintrag(adapter_, adapter);
-  return a ? Eintrag(a->Anzeigemodi, modus) : nullptr;
+  const TAdapterInfo* a = EintragEnumeration(adapter_, adapter);
+  return a ? EintragEnumeration(a->Anzeigemodi, modus) : nullptr;
 }
 
 uint32_t TRovu3Enumeration::AuswahlUebernehmen(bool vollbild, int32_t adapter, int32_t device, int32_t modus,
@@ -336,7 +336,7 @@ uint32_t TRovu3Enumeration::AuswahlUebernehmen(bool vollbild, int32_t adapter, i
   PassendeKombination(*d, vollbild, *m, &wahl.Kombination);
   // The multisample and depth indices are limited against the picked
   // combination's lists, so whoever reads the set back gets valid indices.
-  const TDeviceCombo* combo = Eintrag(d->Kombinationen, wahl.Kombination);
+  const TDeviceCombo* combo = EintragEnumeration(d->Kombinationen, wahl.Kombination);
   wahl.Multisample = combo ? std::max(Begrenzen(multisample, combo->Multisampletypen), 0) : 0;
   wahl.Tiefenpuffer = combo ? std::max(Begrenzen(tiefe, combo->Tiefenformate), 0) : 0;
   einstellungen_.GeraeteEinstellungSpeichern(vollbild, wahl);
@@ -378,8 +378,8 @@ gfx::PresentParameters TRovu3Enumeration::PresentParameter(void*, uint32_t breit
   p.backBufferFormat = modus.format;
   p.fullScreenRefreshRate = einstellungen_.Fenstermodus ? 0 : modus.refreshRate;
   if (const TDeviceInfo* d = DeviceInfo(e.Adapter, e.Device)) {
-    if (const TDeviceCombo* combo = Eintrag(d->Kombinationen, e.Kombination)) {
-      if (const uint32_t* ms = Eintrag(combo->Multisampletypen, e.Multisample)) p.multiSampleType = *ms;
+    if (const TDeviceCombo* combo = EintragEnumeration(d->Kombinationen, e.Kombination)) {
+      if (const uint32_t* ms = EintragEnumeration(combo->Multisampletypen, e.Multisample)) p.multiSampleType = *ms;
     }
   }
   p.multiSampleQuality = 0;

@@ -32,7 +32,7 @@ void StufeSetzen(gfx::Device& d, uint32_t stufe, const TTexturStufe& s) {
 }
 
 template <size_t N>
-const TMeshRenderFlags_Voreinstellung* Suchen(const std::array<TMeshRenderFlags_Voreinstellung, N>& liste,
+const TMeshRenderFlags_Voreinstellung* SuchenZentraleVerwaltung(const std::array<TMeshRenderFlags_Voreinstellung, N>& liste,
                                               int32_t nummer) {
   if (nummer < 1 || nummer > static_cast<int32_t>(N)) return nullptr;
   return &liste[static_cast<size_t>(nummer - 1)];
@@ -89,11 +89,11 @@ void TZentralObjekt::SprachausgabeSetzen(std::unique_ptr<TSprachausgabeBasis> sp
 }
 
 const TMeshRenderFlags_Voreinstellung* TZentralObjekt::RenderFlagsVoreinstellung(int32_t nummer) const {
-  return Suchen(meshVoreinstellungen_, nummer);
+  return SuchenZentraleVerwaltung(meshVoreinstellungen_, nummer);
 }
 
 const TMeshRenderFlags_Voreinstellung* TZentralObjekt::FstRenderFlagsVoreinstellung(int32_t nummer) const {
-  return Suchen(fstVoreinstellungen_, nummer);
+  return SuchenZentraleVerwaltung(fstVoreinstellungen_, nummer);
 }
 
 void TZentralObjekt::FlagsEinzelnSetzen(gfx::Device& d, const TMeshRenderFlags& f, bool mitTexturfaktor) {

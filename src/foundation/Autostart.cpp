@@ -25,10 +25,10 @@ constexpr int kGnadenfristMs = 500;
 int PidfdOeffnen(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 int PidfdSignal(int pidfd, int sig) { return static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0)); }
 
-bool IstLeer(char c) { return c == ' ' || c == '\t'; }
+bool IstLeerAutostart(char c) { return c == ' ' || c == '\t'; }
 
 std::string OhneLeerzeichenAmEnde(std::string text) {
-  while (!text.empty() && IstLeer(text.back())) text.pop_back();
+  while (!text.empty() && IstLeerAutostart(text.back())) text.pop_back();
   return text;
 }
 
@@ -147,11 +147,11 @@ std::vector<std::string> KommandozeileZerlegen(std::string_view zeile) {
   std::vector<std::string> argumente;
   size_t i = 0;
   while (i < zeile.size()) {
-    while (i < zeile.size() && IstLeer(zeile[i])) ++i;
+    while (i < zeile.size() && IstLeerAutostart(zeile[i])) ++i;
     if (i >= zeile.size()) break;
     std::string argument;
     bool inAnfuehrung = false;
-    while (i < zeile.size() && (inAnfuehrung || !IstLeer(zeile[i]))) {
+    while (i < zeile.size() && (inAnfuehrung || !IstLeerAutostart(zeile[i]))) {
       if (zeile[i] == '\\') {
         size_t n = 0;
         while (i < zeile.size() && zeile[i] == '\\') ++n, ++i;

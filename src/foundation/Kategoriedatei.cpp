@@ -24,12 +24,12 @@ std::vector<TKategorieKnoten>& Liste(TKategorieBaum& baum, size_t tiefe) {
   return *liste;
 }
 
-void Schreiben(const TKategorieBaum& baum, size_t tiefe, std::string& text) {
+void SchreibenKategoriedatei(const TKategorieBaum& baum, size_t tiefe, std::string& text) {
   for (const TKategorieKnoten& k : baum) {
     text.append(tiefe, '\t');
     for (char c : k.Text) text += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
     text += "\r\n";
-    Schreiben(k.Kinder, tiefe + 1, text);
+    SchreibenKategoriedatei(k.Kinder, tiefe + 1, text);
   }
 }
 
@@ -76,7 +76,7 @@ TKategorieBaum KategorienAusText(std::string_view inhalt, const std::string& dat
 
 std::string KategorienAlsText(const TKategorieBaum& baum) {
   std::string text;
-  Schreiben(baum, 0, text);
+  SchreibenKategoriedatei(baum, 0, text);
   return text;
 }
 

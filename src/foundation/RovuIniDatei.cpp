@@ -50,7 +50,7 @@ std::optional<std::string_view> SektionsName(std::string_view zeile) {
 }
 
 // Splits an entry line; false for comments, blank lines and section lines.
-bool Eintrag(std::string_view zeile, std::string_view& name, std::string_view& wert) {
+bool EintragIniDatei(std::string_view zeile, std::string_view& name, std::string_view& wert) {
   const std::string_view t = Getrimmt(zeile);
   if (t.empty() || t.front() == ';' || t.front() == '[') return false;
   const size_t gleich = t.find('=');
@@ -70,7 +70,7 @@ bool TIniDatei::SektionVorhanden(std::string_view sektion) const {
       continue;
     }
     std::string_view name, wert;
-    if (drin && Eintrag(zeile, name, wert)) return true;
+    if (drin && EintragIniDatei(zeile, name, wert)) return true;
   }
   return false;
 }
@@ -83,7 +83,7 @@ std::optional<std::string> TIniDatei::Lesen(std::string_view sektion, std::strin
       continue;
     }
     std::string_view n, wert;
-    if (drin && Eintrag(zeile, n, wert) && GleichOhneGross(n, name)) return std::string(wert);
+    if (drin && EintragIniDatei(zeile, n, wert) && GleichOhneGross(n, name)) return std::string(wert);
   }
   return std::nullopt;
 }
@@ -107,7 +107,7 @@ bool TIniDatei::Schreiben(std::string_view sektion, std::string_view name, std::
     }
     if (!drin) continue;
     std::string_view n, w;
-    if (Eintrag(zeilen[i], n, w) && GleichOhneGross(n, name)) {
+    if (EintragIniDatei(zeilen[i], n, w) && GleichOhneGross(n, name)) {
       zeilen[i] = neu;
       gesetzt = true;
     } else if (!Getrimmt(zeilen[i]).empty()) {

@@ -288,7 +288,7 @@ inline bool GanzzahlKurzLesen(std::string_view t, size_t maxZiffern, int64_t& er
   return true;
 }
 
-bool ZahlLesen(std::string_view t, char trenner, double& ergebnis) {
+bool ZahlLesenParsen(std::string_view t, char trenner, double& ergebnis) {
   return ZahlSchnellLesen(t, trenner, ergebnis) || ZahlGenauLesen(t, trenner, ergebnis);
 }
 
@@ -443,7 +443,7 @@ bool DatumZeitLesen(std::string_view t, double& ergebnis) {
   if (text.empty()) return 0.0f;
   double wert = 0;
   errno = 0;
-  if ((ZahlLesen(text, '.', wert) || ZahlLesen(text, ',', wert)) &&
+  if ((ZahlLesenParsen(text, '.', wert) || ZahlLesenParsen(text, ',', wert)) &&
       std::fabs(wert) <= static_cast<double>(std::numeric_limits<float>::max())) {
     return static_cast<float>(wert);
   }

@@ -24,7 +24,7 @@ bool GleichGross(std::string_view name, std::string_view gross) {
   return true;
 }
 
-void KnotenSchreiben(const TRovuXMLKnoten& knoten, const std::string& einzug, std::string& aus) {
+void KnotenSchreibenXMLDokument(const TRovuXMLKnoten& knoten, const std::string& einzug, std::string& aus) {
   aus += einzug;
   aus += '<';
   aus += knoten.Name;
@@ -41,7 +41,7 @@ void KnotenSchreiben(const TRovuXMLKnoten& knoten, const std::string& einzug, st
   }
   aus += ">\r\n";
   const std::string tiefer = einzug + "   ";
-  for (const auto& kind : knoten.Kinder) KnotenSchreiben(*kind, tiefer, aus);
+  for (const auto& kind : knoten.Kinder) KnotenSchreibenXMLDokument(*kind, tiefer, aus);
   aus += einzug;
   aus += "</";
   aus += knoten.Name;
@@ -109,7 +109,7 @@ bool TRovuXMLDatei::SpeichernDatei(const std::string& basisVerzeichnis, const st
   VerzeichnisseAnlegen(pfad.string());
   std::string aus = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
   const TRovuXMLKnoten& wurzel = FDokument->Kinder.empty() ? *FDokument : *FDokument->Kinder.front();
-  KnotenSchreiben(wurzel, "", aus);
+  KnotenSchreibenXMLDokument(wurzel, "", aus);
   std::string fehler;
   if (!platform::atomicSave(pfad, aus, &fehler)) {
     MeldungAusgeben(fehler, TextFormatieren("Datei %s konnte nicht gespeichert werden", {pfad.string()}), 2);

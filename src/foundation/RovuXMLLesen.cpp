@@ -37,7 +37,7 @@ constexpr std::array<bool, 256> NamenHaltTabelle = [] {
   return t;
 }();
 
-inline bool IstTrenner(char c) { return TrennerTabelle[static_cast<unsigned char>(c)]; }
+inline bool IstTrennerXMLLesen(char c) { return TrennerTabelle[static_cast<unsigned char>(c)]; }
 inline bool IstLeerraum(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // Counts, in [von, bis) of a text ending at `schluss`, the characters as
@@ -372,7 +372,7 @@ inline void TRovuXML::BisZeichenUeberspringen(char ziel) {
 
 // Collects characters up to a delimiter.
 inline void TRovuXML::NameSammeln(TXMLText& name, std::string& puffer) {
-  if (!FEnde && FLesen > FAnfang && !IstTrenner(FZeichen)) {
+  if (!FEnde && FLesen > FAnfang && !IstTrennerXMLLesen(FZeichen)) {
     // Mostly the name ends in its own line: viewed there at once.
     const char* schluss = NamenHaltSuchen(FLesen, FSchluss);
     if (schluss != FSchluss && *schluss != '\n' && !(*schluss == '\r' && FZeilenweise && IstZeilenendeCR(schluss))) {
@@ -390,7 +390,7 @@ inline void TRovuXML::NameSammeln(TXMLText& name, std::string& puffer) {
 // A name over line joins: whole runs inside each line are taken at once.
 void TRovuXML::NameZeilenweiseSammeln(std::string& name) {
   name.clear();
-  while (!FEnde && !IstTrenner(FZeichen)) {
+  while (!FEnde && !IstTrennerXMLLesen(FZeichen)) {
     const char* start = FLesen - 1;
     const char* i = NamenHaltSuchen(FLesen, FSchluss);
     name.append(start, static_cast<size_t>(i - start));
@@ -593,7 +593,7 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
     if (FEnde) break;
     if (FZeichen == '<') {
       ebeneEnde = KnotenLesen(daten, dateiname, handler, item, ergebnis);
-    } else if (IstTrenner(FZeichen) || FZeichen == '?') {
+    } else if (IstTrennerXMLLesen(FZeichen) || FZeichen == '?') {
       // "/" or "?" closes an empty element or the declaration; '>' closing a
       // start tag is simply passed over.
       if (FZeichen == '/' || FZeichen == '?') {

@@ -18,7 +18,7 @@ int32_t Vorzeichenbehaftet(uint32_t wert) { return static_cast<int32_t>(wert); }
 
 // Writes render states: nothing for 0, unless the reader's standard for the
 // state is another value, for then a missing one would read as that.
-struct Zustand {
+struct ZustandXMLObjektGruppen {
   TRovuXMLObjekt& o;
   bool Null(const char* name, uint32_t wert, uint32_t standard) const {
     if (wert != 0 || standard == 0) return false;
@@ -39,7 +39,7 @@ struct Zustand {
 };
 
 void RenderFlagsWerte(TRovuXMLObjekt& o, const TTexturStufe& s, const TTexturStufe& standard) {
-  const Zustand z{o};
+  const ZustandXMLObjektGruppen z{o};
   z.Ohne("MINFILTER", s.MINFILTER, standard.MINFILTER);
   z.Ohne("MAGFILTER", s.MAGFILTER, standard.MAGFILTER);
   z.Ohne("COLOROP", s.COLOROP, standard.COLOROP);
@@ -194,7 +194,7 @@ bool RenderFlagsSchreiben(TRovuXMLObjekt& o, const TMeshRenderFlags& f, const TM
     o.SchreibeInteger("TexVoreinstellung", f.TexVoreinstellung);
     return false;
   }
-  const Zustand zustand{o};
+  const ZustandXMLObjektGruppen zustand{o};
   zustand.Ohne("SHADEMODE", f.SHADEMODE, standard.SHADEMODE);
   zustand.Ohne("DESTBLEND", f.DESTBLEND, standard.DESTBLEND);
   zustand.Ohne("SRCBLEND", f.SRCBLEND, standard.SRCBLEND);

@@ -19,7 +19,7 @@ std::string Verzeichnis(const std::string& name) {
   return t == std::string::npos ? std::string() : name.substr(0, t + 1);
 }
 
-bool GleichOhneGross(const std::string& a, const std::string& b) {
+bool GleichOhneGrossXMLObjektSeite(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     char x = a[i], y = b[i];
@@ -58,7 +58,7 @@ void TRovuXMLObjekt::PfadErgaenzen(std::string& dateiname, const std::string& ve
 void TRovuXMLObjekt::PfadKuerzen(TDatei& datei, const std::string& verzeichnis) {
   const size_t t = LetzterTrenner(datei.Dateiname);
   if (t == std::string::npos) return;
-  if (GleichOhneGross(datei.Dateiname.substr(0, t + 1), verzeichnis)) datei.Dateiname.erase(0, t + 1);
+  if (GleichOhneGrossXMLObjektSeite(datei.Dateiname.substr(0, t + 1), verzeichnis)) datei.Dateiname.erase(0, t + 1);
 }
 
 void TRovuXMLObjekt::PlatzhalterErsetzen(const std::string& platzhalter, const std::string& text,

@@ -50,7 +50,7 @@ bool ZahlLesen(std::string_view text, float& wert) {
   return true;
 }
 
-std::string Text(std::initializer_list<TFeldKonstant> felder, bool letzteZeileBeenden) {
+std::string TextZwischenablage(std::initializer_list<TFeldKonstant> felder, bool letzteZeileBeenden) {
   std::string text;
   size_t i = 0;
   for (const auto& [name, wert] : felder) {
@@ -60,7 +60,7 @@ std::string Text(std::initializer_list<TFeldKonstant> felder, bool letzteZeileBe
   return text;
 }
 
-bool Lesen(std::string_view text, std::initializer_list<TFeld> felder) {
+bool LesenZwischenablage(std::string_view text, std::initializer_list<TFeld> felder) {
   // Takes one line: the name before the first "=", the value after it.
   auto zeileNehmen = [&](std::string_view zeile) {
     const size_t gleich = zeile.find('=');
@@ -82,14 +82,14 @@ bool Lesen(std::string_view text, std::initializer_list<TFeld> felder) {
 
 }  // namespace
 
-std::string VektorText(const platform::gfx::Vector3& v) { return Text({{"x", v.x}, {"y", v.y}, {"z", v.z}}, false); }
+std::string VektorText(const platform::gfx::Vector3& v) { return TextZwischenablage({{"x", v.x}, {"y", v.y}, {"z", v.z}}, false); }
 
 std::string PositionText(const TPositionWinkel& p) {
-  return Text({{"x", p.x}, {"y", p.y}, {"z", p.z}, {"phix", p.phix}, {"phiy", p.phiy}, {"phiz", p.phiz}}, true);
+  return TextZwischenablage({{"x", p.x}, {"y", p.y}, {"z", p.z}, {"phix", p.phix}, {"phiy", p.phiy}, {"phiz", p.phiz}}, true);
 }
 
 std::string VertexText(const TVertexWerte& v) {
-  return Text({{"x", v.x},
+  return TextZwischenablage({{"x", v.x},
                {"y", v.y},
                {"z", v.z},
                {"xn", v.xn},
@@ -103,16 +103,16 @@ std::string VertexText(const TVertexWerte& v) {
 }
 
 bool VektorAusText(std::string_view text, platform::gfx::Vector3& v) {
-  return Lesen(text, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}});
+  return LesenZwischenablage(text, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}});
 }
 
 bool PositionAusText(std::string_view text, TPositionWinkel& p) {
-  return Lesen(text,
+  return LesenZwischenablage(text,
                {{"x", &p.x}, {"y", &p.y}, {"z", &p.z}, {"phix", &p.phix}, {"phiy", &p.phiy}, {"phiz", &p.phiz}});
 }
 
 bool VertexAusText(std::string_view text, TVertexWerte& v) {
-  return Lesen(text, {{"x", &v.x},
+  return LesenZwischenablage(text, {{"x", &v.x},
                       {"y", &v.y},
                       {"z", &v.z},
                       {"xn", &v.xn},

@@ -13,9 +13,9 @@ namespace {
 
 constexpr uint8_t kBerichtLautsprecher = 133;
 constexpr uint8_t kBerichtAnzeige = 134;
-constexpr double kAbfrageAbstand = 0.25;  // s: at most four reads a second
+constexpr double kAbfrageAbstandPIRailDriver = 0.25;  // s: at most four reads a second
 
-bool IstHebel(int32_t n) { return n >= RailDriverErsterHebel && n < RailDriverErsterHebel + RailDriverHebel; }
+bool IstHebelPIRailDriver(int32_t n) { return n >= RailDriverErsterHebel && n < RailDriverErsterHebel + RailDriverHebel; }
 
 std::vector<std::string> NamenAufbauen() {
   std::vector<std::string> n = {"Range up", "Range down", "Emerg.-Brake up", "Emerg.-Brake down", "Alerter",
@@ -229,7 +229,7 @@ bool TPIRailDriver::BerichtLesen() {
 void TPIRailDriver::Abfragen(TZustandEingabe& eingaben, const float* physik) {
   if (!Bereit) return;
   const double jetzt = Echtzeit();
-  if (jetzt - LetzteAbfrage <= kAbfrageAbstand) return;
+  if (jetzt - LetzteAbfrage <= kAbfrageAbstandPIRailDriver) return;
   LetzteAbfrage = jetzt;
   WerteAlt = WerteNeu;
   if (!BerichtLesen()) return;
@@ -241,7 +241,7 @@ void TPIRailDriver::Abfragen(TZustandEingabe& eingaben, const float* physik) {
     WertAnzeigen(AusgabeTyp == PhysikGroesse::Geschwindigkeit ? wert * 3.6f : wert);
   }
   if (!Bereit) return;  // the display found the desk gone
-  EreignisseAnhaengen(eingaben, WerteAlt, WerteNeu, IstHebel);
+  EreignisseAnhaengen(eingaben, WerteAlt, WerteNeu, IstHebelPIRailDriver);
 }
 
 int32_t TPIRailDriver::GeaenderterEingang() {

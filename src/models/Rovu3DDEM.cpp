@@ -25,8 +25,8 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-constexpr uint32_t kLsbFVF = 0x212;
-constexpr size_t kMaxVertices = 65536;
+constexpr uint32_t kLsbFVFDEM = 0x212;
+constexpr size_t kMaxVerticesDEM = 65536;
 
 float Begrenzt(float wert) { return std::clamp(wert, -1.0f, 2.0f); }
 
@@ -88,7 +88,7 @@ bool TRovu3DDEM::BandBauen(int32_t nummer, int32_t start, int32_t anzahl, const 
   if (flaeche.y == 0) flaeche.y = 1;
 
   const size_t vertexAnzahl = size_t(anzahl) * size_t(spalten);
-  if (vertexAnzahl > kMaxVertices) {
+  if (vertexAnzahl > kMaxVerticesDEM) {
     MeldungAusgeben(link.Datei.Dateiname, Mehrsprachig.Text("Rovu3DDEM.Fehler"), 2);
     return false;
   }

@@ -61,7 +61,7 @@ gfx::Material NachtMaterial(const gfx::Material& eigenes) {
   return m;
 }
 
-bool TextLesen(const std::filesystem::path& pfad, std::string& text) {
+bool TextLesen2lsDatei(const std::filesystem::path& pfad, std::string& text) {
   std::ifstream f(pfad, std::ios::binary);
   if (!f) return false;
   try {
@@ -119,7 +119,7 @@ THResult TRovu3DRovu2lsDatei::DateiLaden(TVerknuepfungsParameter& parameter, TVe
   const std::filesystem::path pfad = platform::resolveDataPath(name, Datenverzeichnis);
   std::error_code fehler;
   std::string text;
-  if (!std::filesystem::is_regular_file(pfad, fehler) || !TextLesen(pfad, text)) {
+  if (!std::filesystem::is_regular_file(pfad, fehler) || !TextLesen2lsDatei(pfad, text)) {
     MeldungAusgeben("", LsMeldung("Rovu3DRovu2lsDatei.FileNotFound", name), 2);
     return platform::kFail;
   }

@@ -50,7 +50,7 @@ class Zeilen {
   int32_t nummer_ = 0;
 };
 
-std::optional<int32_t> Ganzzahl(std::string_view s) {
+std::optional<int32_t> Ganzzahl2lsLesen(std::string_view s) {
   s = OhneRaender(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   int32_t wert = 0;
@@ -109,7 +109,7 @@ class Leser {
   bool Ganz(int32_t& wert) {
     const auto z = z_.Naechste();
     if (!z) return Fehler(kDateiende);
-    const auto w = Ganzzahl(*z);
+    const auto w = Ganzzahl2lsLesen(*z);
     if (!w) return Fehler("keine ganze Zahl");
     wert = *w;
     return true;

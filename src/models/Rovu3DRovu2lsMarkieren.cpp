@@ -16,7 +16,7 @@ namespace gfx = platform::gfx;
 namespace {
 
 // Reads a buffer's bytes without changing it; empty when it cannot be locked.
-std::vector<uint8_t> Lesen(gfx::Buffer& buffer) {
+std::vector<uint8_t> Lesen2lsMarkieren(gfx::Buffer& buffer) {
   void* daten = nullptr;
   std::vector<uint8_t> kopie;
   if (gfx::failed(buffer.lock(0, 0, &daten, gfx::LockFlag::ReadOnly)) || !daten) return kopie;
@@ -28,7 +28,7 @@ std::vector<uint8_t> Lesen(gfx::Buffer& buffer) {
 
 bool BlockGetroffen(const TRovu3DLSBlock& block, const TStrahl& strahl) {
   if (!block.VertexBuffer || !block.VertexBuffer->VertexBuffer) return false;
-  const std::vector<uint8_t> vb = Lesen(*block.VertexBuffer->VertexBuffer);
+  const std::vector<uint8_t> vb = Lesen2lsMarkieren(*block.VertexBuffer->VertexBuffer);
   const size_t vertexAnzahl = std::min<size_t>(size_t(std::max(block.VertexBuffer->Vertexanzahl, 0)),
                                                vb.size() / sizeof(TRovu3DVertex));
   auto position = [&](uint16_t i) {
@@ -40,7 +40,7 @@ bool BlockGetroffen(const TRovu3DLSBlock& block, const TStrahl& strahl) {
     if (!ib || !ib->IndexBuffer) continue;
     const int32_t dreiecke = RundenGanz(ib->Indexanzahl / 3.0);
     if (dreiecke * 3 != ib->Indexanzahl) MeldungAusgeben("", "Anzahl Indizes kein Vielfaches von 3", 0);
-    const std::vector<uint8_t> daten = Lesen(*ib->IndexBuffer);
+    const std::vector<uint8_t> daten = Lesen2lsMarkieren(*ib->IndexBuffer);
     const size_t indexAnzahl = daten.size() / 2;
     for (size_t t = 0; t < size_t(std::max(dreiecke, 0)) && t * 3 + 2 < indexAnzahl; ++t) {
       uint16_t i[3];

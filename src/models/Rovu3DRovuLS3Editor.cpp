@@ -23,11 +23,11 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-constexpr uint32_t kLsbFVF = 0x212;
+constexpr uint32_t kLsbFVFLS3Editor = 0x212;
 constexpr uint32_t kHervorhebung = 0x800080;
 constexpr uint32_t kGelb = 0x00FFFF;  // 0x00BBGGRR
 
-void Fehler(gfx::Result r, const char* schluessel) {
+void FehlerLS3Editor(gfx::Result r, const char* schluessel) {
   if (r != gfx::kOk) DirectXFehlerMeldung(r, Mehrsprachig.Text(schluessel), 1);
 }
 
@@ -153,7 +153,7 @@ void TRovu3DRovuLS3Datei::AnkerpunktTexteZeichnen(const TRovuD3DEinstellungen* o
 int32_t TRovu3DRovuLS3Datei::DreieckZeichnen(int32_t subset, int32_t dreieck) {
   gfx::Device* device = ZentralObjekt ? ZentralObjekt->D3Device.load() : nullptr;
   if (!device) return 0;
-  Fehler(device->setFVF(kLsbFVF), "Rovu3DRovuLS3Datei.SetFVF");
+  FehlerLS3Editor(device->setFVF(kLsbFVFLS3Editor), "Rovu3DRovuLS3Datei.SetFVF");
   const TRovu3DMesh* m = Subset(subset);
   if (!m) return 0;
   const TRovuD3DEinstellungen* e = SzenenEinstellungen();
@@ -170,13 +170,13 @@ int32_t TRovu3DRovuLS3Datei::DreieckZeichnen(int32_t subset, int32_t dreieck) {
   gfx::Material material{};
   if (info && info->Material) material = info->Material->Material;
   material.diffuse = material.ambient = FarbeABGRZuColorValue(kHervorhebung);
-  Fehler(device->setMaterial(material), "Rovu3DRovuLS3Datei.SetMaterial");
+  FehlerLS3Editor(device->setMaterial(material), "Rovu3DRovuLS3Datei.SetMaterial");
   ZentralObjekt->RenderFlagsSetzen(m->RenderFlags);
   const TRovu3DTextur* t1 = Textur(false, subset);
   const TRovu3DTextur* t2 = Textur(true, subset);
-  Fehler(device->setTexture(0, t1 ? t1->Textur : nullptr), "Rovu3DRovuLS3Datei.SetTexture");
-  Fehler(device->setTexture(1, t1 && t2 ? t2->Textur : nullptr), "Rovu3DRovuLS3Datei.SetTexture");
-  Fehler(device->drawPrimitiveUP(gfx::PrimitiveType::TriangleList, 1, ecken, sizeof(TRovu3DVertex)),
+  FehlerLS3Editor(device->setTexture(0, t1 ? t1->Textur : nullptr), "Rovu3DRovuLS3Datei.SetTexture");
+  FehlerLS3Editor(device->setTexture(1, t1 && t2 ? t2->Textur : nullptr), "Rovu3DRovuLS3Datei.SetTexture");
+  FehlerLS3Editor(device->drawPrimitiveUP(gfx::PrimitiveType::TriangleList, 1, ecken, sizeof(TRovu3DVertex)),
          "RovuD3DSkybox.DrawPrimitive");
   return 0;
 }

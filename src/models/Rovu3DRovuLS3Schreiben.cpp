@@ -23,7 +23,7 @@ TTexturDateiAngaben TexturAngaben(const TRovu3DTextur& t) {
   return {t.Dateiname, t.Transparenzmodus, t.Transparenzfarbe, t.MipMapStufen};
 }
 
-const TRovuD3DEinstellungen* Einstellungen() { return ZentralObjekt ? ZentralObjekt->Einstellungen : nullptr; }
+const TRovuD3DEinstellungen* EinstellungenLS3Schreiben() { return ZentralObjekt ? ZentralObjekt->Einstellungen : nullptr; }
 
 // The loader thread may read a landscape file while the main thread saves
 // it: what a running save has put aside is no trace of a save cut off.
@@ -33,7 +33,7 @@ std::recursive_mutex g_paarMutex;
 
 bool TRovu3DRovuLS3Datei::SubsetSpeichern(int32_t i) const {
   const TRovu3DMaterialLS& m = *LS3->Materialien[i];
-  const TRovuD3DEinstellungen* e = Einstellungen();
+  const TRovuD3DEinstellungen* e = EinstellungenLS3Schreiben();
   if (Speicherart == 4) return !e || e->GruppeSichtbar(m.GruppenName);
   if (Speicherart == 5) return !e || e->Ls3TypSichtbar(m.ls3Typ, false);
   return true;
@@ -41,7 +41,7 @@ bool TRovu3DRovuLS3Datei::SubsetSpeichern(int32_t i) const {
 
 bool TRovu3DRovuLS3Datei::VerknuepfungSpeichern(const TVerknuepfungsParameter& v) const {
   if (Speicherart == 5) return false;
-  const TRovuD3DEinstellungen* e = Einstellungen();
+  const TRovuD3DEinstellungen* e = EinstellungenLS3Schreiben();
   return Speicherart != 4 || !e || e->GruppeSichtbar(v.GruppenName);
 }
 

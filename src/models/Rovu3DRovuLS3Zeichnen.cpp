@@ -23,7 +23,7 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-constexpr uint32_t kLsbFVF = 0x212;
+constexpr uint32_t kLsbFVFLS3Zeichnen = 0x212;
 constexpr uint8_t kPresetStandard = 1;
 constexpr uint8_t kPreset2StufenBeleuchtet = 5;
 constexpr uint8_t kPresetFensterDimmend = 9;
@@ -32,7 +32,7 @@ constexpr uint8_t kPresetNurZBuffer = 11;
 constexpr gfx::Color kWeiss = 0xFFFFFFFFu;
 constexpr gfx::Color kSchwarz = 0xFF000000u;
 
-void Fehler(gfx::Result r, const char* schluessel) {
+void FehlerLS3Zeichnen(gfx::Result r, const char* schluessel) {
   if (r != gfx::kOk) DirectXFehlerMeldung(r, Mehrsprachig.Text(schluessel), 1);
 }
 
@@ -65,7 +65,7 @@ float ZZoomSkalierung(float zZoom, float faktor, float abstand) {
 THResult TRovu3DRovuLS3DateiBasis::Render(uint32_t, const gfx::Matrix& welt) {
   gfx::Device* device = SzenenDevice();
   if (!LS3 || !ZentralObjekt || !device) return kOK;
-  Fehler(device->setFVF(kLsbFVF), "Rovu3DRovuLS3Datei.SetFVF");
+  FehlerLS3Zeichnen(device->setFVF(kLsbFVFLS3Zeichnen), "Rovu3DRovuLS3Datei.SetFVF");
   Aktualisieren(0);
   for (int32_t i = 0; i < LS3->SubsetAnzahl(); ++i) SubsetZeichnen(*device, i, welt);
   SoundPositionenSetzen(welt);
@@ -85,7 +85,7 @@ void TRovu3DRovuLS3DateiBasis::SubsetZeichnen(gfx::Device& device, int32_t i, co
   if (typ >= kLs3TypSpitzenlichtVorne && typ <= kLs3TypSpitzenlichtVorne + 3 &&
       !((Lichtmaske >> (typ - kLs3TypSpitzenlichtVorne)) & 1u))
     zeichnen = false;
-  if (info && info->Material) Fehler(device.setMaterial(info->Material->Material), "Rovu3DRovuLS3Datei.SetMaterial");
+  if (info && info->Material) FehlerLS3Zeichnen(device.setMaterial(info->Material->Material), "Rovu3DRovuLS3Datei.SetMaterial");
 
   if (preset == kPreset2StufenBeleuchtet && m->Nachtumschaltung != 0 && helligkeit > m->Nachtumschaltung)
     ZentralObjekt->RenderFlagsSetzen(Voreinstellung(m->NachtEinstellung));
@@ -97,9 +97,9 @@ void TRovu3DRovuLS3DateiBasis::SubsetZeichnen(gfx::Device& device, int32_t i, co
   if (t1) {
     const gfx::Result r0 = device.setTexture(0, t1->Textur);
     const gfx::Result r1 = device.setTexture(1, t2 ? t2->Textur : nullptr);
-    Fehler(t2 ? r1 : r0, "Rovu3DRovuLS3Datei.SetTexture");
+    FehlerLS3Zeichnen(t2 ? r1 : r0, "Rovu3DRovuLS3Datei.SetTexture");
   } else {
-    Fehler(device.setTexture(0, nullptr), "Rovu3DRovuLS3Datei.SetTexture");
+    FehlerLS3Zeichnen(device.setTexture(0, nullptr), "Rovu3DRovuLS3Datei.SetTexture");
   }
 
   // The subset's own movement, when its animations are in step with the file.
@@ -132,7 +132,7 @@ void TRovu3DRovuLS3DateiBasis::SubsetZeichnen(gfx::Device& device, int32_t i, co
       licht = e ? e->Szenenlicht : nullptr;
       if (licht) licht->HelligkeitSetzen(info->Zwangshelligkeit);
     }
-    Fehler(SubsetDrawen(device, *m), "Rovu3DRovuLS3Datei.DrawSubSet");
+    FehlerLS3Zeichnen(SubsetDrawen(device, *m), "Rovu3DRovuLS3Datei.DrawSubSet");
     if (licht) licht->HelligkeitZuruecksetzen();
   };
   if (m->zZoom != 0) {

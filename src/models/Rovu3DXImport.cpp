@@ -20,7 +20,7 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-constexpr uint32_t kLsbFVF = 0x212;
+constexpr uint32_t kLsbFVFXImport = 0x212;
 constexpr uint32_t kLsbVertexGroesse = 40;
 
 // Without a user interface the stored choices count as confirmed and boxes
@@ -77,7 +77,7 @@ gfx::ColorValue OhneAlpha(gfx::ColorValue c) {
 
 // As the landscape reader does: an object in editing mode keeps plain,
 // unshared texture references, others share them through the list.
-TRovu3DTextur* TexturAnfordern(TRovu3DRovuLS3DateiBasis& objekt, TGlobaleListen& listen, const std::string& name) {
+TRovu3DTextur* TexturAnfordernXImport(TRovu3DRovuLS3DateiBasis& objekt, TGlobaleListen& listen, const std::string& name) {
   if (!objekt.Editiermodus()) return listen.Texturen->Anfordern(name, TRovu3DTextur{});
   auto referenz = std::make_unique<TRovu3DTextur>();
   referenz->Dateiname = name;
@@ -119,7 +119,7 @@ bool XImportieren(TRovu3DRovuLS3DateiBasis& objekt, const std::string& dateiname
   const std::vector<gfx::AttributeRange> bereiche = x.mesh->attributeTable();
 
   TRovu3DMesh temp;
-  temp.Mesh = x.mesh->cloneToFormat(kLsbFVF);
+  temp.Mesh = x.mesh->cloneToFormat(kLsbFVFXImport);
   TRovu3DVertexArray vertices;
   TRovu3DIndexArray indizes;
   if (!temp.Mesh || Tg_Rovu3DMeshes::ArraysAusMesh(temp, vertices, indizes, kLsbVertexGroesse) != 0 ||
@@ -174,7 +174,7 @@ bool XImportieren(TRovu3DRovuLS3DateiBasis& objekt, const std::string& dateiname
       const std::string pfad =
           platform::resolveDataPath(basis + x.materials[m].textureFile, Datenverzeichnis).string();
       const std::string name = basis + h.TexturLaden(pfad, x.materials[m].textureFile);
-      textur = TexturAnfordern(objekt, *listen, name);
+      textur = TexturAnfordernXImport(objekt, *listen, name);
     }
     ls3->Texturen.push_back(textur);
     ls3->Texturen2.push_back(nullptr);

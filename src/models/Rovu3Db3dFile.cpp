@@ -27,7 +27,7 @@ constexpr uint32_t kVertexGroesse = sizeof(TRovu3DVertex);
 constexpr uint8_t kVoreinstellungStandard = 1, kVoreinstellungTransparent = 2;
 
 // The folder part of a stored name, with its separator, case unchanged.
-std::string Ordner(const std::string& name) {
+std::string OrdnerB3dFile(const std::string& name) {
   const size_t ende = name.find_last_of("\\/");
   return ende == std::string::npos ? std::string() : name.substr(0, ende + 1);
 }
@@ -52,7 +52,7 @@ bool TextLesen(const std::filesystem::path& pfad, std::string& text) {
 std::unique_ptr<TRovu3Db3d> DatensatzAnlegen(const std::string& name, const Tb3dGeometrie& g, TGlobaleListen& l) {
   auto d = std::make_unique<TRovu3Db3d>();
   d->Name = name;  // the list stores it upper-cased
-  const std::string ordner = Ordner(name);
+  const std::string ordner = OrdnerB3dFile(name);
   for (const Tb3dSubset& s : g.Subsets) {
     d->Materials.push_back(l.Materials->Hinzufuegen(s.Farbe, s.Farbe, {}, {}, 100.0f));
     d->Texturen.push_back(s.Texturdatei.empty() ? nullptr
@@ -64,7 +64,7 @@ std::unique_ptr<TRovu3Db3d> DatensatzAnlegen(const std::string& name, const Tb3d
 }
 
 // A further holder of a record holds each of its resources once more.
-void RessourcenBelegen(const TRovu3Db3d& d, TGlobaleListen& l) {
+void RessourcenBelegenB3dFile(const TRovu3Db3d& d, TGlobaleListen& l) {
   l.VertexBuffers->Belegen(d.VertexBuffer);
   for (TRovu3DIndexBuffer* i : d.IndexBuffers) l.IndexBuffers->Belegen(i);
   for (TRovu3DTextur* t : d.Texturen) l.Texturen->Belegen(t);
@@ -112,7 +112,7 @@ THResult TRovu3Db3dFile::Laden(void*, TVerknuepfungsParameter& parameter, TVerkn
   TGlobaleListen* l = SzenenListen();
   if (l == nullptr || datensatz_ != nullptr) return platform::kFail;
   if (TRovu3Db3d* d = l->b3ds->Anfordern(name)) {
-    RessourcenBelegen(*d, *l);
+    RessourcenBelegenB3dFile(*d, *l);
     datensatz_ = d;
     return kOK;
   }
@@ -172,7 +172,7 @@ std::unique_ptr<TRovu3DObjekt> TRovu3Db3dFile::Klonen() {
     // The clone releases what it holds when it goes, so it holds references
     // of its own like a second link to the file.
     l->b3ds->Belegen(d);
-    RessourcenBelegen(*d, *l);
+    RessourcenBelegenB3dFile(*d, *l);
     klon->datensatz_ = d;
   }
   return klon;

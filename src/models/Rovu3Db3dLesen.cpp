@@ -33,7 +33,7 @@ std::string Gross(std::string_view s) {
 
 // A decimal number with an optional fraction after a point; the whole token
 // must be the number, and it must be finite.
-std::optional<float> Zahl(std::string_view t) {
+std::optional<float> ZahlB3dLesen(std::string_view t) {
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   float wert = 0;
   const auto [ende, fehler] = std::from_chars(t.data(), t.data() + t.size(), wert, std::chars_format::fixed);
@@ -96,7 +96,7 @@ class TLeser {
   bool MeshBefehl(const std::vector<std::string>& t, int32_t nummer) {
     const std::string& befehl = t[0];
     if (befehl == "VERTEX" && t.size() == 4) {
-      const auto x = Zahl(t[1]), y = Zahl(t[2]), z = Zahl(t[3]);
+      const auto x = ZahlB3dLesen(t[1]), y = ZahlB3dLesen(t[2]), z = ZahlB3dLesen(t[3]);
       if (!x || !y || !z) return false;
       TRovu3DVertex v;
       v.Position = {*x, *y, *z};
@@ -127,7 +127,7 @@ class TLeser {
       block_.Texturdatei = t[1];
     } else if (befehl == "COORDINATES" && t.size() == 4) {
       const auto i = Ganzzahl(t[1]);
-      const auto u = Zahl(t[2]), v = Zahl(t[3]);
+      const auto u = ZahlB3dLesen(t[2]), v = ZahlB3dLesen(t[3]);
       if (!i || !u || !v) return false;
       if (*i >= block_.Vertices.size()) {
         MeldungAusgeben("", B3dMeldungsText("Rovu3Db3dFile.COORDINATES", {datei_, std::to_string(*i)}), 2);

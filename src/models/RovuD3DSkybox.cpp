@@ -32,7 +32,7 @@ constexpr TWuerfelVertex kWuerfel[24] = {
 static_assert(sizeof kWuerfel == 480);
 
 // Reports a failed device call with its key; returns the result.
-gfx::Result Pruefen(gfx::Result r, const char* schluessel) {
+gfx::Result PruefenSkybox(gfx::Result r, const char* schluessel) {
   if (gfx::failed(r)) DirectXFehlerMeldung(r, Mehrsprachig.Text(schluessel), 1);
   return r;
 }
@@ -121,7 +121,7 @@ uint32_t TRovuSkybox::Render(const gfx::Rect* rechteck) {
 
   // Only depth: the faces cover every pixel.
   gfx::Result r = device->clear(gfx::ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0, rechteck, rechteck != nullptr ? 1 : 0);
-  Pruefen(r, "Rovu3Grafik.Clear");
+  PruefenSkybox(r, "Rovu3Grafik.Clear");
 
   device->setSamplerState(0, SamplerState::AddressU, gfx::TextureAddress::Clamp);
   device->setSamplerState(0, SamplerState::AddressV, gfx::TextureAddress::Clamp);
@@ -149,14 +149,14 @@ uint32_t TRovuSkybox::Render(const gfx::Rect* rechteck) {
   device->setTextureStageState(1, TextureStageState::AlphaArg1, Arg::Current);
   device->setTextureStageState(1, TextureStageState::AlphaArg2, Arg::Current);
 
-  r = Pruefen(device->setFVF(gfx::Fvf::PosTex1), "RovuD3DSkybox.SetFVF");
+  r = PruefenSkybox(device->setFVF(gfx::Fvf::PosTex1), "RovuD3DSkybox.SetFVF");
   // The box moves with the viewer, so it never comes nearer.
-  r = Pruefen(device->setTransform(gfx::TransformType::World, SkyKameraMatrix()), "RovuD3DSkybox.SetTransformWorld");
-  r = Pruefen(device->setStreamSource(0, Wuerfelpuffer, 0, sizeof(TWuerfelVertex)), "RovuD3DSkybox.SetStreamSource");
+  r = PruefenSkybox(device->setTransform(gfx::TransformType::World, SkyKameraMatrix()), "RovuD3DSkybox.SetTransformWorld");
+  r = PruefenSkybox(device->setStreamSource(0, Wuerfelpuffer, 0, sizeof(TWuerfelVertex)), "RovuD3DSkybox.SetStreamSource");
   device->setTexture(1, nullptr);
   for (uint32_t i = 0; i < kSeiten; ++i) {
-    r = Pruefen(device->setTexture(0, Seitentexturen[i]), "RovuD3DSkybox.SetTexture");
-    r = Pruefen(device->drawPrimitive(gfx::PrimitiveType::TriangleStrip, 4 * i, 2), "RovuD3DSkybox.DrawPrimitive");
+    r = PruefenSkybox(device->setTexture(0, Seitentexturen[i]), "RovuD3DSkybox.SetTexture");
+    r = PruefenSkybox(device->drawPrimitive(gfx::PrimitiveType::TriangleStrip, 4 * i, 2), "RovuD3DSkybox.DrawPrimitive");
   }
   device->setSamplerState(0, SamplerState::AddressU, gfx::TextureAddress::Wrap);
   device->setSamplerState(0, SamplerState::AddressV, gfx::TextureAddress::Wrap);

@@ -25,7 +25,7 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiSkydome = std::numbers::pi_v<float>;
 constexpr int32_t kN = TRovuSkydome::kRaster;
 enum : size_t { kVerlauf = 0, kSonne = 2, kHorizontsonne = 3, kMond = 4, kStern = 5 };
 
@@ -117,7 +117,7 @@ void TRovuSkydome::KuppelFuellen() {
   Kuppel.resize(kVertexAnzahl);
   for (int32_t i = 0; i < kN; ++i) {
     for (int32_t j = 0; j < kN; ++j) {
-      Kuppel[size_t(kN * i + j)] = KuppelVertex(float(i) / kN * 2 * kPi, float(j - 2) / 17 * kPi / 2);
+      Kuppel[size_t(kN * i + j)] = KuppelVertex(float(i) / kN * 2 * kPiSkydome, float(j - 2) / 17 * kPiSkydome / 2);
     }
   }
   if (Kuppelpuffer) PufferBeschreiben(*Kuppelpuffer, Kuppel.data(), Kuppel.size() * sizeof(TSkydomeVertex));
@@ -152,8 +152,8 @@ uint32_t TRovuSkydome::Laden(const TSkydomeInitInfo& info) {
   std::mt19937 zufall(150);
   Sterne.resize(kSternAnzahl);
   for (auto& s : Sterne) {
-    s.Drehung = float(zufall() % 360) * kPi / 180;
-    s.Hoehe = float(zufall() % 70) * kPi / 180;
+    s.Drehung = float(zufall() % 360) * kPiSkydome / 180;
+    s.Hoehe = float(zufall() % 70) * kPiSkydome / 180;
     s.Groesse = (float(zufall() % 10) / 200 + 0.03f) * 0.3f;
   }
 
@@ -192,8 +192,8 @@ void TRovuSkydome::Aktualisieren(const TZeitLichtInfo& info) {
 
   if (info.Tageslicht >= 0) {
     const float f = info.Tageslicht;
-    Sonnendrehung = -(1 - f) * kPi;
-    Sonnenhoehe = (f - 0.5f) * kPi / 2;
+    Sonnendrehung = -(1 - f) * kPiSkydome;
+    Sonnenhoehe = (f - 0.5f) * kPiSkydome / 2;
     Sonnenglanz = 1 - f;
     Helligkeitsfaktor = f;
   } else {
@@ -201,14 +201,14 @@ void TRovuSkydome::Aktualisieren(const TZeitLichtInfo& info) {
                                            double(Laenge) * 180 / std::numbers::pi, zeit);
     Sonnendrehung = float((180 - stand.Azimut) * std::numbers::pi / 180);
     Sonnenhoehe = float(stand.Hoehe * std::numbers::pi / 180);
-    Sonnenglanz = std::max(0.0f, 0.8f - std::fabs(8 * Sonnenhoehe / kPi));
-    Helligkeitsfaktor = std::max(0.0f, std::min(4 * Sonnenhoehe / kPi + 0.3f, 1.0f));
+    Sonnenglanz = std::max(0.0f, 0.8f - std::fabs(8 * Sonnenhoehe / kPiSkydome));
+    Helligkeitsfaktor = std::max(0.0f, std::min(4 * Sonnenhoehe / kPiSkydome + 0.3f, 1.0f));
   }
   const TSkydomeVertex sonne = KuppelVertex(Sonnendrehung, Sonnenhoehe);
   Sonnenrichtung = {sonne.x, sonne.y, sonne.z};
 
   // Gradient column: 0 for a sun at 45 degrees and higher, further right as it sinks.
-  const float w = std::min(4 * Sonnenhoehe / kPi, 1.0f);
+  const float w = std::min(4 * Sonnenhoehe / kPiSkydome, 1.0f);
   Farbposition = (std::min(std::max(w, -1.3f) * -3.2f, 8.0f) + 3.2f) / 15;
   KuppelFuellen();
 
@@ -242,7 +242,7 @@ void TRovuSkydome::Aktualisieren(const TZeitLichtInfo& info) {
 
   // Looking into the sun the surroundings seem darker.
   const float a = std::fabs(VektorWinkel(Sonnenrichtung, Blickrichtung));
-  FUmgebungsfarbe = FarbeMischenBegrenzt(FUmgebungsfarbe, 0, a / (3 * kPi) + 0.66f);
+  FUmgebungsfarbe = FarbeMischenBegrenzt(FUmgebungsfarbe, 0, a / (3 * kPiSkydome) + 0.66f);
   SaettigungBegrenzen();
   Helligkeitsfarbe = FLichtfarbe;
 }
@@ -253,6 +253,19 @@ void TRovuSkydome::Sprite(const std::shared_ptr<gfx::Texture>& textur, const gfx
   device->setTransform(gfx::TransformType::World, welt);
   device->setStreamSource(0, Sternpuffer, 0, sizeof(TSkydomeVertex));
   device->drawPrimitive(gfx::PrimitiveType::TriangleFan, 0, 2);
+}
+
+void TRovuSkydome::Sonnensprite(const std::shared_ptr<gfx::Texture>& textur, const gfx::Matrix& welt,
+                                gfx::Color dunst) {
+  TSkydomeVertex ecken[4];
+  for (size_t i = 0; i < 4; ++i) {
+    ecken[i] = kSpriteQuadrat[i];
+    ecken[i].Farbe = dunst;
+  }
+  gfx::Device* device = SzenenDevice();
+  device->setTexture(0, textur);
+  device->setTransform(gfx::TransformType::World, welt);
+  device->drawPrimitiveUP(gfx::PrimitiveType::TriangleFan, 2, ecken, sizeof(TSkydomeVertex));
 }
 
 void TRovuSkydome::KuppelZeichnen() {
@@ -305,9 +318,29 @@ uint32_t TRovuSkydome::Render(const gfx::Rect* rechteck) {
   // The moon stands a radian above the sun and turns against it.
   Sprite(Texturen[kMond], aufKuppel * gfx::rotationX(Sonnenhoehe + 1) * gfx::rotationZ(1 - Sonnendrehung) * B);
 
+  const uint32_t dunstAlpha = uint32_t(std::clamp(RundenGanz(Dunstanteil * 255), 0, 255));
+  const gfx::Color dunst = (Nebelfarbe & 0x00FFFFFF) | (dunstAlpha << 24);
+  // Over an opaque gradient the haze is mixed into each pixel as the dome
+  // and the sun draw it, in a second stage: the renderer is spared a blended
+  // pass over the whole window. The sun takes the haze from its corners, as
+  // the factor carries its glow. A gradient that lets the stars through
+  // keeps the pass over everything, stars included.
+  const bool dunstGemischt = dunstAlpha != 0 && VerlaufDeckend;
+  const auto dunstStufe = [device](uint32_t op, uint32_t arg) {
+    device->setTextureStageState(1, TextureStageState::ColorOp, op);
+    device->setTextureStageState(1, TextureStageState::ColorArg1, arg);
+    device->setTextureStageState(1, TextureStageState::ColorArg2, Arg::Current);
+    device->setTextureStageState(1, TextureStageState::AlphaOp, Op::SelectArg1);
+    device->setTextureStageState(1, TextureStageState::AlphaArg1, Arg::Current);
+  };
+
   device->setTransform(gfx::TransformType::World, B);
   device->setTextureStageState(0, TextureStageState::ColorOp, Op::Add);
   device->setTexture(0, Texturen[kVerlauf]);
+  if (dunstGemischt) {
+    device->setRenderState(RenderState::TextureFactor, dunst);
+    dunstStufe(Op::BlendFactorAlpha, Arg::TFactor);
+  }
   // Its alpha is the gradient's alone: where that is opaque everywhere,
   // blending gives exactly what drawing over gives.
   if (VerlaufDeckend) device->setRenderState(RenderState::AlphaBlendEnable, 0);
@@ -318,24 +351,37 @@ uint32_t TRovuSkydome::Render(const gfx::Rect* rechteck) {
   device->setTextureStageState(0, TextureStageState::ColorArg2, Arg::TFactor);
   device->setTextureStageState(0, TextureStageState::AlphaOp, Op::Modulate);
   device->setTextureStageState(0, TextureStageState::AlphaArg2, Arg::TFactor);
+  if (dunstGemischt) dunstStufe(Op::BlendDiffuseAlpha, Arg::Diffuse);
+  const auto sonnensprite = [&](const std::shared_ptr<gfx::Texture>& textur, const gfx::Matrix& welt) {
+    if (dunstGemischt) Sonnensprite(textur, welt, dunst);
+    else Sprite(textur, welt);
+  };
   device->setRenderState(RenderState::TextureFactor, FarbeMischenBegrenzt(0x00FFFFFF, 0xFFFFFFFF, Sonnenglanz));
-  const gfx::Matrix sonne = aufKuppel * gfx::rotationX(Sonnenhoehe) * gfx::rotationZ(Sonnendrehung + kPi) * B;
-  Sprite(Texturen[kSonne], gfx::scalingMatrix(4, 1, 4) * sonne);
+  const gfx::Matrix sonne = aufKuppel * gfx::rotationX(Sonnenhoehe) * gfx::rotationZ(Sonnendrehung + kPiSkydome) * B;
+  sonnensprite(Texturen[kSonne], gfx::scalingMatrix(4, 1, 4) * sonne);
   if (Sonnenglanz > 0.05f) {
     device->setRenderState(RenderState::TextureFactor, FarbeMischenBegrenzt(0xFFFFFFFF, 0x00FFFFFF, Sonnenglanz));
-    Sprite(Texturen[kHorizontsonne], sonne);
+    sonnensprite(Texturen[kHorizontsonne], sonne);
+  }
+  if (dunstGemischt) {
+    // The stage as every other drawing expects to find it.
+    device->setTextureStageState(1, TextureStageState::ColorOp, Op::Disable);
+    device->setTextureStageState(1, TextureStageState::ColorArg1, Arg::Texture);
+    device->setTextureStageState(1, TextureStageState::AlphaOp, Op::Disable);
+    device->setTextureStageState(1, TextureStageState::AlphaArg1, Arg::Texture);
   }
 
-  const uint32_t dunstAlpha = uint32_t(std::clamp(RundenGanz(Dunstanteil * 255), 0, 255));
-  device->setRenderState(RenderState::TextureFactor, (Nebelfarbe & 0x00FFFFFF) | (dunstAlpha << 24));
-  device->setTextureStageState(0, TextureStageState::ColorOp, Op::SelectArg1);
-  device->setTextureStageState(0, TextureStageState::ColorArg1, Arg::TFactor);
-  device->setTextureStageState(0, TextureStageState::AlphaOp, Op::SelectArg1);
-  device->setTextureStageState(0, TextureStageState::AlphaArg1, Arg::TFactor);
-  device->setTransform(gfx::TransformType::World, B);
   // Haze without strength leaves every pixel as it is: the renderer is
   // spared a pass over the whole window.
-  if (dunstAlpha != 0) KuppelZeichnen();
+  if (dunstAlpha != 0 && !dunstGemischt) {
+    device->setRenderState(RenderState::TextureFactor, dunst);
+    device->setTextureStageState(0, TextureStageState::ColorOp, Op::SelectArg1);
+    device->setTextureStageState(0, TextureStageState::ColorArg1, Arg::TFactor);
+    device->setTextureStageState(0, TextureStageState::AlphaOp, Op::SelectArg1);
+    device->setTextureStageState(0, TextureStageState::AlphaArg1, Arg::TFactor);
+    device->setTransform(gfx::TransformType::World, B);
+    KuppelZeichnen();
+  }
 
   device->setRenderState(RenderState::TextureFactor, 0xFFFFFFFF);
   device->setSamplerState(0, SamplerState::AddressU, gfx::TextureAddress::Wrap);

@@ -83,5 +83,8 @@ class TRovuSkydome : public TRovuSkyBasis {
 
  private:
   void Sprite(const std::shared_ptr<platform::gfx::Texture>& textur, const platform::gfx::Matrix& welt);
+  // The sprite with the haze colour and strength in its corners.
+  void Sonnensprite(const std::shared_ptr<platform::gfx::Texture>& textur, const platform::gfx::Matrix& welt,
+                    platform::gfx::Color dunst);
   void KuppelZeichnen();
 };

@@ -15,7 +15,7 @@ namespace {
 constexpr float kMessAbstandWeg = 50.0f;
 constexpr double kMessAbstandZeit = 1.0 / 8640.0;
 
-double Simzeit() {
+double SimzeitFahrtenschreiber() {
   if (ZentralObjekt && ZentralObjekt->Timer) return ZentralObjekt->Timer->Simzeit();
   return 0.0;
 }
@@ -103,7 +103,7 @@ TFahrtenschreiber::~TFahrtenschreiber() = default;
 
 void TFahrtenschreiber::EintragHinzufuegen(uint8_t typ, bool spielerFaehrt, float v, float vStrecke, float vSignal,
                                            float vZugsicherung, float weg, const std::string& text) {
-  const double jetzt = Simzeit();
+  const double jetzt = SimzeitFahrtenschreiber();
   if (typ == FahrtTypMessung && !(weg - LetzterWeg > kMessAbstandWeg) && !(jetzt - LetzteZeit > kMessAbstandZeit)) {
     return;
   }

@@ -7,18 +7,18 @@
 
 namespace {
 
-using Feld = float TFahrtenschreiberEintrag::*;
+using FeldFahrtenschreiberAufbereiten = float TFahrtenschreiberEintrag::*;
 using TListe = std::vector<std::unique_ptr<TFahrtenschreiberEintrag>>;
 constexpr size_t Keiner = static_cast<size_t>(-1);
 
-const TFahrtenschreiberEintrag* Voriger(const TListe& liste, size_t index, Feld feld) {
+const TFahrtenschreiberEintrag* Voriger(const TListe& liste, size_t index, FeldFahrtenschreiberAufbereiten feld) {
   for (size_t i = index; i-- > 0;) {
     if (liste[i].get()->*feld != FahrtKeinWert) return liste[i].get();
   }
   return nullptr;
 }
 
-const TFahrtenschreiberEintrag* Naechster(const TListe& liste, size_t index, Feld feld) {
+const TFahrtenschreiberEintrag* Naechster(const TListe& liste, size_t index, FeldFahrtenschreiberAufbereiten feld) {
   for (size_t i = index + 1; i < liste.size(); ++i) {
     if (liste[i].get()->*feld != FahrtKeinWert) return liste[i].get();
   }
@@ -30,7 +30,7 @@ const TFahrtenschreiberEintrag* Naechster(const TListe& liste, size_t index, Fel
 // entries, a run without line limits) costs no more than any other.
 struct TNachbarn {
   std::vector<size_t> vor, nach;
-  TNachbarn(const TListe& liste, Feld feld) : vor(liste.size(), Keiner), nach(liste.size(), Keiner) {
+  TNachbarn(const TListe& liste, FeldFahrtenschreiberAufbereiten feld) : vor(liste.size(), Keiner), nach(liste.size(), Keiner) {
     size_t letzter = Keiner;
     for (size_t i = 0; i < liste.size(); ++i) {
       vor[i] = letzter;

@@ -40,13 +40,13 @@ bool KleinerOhneGross(const std::string& a, const std::string& b) {
   });
 }
 
-void DateiKnotenLesen(TRovuXMLObjekt& objekt, void* daten, TDatei& datei) {
+void DateiKnotenLesenStwFahrplan(TRovuXMLObjekt& objekt, void* daten, TDatei& datei) {
   // A missing attribute is false: the writer leaves false out.
   datei.NurInfo = false;
   objekt.KnotenLesen(daten, [&objekt, &datei](const TParse& q, void*) { return objekt.DateiLesen(q, datei); });
 }
 
-void DateiKnotenSchreiben(TRovuXMLObjekt& objekt, const std::string& name, const TDatei& datei) {
+void DateiKnotenSchreibenStwFahrplan(TRovuXMLObjekt& objekt, const std::string& name, const TDatei& datei) {
   objekt.KnotenSchreiben(name, nullptr, [&objekt, &datei](void*) { return objekt.DateiSchreiben(datei); });
 }
 
@@ -71,8 +71,8 @@ bool TStwFahrplan::Lesen(const TParse& item, void* daten) {
     else return TRovuXMLObjekt::Lesen(item, daten);
     return true;
   }
-  if (n == "BefehlsKonfiguration") return DateiKnotenLesen(*this, daten, BefehlsKonfiguration), true;
-  if (n == "Begruessungsdatei") return DateiKnotenLesen(*this, daten, Begruessungsdatei), true;
+  if (n == "BefehlsKonfiguration") return DateiKnotenLesenStwFahrplan(*this, daten, BefehlsKonfiguration), true;
+  if (n == "Begruessungsdatei") return DateiKnotenLesenStwFahrplan(*this, daten, Begruessungsdatei), true;
   if (n == "UTM") {
     KnotenLesen(daten, [this](const TParse& p, void*) { return !IstKnoten(p) && UTMLesen(p, UTM); });
     return true;
@@ -81,7 +81,7 @@ bool TStwFahrplan::Lesen(const TParse& item, void* daten) {
     TDatei datei;
     KnotenLesen(daten, [&](const TParse& p, void* d) {
       if (a0 && !IstKnoten(p) && p.Name == "Datei") return datei.Dateiname = p.Wert, true;
-      if (!a0 && IstKnoten(p) && p.Name == "Datei") return DateiKnotenLesen(*this, d, datei), true;
+      if (!a0 && IstKnoten(p) && p.Name == "Datei") return DateiKnotenLesenStwFahrplan(*this, d, datei), true;
       return false;
     });
     if (!datei.Dateiname.empty()) ZugDateiHinzufuegen(datei.Dateiname);
@@ -92,7 +92,7 @@ bool TStwFahrplan::Lesen(const TParse& item, void* daten) {
     KnotenLesen(daten, [&](const TParse& p, void* d) {
       if (!IstKnoten(p)) return a0 && p.Name == "ModulDatei" ? (m->Datei.Dateiname = p.Wert, true) : false;
       if (a0) return false;
-      if (p.Name == "Datei") return DateiKnotenLesen(*this, d, m->Datei), true;
+      if (p.Name == "Datei") return DateiKnotenLesenStwFahrplan(*this, d, m->Datei), true;
       platform::gfx::Vector3* v = p.Name == "p" ? &m->p : p.Name == "phi" ? &m->phi : nullptr;
       if (!v) return false;
       KnotenLesen(d, [&](const TParse& q, void*) { return VektorLesen(q, *v); });
@@ -107,8 +107,8 @@ bool TStwFahrplan::Lesen(const TParse& item, void* daten) {
 bool TStwFahrplan::Schreiben(void* daten) {
   SchreibeDatumZeit("AnfangsZeit", FAnfangsZeit);
   TRovuXMLObjekt::Schreiben(daten);
-  DateiKnotenSchreiben(*this, "BefehlsKonfiguration", BefehlsKonfiguration);
-  DateiKnotenSchreiben(*this, "Begruessungsdatei", Begruessungsdatei);
+  DateiKnotenSchreibenStwFahrplan(*this, "BefehlsKonfiguration", BefehlsKonfiguration);
+  DateiKnotenSchreibenStwFahrplan(*this, "Begruessungsdatei", Begruessungsdatei);
   // The trains are saved beside the timetable: "<folder>\<name>\<train>.trn".
   std::string ordner = Dateiname(), name;
   const size_t trenner = ordner.find_last_of("\\/");
@@ -118,7 +118,7 @@ bool TStwFahrplan::Schreiben(void* daten) {
   std::set<std::string> vergeben;
   const auto eintragSchreiben = [this](const std::string& datei) {
     const TDatei eintrag{datei, false};
-    KnotenSchreiben("Zug", nullptr, [&](void*) { return DateiKnotenSchreiben(*this, "Datei", eintrag), true; });
+    KnotenSchreiben("Zug", nullptr, [&](void*) { return DateiKnotenSchreibenStwFahrplan(*this, "Datei", eintrag), true; });
   };
   auto ungeladen = UngeladeneZuege.begin();
   for (size_t i = 0; i < Zuege.size(); ++i) {
@@ -140,7 +140,7 @@ bool TStwFahrplan::Schreiben(void* daten) {
   for (; ungeladen != UngeladeneZuege.end(); ++ungeladen) eintragSchreiben(ungeladen->Datei);
   for (auto& m : Module) {
     KnotenSchreiben("StrModul", nullptr, [&](void*) {
-      DateiKnotenSchreiben(*this, "Datei", m->Datei);
+      DateiKnotenSchreibenStwFahrplan(*this, "Datei", m->Datei);
       KnotenSchreiben("p", nullptr, [&](void*) { return VektorSchreiben(m->p), false; });
       KnotenSchreiben("phi", nullptr, [&](void*) { return VektorSchreibenGenau(m->phi), false; });
       return true;

@@ -29,7 +29,7 @@ constexpr int32_t kMaxElemente = 10001;
 constexpr float kNeigungsfenster = 1000.0f;
 constexpr int32_t kMaxKette = 10000;
 
-TSignal* SignalAn(const TStreckenelement* e, bool richtung) {
+TSignal* SignalAnZugBuchfahrplan(const TStreckenelement* e, bool richtung) {
   const TInfoEineRichtung* info = e ? e->InfoRichtung(richtung) : nullptr;
   return info ? info->Signal.get() : nullptr;
 }
@@ -37,7 +37,7 @@ TSignal* SignalAn(const TStreckenelement* e, bool richtung) {
 // The main signal of the route type `typ` at a reference; none.
 TSignal* Hauptsignal(const TVektorElementReferenzExtern& ref, uint8_t typ) {
   if (!ref.Element || typ > 31 || !ref.Element->HatHsig(ref.Richtung, 1u << typ)) return nullptr;
-  return SignalAn(ref.Element, ref.Richtung);
+  return SignalAnZugBuchfahrplan(ref.Element, ref.Richtung);
 }
 
 // Calls `f` for every element after the route's start element up to and
@@ -85,11 +85,11 @@ struct TSuche {
       gefunden = true;
       return;
     }
-    TSignal* s = SignalAn(start, richtung);
+    TSignal* s = SignalAnZugBuchfahrplan(start, richtung);
     if (!s) return;
     const TStwFahrplanEintrag& eintrag = *fahrplan[i];
     for (TStwFahrstrasse* f : s->Fahrstrassen) {
-      TSignal* t = SignalAn(f->FahrstrZiel.Element, f->FahrstrZiel.Richtung);
+      TSignal* t = SignalAnZugBuchfahrplan(f->FahrstrZiel.Element, f->FahrstrZiel.Richtung);
       if (!t || t->NameBetriebsstelle != eintrag.Betrst || t->Signalname != eintrag.Signale.front()) continue;
       signaleGefunden += t->Bezeichnung() + "; ";
       pfad.push_back(f);
@@ -100,7 +100,7 @@ struct TSuche {
     if (tiefe >= maxTiefe) return;
     for (TStwFahrstrasse* f : s->Fahrstrassen) {
       if (!f->FahrstrZiel.Element || f->FahrstrZiel.Element == start) continue;
-      if (!SignalAn(f->FahrstrZiel.Element, f->FahrstrZiel.Richtung)) continue;
+      if (!SignalAnZugBuchfahrplan(f->FahrstrZiel.Element, f->FahrstrZiel.Richtung)) continue;
       pfad.push_back(f);
       Suchen(f->FahrstrZiel.Element, f->FahrstrZiel.Richtung, pfad, i, tiefe + 1);
       pfad.pop_back();

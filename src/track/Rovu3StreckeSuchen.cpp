@@ -19,7 +19,7 @@ void SortiertOhneDoppelte(std::vector<std::string>& liste) {
 
 // Hands every signal of the route to `f`, elements in table order.
 template <class F>
-void JedesSignal(const TStrecke& s, F&& f) {
+void JedesSignalStreckeSuchen(const TStrecke& s, F&& f) {
   for (int32_t n = 0; n < s.ElementAnzahl(); ++n) {
     const TStreckenelement* e = s.Element(n);
     if (!e) continue;
@@ -67,7 +67,7 @@ void TStrecke::BetriebsstellenAuflisten(std::vector<std::string>& liste) const {
       }
     }
   }
-  JedesSignal(*this, [&liste](const TSignal& s) {
+  JedesSignalStreckeSuchen(*this, [&liste](const TSignal& s) {
     if (!s.NameBetriebsstelle.empty() && s.NameBetriebsstelle != "-/-") liste.push_back(s.NameBetriebsstelle);
   });
   SortiertOhneDoppelte(liste);
@@ -75,7 +75,7 @@ void TStrecke::BetriebsstellenAuflisten(std::vector<std::string>& liste) const {
 
 void TStrecke::StellwerkeAuflisten(std::vector<std::string>& liste) const {
   liste.clear();
-  JedesSignal(*this, [&liste](const TSignal& s) {
+  JedesSignalStreckeSuchen(*this, [&liste](const TSignal& s) {
     if (!s.Stellwerk.empty() && s.Stellwerk != "-/-") liste.push_back(s.Stellwerk);
   });
   SortiertOhneDoppelte(liste);

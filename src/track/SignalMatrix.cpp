@@ -48,7 +48,7 @@ bool ZeilenPassen(const TSigZeile& s, const TSigZeile& n) {
   return Gleich(s.HsigGeschw, n.HsigGeschw) && (s.FahrstrTyp == 0 || (s.FahrstrTyp & n.FahrstrTyp) != 0);
 }
 
-bool Index(int32_t i, size_t n) { return i >= 0 && static_cast<size_t>(i) < n; }
+bool IndexSignalMatrix(int32_t i, size_t n) { return i >= 0 && static_cast<size_t>(i) < n; }
 
 }  // namespace
 
@@ -145,9 +145,9 @@ void TSignal::SpaltenVereinigen(TKombiMatrix& nm, const TSigZeilen& nz, TSigSpal
     for (float v : ns) vorhanden = vorhanden || Gleich(c, v);
     if (vorhanden) continue;
     std::vector<TKombiSigEintrag> spalte(nz.size());
-    if (Index(SigAssiGrundSpalte, ns.size())) {
+    if (IndexSignalMatrix(SigAssiGrundSpalte, ns.size())) {
       for (size_t r = 0; r < nz.size(); ++r) {
-        const size_t quelle = Index(SigAssiGrundZeile, nz.size()) ? static_cast<size_t>(SigAssiGrundZeile) : r;
+        const size_t quelle = IndexSignalMatrix(SigAssiGrundZeile, nz.size()) ? static_cast<size_t>(SigAssiGrundZeile) : r;
         spalte[r] = nm[static_cast<size_t>(SigAssiGrundSpalte)][quelle];
         spalte[r].MatrixGeschw = -3;
       }
@@ -175,12 +175,12 @@ void TSignal::ZeilenVereinigen(TKombiMatrix& nm, TSigZeilen& nz, const TSigSpalt
                                 (z.FahrstrTyp == 0 || (z.FahrstrTyp & s.FahrstrTyp) != 0 || s.FahrstrTyp == 0));
     }
     if (vorhanden) continue;
-    const bool grund = Index(SigAssiGrundZeile, nz.size());
+    const bool grund = IndexSignalMatrix(SigAssiGrundZeile, nz.size());
     const size_t t = grund ? static_cast<size_t>(SigAssiGrundZeile)
                            : ErsteMit(nz.size(), [&nz](size_t i) { return nz[i].HsigGeschw; }, {0, -2, -1});
     for (size_t j = 0; j < nm.size(); ++j) {
       if (grund) {
-        const size_t quelle = Index(SigAssiGrundSpalte, ns.size()) ? static_cast<size_t>(SigAssiGrundSpalte) : j;
+        const size_t quelle = IndexSignalMatrix(SigAssiGrundSpalte, ns.size()) ? static_cast<size_t>(SigAssiGrundSpalte) : j;
         TKombiSigEintrag zelle = nm[quelle][t];
         zelle.MatrixGeschw = -3;
         nm[j].push_back(std::move(zelle));
@@ -241,8 +241,8 @@ void TSignal::ZellenVereinigen(const TKombiMatrix& nm, const TSigZeilen& nz, con
         if (j >= 0 && k >= 0) {
           mischen(i, r, static_cast<size_t>(j), static_cast<size_t>(k));
         } else if (SigAssiGrundSpalte != -1 || SigAssiGrundZeile != -1) {
-          const int32_t sj = Index(SigAssiGrundSpalte, ns.size()) ? SigAssiGrundSpalte : j;
-          const int32_t sk = Index(SigAssiGrundZeile, nz.size()) ? SigAssiGrundZeile : k;
+          const int32_t sj = IndexSignalMatrix(SigAssiGrundSpalte, ns.size()) ? SigAssiGrundSpalte : j;
+          const int32_t sk = IndexSignalMatrix(SigAssiGrundZeile, nz.size()) ? SigAssiGrundZeile : k;
           if (sj < 0 || sk < 0) continue;
           TKombiSigEintrag zelle = nm[static_cast<size_t>(sj)][static_cast<size_t>(sk)];
           zelle.MatrixGeschw = -3;
@@ -280,7 +280,7 @@ void TSignal::ErsatzsignaleVereinigen(const TKombiMatrix& nm, const TSigZeilen& 
     EintragEinfuegen(neu.MatrixEintrag, n.MatrixEintrag, true, versatz);
     Ersatzsignale.push_back(std::move(neu));
   }
-  if (Index(SigAssiGrundSpalte, ns.size()) && Index(SigAssiGrundZeile, nz.size()) &&
+  if (IndexSignalMatrix(SigAssiGrundSpalte, ns.size()) && IndexSignalMatrix(SigAssiGrundZeile, nz.size()) &&
       static_cast<size_t>(SigAssiGrundSpalte) < nm.size()) {
     const TKombiSigEintrag& grund = nm[static_cast<size_t>(SigAssiGrundSpalte)][static_cast<size_t>(SigAssiGrundZeile)];
     for (TErsatzsignal& s : Ersatzsignale) EintragEinfuegen(s.MatrixEintrag, grund, false, versatz);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiAntriebsmodellDieselHydraulisch = std::numbers::pi_v<float>;
 // The brake-pipe pressure of the records with which the diagrams settle, bar.
 constexpr float kDruckKennlinie = 5.0f;
 constexpr int32_t kKennfeldPunkte = 20;
@@ -141,7 +141,7 @@ float TAntriebsmodellDieselHydraulisch::WirkungsgradKennlinie(float v, float ant
   d.Antriebslast = anteil;
   Motor->ZustandSetzen(d);
   const float kraft = Einschwingen(v, anteil);
-  const float pm = Motor->Drehmoment * Motor->Drehzahl / 60.0f * 2.0f * kPi;
+  const float pm = Motor->Drehmoment * Motor->Drehzahl / 60.0f * 2.0f * kPiAntriebsmodellDieselHydraulisch;
   return pm != 0 ? v * kraft * Motor->Wirkungsgrad() / pm : 0.0f;
 }
 

@@ -9,8 +9,8 @@
 #include "vehicle/RovuFahrzeugUmgebung.h"
 
 namespace {
-constexpr uint8_t kStellungR = 3;
-constexpr uint8_t kStellungRMg = 4;
+constexpr uint8_t kStellungRBremseLuftMehrlKE = 3;
+constexpr uint8_t kStellungRMgBremseLuftMehrlKE = 4;
 // The demand follows the pipe between these pressures, bar.
 constexpr float kVollbremsdruck = 3.5f;
 constexpr float kLoesedruck = 5.0f;
@@ -149,7 +149,7 @@ bool TBremseLuftMehrlKE_GPR_Basis::Schreiben(void* daten) {
 void TBremseLuftMehrlKE_GPR_Basis::BremsstellungSetzen(uint8_t stellung) { Bremsstellung = stellung; }
 
 bool TBremseLuftMehrlKE_GPR_Basis::StellungR() const {
-  return Bremsstellung == kStellungR || Bremsstellung == kStellungRMg;
+  return Bremsstellung == kStellungRBremseLuftMehrlKE || Bremsstellung == kStellungRMgBremseLuftMehrlKE;
 }
 
 float TBremseLuftMehrlKE_GPR_Basis::Bremsgewicht() {

@@ -6,10 +6,10 @@
 #include "foundation/RovuParsen.h"
 
 namespace {
-constexpr uint8_t kStellungPMg = 2;
-constexpr uint8_t kStellungRMg = 4;
+constexpr uint8_t kStellungPMgBremseMg = 2;
+constexpr uint8_t kStellungRMgBremseMg = 4;
 // Below this brake-pipe pressure the application counts as an emergency, bar.
-constexpr float kNotbremsdruck = 3.0f;
+constexpr float kNotbremsdruckBremseMg = 3.0f;
 // Force per kg of brake weight at a characteristic of 1.0, N.
 constexpr float kKraftProKg = 0.1037f;
 }  // namespace
@@ -52,9 +52,9 @@ void TBremseMg::BremsstellungenAuflisten(TTextListe& liste) {
 }
 
 void TBremseMg::BediendatenSetzen(const TBediendaten& bd, float DruckHll) {
-  const bool mitMg = Bremsstellung == kStellungPMg || Bremsstellung == kStellungRMg;
+  const bool mitMg = Bremsstellung == kStellungPMgBremseMg || Bremsstellung == kStellungRMgBremseMg;
   // The switch-on test uses the speed of the previous step.
-  Aktiv = mitMg && ((DruckHll < kNotbremsdruck && Geschwindigkeit > spUmschalt) || bd.MgBremse != 0);
+  Aktiv = mitMg && ((DruckHll < kNotbremsdruckBremseMg && Geschwindigkeit > spUmschalt) || bd.MgBremse != 0);
 }
 
 void TBremseMg::BremseBerechnen(float&, float&, float, float, float, float, float, float, float geschwindigkeit) {

@@ -19,7 +19,7 @@ constexpr float kEinschaltdruck = 8.0f;   // bar, the compressor starts below it
 constexpr float kAusschaltdruck = 9.7f;   // bar, and stops above it
 constexpr float kVentilRate = 0.35f;      // bar/s
 constexpr float kSchnellRate = 2.0f;      // bar/s
-constexpr float kGrenze = 2.0f;
+constexpr float kGrenzeLuftpresserFbV = 2.0f;
 constexpr float kUeberladungAuf = 10.0f;  // s, overcharge builds up
 constexpr float kUeberladungWeg = 1.0f;   // s, cleared by a brake step or rapid braking
 constexpr float kUeberladungAbbau = 60.0f;  // s, fades by itself
@@ -27,7 +27,7 @@ constexpr float kUeberladungAbbau = 60.0f;  // s, fades by itself
 // the share of it outside rapid braking.
 constexpr float kFuellfaktor = 1800.0f;
 constexpr float kLangsamAnteil = 0.2f;
-constexpr float kLuftstromFaktor = 0.5f;
+constexpr float kLuftstromFaktorLuftpresserFbV = 0.5f;
 }  // namespace
 
 TLuftpresserFbV::TLuftpresserFbV() {
@@ -98,7 +98,7 @@ void TLuftpresserFbV::BediendatenSetzen(const TBediendaten& bd, float DruckHll) 
   const float wert = bd.Fbv.Wert;
   if (NotbremsAnforderung) {
     FbvSolldruck = 0;
-    Ueberladung = PT1Glied(Ueberladung, 0.0f, dt, kUeberladungWeg, kGrenze);
+    Ueberladung = PT1Glied(Ueberladung, 0.0f, dt, kUeberladungWeg, kGrenzeLuftpresserFbV);
   } else if (code < bf::HllFuellen || code > bf::HllBremsen) {
     FbvSolldruck = kRegeldruck;
   } else {
@@ -110,12 +110,12 @@ void TLuftpresserFbV::BediendatenSetzen(const TBediendaten& bd, float DruckHll) 
       default: FbvSolldruck = 0;
     }
     if (code == bf::HllFuellen) {
-      Ueberladung = PT1Glied(Ueberladung, DruckHll - kRegeldruck, dt, kUeberladungAuf, kGrenze);
+      Ueberladung = PT1Glied(Ueberladung, DruckHll - kRegeldruck, dt, kUeberladungAuf, kGrenzeLuftpresserFbV);
     } else if (Angleicher) {
-      Ueberladung = PT1Glied(Ueberladung, DruckHB - kRegeldruck, dt, kUeberladungAuf, kGrenze);
+      Ueberladung = PT1Glied(Ueberladung, DruckHB - kRegeldruck, dt, kUeberladungAuf, kGrenzeLuftpresserFbV);
     }
     if ((code == bf::HllDruck && wert < kRegeldruck) || code == bf::HllBremsen) {
-      Ueberladung = PT1Glied(Ueberladung, 0.0f, dt, kUeberladungWeg, kGrenze);
+      Ueberladung = PT1Glied(Ueberladung, 0.0f, dt, kUeberladungWeg, kGrenzeLuftpresserFbV);
     }
   }
   FbvStellung = code;
@@ -144,7 +144,7 @@ void TLuftpresserFbV::BremseBerechnen(float&, float&, float, float, float, float
   if (FLaeuft) DruckHB += dt * LeistungPresser / 60.0f / VolumenHB;
 
   Bremskraft = 0;
-  Ueberladung = PT1Glied(Ueberladung, 0.0f, dt, kUeberladungAbbau, kGrenze);
+  Ueberladung = PT1Glied(Ueberladung, 0.0f, dt, kUeberladungAbbau, kGrenzeLuftpresserFbV);
 }
 
 float TLuftpresserFbV::Leitungsdruck(float p0, float t, float dt, float laenge, bool schnell, float druckHBL) {
@@ -154,4 +154,4 @@ float TLuftpresserFbV::Leitungsdruck(float p0, float t, float dt, float laenge, 
   return std::min(p, druckHBL);
 }
 
-float TLuftpresserFbV::Luftstrom(float p0, float t) { return std::min(std::fabs(t - p0) * kLuftstromFaktor, 1.0f); }
+float TLuftpresserFbV::Luftstrom(float p0, float t) { return std::min(std::fabs(t - p0) * kLuftstromFaktorLuftpresserFbV, 1.0f); }

@@ -242,6 +242,45 @@ TEST_F(SkydomeTest, DeckenderVerlaufGibtOhneMischenDasselbeBild) {
   }
 }
 
+// Over an opaque gradient the haze is mixed in as the dome and the sun are
+// drawn; a gradient that lets the stars through gets the pass over the whole
+// window. Both give the same picture but for the rounding of the blends: into
+// the half-transparent sun at the horizon and away from it, in light and
+// thick haze.
+TEST_F(SkydomeTest, DunstImKuppelbildWieDunstUeberAllem) {
+  const TSkydomeInitInfo info = DateienSchreiben();
+  BildSchreiben(daten_ / "himmel/sonne.tga", [](int x, int) { return (uint32_t(x * 16) << 24) | 0xFFFF00u; });
+  TRovuSkydome dome;
+  ASSERT_EQ(dome.Laden(info), 0u);
+  ASSERT_TRUE(dome.VerlaufDeckend);
+  for (const float nebel : {4500.0f, 1200.0f}) {
+    dome.Aktualisieren(Tageslicht(0.6f, nebel));
+    ASSERT_GT(dome.Dunstanteil, 0.1f);
+    ASSERT_GT(dome.Sonnenglanz, 0.05f);  // the horizon sun is drawn too
+    const Vector3 sonne = normalize(dome.Sonnenrichtung);
+    for (const Vector3 blick : {sonne, Vector3{-sonne.x, -sonne.y, 0.3f}}) {
+      SCOPED_TRACE(testing::Message() << "Nebel " << nebel << ", Blick " << blick.x << " " << blick.y);
+      Blick({0, 0, 0}, blick);
+      dome.VerlaufDeckend = true;
+      ASSERT_EQ(dome.Render(nullptr), kOk);
+      const std::vector<Color> gemischt = readBack();
+      dome.VerlaufDeckend = false;
+      ASSERT_EQ(dome.Render(nullptr), kOk);
+      const std::vector<Color> darueber = readBack();
+      int abweichung = 0;
+      for (size_t i = 0; i < gemischt.size(); ++i)
+        for (int k = 0; k < 24; k += 8)
+          abweichung = std::max(abweichung, std::abs(int((gemischt[i] >> k) & 0xFF) - int((darueber[i] >> k) & 0xFF)));
+      // One blend fewer rounds to 8 bits: at most 1 off over the dome, 2 where the sun is blended in.
+      EXPECT_LE(abweichung, blick == sonne ? 2 : 1);
+    }
+  }
+  // The haze stage is left as every other drawing expects it.
+  uint32_t op = 0;
+  device_->getTextureStageState(1, TextureStageState::ColorOp, op);
+  EXPECT_EQ(op, TextureOp::Disable);
+}
+
 TEST_F(SkydomeTest, FehlenderVerlaufWirdGemeldet) {
   PlattformMeldungenUmleiten();
   testsupport::MeldungsMitschnitt meldungen;

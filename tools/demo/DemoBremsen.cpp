@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kmh = 1.0f / 3.6f;
+constexpr float kmhBremsen = 1.0f / 3.6f;
 
 void Luftpresser(TFahrzeug& f, float leistung, float volumen) {
   auto lp = std::make_unique<TLuftpresserFbV>();
@@ -44,13 +44,13 @@ void Direkt(TFahrzeug& f, float uebersetzung, bool haltebremse) {
 void Mg(TFahrzeug& f, float gewicht) {
   auto m = std::make_unique<TBremseMg>();
   m->BremsGewicht = gewicht;
-  m->Bremsenkennung->Punkte = {{0, 15.0f}, {50 * kmh, 10.0f}, {160 * kmh, 7.5f}};
+  m->Bremsenkennung->Punkte = {{0, 15.0f}, {50 * kmhBremsen, 10.0f}, {160 * kmhBremsen, 7.5f}};
   f.Bremsen.push_back(std::move(m));
 }
 
 // A dynamic brake's map: `kraft` up to `vKnick`, then the power of that point.
 void Bremskennfeld(TDynBremseBasis& b, float kraft, float vKnick, float vMax) {
-  b.Kennfeld->Punkte = {{0, 0}, {3 * kmh, kraft}, {vKnick, kraft}, {vMax, kraft * vKnick / vMax}};
+  b.Kennfeld->Punkte = {{0, 0}, {3 * kmhBremsen, kraft}, {vKnick, kraft}, {vMax, kraft * vKnick / vMax}};
   b.FMaxZugkraft = kraft;
 }
 
@@ -61,11 +61,11 @@ void DemoBremsenLok(TFahrzeug& f) {
   auto& b = KE<TBremseLuftMehrlKE_Tm>(f, 60000, 80000, 26000);
   b.BremseR = 110000;
   // A block brake loses grip as the speed rises.
-  b.Bremsenkennung->Punkte = {{0, 1.0f}, {80 * kmh, 0.75f}, {140 * kmh, 0.65f}};
+  b.Bremsenkennung->Punkte = {{0, 1.0f}, {80 * kmhBremsen, 0.75f}, {140 * kmhBremsen, 0.65f}};
   Direkt(f, 20000, false);
 
   auto e = std::make_unique<TDynBremseElektrDrehstrom>();
-  Bremskennfeld(*e, 150000, 60 * kmh, 140 * kmh);
+  Bremskennfeld(*e, 150000, 60 * kmhBremsen, 140 * kmhBremsen);
   e->Reibmasse = 84000;
   e->VoltSetzen(2);
   e->etaTrafo = 0.95f;
@@ -74,13 +74,13 @@ void DemoBremsenLok(TFahrzeug& f) {
   e->MotorMaxFrequenz = 120;
   e->MotorMaxSpannung = 2200;
   e->Motorkonstante = 25;
-  e->spUmschalt = 40 * kmh;
+  e->spUmschalt = 40 * kmhBremsen;
   // Below 3 bar in P and R the air brake helps with 1.2 bar while the
   // electric brake keeps half its force; every other case names no curve,
   // so it leaves the electric brake alone.
   e->ErgBremse = true;
   auto kurve = std::make_unique<TKennfeld2D>("km/h", "bar", 3.6f, 1.0f);
-  kurve->Punkte = {{0, 1.2f}, {140 * kmh, 1.2f}};
+  kurve->Punkte = {{0, 1.2f}, {140 * kmhBremsen, 1.2f}};
   e->Kennfelder.push_back(std::move(kurve));
   e->ErgBremseIndex.fill(-1);
   for (auto fall : {TDynBremseBasis::PSB, TDynBremseBasis::RSB}) {
@@ -97,7 +97,7 @@ void DemoBremsenTriebwagen(TFahrzeug& f) {
   Direkt(f, 12000, true);
   Mg(f, 30000);
   auto h = std::make_unique<TDynBremseHydrodynamisch>();
-  Bremskennfeld(*h, 60000, 50 * kmh, 120 * kmh);
+  Bremskennfeld(*h, 60000, 50 * kmhBremsen, 120 * kmhBremsen);
   h->Reibmasse = 48000;
   h->MaxLeistung = 600000;
   f.Antriebe.push_back(std::move(h));
@@ -111,5 +111,5 @@ void DemoBremsenReisezugwagen(TFahrzeug& f) {
 
 void DemoBremsenGueterwagen(TFahrzeug& f) {
   auto& b = KE<TBremseLuftMehrlKE_GP>(f, 20000, 26000, 7000);
-  b.Bremsenkennung->Punkte = {{0, 1.0f}, {100 * kmh, 0.8f}};
+  b.Bremsenkennung->Punkte = {{0, 1.0f}, {100 * kmhBremsen, 0.8f}};
 }

@@ -43,8 +43,8 @@
 
 namespace {
 
-constexpr const char* Nordheim = "Strecken\\Demo\\Nordheim.st3";
-constexpr const char* Suedtal = "Strecken\\Demo\\Suedtal.st3";
+constexpr const char* NordheimFahrstrassen = "Strecken\\Demo\\Nordheim.st3";
+constexpr const char* SuedtalFahrstrassen = "Strecken\\Demo\\Suedtal.st3";
 
 struct TStelle {
   int32_t Nr = 0;
@@ -79,7 +79,7 @@ void Register(TStrecke& s, const std::vector<int32_t>& elemente, int32_t reg, bo
   }
 }
 
-void Referenz(TStrecke& s, int32_t nr, TStelle stelle, uint8_t typ, const std::string& info) {
+void ReferenzFahrstrassen(TStrecke& s, int32_t nr, TStelle stelle, uint8_t typ, const std::string& info) {
   auto r = std::make_unique<TReferenzPkt>();
   r->ReferenzNr = nr;
   r->StrElement = stelle.Nr;
@@ -92,10 +92,10 @@ void Referenz(TStrecke& s, int32_t nr, TStelle stelle, uint8_t typ, const std::s
 // A reference point: its number in a module.
 struct TPunkt {
   uint32_t Nr = 0;
-  const char* Modul = Nordheim;
+  const char* Modul = NordheimFahrstrassen;
 };
-TPunkt N(uint32_t nr) { return {nr, Nordheim}; }
-TPunkt S(uint32_t nr) { return {nr, Suedtal}; }
+TPunkt N(uint32_t nr) { return {nr, NordheimFahrstrassen}; }
+TPunkt S(uint32_t nr) { return {nr, SuedtalFahrstrassen}; }
 
 template <class T = TVektorElementReferenzExtern>
 T Ref(TPunkt p) {
@@ -163,7 +163,7 @@ bool ModulLaden(const char* modul, TStrecke& weg, TStrecke& s) {
 
 bool NordheimSchreiben(const std::string& ordner) {
   TStrecke weg, s;
-  if (!ModulLaden(Nordheim, weg, s)) return false;
+  if (!ModulLaden(NordheimFahrstrassen, weg, s)) return false;
   const TStelle a = SignalStelle(weg, "Nordheim", "A"), f = SignalStelle(weg, "Nordheim", "F"),
                 b12 = SignalStelle(weg, "Nordheim", "12"), vf = SignalStelle(weg, "Nordheim", "f"),
                 z = SignalStelle(weg, "Nordheim", "Z"), m12 = SignalStelle(weg, "Nordheim", "12 500Hz"),
@@ -183,24 +183,24 @@ bool NordheimSchreiben(const std::string& ordner) {
   Register(s, strecke, 3, true);
   Register(s, {block.begin() + 1, block.end()}, 4, true);
 
-  Referenz(s, 10, f, 4, "Einfahrsignal F");
-  Referenz(s, 11, a, 4, "Ausfahrsignal A");
-  Referenz(s, 12, b12, 4, "Blocksignal 12");
-  Referenz(s, 13, vf, 4, "Vorsignal f");
-  Referenz(s, 14, z, 4, "Gleisabschluss Z");
-  Referenz(s, 15, m12, 4, "500-Hz-Magnet vor 12");
-  Referenz(s, 16, mf, 4, "500-Hz-Magnet vor F");
-  Referenz(s, 20, {bahnsteig.back(), false}, 2, "Register Bahnsteiggleis");
-  Referenz(s, 21, {einfahrt.back(), false}, 2, "Register Einfahrgleis");
-  Referenz(s, 22, {einfahrt[1], true}, 2, "Register Einfahrgleis");
-  Referenz(s, 23, {strecke[1], true}, 2, "Register F - 12");
-  Referenz(s, 24, {block[1], true}, 2, "Register 12 - Suedtal");
-  Referenz(s, 25, {einfahrt.front(), true}, 2, "Register Ausfahrsignal A");
-  Referenz(s, 31, {einfahrt.front(), false}, 5, "Teilauflösung Einfahrt");
-  Referenz(s, 32, {block[1], true}, 5, "Auflösung Ausfahrt");
-  Referenz(s, 35, {einfahrt.back(), false}, 5, "Auflösung Einfahrt aus Suedtal");
-  Referenz(s, 33, {einfahrt[1], true}, 6, "Signalhaltfall A");
-  Referenz(s, 34, {block[1], true}, 6, "Signalhaltfall 12");
+  ReferenzFahrstrassen(s, 10, f, 4, "Einfahrsignal F");
+  ReferenzFahrstrassen(s, 11, a, 4, "Ausfahrsignal A");
+  ReferenzFahrstrassen(s, 12, b12, 4, "Blocksignal 12");
+  ReferenzFahrstrassen(s, 13, vf, 4, "Vorsignal f");
+  ReferenzFahrstrassen(s, 14, z, 4, "Gleisabschluss Z");
+  ReferenzFahrstrassen(s, 15, m12, 4, "500-Hz-Magnet vor 12");
+  ReferenzFahrstrassen(s, 16, mf, 4, "500-Hz-Magnet vor F");
+  ReferenzFahrstrassen(s, 20, {bahnsteig.back(), false}, 2, "Register Bahnsteiggleis");
+  ReferenzFahrstrassen(s, 21, {einfahrt.back(), false}, 2, "Register Einfahrgleis");
+  ReferenzFahrstrassen(s, 22, {einfahrt[1], true}, 2, "Register Einfahrgleis");
+  ReferenzFahrstrassen(s, 23, {strecke[1], true}, 2, "Register F - 12");
+  ReferenzFahrstrassen(s, 24, {block[1], true}, 2, "Register 12 - Suedtal");
+  ReferenzFahrstrassen(s, 25, {einfahrt.front(), true}, 2, "Register Ausfahrsignal A");
+  ReferenzFahrstrassen(s, 31, {einfahrt.front(), false}, 5, "Teilauflösung Einfahrt");
+  ReferenzFahrstrassen(s, 32, {block[1], true}, 5, "Auflösung Ausfahrt");
+  ReferenzFahrstrassen(s, 35, {einfahrt.back(), false}, 5, "Auflösung Einfahrt aus Suedtal");
+  ReferenzFahrstrassen(s, 33, {einfahrt[1], true}, 6, "Signalhaltfall A");
+  ReferenzFahrstrassen(s, 34, {block[1], true}, 6, "Signalhaltfall 12");
 
   // Rows of the demo main signals: 1 proceed, 2 40 km/h; columns of the
   // distant signals and the 500 Hz magnets: 1 expect proceed, 2 expect
@@ -245,12 +245,12 @@ bool NordheimSchreiben(const std::string& ordner) {
   // Released once the train has left through A (the exit's section).
   g.FahrstrAufloesung.push_back(Ref(N(11)));
 
-  return s.SpeichernDatei(ordner, Nordheim, nullptr) == XMLErgebnisOK;
+  return s.SpeichernDatei(ordner, NordheimFahrstrassen, nullptr) == XMLErgebnisOK;
 }
 
 bool SuedtalSchreiben(const std::string& ordner) {
   TStrecke weg, s;
-  if (!ModulLaden(Suedtal, weg, s)) return false;
+  if (!ModulLaden(SuedtalFahrstrassen, weg, s)) return false;
   const TStelle a = SignalStelle(weg, "Suedtal", "A"), n1 = SignalStelle(weg, "Suedtal", "N1"),
                 n2 = SignalStelle(weg, "Suedtal", "N2"), z1 = SignalStelle(weg, "Suedtal", "Z1"),
                 z2 = SignalStelle(weg, "Suedtal", "Z2"), ma = SignalStelle(weg, "Suedtal", "A 500Hz");
@@ -266,19 +266,19 @@ bool SuedtalSchreiben(const std::string& ordner) {
   Register(s, {n1.Nr}, 3, true);
   Register(s, {n2.Nr}, 4, true);
 
-  Referenz(s, 10, a, 4, "Einfahrsignal A");
-  Referenz(s, 11, n1, 4, "Ausfahrsignal N1");
-  Referenz(s, 12, n2, 4, "Ausfahrsignal N2");
-  Referenz(s, 13, z1, 4, "Gleisabschluss Z1");
-  Referenz(s, 14, z2, 4, "Gleisabschluss Z2");
-  Referenz(s, 15, ma, 4, "500-Hz-Magnet vor A");
-  Referenz(s, 20, {linie.back(), true}, 2, "Register Strecke");
-  Referenz(s, 21, {vorfeld.front(), true}, 2, "Register Einfahrt");
-  Referenz(s, 22, {weiche->StrElement, true}, 2, "Register Weiche");
-  Referenz(s, 23, {n1.Nr, true}, 2, "Register Gleis 1");
-  Referenz(s, 24, {n2.Nr, true}, 2, "Register Gleis 2");
-  Referenz(s, 31, {n1.Nr, false}, 5, "Auflösung Gleis 1");
-  Referenz(s, 32, {n2.Nr, false}, 5, "Auflösung Gleis 2");
+  ReferenzFahrstrassen(s, 10, a, 4, "Einfahrsignal A");
+  ReferenzFahrstrassen(s, 11, n1, 4, "Ausfahrsignal N1");
+  ReferenzFahrstrassen(s, 12, n2, 4, "Ausfahrsignal N2");
+  ReferenzFahrstrassen(s, 13, z1, 4, "Gleisabschluss Z1");
+  ReferenzFahrstrassen(s, 14, z2, 4, "Gleisabschluss Z2");
+  ReferenzFahrstrassen(s, 15, ma, 4, "500-Hz-Magnet vor A");
+  ReferenzFahrstrassen(s, 20, {linie.back(), true}, 2, "Register Strecke");
+  ReferenzFahrstrassen(s, 21, {vorfeld.front(), true}, 2, "Register Einfahrt");
+  ReferenzFahrstrassen(s, 22, {weiche->StrElement, true}, 2, "Register Weiche");
+  ReferenzFahrstrassen(s, 23, {n1.Nr, true}, 2, "Register Gleis 1");
+  ReferenzFahrstrassen(s, 24, {n2.Nr, true}, 2, "Register Gleis 2");
+  ReferenzFahrstrassen(s, 31, {n1.Nr, false}, 5, "Auflösung Gleis 1");
+  ReferenzFahrstrassen(s, 32, {n2.Nr, false}, 5, "Auflösung Gleis 2");
 
   struct TGleis {
     const char* Nr;
@@ -301,7 +301,7 @@ bool SuedtalSchreiben(const std::string& ordner) {
     TStwFahrstrasse& start = Fahrstrasse(s, gleis + "-N" + t.Nr, "Suedtal", t.Start, t.Ausfahrt, {t.Register});
     start.FahrstrAufloesung.push_back(Ref(t.Aufloesung));
   }
-  return s.SpeichernDatei(ordner, Suedtal, nullptr) == XMLErgebnisOK;
+  return s.SpeichernDatei(ordner, SuedtalFahrstrassen, nullptr) == XMLErgebnisOK;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // The rail top above the track line, as the demo landscape lays its rails.
 constexpr float kSchiene = 0.15f;
 
-constexpr uint32_t kRahmen = Farbe(38, 38, 40);
+constexpr uint32_t kRahmenFahrzeugModelle = Farbe(38, 38, 40);
 constexpr uint32_t kRad = Farbe(72, 64, 58);
 constexpr uint32_t kGlas = Farbe(34, 46, 60);
 constexpr uint32_t kDach = Farbe(112, 114, 118);
@@ -48,7 +48,7 @@ struct TKasten {
 };
 
 // The walls all around, from z0 to z1.
-void Waende(TModellTeil& t, const TKasten& k, float z0, float z1) {
+void WaendeFahrzeugModelle(TModellTeil& t, const TKasten& k, float z0, float z1) {
   const float y = k.Breite / 2, mx = (k.Anfang + k.Ende) / 2, mz = (z0 + z1) / 2;
   const float l = k.Anfang - k.Ende, h = z1 - z0;
   t.Rechteck({mx, y, mz}, {0, 1, 0}, l, h);
@@ -100,7 +100,7 @@ void AnBeidenEnden(TModellTeil& t, const TKasten& k, float laenge, float x0, flo
 }
 
 // Doors from x0 down to x1 near both ends, each with a window `rand` inside its edges.
-void Tueren(TModellTeil& tueren, TModellTeil& glas, const TKasten& k, float laenge, float x0, float x1, float z0,
+void TuerenFahrzeugModelle(TModellTeil& tueren, TModellTeil& glas, const TKasten& k, float laenge, float x0, float x1, float z0,
             float z1, float rand, float glasZ0, float glasZ1) {
   AnBeidenEnden(tueren, k, laenge, x0, x1, z0, z1, 0.02f);
   AnBeidenEnden(glas, k, laenge, x0 - rand, x1 + rand, glasZ0, glasZ1, 0.04f);
@@ -154,7 +154,7 @@ void Puffer(TModell& m, float laenge, float kopf) {
     m.Teil("Pufferbohle", kPufferbohle)
         .Quader({std::min(bohle, x - richtung * kopf), -1.4f, kSchiene + 0.8f},
                 {std::max(bohle, x - richtung * kopf), 1.4f, kSchiene + 1.3f});
-    TModellTeil& puffer = m.Teil("Puffer", kRahmen);
+    TModellTeil& puffer = m.Teil("Puffer", kRahmenFahrzeugModelle);
     for (float y : {0.875f, -0.875f}) {
       const float laengeStange = kopf - 0.05f;
       puffer.Zylinder({x - richtung * (0.05f + laengeStange / 2), y, kSchiene + 1.06f}, {1, 0, 0}, 0.11f, laengeStange,
@@ -178,7 +178,7 @@ void Drehgestell(TModell& m, const std::string& name, float x, float achsabstand
                  float vorzeichen) {
   const float z = kSchiene + durchmesser / 2;
   const float halb = achsabstand / 2;
-  TModellTeil& rahmen = m.Teil("Drehgestell " + name, kRahmen);
+  TModellTeil& rahmen = m.Teil("Drehgestell " + name, kRahmenFahrzeugModelle);
   for (float seite : {1.0f, -1.0f}) {
     rahmen.Quader({x - halb - 0.45f, seite > 0 ? 0.9f : -1.1f, z - 0.12f},
                   {x + halb + 0.45f, seite > 0 ? 1.1f : -0.9f, z + 0.2f});
@@ -251,7 +251,7 @@ void Stromabnehmer(TModell& m, const std::string& name, int32_t funktion, float 
   unterarm.Balken(gelenk, knie0, 0.16f, 0.09f);
   TModellTeil& oberarm = m.Teil("Stromabnehmer " + name + " Oberarm", kStromabnehmer);
   oberarm.Balken(knie0, kopf0, 0.1f, 0.06f);
-  TModellTeil& wippe = m.Teil("Stromabnehmer " + name + " Wippe", kRahmen);
+  TModellTeil& wippe = m.Teil("Stromabnehmer " + name + " Wippe", kRahmenFahrzeugModelle);
   wippe.Quader({x - 0.04f, -0.05f, kopf0.z - 0.02f}, {x + 0.04f, 0.05f, ruhe - 0.1f});
   wippe.Quader({x - 0.12f, -0.95f, ruhe - 0.1f}, {x + 0.12f, 0.95f, ruhe});
   for (float y : {1.0f, -1.0f}) {
@@ -279,18 +279,18 @@ void Stromabnehmer(TModell& m, const std::string& name, int32_t funktion, float 
   m.Bewegungen.push_back(std::move(b));
 }
 
-bool Elektrolok(const std::string& ordner) {
+bool ElektrolokFahrzeugModelle(const std::string& ordner) {
   constexpr float laenge = 16.5f, kopf = 0.55f;
   const TKasten k{-kopf, -laenge + kopf, 3.0f, 1.2f, 3.55f, 4.0f};
   TModell m;
-  Waende(m.Teil("Lokkasten", Farbe(30, 80, 160)), k, 1.55f, k.Seite);
-  Waende(m.Teil("Schürze", Farbe(20, 52, 110)), k, k.Boden, 1.55f);
+  WaendeFahrzeugModelle(m.Teil("Lokkasten", Farbe(30, 80, 160)), k, 1.55f, k.Seite);
+  WaendeFahrzeugModelle(m.Teil("Schürze", Farbe(20, 52, 110)), k, k.Boden, 1.55f);
   Dach(m.Teil("Dach", kDach), k);
-  m.Teil("Rahmen", kRahmen).Quader({-laenge + 0.45f, -1.45f, 0.98f}, {-0.45f, 1.45f, k.Boden});
+  m.Teil("Rahmen", kRahmenFahrzeugModelle).Quader({-laenge + 0.45f, -1.45f, 0.98f}, {-0.45f, 1.45f, k.Boden});
   TModellTeil& glas = m.Teil("Fenster", kGlas);
   for (float y : {0.68f, -0.68f}) Stirnfenster(glas, k, y, 1.15f, 2.6f, 3.25f);
   AnBeidenEnden(glas, k, laenge, -1.0f, -1.9f, 2.45f, 3.2f);
-  Tueren(m.Teil("Türen", Farbe(20, 52, 110)), glas, k, laenge, -2.0f, -2.75f, 1.35f, 3.3f, 0.12f, 2.55f, 3.1f);
+  TuerenFahrzeugModelle(m.Teil("Türen", Farbe(20, 52, 110)), glas, k, laenge, -2.0f, -2.75f, 1.35f, 3.3f, 0.12f, 2.55f, 3.1f);
   Fensterreihe(glas, k, -4.75f, 5, 0.9f, 1.5f, 2.75f, 3.15f);  // the machine room's
   m.Teil("Dachaufbau", kDach).Quader({-10.4f, -0.55f, k.Dach - 0.05f}, {-6.2f, 0.55f, k.Dach + 0.22f});
   Stirnlampen(m, k, 1.05f, 1.8f, 3.42f, 1.5f);
@@ -302,21 +302,21 @@ bool Elektrolok(const std::string& ordner) {
   return ModellSchreiben(ordner, "Fahrzeuge\\Demo\\Elektrolok.ls3", m, "Elektrolok, Außenansicht");
 }
 
-bool Triebwagen(const std::string& ordner) {
+bool TriebwagenFahrzeugModelle(const std::string& ordner) {
   constexpr float laenge = 25.5f, kopf = 0.45f;
   const TKasten k{-kopf, -laenge + kopf, 2.9f, 1.1f, 3.45f, 3.8f};
   TModell m;
-  Waende(m.Teil("Wagenkasten unten", Farbe(190, 30, 30)), k, k.Boden, 2.0f);
-  Waende(m.Teil("Wagenkasten oben", Farbe(236, 236, 232)), k, 2.0f, k.Seite);
+  WaendeFahrzeugModelle(m.Teil("Wagenkasten unten", Farbe(190, 30, 30)), k, k.Boden, 2.0f);
+  WaendeFahrzeugModelle(m.Teil("Wagenkasten oben", Farbe(236, 236, 232)), k, 2.0f, k.Seite);
   Dach(m.Teil("Dach", kDach), k);
   TModellTeil& glas = m.Teil("Fenster", kGlas);
   Stirnfenster(glas, k, 0, 2.3f, 2.25f, 3.05f);
   AnBeidenEnden(glas, k, laenge, -1.0f, -1.9f, 2.2f, 3.0f);
-  Tueren(m.Teil("Türen", Farbe(150, 24, 24)), glas, k, laenge, -2.3f, -3.6f, 1.2f, 3.2f, 0.15f, 2.1f, 3.0f);
+  TuerenFahrzeugModelle(m.Teil("Türen", Farbe(150, 24, 24)), glas, k, laenge, -2.3f, -3.6f, 1.2f, 3.2f, 0.15f, 2.1f, 3.0f);
   Fensterreihe(glas, k, -4.85f, 10, 1.25f, 1.65f, 2.15f, 2.95f);
   m.Teil("Dachaufbau", kDach).Quader({-15.0f, -0.8f, k.Dach - 0.08f}, {-10.5f, 0.8f, k.Dach + 0.2f});
-  m.Teil("Unterflur", kRahmen).Quader({-16.0f, -1.1f, 0.6f}, {-9.5f, 1.1f, k.Boden});
-  TModellTeil& kupplung = m.Teil("Kupplung", kRahmen);
+  m.Teil("Unterflur", kRahmenFahrzeugModelle).Quader({-16.0f, -1.1f, 0.6f}, {-9.5f, 1.1f, k.Boden});
+  TModellTeil& kupplung = m.Teil("Kupplung", kRahmenFahrzeugModelle);
   kupplung.Quader({-kopf, -0.15f, 0.95f}, {0, 0.15f, 1.15f});
   kupplung.Quader({-laenge, -0.15f, 0.95f}, {-laenge + kopf, 0.15f, 1.15f});
   Stirnlampen(m, k, 0.95f, 1.6f, 3.25f);
@@ -343,14 +343,14 @@ bool Reisezugwagen(const std::string& ordner) {
   constexpr float laenge = 26.4f, kopf = 0.5f;
   const TKasten k{-kopf, -laenge + kopf, 2.85f, 1.15f, 3.5f, 3.95f};
   TModell m;
-  Waende(m.Teil("Wagenkasten", Farbe(40, 100, 62)), k, k.Boden, k.Seite);
+  WaendeFahrzeugModelle(m.Teil("Wagenkasten", Farbe(40, 100, 62)), k, k.Boden, k.Seite);
   Dach(m.Teil("Dach", kDach), k);
-  m.Teil("Rahmen", kRahmen).Quader({-laenge + 0.45f, -1.3f, 0.98f}, {-0.45f, 1.3f, k.Boden});
-  TModellTeil& uebergang = m.Teil("Übergang", kRahmen);
+  m.Teil("Rahmen", kRahmenFahrzeugModelle).Quader({-laenge + 0.45f, -1.3f, 0.98f}, {-0.45f, 1.3f, k.Boden});
+  TModellTeil& uebergang = m.Teil("Übergang", kRahmenFahrzeugModelle);
   uebergang.Quader({-kopf, -0.5f, 1.5f}, {-kopf + 0.25f, 0.5f, 3.3f});
   uebergang.Quader({-laenge + kopf - 0.25f, -0.5f, 1.5f}, {-laenge + kopf, 0.5f, 3.3f});
   TModellTeil& glas = m.Teil("Fenster", kGlas);
-  Tueren(m.Teil("Türen", Farbe(28, 72, 44)), glas, k, laenge, -1.0f, -2.0f, 1.25f, 3.3f, 0.2f, 2.2f, 2.9f);
+  TuerenFahrzeugModelle(m.Teil("Türen", Farbe(28, 72, 44)), glas, k, laenge, -1.0f, -2.0f, 1.25f, 3.3f, 0.2f, 2.2f, 2.9f);
   Fensterreihe(glas, k, -3.55f, 12, 1.2f, 1.65f, 2.05f, 2.85f);
   Puffer(m, laenge, kopf);
   Drehgestell(m, "vorne", -4.3f, 2.5f, 0.92f, AniFkt_KruemmungAnfg, 1);
@@ -362,7 +362,7 @@ bool Gueterwagen(const std::string& ordner, const std::string& farbname, uint32_
   constexpr float laenge = 14.0f, kopf = 0.45f;
   const TKasten k{-kopf, -laenge + kopf, 2.9f, 1.25f, 3.6f, 3.95f};
   TModell m;
-  Waende(m.Teil("Wagenkasten", farbe), k, k.Boden, k.Seite);
+  WaendeFahrzeugModelle(m.Teil("Wagenkasten", farbe), k, k.Boden, k.Seite);
   Dach(m.Teil("Dach", kDach), k);
   TModellTeil& rippen = m.Teil("Rungen", dunkel);
   for (int i = 0; i < 12; ++i) {
@@ -371,9 +371,9 @@ bool Gueterwagen(const std::string& ordner, const std::string& farbname, uint32_
     Seitenfenster(rippen, k, x + 0.06f, x - 0.06f, k.Boden, k.Seite, 0.04f);
   }
   Seitenfenster(m.Teil("Schiebetür", dunkel), k, -5.4f, -8.6f, 1.3f, 3.5f, 0.05f);
-  Seitenfenster(m.Teil("Türschiene", kRahmen), k, -4.6f, -9.4f, 3.5f, 3.58f, 0.06f);
-  m.Teil("Rahmen", kRahmen).Quader({-laenge + 0.35f, -1.3f, 1.0f}, {-0.35f, 1.3f, k.Boden});
-  TModellTeil& laufwerk = m.Teil("Laufwerk", kRahmen);
+  Seitenfenster(m.Teil("Türschiene", kRahmenFahrzeugModelle), k, -4.6f, -9.4f, 3.5f, 3.58f, 0.06f);
+  m.Teil("Rahmen", kRahmenFahrzeugModelle).Quader({-laenge + 0.35f, -1.3f, 1.0f}, {-0.35f, 1.3f, k.Boden});
+  TModellTeil& laufwerk = m.Teil("Laufwerk", kRahmenFahrzeugModelle);
   TModellTeil& raeder = m.Teil("Radsätze", kRad);
   for (float x : {-2.5f, -laenge + 2.5f}) {
     Radsatz(raeder, x, 1.0f);
@@ -403,8 +403,8 @@ bool Schlusslaterne(const std::string& ordner) {
 
 bool DemoFahrzeugModelleSchreiben(const std::string& ordner) {
   VerzeichnisseAnlegen(ordner + "Fahrzeuge/Demo/");
-  bool ok = Elektrolok(ordner);
-  ok = Triebwagen(ordner) && ok;
+  bool ok = ElektrolokFahrzeugModelle(ordner);
+  ok = TriebwagenFahrzeugModelle(ordner) && ok;
   ok = Reisezugwagen(ordner) && ok;
   ok = Gueterwagen(ordner, "braun", Farbe(112, 58, 40), Farbe(84, 42, 30)) && ok;
   ok = Gueterwagen(ordner, "grau", Farbe(128, 130, 126), Farbe(96, 98, 96)) && ok;

@@ -34,8 +34,8 @@
 
 namespace {
 
-constexpr float kmh = 1.0f / 3.6f;
-constexpr const char* kOrdner = "Fahrzeuge\\Demo\\";
+constexpr float kmhFahrzeuge = 1.0f / 3.6f;
+constexpr const char* kOrdnerFahrzeuge = "Fahrzeuge\\Demo\\";
 
 // A curve on quantity `groesse`: `null` at 0 rising to `voll` at `wert`, the
 // same for negative values (backwards, braking).
@@ -48,7 +48,7 @@ std::shared_ptr<TRovuAllgSoundAbhaengigkeit> Kurve(uint8_t groesse, float wert, 
 
 // A looping 3D sound of the vehicle whose volume and pitch follow the two
 // curves.
-std::unique_ptr<TFahrzeugSound> Klang(const std::string& datei, std::shared_ptr<TRovuAllgSoundAbhaengigkeit> lautstaerke,
+std::unique_ptr<TFahrzeugSound> KlangFahrzeuge(const std::string& datei, std::shared_ptr<TRovuAllgSoundAbhaengigkeit> lautstaerke,
                                       std::shared_ptr<TRovuAllgSoundAbhaengigkeit> tonhoehe) {
   auto s = std::make_unique<TFahrzeugSound>();
   TSounddaten& d = s->Sound->Sounddaten->Sounddaten;
@@ -69,14 +69,14 @@ std::unique_ptr<TFahrzeugSound> Klang(const std::string& datei, std::shared_ptr<
 // Volume and pitch following the speed up to `vVoll`. A motor hums already
 // at standstill; rolling is silent until the train moves.
 std::unique_ptr<TFahrzeugSound> Sound(const std::string& datei, float vVoll, bool motor) {
-  return Klang(datei, Kurve(PhysikGroesse::Geschwindigkeit, vVoll, motor ? 0.2f : 0.0f, 1.0f),
+  return KlangFahrzeuge(datei, Kurve(PhysikGroesse::Geschwindigkeit, vVoll, motor ? 0.2f : 0.0f, 1.0f),
                Kurve(PhysikGroesse::Geschwindigkeit, vVoll, motor ? 0.8f : 0.6f, motor ? 1.3f : 1.4f));
 }
 
 // The motor's load harmonics: as loud as the tractive effort (or the dynamic
 // brake's) up to `kraftVoll`, their pitch following `tonhoehe` as the hum's.
 std::unique_ptr<TFahrzeugSound> LastSound(float kraftVoll, std::shared_ptr<TRovuAllgSoundAbhaengigkeit> tonhoehe) {
-  return Klang("MotorLast.wav", Kurve(PhysikGroesse::ZugkraftGesamt, kraftVoll, 0.0f, 1.0f), std::move(tonhoehe));
+  return KlangFahrzeuge("MotorLast.wav", Kurve(PhysikGroesse::ZugkraftGesamt, kraftVoll, 0.0f, 1.0f), std::move(tonhoehe));
 }
 
 // A diesel engine's pitch: low at rest, from idling (600/min) to full speed (1800/min).
@@ -87,7 +87,7 @@ std::shared_ptr<TRovuAllgSoundAbhaengigkeit> Drehzahlkurve() {
   return a;
 }
 
-TSchlusslicht Lampe(float x, float y, float z, float drehung) {
+TSchlusslicht LampeFahrzeuge(float x, float y, float z, float drehung) {
   TSchlusslicht l;
   l.p = {x, y, z};
   l.phi = {0, 0, drehung};
@@ -100,16 +100,16 @@ std::unique_ptr<TFahrzeugVariante> Variante(const std::string& br, const std::st
   v->BR = br;
   v->Beschreibung = beschreibung;
   v->Farbgebung = farbe;
-  v->DateiAussenansicht.Dateiname = kOrdner + modell + ".ls3";
-  if (fuehrerstand) v->DateiFuehrerstand.Dateiname = kOrdner + modell + ".ftd";
+  v->DateiAussenansicht.Dateiname = kOrdnerFahrzeuge + modell + ".ls3";
+  if (fuehrerstand) v->DateiFuehrerstand.Dateiname = kOrdnerFahrzeuge + modell + ".ftd";
   return v;
 }
 
-std::unique_ptr<TFahrzeugGrunddaten> Grunddaten(float masse, float laenge, float vmax, float fessel, float achsstand) {
+std::unique_ptr<TFahrzeugGrunddaten> GrunddatenFahrzeuge(float masse, float laenge, float vmax, float fessel, float achsstand) {
   auto g = std::make_unique<TFahrzeugGrunddaten>();
   g->Masse = masse;
   g->Laenge = laenge;
-  g->spMax = vmax * kmh;
+  g->spMax = vmax * kmhFahrzeuge;
   g->FesselAnfg = fessel;
   g->FesselEnde = fessel;
   g->Achsstandsumme = achsstand;
@@ -120,71 +120,71 @@ std::unique_ptr<TFahrzeugGrunddaten> Grunddaten(float masse, float laenge, float
 
 std::unique_ptr<TExterneDatei> Extern(const std::string& name) {
   auto e = std::make_unique<TExterneDatei>();
-  e->Datei.Dateiname = kOrdner + name;
+  e->Datei.Dateiname = kOrdnerFahrzeuge + name;
   return e;
 }
 
-bool Speichern(TFahrzeug& f, const std::string& ordner, const std::string& name, const std::string& beschreibung) {
+bool SpeichernFahrzeuge(TFahrzeug& f, const std::string& ordner, const std::string& name, const std::string& beschreibung) {
   f.Info.Beschreibung = beschreibung;
   f.AutorHinzufuegen({0, "Rovu-Demo", "", 0, "Demodaten, erzeugt von tools/demo"});
-  return f.SpeichernDatei(ordner, kOrdner + name, nullptr) == XMLErgebnisOK;
+  return f.SpeichernDatei(ordner, kOrdnerFahrzeuge + name, nullptr) == XMLErgebnisOK;
 }
 
-bool Elektrolok(const std::string& ordner, bool lzb) {
+bool ElektrolokFahrzeuge(const std::string& ordner, bool lzb) {
   TFahrzeug f;
   f.Varianten.push_back(Variante(lzb ? "E 100.5" : "E 100", lzb ? "Elektrolok mit LZB" : "Elektrolok", "blau",
                                  "Elektrolok", true));
-  if (lzb) f.Varianten.back()->DateiFuehrerstand.Dateiname = kOrdner + std::string("ElektrolokLZB.ftd");
-  auto g = Grunddaten(84000, 16.5f, 140, 4.0f, 6.8f);
+  if (lzb) f.Varianten.back()->DateiFuehrerstand.Dateiname = kOrdnerFahrzeuge + std::string("ElektrolokLZB.ftd");
+  auto g = GrunddatenFahrzeuge(84000, 16.5f, 140, 4.0f, 6.8f);
   g->cwA = 9.5f;
   g->HBLVorhanden = true;
   g->StromabnHoehe = 4.7f;
   f.Grunddaten.push_back(std::move(g));
   f.Antriebe.push_back(DemoAntriebElektrolok());
-  f.Sounds.push_back(Sound("Motor.wav", 140 * kmh, true));
-  f.Sounds.push_back(LastSound(150000, Kurve(PhysikGroesse::Geschwindigkeit, 140 * kmh, 0.8f, 1.3f)));
-  f.Sounds.push_back(Sound("Rollen.wav", 140 * kmh, false));
+  f.Sounds.push_back(Sound("Motor.wav", 140 * kmhFahrzeuge, true));
+  f.Sounds.push_back(LastSound(150000, Kurve(PhysikGroesse::Geschwindigkeit, 140 * kmhFahrzeuge, 0.8f, 1.3f)));
+  f.Sounds.push_back(Sound("Rollen.wav", 140 * kmhFahrzeuge, false));
   DemoBremsenLok(f);
-  if (lzb) return Speichern(f, ordner, "ElektrolokLZB.fzg", "Elektrische Lokomotive mit LZB, 140 km/h");
-  return Speichern(f, ordner, "Elektrolok.fzg", "Elektrische Lokomotive, 140 km/h");
+  if (lzb) return SpeichernFahrzeuge(f, ordner, "ElektrolokLZB.fzg", "Elektrische Lokomotive mit LZB, 140 km/h");
+  return SpeichernFahrzeuge(f, ordner, "Elektrolok.fzg", "Elektrische Lokomotive, 140 km/h");
 }
 
-bool Triebwagen(const std::string& ordner) {
+bool TriebwagenFahrzeuge(const std::string& ordner) {
   TFahrzeug f;
   f.Varianten.push_back(Variante("VT 600", "Dieseltriebwagen", "rot-weiß", "Triebwagen", true));
-  auto g = Grunddaten(48000, 25.5f, 120, 4.5f, 5.0f);
+  auto g = GrunddatenFahrzeuge(48000, 25.5f, 120, 4.5f, 5.0f);
   g->cwA = 7.0f;
   g->Neigewinkel = 8.0f * std::numbers::pi_v<float> / 180;
-  g->SchlussVorne = {Lampe(-0.3f, 0.8f, 1.1f, 0), Lampe(-0.3f, -0.8f, 1.1f, 0)};
-  g->SchlussHinten = {Lampe(-25.2f, 0.8f, 1.1f, std::numbers::pi_v<float>),
-                      Lampe(-25.2f, -0.8f, 1.1f, std::numbers::pi_v<float>)};
+  g->SchlussVorne = {LampeFahrzeuge(-0.3f, 0.8f, 1.1f, 0), LampeFahrzeuge(-0.3f, -0.8f, 1.1f, 0)};
+  g->SchlussHinten = {LampeFahrzeuge(-25.2f, 0.8f, 1.1f, std::numbers::pi_v<float>),
+                      LampeFahrzeuge(-25.2f, -0.8f, 1.1f, std::numbers::pi_v<float>)};
   f.Grunddaten.push_back(std::move(g));
   f.Antriebe.push_back(DemoAntriebTriebwagen());
   // The diesel engine hums as high as it turns.
-  f.Sounds.push_back(Klang("Motor.wav", Kurve(PhysikGroesse::Geschwindigkeit, 120 * kmh, 0.2f, 1.0f), Drehzahlkurve()));
+  f.Sounds.push_back(KlangFahrzeuge("Motor.wav", Kurve(PhysikGroesse::Geschwindigkeit, 120 * kmhFahrzeuge, 0.2f, 1.0f), Drehzahlkurve()));
   f.Sounds.push_back(LastSound(60000, Drehzahlkurve()));
   auto i = std::make_unique<TFahrzeugIndividuell>();
   i->PhysikGroesse = PhysikGroesse::Individuell01;
   f.Individuelle.push_back(std::move(i));
   DemoBremsenTriebwagen(f);
-  return Speichern(f, ordner, "Triebwagen.fzg", "Dieselhydraulischer Triebwagen mit Neigetechnik, 120 km/h");
+  return SpeichernFahrzeuge(f, ordner, "Triebwagen.fzg", "Dieselhydraulischer Triebwagen mit Neigetechnik, 120 km/h");
 }
 
-bool Reisezugwagen(const std::string& ordner) {
+bool ReisezugwagenFahrzeuge(const std::string& ordner) {
   TFahrzeug f;
   auto v = Variante("Bm 200", "Reisezugwagen 2. Klasse", "grün", "Reisezugwagen", false);
   v->ExterneDateien.push_back(Extern("Rollgeraeusch.fzg"));
   f.Varianten.push_back(std::move(v));
-  auto g = Grunddaten(42000, 26.4f, 160, 4.3f, 5.0f);
-  g->SchlussVorne = {Lampe(-0.2f, 0.9f, 1.3f, 0), Lampe(-0.2f, -0.9f, 1.3f, 0)};
-  g->SchlussHinten = {Lampe(-26.2f, 0.9f, 1.3f, std::numbers::pi_v<float>),
-                      Lampe(-26.2f, -0.9f, 1.3f, std::numbers::pi_v<float>)};
+  auto g = GrunddatenFahrzeuge(42000, 26.4f, 160, 4.3f, 5.0f);
+  g->SchlussVorne = {LampeFahrzeuge(-0.2f, 0.9f, 1.3f, 0), LampeFahrzeuge(-0.2f, -0.9f, 1.3f, 0)};
+  g->SchlussHinten = {LampeFahrzeuge(-26.2f, 0.9f, 1.3f, std::numbers::pi_v<float>),
+                      LampeFahrzeuge(-26.2f, -0.9f, 1.3f, std::numbers::pi_v<float>)};
   f.Grunddaten.push_back(std::move(g));
   DemoBremsenReisezugwagen(f);
-  return Speichern(f, ordner, "Reisezugwagen.fzg", "Reisezugwagen, 160 km/h");
+  return SpeichernFahrzeuge(f, ordner, "Reisezugwagen.fzg", "Reisezugwagen, 160 km/h");
 }
 
-bool Gueterwagen(const std::string& ordner) {
+bool GueterwagenFahrzeuge(const std::string& ordner) {
   TFahrzeug f;
   for (const char* farbe : {"braun", "grau"}) {
     auto v = Variante("Gs 300", std::string("Gedeckter Güterwagen ") + farbe, farbe, std::string("Gueterwagen_") + farbe,
@@ -192,17 +192,17 @@ bool Gueterwagen(const std::string& ordner) {
     v->ExterneDateien.push_back(Extern("Rollgeraeusch.fzg"));
     f.Varianten.push_back(std::move(v));
   }
-  auto g = Grunddaten(26000, 14.0f, 100, 2.5f, 8.0f);
-  g->SchlussHinten = {Lampe(-13.8f, 1.0f, 1.2f, std::numbers::pi_v<float>)};
+  auto g = GrunddatenFahrzeuge(26000, 14.0f, 100, 2.5f, 8.0f);
+  g->SchlussHinten = {LampeFahrzeuge(-13.8f, 1.0f, 1.2f, std::numbers::pi_v<float>)};
   f.Grunddaten.push_back(std::move(g));
   DemoBremsenGueterwagen(f);
-  return Speichern(f, ordner, "Gueterwagen.fzg", "Gedeckter Güterwagen, 100 km/h");
+  return SpeichernFahrzeuge(f, ordner, "Gueterwagen.fzg", "Gedeckter Güterwagen, 100 km/h");
 }
 
 bool Rollgeraeusch(const std::string& ordner) {
   TFahrzeug f;
-  f.Sounds.push_back(Sound("Rollen.wav", 100 * kmh, false));
-  return Speichern(f, ordner, "Rollgeraeusch.fzg", "Rollgeräusch der Wagen (externe Datei)");
+  f.Sounds.push_back(Sound("Rollen.wav", 100 * kmhFahrzeuge, false));
+  return SpeichernFahrzeuge(f, ordner, "Rollgeraeusch.fzg", "Rollgeräusch der Wagen (externe Datei)");
 }
 
 }  // namespace
@@ -210,10 +210,10 @@ bool Rollgeraeusch(const std::string& ordner) {
 bool DemoFahrzeugeSchreiben(const std::string& ordner) {
   VerzeichnisseAnlegen(ordner + "Fahrzeuge/Demo/");
   bool ok = Rollgeraeusch(ordner);
-  ok = Elektrolok(ordner, false) && ok;
-  ok = Elektrolok(ordner, true) && ok;
-  ok = Triebwagen(ordner) && ok;
-  ok = Reisezugwagen(ordner) && ok;
-  ok = Gueterwagen(ordner) && ok;
+  ok = ElektrolokFahrzeuge(ordner, false) && ok;
+  ok = ElektrolokFahrzeuge(ordner, true) && ok;
+  ok = TriebwagenFahrzeuge(ordner) && ok;
+  ok = ReisezugwagenFahrzeuge(ordner) && ok;
+  ok = GueterwagenFahrzeuge(ordner) && ok;
   return ok;
 }

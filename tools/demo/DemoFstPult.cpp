@@ -48,7 +48,7 @@ constexpr int32_t kUhrL = 366, kUhrO = 362, kUhrR = 430, kUhrU = 376;
 // The clock's font: cells of 12 x 16 pixels, ten to a row, on a 128 x 128 texture.
 constexpr int32_t kZelleB = 12, kZelleH = 16, kSchriftB = 128, kSchriftH = 128;
 
-std::string Datei(const std::string& name) { return std::string(kPultOrdner) + name; }
+std::string DateiFstPult(const std::string& name) { return std::string(kPultOrdner) + name; }
 
 // The lamps from left to right: what each shows, the quantity it shows, its
 // lit picture and the label printed below it on the desk.
@@ -178,7 +178,7 @@ bool Pult(const std::string& ordner, TPultArt art) {
   b.Rechteck(kZifferX - 3, kZifferY - 3, kZifferX + 19, kZifferY + 27, 0x00101010);
   b.Text("Stufe", kZifferX + 8, kZifferY - 10, 1, 0x00D8D8D8);
   b.Rechteck(kUhrL - 3, kUhrO - 3, kUhrR + 3, kUhrU + 3, 0x00101010);
-  return b.Speichern(ordner, Datei(PultDatei(art)));
+  return b.Speichern(ordner, DateiFstPult(PultDatei(art)));
 }
 
 // The speedometer needle, pointing up from the pivot in the middle row, with
@@ -188,14 +188,14 @@ bool Zeiger(const std::string& ordner) {
   b.Linie(8, 6, 8, 64, 3.2, 0x00D02010);
   b.Linie(8, 64, 8, 82, 4.5, 0x00D02010);
   b.Kreis(8, 64, 6, 0x00202020);
-  return b.Speichern(ordner, Datei("Zeiger.bmp"));
+  return b.Speichern(ordner, DateiFstPult("Zeiger.bmp"));
 }
 
 // One segment of the bar and the gap after it.
 bool Segment(const std::string& ordner) {
   TDemoBild b(16, 16, kSchluessel);
   b.Rechteck(0, 0, 12, 16, 0x0040D040);
-  return b.Speichern(ordner, Datei("Segment.bmp"));
+  return b.Speichern(ordner, DateiFstPult("Segment.bmp"));
 }
 
 const std::pair<const char*, uint32_t> kLampen[] = {
@@ -210,7 +210,7 @@ bool Lampen(const std::string& ordner) {
     b.Kreis(8, 8, 7.5, 0x00181818);
     b.Kreis(8, 8, 6, farbe);
     b.Kreis(6, 6, 2, farbe | 0x00404040);
-    ok = b.Speichern(ordner, Datei(name)) && ok;
+    ok = b.Speichern(ordner, DateiFstPult(name)) && ok;
   }
   return ok;
 }
@@ -225,7 +225,7 @@ bool Tuerseiten(const std::string& ordner) {
     if (wahl & 2) b.Rechteck(mitte + 1, 0, kTuerR - kTuerL, kTuerU - kTuerO, 0x00FFD020);
     b.Text("L", mitte / 2, 8, 1, wahl & 1 ? 0x00101010 : 0x00808080);
     b.Text("R", mitte + mitte / 2, 8, 1, wahl & 2 ? 0x00101010 : 0x00808080);
-    ok = b.Speichern(ordner, Datei("Tueren" + std::to_string(wahl) + ".bmp")) && ok;
+    ok = b.Speichern(ordner, DateiFstPult("Tueren" + std::to_string(wahl) + ".bmp")) && ok;
   }
   return ok;
 }
@@ -235,7 +235,7 @@ bool Ziffern(const std::string& ordner) {
   for (int z = 0; z <= 9; ++z) {
     TDemoBild b(16, 24, 0x00101010);
     b.Text(std::to_string(z), 8, 12, 2, 0x00FF9020);
-    ok = b.Speichern(ordner, Datei("Ziffer" + std::to_string(z) + ".bmp")) && ok;
+    ok = b.Speichern(ordner, DateiFstPult("Ziffer" + std::to_string(z) + ".bmp")) && ok;
   }
   return ok;
 }
@@ -258,16 +258,16 @@ bool Schrift(const std::string& ordner) {
   f.FontHoehe = kZelleH;
   f.FontFlags = SchriftFlag::FesterVorschub;
   f.FontSkalierungsfaktor = 1;
-  f.Datei.Dateiname = Datei("Ziffern.png");
+  f.Datei.Dateiname = DateiFstPult("Ziffern.png");
   f.AutorHinzufuegen({0, "Rovu-Demo", "", 0, "Demodaten, erzeugt von tools/demo"});
-  return b.Speichern(ordner, Datei("Ziffern.png"), true) &&
-         f.SpeichernDatei(ordner, Datei("Ziffern.font.xml"), nullptr) == XMLErgebnisOK;
+  return b.Speichern(ordner, DateiFstPult("Ziffern.png"), true) &&
+         f.SpeichernDatei(ordner, DateiFstPult("Ziffern.font.xml"), nullptr) == XMLErgebnisOK;
 }
 
 std::unique_ptr<TFstTexture> Textur(const std::string& name, uint8_t modus) {
   auto t = std::make_unique<TFstTexture>();
   auto e = std::make_unique<TFstEinzeltextur>();
-  e->Datei.Dateiname = Datei(name);
+  e->Datei.Dateiname = DateiFstPult(name);
   e->Transparent = modus;
   e->TransFarbe = modus == 1 ? kSchluessel : 0;
   t->Einzeltexturen.push_back(std::move(e));
@@ -389,13 +389,13 @@ std::unique_ptr<TFuehrerstandsgrafik> DemoPult(TPultArt art) {
   // The clock lies before the lamps in the list, so they are drawn after a
   // text in its font.
   TMelderDX& uhr = Melder(*g, "Uhr", pg::LMUhrzeitDigital, kUhrL, kUhrO, kUhrR, kUhrU);
-  uhr.Font.Dateiname = Datei("Ziffern.font.xml");
+  uhr.Font.Dateiname = DateiFstPult("Ziffern.font.xml");
   uhr.Vorkomma = 8;
   uhr.Farbe = uhr.Dunkelfarbe = 0xFFFF9020;
   if (lzb) {
     for (const TAnzeige& a : kAnzeigenLZB) {
       TMelderDX& m = Melder(*g, a.Name, pg::KeineFunktion, a.L, a.O, a.L + a.Stellen * kZelleB, a.O + kZelleH);
-      m.Font.Dateiname = Datei("Ziffern.font.xml");
+      m.Font.Dateiname = DateiFstPult("Ziffern.font.xml");
       m.Vorkomma = a.Stellen;
       m.Faktor = a.Name == std::string(kLZBZielweg) ? 1.0f : 3.6f;
       m.Farbe = m.Dunkelfarbe = 0xFFFF9020;

@@ -233,7 +233,7 @@ void Ansichten(TFuehrerstand& fst, TPultArt art) {
   fst.Grafiken.push_back(DemoStreckenblick());
 }
 
-bool Speichern(TFuehrerstand& fst, const std::string& ordner, const std::string& name,
+bool SpeichernFuehrerstaende(TFuehrerstand& fst, const std::string& ordner, const std::string& name,
                const std::string& beschreibung) {
   fst.Info.Beschreibung = beschreibung;
   fst.AutorHinzufuegen({0, "Rovu-Demo", "", 0, "Demodaten, erzeugt von tools/demo"});
@@ -267,15 +267,15 @@ bool Elektrolok(const std::string& ordner, bool lzb) {
   if (!lzb) {
     f.push_back(Indusi());
     Ansichten(fst, TPultArt::Elektrolok);
-    return Speichern(fst, ordner, "Elektrolok.ftd", "Führerstand der Demo-Elektrolok");
+    return SpeichernFuehrerstaende(fst, ordner, "Elektrolok.ftd", "Führerstand der Demo-Elektrolok");
   }
   f.push_back(LZB80());
   AFB(f);
   Ansichten(fst, TPultArt::ElektrolokLZB);
-  return Speichern(fst, ordner, "ElektrolokLZB.ftd", "Führerstand der Demo-Elektrolok mit LZB80 und AFB");
+  return SpeichernFuehrerstaende(fst, ordner, "ElektrolokLZB.ftd", "Führerstand der Demo-Elektrolok mit LZB80 und AFB");
 }
 
-bool Triebwagen(const std::string& ordner) {
+bool TriebwagenFuehrerstaende(const std::string& ordner) {
   TFuehrerstand fst;
   auto& f = fst.Funktionen;
   f.push_back(Richtungsschalter());
@@ -304,7 +304,7 @@ bool Triebwagen(const std::string& ordner) {
   schleuderschutz->NameLM = "Schleudern";
   f.push_back(std::move(schleuderschutz));
   Ansichten(fst, TPultArt::Triebwagen);
-  return Speichern(fst, ordner, "Triebwagen.ftd", "Führerstand des Demo-Triebwagens");
+  return SpeichernFuehrerstaende(fst, ordner, "Triebwagen.ftd", "Führerstand des Demo-Triebwagens");
 }
 
 }  // namespace
@@ -313,6 +313,6 @@ bool DemoFuehrerstaendeSchreiben(const std::string& ordner) {
   bool ok = DemoFstBilderSchreiben(ordner);
   ok = Elektrolok(ordner, false) && ok;
   ok = Elektrolok(ordner, true) && ok;
-  ok = Triebwagen(ordner) && ok;
+  ok = TriebwagenFuehrerstaende(ordner) && ok;
   return ok;
 }

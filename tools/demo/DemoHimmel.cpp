@@ -47,7 +47,7 @@ bool Bild(const std::string& ordner, const char* name, uint32_t n, F pixel) {
 }
 
 // A round sprite: full in the middle, fading out towards the edge.
-bool Scheibe(const std::string& ordner, const char* name, TFarbe farbe, float kern) {
+bool ScheibeHimmel(const std::string& ordner, const char* name, TFarbe farbe, float kern) {
   return Bild(ordner, name, 32, [&](float x, float y, float& a) {
     const float r = std::hypot(x - 0.5f, y - 0.5f) * 2;
     a = r <= kern ? 1 : std::max(0.0f, 1 - (r - kern) / (1 - kern));
@@ -82,8 +82,8 @@ bool DemoHimmelSchreiben(const std::string& ordner) {
   };
   return Bild(ordner, "himmel.tga", 64, verlauf) &&
          Bild(ordner, "nebel.tga", 16, [](float, float, float&) { return TFarbe{200, 205, 210}; }) &&
-         Scheibe(ordner, "sonne.tga", {255, 250, 225}, 0.35f) &&
-         Scheibe(ordner, "sonne_Horizont.tga", {255, 150, 60}, 0.4f) &&
-         Scheibe(ordner, "mond.tga", {225, 228, 235}, 0.6f) &&
-         Scheibe(ordner, "stern.tga", {255, 255, 255}, 0.15f);
+         ScheibeHimmel(ordner, "sonne.tga", {255, 250, 225}, 0.35f) &&
+         ScheibeHimmel(ordner, "sonne_Horizont.tga", {255, 150, 60}, 0.4f) &&
+         ScheibeHimmel(ordner, "mond.tga", {225, 228, 235}, 0.6f) &&
+         ScheibeHimmel(ordner, "stern.tga", {255, 255, 255}, 0.15f);
 }

@@ -54,7 +54,7 @@ struct TTiefpass {
 };
 
 // Sum of sines of `grundton`, the amplitude of harmonic k given by `anteile[k-1]`.
-double Klang(double t, double grundton, const std::vector<double>& anteile) {
+double KlangKlaenge(double t, double grundton, const std::vector<double>& anteile) {
   double w = 0;
   for (size_t k = 1; k <= anteile.size(); ++k) w += anteile[k - 1] * std::sin(kZweiPi * grundton * double(k) * t);
   return w;
@@ -78,7 +78,7 @@ void Schliessen(std::vector<double>& x) {
   x.resize(n - blende);
 }
 
-bool Speichern(const std::string& ordner, const std::string& name, const std::vector<double>& x, double pegel) {
+bool SpeichernKlaenge(const std::string& ordner, const std::string& name, const std::vector<double>& x, double pegel) {
   double spitze = 0;
   for (double v : x) spitze = std::max(spitze, std::fabs(v));
   const double faktor = spitze > 0 ? pegel * 32767 / spitze : 0;
@@ -104,12 +104,12 @@ bool Speichern(const std::string& ordner, const std::string& name, const std::ve
 std::vector<double> Motor() {
   // The fan beats at 2 Hz with the fundamental: whole periods in 2 s.
   return Abtasten([](double t) {
-    return Klang(t, 50, {1.0, 0.55, 0.3}) * (0.85 + 0.15 * std::sin(kZweiPi * 2 * t));
+    return KlangKlaenge(t, 50, {1.0, 0.55, 0.3}) * (0.85 + 0.15 * std::sin(kZweiPi * 2 * t));
   });
 }
 
 std::vector<double> MotorLast() {
-  return Abtasten([](double t) { return Klang(t, 50, {0, 0, 0, 0, 0.9, 1.0, 0.8, 0.55, 0.35}); });
+  return Abtasten([](double t) { return KlangKlaenge(t, 50, {0, 0, 0, 0, 0.9, 1.0, 0.8, 0.55, 0.35}); });
 }
 
 std::vector<double> Rollen() {
@@ -132,14 +132,14 @@ std::vector<double> Rollen() {
   return x;
 }
 
-std::vector<double> Pfeife() {
+std::vector<double> PfeifeKlaenge() {
   // 370 and 466 Hz: whole periods in 2 s; each tone with its overtones.
-  return Abtasten([](double t) { return Klang(t, 370, {1.0, 0.35, 0.15}) + Klang(t, 466, {0.9, 0.3, 0.12}); });
+  return Abtasten([](double t) { return KlangKlaenge(t, 370, {1.0, 0.35, 0.15}) + KlangKlaenge(t, 466, {0.9, 0.3, 0.12}); });
 }
 
 std::vector<double> SifaHupe() {
   // An electronic buzzer: a narrow 2 kHz tone with a little of its third.
-  return Abtasten([](double t) { return Klang(t, 2000, {1.0, 0, 0.12}); });
+  return Abtasten([](double t) { return KlangKlaenge(t, 2000, {1.0, 0, 0.12}); });
 }
 
 std::vector<double> IndusiHupe() {
@@ -158,7 +158,7 @@ std::vector<double> Tuerschliessen() {
   return Abtasten([](double t) {
     const double phase = std::fmod(t, 0.5);
     const double huelle = phase < 0.25 ? std::min({1.0, phase / 0.01, (0.25 - phase) / 0.01}) : 0.0;
-    return huelle * Klang(t, 1200, {1.0, 0.2});
+    return huelle * KlangKlaenge(t, 1200, {1.0, 0.2});
   });
 }
 
@@ -174,13 +174,13 @@ std::vector<double> LZBSchnarre() {
 }  // namespace
 
 bool DemoKlaengeSchreiben(const std::string& ordner) {
-  bool ok = Speichern(ordner, "Motor.wav", Motor(), 0.37);
-  ok = Speichern(ordner, "MotorLast.wav", MotorLast(), 0.3) && ok;
-  ok = Speichern(ordner, "Rollen.wav", Rollen(), 0.45) && ok;
-  ok = Speichern(ordner, "Pfeife.wav", Pfeife(), 0.5) && ok;
-  ok = Speichern(ordner, "SifaHupe.wav", SifaHupe(), 0.4) && ok;
-  ok = Speichern(ordner, "IndusiHupe.wav", IndusiHupe(), 0.5) && ok;
-  ok = Speichern(ordner, "Tuerschliessen.wav", Tuerschliessen(), 0.4) && ok;
-  ok = Speichern(ordner, "LZBSchnarre.wav", LZBSchnarre(), 0.4) && ok;
+  bool ok = SpeichernKlaenge(ordner, "Motor.wav", Motor(), 0.37);
+  ok = SpeichernKlaenge(ordner, "MotorLast.wav", MotorLast(), 0.3) && ok;
+  ok = SpeichernKlaenge(ordner, "Rollen.wav", Rollen(), 0.45) && ok;
+  ok = SpeichernKlaenge(ordner, "Pfeife.wav", PfeifeKlaenge(), 0.5) && ok;
+  ok = SpeichernKlaenge(ordner, "SifaHupe.wav", SifaHupe(), 0.4) && ok;
+  ok = SpeichernKlaenge(ordner, "IndusiHupe.wav", IndusiHupe(), 0.5) && ok;
+  ok = SpeichernKlaenge(ordner, "Tuerschliessen.wav", Tuerschliessen(), 0.4) && ok;
+  ok = SpeichernKlaenge(ordner, "LZBSchnarre.wav", LZBSchnarre(), 0.4) && ok;
   return ok;
 }

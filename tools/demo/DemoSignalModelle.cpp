@@ -47,7 +47,7 @@ const TLampen kZs1{"Hs_Zs1.ls3", Farbe(255, 255, 236), 0.06f, {{-0.12f, 3.62f}, 
 const TLampen kVsGelb{"Vs_gelb.ls3", Farbe(255, 190, 30), 0.09f, {{0.17f, 2.18f}, {-0.17f, 2.48f}}};
 const TLampen kVsGruen{"Vs_gruen.ls3", Farbe(40, 240, 110), 0.09f, {{0.17f, 2.43f}, {-0.17f, 2.73f}}};
 
-std::string Name(const char* datei) { return std::string("Signale\\Demo\\") + datei; }
+std::string NameSignalModelle(const char* datei) { return std::string("Signale\\Demo\\") + datei; }
 
 // A mast of `breite` square from below the ground to `oben`, on a foundation.
 void Mast(TModell& m, float breite, float oben) {
@@ -68,18 +68,18 @@ void Schirm(TModell& m, float breite, float z0, float z1, const std::vector<cons
   }
 }
 
-bool Lampen(const std::string& ordner, const TLampen& l) {
+bool LampenSignalModelle(const std::string& ordner, const TLampen& l) {
   TModell m;
   TModellTeil& licht = m.Teil("Licht", l.Farbe, l.Farbe);
   for (auto [y, z] : l.Orte) licht.Scheibe({kFront - 0.04f, y, z}, {-1, 0, 0}, l.Radius);
-  return ModellSchreiben(ordner, Name(l.Datei), m, "Signallicht");
+  return ModellSchreiben(ordner, NameSignalModelle(l.Datei), m, "Signallicht");
 }
 
-bool Hauptsignal(const std::string& ordner) {
+bool HauptsignalSignalModelle(const std::string& ordner) {
   TModell m;
   Mast(m, 0.16f, 5.35f);
   Schirm(m, 0.6f, 3.95f, 5.25f, {&kRot, &kGruen, &kGelb});
-  return ModellSchreiben(ordner, Name("Hs_Schirm.ls3"), m, "Hauptsignal: Mast und Schirm");
+  return ModellSchreiben(ordner, NameSignalModelle("Hs_Schirm.ls3"), m, "Hauptsignal: Mast und Schirm");
 }
 
 bool Vorsignal(const std::string& ordner) {
@@ -87,7 +87,7 @@ bool Vorsignal(const std::string& ordner) {
   // Thinner than a main signal's mast, which hides it where both stand together.
   Mast(m, 0.12f, 2.95f);
   Schirm(m, 0.66f, 1.95f, 2.95f, {&kVsGelb, &kVsGruen});
-  return ModellSchreiben(ordner, Name("Vs_Tafel.ls3"), m, "Vorsignal: Mast und Schirm");
+  return ModellSchreiben(ordner, NameSignalModelle("Vs_Tafel.ls3"), m, "Vorsignal: Mast und Schirm");
 }
 
 // A speed plate on top of a main signal: a white-edged black square with a
@@ -102,7 +102,7 @@ bool Geschwindigkeitstafel(const std::string& ordner) {
   ziffer.Rechteck({-0.15f, 0.07f, 5.73f}, n, 0.04f, 0.18f);   // upper left
   ziffer.Rechteck({-0.15f, -0.07f, 5.65f}, n, 0.04f, 0.34f);  // right, the whole height
   ziffer.Rechteck({-0.15f, 0, 5.64f}, n, 0.18f, 0.04f);       // middle
-  return ModellSchreiben(ordner, Name("Tafel_Geschwindigkeit.ls3"), m, "Geschwindigkeitstafel 40 km/h");
+  return ModellSchreiben(ordner, NameSignalModelle("Tafel_Geschwindigkeit.ls3"), m, "Geschwindigkeitstafel 40 km/h");
 }
 
 // The 500 Hz magnet: a yellow box with a black top beside the right rail,
@@ -111,17 +111,17 @@ bool Magnet(const std::string& ordner) {
   TModell m;
   m.Teil("Magnet", Farbe(230, 180, 20)).Quader({-0.35f, 2.1f, -0.05f}, {0.35f, 2.3f, 0.08f});
   m.Teil("Deckel", kSchirm).Quader({-0.33f, 2.12f, 0.08f}, {0.33f, 2.28f, 0.1f});
-  return ModellSchreiben(ordner, Name("PZB_Magnet.ls3"), m, "500-Hz-Gleismagnet");
+  return ModellSchreiben(ordner, NameSignalModelle("PZB_Magnet.ls3"), m, "500-Hz-Gleismagnet");
 }
 
 }  // namespace
 
 bool DemoSignalModelleSchreiben(const std::string& ordner) {
   VerzeichnisseAnlegen(ordner + "Signale/Demo/");
-  bool ok = Hauptsignal(ordner);
+  bool ok = HauptsignalSignalModelle(ordner);
   ok = Vorsignal(ordner) && ok;
   ok = Geschwindigkeitstafel(ordner) && ok;
   ok = Magnet(ordner) && ok;
-  for (const TLampen* l : {&kRot, &kGruen, &kGelb, &kZs1, &kVsGelb, &kVsGruen}) ok = Lampen(ordner, *l) && ok;
+  for (const TLampen* l : {&kRot, &kGruen, &kGelb, &kZs1, &kVsGelb, &kVsGruen}) ok = LampenSignalModelle(ordner, *l) && ok;
   return ok;
 }

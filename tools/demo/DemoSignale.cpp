@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr float kmh = 1.0f / 3.6f;
+constexpr float kmhSignale = 1.0f / 3.6f;
 
 void Dateien(TSignal& s, std::initializer_list<const char*> namen) {
   for (const char* n : namen) {
@@ -42,9 +42,9 @@ bool Speichern(TSignal& s, const std::string& ordner, const std::string& name, c
 
 void Hauptsignal(TSignal& s) {
   Dateien(s, {"Hs_Schirm.ls3", "Hs_rot.ls3", "Hs_gruen.ls3", "Hs_gelb.ls3"});
-  s.Zeilen = {{TypRangierBit | TypZugBit, 0}, {TypZugBit, -1}, {TypZugBit, 40 * kmh}};
+  s.Zeilen = {{TypRangierBit | TypZugBit, 0}, {TypZugBit, -1}, {TypZugBit, 40 * kmhSignale}};
   s.Spalten = {-1};
-  Spalte(s, {{0b0011, 0}, {0b0101, -1}, {0b1101, 40 * kmh}});
+  Spalte(s, {{0b0011, 0}, {0b0101, -1}, {0b1101, 40 * kmhSignale}});
   s.Matrix[0][0].Ereignisse.push_back({2000, 0, ""});
 }
 
@@ -64,7 +64,7 @@ bool DemoSignaleSchreiben(const std::string& ordner) {
     Dateien(s, {"Hs_Zs1.ls3"});
     // Zs1 lets a train pass the stop aspect by order: the 2000 Hz magnet
     // stays active, so the driver holds Befehl.
-    s.Ersatzsignale = {{"Zs1", 1, false, {0b10011, 40 * kmh, 0, {{2000, 0, ""}}}}};
+    s.Ersatzsignale = {{"Zs1", 1, false, {0b10011, 40 * kmhSignale, 0, {{2000, 0, ""}}}}};
     ok = Speichern(s, ordner, "Hauptsignal_Zs1.signal.xml", "Hauptsignal mit Ersatzsignal Zs1") && ok;
   }
   {
@@ -73,7 +73,7 @@ bool DemoSignaleSchreiben(const std::string& ordner) {
     // One train row without a main aspect of its own: merged into a main
     // signal it falls onto that signal's train rows.
     s.Zeilen = {{TypZugBit, -1}};
-    s.Spalten = {0, -1, 40 * kmh};
+    s.Spalten = {0, -1, 40 * kmhSignale};
     Spalte(s, {{0b011, -1}});
     Spalte(s, {{0b101, -1}});
     Spalte(s, {{0b111, -1}});
@@ -86,7 +86,7 @@ bool DemoSignaleSchreiben(const std::string& ordner) {
     TSignal s;
     Dateien(s, {"PZB_Magnet.ls3"});
     s.Zeilen = {{TypZugBit, -1}};
-    s.Spalten = {0, -1, 40 * kmh};
+    s.Spalten = {0, -1, 40 * kmhSignale};
     Spalte(s, {{1, -1}});
     Spalte(s, {{1, -1}});
     Spalte(s, {{1, -1}});

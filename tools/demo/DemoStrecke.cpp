@@ -26,7 +26,7 @@ namespace {
 
 using platform::gfx::Vector3;
 
-constexpr float kmh = 1.0f / 3.6f;
+constexpr float kmhStrecke = 1.0f / 3.6f;
 
 // Coordinates on a grid of 1/16 m: such values print exactly with the
 // writer's decimals, so a module read and written again keeps its bytes.
@@ -42,7 +42,7 @@ class TGleisleger {
       : FStrecke(strecke), FNr(naechsteNr), FPunkt(start), FRichtung(richtung), FKm(km) {}
 
   // Values for the elements laid next.
-  float vMax = 100 * kmh;
+  float vMax = 100 * kmhStrecke;
   float Steigung = 0;  // rise per metre
   float KmSprungAuf = -1;  // when set: the kilometre jumps to this value at the next element
 
@@ -145,7 +145,7 @@ void Signal(TStreckenelement* e, bool richtung, std::initializer_list<const char
 // Platform events over `elemente` (in normal order): start, middle and end
 // on the right in the normal direction, the same on the left against it
 // (with `links` the platform lies on the left in the normal direction).
-void Bahnsteig(const std::vector<TStreckenelement*>& elemente, const std::string& name, bool links = false) {
+void BahnsteigStrecke(const std::vector<TStreckenelement*>& elemente, const std::string& name, bool links = false) {
   const size_t n = elemente.size();
   const int32_t rechts = 1000007, gegenueber = 1000010;
   const int32_t norm = links ? gegenueber : rechts, gegen = links ? rechts : gegenueber;
@@ -218,7 +218,7 @@ bool Nordheim(const std::string& ordner, TGrenze& grenze) {
   Grunddaten(s, 500, "Demo-Strecke, Modul Nordheim: Bahnhof mit Abstellgleisen und Strecke nach Osten");
   int32_t nr = 1;
   TGleisleger leger(s, nr, {0, 0, 120}, 0, 9.8f);
-  leger.vMax = 40 * kmh;
+  leger.vMax = 40 * kmhStrecke;
   const std::vector<TStreckenelement*> anfang = Gleis(leger, 2, 50);
   leger.Legen(25, 0, 25);
   TStreckenelement* weiche1 = leger.Letztes();
@@ -227,22 +227,22 @@ bool Nordheim(const std::string& ordner, TGrenze& grenze) {
   const float km = anfang.front()->InfoNorm->km + 0.125f;
 
   // Main track through the platform, then the line.
-  leger.vMax = 60 * kmh;
+  leger.vMax = 60 * kmhStrecke;
   const std::vector<TStreckenelement*> bahnsteig = Gleis(leger, 3, 60);
-  Bahnsteig(bahnsteig, "Nordheim");
-  leger.vMax = 100 * kmh;
+  BahnsteigStrecke(bahnsteig, "Nordheim");
+  leger.vMax = 100 * kmhStrecke;
   leger.Legen(200);
   leger.Steigung = 0.005f;
   leger.Legen(400, 800, 25);
   leger.Steigung = 0;
-  leger.vMax = 120 * kmh;
+  leger.vMax = 120 * kmhStrecke;
   leger.Legen(300);
   leger.KmSprungAuf = 20.0f;
   leger.Steigung = -0.008f;
-  leger.vMax = 80 * kmh;
+  leger.vMax = 80 * kmhStrecke;
   leger.Legen(300, -1200, 25);
   leger.Steigung = 0;
-  leger.vMax = 120 * kmh;
+  leger.vMax = 120 * kmhStrecke;
   leger.Legen(550);
   TStreckenelement* ende = leger.Letztes();
   grenze = {leger.Punkt(), leger.Richtung(), ende->InfoNorm->km + ende->Laenge() / 1000};
@@ -252,7 +252,7 @@ bool Nordheim(const std::string& ordner, TGrenze& grenze) {
   // The siding: off the switch to the right, then parallel; a second
   // switch splits it into two sidings that end at buffer stops.
   TGleisleger abstell(s, nr, abzweig, 0, km);
-  abstell.vMax = 30 * kmh;
+  abstell.vMax = 30 * kmhStrecke;
   abstell.AbzweigVon(weiche1);
   abstell.Legen(30, -190, 15);
   abstell.Legen(30, 190, 15);
@@ -264,7 +264,7 @@ bool Nordheim(const std::string& ordner, TGrenze& grenze) {
   Gleis(abstell, 3, 50);
   TStreckenelement* gleis3 = abstell.Letztes();
   TGleisleger abstell2(s, nr, abzweig2, 0, km2);
-  abstell2.vMax = 30 * kmh;
+  abstell2.vMax = 30 * kmhStrecke;
   abstell2.AbzweigVon(weiche2);
   abstell2.Legen(30, -190, 15);
   abstell2.Legen(30, 190, 15);
@@ -305,7 +305,7 @@ bool Suedtal(const std::string& ordner, const TGrenze& grenze) {
   // This module's origin lies 2 km east of Nordheim's.
   const Vector3 start{grenze.Punkt.x - 2000, grenze.Punkt.y, grenze.Punkt.z};
   TGleisleger leger(s, nr, start, grenze.Richtung, grenze.Km);
-  leger.vMax = 120 * kmh;
+  leger.vMax = 120 * kmhStrecke;
   leger.Legen(300);
   TStreckenelement* anfang = s.Element(1);
   anfang->LadeInfo->NachGegenModul.push_back({1, NordheimDatei});
@@ -316,34 +316,34 @@ bool Suedtal(const std::string& ordner, const TGrenze& grenze) {
   leger.Legen(500, 1000, 25);
   leger.Steigung = 0;
   leger.Legen(500);
-  leger.vMax = 80 * kmh;
+  leger.vMax = 80 * kmhStrecke;
   leger.Steigung = -0.006f;
   leger.Legen(300, -600, 25);
   leger.Steigung = 0;
   // The station: a switch, track 1 straight on and track 2 to the left,
   // each with its platform, an exit signal N1 / N2 towards Nordheim at the
   // switch and a signal Z1 / Z2 closing it at the platform's end.
-  leger.vMax = 40 * kmh;
+  leger.vMax = 40 * kmhStrecke;
   leger.Legen(25, 0, 25);
   TStreckenelement* weiche = leger.Letztes();
   weiche->Oberbau = "Weiche";
   const Vector3 abzweig = leger.Punkt();
   const float km = weiche->InfoNorm->km + 0.025f;
-  leger.vMax = 60 * kmh;
+  leger.vMax = 60 * kmhStrecke;
   const std::vector<TStreckenelement*> bahnsteig = Gleis(leger, 3, 60);
-  Bahnsteig(bahnsteig, "Suedtal");
-  leger.vMax = 30 * kmh;
+  BahnsteigStrecke(bahnsteig, "Suedtal");
+  leger.vMax = 30 * kmhStrecke;
   leger.Legen(50);
   Referenz(s, 2, leger.Letztes(), false, 0, "Suedtal Gleis 1");
   TGleisleger gleis2(s, nr, abzweig, leger.Richtung(), km);
-  gleis2.vMax = 40 * kmh;
+  gleis2.vMax = 40 * kmhStrecke;
   gleis2.AbzweigVon(weiche);
   gleis2.Legen(30, 190, 15);
   gleis2.Legen(30, -190, 15);
-  gleis2.vMax = 60 * kmh;
+  gleis2.vMax = 60 * kmhStrecke;
   const std::vector<TStreckenelement*> bahnsteig2 = Gleis(gleis2, 3, 60);
-  Bahnsteig(bahnsteig2, "Suedtal", true);
-  gleis2.vMax = 30 * kmh;
+  BahnsteigStrecke(bahnsteig2, "Suedtal", true);
+  gleis2.vMax = 30 * kmhStrecke;
   gleis2.Legen(30);
   Referenz(s, 3, gleis2.Letztes(), false, 0, "Suedtal Gleis 2");
   Referenz(s, 4, weiche, true, 3, "Suedtal Weiche 1");

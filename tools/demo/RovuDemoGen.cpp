@@ -57,7 +57,7 @@ bool AllesSchreiben(const fs::path& ordner) {
   return ok;
 }
 
-std::set<std::string> Dateien(const fs::path& ordner) {
+std::set<std::string> DateienDemoGen(const fs::path& ordner) {
   std::set<std::string> namen;
   std::error_code fehler;
   for (auto it = fs::recursive_directory_iterator(ordner, fehler); !fehler && it != fs::recursive_directory_iterator();
@@ -79,8 +79,8 @@ int Pruefen(const fs::path& eingecheckt) {
   fs::remove_all(tmp);
   fs::create_directories(tmp);
   int ergebnis = AllesSchreiben(tmp) ? 0 : 1;
-  const std::set<std::string> neu = Dateien(tmp);
-  const std::set<std::string> alt = Dateien(eingecheckt);
+  const std::set<std::string> neu = DateienDemoGen(tmp);
+  const std::set<std::string> alt = DateienDemoGen(eingecheckt);
   for (const std::string& n : neu) {
     if (!alt.count(n)) {
       std::fprintf(stderr, "fehlt in %s: %s\n", eingecheckt.c_str(), n.c_str());

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kmh = 1.0f / 3.6f;
+constexpr float kmhLZBBasis = 1.0f / 3.6f;
 constexpr uint8_t kRischaV = 35, kRischaM = 36, kRischaR = 38;
 constexpr uint16_t kLZBMindestBRH = 60;
 constexpr float kZielwegDigital = 4000;  // m: nearer targets show only the bar
@@ -324,7 +324,7 @@ void TLZBBasis::Ueberwachen(TFstSchritt& schritt) {
   RischaVorher = Richtungsschalter;
   if (RueckwaertsZeit > 15) AktiveDaten.Zuweisen(Ersatzzugdaten);
 
-  const float vmz = static_cast<float>(AktiveDaten.VMZ) * kmh;
+  const float vmz = static_cast<float>(AktiveDaten.VMZ) * kmhLZBBasis;
   m.LampenModus.fill(LampeAus);
   m.LampenModus[LZBModusS] = BdZwangsbremsung;
   m.Zielentfernung = static_cast<float>(AktiveDaten.Vorausschauweite);

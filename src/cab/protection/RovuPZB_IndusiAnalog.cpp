@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float kmh = 1.0f / 3.6f;
+constexpr float kmhPZBIndusiAnalog = 1.0f / 3.6f;
 // Seconds the driver has to acknowledge a 1000 Hz magnet.
 constexpr float kQuittierzeit = 4.0f;
 // Difficulty option: "Wachsam" is pressed for the driver.
@@ -35,8 +35,8 @@ bool AnalogWerte(uint8_t zugart, TIndusiWerte& w) {
 TIndusiAnalog::TIndusiAnalog() {
   TIndusiWerte w;
   AnalogWerte(ZugartU, w);
-  v500Hz = w.v500Hz * kmh;
-  v1000HzEnde = w.v1000HzEnde * kmh;
+  v500Hz = w.v500Hz * kmhPZBIndusiAnalog;
+  v1000HzEnde = w.v1000HzEnde * kmhPZBIndusiAnalog;
   Dauer1000Hz = w.Dauer1000Hz;
 }
 
@@ -45,8 +45,8 @@ bool TIndusiAnalog::Werte(uint8_t zugart, TIndusiWerte& werte) const { return An
 void TIndusiAnalog::WerteUebernehmen(uint8_t zugart) {
   TIndusiWerte w;
   if (!Werte(zugart, w)) return;
-  v500Hz = w.v500Hz * kmh;
-  v1000HzEnde = w.v1000HzEnde * kmh;
+  v500Hz = w.v500Hz * kmhPZBIndusiAnalog;
+  v1000HzEnde = w.v1000HzEnde * kmhPZBIndusiAnalog;
   Dauer1000Hz = w.Dauer1000Hz;
 }
 

@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t kAutomatischFrei = 6;
 
 // The direction switch's codes.
-constexpr uint8_t kRischaV = 35, kRischaM = 36, kRischa0 = 37, kRischaR = 38;
+constexpr uint8_t kRischaVPZBIndusiBasis = 35, kRischaMPZBIndusiBasis = 36, kRischa0 = 37, kRischaRPZBIndusiBasis = 38;
 
 void Zeigen(TMelderDX* element, bool gedrueckt) {
   if (element) element->WertSetzen("", gedrueckt ? 1.0f : 0.0f);
@@ -161,8 +161,8 @@ bool TIndusiBasis::Automatisch(bool autopilot, int32_t option) {
 void TIndusiBasis::Ueberwachen(TFstSchritt& schritt) {
   if (Zustand != ZugsicherungAusgesetzt) {
     if (Richtungsschalter == kRischa0) ZustandSetzen(ZugsicherungAus);
-    else if (Richtungsschalter == kRischaR) ZustandSetzen(ZugsicherungRueckwaerts);
-    else if (Richtungsschalter == kRischaV || Richtungsschalter == kRischaM) ZustandSetzen(ZugsicherungInBetrieb);
+    else if (Richtungsschalter == kRischaRPZBIndusiBasis) ZustandSetzen(ZugsicherungRueckwaerts);
+    else if (Richtungsschalter == kRischaVPZBIndusiBasis || Richtungsschalter == kRischaMPZBIndusiBasis) ZustandSetzen(ZugsicherungInBetrieb);
   }
   TZugsicherungBasis::Ueberwachen(schritt);
   bool gewollt = Zwangsbremscode != 0;

@@ -12,10 +12,10 @@
 
 namespace {
 
-const char* const kNamenLM[] = {"LMZugartO", "LMZugartM", "LMZugartU", "LM500Hz", "LMBefehl"};
-constexpr float kHllLampen = 2.2f;      // bar: below it the lamps go dark and 1000 Hz blinks
+const char* const kNamenLMPZBIndusiI60R[] = {"LMZugartO", "LMZugartM", "LMZugartU", "LM500Hz", "LMBefehl"};
+constexpr float kHllLampenPZBIndusiI60R = 2.2f;      // bar: below it the lamps go dark and 1000 Hz blinks
 constexpr float kHllPruefung = 3.5f;    // bar: the function test needs the pipe charged
-constexpr uint8_t kRischaV = 35, kRischaR = 38;
+constexpr uint8_t kRischaVPZBIndusiI60R = 35, kRischaRPZBIndusiI60R = 38;
 
 }  // namespace
 
@@ -39,7 +39,7 @@ bool TPZBRechnerGesteuert::Lesen(const TParse& item, void* daten) {
     }
   } else {
     for (size_t i = 0; i < NameLM.size(); ++i) {
-      if (item.Name == kNamenLM[i]) {
+      if (item.Name == kNamenLMPZBIndusiI60R[i]) {
         NameLM[i] = item.Wert;
         return true;
       }
@@ -49,7 +49,7 @@ bool TPZBRechnerGesteuert::Lesen(const TParse& item, void* daten) {
 }
 
 bool TPZBRechnerGesteuert::Schreiben(void* daten) {
-  for (size_t i = 0; i < NameLM.size(); ++i) SchreibeString(kNamenLM[i], NameLM[i]);
+  for (size_t i = 0; i < NameLM.size(); ++i) SchreibeString(kNamenLMPZBIndusiI60R[i], NameLM[i]);
   bool kinder = TIndusiDBBasis::Schreiben(daten);
   kinder = SoundSchreiben("SoundIndusiSchnarre", Schnarre.get(), daten) || kinder;
   Ersatzzugdaten.SpeichernEingebettet("IndusiErsatzzugdaten", this, daten);
@@ -186,8 +186,8 @@ void TPZBRechnerGesteuert::Ueberwachen(TFstSchritt& schritt) {
   TIndusiDBBasis::Ueberwachen(schritt);
   const float dt = TFahrzeugUmgebung::Framezeit();
   if (LZBKombiniert) {
-    if (Richtungsschalter == kRischaR && RischaVorher != kRischaR) RueckwaertsZeit = 0.001f;
-    else if (Richtungsschalter != kRischaR) RueckwaertsZeit = 0;
+    if (Richtungsschalter == kRischaRPZBIndusiI60R && RischaVorher != kRischaRPZBIndusiI60R) RueckwaertsZeit = 0.001f;
+    else if (Richtungsschalter != kRischaRPZBIndusiI60R) RueckwaertsZeit = 0;
     else if (RueckwaertsZeit > 0) RueckwaertsZeit += dt;
     RischaVorher = Richtungsschalter;
     if (RueckwaertsZeit > 15) {
@@ -200,7 +200,7 @@ void TPZBRechnerGesteuert::Ueberwachen(TFstSchritt& schritt) {
     ZustandscodeSetzen(IndusiCodeAus);
   } else if (Zustand == ZugsicherungRueckwaerts) {
     ZustandscodeSetzen(IndusiCodeRueckwaerts);
-  } else if (schritt.DruckHll < kHllLampen) {
+  } else if (schritt.DruckHll < kHllLampenPZBIndusiI60R) {
     LM1000HzModus = LampeBlinkt;
     ZustandscodeSetzen(IndusiCodeHllNiedrig);
   } else {
@@ -301,7 +301,7 @@ void TIndusiI60R::Ueberwachen(TFstSchritt& schritt) {
   Hupengruende[2] = Befehl;
   Hupengruende[3] = prozessHupe;
   if (!FunktionspruefungLaeuft) {
-    if (schritt.DruckHll < kHllLampen) {
+    if (schritt.DruckHll < kHllLampenPZBIndusiI60R) {
       LMModus.fill(LampeAus);
       LM1000HzModus = LampeBlinkt;
     } else if (Zustand == ZugsicherungInBetrieb) {

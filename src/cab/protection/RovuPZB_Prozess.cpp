@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr float kmh = 1.0f / 3.6f;
+constexpr float kmhPZBProzess = 1.0f / 3.6f;
 constexpr float kV30 = 8.3333f;       // m/s: below it the 15-second rule counts
 constexpr float kHllEntlueftet = 0.2f;  // bar: a forced braking is released only below it
 constexpr float kStillstand = 0.1f;   // m/s
 constexpr float k15s = 15.0f;
 // Difficulty options: Frei and Wachsam pressed for the driver.
-constexpr int32_t kAutomatischFrei = 6;
-constexpr int32_t kAutomatischWachsam = 8;
+constexpr int32_t kAutomatischFreiPZBProzess = 6;
+constexpr int32_t kAutomatischWachsamPZBProzess = 8;
 
 bool Option(int32_t bit) { return TFahrzeugUmgebung::SchwierigkeitsgradAktiv(bit); }
 
@@ -40,7 +40,7 @@ void TPZBProzess::Schritt(bool, bool frei, float v, float hll, bool, uint8_t, bo
   }
   const float betrag = std::fabs(v);
   if (Info.Zwangsbremscode != 0 && (hll < kHllEntlueftet || autopilot)) {
-    if (autopilot || Option(kAutomatischFrei)) {
+    if (autopilot || Option(kAutomatischFreiPZBProzess)) {
       if (betrag <= kStillstand) {
         Info.Zwangsbremscode = 0;
         Info.Grund.clear();
@@ -85,16 +85,16 @@ void TPZBProzess::Statustext(std::string& text) {
 void TRovuPZB_vMaxProzess::Initialisieren(uint8_t zugart, float x) {
   switch (zugart) {
     case ZugartO:
-      vZulArt = 165 * kmh;
-      vZwangsbremsung = 169 * kmh;
+      vZulArt = 165 * kmhPZBProzess;
+      vZwangsbremsung = 169 * kmhPZBProzess;
       break;
     case ZugartM:
-      vZulArt = 125 * kmh;
-      vZwangsbremsung = 134 * kmh;
+      vZulArt = 125 * kmhPZBProzess;
+      vZwangsbremsung = 134 * kmhPZBProzess;
       break;
     default:
-      vZulArt = 105 * kmh;
-      vZwangsbremsung = 119 * kmh;
+      vZulArt = 105 * kmhPZBProzess;
+      vZwangsbremsung = 119 * kmhPZBProzess;
       break;
   }
   if (x > 0) vZulArt = x;
@@ -106,8 +106,8 @@ void TRovuPZB_vMaxProzess::Schritt(bool, bool, float v, float, bool, uint8_t zus
   // holds again once the train runs forwards.
   float vZul = vZulArt, schwelle = vZwangsbremsung;
   if (zustand == ZugsicherungRueckwaerts) {
-    vZul = 105 * kmh;
-    schwelle = 119 * kmh;
+    vZul = 105 * kmhPZBProzess;
+    schwelle = 119 * kmhPZBProzess;
   }
   Info.vZul = vZul;
   if (GeschwindigkeitUeber(vZul, v)) {
@@ -216,18 +216,18 @@ void TIndusiI60R_1000HzProzess::Initialisieren(uint8_t zugart, float) {
   switch (zugart) {
     case ZugartO:
       Dauer = 20;
-      vStart = 165 * kmh;
-      vEnde = 95 * kmh;
+      vStart = 165 * kmhPZBProzess;
+      vEnde = 95 * kmhPZBProzess;
       break;
     case ZugartM:
       Dauer = 26;
-      vStart = 125 * kmh;
-      vEnde = 75 * kmh;
+      vStart = 125 * kmhPZBProzess;
+      vEnde = 75 * kmhPZBProzess;
       break;
     default:
       Dauer = 34;
-      vStart = 105 * kmh;
-      vEnde = 60 * kmh;
+      vStart = 105 * kmhPZBProzess;
+      vEnde = 60 * kmhPZBProzess;
       break;
   }
   Info.vZul = vStart;
@@ -244,7 +244,7 @@ void TIndusiI60R_1000HzProzess::Schritt(bool wachsam, bool frei, float v, float 
     Info.LM1000Hz = LampeAn;
   }
   Info.Hupe = false;
-  if (wachsam || autopilot || Option(kAutomatischWachsam) || zustand == ZugsicherungAusgesetzt) {
+  if (wachsam || autopilot || Option(kAutomatischWachsamPZBProzess) || zustand == ZugsicherungAusgesetzt) {
     Quittiert = true;
     Info.Hupe = Zeit < 4;
   }
@@ -278,9 +278,9 @@ void TIndusiI60R_500HzProzess::Initialisieren(uint8_t zugart, float) {
   Info.vZul = Kurve(zugart, 0);
   if (!Vorschau) return;
   if (zugart == ZugartO) {
-    Vorschau->PunktHinzufuegen(VorschauPZB, true, "", "", nullptr, true, 65 * kmh - 1, false, 180);
+    Vorschau->PunktHinzufuegen(VorschauPZB, true, "", "", nullptr, true, 65 * kmhPZBProzess - 1, false, 180);
   } else if (zugart == ZugartM) {
-    Vorschau->PunktHinzufuegen(VorschauPZB, true, "", "", nullptr, true, 50 * kmh - 1, false, 120);
+    Vorschau->PunktHinzufuegen(VorschauPZB, true, "", "", nullptr, true, 50 * kmhPZBProzess - 1, false, 120);
   }
 }
 

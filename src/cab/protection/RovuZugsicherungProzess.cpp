@@ -6,7 +6,7 @@
 #include "vehicle/RovuFahrzeugUmgebung.h"
 
 namespace {
-constexpr float kmh = 1.0f / 3.6f;
+constexpr float kmhZugsicherungProzess = 1.0f / 3.6f;
 }  // namespace
 
 bool GeschwindigkeitUeber(float grenze, float v) { return GeschwindigkeitGroesser(grenze, std::fabs(v)); }
@@ -28,22 +28,22 @@ TLZBProzess::~TLZBProzess() = default;
 
 void TLZBProzess::ParameterSetzen(const TZugsicherungsparameter& daten) {
   Daten.Zuweisen(daten);
-  Info->vSoll = static_cast<float>(Daten.VMZ) * kmh;
+  Info->vSoll = static_cast<float>(Daten.VMZ) * kmhZugsicherungProzess;
   Info->vZiel = Info->vSoll;
   Info->Zielentfernung = static_cast<float>(Daten.Vorausschauweite) + 100;
 }
 
 float TLZBProzess::Ueberwachungsgeschwindigkeit(float vSoll) {
   if (GeschwindigkeitOhneGrenze(vSoll)) return -1;
-  float zuschlag = 20 * kmh;
-  if (GeschwindigkeitKleiner(120 * kmh, vSoll)) {
-    zuschlag = 8.75f * kmh;
-  } else if (GeschwindigkeitKleiner(160 * kmh, vSoll)) {
-    zuschlag = 11.75f * kmh;
-  } else if (GeschwindigkeitKleiner(200 * kmh, vSoll)) {
-    zuschlag = 15 * kmh;
-  } else if (GeschwindigkeitKleiner(240 * kmh, vSoll)) {
-    zuschlag = 18.75f * kmh;
+  float zuschlag = 20 * kmhZugsicherungProzess;
+  if (GeschwindigkeitKleiner(120 * kmhZugsicherungProzess, vSoll)) {
+    zuschlag = 8.75f * kmhZugsicherungProzess;
+  } else if (GeschwindigkeitKleiner(160 * kmhZugsicherungProzess, vSoll)) {
+    zuschlag = 11.75f * kmhZugsicherungProzess;
+  } else if (GeschwindigkeitKleiner(200 * kmhZugsicherungProzess, vSoll)) {
+    zuschlag = 15 * kmhZugsicherungProzess;
+  } else if (GeschwindigkeitKleiner(240 * kmhZugsicherungProzess, vSoll)) {
+    zuschlag = 18.75f * kmhZugsicherungProzess;
   }
   return vSoll + zuschlag;
 }
@@ -52,10 +52,10 @@ void TLZBProzess::Schritt(bool, bool, float v, float, bool, uint8_t zustand, boo
   WegFortschreiben(v);
   if (zustand != 1 && zustand != 3) return;
   TLZBProzessInfo& i = *Info;
-  if (zustand == 1) i.vSoll = 100 * kmh;
+  if (zustand == 1) i.vSoll = 100 * kmhZugsicherungProzess;
   // Without a permitted speed (none, or the end of cab signalling) nothing
   // is supervised: its marker is no speed to add a margin to.
-  i.vWarn = GeschwindigkeitOhneGrenze(i.vSoll) ? -1.0f : i.vSoll + 5 * kmh;
+  i.vWarn = GeschwindigkeitOhneGrenze(i.vSoll) ? -1.0f : i.vSoll + 5 * kmhZugsicherungProzess;
   if (GeschwindigkeitUeber(i.vWarn, v)) {
     i.Ueberschreitung = true;
     i.LampenModus[LZBModusGUeberschreitung] = 2;

@@ -16,7 +16,7 @@ namespace platform {
 
 namespace {
 
-std::string errnoText(const std::string& what, const fs::path& p) {
+std::string errnoTextPrivateTemp(const std::string& what, const fs::path& p) {
   return what + " \"" + p.string() + "\": " + std::strerror(errno);
 }
 
@@ -24,12 +24,12 @@ std::string errnoText(const std::string& what, const fs::path& p) {
 // lstat, not stat: a link planted in its place is refused, never followed.
 bool ownFolder(const fs::path& folder, std::string& error) {
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    error = errnoText("cannot create", folder);
+    error = errnoTextPrivateTemp("cannot create", folder);
     return false;
   }
   struct stat st {};
   if (::lstat(folder.c_str(), &st) != 0) {
-    error = errnoText("cannot inspect", folder);
+    error = errnoTextPrivateTemp("cannot inspect", folder);
     return false;
   }
   if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
@@ -37,7 +37,7 @@ bool ownFolder(const fs::path& folder, std::string& error) {
     return false;
   }
   if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
-    error = errnoText("cannot close to others", folder);
+    error = errnoTextPrivateTemp("cannot close to others", folder);
     return false;
   }
   return true;
@@ -49,7 +49,7 @@ fs::path uniqueFolder(const fs::path& parent, const std::string& prefix, std::st
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (!::mkdtemp(buffer.data())) {
-    error = errnoText("cannot create a folder in", parent);
+    error = errnoTextPrivateTemp("cannot create a folder in", parent);
     return {};
   }
   return fs::path(buffer.data());

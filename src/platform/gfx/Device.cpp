@@ -151,7 +151,7 @@ Result store(DeviceState& target, uint32_t* slot, uint32_t value, uint32_t dirty
   return kOk;
 }
 
-Result load(const uint32_t* slot, uint32_t& value) {
+Result loadDevice(const uint32_t* slot, uint32_t& value) {
   if (!slot) return kInvalidCall;
   value = *slot;
   return kOk;
@@ -166,7 +166,7 @@ Result Device::setRenderState(RenderState state, uint32_t value) {
 }
 
 Result Device::getRenderState(RenderState state, uint32_t& value) const {
-  return load(renderSlot(*state_, state), value);
+  return loadDevice(renderSlot(*state_, state), value);
 }
 
 Result Device::setTextureStageState(uint32_t stage, TextureStageState state, uint32_t value) {
@@ -176,7 +176,7 @@ Result Device::setTextureStageState(uint32_t stage, TextureStageState state, uin
 }
 
 Result Device::getTextureStageState(uint32_t stage, TextureStageState state, uint32_t& value) const {
-  return load(stageSlot(*state_, stage, state), value);
+  return loadDevice(stageSlot(*state_, stage, state), value);
 }
 
 Result Device::setSamplerState(uint32_t sampler, SamplerState state, uint32_t value) {
@@ -186,7 +186,7 @@ Result Device::setSamplerState(uint32_t sampler, SamplerState state, uint32_t va
 }
 
 Result Device::getSamplerState(uint32_t sampler, SamplerState state, uint32_t& value) const {
-  return load(samplerSlot(*state_, sampler, state), value);
+  return loadDevice(samplerSlot(*state_, sampler, state), value);
 }
 
 Result Device::setTexture(uint32_t stage, std::shared_ptr<Texture> texture) {

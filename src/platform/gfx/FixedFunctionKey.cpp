@@ -12,7 +12,7 @@ size_t FixedFunctionKeyHash::operator()(const FixedFunctionKey& key) const {
 }
 
 namespace {
-uint32_t rs(const DeviceState& s, RenderState r) { return s.renderStates[static_cast<uint32_t>(r)]; }
+uint32_t rsFixedFunctionKey(const DeviceState& s, RenderState r) { return s.renderStates[static_cast<uint32_t>(r)]; }
 uint32_t ts(const DeviceState& s, uint32_t stage, TextureStageState t) {
   return s.stages[stage][static_cast<uint32_t>(t)];
 }
@@ -28,21 +28,21 @@ FixedFunctionKey makeFixedFunctionKey(const DeviceState& s, const VertexLayout& 
   k.hasSpecular = layout.specular >= 0;
   k.texSets = static_cast<uint8_t>(layout.texSets);
   for (uint32_t i = 0; i < layout.texSets; ++i) k.texComponents[i] = layout.texComponents[i];
-  k.lighting = !layout.pretransformed && rs(s, RenderState::Lighting) != 0;
-  k.specularEnable = rs(s, RenderState::SpecularEnable) != 0;
+  k.lighting = !layout.pretransformed && rsFixedFunctionKey(s, RenderState::Lighting) != 0;
+  k.specularEnable = rsFixedFunctionKey(s, RenderState::SpecularEnable) != 0;
   if (k.lighting) {
     k.lightCount = static_cast<uint8_t>(enabledLightCount > 8 ? 8 : enabledLightCount);
     for (uint32_t i = 0; i < k.lightCount; ++i) k.lightTypes[i] = enabledLightTypes[i];
-    k.localViewer = rs(s, RenderState::LocalViewer) != 0;
-    k.normalizeNormals = rs(s, RenderState::NormalizeNormals) != 0;
-    k.colorVertex = rs(s, RenderState::ColorVertex) != 0;
-    k.diffuseSource = static_cast<uint8_t>(rs(s, RenderState::DiffuseMaterialSource) & 3);
-    k.specularSource = static_cast<uint8_t>(rs(s, RenderState::SpecularMaterialSource) & 3);
-    k.ambientSource = static_cast<uint8_t>(rs(s, RenderState::AmbientMaterialSource) & 3);
-    k.emissiveSource = static_cast<uint8_t>(rs(s, RenderState::EmissiveMaterialSource) & 3);
+    k.localViewer = rsFixedFunctionKey(s, RenderState::LocalViewer) != 0;
+    k.normalizeNormals = rsFixedFunctionKey(s, RenderState::NormalizeNormals) != 0;
+    k.colorVertex = rsFixedFunctionKey(s, RenderState::ColorVertex) != 0;
+    k.diffuseSource = static_cast<uint8_t>(rsFixedFunctionKey(s, RenderState::DiffuseMaterialSource) & 3);
+    k.specularSource = static_cast<uint8_t>(rsFixedFunctionKey(s, RenderState::SpecularMaterialSource) & 3);
+    k.ambientSource = static_cast<uint8_t>(rsFixedFunctionKey(s, RenderState::AmbientMaterialSource) & 3);
+    k.emissiveSource = static_cast<uint8_t>(rsFixedFunctionKey(s, RenderState::EmissiveMaterialSource) & 3);
   }
-  if (rs(s, RenderState::FogEnable)) {
-    const uint32_t table = rs(s, RenderState::FogTableMode), vertex = rs(s, RenderState::FogVertexMode);
+  if (rsFixedFunctionKey(s, RenderState::FogEnable)) {
+    const uint32_t table = rsFixedFunctionKey(s, RenderState::FogTableMode), vertex = rsFixedFunctionKey(s, RenderState::FogVertexMode);
     if (table >= FogMode::Exp && table <= FogMode::Linear && !layout.pretransformed) {
       k.fog = FogSource::Table;
       k.fogMode = static_cast<uint8_t>(table);
@@ -53,8 +53,8 @@ FixedFunctionKey makeFixedFunctionKey(const DeviceState& s, const VertexLayout& 
       k.fog = FogSource::SpecularAlpha;
     }
   }
-  k.flat = rs(s, RenderState::ShadeMode) == Shade::Flat;
-  k.alphaFunc = rs(s, RenderState::AlphaTestEnable) ? static_cast<uint8_t>(rs(s, RenderState::AlphaFunc) & 0xF)
+  k.flat = rsFixedFunctionKey(s, RenderState::ShadeMode) == Shade::Flat;
+  k.alphaFunc = rsFixedFunctionKey(s, RenderState::AlphaTestEnable) ? static_cast<uint8_t>(rsFixedFunctionKey(s, RenderState::AlphaFunc) & 0xF)
                                                      : static_cast<uint8_t>(Cmp::Always);
   if (k.alphaFunc < Cmp::Never || k.alphaFunc > Cmp::Always) k.alphaFunc = Cmp::Always;
   for (uint32_t i = 0; i < kMaxTextureStages; ++i) {

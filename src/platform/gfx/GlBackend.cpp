@@ -12,6 +12,7 @@
 #include "platform/gfx/DeviceState.h"
 #include "platform/gfx/GlCaps.h"
 #include "platform/gfx/GlUpload.h"
+#include "platform/gfx/Math.h"
 #include "platform/gfx/ShaderCache.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/VertexFormat.h"
@@ -20,21 +21,13 @@ namespace platform::gfx {
 
 namespace {
 
-uint32_t rs(const DeviceState& s, RenderState r) { return s.renderStates[static_cast<uint32_t>(r)]; }
+uint32_t rsGlBackend(const DeviceState& s, RenderState r) { return s.renderStates[static_cast<uint32_t>(r)]; }
 
 void colorOf(Color c, float out[4]) {
   out[0] = float((c >> 16) & 0xFF) / 255.0f;
   out[1] = float((c >> 8) & 0xFF) / 255.0f;
   out[2] = float(c & 0xFF) / 255.0f;
   out[3] = float(c >> 24) / 255.0f;
-}
-
-Matrix multiply(const Matrix& a, const Matrix& b) {
-  Matrix r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
-  return r;
 }
 
 // Transposed inverse of the upper 3x3 part: how normals follow positions.
@@ -295,7 +288,9 @@ class GlBackend final : public Backend {
     uintptr_t base = ~uintptr_t(0);
     uint32_t stride = 0, fvf = 0;
     uint32_t enabled = 0;
+    bool formatSet = false;  // the attributes read binding 0 in the format of `fvf`
   } attributes_;
+  bool separateFormats_ = false;
   uint32_t decodedFvf_ = ~0u;
   VertexLayout layout_;
 };
@@ -410,6 +405,7 @@ Result GlBackend::createOwned(const PresentParameters& params) {
   }
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
+  separateFormats_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_vertex_attrib_binding");
   glGenBuffers(1, &streamVbo_);
   glGenBuffers(1, &streamIbo_);
   glGenSamplers(GLsizei(kMaxTextureStages), samplers_);
@@ -488,7 +484,7 @@ Result GlBackend::clear(DeviceState& state, uint32_t flags, Color color, float z
   if (bits == 0) return kOk;
   const Viewport& vp = state.viewport;
   Rect viewRect{int32_t(vp.x), int32_t(vp.y), int32_t(vp.x + vp.width), int32_t(vp.y + vp.height)};
-  if (rs(state, RenderState::ScissorTestEnable)) {
+  if (rsGlBackend(state, RenderState::ScissorTestEnable)) {
     const Rect& c = state.scissor;
     viewRect = {std::max(viewRect.left, c.left), std::max(viewRect.top, c.top), std::min(viewRect.right, c.right),
                 std::min(viewRect.bottom, c.bottom)};
@@ -558,21 +554,21 @@ uint32_t GlBackend::bindTextures(const DeviceState& state) {
 }
 
 void GlBackend::applyRasterStates(const DeviceState& s) {
-  if (hasDepth_ && rs(s, RenderState::ZEnable)) {
+  if (hasDepth_ && rsGlBackend(s, RenderState::ZEnable)) {
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(compareFunc(rs(s, RenderState::ZFunc)));
+    glDepthFunc(compareFunc(rsGlBackend(s, RenderState::ZFunc)));
   } else {
     glDisable(GL_DEPTH_TEST);
   }
-  glDepthMask(rs(s, RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
-  if (rs(s, RenderState::AlphaBlendEnable)) {
+  glDepthMask(rsGlBackend(s, RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
+  if (rsGlBackend(s, RenderState::AlphaBlendEnable)) {
     glEnable(GL_BLEND);
     GLenum src, dst, srcA, dstA;
-    blendPair(rs(s, RenderState::SrcBlend), rs(s, RenderState::DestBlend), src, dst);
-    GLenum eq = blendEquation(rs(s, RenderState::BlendOp)), eqA = eq;
-    if (rs(s, RenderState::SeparateAlphaBlendEnable)) {
-      blendPair(rs(s, RenderState::SrcBlendAlpha), rs(s, RenderState::DestBlendAlpha), srcA, dstA);
-      eqA = blendEquation(rs(s, RenderState::BlendOpAlpha));
+    blendPair(rsGlBackend(s, RenderState::SrcBlend), rsGlBackend(s, RenderState::DestBlend), src, dst);
+    GLenum eq = blendEquation(rsGlBackend(s, RenderState::BlendOp)), eqA = eq;
+    if (rsGlBackend(s, RenderState::SeparateAlphaBlendEnable)) {
+      blendPair(rsGlBackend(s, RenderState::SrcBlendAlpha), rsGlBackend(s, RenderState::DestBlendAlpha), srcA, dstA);
+      eqA = blendEquation(rsGlBackend(s, RenderState::BlendOpAlpha));
     } else {
       srcA = src;
       dstA = dst;
@@ -580,12 +576,12 @@ void GlBackend::applyRasterStates(const DeviceState& s) {
     glBlendFuncSeparate(src, dst, srcA, dstA);
     glBlendEquationSeparate(eq, eqA);
     float f[4];
-    colorOf(rs(s, RenderState::BlendFactor), f);
+    colorOf(rsGlBackend(s, RenderState::BlendFactor), f);
     glBlendColor(f[0], f[1], f[2], f[3]);
   } else {
     glDisable(GL_BLEND);
   }
-  const uint32_t cull = rs(s, RenderState::CullMode);
+  const uint32_t cull = rsGlBackend(s, RenderState::CullMode);
   if (cull == Cull::Clockwise || cull == Cull::CounterClockwise) {
     // The mode names the winding on screen that is culled.
     glEnable(GL_CULL_FACE);
@@ -594,19 +590,19 @@ void GlBackend::applyRasterStates(const DeviceState& s) {
   } else {
     glDisable(GL_CULL_FACE);
   }
-  const uint32_t fill = rs(s, RenderState::FillMode);
+  const uint32_t fill = rsGlBackend(s, RenderState::FillMode);
   glPolygonMode(GL_FRONT_AND_BACK, fill == Fill::Point ? GL_POINT : fill == Fill::Wireframe ? GL_LINE : GL_FILL);
-  const uint32_t mask = rs(s, RenderState::ColorWriteEnable);
+  const uint32_t mask = rsGlBackend(s, RenderState::ColorWriteEnable);
   glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1);
-  const float slope = bitsFloat(rs(s, RenderState::SlopeScaleDepthBias));
+  const float slope = bitsFloat(rsGlBackend(s, RenderState::SlopeScaleDepthBias));
   if (slope != 0.0f) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(slope, 0.0f);
   } else {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
-  glPointSize(std::max(1.0f, bitsFloat(rs(s, RenderState::PointSize))));
-  scissorOn_ = rs(s, RenderState::ScissorTestEnable) != 0;
+  glPointSize(std::max(1.0f, bitsFloat(rsGlBackend(s, RenderState::PointSize))));
+  scissorOn_ = rsGlBackend(s, RenderState::ScissorTestEnable) != 0;
   if (scissorOn_) {
     const Rect& c = s.scissor;
     glEnable(GL_SCISSOR_TEST);
@@ -653,12 +649,12 @@ void GlBackend::applyViewport(const DeviceState& s) {
 void GlBackend::uploadUniforms(const DeviceState& s, uint32_t dirty, bool all) {
   ShaderProgram& p = *program_;
   if (all || (dirty & Dirty::Transforms)) {
-    const Matrix worldView = multiply(s.world, s.view);
+    const Matrix worldView = s.world * s.view;
     if (p.worldView >= 0) glUniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
     if (p.projection >= 0 && (all || (dirty & Dirty::ViewProjection)))
       glUniformMatrix4fv(p.projection, 1, GL_FALSE, &s.projection.m[0][0]);
     if (p.worldViewProjection >= 0) {
-      const Matrix placed = multiply(worldView, s.projection);
+      const Matrix placed = worldView * s.projection;
       glUniformMatrix4fv(p.worldViewProjection, 1, GL_FALSE, &placed.m[0][0]);
     }
     if (p.normalMatrix >= 0) {
@@ -678,7 +674,7 @@ void GlBackend::uploadUniforms(const DeviceState& s, uint32_t dirty, bool all) {
                                                RenderState::AlphaRef,      RenderState::DepthBias};
     uint32_t changed = 0;
     for (uint32_t i = 0; i < 8; ++i) {
-      const uint32_t v = rs(s, kValues[i]);
+      const uint32_t v = rsGlBackend(s, kValues[i]);
       if (!p.valuesSent || p.values[i] != v) changed |= 1u << i;
       p.values[i] = v;
     }
@@ -739,28 +735,44 @@ void GlBackend::uploadUniforms(const DeviceState& s, uint32_t dirty, bool all) {
 
 void GlBackend::setAttributes(GLuint buffer, uintptr_t base, uint32_t stride, uint32_t fvf,
                               const VertexLayout& layout) {
+  // With separate formats (and a stride GL reads as the program means it:
+  // 0 there is one vertex for all) the layout is given once per vertex
+  // format and a new buffer is a single binding, where pointers are given
+  // anew for every attribute.
+  const bool separate = separateFormats_ && stride != 0;
+  const bool sameFormat = separate && attributes_.formatSet && attributes_.fvf == fvf;
   if (attributes_.buffer == buffer && attributes_.base == base && attributes_.stride == stride &&
-      attributes_.fvf == fvf)
+      attributes_.fvf == fvf && attributes_.formatSet == separate)
     return;
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  uint32_t enabled = 0;
-  auto attrib = [&](GLuint index, int32_t offset, GLint size, GLenum type, GLboolean normalized) {
-    if (offset < 0) return;
-    glVertexAttribPointer(index, size, type, normalized, GLsizei(stride),
-                          reinterpret_cast<const void*>(base + uintptr_t(offset)));
-    enabled |= 1u << index;
-  };
-  attrib(0, layout.position, layout.pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE);
-  attrib(1, layout.normal, 3, GL_FLOAT, GL_FALSE);
-  attrib(2, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-  attrib(3, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-  for (uint32_t i = 0; i < layout.texSets; ++i) attrib(4 + i, layout.texOffset[i], layout.texComponents[i], GL_FLOAT, GL_FALSE);
-  for (GLuint i = 0; i < 4 + kMaxTextureSets; ++i) {
-    const bool want = (enabled >> i) & 1, have = (attributes_.enabled >> i) & 1;
-    if (want && !have) glEnableVertexAttribArray(i);
-    if (!want && have) glDisableVertexAttribArray(i);
+  uint32_t enabled = attributes_.enabled;
+  if (!sameFormat) {
+    if (!separate) glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    enabled = 0;
+    auto attrib = [&](GLuint index, int32_t offset, GLint size, GLenum type, GLboolean normalized) {
+      if (offset < 0) return;
+      if (separate) {
+        glVertexAttribFormat(index, size, type, normalized, GLuint(offset));
+        glVertexAttribBinding(index, 0);
+      } else {
+        glVertexAttribPointer(index, size, type, normalized, GLsizei(stride),
+                              reinterpret_cast<const void*>(base + uintptr_t(offset)));
+      }
+      enabled |= 1u << index;
+    };
+    attrib(0, layout.position, layout.pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE);
+    attrib(1, layout.normal, 3, GL_FLOAT, GL_FALSE);
+    attrib(2, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
+    attrib(3, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
+    for (uint32_t i = 0; i < layout.texSets; ++i)
+      attrib(4 + i, layout.texOffset[i], layout.texComponents[i], GL_FLOAT, GL_FALSE);
+    for (GLuint i = 0; i < 4 + kMaxTextureSets; ++i) {
+      const bool want = (enabled >> i) & 1, have = (attributes_.enabled >> i) & 1;
+      if (want && !have) glEnableVertexAttribArray(i);
+      if (!want && have) glDisableVertexAttribArray(i);
+    }
   }
-  attributes_ = {buffer, base, stride, fvf, enabled};
+  if (separate) glBindVertexBuffer(0, buffer, GLintptr(base), GLsizei(stride));
+  attributes_ = {buffer, base, stride, fvf, enabled, separate};
 }
 
 bool GlBackend::bindVertices(const DrawSource& src, const VertexLayout& layout) {

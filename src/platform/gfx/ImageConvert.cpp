@@ -60,7 +60,7 @@ uint32_t pack16(uint32_t c, const Packed& p) {
   return w;
 }
 
-int squishFlags(Format f) {
+int squishFlagsImageConvert(Format f) {
   switch (f) {
     case Format::DXT1:
       return squish::kDxt1;
@@ -83,7 +83,7 @@ bool decodeLevel(Format format, uint32_t width, uint32_t height, std::span<const
   Packed p{};
   if (isCompressed(format)) {
     std::vector<uint8_t> rgba(n * 4);
-    squish::DecompressImage(rgba.data(), static_cast<int>(width), static_cast<int>(height), s, squishFlags(format));
+    squish::DecompressImage(rgba.data(), static_cast<int>(width), static_cast<int>(height), s, squishFlagsImageConvert(format));
     for (size_t i = 0; i < n; ++i)
       out.pixels[i] = argb(rgba[4 * i + 3], rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]);
   } else if (packedLayout(format, p)) {
@@ -128,7 +128,7 @@ std::vector<uint8_t> encodeLevel(Format format, const ArgbPixels& in) {
       rgba[4 * i + 3] = static_cast<uint8_t>(c >> 24);
     }
     squish::CompressImage(rgba.data(), static_cast<int>(in.width), static_cast<int>(in.height), d,
-                          squishFlags(format));
+                          squishFlagsImageConvert(format));
   } else if (packedLayout(format, p)) {
     for (size_t i = 0; i < n; ++i) {
       const uint32_t w = pack16(in.pixels[i], p);

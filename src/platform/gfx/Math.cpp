@@ -104,10 +104,17 @@ Vector3 unproject(const Vector3& v, const Viewport& vp, const Matrix& projection
 Matrix identityMatrix() { return Matrix{}; }
 
 Matrix operator*(const Matrix& a, const Matrix& b) {
+  // A row of the product is the rows of b weighted by a's row, four columns
+  // at once; the sums run in the order of the written-out products, so the
+  // result is the same to the bit. The device multiplies for every draw.
+  using Row = float __attribute__((vector_size(16)));
+  Row rows[4];
+  std::memcpy(rows, b.m, sizeof rows);
   Matrix r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+  for (int i = 0; i < 4; ++i) {
+    const Row row = a.m[i][0] * rows[0] + a.m[i][1] * rows[1] + a.m[i][2] * rows[2] + a.m[i][3] * rows[3];
+    std::memcpy(r.m[i], &row, sizeof row);
+  }
   return r;
 }
 

@@ -32,7 +32,7 @@ GLuint compile(GLenum type, const std::string& source, std::string& log) {
   return shader;
 }
 
-GLuint link(const FixedFunctionKey& key, std::string& log) {
+GLuint linkShaderCache(const FixedFunctionKey& key, std::string& log) {
   const GLuint vs = compile(GL_VERTEX_SHADER, vertexShaderSource(key), log);
   const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentShaderSource(key), log);
   GLuint program = 0;
@@ -63,7 +63,7 @@ ShaderProgram* ShaderCache::get(const FixedFunctionKey& key) {
   auto it = programs_.find(key);
   if (it != programs_.end()) return it->second.get();
   std::string log;
-  const GLuint program = link(key, log);
+  const GLuint program = linkShaderCache(key, log);
   if (!program) {
     report(Severity::Error, "gfx.ShaderCache", "fixed-function shader failed: " + log);
     programs_.emplace(key, nullptr);

@@ -13,10 +13,10 @@ namespace platform::gfx {
 
 namespace {
 
-constexpr const char* kWhere = "gfx.TextureLoad";
+constexpr const char* kWhereTextureLoad = "gfx.TextureLoad";
 
 Result refuse(const std::string& why, Result r = kInvalidCall) {
-  report(Severity::Error, kWhere, why);
+  report(Severity::Error, kWhereTextureLoad, why);
   return r;
 }
 
@@ -25,7 +25,7 @@ void copyRows(uint8_t* to, size_t toPitch, const uint8_t* from, size_t fromPitch
   for (uint32_t y = 0; y < rows; ++y) std::memcpy(to + y * toPitch, from + y * fromPitch, rowBytes);
 }
 
-Result fill(Texture& texture, const Image& image) {
+Result fillTextureLoad(Texture& texture, const Image& image) {
   for (uint32_t level = 0; level < texture.levelCount(); ++level) {
     LockedRect locked;
     if (Result r = texture.lockRect(level, locked); failed(r)) return r;
@@ -61,7 +61,7 @@ Result createTextureFromImage(Device& device, const Image& image, std::shared_pt
     return refuse("the device cannot make a texture of " + std::to_string(image.width) + " x " +
                       std::to_string(image.height),
                   r);
-  if (Result r = fill(*texture, image); failed(r)) return r;
+  if (Result r = fillTextureLoad(*texture, image); failed(r)) return r;
   out = std::move(texture);
   return kOk;
 }

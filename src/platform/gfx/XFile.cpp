@@ -14,16 +14,16 @@ namespace platform::gfx {
 
 namespace {
 
-constexpr const char* kWhere = "XFile";
+constexpr const char* kWhereXFile = "XFile";
 
 // Failures are reported by the public functions, with the file's name.
-Result fail(std::string& why, std::string reason, Result r = kInvalidData) {
+Result failXFile(std::string& why, std::string reason, Result r = kInvalidData) {
   why = std::move(reason);
   return r;
 }
 
-Result reportFailure(const std::string& name, const std::string& why, Result r) {
-  report(Severity::Warning, kWhere, name + ": " + why);
+Result reportFailureXFile(const std::string& name, const std::string& why, Result r) {
+  report(Severity::Warning, kWhereXFile, name + ": " + why);
   return r;
 }
 
@@ -38,12 +38,12 @@ Result buildMesh(const xfile::ImportedScene& scene, std::unique_ptr<Mesh>& out, 
     normals = normals || !m.normals.empty();
     uvs = uvs || !m.uvs.empty();
   }
-  if (faces == 0) return fail(why, "the file holds no triangles");
-  if (vertices > 65536) return fail(why, "more than 65,536 vertices", kInvalidCall);
+  if (faces == 0) return failXFile(why, "the file holds no triangles");
+  if (vertices > 65536) return failXFile(why, "more than 65,536 vertices", kInvalidCall);
   const uint32_t format = Fvf::Xyz | (normals ? Fvf::Normal : 0) | (uvs ? Fvf::tex(1) : 0);
   std::unique_ptr<Mesh> mesh;
   if (Result r = Mesh::create(static_cast<uint32_t>(faces), static_cast<uint32_t>(vertices), format, mesh); failed(r))
-    return fail(why, "mesh could not be created", r);
+    return failXFile(why, "mesh could not be created", r);
   const VertexLayout& l = mesh->layout();
   auto bytes = mesh->vertexData();
   auto indices = mesh->indices();
@@ -58,14 +58,14 @@ Result buildMesh(const xfile::ImportedScene& scene, std::unique_ptr<Mesh>& out, 
     }
     for (size_t t = 0; t < m.triangles.size(); t += 3) {
       for (size_t k = 0; k < 3; ++k) {
-        if (m.triangles[t + k] >= m.vertexCount) return fail(why, "a face refers to a missing vertex");
+        if (m.triangles[t + k] >= m.vertexCount) return failXFile(why, "a face refers to a missing vertex");
         indices[size_t{face} * 3 + k] = static_cast<uint16_t>(base + m.triangles[t + k]);
       }
       attributes[face++] = m.material;
     }
     base += m.vertexCount;
   }
-  if (Result r = mesh->optimize(kMeshOptimizeAttrSort); failed(r)) return fail(why, "faces out of range", r);
+  if (Result r = mesh->optimize(kMeshOptimizeAttrSort); failed(r)) return failXFile(why, "faces out of range", r);
   out = std::move(mesh);
   return kOk;
 }
@@ -73,7 +73,7 @@ Result buildMesh(const xfile::ImportedScene& scene, std::unique_ptr<Mesh>& out, 
 // The file's bytes read into a mesh; on failure `why` says what was wrong.
 Result loadBytes(std::span<const uint8_t> bytes, const std::string& name, XMeshData& out, std::string& why) {
   if (bytes.size() < 16 || std::memcmp(bytes.data(), "xof ", 4) != 0)
-    return fail(why, "not an .x file (no \"xof \" header)");
+    return failXFile(why, "not an .x file (no \"xof \" header)");
   if (!xfile::countsFitFile(bytes, why)) return kInvalidData;
   try {
     xfile::ImportedScene scene;
@@ -82,29 +82,29 @@ Result loadBytes(std::span<const uint8_t> bytes, const std::string& name, XMeshD
       case xfile::ImportStatus::Ok:
         break;
       case xfile::ImportStatus::Unreadable:
-        return fail(why, "unreadable: " + error);
+        return failXFile(why, "unreadable: " + error);
       case xfile::ImportStatus::TooManyVertices:
-        return fail(why, "more than 65,536 vertices", kInvalidCall);
+        return failXFile(why, "more than 65,536 vertices", kInvalidCall);
       case xfile::ImportStatus::Damaged:
-        return fail(why, error);
+        return failXFile(why, error);
       case xfile::ImportStatus::NoProcess:
-        return fail(why, error, kFail);
+        return failXFile(why, error, kFail);
     }
     XMeshData data;
     if (Result r = buildMesh(scene, data.mesh, why); failed(r)) return r;
     uint64_t leftOut = 0;
     for (const auto& m : scene.meshes) leftOut += m.facesLeftOut;
     if (leftOut > 0)
-      report(Severity::Warning, kWhere,
+      report(Severity::Warning, kWhereXFile,
              name + ": " + std::to_string(leftOut) +
                  " face(s) left out: fewer than three corners, or a corner refers to a missing vertex");
     data.materials = std::move(scene.materials);
     for (uint32_t a : data.mesh->attributes())
-      if (a >= data.materials.size()) return fail(why, "a face refers to a missing material");
+      if (a >= data.materials.size()) return failXFile(why, "a face refers to a missing material");
     out = std::move(data);
     return kOk;
   } catch (const std::exception& e) {
-    return fail(why, std::string("unreadable: ") + e.what());
+    return failXFile(why, std::string("unreadable: ") + e.what());
   }
 }
 
@@ -127,7 +127,7 @@ std::map<std::filesystem::path, FailedFile> g_failed;
 Result loadXFileMemory(std::span<const uint8_t> bytes, const std::string& name, XMeshData& out) {
   std::string why;
   const Result r = loadBytes(bytes, name, out, why);
-  return failed(r) ? reportFailure(name, why, r) : r;
+  return failed(r) ? reportFailureXFile(name, why, r) : r;
 }
 
 Result loadXFile(const std::filesystem::path& path, XMeshData& out) {
@@ -141,18 +141,18 @@ Result loadXFile(const std::filesystem::path& path, XMeshData& out) {
     std::lock_guard lock(g_failedLock);
     const auto it = g_failed.find(key);
     if (it != g_failed.end() && it->second.size == stamp.size && it->second.time == stamp.time)
-      return reportFailure(path.string(), it->second.why + " (failed before; not read again until the file changes)",
+      return reportFailureXFile(path.string(), it->second.why + " (failed before; not read again until the file changes)",
                            it->second.result);
   }
   std::string why;
   Result r = kOk;
   try {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return reportFailure(path.string(), "cannot open file", kNotAvailable);
+    if (!in) return reportFailureXFile(path.string(), "cannot open file", kNotAvailable);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     r = loadBytes(bytes, path.string(), out, why);
   } catch (const std::exception& e) {
-    return reportFailure(path.string(), std::string("cannot read file: ") + e.what(), kNotAvailable);
+    return reportFailureXFile(path.string(), std::string("cannot read file: ") + e.what(), kNotAvailable);
   }
   // A reader that could not be started may start next time.
   if (stamped && r != kFail) {
@@ -165,7 +165,7 @@ Result loadXFile(const std::filesystem::path& path, XMeshData& out) {
       g_failed[key] = std::move(stamp);
     }
   }
-  return failed(r) ? reportFailure(path.string(), why, r) : r;
+  return failed(r) ? reportFailureXFile(path.string(), why, r) : r;
 }
 
 }  // namespace platform::gfx

@@ -234,7 +234,7 @@ bool counted(std::string_view object) {
   return false;
 }
 
-struct Level {
+struct LevelXFileCounts {
   std::string_view object;  // empty for objects without counts, references and template declarations
   uint64_t numbers = 0;     // numbers of the object read so far
   uint64_t first = 0;       // its first number
@@ -242,7 +242,7 @@ struct Level {
 
 template <class Tokens>
 bool check(Tokens tokens, uint64_t fileBytes, std::string& error) {
-  std::vector<Level> levels;
+  std::vector<LevelXFileCounts> levels;
   std::string_view type;  // the first name since the last other token
   bool names = false, declaration = false;
   for (Token t;;) {
@@ -265,7 +265,7 @@ bool check(Tokens tokens, uint64_t fileBytes, std::string& error) {
         break;
       case Kind::Number: {
         if (levels.empty() || levels.back().object.empty()) break;
-        Level& l = levels.back();
+        LevelXFileCounts& l = levels.back();
         const uint64_t index = l.numbers++;
         if (index == 0) l.first = t.value;
         for (const Count& c : kCounts) {

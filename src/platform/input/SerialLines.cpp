@@ -105,15 +105,15 @@ class TtyBackend final : public SerialBackend {
   }
 };
 
-SerialBackend* installed = nullptr;
+SerialBackend* installedSerialLines = nullptr;
 
 }  // namespace
 
 SerialBackend& serialBackend() {
   static TtyBackend tty;
-  return installed ? *installed : tty;
+  return installedSerialLines ? *installedSerialLines : tty;
 }
 
-void setSerialBackend(SerialBackend* backend) { installed = backend; }
+void setSerialBackend(SerialBackend* backend) { installedSerialLines = backend; }
 
 }  // namespace platform::input
