@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine3d/RovuZentraleVerwaltung.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuRunden.h"
 
 bool TFstGrafikEinstellungen::HelligkeitSetzen(float helligkeit) {
@@ -26,4 +26,4 @@ uint32_t FarbeMischen(float c, uint32_t a, uint32_t b) {
   return ergebnis;
 }
 
-platform::gfx::Device* FstDevice() { return ZentralObjekt ? ZentralObjekt->D3Device.load() : nullptr; }
+platform::gfx::Device* FstDevice() { return SzenenDevice(); }

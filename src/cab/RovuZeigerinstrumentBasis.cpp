@@ -5,7 +5,7 @@
 
 #include "cab/RovuFstGrafikEinstellungen.h"
 #include "cab/RovuFstTextur.h"
-#include "engine3d/RovuZentraleVerwaltung.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
 
@@ -17,7 +17,7 @@ float Linear(float a, float b, float f) { return a + (b - a) * f; }
 uint32_t FarbeZwischen(uint32_t a, uint32_t b, float f) { return FarbeMischen(f, b, a); }
 
 double Frametakt() {
-  return ZentralObjekt && ZentralObjekt->Timer ? ZentralObjekt->Timer->Framezeit() : 0.0;
+  return SzenenFramezeit();
 }
 
 }  // namespace

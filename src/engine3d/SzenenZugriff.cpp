@@ -1,6 +1,7 @@
 #include "engine3d/SzenenZugriff.h"
 
 #include "engine3d/RovuD3DEinstellungen.h"
+#include "engine3d/RovuTimer.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/SimEinstellungen.h"
 
@@ -39,6 +40,16 @@ platform::gfx::Device* SzenenDevice() { return ZentralObjekt != nullptr ? Zentra
 TGlobaleListen* SzenenListen() { return ZentralObjekt != nullptr ? ZentralObjekt->GlobaleListen.load() : nullptr; }
 
 TRovuTimer* SzenenTimer() { return ZentralObjekt != nullptr ? ZentralObjekt->Timer.get() : nullptr; }
+
+double SzenenSimzeit() {
+  const TRovuTimer* t = SzenenTimer();
+  return t != nullptr ? t->Simzeit() : 0.0;
+}
+
+double SzenenFramezeit() {
+  const TRovuTimer* t = SzenenTimer();
+  return t != nullptr ? t->Framezeit() : 0.0;
+}
 
 TRovuD3DEinstellungen* SzenenEinstellungen() {
   return ZentralObjekt != nullptr ? ZentralObjekt->Einstellungen : nullptr;

@@ -41,6 +41,9 @@ TBaumSortiertVk* SzenenSortierBaum();
 platform::gfx::Device* SzenenDevice();
 TGlobaleListen* SzenenListen();
 TRovuTimer* SzenenTimer();
+// The clock's simulated time (days) and averaged step (seconds); 0 without a run.
+double SzenenSimzeit();
+double SzenenFramezeit();
 TRovuD3DEinstellungen* SzenenEinstellungen();
 bool SzeneImEditormodus();
 // A group the display options do not hold counts as switched on.

@@ -221,10 +221,11 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // ---- editing (ZugBearbeiten.cpp) ----
   void VariantenInBaum(TZugBaum& baum) const;
   void VariantenAusBaum(const TZugBaum& baum);
-  // The composition from the tree saved as a composition file (relative to
-  // the data folder); the file loaded into the composition and the tree.
-  uint32_t ZugverbandSpeichern(const std::string& datei, const TZugBaum& baum);
-  uint32_t ZugverbandLaden(const std::string& datei, TZugBaum& baum);
+  // The composition from the tree saved as a composition file (`datei`,
+  // resolved against the data folder `datenordner`); the file loaded into
+  // the composition and the tree.
+  uint32_t ZugverbandSpeichern(const std::string& datenordner, const std::string& datei, const TZugBaum& baum);
+  uint32_t ZugverbandLaden(const std::string& datenordner, const std::string& datei, TZugBaum& baum);
   // A new entry with the departure, after `index` (front for -1, at the end
   // below -1 or beyond the list).
   void FplEintragEinfuegen(int32_t index, double abfahrt);

@@ -2,6 +2,7 @@
 // it, has its look-ahead restarted or extended, reads its look-ahead for the
 // train view, switches its compressor and saves its speed recorder.
 #include "foundation/RovuVerzeichnisse.h"
+#include "platform/fs/DataPath.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/Zug.h"
 #include "track/Streckenvorschau.h"
@@ -33,6 +34,6 @@ void TZug::LuftpresserSetzen(uint8_t befehl) {
 }
 
 uint32_t TZug::FahrtenschreiberSpeichern(const std::string& datei) {
-  VerzeichnisseAnlegen(Datenverzeichnis + datei);
+  VerzeichnisseAnlegen(platform::resolveDataPath(datei, Datenverzeichnis).string());
   return Fahrtenschreiber->SpeichernDatei(Datenverzeichnis, datei, nullptr);
 }

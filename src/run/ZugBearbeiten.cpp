@@ -6,7 +6,6 @@
 #include <set>
 
 #include "foundation/RovuMeldungen.h"
-#include "foundation/RovuVerzeichnisse.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
 #include "track/Rovu3GleisPosition.h"
@@ -152,15 +151,15 @@ void TZug::VariantenAusBaum(const TZugBaum& baum) {
   Wurzel.AusBaumLesen(baum);
 }
 
-uint32_t TZug::ZugverbandSpeichern(const std::string& datei, const TZugBaum& baum) {
+uint32_t TZug::ZugverbandSpeichern(const std::string& datenordner, const std::string& datei, const TZugBaum& baum) {
   VariantenAusBaum(baum);
-  return Wurzel.SpeichernDatei(Datenverzeichnis, datei, nullptr);
+  return Wurzel.SpeichernDatei(datenordner, datei, nullptr);
 }
 
-uint32_t TZug::ZugverbandLaden(const std::string& datei, TZugBaum& baum) {
+uint32_t TZug::ZugverbandLaden(const std::string& datenordner, const std::string& datei, TZugBaum& baum) {
   Zusammenstellung.clear();
   Wurzel.Leeren();
-  const uint32_t e = Wurzel.LadenDatei(Datenverzeichnis, datei, nullptr);
+  const uint32_t e = Wurzel.LadenDatei(datenordner, datei, nullptr);
   VariantenInBaum(baum);
   return e;
 }

@@ -301,7 +301,9 @@ std::string TZug::Speichern(const std::string& verzeichnis, const std::string& n
     for (int i = 2; vergeben->count(klein(datei)); ++i) datei = ordner + basis + "_" + std::to_string(i) + ".trn";
     vergeben->insert(klein(datei));
   }
-  VerzeichnisseAnlegen(Datenverzeichnis + ordner);
+  // The folder may be a full path (a timetable saved outside the data folder):
+  // resolved, not appended to the data folder.
+  VerzeichnisseAnlegen(platform::resolveDataPath(ordner, Datenverzeichnis).string() + "/");
   const std::string altFahrplan = Datei.Dateiname;
   Datei.Dateiname = verzeichnis + name + ".fpn";
   if (SpeichernDatei(Datenverzeichnis, datei, nullptr) != 0) {

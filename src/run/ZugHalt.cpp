@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine3d/RovuZentraleVerwaltung.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "run/Befehl.h"
@@ -22,8 +22,7 @@ constexpr float ZielHaltsignalAbstand = 250.0f;     // m
 constexpr double SekundenJeTag = 86400.0;
 
 double Simzeit() {
-  if (ZentralObjekt && ZentralObjekt->Timer) return ZentralObjekt->Timer->Simzeit();
-  return 0.0;
+  return SzenenSimzeit();
 }
 
 }  // namespace

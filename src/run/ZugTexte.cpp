@@ -7,8 +7,7 @@
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuRunden.h"
-#include "engine3d/RovuTimer.h"
-#include "engine3d/RovuZentraleVerwaltung.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuXML.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/StwFahrplanEintrag.h"
@@ -33,7 +32,7 @@ std::string Uhrzeit(double tage) {
 }
 
 double AktuelleSimzeit() {
-  return ZentralObjekt && ZentralObjekt->Timer ? ZentralObjekt->Timer->Simzeit() : 0.0;
+  return SzenenSimzeit();
 }
 
 std::string Html(const std::string& t) {

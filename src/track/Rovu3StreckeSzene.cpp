@@ -7,7 +7,6 @@
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuD3DEinstellungen.h"
-#include "engine3d/RovuZentraleVerwaltung.h"
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/VerknuepfungsParameter.h"
 #include "platform/gfx/Math.h"
@@ -56,7 +55,7 @@ float TStreckenelement::Helligkeit() const {
   const float h = Zwangshelligkeit();
   if (h != 0) return h;
   // Without a run the scene's full brightness.
-  if (ZentralObjekt && ZentralObjekt->Einstellungen) return ZentralObjekt->Einstellungen->ZeitLicht.Helligkeit;
+  if (const TRovuD3DEinstellungen* e = SzenenEinstellungen()) return e->ZeitLicht.Helligkeit;
   return 1.0f;
 }
 

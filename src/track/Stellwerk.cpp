@@ -9,7 +9,7 @@
 #include <set>
 
 #include "engine3d/Rovu3DObjekt.h"
-#include "engine3d/RovuZentraleVerwaltung.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuZufall.h"
 #include "foundation/SimEinstellungen.h"
@@ -57,7 +57,7 @@ constexpr std::string_view AufloesungText = "Fahrstraße \"%s\" enthält ungült
 
 }  // namespace
 
-double StellwerkSimzeit() { return ZentralObjekt && ZentralObjekt->Timer ? ZentralObjekt->Timer->Simzeit() : 0.0; }
+double StellwerkSimzeit() { return SzenenSimzeit(); }
 
 float StellwerkChaos() { return SimEinstellungen ? SimEinstellungen->Chaos : 0.05f; }
 

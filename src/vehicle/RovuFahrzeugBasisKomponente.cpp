@@ -1,6 +1,6 @@
 #include "vehicle/RovuFahrzeugBasisKomponente.h"
 
-#include "engine3d/RovuZentraleVerwaltung.h"
+#include "engine3d/SzenenZugriff.h"
 #include "sound/RovuAllgSound.h"
 
 TFahrzeugBasisKomponente::TFahrzeugBasisKomponente() { TFahrzeugBasisKomponente::StandardwerteSetzen(); }
@@ -71,7 +71,7 @@ void TFahrzeugBasisKomponente::SoundAnmelden(TSoundDatenKlasse* daten, int32_t& 
 
 void TFahrzeugBasisKomponente::SoundAbmelden(int32_t& index) {
   // Without a run there is no manager whose sound could be freed.
-  if (!ZentralObjekt) return;
+  if (!SzenenZentraleVorhanden()) return;
   if (index != -1) {
     if (TSoundVerwaltungDienste* v = SoundVerwaltungDienste()) v->SoundFreigeben(index);
   }

@@ -1,13 +1,12 @@
 #include "vehicle/RovuFahrzeugUmgebung.h"
 
-#include "engine3d/RovuZentraleVerwaltung.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/SimEinstellungen.h"
 
-bool TFahrzeugUmgebung::SimulationLaeuft() { return ZentralObjekt != nullptr; }
+bool TFahrzeugUmgebung::SimulationLaeuft() { return SzenenZentraleVorhanden(); }
 
 float TFahrzeugUmgebung::Framezeit() {
-  if (!ZentralObjekt || !ZentralObjekt->Timer) return 0.0f;
-  return static_cast<float>(ZentralObjekt->Timer->Framezeit());
+  return static_cast<float>(SzenenFramezeit());
 }
 
 float TFahrzeugUmgebung::HaftreibungSchiene() {

@@ -127,13 +127,11 @@ TEST(Datenordner, TheReadmesTimetableAndDataFolderLinesWorkAsWritten) {
 
 // The built program's folder holds what a first start looks up there.
 TEST(Datenordner, TheBuiltProgramFindsItsBookletLibraryOverlayPicturesAndTheDemo) {
-  const std::string alt = Programmverzeichnis;
-  Programmverzeichnis = ROVU_PROGRAMMORDNER;
+  const testsupport::Programmordner programmordner(ROVU_PROGRAMMORDNER);
   EXPECT_FALSE(BuchfahrplanDllPfad("Tabelle.dll").empty());
   for (const char* bild : {"ladebild.dds", "abfahrt.dds", "Autopilot.dds", "Zeitraffer.dds", "Pause.dds"})
     EXPECT_TRUE(std::filesystem::is_regular_file(Programmverzeichnis + "_InstSetup/" + bild)) << bild;
   EXPECT_EQ(DemoDatenSuchen(Programmverzeichnis), std::string(ROVU_DEMO) + "/");
-  Programmverzeichnis = alt;
 }
 
 }  // namespace

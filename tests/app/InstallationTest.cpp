@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Globale.h"
 #include "TempDir.h"
 #include "app/Datenordner.h"
 #include "foundation/RovuVerzeichnisse.h"
@@ -30,8 +31,7 @@ TEST(Installation, TheInstalledProgramFindsItsDataPicturesAndBookletLibrary) {
   EXPECT_NE(fs::status(programm).permissions() & fs::perms::owner_exec, fs::perms::none);
 
   // The program folder as the installed program takes it from its own file.
-  const std::string alt = Programmverzeichnis;
-  Programmverzeichnis = programm.parent_path().string() + "/";
+  const testsupport::Programmordner programmordner(programm.parent_path());
   const std::string demo = DemoDatenSuchen(Programmverzeichnis);
   EXPECT_EQ(demo, fs::canonical(prefix / "share" / "rovu" / "demo").string() + "/");
   EXPECT_TRUE(fs::is_regular_file(demo + "Fahrplaene/Demo/Demo.fpn"));
@@ -41,7 +41,6 @@ TEST(Installation, TheInstalledProgramFindsItsDataPicturesAndBookletLibrary) {
   // The manual the help window opens, and the reader it is shown in.
   EXPECT_TRUE(fs::is_regular_file(Programmverzeichnis + "_Docu/RovuDoku_Deutsch.pdf"));
   EXPECT_TRUE(fs::is_regular_file(Programmverzeichnis + "librovu_pdfleser.so"));
-  Programmverzeichnis = alt;
 }
 
 }  // namespace

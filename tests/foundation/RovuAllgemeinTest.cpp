@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "foundation/RovuAllgStandardoperationen.h"
@@ -130,8 +131,7 @@ TEST(RovuAufzaehlungen, KeysAndLists) {
 
 TEST(RovuDllInfo, LibrariesAnswerTheirInformationOrCountAsFaulty) {
   testsupport::TempDir programm;
-  const std::string alterOrdner = Programmverzeichnis;
-  Programmverzeichnis = programm.path().string() + "/";
+  const testsupport::Programmordner programmordner(programm.path());
   std::filesystem::create_directories(programm / "_InstSetup/lib/Fahrpult");
   std::filesystem::copy_file(ROVU_TEST_DLL_GUT, programm / "_InstSetup/lib/Fahrpult/a_gut.so");
   std::filesystem::copy_file(ROVU_TEST_DLL_OHNE_AUTOR, programm / "_InstSetup/lib/Fahrpult/b_halb.so");
@@ -150,5 +150,4 @@ TEST(RovuDllInfo, LibrariesAnswerTheirInformationOrCountAsFaulty) {
   DllInfo((programm / "fehlt.so").string(), pfade, namen);
   EXPECT_EQ(pfade.size(), 4u);
   EXPECT_EQ(namen.back(), "Fehlerhafte dll");
-  Programmverzeichnis = alterOrdner;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Globale.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/registry/Registry.h"
@@ -11,11 +12,6 @@ namespace {
 // A fresh registry and program folder for each test.
 class RovuRegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    alterProgrammordner_ = Programmverzeichnis;
-    Programmverzeichnis = programm_.path().string() + "/";
-  }
-  void TearDown() override { Programmverzeichnis = alterProgrammordner_; }
 
   void IniAnlegen(const std::string& inhalt) { programm_.write("_InstSetup/rovu.ini", inhalt); }
   std::string Ini() const { return testsupport::readFile(programm_ / "_InstSetup/rovu.ini"); }
@@ -28,7 +24,7 @@ class RovuRegistryTest : public ::testing::Test {
 
   testsupport::ScopedRegistryFolder registry_;
   testsupport::TempDir programm_;
-  std::string alterProgrammordner_;
+  testsupport::Programmordner programmordner_{programm_.path()};
 };
 
 }  // namespace

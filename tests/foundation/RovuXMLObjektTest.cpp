@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "Speichergrenze.h"
 #include "TempDir.h"
@@ -430,8 +432,7 @@ TEST(RovuXMLObjekt, TheInformationPageFillsTheTemplateAndCopiesItsPictures) {
   TempDir programm, temp;
   programm.write("_InstSetup/basis.htm", "<html><body>\r\n<img src=\"bilder/logo.png\">@TEXT@\r\n</body></html>\r\n");
   programm.write("_InstSetup/bilder/logo.png", "PNG");
-  const std::string vorher = Programmverzeichnis;
-  Programmverzeichnis = programm.path().string() + "/";
+  std::optional<testsupport::Programmordner> programmordner(programm.path());
   XMLObjektUmgebungSetzen({{}, [&temp] { return temp.path().string(); }});
   TTestDatei a;
   a.Info.DateiTyp = "Strecke";
@@ -440,7 +441,7 @@ TEST(RovuXMLObjekt, TheInformationPageFillsTheTemplateAndCopiesItsPictures) {
   a.Info.Beschreibung = "<b>fett</b> & mehr";
   const std::string seite = a.InfoHTML();
   XMLObjektUmgebungSetzen({});
-  Programmverzeichnis = vorher;
+  programmordner.reset();
   EXPECT_EQ(seite,
             "<html><body><img src=\"bilder/logo.png\">Strecke<p>Strecken\\a.st3<p>A.1<p>"
             "&lt;b&gt;fett&lt;/b&gt; &amp; mehr<p><p></body></html>");

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <functional>
 
+#include "Globale.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXMLObjekt.h"
@@ -305,8 +306,7 @@ TEST(SimEinstellungen, AutostartProgramsEndWithTheSettings) {
 
 TEST_F(SimEinstellungenFixture, WithTheIniChoiceTheSettingsLiveInTheIniFile) {
   testsupport::TempDir programm;
-  const std::string vorher = Programmverzeichnis;
-  Programmverzeichnis = programm.path().string() + "/";
+  const testsupport::Programmordner programmordner(programm.path());
   const auto ini = programm.write("_InstSetup/rovu.ini", "[\\Software]\r\nDefault=\r\n");
   {
     TSimEinstellungen e;
@@ -327,7 +327,6 @@ TEST_F(SimEinstellungenFixture, WithTheIniChoiceTheSettingsLiveInTheIniFile) {
   EXPECT_EQ(e.Horizont, 3000);
   EXPECT_EQ(e.VorladeSichtweite, 6000);
   EXPECT_EQ(e.LokfuehrerZoom, 2.5f);
-  Programmverzeichnis = vorher;
 }
 
 TEST(SimEinstellungen, NewDataFilesCarryTheAuthorWhileTheSettingsLive) {

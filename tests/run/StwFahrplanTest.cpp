@@ -140,6 +140,34 @@ TEST_F(Fahrplan, ASaveWritesTheTimetableWithAllItsTrainsOrChangesNothing) {
   EXPECT_TRUE(g.UngeladeneZuege.empty());
 }
 
+
+// Saved under a full path outside the data folder, the trains go beside the
+// timetable there, and nothing is written into the data folder.
+TEST_F(Fahrplan, SavedUnderAFullPathTheTrainsGoBesideItAndItReadsBack) {
+  namespace fs = std::filesystem;
+  for (const char* z : {"z1.trn", "z2.trn"}) f.ZugDateiHinzufuegen(z);
+  testsupport::TempDir anderswo;
+  const std::string name = (anderswo.path() / "Plaene" / "voll.fpn").string();
+  const auto vorher = [&] {
+    std::vector<fs::path> n;
+    for (const auto& e : fs::recursive_directory_iterator(d.dir().path())) n.push_back(e.path());
+    std::sort(n.begin(), n.end());
+    return n;
+  }();
+  ASSERT_EQ(f.SpeichernDatei(Datenverzeichnis, name, nullptr), 0u) << f.Speicherfehler;
+  EXPECT_TRUE(fs::is_regular_file(anderswo.path() / "Plaene/voll/RB1.trn"));
+  EXPECT_TRUE(fs::is_regular_file(anderswo.path() / "Plaene/voll/RB2.trn"));
+  std::vector<fs::path> nachher;
+  for (const auto& e : fs::recursive_directory_iterator(d.dir().path())) nachher.push_back(e.path());
+  std::sort(nachher.begin(), nachher.end());
+  EXPECT_EQ(nachher, vorher);
+  TStwFahrplan g;
+  ASSERT_EQ(g.LadenDatei(Datenverzeichnis, name, nullptr), 0u);
+  ASSERT_EQ(g.Zuege.size(), 2u);
+  EXPECT_TRUE(g.UngeladeneZuege.empty());
+  EXPECT_EQ(g.Zuege[1]->Nummer, "2");
+  EXPECT_EQ(g.Zuege[1]->Datei.Dateiname, name);
+}
 TEST_F(Fahrplan, TrainsAreListedUnderTheirGroupsAndUnknownOnesUnderQuestionMarks) {
   for (const char* z : {"z1.trn", "z3.trn", "z2.trn"}) f.ZugDateiHinzufuegen(z);
   auto spaet = std::make_unique<TZug>();

@@ -61,10 +61,10 @@ TEST(ZugBearbeiten, CompositionTreeKeepsGroupPositionsThroughAFile) {
   ASSERT_EQ(texte(baum), (T{{"Vorne", 2}, {"lok.fzg", 0}, {"Hinten", 1}}));
   ASSERT_EQ(baum[0]->Kinder.size(), 1u);
 
-  ASSERT_EQ(z.ZugverbandSpeichern("zv.trn.xml", baum), XMLErgebnisOK);
+  ASSERT_EQ(z.ZugverbandSpeichern(Datenverzeichnis, "zv.trn.xml", baum), XMLErgebnisOK);
   TZugBaum geladen;
   TZug y;
-  ASSERT_EQ(y.ZugverbandLaden("zv.trn.xml", geladen), XMLErgebnisOK);
+  ASSERT_EQ(y.ZugverbandLaden(Datenverzeichnis, "zv.trn.xml", geladen), XMLErgebnisOK);
   EXPECT_EQ(texte(geladen), (T{{"Vorne", 2}, {"lok.fzg", 0}, {"Hinten", 1}}));
   EXPECT_TRUE(geladen[1]->Fahrzeug->Gedreht);
   EXPECT_EQ(geladen[0]->Kinder[0]->Fahrzeug->Datei.Dateiname, "a.fzg");
@@ -253,6 +253,11 @@ TEST_F(Ring, TrainerStationOperations) {
   z.LuftpresserSetzen(1);  // without vehicles: nothing
   EXPECT_EQ(z.FahrtenschreiberSpeichern("Ergebnisse\\fahrt.result.xml"), XMLErgebnisOK);
   EXPECT_TRUE(std::filesystem::exists(Datenverzeichnis + "Ergebnisse/fahrt.result.xml"));
+  // A full path outside the data folder gets its folder made there.
+  testsupport::TempDir anderswo;
+  const auto voll = anderswo.path() / "Fahrten" / "fahrt.result.xml";
+  EXPECT_EQ(z.FahrtenschreiberSpeichern(voll.string()), XMLErgebnisOK);
+  EXPECT_TRUE(std::filesystem::is_regular_file(voll));
 }
 
 }  // namespace

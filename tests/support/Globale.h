@@ -36,4 +36,11 @@ class Datenordner : public GlobalSetzen<std::string> {
   }
 };
 
+// The program folder, with the closing "/" as well.
+class Programmordner : public GlobalSetzen<std::string> {
+ public:
+  explicit Programmordner(const std::filesystem::path& ordner)
+      : GlobalSetzen(Programmverzeichnis, Datenordner::Ordnertext(ordner)) {}
+};
+
 }  // namespace testsupport

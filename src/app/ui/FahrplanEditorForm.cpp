@@ -310,6 +310,7 @@ TZugEditorUmgebung TFormFahrplanEditor::Umgebung() const {
   u.Stellwerke = stellwerke_;
   u.Startzeit = fahrplan_.AnfangsZeit();
   u.Gruppen = fahrplan_.Gruppen;
+  u.Datenordner = Datenverzeichnis;
   return u;
 }
 

@@ -64,7 +64,7 @@ TFormZugEditor::TFormZugEditor(TZug& zug, const TZugEditorUmgebung& umgebung, QW
   SaveDialogVkZugverband->RovuFilter = uint64_t{1} << 53;
   SaveDialogVkZugverband->RovuFilterStart = 53;
   OpenDialogVkDatei = std::make_unique<TOpenDialogVk>();
-  KnotenEinstellungen = [this](TZugBaumKnoten& k) { return EintragEinstellungen(k, this); };
+  KnotenEinstellungen = [this](TZugBaumKnoten& k) { return EintragEinstellungen(k, umgebung_.Datenordner, this); };
   WeitereEinstellungen = [this](TZug& z) { return FplWeitereEinstellungen(z, this); };
   Aufbauen();
   FormularSkalieren(this, 3);
@@ -316,7 +316,7 @@ QWidget* TFormZugEditor::FahrzeugSeite() {
   const std::pair<const char*, std::pair<QString, std::function<void()>>> aktionen[] = {
       {"ActionFahrzeugAnfuegen", {QStringLiteral("Fahrzeug anfügen..."), [this] {
          TOpenDialogVk& d = *OpenDialogVkFahrzeug;
-         if (d.InitialDir.isEmpty()) d.InitialDir = Q(Datenverzeichnis);
+         if (d.InitialDir.isEmpty()) d.InitialDir = Q(umgebung_.Datenordner);
          if (d.Execute(this)) {
            for (const QString& datei : d.Files) {
              auto knoten = std::make_unique<TZugBaumKnoten>();
@@ -335,16 +335,16 @@ QWidget* TFormZugEditor::FahrzeugSeite() {
       {"ActionFahrzeugEinstellungen", {QStringLiteral("Einstellungen..."), einstellungen}},
       {"ActionFahrzeugZugverbandSpeichern", {QStringLiteral("Zugverband speichern..."), [this] {
          TSaveDialogVk& d = *SaveDialogVkZugverband;
-         if (d.InitialDir.isEmpty()) d.InitialDir = Q(Datenverzeichnis);
-         if (d.Execute(this)) zug_.ZugverbandSpeichern(DatenordnerRelativ(S(d.FileName)), TreeViewFzg->Lesen());
+         if (d.InitialDir.isEmpty()) d.InitialDir = Q(umgebung_.Datenordner);
+         if (d.Execute(this)) zug_.ZugverbandSpeichern(umgebung_.Datenordner, DatenordnerRelativ(S(d.FileName)), TreeViewFzg->Lesen());
          TreeViewFzg->setFocus();
        }}},
       {"ActionFahrzeugZugverbandOeffnen", {QStringLiteral("Zugverband laden..."), [this] {
          TOpenDialogVk& d = *OpenDialogVkZugverband;
-         if (d.InitialDir.isEmpty()) d.InitialDir = Q(Datenverzeichnis);
+         if (d.InitialDir.isEmpty()) d.InitialDir = Q(umgebung_.Datenordner);
          if (d.Execute(this)) {
            TZugBaum baum;
-           zug_.ZugverbandLaden(DatenordnerRelativ(S(d.FileName)), baum);
+           zug_.ZugverbandLaden(umgebung_.Datenordner, DatenordnerRelativ(S(d.FileName)), baum);
            TreeViewFzg->Fuellen(std::move(baum));
          }
          TreeViewFzg->setFocus();
@@ -361,7 +361,7 @@ void TFormZugEditor::DateiWaehlen(TLabeledEditVk* edit, uint64_t filter, uint8_t
   TOpenDialogVk& d = *OpenDialogVkDatei;
   d.RovuFilter = filter;
   d.RovuFilterStart = start;
-  d.InitialDir = Q(Datenverzeichnis);
+  d.InitialDir = Q(umgebung_.Datenordner);
   d.FileName.clear();
   if (d.Execute(this)) edit->setText(Q(DatenordnerRelativ(S(d.FileName))));
 }

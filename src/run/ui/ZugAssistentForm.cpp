@@ -211,10 +211,10 @@ void AssistentStarten(TZug& zug, const TZugEditorUmgebung& umgebung, QWidget* el
   zug.Strecke = umgebung.Strecke;
   form.ZugverbandLaden = [&] {
     TOpenDialogVk& d = *form.OpenDialogVkZugverband;
-    d.InitialDir = QString::fromStdString(Datenverzeichnis);
+    d.InitialDir = QString::fromStdString(umgebung.Datenordner);
     if (!d.Execute(&form)) return;
     TZugBaum baum;
-    zug.ZugverbandLaden(DatenordnerRelativ(d.FileName.toStdString()), baum);
+    zug.ZugverbandLaden(umgebung.Datenordner, DatenordnerRelativ(d.FileName.toStdString()), baum);
     form.TreeViewFzg->Fuellen(std::move(baum));
   };
   form.HaltSetzen = [&](bool halt) {

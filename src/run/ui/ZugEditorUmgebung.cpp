@@ -2,7 +2,6 @@
 
 #include <QTreeWidget>
 
-#include "foundation/RovuVerzeichnisse.h"
 #include "run/Zug.h"
 #include "run/ui/FahrzeugEinstellungenForm.h"
 #include "run/ui/KnotenEigenschaftenForm.h"
@@ -29,7 +28,7 @@ std::string GewaehlteFahrstrasse(const QTreeWidget& baum) {
   return k->text(0).toStdString();
 }
 
-bool EintragEinstellungen(TZugBaumKnoten& knoten, QWidget* eltern) {
+bool EintragEinstellungen(TZugBaumKnoten& knoten, const std::string& datenordner, QWidget* eltern) {
   if (knoten.Gruppe) {
     TFormKnotenEigenschaften form(eltern);
     form.Anzeigen(*knoten.Gruppe);
@@ -41,7 +40,7 @@ bool EintragEinstellungen(TZugBaumKnoten& knoten, QWidget* eltern) {
   TFahrzeugInfo& info = *knoten.Fahrzeug;
   TFahrzeug fahrzeug;
   std::vector<std::string> varianten, bremsstellungen;
-  if (fahrzeug.LadenDatei(Datenverzeichnis, info.Datei.Dateiname, nullptr) == 0) {
+  if (fahrzeug.LadenDatei(datenordner, info.Datei.Dateiname, nullptr) == 0) {
     fahrzeug.VarianteWaehlen(info.VariantenIndex, info.Bremsstellung);
     fahrzeug.VariantenAuflisten(varianten);
     fahrzeug.BremsstellungenAuflisten(bremsstellungen);

@@ -2,7 +2,8 @@
 // What the train editor and the wizard work on besides the train: the
 // route the timetable editor loaded (none when no route is loaded), its
 // signal boxes with their routes, the timetable's start time (the default
-// departure of new entries) and the timetable's group names.
+// departure of new entries), the timetable's group names, and the data
+// folder the editor resolves the train's files against.
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct TZugEditorUmgebung {
   TStwStellwerksVerwaltung* Stellwerke = nullptr;
   double Startzeit = 0;
   std::vector<std::string> Gruppen;
+  std::string Datenordner;
 };
 
 // One top node per signal box that has routes (carrying the box), one
@@ -28,6 +30,6 @@ void FahrstrassenBaumFuellen(QTreeWidget& baum, const TStwStellwerksVerwaltung* 
 std::string GewaehlteFahrstrasse(const QTreeWidget& baum);
 
 // The settings dialog of a composition node: the vehicle dialog (the
-// vehicle file loaded for its lists) or the group dialog. True when OK
-// took the values back into the node.
-bool EintragEinstellungen(TZugBaumKnoten& knoten, QWidget* eltern = nullptr);
+// vehicle file, loaded from `datenordner` for its lists) or the group dialog.
+// True when OK took the values back into the node.
+bool EintragEinstellungen(TZugBaumKnoten& knoten, const std::string& datenordner, QWidget* eltern = nullptr);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <QComboBox>
 
-#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "track/ui/SignalassistentForm.h"
 
@@ -32,7 +31,7 @@ bool TSignalassistentDialog::Optionen(const TSignalAssistent& assistent, const s
                                       std::vector<int32_t>& antworten) {
   TFormSignalassistent f(FEltern);
   const std::vector<TSignalassistentBlock> bloecke = SignalassistentSeite2Aufbauen(
-      f, assistent, signaldatei, FDatenordner.empty() ? Datenverzeichnis : FDatenordner);
+      f, assistent, signaldatei, FDatenordner);
   if (f.exec() != 1) return false;
   antworten = SignalassistentSeite2Auslesen(bloecke);
   return true;

@@ -10,7 +10,7 @@ class QWidget;
 
 class TSignalassistentDialog : public TSignalassistentFragen {
  public:
-  explicit TSignalassistentDialog(QWidget* eltern = nullptr, std::string datenordner = {})
+  TSignalassistentDialog(QWidget* eltern, std::string datenordner)
       : FEltern(eltern), FDatenordner(std::move(datenordner)) {}
   bool Grunddaten(const std::vector<std::string>& betriebsstellen, const std::vector<std::string>& stellwerke,
                   const TSignalAssistent& assistent, bool ankerMarkiert, TSignalGrunddaten& d) override;
@@ -19,5 +19,5 @@ class TSignalassistentDialog : public TSignalassistentFragen {
 
  private:
   QWidget* FEltern;
-  std::string FDatenordner;  // where preview pictures are found; empty: the data folder
+  std::string FDatenordner;  // the data folder, where the preview pictures are found
 };

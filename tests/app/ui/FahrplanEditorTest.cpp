@@ -477,8 +477,7 @@ TEST_F(FahrplanEditor, AClickedModuleShowsItsOffsetAndTakesAChangedOneInDegrees)
 namespace {
 
 TEST_F(FahrplanEditor, TheBookletLibraryIsSetForEveryTrain) {
-  const std::string altesProgramm = Programmverzeichnis;
-  Programmverzeichnis = ROVU_PROGRAMMORDNER;
+  const testsupport::Programmordner programmordner(ROVU_PROGRAMMORDNER);
   {
     TStwFahrplan fahrplan;
     for (const char* nummer : {"RB2701", "GZ4711"}) {
@@ -501,7 +500,6 @@ TEST_F(FahrplanEditor, TheBookletLibraryIsSetForEveryTrain) {
     Klicken(form.Aktion("ActionZugBuchfpldllSetzen"));
     for (const auto& z : fahrplan.Zuege) EXPECT_TRUE(z->Buchfahrplandll.empty());
   }
-  Programmverzeichnis = altesProgramm;
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ class ZugEditor : public ::testing::Test {
     umgebung.Stellwerke = &stellwerke;
     umgebung.Startzeit = 46174.25;
     umgebung.Gruppen = {"Gueterverkehr", "Reiseverkehr"};
+    umgebung.Datenordner = Datenverzeichnis;
   }
   ~ZugEditor() override {
     Registerliste.clear();
@@ -541,6 +542,7 @@ TEST(ZugEditorRing, TheWayTreeEndsOnALoopWithoutMainSignals) {
     z.Fahrplan[0]->Betrst = "Yheim";
     TZugEditorUmgebung u;
     u.Strecke = &s;
+    u.Datenordner = Datenverzeichnis;
     int knoten = -1;
     ZugBearbeiten(z, u, nullptr, [&](TFormZugEditor& f) -> int {
       f.show();

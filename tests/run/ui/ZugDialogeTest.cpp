@@ -245,6 +245,7 @@ class DemoStrecke : public ::testing::Test {
     umgebung.Strecke = &strecke;
     umgebung.Stellwerke = &stellwerke;
     umgebung.Startzeit = 46174.5;
+    umgebung.Datenordner = Datenverzeichnis;
   }
   ~DemoStrecke() override {
     Registerliste.clear();
@@ -358,7 +359,7 @@ TEST_F(DemoStrecke, TheVehicleDialogListsTheVariantsAndBrakePositionsOfTheFile) 
     f.ComboBoxVkBremsstellungFzg->setCurrentIndex(2);
     QTest::mouseClick(f.ButtonOK, Qt::LeftButton);
   });
-  EXPECT_TRUE(EintragEinstellungen(k));
+  EXPECT_TRUE(EintragEinstellungen(k, Datenverzeichnis));
   EXPECT_TRUE(k.Fahrzeug->EigeneBremsstellung);
   EXPECT_EQ(k.Fahrzeug->Bremsstellung, 3);  // "R"
 
@@ -369,7 +370,7 @@ TEST_F(DemoStrecke, TheVehicleDialogListsTheVariantsAndBrakePositionsOfTheFile) 
     Tippen(f.LabeledEditVkName, QStringLiteral("Anders"));
     QTest::mouseClick(f.ButtonAbbrechen, Qt::LeftButton);
   });
-  EXPECT_FALSE(EintragEinstellungen(g));
+  EXPECT_FALSE(EintragEinstellungen(g, Datenverzeichnis));
   EXPECT_EQ(g.Gruppe->Bezeichnung, "default");
 }
 

@@ -87,7 +87,7 @@ class SignalErzeugen : public ::testing::Test {
   testsupport::TempDir daten_;
   streckentest::DatenOrdner ordner_{daten_.path().string() + "/"};
   TStreckenelement element_;
-  TSignalassistentDialog dialog_;
+  TSignalassistentDialog dialog_{nullptr, daten_.path().string() + "/"};
 };
 
 TEST_F(SignalErzeugen, TheAssistantsAnswersEndUpInTheNewSignal) {
