@@ -157,6 +157,8 @@ TEST_F(Fensterplatz, TheRunsWindowsLeaveTheViewFreeCloseAndGiveWayToADialog) {
   int befehlZeile = 0;
   QSize buchfahrplan, buchfahrplanSichtbar;
   bool hauptSichtbar = false;
+  // What the screen showed when the cab was last looked for: kept when it never came whole.
+  QImage zuletztGesehen;
   double befehlSichtbar = 0, zugdatenSichtbar = 0, infoSichtbar = 0;
   bool infoGezeigt = false, befehlDarunter = false, befehlEscZu = false, laeuftNachEsc = false;
   bool planNeben = false, planKnopfZu = false, planEscZu = false;
@@ -174,7 +176,11 @@ TEST_F(Fensterplatz, TheRunsWindowsLeaveTheViewFreeCloseAndGiveWayToADialog) {
             },
             [] {})
       // The landscape and the sky load meanwhile; the cab is seen whole once they are there.
-      .Wenn("Führerstand zu sehen", [this] { return FuehrerstandZuSehen(Bildschirm()); },
+      .Wenn("Führerstand zu sehen",
+            [&] {
+              zuletztGesehen = Bildschirm();
+              return FuehrerstandZuSehen(zuletztGesehen);
+            },
             [&] { hauptSichtbar = true; })
       .Nach("Fenster stehen", 0.3, [&] {
         befehlNeben = Nebeneinander(*befehl, *fenster);
@@ -252,6 +258,10 @@ TEST_F(Fensterplatz, TheRunsWindowsLeaveTheViewFreeCloseAndGiveWayToADialog) {
   EXPECT_GE(befehlGroesse.height(), 15 * befehlZeile);
   EXPECT_EQ(buchfahrplanSichtbar, buchfahrplan);
   EXPECT_TRUE(hauptSichtbar) << "the 3D view and the desk are not seen";
+  if (!hauptSichtbar && !zuletztGesehen.isNull()) {
+    const std::string wm = Fensterverwaltung().empty() ? "ohne_wm" : Fensterverwaltung();
+    zuletztGesehen.save(QString::fromStdString(testsupport::Artefakt("fensterplatz_" + wm + "_kein_fuehrerstand.png").string()));
+  }
   EXPECT_GT(befehlSichtbar, 0.97);
   EXPECT_GT(zugdatenSichtbar, 0.97);
   EXPECT_TRUE(infoGezeigt);
