@@ -51,6 +51,8 @@ inline TFahrertasteCode FahrertasteCode(Fahrertaste t) {
 
 inline const std::string kKeinHalt;
 inline constexpr float kHaltVerzoegerung = 0.45f;  // m/s² into the platform
+inline constexpr float kAnfahrtZeit = 20;   // s of running before a stop without time lapse
+inline constexpr float kAnfahrtWeg = 300;   // m before the braking into the last stop: doors selected
 
 class TReisefahrer {
  public:
@@ -389,16 +391,27 @@ class TReisefahrer {
       Protokoll.push_back("arrived");
       return;
     }
-    // Doors: the side selected before the last stop, so they open there.
-    if (ziel && Zug.NaechsterHalt == ziel->Betrst && soll < 30 / 3.6f && v < 40 / 3.6f) {
+    // Doors: the side selected before the last stop, so they open there; on
+    // the way in, while the platform still lies beyond the braking distance
+    // and the approach, so that no tap for them delays a brake into it.
+    const float bremsweg = v * v / (2 * kHaltVerzoegerung);
+    // (Coming in slower than that, as late as the aim falls below 30 km/h.)
+    if (ziel && Zug.NaechsterHalt == ziel->Betrst &&
+        ((v > 20 / 3.6f && HaltVoraus(bremsweg + kAnfahrtWeg)) || (soll < 30 / 3.6f && v < 40 / 3.6f))) {
       if (auto* tueren = Funktion<TFstFunktionTuerSystem2seitig>(); tueren && tueren->Seitenwahl != TuerseiteBeide)
         return Tippen(Fahrertaste::TuerLinks, "door side (Insert)");
     }
     // Time lapse while the train runs, but not before the vigilance device
-    // has been seen to warn (`SifaProbe`) and not on the last metres before a stop.
-    // Time lapse off before the stop, where its braking distance and 20 m remain.
-    const bool raffen = !probe && !HaltVoraus(v * v / (2 * kHaltVerzoegerung) + 20) &&
-                        (v > 15 / 3.6f || (Zeitrafferan() && v > 8 / 3.6f));
+    // has been seen to warn (`SifaProbe`) and not on the approach to a stop:
+    // off where its braking distance and `kAnfahrtZeit` of running remain,
+    // so that the braking into the platform is done at the normal pace of
+    // time however long a tap takes to act (seconds of the run under time
+    // lapse on a loaded machine, and a late brake stops the train short).
+    // Once begun, the approach stays at that pace until the stop, however
+    // slow the train comes in.
+    if (HaltVoraus(bremsweg + 20 + v * kAnfahrtZeit)) anfahrt_ = Zug.NaechsterHalt;
+    const bool imAnfahrt = !Zug.NaechsterHalt.empty() && anfahrt_ == Zug.NaechsterHalt;
+    const bool raffen = !probe && !imAnfahrt && (v > 15 / 3.6f || (Zeitrafferan() && v > 8 / 3.6f));
     if ((!raffen || naechstesZiel > 0) && Zeitlupe(t, raffen)) return;
     const int32_t ventil = Stellung("Führerbremsventil");
     const int32_t fahrschalter = Stellung("Fahrschalter");
@@ -512,6 +525,7 @@ class TReisefahrer {
   std::function<double()> jetzt_;
   double naechsteHandlung_ = 0, beginn_ = -1, probeZeit_ = 0, sifaZeit_ = 0, leerSeit_ = -1,
          beeinflusstSeit_ = -1, naechsteHandlungWand_ = 0, sifaLampeSeit_ = -1, zeitrafferWand_ = 0, endeSeit_ = -1;
+  std::string anfahrt_;  // the stop whose approach has begun
   int probe_ = 0;
   bool zwangsbremsungVorher_ = false, erholtGeloest_ = false, sollGesetzt_ = false, wachsamGedrueckt_ = false;
 
