@@ -53,6 +53,7 @@ inline const std::string kKeinHalt;
 inline constexpr float kHaltVerzoegerung = 0.45f;  // m/s² into the platform
 inline constexpr float kAnfahrtZeit = 20;   // s of running before a stop without time lapse
 inline constexpr float kAnfahrtWeg = 300;   // m before the braking into the last stop: doors selected
+inline constexpr double kTastenFrist = 10;  // s of wall time a key may take to act before it counts as lost
 
 class TReisefahrer {
  public:
@@ -276,7 +277,10 @@ class TReisefahrer {
       probe_ = 1;
       probeZeit_ = t;
     } else if (probe_ == 1) {
-      if (Zylinder() < 1.0f && t - probeZeit_ < 30) return;
+      // Read once the brake has applied: the cylinder filled and the pipe
+      // down at the step's 4.0 bar. The cylinder can fill from the first
+      // step before the second has drawn the pipe down.
+      if ((Zylinder() < 1.0f || Hll() > 4.1f) && t - probeZeit_ < 30) return;
       HllGebremst = Hll();
       ZylinderGebremst = Zylinder();
       probe_ = 2;
@@ -318,7 +322,10 @@ class TReisefahrer {
       Zeitlupe(t, false);
       return;
     }
-    if (Zeitrafferan()) return Tippen(Fahrertaste::Zeitraffer, "time lapse off (F1)");
+    if (Zeitrafferan()) {
+      Zeitlupe(t, false);
+      return;
+    }
     AbfahrtIst = t;
     Stand = Abschnitt::Fahren;
     sifaZeit_ = t;
@@ -328,10 +335,24 @@ class TReisefahrer {
   // Time lapse on where nothing is near (`frei`), off otherwise.
   // True when F1 was tapped.
   bool Zeitlupe(double /*t*/, bool frei) {
-    if (!Optionen.Zeitraffer || frei == Zeitrafferan()) return false;
-    // The last F1 has not acted yet.
-    if (Wanduhr && Wanduhr() < zeitrafferWand_) return false;
-    if (Wanduhr) zeitrafferWand_ = Wanduhr() + 1.0;
+    if (!Optionen.Zeitraffer) return false;
+    // F1 toggles: a second tap before the first has acted would undo it, and
+    // on a loaded machine a key can take longer than any fixed pause to act.
+    // So the driver waits until the time lapse shows what he asked for, and
+    // taps again only if his key never acted within `kTastenFrist`.
+    if (zeitrafferErwartet_ >= 0 && (zeitrafferErwartet_ == 1) != Zeitrafferan() && Wanduhr &&
+        Wanduhr() < zeitrafferWand_) {
+      return false;
+    }
+    zeitrafferErwartet_ = -1;
+    if (frei == Zeitrafferan()) return false;
+    // And not more often than once a second, as a person would.
+    if (Wanduhr && Wanduhr() < zeitrafferMindest_) return false;
+    if (Wanduhr) {
+      zeitrafferWand_ = Wanduhr() + kTastenFrist;
+      zeitrafferMindest_ = Wanduhr() + 1.0;
+    }
+    zeitrafferErwartet_ = frei ? 1 : 0;
     ++Zeitrafferwechsel;
     Tippen(Fahrertaste::Zeitraffer, frei ? "time lapse on (F1)" : "time lapse off (F1)");
     return true;
@@ -524,9 +545,10 @@ class TReisefahrer {
   std::function<void(Fahrertaste, double)> tippen_;
   std::function<double()> jetzt_;
   double naechsteHandlung_ = 0, beginn_ = -1, probeZeit_ = 0, sifaZeit_ = 0, leerSeit_ = -1,
-         beeinflusstSeit_ = -1, naechsteHandlungWand_ = 0, sifaLampeSeit_ = -1, zeitrafferWand_ = 0, endeSeit_ = -1;
+         beeinflusstSeit_ = -1, naechsteHandlungWand_ = 0, sifaLampeSeit_ = -1, zeitrafferWand_ = 0, endeSeit_ = -1,
+         zeitrafferMindest_ = 0;
   std::string anfahrt_;  // the stop whose approach has begun
-  int probe_ = 0;
+  int probe_ = 0, zeitrafferErwartet_ = -1;  // the time lapse an F1 tap asked for, until seen
   bool zwangsbremsungVorher_ = false, erholtGeloest_ = false, sollGesetzt_ = false, wachsamGedrueckt_ = false;
 
  public:
