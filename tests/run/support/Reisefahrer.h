@@ -53,7 +53,6 @@ inline const std::string kKeinHalt;
 inline constexpr float kHaltVerzoegerung = 0.45f;  // m/s² into the platform
 inline constexpr float kAnfahrtZeit = 20;   // s of running before a stop without time lapse
 inline constexpr float kAnfahrtWeg = 300;   // m before the braking into the last stop: doors selected
-inline constexpr double kAbfahrtVorlauf = 60;  // s of the run before the departure without time lapse
 inline constexpr double kTastenFrist = 10;  // s of wall time a key may take to act before it counts as lost
 
 class TReisefahrer {
@@ -313,12 +312,9 @@ class TReisefahrer {
   }
 
   // Until the departure time has come and the signal ahead shows proceed.
-  // Time lapse while waiting, off `kAbfahrtVorlauf` before the departure:
-  // under time lapse every moment a key or a look is late on a loaded
-  // machine costs ten of the run, and the departure would be missed.
   void Warten(double t) {
     if (t < Abfahrt()) {
-      Zeitlupe(t, t < Abfahrt() - kAbfahrtVorlauf);
+      Zeitlupe(t, true);
       return;
     }
     TVorschaupunktEintrag* s = Zug.Vorschau ? Zug.Vorschau->NaechstesSignal() : nullptr;
