@@ -106,6 +106,7 @@ class Reise : public testsupport::LaufFensterTest {
         if (Fahrer) {
           if (auto* t = Fahrer->Funktion<TFstFunktionTuerSystem2seitig>()) TuerenBeiAnkunft = !t->TuerenGeschlossen();
         }
+        StandortMerken(*z);
         ErgebnisTitel = f->windowTitle().toStdString();
         ErgebnisBild = f->screen()->grabWindow(f->winId()).toImage().convertToFormat(QImage::Format_RGB32);
         ErgebnisBild.save(QString::fromStdString(testsupport::Artefakt(name_ + "_ergebnis.png").string()));
@@ -163,6 +164,23 @@ class Reise : public testsupport::LaufFensterTest {
     Bericht();
   }
 
+  // Where the train stood when the results came: at which platform, and how
+  // far ahead the start of its last stop's platform still lay.
+  void StandortMerken(const TZug& z) {
+    bool links = false, rechts = false;
+    std::string bahnsteig;
+    z.BahnsteigAbfragen(links, rechts, bahnsteig);
+    Standort = bahnsteig.empty() ? "at no platform" : "at the platform of " + bahnsteig;
+    const TStwFahrplanEintrag* ziel = Fahrer ? Fahrer->Ziel() : nullptr;
+    if (!z.Vorschau || !ziel) return;
+    for (const TVorschaupunktEintrag& p : z.Vorschau->Punkte) {
+      if ((p.Art == VorschauBahnsteigLinks || p.Art == VorschauBahnsteigRechts) && p.Name == ziel->Betrst &&
+          p.Geschw == BahnsteigAnfang && p.Entfernung > 0) {
+        Standort += ", the start of " + ziel->Betrst + "'s platform " + std::to_string(p.Entfernung) + " m ahead";
+      }
+    }
+  }
+
   // What the journey showed, for the record.
   void Bericht() const {
     const TReisefahrer& f = *Fahrer;
@@ -177,6 +195,7 @@ class Reise : public testsupport::LaufFensterTest {
                   f.vBeiZwangsbremsung, f.ZylinderBeiZwangsbremsung, f.Erholungsdauer, f.HllNachErholung);
     std::printf("  result: %.1f l diesel, run time %.0f s, title \"%s\"\n", Ergebnis.Verbrauch, Ergebnis.Fahrzeit * 86400,
                 ErgebnisTitel.c_str());
+    std::printf("  when the results came the train stood %s\n", Standort.c_str());
   }
 
   // The checks every journey shares: on time, at its end, the results window with the drive.
@@ -216,6 +235,7 @@ class Reise : public testsupport::LaufFensterTest {
   QImage ErgebnisBild, BildAbfahrt;
   double Wandzeit = 0;
   bool TuerenBeiAnkunft = false;  // doors open when the results came
+  std::string Standort;           // where the train stood then
 
  private:
   std::string name_;

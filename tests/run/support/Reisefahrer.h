@@ -51,6 +51,9 @@ inline TFahrertasteCode FahrertasteCode(Fahrertaste t) {
 
 inline const std::string kKeinHalt;
 inline constexpr float kHaltVerzoegerung = 0.45f;  // m/s² into the platform
+inline constexpr float kAnfahrtZeit = 20;   // s of running before a stop without time lapse
+inline constexpr float kAnfahrtWeg = 300;   // m before the braking into the last stop: doors selected
+inline constexpr double kTastenFrist = 10;  // s of wall time a key may take to act before it counts as lost
 
 class TReisefahrer {
  public:
@@ -274,7 +277,10 @@ class TReisefahrer {
       probe_ = 1;
       probeZeit_ = t;
     } else if (probe_ == 1) {
-      if (Zylinder() < 1.0f && t - probeZeit_ < 30) return;
+      // Read once the brake has applied: the cylinder filled and the pipe
+      // down at the step's 4.0 bar. The cylinder can fill from the first
+      // step before the second has drawn the pipe down.
+      if ((Zylinder() < 1.0f || Hll() > 4.1f) && t - probeZeit_ < 30) return;
       HllGebremst = Hll();
       ZylinderGebremst = Zylinder();
       probe_ = 2;
@@ -316,7 +322,10 @@ class TReisefahrer {
       Zeitlupe(t, false);
       return;
     }
-    if (Zeitrafferan()) return Tippen(Fahrertaste::Zeitraffer, "time lapse off (F1)");
+    if (Zeitrafferan()) {
+      Zeitlupe(t, false);
+      return;
+    }
     AbfahrtIst = t;
     Stand = Abschnitt::Fahren;
     sifaZeit_ = t;
@@ -326,10 +335,24 @@ class TReisefahrer {
   // Time lapse on where nothing is near (`frei`), off otherwise.
   // True when F1 was tapped.
   bool Zeitlupe(double /*t*/, bool frei) {
-    if (!Optionen.Zeitraffer || frei == Zeitrafferan()) return false;
-    // The last F1 has not acted yet.
-    if (Wanduhr && Wanduhr() < zeitrafferWand_) return false;
-    if (Wanduhr) zeitrafferWand_ = Wanduhr() + 1.0;
+    if (!Optionen.Zeitraffer) return false;
+    // F1 toggles: a second tap before the first has acted would undo it, and
+    // on a loaded machine a key can take longer than any fixed pause to act.
+    // So the driver waits until the time lapse shows what he asked for, and
+    // taps again only if his key never acted within `kTastenFrist`.
+    if (zeitrafferErwartet_ >= 0 && (zeitrafferErwartet_ == 1) != Zeitrafferan() && Wanduhr &&
+        Wanduhr() < zeitrafferWand_) {
+      return false;
+    }
+    zeitrafferErwartet_ = -1;
+    if (frei == Zeitrafferan()) return false;
+    // And not more often than once a second, as a person would.
+    if (Wanduhr && Wanduhr() < zeitrafferMindest_) return false;
+    if (Wanduhr) {
+      zeitrafferWand_ = Wanduhr() + kTastenFrist;
+      zeitrafferMindest_ = Wanduhr() + 1.0;
+    }
+    zeitrafferErwartet_ = frei ? 1 : 0;
     ++Zeitrafferwechsel;
     Tippen(Fahrertaste::Zeitraffer, frei ? "time lapse on (F1)" : "time lapse off (F1)");
     return true;
@@ -389,16 +412,27 @@ class TReisefahrer {
       Protokoll.push_back("arrived");
       return;
     }
-    // Doors: the side selected before the last stop, so they open there.
-    if (ziel && Zug.NaechsterHalt == ziel->Betrst && soll < 30 / 3.6f && v < 40 / 3.6f) {
+    // Doors: the side selected before the last stop, so they open there; on
+    // the way in, while the platform still lies beyond the braking distance
+    // and the approach, so that no tap for them delays a brake into it.
+    const float bremsweg = v * v / (2 * kHaltVerzoegerung);
+    // (Coming in slower than that, as late as the aim falls below 30 km/h.)
+    if (ziel && Zug.NaechsterHalt == ziel->Betrst &&
+        ((v > 20 / 3.6f && HaltVoraus(bremsweg + kAnfahrtWeg)) || (soll < 30 / 3.6f && v < 40 / 3.6f))) {
       if (auto* tueren = Funktion<TFstFunktionTuerSystem2seitig>(); tueren && tueren->Seitenwahl != TuerseiteBeide)
         return Tippen(Fahrertaste::TuerLinks, "door side (Insert)");
     }
     // Time lapse while the train runs, but not before the vigilance device
-    // has been seen to warn (`SifaProbe`) and not on the last metres before a stop.
-    // Time lapse off before the stop, where its braking distance and 20 m remain.
-    const bool raffen = !probe && !HaltVoraus(v * v / (2 * kHaltVerzoegerung) + 20) &&
-                        (v > 15 / 3.6f || (Zeitrafferan() && v > 8 / 3.6f));
+    // has been seen to warn (`SifaProbe`) and not on the approach to a stop:
+    // off where its braking distance and `kAnfahrtZeit` of running remain,
+    // so that the braking into the platform is done at the normal pace of
+    // time however long a tap takes to act (seconds of the run under time
+    // lapse on a loaded machine, and a late brake stops the train short).
+    // Once begun, the approach stays at that pace until the stop, however
+    // slow the train comes in.
+    if (HaltVoraus(bremsweg + 20 + v * kAnfahrtZeit)) anfahrt_ = Zug.NaechsterHalt;
+    const bool imAnfahrt = !Zug.NaechsterHalt.empty() && anfahrt_ == Zug.NaechsterHalt;
+    const bool raffen = !probe && !imAnfahrt && (v > 15 / 3.6f || (Zeitrafferan() && v > 8 / 3.6f));
     if ((!raffen || naechstesZiel > 0) && Zeitlupe(t, raffen)) return;
     const int32_t ventil = Stellung("Führerbremsventil");
     const int32_t fahrschalter = Stellung("Fahrschalter");
@@ -511,8 +545,10 @@ class TReisefahrer {
   std::function<void(Fahrertaste, double)> tippen_;
   std::function<double()> jetzt_;
   double naechsteHandlung_ = 0, beginn_ = -1, probeZeit_ = 0, sifaZeit_ = 0, leerSeit_ = -1,
-         beeinflusstSeit_ = -1, naechsteHandlungWand_ = 0, sifaLampeSeit_ = -1, zeitrafferWand_ = 0, endeSeit_ = -1;
-  int probe_ = 0;
+         beeinflusstSeit_ = -1, naechsteHandlungWand_ = 0, sifaLampeSeit_ = -1, zeitrafferWand_ = 0, endeSeit_ = -1,
+         zeitrafferMindest_ = 0;
+  std::string anfahrt_;  // the stop whose approach has begun
+  int probe_ = 0, zeitrafferErwartet_ = -1;  // the time lapse an F1 tap asked for, until seen
   bool zwangsbremsungVorher_ = false, erholtGeloest_ = false, sollGesetzt_ = false, wachsamGedrueckt_ = false;
 
  public:
