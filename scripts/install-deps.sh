@@ -33,8 +33,9 @@ PACKAGES=(
   libsdl2-dev
   # the locale sources, so the tests can build a comma-decimal locale of their own
   locales
-  # fuzz drivers: clang with its libFuzzer runtime
-  clang-14 libclang-rt-14-dev
+  # fuzz drivers: clang with its libFuzzer runtime, linked by lld (the default
+  # linker takes half a minute for each sanitized driver)
+  clang-14 libclang-rt-14-dev lld-14
 )
 
 SUDO=""
