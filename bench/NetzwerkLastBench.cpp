@@ -171,10 +171,19 @@ void BM_NetzwerkLast(benchmark::State& state) {
         const double ohne = messen(bilder);
         std::atomic<bool> halt{false};
         auto clients = Verbinden(anzahl, netz.Port(), halt);
-        const auto bereit = Clock::now() + std::chrono::seconds(10);
+        // A starved machine takes its time to accept 64 clients: the
+        // deadline only ends a hang.
+        const auto bereit = Clock::now() + std::chrono::seconds(60);
         while (netz.ClientListe().size() < clients.size() && Clock::now() < bereit) lauf.Bilder(1);
         const uint64_t vorher = g_ausgefuehrt;
         const double mit = messen(bilder);
+        // The few frames of a smoke run can pass before the first message
+        // gets through the connection threads of a starved machine: the
+        // frames go on (untimed) until one has, or a hang's deadline.
+        for (const auto frist = Clock::now() + std::chrono::seconds(60);
+             anzahl > 0 && g_ausgefuehrt == vorher && Clock::now() < frist;) {
+          lauf.Bilder(1);
+        }
         const uint64_t ausgefuehrt = g_ausgefuehrt - vorher;
         if (dauer > 0) {
           // The soak: the loaded phase runs on, memory sampled as it goes.
