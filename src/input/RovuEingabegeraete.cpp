@@ -32,6 +32,8 @@ std::string TEingabegeraeteVerwaltung::JoystickLayoutName(size_t nummer) {
 }
 
 void TEingabegeraeteVerwaltung::EingabenAbfragen(const float* physik) {
+  // A run never polls without the game controllers that are attached.
+  if (joysticksAusstehend_) JoysticksEinrichten();
   if (physik) {
     if (TastaturBenutzen && Tastatur) Tastatur->Abfragen(Eingaben, physik);
     if (JoysticksBenutzen)
@@ -61,10 +63,11 @@ int32_t TEingabegeraeteVerwaltung::AnzahlJoysticks() const {
   return JoysticksBenutzen ? static_cast<int32_t>(Joysticks.size()) : 0;
 }
 
-void TEingabegeraeteVerwaltung::GeraeteEinrichten() {
+void TEingabegeraeteVerwaltung::GeraeteEinrichten(bool joysticksSpaeter) {
   // The keyboard is read from our own window and needs no input system, so
   // it stays usable when the joystick subsystem cannot start.
-  DirectInputObjekt = platform::input::InputSystem::create();
+  joysticksAusstehend_ = joysticksSpaeter;
+  if (!joysticksSpaeter) DirectInputObjekt = platform::input::InputSystem::create();
   Tastatur = std::make_unique<TTastatur>();
   Tastatur->TastenSteuerelement = TastenSteuerelement;
   Tastatur->InfoAnzeige = InfoAnzeige;
@@ -72,17 +75,27 @@ void TEingabegeraeteVerwaltung::GeraeteEinrichten() {
   Tastatur->DirectInputSetzen(DirectInputObjekt.get());
   Tastatur->BenutzenSetzen(TastaturBenutzen);
   Tastatur->VorauswahlLaden(0);
-  if (JoysticksBenutzen && DirectInputObjekt) {
-    for (platform::input::ControllerInfo& info : DirectInputObjekt->controllers())
-      Joysticks.push_back(std::make_unique<TJoystick>(std::move(info)));
-    for (size_t n = 0; n < Joysticks.size(); ++n) {
-      if (JoystickEinrichten) JoystickEinrichten(*Joysticks[n], n);
-      Joysticks[n]->DirectInputSetzen(DirectInputObjekt.get());
-    }
-    for (size_t n = 0; n < Joysticks.size(); ++n)
-      Joysticks[n]->LadenDatei(Datenverzeichnis, JoystickLayoutName(n), nullptr);
-  }
+  if (!joysticksSpaeter) JoystickGeraeteAnlegen();
   if (FahrpulteBenutzen) FahrpulteEinrichten();
+}
+
+void TEingabegeraeteVerwaltung::JoysticksEinrichten() {
+  if (!joysticksAusstehend_) return;
+  joysticksAusstehend_ = false;
+  DirectInputObjekt = platform::input::InputSystem::create();
+  JoystickGeraeteAnlegen();
+}
+
+void TEingabegeraeteVerwaltung::JoystickGeraeteAnlegen() {
+  if (!JoysticksBenutzen || !DirectInputObjekt) return;
+  for (platform::input::ControllerInfo& info : DirectInputObjekt->controllers())
+    Joysticks.push_back(std::make_unique<TJoystick>(std::move(info)));
+  for (size_t n = 0; n < Joysticks.size(); ++n) {
+    if (JoystickEinrichten) JoystickEinrichten(*Joysticks[n], n);
+    Joysticks[n]->DirectInputSetzen(DirectInputObjekt.get());
+  }
+  for (size_t n = 0; n < Joysticks.size(); ++n)
+    Joysticks[n]->LadenDatei(Datenverzeichnis, JoystickLayoutName(n), nullptr);
 }
 
 void TEingabegeraeteVerwaltung::FahrpulteEinrichten() {
@@ -111,6 +124,7 @@ void TEingabegeraeteVerwaltung::FahrpulteEinrichten() {
 }
 
 void TEingabegeraeteVerwaltung::GeraeteFreigeben() {
+  joysticksAusstehend_ = false;
   Tastatur.reset();
   Joysticks.clear();
   Fahrpulte.clear();

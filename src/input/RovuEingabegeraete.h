@@ -44,7 +44,15 @@ class TEingabegeraeteVerwaltung : public TEingabeVerwaltungBasis {
   // `JoystickEinrichten` and `FahrpultEinrichten` are called for each new
   // device (its window page) before it is opened, `FahrpultFertig` after a
   // desk's opening (`behalten`: it is kept, otherwise it is freed).
-  void GeraeteEinrichten();
+  // `joysticksSpaeter`: the input system and the game controllers are left
+  // for JoysticksEinrichten, so that a start need not load the controller
+  // library before its window shows; a poll of the run sets them up at the
+  // latest.
+  void GeraeteEinrichten(bool joysticksSpaeter = false);
+  // The input system and the game controllers GeraeteEinrichten left; nothing
+  // when none are left.
+  void JoysticksEinrichten();
+  bool JoysticksAusstehend() const { return joysticksAusstehend_; }
   void GeraeteFreigeben();
   // The keyboard layout choice "Vorauswahl" (item n of five).
   void VorauswahlWaehlen(int32_t n);
@@ -108,5 +116,7 @@ class TEingabegeraeteVerwaltung : public TEingabeVerwaltungBasis {
   static constexpr size_t NetzEingabenHoechstzahl = 4096;
 
  private:
+  void JoystickGeraeteAnlegen();
   void FahrpulteEinrichten();
+  bool joysticksAusstehend_ = false;
 };

@@ -112,6 +112,36 @@ TEST_F(VerwaltungTest, DreiControllerSpeichernIhreLayoutsNachNummer) {
 
 // A controller's layout file cut short: what followed the cut would be lost
 // by the save when the window closes. It is written over only when allowed.
+// The program's start leaves the controllers until its window shows; the
+// keyboard works meanwhile, and a run's first poll brings them at the latest.
+TEST_F(VerwaltungTest, SpaeterEingerichteteControllerKommenSpaetestensMitDerErstenAbfrage) {
+  VirtuellerJoystick a(2, 4);
+  TEingabegeraeteVerwaltung v;
+  size_t eingerichtet = 0;
+  v.JoystickEinrichten = [&](TJoystick&, size_t) { ++eingerichtet; };
+  v.GeraeteEinrichten(true);
+  EXPECT_TRUE(v.JoysticksAusstehend());
+  EXPECT_EQ(v.DirectInputObjekt, nullptr);
+  EXPECT_EQ(v.AnzahlJoysticks(), 0);
+  ASSERT_TRUE(v.Tastatur);
+  KeyboardFeed::scanCode(72, true);
+  v.EingabenAbfragen(physik.data());
+  EXPECT_FALSE(v.JoysticksAusstehend());
+  ASSERT_GE(v.AnzahlJoysticks(), 1);  // other helpers' controllers may be attached
+  EXPECT_EQ(eingerichtet, v.Joysticks.size());
+  EXPECT_EQ(v.Eingaben.size(), 1u);
+  // Once set up, asking again adds nothing.
+  v.JoysticksEinrichten();
+  EXPECT_EQ(eingerichtet, v.Joysticks.size());
+  // A manager freed before its controllers came leaves none pending.
+  v.GeraeteFreigeben();
+  v.GeraeteEinrichten(true);
+  v.GeraeteFreigeben();
+  EXPECT_FALSE(v.JoysticksAusstehend());
+  v.JoysticksEinrichten();
+  EXPECT_EQ(v.AnzahlJoysticks(), 0);
+}
+
 TEST_F(VerwaltungTest, EinNurTeilweiseGelesenesLayoutWirdNurMitZustimmungUeberschrieben) {
   VirtuellerJoystick a(2, 4);
   TEingabegeraeteVerwaltung v;

@@ -71,7 +71,9 @@ int ProgrammAusfuehren(QApplication& anwendung) {
   auto netzwerk = std::make_unique<TFormRovuNetzwerk>(haupt.get());
   haupt->NetzwerkfensterSetzen(netzwerk.get());
   StartSchritt("TFormRovuNetzwerk.Create");
-  auto eingabegeraete = std::make_unique<TFormEingabegeraete>(haupt.get());
+  // The game controllers are set up once the main window shows: the
+  // controller library is not loaded before it.
+  auto eingabegeraete = std::make_unique<TFormEingabegeraete>(haupt.get(), true);
   StartSchritt("TFormEingabegeraete.Create");
   auto befehl = std::make_unique<TFormBefehl>();
   StartSchritt("TFormBefehl.Create");

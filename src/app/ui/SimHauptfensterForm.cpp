@@ -214,7 +214,18 @@ void TFormSimHauptfenster::FormShow() {
   BefehlsfensterBinden();
   // Hidden until a report comes, unless one came during the start.
   if (ListBoxIconMeldungen->Meldungen().Anzahl() == 0) TBXToolWindowMeldungen->hide();
-  AutomatischZuordnen();
+  if (Eingabegeraete && Eingabegeraete->Verwaltung.JoysticksAusstehend()) {
+    // The game controllers come after the window has shown; the actions that
+    // depend on how many there are follow them.
+    QTimer::singleShot(0, this, [this] {
+      if (!Eingabegeraete) return;
+      Eingabegeraete->JoysticksNachholen();
+      AktionenFreigeben();
+      AutomatischZuordnen();
+    });
+  } else {
+    AutomatischZuordnen();
+  }
   StartSchritt("TFormSimHauptfenster.FormShow beendet");
 }
 

@@ -43,7 +43,8 @@ QString EingabeOrdner() {
 
 }  // namespace
 
-TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern) : QDialog(eltern) {
+TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern, bool joysticksSpaeter)
+    : QDialog(eltern), joysticksSpaeter_(joysticksSpaeter) {
   setObjectName("FormEingabegeraete");
   setWindowTitle("Eingabegeräte");
   auto* l = new QVBoxLayout(this);
@@ -152,7 +153,8 @@ TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern) : QDialog(eltern) {
   Verwaltung.EinstellungenLaden();
   CheckJoysticks->setChecked(Verwaltung.JoysticksBenutzen);
   CheckFahrpulte->setChecked(Verwaltung.FahrpulteBenutzen);
-  Einrichten();
+  Verwaltung.GeraeteEinrichten(joysticksSpaeter_);
+  joysticksSpaeter_ = false;  // a reconnection sets up everything at once
   const int wahl = Verwaltung.Vorauswahl;
   Vorauswahl->setCurrentIndex(wahl);
   VorauswahlGewaehlt(wahl);
@@ -177,6 +179,8 @@ void TFormEingabegeraete::Freigeben() {
 }
 
 void TFormEingabegeraete::Einrichten() { Verwaltung.GeraeteEinrichten(); }
+
+void TFormEingabegeraete::JoysticksNachholen() { Verwaltung.JoysticksEinrichten(); }
 
 void TFormEingabegeraete::FahrpultSeiteAnlegen(TFahrpult& p) {
   auto* tab = new QWidget;
@@ -256,6 +260,7 @@ void TFormEingabegeraete::ZuordnungErfassen() {
 
 void TFormEingabegeraete::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  JoysticksNachholen();
   gezeigt_ = true;
   CheckJoystickErfassen->setChecked(false);
   CheckFahrpultErfassen->setChecked(false);

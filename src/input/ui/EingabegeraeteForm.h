@@ -24,13 +24,19 @@ class TStringGridVk;
 
 class TFormEingabegeraete : public QDialog {
  public:
-  explicit TFormEingabegeraete(QWidget* eltern = nullptr);
+  // `joysticksSpaeter`: the game controllers are set up by
+  // JoysticksNachholen (at the latest when the window shows or a run polls),
+  // not here: the program's start leaves them until its main window shows.
+  explicit TFormEingabegeraete(QWidget* eltern = nullptr, bool joysticksSpaeter = false);
   ~TFormEingabegeraete() override;
 
   // The keyboard layout choice (item n of "Vorauswahl").
   void VorauswahlGewaehlt(int n);
   // Frees and sets up every device again.
   void GeraeteNeuVerbinden();
+  // The game controllers the constructor left, with their pages; nothing
+  // when it left none.
+  void JoysticksNachholen();
   // The capture timer's work.
   void ZuordnungErfassen();
   void TastaturLaden();
@@ -78,4 +84,5 @@ class TFormEingabegeraete : public QDialog {
   QWidget* neueFahrpultSeite_ = nullptr;
   int naechsteDllNummer_ = 0;
   bool gezeigt_ = false;
+  bool joysticksSpaeter_ = false;
 };

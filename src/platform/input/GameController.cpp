@@ -1,23 +1,25 @@
 #include "platform/input/GameController.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+
+#include "platform/input/SdlJoystick.h"
 
 namespace platform::input {
 namespace {
 
 // SDL_InitSubSystem counts its users itself; the hints must be set before the
 // first start, and SDL must not take the process's signal handlers.
-bool startJoysticks() {
+const SdlJoystickApi* startJoysticks() {
+  const SdlJoystickApi* sdl = sdlJoystick();
+  if (!sdl) return nullptr;
   static std::once_flag hints;
-  std::call_once(hints, [] {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  std::call_once(hints, [sdl] {
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl->SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   });
-  return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  return sdl->InitSubSystem(SDL_INIT_JOYSTICK) == 0 ? sdl : nullptr;
 }
 
 constexpr ObjectKind kAxisKinds[] = {ObjectKind::XAxis,     ObjectKind::YAxis,     ObjectKind::ZAxis,
@@ -64,16 +66,19 @@ std::unique_ptr<InputSystem> InputSystem::create() {
   return std::unique_ptr<InputSystem>(new InputSystem());
 }
 
-InputSystem::~InputSystem() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
+// A system, and the controllers opened through it, exist only where the
+// functions were found.
+InputSystem::~InputSystem() { sdlJoystick()->QuitSubSystem(SDL_INIT_JOYSTICK); }
 
 std::vector<ControllerInfo> InputSystem::controllers() {
-  SDL_JoystickUpdate();
+  const SdlJoystickApi* sdl = sdlJoystick();
+  sdl->JoystickUpdate();
   std::vector<ControllerInfo> list;
-  const int n = SDL_NumJoysticks();
+  const int n = sdl->NumJoysticks();
   for (int i = 0; i < n; ++i) {
     ControllerInfo info;
-    info.instanceId = SDL_JoystickGetDeviceInstanceID(i);
-    const char* name = SDL_JoystickNameForIndex(i);
+    info.instanceId = sdl->JoystickGetDeviceInstanceID(i);
+    const char* name = sdl->JoystickNameForIndex(i);
     info.productName = name ? name : "";
     if (info.instanceId >= 0) list.push_back(std::move(info));
   }
@@ -84,21 +89,22 @@ struct GameController::Impl {
   SDL_Joystick* joystick = nullptr;
   int axes = 0, buttons = 0, hats = 0;
   ~Impl() {
-    if (joystick) SDL_JoystickClose(joystick);
+    if (joystick) sdlJoystick()->JoystickClose(joystick);
   }
 };
 
 std::unique_ptr<GameController> GameController::open(const InputSystem&, const ControllerInfo& info) {
-  SDL_JoystickUpdate();
-  const int n = SDL_NumJoysticks();
+  const SdlJoystickApi* sdl = sdlJoystick();
+  sdl->JoystickUpdate();
+  const int n = sdl->NumJoysticks();
   for (int i = 0; i < n; ++i) {
-    if (SDL_JoystickGetDeviceInstanceID(i) != info.instanceId) continue;
+    if (sdl->JoystickGetDeviceInstanceID(i) != info.instanceId) continue;
     auto impl = std::make_unique<Impl>();
-    impl->joystick = SDL_JoystickOpen(i);
+    impl->joystick = sdl->JoystickOpen(i);
     if (!impl->joystick) return nullptr;
-    impl->axes = std::max(0, SDL_JoystickNumAxes(impl->joystick));
-    impl->buttons = std::max(0, SDL_JoystickNumButtons(impl->joystick));
-    impl->hats = std::max(0, SDL_JoystickNumHats(impl->joystick));
+    impl->axes = std::max(0, sdl->JoystickNumAxes(impl->joystick));
+    impl->buttons = std::max(0, sdl->JoystickNumButtons(impl->joystick));
+    impl->hats = std::max(0, sdl->JoystickNumHats(impl->joystick));
     std::unique_ptr<GameController> c(new GameController());
     for (int a = 0; a < impl->axes; ++a) {
       const ObjectKind k = a < 6 ? kAxisKinds[a] : ObjectKind::Slider;
@@ -118,13 +124,14 @@ GameController::~GameController() = default;
 
 bool GameController::read(std::span<int32_t> values) {
   if (values.size() != objects_.size()) return false;
-  SDL_JoystickUpdate();
+  const SdlJoystickApi* sdl = sdlJoystick();
+  sdl->JoystickUpdate();
   SDL_Joystick* j = impl_->joystick;
-  if (!SDL_JoystickGetAttached(j)) return false;
+  if (!sdl->JoystickGetAttached(j)) return false;
   size_t o = 0;
-  for (int a = 0; a < impl_->axes; ++a) values[o++] = scaleAxis(SDL_JoystickGetAxis(j, a));
-  for (int b = 0; b < impl_->buttons; ++b) values[o++] = SDL_JoystickGetButton(j, b) ? 0x80 : 0;
-  for (int h = 0; h < impl_->hats; ++h) values[o++] = hatValue(SDL_JoystickGetHat(j, h));
+  for (int a = 0; a < impl_->axes; ++a) values[o++] = scaleAxis(sdl->JoystickGetAxis(j, a));
+  for (int b = 0; b < impl_->buttons; ++b) values[o++] = sdl->JoystickGetButton(j, b) ? 0x80 : 0;
+  for (int h = 0; h < impl_->hats; ++h) values[o++] = hatValue(sdl->JoystickGetHat(j, h));
   return true;
 }
 

@@ -217,6 +217,19 @@ TEST_F(EingabeFensterTest, ControllerSeiteKalibrierenUndLoeschen) {
   EXPECT_EQ(f.Verwaltung.AnzahlJoysticks(), 0);
 }
 
+// The window made at the program's start has no controller pages until the
+// controllers are fetched, at the latest when it shows.
+TEST_F(EingabeFensterTest, SpaeterEingerichteteControllerBringenIhreSeitenBeimZeigen) {
+  VirtuellerJoystick pad(2, 6);
+  TFormEingabegeraete f(nullptr, true);
+  EXPECT_EQ(f.JoystickSeiten->count(), 0);
+  EXPECT_TRUE(f.Verwaltung.JoysticksAusstehend());
+  f.show();
+  ASSERT_GE(f.JoystickSeiten->count(), 1);
+  EXPECT_EQ(static_cast<size_t>(f.JoystickSeiten->count()), f.Verwaltung.Joysticks.size());
+  f.close();
+}
+
 TEST_F(EingabeFensterTest, DruckZeigtTastenUndLegende) {
   TFormEingabegeraete f;
   const auto pdf = daten.path() / "tastatur.pdf";
