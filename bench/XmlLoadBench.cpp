@@ -70,7 +70,9 @@ class TBenchStrecke : public TRovuXMLObjekt {
     return TRovuXMLObjekt::Lesen(item, daten);
   }
 
-  bool ElementLesen(const TParse& item, TElement& e) {
+  // Taken into both its callers, the streaming handler and the tree reader,
+  // so that neither side pays a call the other does not.
+  [[gnu::always_inline]] inline bool ElementLesen(const TParse& item, TElement& e) {
     const std::string_view n = item.Name;
     if (IstKnoten(item)) {
       if (n == "p" || n == "phi") {
