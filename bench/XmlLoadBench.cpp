@@ -416,9 +416,9 @@ BENCHMARK(BM_LeserVerhaeltnis)
 
 // Our full load against the same load through pugixml (its parse and the
 // same objects built from its tree by the same reading code): the file, the
-// objects and the work on them are the same, only the readers differ
-// (goal: at most 1.4 at 30 and 100 MiB). Both must have built the same
-// objects.
+// objects and the work on them are the same, only the readers differ. It
+// tells how much of BM_Verhaeltnis is the objects' own work; the goal stays
+// with BM_Verhaeltnis. Both must have built the same objects.
 static void BM_ObjektVerhaeltnis(benchmark::State& state) {
   const std::filesystem::path& pfad = Datei(state.range(0));
   if (!GleicheObjekte(pfad)) {
