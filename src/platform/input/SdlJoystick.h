@@ -1,8 +1,8 @@
 #pragma once
 // SDL2's joystick functions, taken from the library when game controllers are
 // first asked for: the program does not link SDL, so the library and the
-// thirty it pulls in (sound servers, Wayland, X extensions) are not loaded
-// at every start, only when the controllers are listed.
+// libraries only it pulls in (sound servers, Wayland, X extensions) are not
+// loaded at every start, only when the controllers are listed.
 #include <SDL.h>
 
 namespace platform::input {
