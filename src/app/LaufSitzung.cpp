@@ -331,6 +331,7 @@ void TLaufSitzung::StreckeLaden(uint8_t laden) {
     Strecke->UTMSetzen(Fahrplan->UTM);
     Registerliste.clear();
     Stellwerke = std::make_unique<TStwStellwerksVerwaltung>();
+    Stellwerke->ChaosSetzen([] { return SimEinstellungen ? SimEinstellungen->Chaos : TStwStellwerk::kStandardChaos; });
     // The window lets pending messages through after each module.
     streckeLaedt_ = true;
     for (int32_t i = 0; i < Fahrplan->ModulAnzahl(); ++i) {

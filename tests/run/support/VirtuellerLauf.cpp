@@ -110,6 +110,7 @@ bool VirtuellerLauf::FahrplanStarten(const std::string& fpn) {
   }
   Strecke->Init();
   Stellwerke = std::make_unique<TStwStellwerksVerwaltung>();
+  Stellwerke->ChaosSetzen([this] { return Einstellungen.Chaos; });
   Stellwerke->Aufbauen(*Strecke);
   Grafik->WeltSetzen(Strecke.get(), Fahrplan.get(), Stellwerke.get());
   Fahrplan->Starten(*Strecke);
