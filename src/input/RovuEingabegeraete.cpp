@@ -103,6 +103,7 @@ void TEingabegeraeteVerwaltung::FahrpulteEinrichten() {
   DllListeErstellen(TFahrpultDll::Ordner, pfade, namen);
   for (const std::string& pfad : pfade) {
     auto d = std::make_unique<TFahrpultDll>();
+    d->IniBenutzen = IniBenutzen;
     if (FahrpultEinrichten) FahrpultEinrichten(*d);
     d->Laden(DirectInputObjekt.get(), pfad, d->Seite);
     if (FahrpultFertig) FahrpultFertig(*d, true);

@@ -71,7 +71,7 @@ int ProgrammAusfuehren(QApplication& anwendung) {
   auto netzwerk = std::make_unique<TFormRovuNetzwerk>(haupt.get());
   haupt->NetzwerkfensterSetzen(netzwerk.get());
   StartSchritt("TFormRovuNetzwerk.Create");
-  auto eingabegeraete = std::make_unique<TFormEingabegeraete>(haupt.get());
+  auto eingabegeraete = std::make_unique<TFormEingabegeraete>(haupt.get(), TFormSimHauptfenster::IniBenutzen);
   StartSchritt("TFormEingabegeraete.Create");
   auto befehl = std::make_unique<TFormBefehl>();
   StartSchritt("TFormBefehl.Create");

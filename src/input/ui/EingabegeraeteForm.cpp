@@ -43,7 +43,8 @@ QString EingabeOrdner() {
 
 }  // namespace
 
-TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern) : QDialog(eltern) {
+TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern, std::function<bool()> iniBenutzen) : QDialog(eltern) {
+  Verwaltung.IniBenutzen = std::move(iniBenutzen);
   setObjectName("FormEingabegeraete");
   setWindowTitle("Eingabegeräte");
   auto* l = new QVBoxLayout(this);

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,9 @@ class TStringGridVk;
 
 class TFormEingabegeraete : public QDialog {
  public:
-  explicit TFormEingabegeraete(QWidget* eltern = nullptr);
+  // `iniBenutzen` says whether the desk libraries keep their use flags in
+  // the ini file (none: in the registry), as the program's settings choose.
+  explicit TFormEingabegeraete(QWidget* eltern = nullptr, std::function<bool()> iniBenutzen = {});
   ~TFormEingabegeraete() override;
 
   // The keyboard layout choice (item n of "Vorauswahl").
