@@ -21,7 +21,6 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuZufall.h"
-#include "foundation/SimEinstellungen.h"
 #include "run/StwFahrplan.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
@@ -61,9 +60,6 @@ struct TLauf {
     Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     Registerliste.clear();
     ZentralObjekt = &zentrale;
-    // Without random postponements every train keeps moving.
-    einstellungen.Chaos = 0;
-    SimEinstellungen = &einstellungen;
     auto quelle = std::make_unique<Zeit>();
     zeit = quelle.get();
     zentrale.Timer = std::make_unique<TRovuTimer>(std::move(quelle));
@@ -162,6 +158,8 @@ struct TLauf {
     strecke.Init();
     zentrale.Timer->Starten(46000.0);
     verwaltung.ZufallSetzen(&zufall);
+    // Without random postponements every train keeps moving.
+    verwaltung.ChaosSetzen([] { return 0.0f; });
     verwaltung.Aufbauen(strecke);
     for (int32_t r : gesperrtesRegister) Registerliste[static_cast<size_t>(r)]->Zustand = RegisterBefahren;
     fahrplan.Zufall = &zufall;
@@ -172,7 +170,6 @@ struct TLauf {
     Registerliste.clear();
     Datenverzeichnis.clear();
     ZentralObjekt = nullptr;
-    SimEinstellungen = nullptr;
   }
 
   void Schritt() {
@@ -193,7 +190,6 @@ struct TLauf {
     return n;
   }
 
-  TSimEinstellungen einstellungen;
   TZentralObjekt zentrale;
   Zeit* zeit = nullptr;
   TStandardZufall zufall{4711};

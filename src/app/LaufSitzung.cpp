@@ -52,7 +52,15 @@ void ModulVerknuepfen(TRovu3DFrame* routenFrame, const TModuldatei& m, bool nach
 
 }  // namespace
 
-TLaufSitzung::TLaufSitzung() : Fahrplan(std::make_unique<TStwFahrplan>()) {}
+TLaufSitzung::TLaufSitzung() : Fahrplan(std::make_unique<TStwFahrplan>()) {
+  // The vehicles, their cabs and the scene read the program's settings
+  // through the session, asked anew each time: the settings object is the
+  // program's, made and freed by it, and may change in its dialog.
+  vorigeFahrzeugeinstellungen_ = TFahrzeugUmgebung::EinstellungenGeben(
+      [] { return SimEinstellungen ? SimEinstellungen->Fahrzeugeinstellungen() : TFahrzeugEinstellungen{}; });
+  vorigeSzenenGrafik_ =
+      SzenenGrafikGeben([] { return SimEinstellungen ? SzenenGrafikAus(*SimEinstellungen) : TSzenenGrafik{}; });
+}
 
 TLaufSitzung::~TLaufSitzung() {
   // The route's and the trains' frames hang below the run object's scene:
@@ -62,6 +70,8 @@ TLaufSitzung::~TLaufSitzung() {
   Registerliste.clear();
   Fahrplan.reset();
   grafik_.reset();
+  SzenenGrafikGeben(std::move(vorigeSzenenGrafik_));
+  TFahrzeugUmgebung::EinstellungenGeben(std::move(vorigeFahrzeugeinstellungen_));
 }
 
 TRovu3Grafik& TLaufSitzung::GrafikErzeugen(std::unique_ptr<TLaufUmgebung> umgebung,
@@ -331,6 +341,7 @@ void TLaufSitzung::StreckeLaden(uint8_t laden) {
     Strecke->UTMSetzen(Fahrplan->UTM);
     Registerliste.clear();
     Stellwerke = std::make_unique<TStwStellwerksVerwaltung>();
+    Stellwerke->ChaosSetzen([] { return SimEinstellungen ? SimEinstellungen->Chaos : TStwStellwerk::kStandardChaos; });
     // The window lets pending messages through after each module.
     streckeLaedt_ = true;
     for (int32_t i = 0; i < Fahrplan->ModulAnzahl(); ++i) {

@@ -29,6 +29,8 @@
 #include <vector>
 
 #include "app/HauptfensterAktionen.h"
+#include "engine3d/SzenenZugriff.h"
+#include "vehicle/RovuFahrzeugUmgebung.h"
 
 class TBefehlsanzeige;
 class TEingabeVerwaltungBasis;
@@ -243,4 +245,8 @@ class TLaufSitzung {
   bool startLaeuft_ = false;
   bool startAngefordert_ = false;
   std::vector<std::function<void()>> nachDreiD_;
+  // What gave the vehicles' and the scene's settings before the session
+  // handed its own; given back at its end.
+  TFahrzeugUmgebung::TEinstellungsGeber vorigeFahrzeugeinstellungen_;
+  TSzenenGrafikGeber vorigeSzenenGrafik_;
 };

@@ -7,7 +7,6 @@
 #include "cab/RovuMelderBasis.h"
 #include "foundation/RovuEingabeEreignis.h"
 #include "foundation/RovuXML.h"
-#include "foundation/SimEinstellungen.h"
 #include "sound/RovuSoundDaten.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
 
@@ -20,7 +19,7 @@ constexpr uint8_t kLinksDown = 57, kLinksUp = 58, kRechtsDown = 59, kRechtsUp = 
 // Moving off faster than this ends a stop's request.
 constexpr float kAnfahrgeschwindigkeit = 1.0f;  // m/s
 
-bool FahrpultmodusFstFunktionTuerSysteme() { return SimEinstellungen && SimEinstellungen->TuerenFahrpultmodus; }
+bool FahrpultmodusFstFunktionTuerSysteme() { return TFahrzeugUmgebung::Einstellungen().TuerenFahrpultmodus; }
 
 bool Gewaehlt(uint8_t auswahl, uint8_t seite) { return auswahl == seite || auswahl == TuerseiteBeide; }
 

@@ -1,22 +1,34 @@
 #include "engine3d/SzenenZugriff.h"
 
+#include <utility>
+
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuTimer.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
-#include "foundation/SimEinstellungen.h"
 
-TSzenenGrafik SzenenGrafik() {
+namespace {
+
+TSzenenGrafikGeber& GrafikGeber() {
+  static TSzenenGrafikGeber geber;
+  return geber;
+}
+
+}  // namespace
+
+TSzenenGrafik SzenenGrafikAus(const TGrafikEinstellungen& einstellungen) {
   TSzenenGrafik g;
-  if (SimEinstellungen != nullptr) {
-    g.LOD = SimEinstellungen->LOD;
-    g.LODSichtweitenFaktor = SimEinstellungen->LODSichtweitenFaktor;
-    g.Horizont = SimEinstellungen->Horizont;
-    g.VorladeSichtweite = SimEinstellungen->VorladeSichtweite;
-    g.LadeThread = SimEinstellungen->LadeThread;
-    g.zZoomFaktor = SimEinstellungen->zZoomFaktor;
-  }
+  g.LOD = einstellungen.LOD;
+  g.LODSichtweitenFaktor = einstellungen.LODSichtweitenFaktor;
+  g.Horizont = einstellungen.Horizont;
+  g.VorladeSichtweite = einstellungen.VorladeSichtweite;
+  g.LadeThread = einstellungen.LadeThread;
+  g.zZoomFaktor = einstellungen.zZoomFaktor;
   return g;
 }
+
+TSzenenGrafikGeber SzenenGrafikGeben(TSzenenGrafikGeber geber) { return std::exchange(GrafikGeber(), std::move(geber)); }
+
+TSzenenGrafik SzenenGrafik() { return GrafikGeber() ? GrafikGeber()() : TSzenenGrafik{}; }
 
 std::recursive_mutex& SzenenSperre() {
   static std::recursive_mutex ohneZentrale;

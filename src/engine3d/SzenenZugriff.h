@@ -1,10 +1,11 @@
 #pragma once
 // How the scene graph reaches the shared state of the 3D run: the central
 // object (lock, loader-thread flag, sort tree, device, resource lists,
-// clock), its display options and the program's graphics settings. Every
-// accessor copes with a run that is not set up, so frames and objects also
-// work on their own (editing hosts, tests).
+// clock), its display options and the program's graphics settings, which
+// their owner hands in. Every accessor copes with a run that is not set up,
+// so frames and objects also work on their own (editing hosts, tests).
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -29,6 +30,13 @@ struct TSzenenGrafik {
   bool LadeThread = true;
   float zZoomFaktor = 1.0f;  // widening of distant subsets that ask for it
 };
+// The walk's values of a settings object.
+TSzenenGrafik SzenenGrafikAus(const TGrafikEinstellungen& einstellungen);
+// What gives the graphics settings, asked anew by every call of
+// SzenenGrafik, so that a change in the settings dialog holds at once.
+using TSzenenGrafikGeber = std::function<TSzenenGrafik()>;
+// Installs it (an empty one: the defaults); returns the one installed before.
+TSzenenGrafikGeber SzenenGrafikGeben(TSzenenGrafikGeber geber);
 TSzenenGrafik SzenenGrafik();
 
 // The central lock (a lock of its own while there is no central object).

@@ -201,7 +201,15 @@ void TSimEinstellungen::SchwierigkeitsgradVoreinstellen(int32_t stufe) {
 }
 
 bool TSimEinstellungen::SchwierigkeitsgradAktiv(int32_t bit) const {
-  return (Schwierigkeitsgrade >> (static_cast<uint32_t>(bit) & 31u)) & 1u;
+  return Fahrzeugeinstellungen().SchwierigkeitsgradAktiv(bit);
+}
+
+TFahrzeugEinstellungen TSimEinstellungen::Fahrzeugeinstellungen() const {
+  return {.mueHaftreibungSchiene = mueHaftreibungSchiene,
+          .Schwierigkeitsgrade = Schwierigkeitsgrade,
+          .TuerenFahrpultmodus = TuerenFahrpultmodus,
+          .SifaFahrpultmodus = SifaFahrpultmodus,
+          .ZugsicherungManuell = ZugsicherungManuell};
 }
 
 void TSimEinstellungen::SetzeNebelsichtweite(float wert) { FNebelsichtweite = wert < 0 ? -1.0f : wert; }

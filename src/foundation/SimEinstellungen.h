@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/Autostart.h"
+#include "foundation/FahrzeugEinstellungen.h"
 #include "foundation/GrafikEinstellungen.h"
 
 class TSimEinstellungen;
@@ -76,6 +77,8 @@ class TSimEinstellungen : public TGrafikEinstellungen {
   // 1 "Profi" (none), 2 "Fortgeschritten" (bits 0 to 2), 3 "Anfänger" (all nine).
   void SchwierigkeitsgradVoreinstellen(int32_t stufe);
   bool SchwierigkeitsgradAktiv(int32_t bit) const;
+  // What the vehicles and their cabs read of these settings.
+  TFahrzeugEinstellungen Fahrzeugeinstellungen() const;
 
   float Nebelsichtweite() const { return FNebelsichtweite; }
   // A negative value means automatic and is kept as -1.
@@ -120,5 +123,8 @@ class TSimEinstellungen : public TGrafikEinstellungen {
 };
 
 // The settings object of the program, created by the program body before any
-// window and freed last; empty before and after.
+// window and freed last; empty before and after. Only the program body and
+// its windows and session name it: they hand the layers below what those
+// read (the run and the network a function giving the object, the vehicles,
+// the scene, the signal boxes and the desk libraries the values they need).
 extern TSimEinstellungen* SimEinstellungen;

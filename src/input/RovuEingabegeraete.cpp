@@ -116,6 +116,7 @@ void TEingabegeraeteVerwaltung::FahrpulteEinrichten() {
   DllListeErstellen(TFahrpultDll::Ordner, pfade, namen);
   for (const std::string& pfad : pfade) {
     auto d = std::make_unique<TFahrpultDll>();
+    d->IniBenutzen = IniBenutzen;
     if (FahrpultEinrichten) FahrpultEinrichten(*d);
     d->Laden(DirectInputObjekt.get(), pfad, d->Seite);
     if (FahrpultFertig) FahrpultFertig(*d, true);

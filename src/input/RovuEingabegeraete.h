@@ -96,6 +96,8 @@ class TEingabegeraeteVerwaltung : public TEingabeVerwaltungBasis {
   std::function<void(TJoystick&, size_t nummer)> JoystickEinrichten;
   std::function<void(TFahrpult&)> FahrpultEinrichten;
   std::function<void(TFahrpult&, bool behalten)> FahrpultFertig;
+  // Handed to every desk library: whether its use flag goes to the ini file.
+  std::function<bool()> IniBenutzen;
   TZuordnungsTabelle* TastaturTabelle = nullptr;
   std::function<TTastenSteuerelement*(int32_t)> TastenSteuerelement;
   std::function<void(const std::string&)> InfoAnzeige;

@@ -5,11 +5,8 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuRegistry.h"
 #include "foundation/RovuVerzeichnisse.h"
-#include "foundation/SimEinstellungen.h"
 
 namespace {
-
-bool IniGewuenscht() { return SimEinstellungen && SimEinstellungen->iniDateiBenutzen; }
 
 // A text export; empty when it answers nothing.
 std::string Text(TFahrpultDll::TTextFunktion f) {
@@ -89,7 +86,7 @@ void TFahrpultDll::Konfigurieren(uint32_t fenster) {
 }
 
 void TFahrpultDll::BenutzenLesen() {
-  TRovuRegistry r(IniGewuenscht(), true);
+  TRovuRegistry r(IniBenutzen && IniBenutzen(), true);
   if (!r.OpenKey("Software", false) || !r.OpenKey("Rovu3", false)) return;
   if (!r.OpenKey("lib", true) || !r.OpenKey("Fahrpult", true) || !r.OpenKey(RegistrySchluessel(), true)) return;
   Benutzen = r.ValueExists("Benutzen") && r.ReadBool("Benutzen");
@@ -97,7 +94,7 @@ void TFahrpultDll::BenutzenLesen() {
 
 void TFahrpultDll::BenutzenSpeichern() {
   if (Pfad.empty()) return;
-  TRovuRegistry r(IniGewuenscht(), true);
+  TRovuRegistry r(IniBenutzen && IniBenutzen(), true);
   if (r.OpenKey("Software", true) && r.OpenKey("Rovu3", true) && r.OpenKey("lib", true) &&
       r.OpenKey("Fahrpult", true) && r.OpenKey(RegistrySchluessel(), true))
     r.WriteBool("Benutzen", Benutzen);

@@ -6,6 +6,7 @@
 // quantities of the driven vehicle at the same time. Whether it is used is
 // remembered per library in the registry.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "input/FahrpultTypen.h"
@@ -69,6 +70,10 @@ class TFahrpultDll : public TFahrpult {
   std::string Autor;
   std::string Name = Fehlerhaft;
   TFahrpultDllSeite* Seite = nullptr;  // not owned
+  // Whether the use flag goes to the ini file instead of the registry, as
+  // the program's settings say at the moment of asking; handed by the
+  // owner (none: the registry).
+  std::function<bool()> IniBenutzen;
 
  private:
   bool zahlGemeldet_ = false;

@@ -105,6 +105,11 @@ TRovu3Grafik::~TRovu3Grafik() {
   Steuerung.reset();
 }
 
+bool TRovu3Grafik::BewertungUnterdrueckt() const {
+  const TSimEinstellungen* se = SimEinstellungenJetzt();
+  return se && se->BewertungUnterdruecken;
+}
+
 void TRovu3Grafik::StreckenframeAnlegen() {
   // An empty landscape at the origin: the route's modules hang below it.
   // Root and route frame hold nothing to load; the walk goes straight on to

@@ -207,6 +207,8 @@ class TRovu3Grafik {
 
  private:
   TSimEinstellungen* SimEinstellungenJetzt() const { return Programmeinstellungen ? Programmeinstellungen() : nullptr; }
+  // The setting "BewertungUnterdruecken" at the moment of asking.
+  bool BewertungUnterdrueckt() const;
   void StreckenframeAnlegen();
   void Zeichnen(bool& szeneBegonnen, uint32_t& ergebnis);
   void BildQuadZeichnen(const platform::gfx::Rect& r, const std::shared_ptr<platform::gfx::Texture>& textur);

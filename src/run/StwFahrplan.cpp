@@ -239,6 +239,7 @@ void TStwFahrplan::ZugStarten(TZug& zug, TStrecke& strecke) {
   zug.Programmfunktion = PauseSchalten;
   // Asked through the timetable: the run sets its hook after the start.
   zug.BefehleAnAusbilder = [this] { return BefehleAnAusbilder && BefehleAnAusbilder(); };
+  zug.BewertungUnterdruecken = [this] { return BewertungUnterdruecken && BewertungUnterdruecken(); };
   zug.Strecke = &strecke;
   if (Zufall) zug.Zufall = Zufall;
   TSignal* S = nullptr;

@@ -127,6 +127,8 @@ class TStwFahrplan : public TRovuXMLObjekt {
   std::function<void(int32_t)> PauseSchalten;
   // True while trainer stations take the written orders of the run.
   std::function<bool()> BefehleAnAusbilder;
+  // True while the setting "BewertungUnterdruecken" keeps the results from showing.
+  std::function<bool()> BewertungUnterdruecken;
   // The run's written-order window, handed to every train at the start.
   TBefehlsanzeige* Befehlsfenster = nullptr;
   // The train-data window the player's train fills at take-over.

@@ -383,6 +383,8 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // The results of the player's run, shown modally at its end while the run
   // is paused (not while the setting "BewertungUnterdruecken" is on).
   std::function<void(TZug&)> FahrtEndeMelden;
+  // True while the setting "BewertungUnterdruecken" is on.
+  std::function<bool()> BewertungUnterdruecken;
   // The train-data window: booklet picture, train length (m), brake percentage.
   std::function<void(const std::string&, int32_t, int32_t)> ZugdatenfensterZeigen;
   std::string Schlusslichtdatei;  // the tail lamp of the order configuration, read when the frames are built

@@ -13,7 +13,6 @@
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuZahlen.h"
-#include "foundation/SimEinstellungen.h"
 #include "run/Befehl.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/StwFahrplanEintrag.h"
@@ -125,7 +124,7 @@ void TZug::FahrtBeenden() {
     ErgebnisFestschreiben();
     // The results are shown while the run is paused, or left to the
     // trainer stations that take them.
-    const bool bewerten = !(SimEinstellungen && SimEinstellungen->BewertungUnterdruecken);
+    const bool bewerten = !(BewertungUnterdruecken && BewertungUnterdruecken());
     if (bewerten && BefehleAnAusbilder && BefehleAnAusbilder()) {
       ++AusbilderErgebnisse;
     } else if (FahrtEndeMelden && bewerten) {

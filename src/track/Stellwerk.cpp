@@ -12,7 +12,6 @@
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuZufall.h"
-#include "foundation/SimEinstellungen.h"
 #include "track/Register.h"
 #include "track/Signal.h"
 #include "track/StellwerkZug.h"
@@ -58,8 +57,6 @@ constexpr std::string_view AufloesungText = "Fahrstraße \"%s\" enthält ungült
 }  // namespace
 
 double StellwerkSimzeit() { return SzenenSimzeit(); }
-
-float StellwerkChaos() { return SimEinstellungen ? SimEinstellungen->Chaos : 0.05f; }
 
 // ---- report ---------------------------------------------------------------------
 
@@ -374,7 +371,7 @@ void TStwStellwerk::AuswahlBearbeiten(TZugMeldung& m) {
   TStwFahrstrasse* x = m.AktuelleFahrstrasse();
   if (!x) return;
   const double u = Zufallszahl();
-  const float chaos = StellwerkChaos();
+  const float chaos = Chaos();
   if (x->HatErsatzsignal() ? !(u <= chaos) : !(u >= chaos)) {
     Verzoegern(m);
     return;
@@ -420,7 +417,7 @@ void TStwStellwerk::AngeboteneMeldungBearbeiten(TZugMeldung& m, bool& entfernen)
   switch (m.Zustand) {
     case MeldungGeboten:
       if (m.Zug->AusbilderGesteuert()) break;
-      if (Zufallszahl() <= StellwerkChaos() * 0.5) {
+      if (Zufallszahl() <= Chaos() * 0.5) {
         m.ZustandSetzen(MeldungFahrwegeBestimmt);
         entfernen = true;
       } else {

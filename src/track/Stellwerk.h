@@ -8,8 +8,10 @@
 // approaches, and the issuing box releases the route behind the train.
 // Random refusals and postponements are weighted by the setting "Chaos".
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/RovuAllgKonstanten.h"
@@ -55,11 +57,12 @@ class TZugMeldung {
   TStwStellwerk* Empfaenger = nullptr;
 };
 
-// What the boxes read of the run: the simulated time, "Chaos" and the
-// random source. Without a central object the time is 0; without settings
-// "Chaos" is 0.05.
+// The simulated time the boxes read of the run; 0 without a central object.
 double StellwerkSimzeit();
-float StellwerkChaos();
+
+// What gives the setting "Chaos", asked anew for every decision; the run
+// that owns the settings hands it in.
+using TChaosGeber = std::function<float()>;
 
 class TStwStellwerk {
  public:
@@ -99,6 +102,11 @@ class TStwStellwerk {
   // The random source of refusals and delays; the box's own, clock-seeded,
   // unless one is handed in.
   void ZufallSetzen(TZufallsquelle* zufall);
+  // The setting "Chaos" the decisions are weighted by; its default while
+  // none is handed in.
+  static constexpr float kStandardChaos = 0.05f;
+  void ChaosSetzen(TChaosGeber chaos) { FChaos = std::move(chaos); }
+  float Chaos() const { return FChaos ? FChaos() : kStandardChaos; }
 
   std::vector<TSignal*> Signale;
   std::vector<std::unique_ptr<TZugMeldung>> Meldungen;
@@ -122,4 +130,5 @@ class TStwStellwerk {
   std::string FName = "-";
   std::unique_ptr<TZufallsquelle> FEigenerZufall;
   TZufallsquelle* FZufall = nullptr;
+  TChaosGeber FChaos;
 };

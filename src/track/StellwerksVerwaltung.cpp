@@ -5,6 +5,7 @@
 #include <cctype>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "track/ReferenzPunktIndex.h"
@@ -90,6 +91,7 @@ TStwStellwerk* TStwStellwerksVerwaltung::Anlegen(const std::string& name) {
   auto s = std::make_unique<TStwStellwerk>();
   s->NameSetzen(name);
   if (FZufall) s->ZufallSetzen(FZufall);
+  s->ChaosSetzen(FChaos);
   Stellwerke.push_back(std::move(s));
   return Stellwerke.back().get();
 }
@@ -97,6 +99,11 @@ TStwStellwerk* TStwStellwerksVerwaltung::Anlegen(const std::string& name) {
 void TStwStellwerksVerwaltung::ZufallSetzen(TZufallsquelle* zufall) {
   FZufall = zufall;
   for (auto& s : Stellwerke) s->ZufallSetzen(zufall);
+}
+
+void TStwStellwerksVerwaltung::ChaosSetzen(TChaosGeber chaos) {
+  FChaos = std::move(chaos);
+  for (auto& s : Stellwerke) s->ChaosSetzen(FChaos);
 }
 
 void TStwStellwerksVerwaltung::Aufbauen(TStrecke& strecke) {

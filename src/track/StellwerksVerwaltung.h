@@ -32,6 +32,8 @@ class TStwStellwerksVerwaltung {
   void NamenAuflisten(std::vector<std::string>& liste) const;
   // Hands one random source to every box, present and future (tests seed it).
   void ZufallSetzen(TZufallsquelle* zufall);
+  // Hands what gives "Chaos" to every box, present and future.
+  void ChaosSetzen(TChaosGeber chaos);
 
   std::vector<std::unique_ptr<TStwStellwerk>> Stellwerke;
 
@@ -39,4 +41,5 @@ class TStwStellwerksVerwaltung {
   TStwStellwerk* Anlegen(const std::string& name);
 
   TZufallsquelle* FZufall = nullptr;
+  TChaosGeber FChaos;
 };

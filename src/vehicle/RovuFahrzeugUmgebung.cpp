@@ -1,7 +1,17 @@
 #include "vehicle/RovuFahrzeugUmgebung.h"
 
+#include <utility>
+
 #include "engine3d/SzenenZugriff.h"
-#include "foundation/SimEinstellungen.h"
+
+namespace {
+
+TFahrzeugUmgebung::TEinstellungsGeber& Geber() {
+  static TFahrzeugUmgebung::TEinstellungsGeber geber;
+  return geber;
+}
+
+}  // namespace
 
 bool TFahrzeugUmgebung::SimulationLaeuft() { return SzenenZentraleVorhanden(); }
 
@@ -9,10 +19,14 @@ float TFahrzeugUmgebung::Framezeit() {
   return static_cast<float>(SzenenFramezeit());
 }
 
-float TFahrzeugUmgebung::HaftreibungSchiene() {
-  return SimEinstellungen ? SimEinstellungen->mueHaftreibungSchiene : 0.4f;
+TFahrzeugUmgebung::TEinstellungsGeber TFahrzeugUmgebung::EinstellungenGeben(TEinstellungsGeber geber) {
+  return std::exchange(Geber(), std::move(geber));
 }
 
-bool TFahrzeugUmgebung::SchwierigkeitsgradAktiv(int bit) {
-  return SimEinstellungen && SimEinstellungen->SchwierigkeitsgradAktiv(bit);
+TFahrzeugEinstellungen TFahrzeugUmgebung::Einstellungen() {
+  return Geber() ? Geber()() : TFahrzeugEinstellungen{};
 }
+
+float TFahrzeugUmgebung::HaftreibungSchiene() { return Einstellungen().mueHaftreibungSchiene; }
+
+bool TFahrzeugUmgebung::SchwierigkeitsgradAktiv(int bit) { return Einstellungen().SchwierigkeitsgradAktiv(bit); }

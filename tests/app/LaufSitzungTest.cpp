@@ -21,7 +21,9 @@
 #include "cab/RovuFuehrerstand.h"
 #include "engine3d/RovuTimer.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/SimEinstellungen.h"
 #include "models/RovuModellArten.h"
 #include "network/RovuNetzwerk.h"
 #include "run/Rovu3Grafik.h"
@@ -36,6 +38,7 @@
 #include "track/Stellwerk.h"
 #include "track/StellwerksVerwaltung.h"
 #include "track/StwFahrstrasse.h"
+#include "vehicle/RovuFahrzeugUmgebung.h"
 #include "vehicle/RovuFuehrerstandDienste.h"
 
 namespace {
@@ -111,6 +114,8 @@ class LaufSitzung : public ::testing::Test {
   testsupport::TempDir temp_;
   testsupport::Datenordner datenordner_{ROVU_DEMO};
   testsupport::VirtuellerLauf lauf_;
+  // The harness's settings are the program's, as the program body makes them.
+  testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen_{SimEinstellungen, &lauf_.Einstellungen};
   Mitschrift anzeige;
   TLaufSitzung sitzung;
   int bilderJePhase = 40;
@@ -364,6 +369,48 @@ TEST_F(LaufSitzung, TheUsersEvaluationSettingOutlivesEveryRun) {
     EXPECT_EQ(lauf_.Einstellungen.BewertungUnterdruecken, unterdruecken);
     EXPECT_EQ(std::count(anzeige.Zeilen.begin(), anzeige.Zeilen.end(), "Ergebnis"), 0);
   }
+}
+
+// The vehicles, their cabs, the scene, the signal boxes and the trains read
+// the program's settings through what the session and its run hand them, as
+// the settings stand at the moment of asking; without settings the defaults
+// hold.
+TEST_F(LaufSitzung, HandsTheProgramsSettingsToVehiclesSceneSignalBoxesAndTrains) {
+  TSimEinstellungen& e = lauf_.Einstellungen;
+  e.mueHaftreibungSchiene = 0.25f;
+  e.Schwierigkeitsgrade = 1u << 4;
+  e.SifaFahrpultmodus = true;
+  e.LOD = 3;
+  e.Chaos = 0.7f;
+  EXPECT_EQ(TFahrzeugUmgebung::HaftreibungSchiene(), 0.25f);
+  EXPECT_TRUE(TFahrzeugUmgebung::SchwierigkeitsgradAktiv(4));
+  EXPECT_FALSE(TFahrzeugUmgebung::SchwierigkeitsgradAktiv(3));
+  EXPECT_TRUE(TFahrzeugUmgebung::Einstellungen().SifaFahrpultmodus);
+  EXPECT_EQ(SzenenGrafik().LOD, 3);
+
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  std::vector<float> chaos;
+  bool unterdrueckt = false;
+  imLauf = {5, [&] {
+              e.BewertungUnterdruecken = true;
+              const TZug& zug = *sitzung.Fahrplan->Zuege.front();
+              unterdrueckt = zug.BewertungUnterdruecken && zug.BewertungUnterdruecken();
+              for (const auto& s : sitzung.Stellwerke->Stellwerke) chaos.push_back(s->Chaos());
+              e.Chaos = 0.1f;
+              chaos.push_back(sitzung.Stellwerke->Stellwerke.front()->Chaos());
+              const testsupport::GlobalSetzen<TSimEinstellungen*> ohne(SimEinstellungen, nullptr);
+              chaos.push_back(sitzung.Stellwerke->Stellwerke.front()->Chaos());
+              EXPECT_EQ(TFahrzeugUmgebung::HaftreibungSchiene(), 0.4f);
+              EXPECT_EQ(SzenenGrafik().LOD, 7);
+              sitzung.Grafik()->Steuerung->BeendenAnfordern();
+            }};
+  sitzung.SimulationStarten();
+  ASSERT_GE(chaos.size(), 3u);
+  EXPECT_TRUE(std::all_of(chaos.begin(), chaos.end() - 2, [](float c) { return c == 0.7f; }));
+  EXPECT_EQ(chaos[chaos.size() - 2], 0.1f);
+  EXPECT_EQ(chaos.back(), TStwStellwerk::kStandardChaos);
+  EXPECT_TRUE(unterdrueckt);
 }
 
 // A timetable reloaded after its modules were reordered: each entry keeps

@@ -18,7 +18,6 @@
 #include "cab/protection/RovuPZB_IndusiBasis.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuPhysikGroessen.h"
-#include "foundation/SimEinstellungen.h"
 #include "sound/RovuAllgSound.h"
 #include "sound/RovuSoundDaten.h"
 #include "vehicle/RovuFahrzeug.h"
@@ -81,10 +80,8 @@ class DemoKlang : public testsupport::SoundGeraetTest {
   }
 
   TZentralObjekt zentral_;
-  TSimEinstellungen einstellungen_;
   testsupport::Datenordner datenordner_{ROVU_DEMO};  // over the sound fixture's own folder
   testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
-  testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen_{SimEinstellungen, &einstellungen_};
 };
 
 TEST_F(DemoKlang, TheMotorHumsHigherWithSpeedAndItsLoadHarmonicsFollowTheTractiveEffort) {

@@ -510,7 +510,7 @@ TEST(SzenenGrafikTest, WithoutSettingsTheWalkUsesTheDefaultsOfAFirstStart) {
   TSimEinstellungen ersterStart;
   ersterStart.Initialisieren();
   const TSzenenGrafik ohne = [] {
-    const testsupport::GlobalSetzen<TSimEinstellungen*> ohneEinstellungen(SimEinstellungen, nullptr);
+    const testsupport::GeberSetzen<TSzenenGrafikGeber> ohneEinstellungen(SzenenGrafikGeben, {});
     return SzenenGrafik();
   }();
   EXPECT_EQ(ohne.Horizont, ersterStart.Horizont);

@@ -14,6 +14,7 @@
 #include "engine3d/Rovu3DGlobaleListen.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/VerknuepfungsParameter.h"
 
@@ -115,7 +116,7 @@ class SzenenFixture {
   TGlobaleListen listen;
   TSimEinstellungen grafik;
   testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen{ZentralObjekt, &zentral};
-  testsupport::GlobalSetzen<TSimEinstellungen*> grafikSetzen{SimEinstellungen, &grafik};
+  testsupport::GeberSetzen<TSzenenGrafikGeber> grafikGeben{SzenenGrafikGeben, [this] { return SzenenGrafikAus(grafik); }};
 };
 
 inline std::unique_ptr<TVerknuepfungsParameter> Link(const std::string& datei, platform::gfx::Vector3 p = {},

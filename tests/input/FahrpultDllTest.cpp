@@ -8,11 +8,13 @@
 #include <filesystem>
 
 #include "FahrpultTestUmgebung.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuRegistry.h"
 #include "input/RovuFahrpultDll.h"
+#include "platform/registry/Registry.h"
 
 namespace {
 
@@ -173,6 +175,30 @@ TEST_F(FahrpultDllTest, TheUseFlagIsKeptPerLibraryInTheRegistry) {
   TFahrpultDll punkte;
   punkte.Pfad = "/irgendwo/Pult.Test.dll";
   EXPECT_EQ(punkte.RegistrySchluessel(), "Pult.Test");
+}
+
+// With the settings' ini choice, handed by the owner, the flag lives in the
+// ini file and the registry stays untouched.
+TEST_F(FahrpultDllTest, WithTheIniChoiceTheUseFlagLivesInTheIniFile) {
+  testsupport::TempDir programm;
+  const testsupport::Programmordner programmordner(programm.path());
+  // The program's own key exists, as after any earlier start.
+  const auto ini =
+      programm.write("_InstSetup/rovu.ini", "[\\Software]\r\nDefault=\r\n[\\Software\\Rovu3]\r\nDefault=\r\n");
+  {
+    TFahrpultDll d;
+    d.IniBenutzen = [] { return true; };
+    d.Laden(nullptr, kBeispiel, &seite);
+    EXPECT_FALSE(d.Benutzen);
+    d.BenutzenGeklickt(true);
+  }
+  const std::string text = testsupport::readFile(ini);
+  EXPECT_NE(text.find("[\\Software\\Rovu3\\lib\\Fahrpult\\Beispielpult]"), std::string::npos) << text;
+  EXPECT_FALSE(platform::Registry(platform::RegistryRoot::CurrentUser).keyExists("Software\\Rovu3\\lib"));
+  TFahrpultDll d;
+  d.IniBenutzen = [] { return true; };
+  d.Laden(nullptr, kBeispiel, &seite);
+  EXPECT_TRUE(d.Benutzen);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/VerknuepfungsParameter.h"
@@ -73,7 +74,7 @@ class DemoLandschaft : public gfxtest::GfxTest {
   TRovuD3DEinstellungen einstellungen_{false};
   TSimEinstellungen grafik_;
   testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
-  testsupport::GlobalSetzen<TSimEinstellungen*> grafikSetzen_{SimEinstellungen, &grafik_};
+  testsupport::GeberSetzen<TSzenenGrafikGeber> grafikGeben_{SzenenGrafikGeben, [this] { return SzenenGrafikAus(grafik_); }};
   testsupport::Datenordner datenordner_{ROVU_DEMO};
   TRovu3DFrame wurzel_;
   TObjektListe liste_;

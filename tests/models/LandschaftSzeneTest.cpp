@@ -18,6 +18,7 @@
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuD3DEinstellungen.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/VerknuepfungsParameter.h"
@@ -99,7 +100,7 @@ class LandschaftSzeneTest : public gfxtest::GfxTest {
   TRovuD3DEinstellungen einstellungen_{false};
   TSimEinstellungen grafik_;
   testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
-  testsupport::GlobalSetzen<TSimEinstellungen*> grafikSetzen_{SimEinstellungen, &grafik_};
+  testsupport::GeberSetzen<TSzenenGrafikGeber> grafikGeben_{SzenenGrafikGeben, [this] { return SzenenGrafikAus(grafik_); }};
   HauptthreadVerwaltung* sound_ = nullptr;
   TRovu3DFrame wurzel_;
   TObjektListe liste_;

@@ -15,6 +15,7 @@
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/RovuTimer.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/VerknuepfungsParameter.h"
@@ -86,7 +87,7 @@ class LsDateiTest : public gfxtest::GfxTest {
   TGlobaleListen listen_;
   TSimEinstellungen grafik_;
   testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
-  testsupport::GlobalSetzen<TSimEinstellungen*> grafikSetzen_{SimEinstellungen, &grafik_};
+  testsupport::GeberSetzen<TSzenenGrafikGeber> grafikGeben_{SzenenGrafikGeben, [this] { return SzenenGrafikAus(grafik_); }};
   std::unique_ptr<TRovu3DFrame> wurzel_ = std::make_unique<TRovu3DFrame>();
 };
 

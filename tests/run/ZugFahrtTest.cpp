@@ -799,7 +799,7 @@ TEST_F(ZugFahrt, EndOfThePlayersRunShowsTheResultsPausedUnlessSuppressed) {
   EXPECT_TRUE(ablauf.empty());
   EXPECT_EQ(spieler.AusbilderErgebnisse, 1u);
   spieler.BefehleAnAusbilder = nullptr;
-  lauf.Einstellungen().BewertungUnterdruecken = true;
+  spieler.BewertungUnterdruecken = [] { return true; };
   spieler.FahrtBeenden();
   EXPECT_TRUE(ablauf.empty());
 }

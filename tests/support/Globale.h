@@ -23,6 +23,23 @@ class GlobalSetzen {
   T alt_;
 };
 
+// Installs one of the functions through which an owner hands a lower layer
+// what it reads of the program (the settings a vehicle follows, the scene's
+// graphics settings) and puts the one before back at its end. `geben` is
+// the layer's installer: it takes the new function and returns the old.
+template <class Geber>
+class GeberSetzen {
+ public:
+  GeberSetzen(Geber (*geben)(Geber), Geber geber) : geben_(geben), alt_(geben(std::move(geber))) {}
+  ~GeberSetzen() { geben_(std::move(alt_)); }
+  GeberSetzen(const GeberSetzen&) = delete;
+  GeberSetzen& operator=(const GeberSetzen&) = delete;
+
+ private:
+  Geber (*geben_)(Geber);
+  Geber alt_;
+};
+
 // The data folder, with the closing "/" the program's paths expect.
 class Datenordner : public GlobalSetzen<std::string> {
  public:

@@ -10,7 +10,6 @@
 #include "StreckenNetz.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuZufall.h"
-#include "foundation/SimEinstellungen.h"
 #include "track/Register.h"
 #include "track/StellwerkZug.h"
 #include "track/StellwerksVerwaltung.h"
@@ -88,7 +87,6 @@ class Stellwerk : public ::testing::Test {
  protected:
   Stellwerk() {
     Registerliste.clear();
-    einstellungen.Chaos = 0.05f;
     Kette(s, 8, 100);
     const char* namen[] = {"A", "B", "C", "D"};
     const char* kaesten[] = {"West", "Ost", "OST", "Ost"};
@@ -127,15 +125,16 @@ class Stellwerk : public ::testing::Test {
     s.Init();
     v = std::make_unique<TStwStellwerksVerwaltung>();
     v->ZufallSetzen(&zufall);
+    v->ChaosSetzen([this] { return chaos; });
     v->Aufbauen(s);
   }
   void Uhr(double t) { zentrale.Timer->FSimzeit = t; }
   TStwStellwerk& Box(const char* name) { return *v->Stellwerk(name, false); }
   TRegister& Reg(int element) { return *s.Element(element)->InfoNorm->Register; }
 
-  TSimEinstellungen einstellungen;
+  // The setting "Chaos" as the run hands it to the boxes.
+  float chaos = 0.05f;
   TZentralObjekt zentrale;
-  testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen_{SimEinstellungen, &einstellungen};
   testsupport::GlobalSetzen<TZentralObjekt*> zentraleSetzen_{ZentralObjekt, &zentrale};
   TStrecke s;
   TSignal* signale[4] = {};
@@ -251,7 +250,7 @@ TEST_F(Stellwerk, ChaosWeighsPostponementsAndRefusals) {
   for (const Fall& f : {Fall{0, false, 0.0, true}, {0, false, 0.99, true}, {0, true, 0.0, true}, {0, true, 0.01, false},
                         {1, false, 0.99, false}, {1, true, 0.99, true}}) {
     SCOPED_TRACE(std::to_string(f.chaos) + " " + std::to_string(f.ersatz) + " " + std::to_string(f.u));
-    einstellungen.Chaos = f.chaos;
+    chaos = f.chaos;
     ab->FahrstrSignal[0].FahrstrSignalErsatzsignal = f.ersatz;
     Box("West").MeldungenLoeschen();
     Uhr(0);
@@ -274,7 +273,7 @@ TEST_F(Stellwerk, ChaosWeighsPostponementsAndRefusals) {
 
 TEST_F(Stellwerk, ReportRunsThroughItsStatesUntilFreed) {
   Aufbauen();
-  einstellungen.Chaos = 0.05f;
+  chaos = 0.05f;
   zug.Fahrplan.push_back(std::make_unique<Eintrag>("Ort", std::vector<std::string>{"B"}));
   zug.Fahrplan.push_back(std::make_unique<Eintrag>("Ort", std::vector<std::string>{"C"}));
   // A new train without entry route heads for A; its start time has passed.

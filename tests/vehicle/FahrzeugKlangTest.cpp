@@ -17,7 +17,6 @@
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
-#include "foundation/SimEinstellungen.h"
 #include "sound/RovuAllgSound.h"
 #include "sound/RovuSound2D.h"
 #include "sound/RovuSoundVerwaltung.h"
@@ -95,9 +94,7 @@ class FahrzeugKlang : public ::testing::Test {
   testsupport::TempDir daten_;
   testsupport::Datenordner datenordner_{daten_.path()};
   TZentralObjekt zentral_;
-  TSimEinstellungen einstellungen_;
   testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{ZentralObjekt, &zentral_};
-  testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen_{SimEinstellungen, &einstellungen_};
   platform::sound::Device* geraet_ = nullptr;
   TFahrzeug fz_;
 };

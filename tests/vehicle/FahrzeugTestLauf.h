@@ -9,9 +9,11 @@
 
 #include "Globale.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/SimEinstellungen.h"
 #include "sound/RovuAllgSound.h"
+#include "vehicle/RovuFahrzeugUmgebung.h"
 
 namespace fahrzeugtest {
 
@@ -86,7 +88,11 @@ class TTestLauf {
  private:
   TSimEinstellungen einstellungen_;
   TZentralObjekt zentral_;
-  testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen_{::SimEinstellungen, &einstellungen_};
+  // Handed as the run's owner hands the program's settings.
+  testsupport::GeberSetzen<TFahrzeugUmgebung::TEinstellungsGeber> fahrzeugGeben_{
+      TFahrzeugUmgebung::EinstellungenGeben, [this] { return einstellungen_.Fahrzeugeinstellungen(); }};
+  testsupport::GeberSetzen<TSzenenGrafikGeber> grafikGeben_{SzenenGrafikGeben,
+                                                            [this] { return SzenenGrafikAus(einstellungen_); }};
   testsupport::GlobalSetzen<TZentralObjekt*> zentralSetzen_{::ZentralObjekt, &zentral_};
   std::optional<testsupport::GlobalSetzen<TZentralObjekt*>> ohneSimulation_;
 };

@@ -15,7 +15,6 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
-#include "foundation/SimEinstellungen.h"
 #include "NetzFuzzPruefungen.h"
 #include "network/TCP_0003_Ausbilder.h"
 #include "platform/net/Stream.h"
@@ -46,7 +45,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   WarnungsFensterSetzen([](const std::string&) {});
   // scripts/fuzz.sh runs from the repository.
   Datenverzeichnis = "data/demo/";
-  SimEinstellungen = new TSimEinstellungen;
   Strecke = new TStrecke;
   Strecke->UTMSetzen({5000, 500, 32, "U"});
   platform::gfx::Vector3 versatz;
@@ -56,6 +54,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Strecke->ModulHinzufuegen(modul, true, {}, {}, versatz, landschaft, radius);
   Strecke->Init();
   Stellwerke = new TStwStellwerksVerwaltung;
+  // "Chaos" 0: no random refusals or postponements.
+  Stellwerke->ChaosSetzen([] { return 0.0f; });
   Stellwerke->Aufbauen(*Strecke);
   // Without the demo route the commands would meet nothing.
   if (Strecke->ElementAnzahl() < 10 || Stellwerke->Stellwerke.empty()) std::abort();

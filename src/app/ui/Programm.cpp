@@ -73,7 +73,7 @@ int ProgrammAusfuehren(QApplication& anwendung) {
   StartSchritt("TFormRovuNetzwerk.Create");
   // The game controllers are set up once the main window shows: the
   // controller library is not loaded before it.
-  auto eingabegeraete = std::make_unique<TFormEingabegeraete>(haupt.get(), true);
+  auto eingabegeraete = std::make_unique<TFormEingabegeraete>(haupt.get(), TFormSimHauptfenster::IniBenutzen, true);
   StartSchritt("TFormEingabegeraete.Create");
   auto befehl = std::make_unique<TFormBefehl>();
   StartSchritt("TFormBefehl.Create");

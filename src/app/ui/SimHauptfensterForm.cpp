@@ -45,14 +45,14 @@ std::string AnwendungsTitel;
 
 namespace {
 
-bool IniBenutzen() { return SimEinstellungen && SimEinstellungen->iniDateiBenutzen; }
-
 // The registry path of the window's own values below HKEY_CURRENT_USER.
 bool ProfilOeffnen(TRovuRegistry& r, bool anlegen) {
   return r.OpenKey("Software", false) && r.OpenKey("Rovu3", anlegen) && r.OpenKey(TRovuRegistry::Simulator, anlegen);
 }
 
 }  // namespace
+
+bool TFormSimHauptfenster::IniBenutzen() { return SimEinstellungen && SimEinstellungen->iniDateiBenutzen; }
 
 TFormSimHauptfenster::TFormSimHauptfenster(QWidget* eltern) : QMainWindow(eltern) {
   setObjectName(QStringLiteral("FormSimHauptfenster"));

@@ -119,6 +119,8 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   bool LinkAusfuehren(const QString& ziel);
   // The page shown at start.
   static QString EinfuehrungsSeite();
+  // Whether the program's settings choose the ini file over the registry.
+  static bool IniBenutzen();
 
   // --- Fields ---
   // The run: its run object is made when the window is first shown and

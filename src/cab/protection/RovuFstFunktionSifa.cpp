@@ -7,7 +7,6 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuBediendaten.h"
 #include "foundation/RovuParsen.h"
-#include "foundation/SimEinstellungen.h"
 #include "sound/RovuSoundDaten.h"
 #include "sound/RovuSoundVerwaltung.h"
 #include "run/Fahrtenschreiber.h"
@@ -30,7 +29,7 @@ double Zufall() {
   return std::uniform_real_distribution<double>(0.0, 1.0)(erzeuger);
 }
 
-bool Fahrpultmodus() { return SimEinstellungen && SimEinstellungen->SifaFahrpultmodus; }
+bool Fahrpultmodus() { return TFahrzeugUmgebung::Einstellungen().SifaFahrpultmodus; }
 
 bool Zeitraffer() { return ZentralObjekt && ZentralObjekt->Timer && ZentralObjekt->Timer->ZeitrafferAktiv(); }
 

@@ -5,7 +5,6 @@
 #include "cab/RovuMelderBasis.h"
 #include "cab/protection/RovuPZB_Prozess.h"
 #include "foundation/RovuGeschwindigkeit.h"
-#include "foundation/SimEinstellungen.h"
 #include "sound/RovuSoundDaten.h"
 #include "track/Streckenvorschau.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
@@ -19,7 +18,7 @@ constexpr uint8_t kRischaVPZBIndusiI60R = 35, kRischaRPZBIndusiI60R = 38;
 
 }  // namespace
 
-bool ManuelleZugdaten() { return SimEinstellungen && SimEinstellungen->ZugsicherungManuell; }
+bool ManuelleZugdaten() { return TFahrzeugUmgebung::Einstellungen().ZugsicherungManuell; }
 
 TPZBRechnerGesteuert::TPZBRechnerGesteuert() {
   Grunddaten.Datenquelle = 0;

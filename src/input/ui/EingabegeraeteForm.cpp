@@ -43,8 +43,9 @@ QString EingabeOrdner() {
 
 }  // namespace
 
-TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern, bool joysticksSpaeter)
+TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern, std::function<bool()> iniBenutzen, bool joysticksSpaeter)
     : QDialog(eltern), joysticksSpaeter_(joysticksSpaeter) {
+  Verwaltung.IniBenutzen = std::move(iniBenutzen);
   setObjectName("FormEingabegeraete");
   setWindowTitle("Eingabegeräte");
   auto* l = new QVBoxLayout(this);

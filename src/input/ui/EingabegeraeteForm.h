@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,10 +25,13 @@ class TStringGridVk;
 
 class TFormEingabegeraete : public QDialog {
  public:
+  // `iniBenutzen` says whether the desk libraries keep their use flags in
+  // the ini file (none: in the registry), as the program's settings choose.
   // `joysticksSpaeter`: the game controllers are set up by
   // JoysticksNachholen (at the latest when the window shows or a run polls),
   // not here: the program's start leaves them until its main window shows.
-  explicit TFormEingabegeraete(QWidget* eltern = nullptr, bool joysticksSpaeter = false);
+  explicit TFormEingabegeraete(QWidget* eltern = nullptr, std::function<bool()> iniBenutzen = {},
+                               bool joysticksSpaeter = false);
   ~TFormEingabegeraete() override;
 
   // The keyboard layout choice (item n of "Vorauswahl").

@@ -27,7 +27,7 @@ struct ProgrammFenster {
     einstellungen_ = std::make_unique<TSimEinstellungen>();
     einstellungenSetzen_.emplace(SimEinstellungen, einstellungen_.get());
     fenster = std::make_unique<TFormSimHauptfenster>();
-    eingabe = std::make_unique<TFormEingabegeraete>(fenster.get());
+    eingabe = std::make_unique<TFormEingabegeraete>(fenster.get(), TFormSimHauptfenster::IniBenutzen);
     befehl = std::make_unique<TFormBefehl>();
     fenster->FensterSetzen(eingabe.get(), befehl.get());
     blickpunkte = std::make_unique<TFormBlickpunktAuswahl>(fenster.get());

@@ -221,7 +221,7 @@ TEST_F(EingabeFensterTest, ControllerSeiteKalibrierenUndLoeschen) {
 // controllers are fetched, at the latest when it shows.
 TEST_F(EingabeFensterTest, SpaeterEingerichteteControllerBringenIhreSeitenBeimZeigen) {
   VirtuellerJoystick pad(2, 6);
-  TFormEingabegeraete f(nullptr, true);
+  TFormEingabegeraete f(nullptr, {}, true);
   EXPECT_EQ(f.JoystickSeiten->count(), 0);
   EXPECT_TRUE(f.Verwaltung.JoysticksAusstehend());
   f.show();

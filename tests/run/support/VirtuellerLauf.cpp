@@ -49,7 +49,7 @@ VirtuellerLauf::VirtuellerLauf(bool offscreen, uint32_t breite, uint32_t hoehe) 
     Flaeche = platform::gfx::EglSurface::create(breite, hoehe, fehler);
   }
   Grafik = std::make_unique<TRovu3Grafik>();
-  Grafik->Programmeinstellungen = [] { return SimEinstellungen; };
+  Grafik->Programmeinstellungen = [this] { return &Einstellungen; };
   Grafik->Zentrale->Timer = std::make_unique<TRovuTimer>(std::make_unique<VirtuelleZeitquelle>(Zeit));
   auto umgebung = std::make_unique<VirtuelleUmgebung>(Zeit);
   Umgebung = umgebung.get();
@@ -110,6 +110,7 @@ bool VirtuellerLauf::FahrplanStarten(const std::string& fpn) {
   }
   Strecke->Init();
   Stellwerke = std::make_unique<TStwStellwerksVerwaltung>();
+  Stellwerke->ChaosSetzen([this] { return Einstellungen.Chaos; });
   Stellwerke->Aufbauen(*Strecke);
   Grafik->WeltSetzen(Strecke.get(), Fahrplan.get(), Stellwerke.get());
   Fahrplan->Starten(*Strecke);

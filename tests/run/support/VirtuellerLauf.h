@@ -11,11 +11,13 @@
 
 #include "Globale.h"
 #include "engine3d/RovuTimer.h"
+#include "engine3d/SzenenZugriff.h"
 #include "foundation/SimEinstellungen.h"
 #include "run/Rovu3Grafik.h"
 #include "run/StwFahrplan.h"
 #include "track/Rovu3Strecke.h"
 #include "track/StellwerksVerwaltung.h"
+#include "vehicle/RovuFahrzeugUmgebung.h"
 
 namespace platform::gfx {
 class EglSurface;
@@ -107,7 +109,10 @@ class VirtuellerLauf {
   std::unique_ptr<TStwStellwerksVerwaltung> Stellwerke;
 
  private:
-  GlobalSetzen<TSimEinstellungen*> einstellungenSetzen_{SimEinstellungen, &Einstellungen};
+  // The settings handed to the vehicles and the scene as the run's owner hands them.
+  GeberSetzen<TFahrzeugUmgebung::TEinstellungsGeber> fahrzeugGeben_{
+      TFahrzeugUmgebung::EinstellungenGeben, [this] { return Einstellungen.Fahrzeugeinstellungen(); }};
+  GeberSetzen<TSzenenGrafikGeber> grafikGeben_{SzenenGrafikGeben, [this] { return SzenenGrafikAus(Einstellungen); }};
   bool begonnen_ = false;
 };
 
