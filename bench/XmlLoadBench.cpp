@@ -1,7 +1,10 @@
 // Reading data files: every route module, landscape and vehicle goes through
-// the data-file base, so the load's throughput bounds loading times. The
-// yardstick is pugixml's bare parse of the same file (a DOM, no objects);
-// the goal is our full load into objects at no more than 1.8 times its time.
+// the data-file base, so the load's throughput bounds loading times. Two
+// yardsticks: pugixml's bare parse of the same file (a tree of texts, no
+// objects), which our full load into objects may take at most 1.8 times; and
+// the same load done with pugixml, its parse followed by the same objects
+// built from its tree by the same reading code, so that only the readers
+// differ: what a program reading its files with pugixml would wait for.
 //
 // The data is generated here: a route-like file of elements with attributes
 // of every value kind, nested vectors, events and render-flag blocks, at
@@ -67,7 +70,9 @@ class TBenchStrecke : public TRovuXMLObjekt {
     return TRovuXMLObjekt::Lesen(item, daten);
   }
 
-  bool ElementLesen(const TParse& item, TElement& e) {
+  // Taken into both its callers, the streaming handler and the tree reader,
+  // so that neither side pays a call the other does not.
+  [[gnu::always_inline]] inline bool ElementLesen(const TParse& item, TElement& e) {
     const std::string_view n = item.Name;
     if (IstKnoten(item)) {
       if (n == "p" || n == "phi") {
@@ -96,6 +101,64 @@ class TBenchStrecke : public TRovuXMLObjekt {
     else if (n == "Name") e.Name = w;
     else return false;
     return true;
+  }
+
+  // The same objects from pugixml's tree: each attribute goes as an item to
+  // the reading code the streaming load calls, each child element is read as
+  // that code's element readers read it.
+  void AusBaumLesen(const pugi::xml_node& wurzel) {
+    for (const pugi::xml_node teil : wurzel.children()) {
+      const std::string_view n = teil.name();
+      if (n == "Info") {
+        AttributeLesen(teil, [this](const TParse& p) { InfoLesen(p, nullptr); });
+        for (const pugi::xml_node a : teil.children("AutorEintrag")) {
+          AttributeLesen(a, [this, &autor = Info.Autoren.emplace_back()](const TParse& p) { AutorLesen(p, autor); });
+        }
+        Versionspruefung();
+      } else if (n == DateiTyp()) {
+        for (const pugi::xml_node e : teil.children()) {
+          if (std::string_view(e.name()) == "Element") ElementAusBaum(e, Elemente.emplace_back());
+        }
+      }
+    }
+  }
+
+  void ElementAusBaum(const pugi::xml_node& knoten, TElement& e) {
+    AttributeLesen(knoten, [this, &e](const TParse& p) { ElementLesen(p, e); });
+    for (const pugi::xml_node k : knoten.children()) {
+      const std::string_view n = k.name();
+      if (n == "p" || n == "phi") {
+        platform::gfx::Vector3& v = n == "p" ? e.p : e.phi;
+        AttributeLesen(k, [this, &v](const TParse& p) { VektorLesen(p, v); });
+      } else if (n == "Ereignis") {
+        // As the streaming reader's event list: room for two, read in place,
+        // dropped without a number.
+        if (e.Ereignisse.capacity() < 2) e.Ereignisse.reserve(2);
+        TEreignis& ereignis = e.Ereignisse.emplace_back();
+        AttributeLesen(k, [this, &ereignis](const TParse& p) { EreignisAttributeLesen(p, ereignis); });
+        if ((ereignis.Er == 27 || ereignis.Er == 1000027) && ereignis.Beschr.empty()) ereignis.Beschr = Info.Dateiname;
+        if (ereignis.Er == 0) e.Ereignisse.pop_back();
+        else if (ereignis.Er == 3045) ereignis.Er = 31;
+      } else if (n == "Render") {
+        AttributeLesen(k, [this, &e](const TParse& p) { RenderFlagsLesen(p, e.Flags); });
+        for (const pugi::xml_node stufe : k.children()) {
+          const std::string_view s = stufe.name();
+          const size_t i = s == "SubSetTexFlags" ? 0 : s == "SubSetTexFlags2" ? 1 : s == "SubSetTexFlags3" ? 2 : 3;
+          if (i < 3) {
+            TTexturStufe& t = e.Flags.TexturStufen[i];
+            AttributeLesen(stufe, [this, &t](const TParse& p) { TexturStufeLesen(p, t); });
+          }
+        }
+      }
+    }
+  }
+
+  // Hands every attribute of `knoten` to `lesen` as the item our reader would.
+  template <class Lesen>
+  static void AttributeLesen(const pugi::xml_node& knoten, Lesen lesen) {
+    for (const pugi::xml_attribute a : knoten.attributes()) {
+      lesen(TParse{TXMLText(std::string_view(a.name())), TXMLText(std::string_view(a.value()))});
+    }
   }
 
   bool Schreiben(void* daten) override {
@@ -211,6 +274,49 @@ double PugiParsen(const std::filesystem::path& pfad, size_t& elemente) {
   return sekunden;
 }
 
+// The same load through pugixml: its parse, then the same objects built from
+// its tree; `elemente` gets the elements read. The tree and the objects are
+// freed after the clock stops, as our side's objects are.
+double PugiObjekteLaden(const std::filesystem::path& pfad, size_t& elemente) {
+  const auto start = std::chrono::steady_clock::now();
+  const double prozessor = ThreadSekunden();
+  TBenchStrecke s;
+  pugi::xml_document doc;
+  if (const pugi::xml_parse_result r = doc.load_file(pfad.c_str()); !r) {
+    std::fprintf(stderr, "pugixml: %s at %td\n", r.description(), r.offset);
+  } else {
+    s.AusBaumLesen(doc.child("Rovu"));
+  }
+  elemente = s.Elemente.size();
+  g_prozessorSekunden = ThreadSekunden() - prozessor;
+  return Sekunden(std::chrono::steady_clock::now() - start);
+}
+
+// True when both loads built the same objects from the file: checked once,
+// untimed, before the two are compared.
+bool GleicheObjekte(const std::filesystem::path& pfad) {
+  TBenchStrecke rovu, pugi;
+  rovu.LadenDatei("", pfad.string(), nullptr);
+  pugi::xml_document doc;
+  if (!doc.load_file(pfad.c_str())) return false;
+  pugi.AusBaumLesen(doc.child("Rovu"));
+  const auto gleich = [](const platform::gfx::Vector3& a, const platform::gfx::Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+  };
+  return rovu.Elemente.size() == pugi.Elemente.size() &&
+         std::equal(rovu.Elemente.begin(), rovu.Elemente.end(), pugi.Elemente.begin(),
+                    [&gleich](const TElement& a, const TElement& b) {
+                      return a.Nr == b.Nr && a.Kennung == b.Kennung && a.Laenge == b.Laenge &&
+                             a.Kruemmung == b.Kruemmung && a.Farbe == b.Farbe && a.Datum == b.Datum &&
+                             a.Aktiv == b.Aktiv && a.Name == b.Name && gleich(a.p, b.p) && gleich(a.phi, b.phi) &&
+                             a.Flags == b.Flags &&
+                             std::equal(a.Ereignisse.begin(), a.Ereignisse.end(), b.Ereignisse.begin(),
+                                        b.Ereignisse.end(), [](const TEreignis& x, const TEreignis& y) {
+                                          return x.Er == y.Er && x.Wert == y.Wert && x.Beschr == y.Beschr;
+                                        });
+                    });
+}
+
 // The reader alone, with a handler that takes every item and reads every
 // element's content: what the reading objects add is left out.
 double NurLesen(const std::filesystem::path& pfad, size_t& elemente) {
@@ -235,18 +341,18 @@ double NurLesen(const std::filesystem::path& pfad, size_t& elemente) {
 // Runs both sides in turn, each first every other time so neither always
 // finds the other's leftovers in the caches, and checks they read the same
 // elements. False, with the benchmark stopped, when they did not.
-template <class Rovu>
-bool Messen(benchmark::State& state, const std::filesystem::path& pfad, Rovu rovuLaden) {
+template <class Rovu, class Pugi>
+bool Messen(benchmark::State& state, const std::filesystem::path& pfad, Rovu rovuLaden, Pugi pugiSeite) {
   double rovu = 0, pugi = 0, rovuProzessor = 0, pugiProzessor = 0;
   size_t rovuElemente = 0, pugiElemente = 0;
   bool pugiZuerst = false;
   BenchSpeicherBehalten();
-  PugiParsen(pfad, pugiElemente);
+  pugiSeite(pfad, pugiElemente);
   rovuLaden(pfad, rovuElemente);
   for (auto _ : state) {
     double p = 0;
     const auto pugiLaden = [&] {
-      p = PugiParsen(pfad, pugiElemente);
+      p = pugiSeite(pfad, pugiElemente);
       pugiProzessor += g_prozessorSekunden;
     };
     if (pugiZuerst) pugiLaden();
@@ -276,28 +382,49 @@ bool Messen(benchmark::State& state, const std::filesystem::path& pfad, Rovu rov
   return true;
 }
 
+// The files of 3, 30 and 100 MiB, each side timed by hand.
+void DreiGroessen(benchmark::internal::Benchmark* b) {
+  b->Arg(BenchGroesse(3 * 1024, 16))
+      ->Arg(BenchGroesse(30 * 1024, 32))
+      ->Arg(BenchGroesse(100 * 1024, 64))
+      ->ArgName("KiB")
+      ->UseManualTime()
+      ->MinTime(BenchMindestzeit(2.0))
+      ->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 // Our full load against pugixml's bare parse of the same file, in turn in one
 // run; "Verhaeltnis" is our time over pugixml's (goal: at most 1.8 at 3 MiB;
 // the larger files were once held to 1.6, met only while pugixml paid for
 // fresh pages). Both must have read every element.
-static void BM_Verhaeltnis(benchmark::State& state) { Messen(state, Datei(state.range(0)), RovuLaden); }
-BENCHMARK(BM_Verhaeltnis)
-    ->Arg(BenchGroesse(3 * 1024, 16))
-    ->Arg(BenchGroesse(30 * 1024, 32))
-    ->Arg(BenchGroesse(100 * 1024, 64))
-    ->ArgName("KiB")
-    ->UseManualTime()
-    ->MinTime(BenchMindestzeit(2.0))
-    ->Unit(benchmark::kMillisecond);
+static void BM_Verhaeltnis(benchmark::State& state) { Messen(state, Datei(state.range(0)), RovuLaden, PugiParsen); }
+BENCHMARK(BM_Verhaeltnis)->Apply(DreiGroessen);
 
 // The reader alone against pugixml, to tell the reader's share of the full
 // load from the reading objects'.
-static void BM_LeserVerhaeltnis(benchmark::State& state) { Messen(state, Datei(state.range(0)), NurLesen); }
+static void BM_LeserVerhaeltnis(benchmark::State& state) {
+  Messen(state, Datei(state.range(0)), NurLesen, PugiParsen);
+}
 BENCHMARK(BM_LeserVerhaeltnis)
     ->Arg(BenchGroesse(3 * 1024, 16))
     ->ArgName("KiB")
     ->UseManualTime()
     ->MinTime(BenchMindestzeit(2.0))
     ->Unit(benchmark::kMillisecond);
+
+// Our full load against the same load through pugixml (its parse and the
+// same objects built from its tree by the same reading code): the file, the
+// objects and the work on them are the same, only the readers differ. It
+// tells how much of BM_Verhaeltnis is the objects' own work; the goal stays
+// with BM_Verhaeltnis. Both must have built the same objects.
+static void BM_ObjektVerhaeltnis(benchmark::State& state) {
+  const std::filesystem::path& pfad = Datei(state.range(0));
+  if (!GleicheObjekte(pfad)) {
+    state.SkipWithError("the two loads built different objects");
+    return;
+  }
+  Messen(state, pfad, RovuLaden, PugiObjekteLaden);
+}
+BENCHMARK(BM_ObjektVerhaeltnis)->Apply(DreiGroessen);
