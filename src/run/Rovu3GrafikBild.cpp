@@ -176,6 +176,33 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
   }
   const gfx::Viewport gesetzt = fstAnsicht ? ansicht3D : voll;
 
+  // Projection and view, before the sky: it stands around the camera's
+  // place of this frame, and drawn with the last frame's view it would lie
+  // out of sight whenever the camera changed (a black sky above the land).
+  const float seitenverhaeltnis =
+      gesetzt.height ? static_cast<float>(gesetzt.width) / static_cast<float>(gesetzt.height) : 1.0f;
+  const float zoom = se && se->LokfuehrerZoom > 0 ? se->LokfuehrerZoom : 1.5f;
+  const float fovY = std::numbers::pi_v<float> / 4 / zoom;
+  const float horizont = se && se->Horizont > 0 ? static_cast<float>(se->Horizont) : float(kStandardHorizont);
+  Zentrale->ProjektionsMatrix = gfx::perspectiveFovRH(fovY, seitenverhaeltnis, 1.0f, horizont);
+  ergebnis = d.setTransform(gfx::TransformType::Projection, Zentrale->ProjektionsMatrix);
+  Fehler(ergebnis, "Rovu3Grafik.SetTransformProjection", 1);
+  Sichtwinkel = fovY * seitenverhaeltnis;
+  auto* sound = dynamic_cast<TSoundVerwaltung*>(Zentrale->SoundVerwaltung.get());
+  const gfx::Matrix fest = gfx::lookAtRH({100, 0, 0}, {99, 0, 10}, {1, 0, 0});
+  if (TRovu3DKamera* k = Zentrale->Kamera) {
+    Zentrale->DrehungYZ = gfx::rotationY(k->Blickneigung());
+    Zentrale->DrehungZ = gfx::rotationZ(k->Blickrichtung());
+    Zentrale->DrehungYZ = Zentrale->DrehungYZ * Zentrale->DrehungZ;
+    Zentrale->ViewMatrix = k->Frame() ? k->ViewMatrixBerechnen(k->Frame()->WeltMatrix()) : fest;
+    if (sound) sound->ListenerSetzen(*k);
+  } else {
+    Zentrale->ViewMatrix = fest;
+  }
+  if (sound) sound->GesamtlautstaerkeSetzen(se ? se->SoundGesamtpegel : 1.0f);
+  ergebnis = d.setTransform(gfx::TransformType::View, Zentrale->ViewMatrix);
+  Fehler(ergebnis, "Rovu3Grafik.SetTransformView", 1);
+
   // Sky and light.
   TZeitLichtInfo& zl = Einstellungen->ZeitLicht;
   zl.Breite = 0.87266463f;
@@ -219,30 +246,6 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
     d.setRenderState(gfx::RenderState::FogDensity, bits);
   }
 
-  // Projection and view.
-  const float seitenverhaeltnis =
-      gesetzt.height ? static_cast<float>(gesetzt.width) / static_cast<float>(gesetzt.height) : 1.0f;
-  const float zoom = se && se->LokfuehrerZoom > 0 ? se->LokfuehrerZoom : 1.5f;
-  const float fovY = std::numbers::pi_v<float> / 4 / zoom;
-  const float horizont = se && se->Horizont > 0 ? static_cast<float>(se->Horizont) : float(kStandardHorizont);
-  Zentrale->ProjektionsMatrix = gfx::perspectiveFovRH(fovY, seitenverhaeltnis, 1.0f, horizont);
-  ergebnis = d.setTransform(gfx::TransformType::Projection, Zentrale->ProjektionsMatrix);
-  Fehler(ergebnis, "Rovu3Grafik.SetTransformProjection", 1);
-  Sichtwinkel = fovY * seitenverhaeltnis;
-  auto* sound = dynamic_cast<TSoundVerwaltung*>(Zentrale->SoundVerwaltung.get());
-  const gfx::Matrix fest = gfx::lookAtRH({100, 0, 0}, {99, 0, 10}, {1, 0, 0});
-  if (TRovu3DKamera* k = Zentrale->Kamera) {
-    Zentrale->DrehungYZ = gfx::rotationY(k->Blickneigung());
-    Zentrale->DrehungZ = gfx::rotationZ(k->Blickrichtung());
-    Zentrale->DrehungYZ = Zentrale->DrehungYZ * Zentrale->DrehungZ;
-    Zentrale->ViewMatrix = k->Frame() ? k->ViewMatrixBerechnen(k->Frame()->WeltMatrix()) : fest;
-    if (sound) sound->ListenerSetzen(*k);
-  } else {
-    Zentrale->ViewMatrix = fest;
-  }
-  if (sound) sound->GesamtlautstaerkeSetzen(se ? se->SoundGesamtpegel : 1.0f);
-  ergebnis = d.setTransform(gfx::TransformType::View, Zentrale->ViewMatrix);
-  Fehler(ergebnis, "Rovu3Grafik.SetTransformView", 1);
   d.setRenderState(gfx::RenderState::CullMode, 3);
 
   // The frame-rate text, prepared before the scene.

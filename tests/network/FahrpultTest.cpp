@@ -275,7 +275,7 @@ TEST_F(Fahrpult, SifaAndProtectionStatesComeInsteadOfValues) {
   }
   ASSERT_NE(schlange, nullptr);
   {
-    std::lock_guard halten(TFifoZugriff::Mutex(*schlange));
+    TFifoHalten halten(*schlange);
     netz.PaketeAusfuehren();
     netz.ZyklischSenden();
     ASSERT_TRUE(netz.SendenWartet());

@@ -148,6 +148,23 @@ TEST_F(DemoAussenansicht, FrontAndRearViewsShowTheTrainFromOutside) {
   }
 }
 
+// The frame in which the view changes shows the sky around the new camera
+// already: the sky is drawn from where that frame looks, not from where the
+// frame before it looked (a view left standing, as in a pause, would keep a
+// black sky).
+TEST_F(DemoAussenansicht, TheFrameThatChangesTheViewShowsTheSky) {
+  VirtuellerLauf lauf(true, kBreite, kHoehe);
+  ASSERT_TRUE(lauf.Flaeche);
+  ASSERT_NE(Uebernehmen(lauf, "2701"), nullptr);
+  TSpielSteuerung& st = *lauf.Grafik->Steuerung;
+  st.TasteGedrueckt(uint16_t(Taste::F1 + 10));
+  lauf.Bilder(1);
+  ASSERT_EQ(st.Ansichtsart(), AnsichtAussen);
+  const Bild b = Aufnehmen(lauf, "demo_aussen_erstes_bild.png");
+  EXPECT_GT(b.Anteil(0, 0, kBreite, kHoehe / 3, IstHimmel), 0.5) << "no sky above";
+  lauf.Beenden();
+}
+
 // Turned all the way round either end, the camera steps out beside the train
 // wherever it would stand in or against a vehicle.
 TEST_F(DemoAussenansicht, ATurnedCameraNeverStandsInOrAgainstAVehicle) {

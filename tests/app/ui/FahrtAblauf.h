@@ -1,7 +1,7 @@
 #pragma once
 // What a person does during a run, as a list of steps: each waits until its
-// condition holds (checked every 20 ms of the event loop, also inside the
-// run's own loop) and then acts. A step that waits longer than its limit
+// condition holds (checked by the event loop, also inside the run's own loop,
+// 20 ms after the last check ended) and then acts. A step that waits longer than its limit
 // fails the test and ends the run. The limit is generous: only a hang
 // reaches it, never a slow or loaded machine.
 #include <gtest/gtest.h>
@@ -28,8 +28,17 @@ class FahrtAblauf {
 
   // `abbrechen` ends the run when a step times out.
   explicit FahrtAblauf(Handlung abbrechen) : abbrechen_(std::move(abbrechen)) {
+    // The next check is due 20 ms after the last one ended. A check that
+    // takes longer than that (a grab of the screen in a sanitizer build)
+    // would otherwise always be due again, and the run's loop, which handles
+    // a waiting event before it draws, would draw no frame that a check
+    // waits for.
+    takt_.setSingleShot(true);
     takt_.setInterval(20);
-    QObject::connect(&takt_, &QTimer::timeout, [this] { Weiter(); });
+    QObject::connect(&takt_, &QTimer::timeout, [this] {
+      Weiter();
+      if (!Fertig()) takt_.start();
+    });
   }
 
   static constexpr double kGrenze = 300;  // s
