@@ -329,6 +329,8 @@ void TLaufSitzung::StreckeLaden(uint8_t laden) {
     Strecke = std::make_unique<TStrecke>(RoutenFrame());
     Strecke->KameraInitialisieren();
     Strecke->UTMSetzen(Fahrplan->UTM);
+    // The timetable's modules are named against the folder it was read from.
+    Strecke->DatenordnerSetzen(Fahrplan->Datenordner());
     Registerliste.clear();
     Stellwerke = std::make_unique<TStwStellwerksVerwaltung>();
     // The window lets pending messages through after each module.
