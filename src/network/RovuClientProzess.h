@@ -88,6 +88,7 @@ class TClientProzess {
   std::unique_ptr<TSendeThread> Sender;
 
  private:
+  friend struct TClientProzessZugriff;  // tests hold the send queue as its thread would
   const int32_t kapazitaet_;
   const size_t bytes_;
   std::atomic<bool> getrennt_{false};

@@ -13,6 +13,7 @@
 
 #include <sys/socket.h>
 
+#include "FifoZugriff.h"
 #include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
@@ -265,11 +266,32 @@ TEST_F(Fahrpult, QuantityOneIsSentOnceAtZeroThenOnlyOnChange) {
 TEST_F(Fahrpult, SifaAndProtectionStatesComeInsteadOfValues) {
   TcpStream& s = Verbinden(Bedarf({95, 101}, false, {0}));
   sifa->Lampe = true;
+  // The send thread holds its queue at the frame's first cycle, as on a busy
+  // machine: the root waits, and the frame runs another cycle for it.
+  TFifo* schlange = nullptr;
+  {
+    std::lock_guard lock(prozessMutex);
+    schlange = TClientProzessZugriff::Sendeschlange(*prozessVon[&s]);
+  }
+  ASSERT_NE(schlange, nullptr);
+  {
+    std::lock_guard halten(TFifoZugriff::Mutex(*schlange));
+    netz.PaketeAusfuehren();
+    netz.ZyklischSenden();
+    ASSERT_TRUE(netz.SendenWartet());
+  }
   Bild();
-  const auto liste = Lesen(s);
+  auto liste = Lesen(s);
   // Only the function states: Sifa lamp 1 and state 0, no values, no program data.
-  ASSERT_EQ(liste.size(), 1u);
-  EXPECT_EQ(Werte(liste), (std::vector<std::pair<uint16_t, float>>{{95, 1.0f}, {96, 0.0f}}));
+  // Unless only changes are sent, every cycle sends the states again, and a
+  // frame whose roots a busy send queue refused runs further cycles: each
+  // message the frame sent is the same states message.
+  ASSERT_FALSE(liste.empty());
+  for (auto& wurzel : liste) {
+    std::vector<std::unique_ptr<TTCPPaketKnoten>> eine;
+    eine.push_back(std::move(wurzel));
+    EXPECT_EQ(Werte(eine), (std::vector<std::pair<uint16_t, float>>{{95, 1.0f}, {96, 0.0f}}));
+  }
 }
 
 // The nodes 101 of the 0x000A messages, in order.

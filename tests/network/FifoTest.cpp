@@ -6,11 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "FifoZugriff.h"
 #include "network/RovuFifo.h"
-
-struct TFifoZugriff {
-  static std::mutex& Mutex(TFifo& f) { return f.MutexDaten; }
-};
 
 namespace {
 
