@@ -339,6 +339,8 @@ void TLaufSitzung::StreckeLaden(uint8_t laden) {
     Strecke = std::make_unique<TStrecke>(RoutenFrame());
     Strecke->KameraInitialisieren();
     Strecke->UTMSetzen(Fahrplan->UTM);
+    // The timetable's modules are named against the folder it was read from.
+    Strecke->DatenordnerSetzen(Fahrplan->Datenordner());
     Registerliste.clear();
     Stellwerke = std::make_unique<TStwStellwerksVerwaltung>();
     Stellwerke->ChaosSetzen([] { return SimEinstellungen ? SimEinstellungen->Chaos : TStwStellwerk::kStandardChaos; });

@@ -8,7 +8,6 @@
 #include "cab/RovuFstMeldung.h"
 #include "cab/RovuFstVorschau.h"
 #include "foundation/RovuParsen.h"
-#include "foundation/RovuVerzeichnisse.h"
 #include "platform/fs/DataPath.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/TextureFile.h"
@@ -121,7 +120,7 @@ std::optional<uint32_t> TFstTexture::EinzeltexturErzeugen(TFstEinzeltextur& e) {
   const std::string& name = e.Datei.Dateiname;
   e.Textur.reset();
   if (name.empty()) return std::nullopt;
-  const std::filesystem::path pfad = platform::resolveDataPath(name, Datenverzeichnis);
+  const std::filesystem::path pfad = platform::resolveDataPath(name, Datenordner());
   std::error_code fehler;
   if (!std::filesystem::is_regular_file(pfad, fehler)) {
     FstMelden("RovuFstTexture.FileNotFound", "Datei %s nicht gefunden", {name}, 0, 2);
@@ -197,7 +196,7 @@ void TFstTexture::VorschauLaden() {
   for (const auto& e : Einzeltexturen) {
     const std::string& name = e->Datei.Dateiname;
     if (name.empty()) continue;
-    const std::filesystem::path pfad = platform::resolveDataPath(name, Datenverzeichnis);
+    const std::filesystem::path pfad = platform::resolveDataPath(name, Datenordner());
     std::error_code fehler;
     if (!std::filesystem::is_regular_file(pfad, fehler)) continue;
     gfx::TextureLoadOptions optionen;

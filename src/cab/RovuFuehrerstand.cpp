@@ -11,7 +11,6 @@
 #include "cab/protection/RovuTrainguard.h"
 #include "cab/protection/RovuZugsicherungBasis.h"
 #include "foundation/RovuMeldungen.h"
-#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
 
@@ -129,7 +128,7 @@ void TFuehrerstand::Laden(bool nurGrafik) {
   const std::string name = Info.Dateiname;
   // A file that cannot be found is reported by the reader; the cab stays
   // empty. A cab made without a file has nothing to read.
-  if (!name.empty()) LadenDatei(Datenverzeichnis, name, &flag);
+  if (!name.empty()) LadenDatei(Datenordner(), name, &flag);
   Info.Dateiname = name;
   if (nurGrafik) return;
   // Every combined controller learns the controllers its notches name.

@@ -28,6 +28,8 @@ void TMelderDX::GeraeteobjekteErzeugen() {
   Schrift.reset();
   if (IstTextmelder() && FstDevice()) {
     Schrift = std::make_unique<TD3DRovuFont>();
+    // The font file is named as the cab names its files.
+    Schrift->DatenordnerSetzen(Datenordner());
     Schrift->Laden(Font.Dateiname);
     TextAnordnen();
   }

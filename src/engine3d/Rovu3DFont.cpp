@@ -9,7 +9,6 @@
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
-#include "foundation/RovuVerzeichnisse.h"
 #include "platform/fs/DataPath.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/TextureFile.h"
@@ -35,9 +34,9 @@ uint32_t OhneVorzeichen(const std::string& wert) {
 
 // A path of this machine as data files store it: relative to the data folder
 // with backslashes when it lies inside it, else unchanged.
-std::string AlsDatenname(const std::string& pfad) {
-  if (Datenverzeichnis.empty() || pfad.compare(0, Datenverzeichnis.size(), Datenverzeichnis) != 0) return pfad;
-  std::string name = pfad.substr(Datenverzeichnis.size());
+std::string AlsDatenname(const std::string& pfad, const std::string& datenordner) {
+  if (datenordner.empty() || pfad.compare(0, datenordner.size(), datenordner) != 0) return pfad;
+  std::string name = pfad.substr(datenordner.size());
   for (char& c : name) {
     if (c == '/') c = '\\';
   }
@@ -109,7 +108,7 @@ uint32_t TD3DRovuFont::Laden(const std::string& dateiname) {
   // A font object may be loaded again: the new file's glyphs replace the old.
   Glyphen.clear();
   Datei = {};
-  const uint32_t gelesen = LadenDatei(Datenverzeichnis, dateiname, nullptr);
+  const uint32_t gelesen = LadenDatei(Datenordner(), dateiname, nullptr);
   // A factor that would divide by zero or flip the quads is no factor.
   if (!(FontSkalierungsfaktor > 0.0f) || !std::isfinite(FontSkalierungsfaktor)) FontSkalierungsfaktor = 1.0f;
   Glyphentextur.reset();
@@ -128,7 +127,7 @@ uint32_t TD3DRovuFont::Laden(const std::string& dateiname) {
     optionen.mipLevels = 0;
     optionen.colorKey = kFarbschluessel;
     gfx::ImageInfo info;
-    r = gfx::loadTextureFromFile(*device, platform::resolveDataPath(Datei.Dateiname, Datenverzeichnis), optionen,
+    r = gfx::loadTextureFromFile(*device, platform::resolveDataPath(Datei.Dateiname, Datenordner()), optionen,
                                  Glyphentextur, &info);
     if (gfx::succeeded(r)) {
       TexturBreite = info.width;
@@ -161,9 +160,10 @@ uint32_t TD3DRovuFont::ExportierenNach(const std::string& name, uint32_t groesse
   r = gfx::readTextureImage(*Glyphentextur, bild);
   if (gfx::succeeded(r)) r = gfx::saveTextureFile(ddsDatei, gfx::ImageFileFormat::Dds, bild);
   if (gfx::failed(r)) return r;
-  Datei.Dateiname = AlsDatenname(ddsDatei);
+  const std::string datenordner = Datenordner();
+  Datei.Dateiname = AlsDatenname(ddsDatei, datenordner);
   Datei.NurInfo = false;
-  return SpeichernDatei(Datenverzeichnis, AlsDatenname(fontDatei), nullptr);
+  return SpeichernDatei(datenordner, AlsDatenname(fontDatei, datenordner), nullptr);
 }
 
 void TD3DRovuFont::TexturFreigeben() {

@@ -5,16 +5,11 @@
 #include <new>
 
 #include "foundation/RovuMeldungen.h"
-#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/Zeichensatz.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DataPath.h"
 
 namespace {
-
-std::filesystem::path Pfad(const std::string& dateiname) {
-  return platform::resolveDataPath(dateiname, Datenverzeichnis);
-}
 
 // The children list a node of `tiefe` joins: the path of last nodes holds one
 // list per level above it.
@@ -80,8 +75,8 @@ std::string KategorienAlsText(const TKategorieBaum& baum) {
   return text;
 }
 
-bool KategorieDateiLaden(const std::string& dateiname, TKategorieBaum& baum) {
-  const std::filesystem::path pfad = Pfad(dateiname);
+bool KategorieDateiLaden(const std::string& datenordner, const std::string& dateiname, TKategorieBaum& baum) {
+  const std::filesystem::path pfad = platform::resolveDataPath(dateiname, datenordner);
   std::error_code fehler;
   std::ifstream datei;
   if (std::filesystem::is_regular_file(pfad, fehler)) datei.open(pfad, std::ios::binary);
@@ -100,8 +95,9 @@ bool KategorieDateiLaden(const std::string& dateiname, TKategorieBaum& baum) {
   return true;
 }
 
-bool KategorieDateiSpeichern(const std::string& dateiname, const TKategorieBaum& baum) {
-  const std::filesystem::path pfad = Pfad(dateiname);
+bool KategorieDateiSpeichern(const std::string& datenordner, const std::string& dateiname,
+                             const TKategorieBaum& baum) {
+  const std::filesystem::path pfad = platform::resolveDataPath(dateiname, datenordner);
   std::string grund;
   if (platform::atomicSave(pfad, KategorienAlsText(baum), &grund)) return true;
   MeldungAusgeben(grund, "Kategoriedatei " + dateiname + " konnte nicht gespeichert werden", 2);

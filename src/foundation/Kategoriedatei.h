@@ -29,12 +29,12 @@ TKategorieBaum KategorienAusText(std::string_view inhalt, const std::string& dat
 // breaks inside a text become blanks, so the file reads back as the same tree.
 std::string KategorienAlsText(const TKategorieBaum& baum);
 
-// Reads the file (a stored name, relative to the data folder); a file that
+// Reads the file (a stored name, relative to `datenordner`); a file that
 // cannot be read is reported and gives false with `baum` unchanged.
-bool KategorieDateiLaden(const std::string& dateiname, TKategorieBaum& baum);
+bool KategorieDateiLaden(const std::string& datenordner, const std::string& dateiname, TKategorieBaum& baum);
 // Replaces the file by the tree (through the "~" file); false, reported, when
 // it cannot be written, and the old file stays.
-bool KategorieDateiSpeichern(const std::string& dateiname, const TKategorieBaum& baum);
+bool KategorieDateiSpeichern(const std::string& datenordner, const std::string& dateiname, const TKategorieBaum& baum);
 
 // The category text of a path of node texts from the top down: each part
 // preceded by a backslash ("\Gebäude\Bahnhof").

@@ -81,7 +81,7 @@ bool TRovuXMLObjekt::Lesen(const TParse& item, void* daten) {
 }
 
 bool TRovuXMLObjekt::ExterneDateiLaden(const std::string& dateiname, void* daten) {
-  const std::string basis = Datenverzeichnis;
+  const std::string basis = Datenordner();
   const std::string pfad = platform::resolveDataPath(dateiname, basis).string();
   if (std::find(t_ladendeDateien.begin(), t_ladendeDateien.end(), pfad) != t_ladendeDateien.end()) {
     MeldungAusgeben("",
@@ -102,8 +102,10 @@ bool TRovuXMLObjekt::ExterneDateiLaden(const std::string& dateiname, void* daten
   std::string deklarationVersion = DeklarationVersion;
   std::string deklarationEncoding = DeklarationEncoding;
   const bool unvollstaendig = Unvollstaendig;
+  std::string datenordner = FDatenordner;
   const uint32_t ergebnis = LadenDatei(basis, dateiname, daten);
   Unvollstaendig = Unvollstaendig || unvollstaendig;
+  FDatenordner = std::move(datenordner);
   FXML = std::move(xml);
   FEltern = eltern;
   Info = std::move(info);
@@ -113,6 +115,8 @@ bool TRovuXMLObjekt::ExterneDateiLaden(const std::string& dateiname, void* daten
 }
 
 bool TRovuXMLObjekt::Schreiben(void*) { return false; }
+
+std::string TRovuXMLObjekt::Datenordner() const { return FDatenordner.empty() ? Datenverzeichnis : FDatenordner; }
 
 bool TRovuXMLObjekt::DokumentLesen(const TParse& item, void* daten) {
   if (!IstKnoten(item)) return false;
@@ -272,6 +276,8 @@ uint32_t TRovuXMLObjekt::LadenDatei(const std::string& basisVerzeichnis, const s
     FEltern = nullptr;
     Info.Dateiname = dateiname;
     Unvollstaendig = false;
+    // A full name loaded without a folder keeps the folder the object had.
+    if (!basisVerzeichnis.empty()) FDatenordner = basisVerzeichnis;
     FXML = std::move(xml);
     t_ladendeDateien.push_back(FXML->Pfad());
     FXML->ParsenStarten(daten, dateiname, [this](const TParse& p, void* d) { return DokumentLesen(p, d); });
@@ -299,6 +305,7 @@ uint32_t TRovuXMLObjekt::LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) {
   FEltern = eltern;
   Info.Dateiname = eltern->Info.Dateiname;
   Info.Version = eltern->Info.Version;
+  if (!eltern->FDatenordner.empty()) FDatenordner = eltern->FDatenordner;
   const uint32_t ergebnis = KnotenLesen(daten, [this](const TParse& p, void* d) { return Lesen(p, d); });
   Geaendert = false;
   return ergebnis;

@@ -110,6 +110,12 @@ class TRovuXMLObjekt {
   // changed flag and returns true.
   bool InfoBearbeiten();
   const std::string& Dateiname() const { return Info.Dateiname; }
+  // The data folder the file names this object holds are resolved against:
+  // the folder it was last loaded from (its parent's while embedded), or the
+  // one its owner handed it before loading; the program's data folder while
+  // it knows neither. The files it loads hand it on in turn.
+  std::string Datenordner() const;
+  void DatenordnerSetzen(const std::string& ordner) { FDatenordner = ordner; }
 
   // Puts `verzeichnis` in front of a name without a backslash.
   static void PfadErgaenzen(std::string& dateiname, const std::string& verzeichnis);
@@ -200,4 +206,5 @@ class TRovuXMLObjekt {
 
   std::unique_ptr<TRovuXML> FXML;
   TRovuXMLObjekt* FEltern = nullptr;
+  std::string FDatenordner;
 };

@@ -80,8 +80,8 @@ void TAusbilderProzess::WeichenMerken(const TStrecke& strecke) {
   }
 }
 
-bool TAusbilderProzess::DateiSendenUndWarten(const std::string& datei) {
-  if (!Ausgeben(std::make_unique<TTCP_0003_Datei>(TCPKennung::AusbilderModul, datei))) return false;
+bool TAusbilderProzess::DateiSendenUndWarten(const std::string& datenordner, const std::string& datei) {
+  if (!Ausgeben(std::make_unique<TTCP_0003_Datei>(TCPKennung::AusbilderModul, datei, datenordner))) return false;
   // Modules and signal files can be large and many: the queue is let drain
   // below half before the next, so it never overflows and drops the
   // station. A station that does not read is dropped rather than waited
@@ -101,7 +101,7 @@ bool TAusbilderProzess::DateiSendenUndWarten(const std::string& datei) {
 bool TAusbilderProzess::ModuleSenden(TNetzwerkKontext& kontext) {
   if (kontext.Fahrplan)
     for (int32_t i = 0; TModuldatei* m = kontext.Fahrplan->Moduldatei(i); ++i)
-      if (!DateiSendenUndWarten(m->Datei.Dateiname)) return false;
+      if (!DateiSendenUndWarten(kontext.Fahrplan->Datenordner(), m->Datei.Dateiname)) return false;
   if (!kontext.Strecke) return true;
   std::vector<std::string> dateien;
   for (int32_t n = 0; n < kontext.Strecke->ElementAnzahl(); ++n) {
@@ -115,7 +115,7 @@ bool TAusbilderProzess::ModuleSenden(TNetzwerkKontext& kontext) {
   std::sort(dateien.begin(), dateien.end());
   dateien.erase(std::unique(dateien.begin(), dateien.end()), dateien.end());
   for (const std::string& datei : dateien)
-    if (!datei.empty() && !DateiSendenUndWarten(datei)) return false;
+    if (!datei.empty() && !DateiSendenUndWarten(kontext.Strecke->Datenordner(), datei)) return false;
   return true;
 }
 
@@ -184,9 +184,13 @@ void TAusbilderProzess::Senden(TNetzwerkKontext& kontext) {
   if (einmal(TCPKennung::AusbilderModul) && !ModuleSenden(kontext)) return;
   if (einmal(TCPKennung::AusbilderZug) && kontext.Fahrplan)
     for (const auto& z : kontext.Fahrplan->Zuege)
-      if (z && !Ausgeben(std::make_unique<TTCP_0003_Datei>(TCPKennung::AusbilderZug, DatenordnerRelativ(z->Dateiname())))) return;
+      if (z && !Ausgeben(std::make_unique<TTCP_0003_Datei>(TCPKennung::AusbilderZug, DatenordnerRelativ(z->Dateiname()),
+                                                            z->Datenordner())))
+        return;
   if (einmal(TCPKennung::AusbilderFahrplan) && kontext.Fahrplan &&
-      !Ausgeben(std::make_unique<TTCP_0003_Datei>(TCPKennung::AusbilderFahrplan, DatenordnerRelativ(kontext.Fahrplan->Dateiname()))))
+      !Ausgeben(std::make_unique<TTCP_0003_Datei>(TCPKennung::AusbilderFahrplan,
+                                                  DatenordnerRelativ(kontext.Fahrplan->Dateiname()),
+                                                  kontext.Fahrplan->Datenordner())))
     return;
 
   if (Gewollt(TCPKennung::AusbilderTrainPos)) {

@@ -52,9 +52,9 @@ class TAusbilderProzess : public TClientProzess {
   // is dropped. An output whose file cannot be read is not sent (reported).
   bool Ausgeben(std::unique_ptr<TTCP_0003_00xx_OutputBasis> ausgabe);
   bool ModuleSenden(TNetzwerkKontext& kontext);
-  // Queues one module or signal file, then waits while the queue is more
-  // than half full; false when the station is dropped.
-  bool DateiSendenUndWarten(const std::string& datei);
+  // Queues one module or signal file (named below `datenordner`), then waits
+  // while the queue is more than half full; false when the station is dropped.
+  bool DateiSendenUndWarten(const std::string& datenordner, const std::string& datei);
   void WeichenMerken(const TStrecke& strecke);
   bool FahrstrassenMelden(const TStrecke& strecke);
   bool BefehlUndErgebnisSenden(TZug& zug);

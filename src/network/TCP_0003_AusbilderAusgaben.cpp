@@ -12,11 +12,11 @@
 
 bool TTCP_0003_00xx_OutputBasis::AttributeFuellen(std::string& /*fehler*/) { return true; }
 
-TTCP_0003_Datei::TTCP_0003_Datei(uint16_t kennung, std::string dateiname)
-    : TTCP_0003_00xx_OutputBasis(kennung), Dateiname(std::move(dateiname)) {}
+TTCP_0003_Datei::TTCP_0003_Datei(uint16_t kennung, std::string dateiname, std::string datenordner)
+    : TTCP_0003_00xx_OutputBasis(kennung), Dateiname(std::move(dateiname)), Datenordner(std::move(datenordner)) {}
 
 bool TTCP_0003_Datei::AttributeFuellen(std::string& fehler) {
-  const std::string pfad = platform::resolveDataPath(Dateiname, Datenverzeichnis).string();
+  const std::string pfad = platform::resolveDataPath(Dateiname, Datenordner).string();
   TTCPNutzlast inhalt;
   if (!DateiGanzLesen(pfad, inhalt, fehler)) {
     fehler = pfad + ": " + fehler;

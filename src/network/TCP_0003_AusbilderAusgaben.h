@@ -23,12 +23,14 @@ class TTCP_0003_00xx_OutputBasis : public TTCPPaketKnoten {
 };
 
 // 0x000A timetable, 0x000B module, 0x000C train: the name relative to the
-// data folder and the whole file.
+// data folder and the whole file, read below `datenordner` (the folder of the
+// file that names it).
 class TTCP_0003_Datei : public TTCP_0003_00xx_OutputBasis {
  public:
-  TTCP_0003_Datei(uint16_t kennung, std::string dateiname);
+  TTCP_0003_Datei(uint16_t kennung, std::string dateiname, std::string datenordner);
   bool AttributeFuellen(std::string& fehler) override;
   std::string Dateiname;
+  std::string Datenordner;
 };
 
 class TTCP_0003_000D_AusbilderTrainPos : public TTCP_0003_00xx_OutputBasis {

@@ -8,7 +8,6 @@
 
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
-#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
 
 namespace {
@@ -113,10 +112,11 @@ bool TBefehlskonfiguration::Lesen(const TParse& item, void* daten) {
   return TRovuXMLObjekt::Lesen(item, daten);
 }
 
-std::shared_ptr<const TGeleseneBefehlskonfiguration> BefehlskonfigurationLesen(const std::string& datei) {
+std::shared_ptr<const TGeleseneBefehlskonfiguration> BefehlskonfigurationLesen(const std::string& datenordner,
+                                                                               const std::string& datei) {
   auto gelesen = std::make_shared<TGeleseneBefehlskonfiguration>();
   gelesen->Datei = datei;
-  if (!datei.empty()) gelesen->Konfiguration.LadenDatei(Datenverzeichnis, datei, nullptr);
+  if (!datei.empty()) gelesen->Konfiguration.LadenDatei(datenordner, datei, nullptr);
   return gelesen;
 }
 

@@ -42,8 +42,9 @@ struct TGeleseneBefehlskonfiguration {
   std::string Datei;
   TBefehlskonfiguration Konfiguration;
 };
-// Reads `datei` below the data folder; an empty name gives an empty configuration.
-std::shared_ptr<const TGeleseneBefehlskonfiguration> BefehlskonfigurationLesen(const std::string& datei);
+// Reads `datei` below `datenordner`; an empty name gives an empty configuration.
+std::shared_ptr<const TGeleseneBefehlskonfiguration> BefehlskonfigurationLesen(const std::string& datenordner,
+                                                                               const std::string& datei);
 
 // Parts of an order; byte i of the packed number selects part i's block.
 enum : int32_t { BefehlFormular = 0, BefehlStart = 1, BefehlWeg = 2, BefehlZiel = 3 };

@@ -160,7 +160,7 @@ void TStwFahrplan::GruppeHinzufuegen(const std::string& gruppe) {
 
 uint32_t TStwFahrplan::ZugDateiHinzufuegen(const std::string& datei, bool behalten) {
   auto z = std::make_unique<TZug>();
-  if (z->Laden(Datenverzeichnis, datei) != 0) {
+  if (z->Laden(Datenordner(), datei) != 0) {
     if (!behalten) {
       UngeladeneZuege.push_back({Zuege.size(), datei});
       return 0;
@@ -291,7 +291,7 @@ void TStwFahrplan::ZugStarten(TZug& zug, TStrecke& strecke) {
 void TStwFahrplan::Starten(TStrecke& strecke) {
   // Read once for the run and shared: every train that comes near takes its
   // tail lamp from it.
-  FBefehle = BefehlskonfigurationLesen(BefehlsKonfiguration.Dateiname);
+  FBefehle = BefehlskonfigurationLesen(Datenordner(), BefehlsKonfiguration.Dateiname);
   for (auto& z : Zuege) ZugStarten(*z, strecke);
 }
 
@@ -356,6 +356,7 @@ void TStwFahrplan::UTMAusModulen(TUTMInfo& utm) {
   utm = TUTMInfo{};
   for (size_t i = 0; i < Module.size(); ++i) {
     TStrecke s;
+    s.DatenordnerSetzen(Datenordner());
     platform::gfx::Vector3 versatz;
     s.Laden(Module[i]->Datei.Dateiname, TUTMInfo{}, false, versatz);
     const TUTMInfo m = s.UTM();

@@ -156,7 +156,7 @@ void TZug::Aufgleisen() {
   RecorderProbe();
   Geschwindigkeit = spAnfang;
   ZustandSetzen(ZugFern);
-  if (!Anfangsbefehl.Dateiname.empty() && DateiVorhanden(Datenverzeichnis, Anfangsbefehl.Dateiname)) {
+  if (!Anfangsbefehl.Dateiname.empty() && DateiVorhanden(Datenordner(), Anfangsbefehl.Dateiname)) {
     BefehlErteilen(0, Anfangsbefehl.Dateiname);
   }
 }

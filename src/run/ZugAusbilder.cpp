@@ -34,6 +34,6 @@ void TZug::LuftpresserSetzen(uint8_t befehl) {
 }
 
 uint32_t TZug::FahrtenschreiberSpeichern(const std::string& datei) {
-  VerzeichnisseAnlegen(platform::resolveDataPath(datei, Datenverzeichnis).string());
-  return Fahrtenschreiber->SpeichernDatei(Datenverzeichnis, datei, nullptr);
+  VerzeichnisseAnlegen(platform::resolveDataPath(datei, Datenordner()).string());
+  return Fahrtenschreiber->SpeichernDatei(Datenordner(), datei, nullptr);
 }

@@ -288,17 +288,18 @@ std::string TZug::BuchfahrplanErstellen() {
 
 std::string TZug::BuchfahrplanRohPfad() const {
   if (!BuchfahrplanRoh.empty() || BuchfahrplanRohDatei.Dateiname.empty()) return BuchfahrplanRoh;
-  return platform::resolveDataPath(BuchfahrplanRohDatei.Dateiname, Datenverzeichnis).string();
+  return platform::resolveDataPath(BuchfahrplanRohDatei.Dateiname, Datenordner()).string();
 }
 
 void TZug::BuchfahrplanGenerieren() {
   const std::string quelle = BuchfahrplanErstellen();
   if (quelle.empty()) return;
+  const std::string datenordner = Datenordner();
   std::string name = Dateiname();
-  if (name.rfind(Datenverzeichnis, 0) == 0) name.erase(0, Datenverzeichnis.size());
+  if (name.rfind(datenordner, 0) == 0) name.erase(0, datenordner.size());
   for (char& c : name) c = c == '/' ? '\\' : c;
   name = DateiendungEntfernen(name) + ".timetable.xml";
-  const std::filesystem::path ziel = platform::resolveDataPath(name, Datenverzeichnis);
+  const std::filesystem::path ziel = platform::resolveDataPath(name, datenordner);
   std::error_code ec;
   std::filesystem::create_directories(ziel.parent_path(), ec);
   std::filesystem::rename(quelle, ziel, ec);

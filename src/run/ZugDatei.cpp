@@ -303,10 +303,10 @@ std::string TZug::Speichern(const std::string& verzeichnis, const std::string& n
   }
   // The folder may be a full path (a timetable saved outside the data folder):
   // resolved, not appended to the data folder.
-  VerzeichnisseAnlegen(platform::resolveDataPath(ordner, Datenverzeichnis).string() + "/");
+  VerzeichnisseAnlegen(platform::resolveDataPath(ordner, Datenordner()).string() + "/");
   const std::string altFahrplan = Datei.Dateiname;
   Datei.Dateiname = verzeichnis + name + ".fpn";
-  if (SpeichernDatei(Datenverzeichnis, datei, nullptr) != 0) {
+  if (SpeichernDatei(Datenordner(), datei, nullptr) != 0) {
     Datei.Dateiname = altFahrplan;
     return "";
   }
@@ -337,7 +337,7 @@ void TZug::FahrzeugeErzeugen(bool zufall) {
     if (!f->Fahrzeug) {
       auto fz = std::make_unique<TFahrzeug>();
       // The vehicle's loader reports why a file cannot be read.
-      if (fz->LadenDatei(Datenverzeichnis, f->Datei.Dateiname, nullptr) != 0) {
+      if (fz->LadenDatei(Datenordner(), f->Datei.Dateiname, nullptr) != 0) {
         it = Zusammenstellung.erase(it);
         continue;
       }
@@ -349,13 +349,13 @@ void TZug::FahrzeugeErzeugen(bool zufall) {
   FahrzeugeErzeugt = true;
   if (SteuerndesFzg()) AutopilotSetzen(1);
   BuchfahrplanRoh.clear();
-  if (!BuchfahrplanBMPDatei.Dateiname.empty() && DateiVorhanden(Datenverzeichnis, BuchfahrplanBMPDatei.Dateiname)) {
-    BuchfahrplanBild = Datenverzeichnis + BuchfahrplanBMPDatei.Dateiname;
+  if (!BuchfahrplanBMPDatei.Dateiname.empty() && DateiVorhanden(Datenordner(), BuchfahrplanBMPDatei.Dateiname)) {
+    BuchfahrplanBild = platform::resolveDataPath(BuchfahrplanBMPDatei.Dateiname, Datenordner()).string();
   } else {
     // A train without a raw booklet of its own gets one from the route: the
     // train-data window draws it and a desk is sent it.
-    if (!BuchfahrplanRohDatei.Dateiname.empty() && DateiVorhanden(Datenverzeichnis, BuchfahrplanRohDatei.Dateiname)) {
-      BuchfahrplanRoh = platform::resolveDataPath(BuchfahrplanRohDatei.Dateiname, Datenverzeichnis).string();
+    if (!BuchfahrplanRohDatei.Dateiname.empty() && DateiVorhanden(Datenordner(), BuchfahrplanRohDatei.Dateiname)) {
+      BuchfahrplanRoh = platform::resolveDataPath(BuchfahrplanRohDatei.Dateiname, Datenordner()).string();
     } else {
       BuchfahrplanRoh = BuchfahrplanErstellen();
     }

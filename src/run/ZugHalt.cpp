@@ -135,7 +135,7 @@ void TZug::BefehlErteilen(int32_t nummer, const std::string& text) {
   // Only the player's train shows orders.
   if (!Spielerzug || !Befehlsfenster) return;
   uint32_t n = static_cast<uint32_t>(nummer);
-  if (!text.empty() && DateiVorhanden(Datenverzeichnis, text)) n = 0;
+  if (!text.empty() && DateiVorhanden(Datenordner(), text)) n = 0;
   else if (n == 0 && !text.empty()) n = HexWert(text);
   TVorschaupunktEintrag* p = Vorschau ? Vorschau->NaechstesSignal() : nullptr;
   const TInfoEineRichtung* info = p && p->Element ? p->Element->InfoRichtung(p->Richtung) : nullptr;

@@ -244,7 +244,7 @@ void TZug::DreiDErzeugen() {
 
 const TBefehlskonfiguration& TZug::Befehle() {
   if (!GeleseneBefehle || GeleseneBefehle->Datei != Befehlskonfiguration.Dateiname) {
-    GeleseneBefehle = BefehlskonfigurationLesen(Befehlskonfiguration.Dateiname);
+    GeleseneBefehle = BefehlskonfigurationLesen(Datenordner(), Befehlskonfiguration.Dateiname);
   }
   return GeleseneBefehle->Konfiguration;
 }

@@ -4,7 +4,6 @@
 
 #include "engine3d/Rovu3DGeometrie.h"
 #include "foundation/RovuParsen.h"
-#include "foundation/RovuVerzeichnisse.h"
 #include "platform/gfx/Math.h"
 #include "track/StreckenMeldungen.h"
 #include "track/StwFahrstrasse.h"
@@ -375,7 +374,7 @@ bool TStrecke::Schreiben(void* daten) {
 uint32_t TStrecke::Laden(const std::string& dateiname, const TUTMInfo& referenz, bool mitUTM,
                          platform::gfx::Vector3& versatz) {
   Leeren();
-  const uint32_t ergebnis = LadenDatei(Datenverzeichnis, dateiname, nullptr);
+  const uint32_t ergebnis = LadenDatei(Datenordner(), dateiname, nullptr);
   const size_t trenner = dateiname.find_last_of("\\/");
   Verzeichnis.Dateiname = trenner == std::string::npos ? std::string() : dateiname.substr(0, trenner + 1);
   versatz = {};

@@ -24,7 +24,9 @@ int32_t RegisterNummer(const TRegister* r) {
 
 namespace {
 
-bool Vorhanden(const std::string& name) { return !name.empty() && DateiVorhanden(Datenverzeichnis, name); }
+bool Vorhanden(const std::string& datenordner, const std::string& name) {
+  return !name.empty() && DateiVorhanden(datenordner, name);
+}
 
 }  // namespace
 
@@ -73,6 +75,8 @@ uint32_t TStrecke::ModulHinzufuegen(const std::string& datei, bool mitUTM, const
   radius = -1;
   FSignalElementeGueltig = false;
   TStrecke modul(FFrame);
+  // The module's names are read against the folder this route was given.
+  modul.DatenordnerSetzen(Datenordner());
   const uint32_t ergebnis = modul.Laden(datei, FUTM, mitUTM, versatz);
   Landschaft.Dateiname.clear();
   if (ergebnis != XMLErgebnisOK) return ergebnis;
@@ -106,13 +110,13 @@ uint32_t TStrecke::ModulHinzufuegen(const std::string& datei, bool mitUTM, const
     Referenzpunkte.push_back(std::move(r));
   }
   bool skybox = true;
-  for (int i = 0; i < 5; ++i) skybox = skybox && Vorhanden(modul.Skybox[static_cast<size_t>(i)]);
+  for (int i = 0; i < 5; ++i) skybox = skybox && Vorhanden(modul.Datenordner(), modul.Skybox[static_cast<size_t>(i)]);
   if (skybox) {
     Skybox = modul.Skybox;
     if (modul.Himmelsmodell == 1 && Himmelsmodell < 2) Himmelsmodell = 1;
   }
   bool dome = true;
-  for (size_t i : {0u, 1u, 2u, 4u, 5u}) dome = dome && Vorhanden(modul.SkyDome.Dateien[i]);
+  for (size_t i : {0u, 1u, 2u, 4u, 5u}) dome = dome && Vorhanden(modul.Datenordner(), modul.SkyDome.Dateien[i]);
   if (dome) {
     SkyDome = modul.SkyDome;
     if (modul.Himmelsmodell == 2) Himmelsmodell = 2;

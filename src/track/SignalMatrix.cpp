@@ -5,7 +5,7 @@
 // files already use.
 #include "foundation/RovuGeschwindigkeit.h"
 #include "foundation/RovuMeldungen.h"
-#include "foundation/RovuVerzeichnisse.h"
+#include "track/Rovu3Strecke.h"
 #include "track/Signal.h"
 #include "track/StreckenMeldungen.h"
 
@@ -93,7 +93,8 @@ uint32_t TSignal::MatrixErzeugen(TRovuXMLObjekt* eltern, const std::string* date
   const int32_t versatz = Bitversatz();
   TSignalLeseKontext k{assistent, &n.Matrix, &n.Zeilen, &n.Spalten, &n.Ersatzsignale, b, a};
   if (eltern) LadenEingebettet(eltern, &k);
-  else LadenDatei(Datenverzeichnis, *datei, &k);
+  // A template file is named as the route names its files.
+  else LadenDatei(Strecke ? Strecke->Datenordner() : Datenordner(), *datei, &k);
   AktSpalte = AktZeile = 0;
   ErsatzsignalAktiv = false;
 

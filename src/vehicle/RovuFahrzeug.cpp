@@ -4,7 +4,6 @@
 
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
-#include "foundation/RovuVerzeichnisse.h"
 #include "track/Rovu3GleisPosition.h"
 #include "vehicle/RovuBremseBasis.h"
 #include "vehicle/RovuExterneDatei.h"
@@ -148,7 +147,7 @@ void TFahrzeug::ExterneDateienLaden() {
   // files), so the list is walked by index.
   while (zaehler < ExterneDateien.size() && zaehler < kMaxExterneDateien) {
     const std::string name = ExterneDateien[zaehler]->Datei.Dateiname;
-    LadenDatei(Datenverzeichnis, name, nullptr);
+    LadenDatei(Datenordner(), name, nullptr);
     ExterneDateien[zaehler].reset();
     ++zaehler;
   }

@@ -76,9 +76,9 @@ TEST(Kategorien, PathOfNodeTextsHasABackslashBeforeEachPart) {
 TEST_F(KategorieDatei, SavedTreeLoadsBackFromTheDataFolderIgnoringCase) {
   daten_.write("_setup/Categories.txt", "alt\r\n");
   const TKategorieBaum baum = {{"A", {{"B", {}}}}, {"C", {}}};
-  ASSERT_TRUE(KategorieDateiSpeichern("_Setup\\categories.txt", baum));
+  ASSERT_TRUE(KategorieDateiSpeichern(Datenverzeichnis, "_Setup\\categories.txt", baum));
   TKategorieBaum gelesen;
-  ASSERT_TRUE(KategorieDateiLaden("_Setup\\categories.txt", gelesen));
+  ASSERT_TRUE(KategorieDateiLaden(Datenverzeichnis, "_Setup\\categories.txt", gelesen));
   EXPECT_EQ(gelesen, baum);
   EXPECT_EQ(testsupport::readFile(daten_ / "_setup/Categories.txt"), "A\r\n\tB\r\nC\r\n");
 }
@@ -86,13 +86,13 @@ TEST_F(KategorieDatei, SavedTreeLoadsBackFromTheDataFolderIgnoringCase) {
 TEST_F(KategorieDatei, MissingOrUnwritableFilesAreReportedAndChangeNothing) {
   testsupport::MeldungsMitschnitt meldungen;
   TKategorieBaum baum = {{"bleibt", {}}};
-  EXPECT_FALSE(KategorieDateiLaden("_Setup\\categories.txt", baum));
+  EXPECT_FALSE(KategorieDateiLaden(Datenverzeichnis, "_Setup\\categories.txt", baum));
   EXPECT_EQ(baum.size(), 1u);
   EXPECT_TRUE(meldungen.Enthaelt("_Setup\\categories.txt konnte nicht gelesen werden"));
 
   // "_Setup" is a file, so nothing can be written below it.
   daten_.write("_Setup", "kein Ordner");
-  EXPECT_FALSE(KategorieDateiSpeichern("_Setup\\colouring.txt", baum));
+  EXPECT_FALSE(KategorieDateiSpeichern(Datenverzeichnis, "_Setup\\colouring.txt", baum));
   EXPECT_TRUE(meldungen.Enthaelt("_Setup\\colouring.txt konnte nicht gespeichert werden"));
   EXPECT_EQ(testsupport::readFile(daten_ / "_Setup"), "kein Ordner");
 }
@@ -100,6 +100,6 @@ TEST_F(KategorieDatei, MissingOrUnwritableFilesAreReportedAndChangeNothing) {
 TEST_F(KategorieDatei, AnEmptyFileIsAnEmptyTree) {
   daten_.write("_Setup/categories.txt", "");
   TKategorieBaum baum = {{"alt", {}}};
-  EXPECT_TRUE(KategorieDateiLaden("_Setup\\categories.txt", baum));
+  EXPECT_TRUE(KategorieDateiLaden(Datenverzeichnis, "_Setup\\categories.txt", baum));
   EXPECT_TRUE(baum.empty());
 }

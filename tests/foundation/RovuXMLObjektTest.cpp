@@ -388,6 +388,33 @@ TEST(RovuXMLObjekt, ExternalFilesLoadAndCyclesStopAtTheRepeat) {
   EXPECT_EQ(y.UTM.UTM_NS, 9);
 }
 
+// A file names further files relative to the data folder it was read
+// against; its embedded objects and the files it lends content from are read
+// against that folder too, whatever the program's data folder is.
+TEST(RovuXMLObjekt, AnObjectHandsTheFolderItWasLoadedFromToTheFilesItNames) {
+  TempDir daten;
+  TempDir anderswo;
+  const testsupport::Datenordner programm(anderswo.path());
+  daten.write("Teile/Extern.st3", "<Rovu><Info Version=\"A.1\"/><Strecke Name=\"extern\"/></Rovu>");
+  daten.write("f.st3", "<Rovu><Info Version=\"A.1\"/><Strecke ExterneDatei=\"teile\\extern.st3\"><Kind/></Strecke></Rovu>");
+  const std::string ordner = testsupport::Datenordner::Ordnertext(daten.path());
+
+  TTestDatei a;
+  EXPECT_EQ(a.Datenordner(), Datenverzeichnis);
+  ASSERT_EQ(a.LadenDatei(ordner, "f.st3", nullptr), XMLErgebnisOK);
+  EXPECT_EQ(a.Name, "extern");
+  EXPECT_EQ(a.Datenordner(), ordner);
+  ASSERT_TRUE(a.Kind);
+  EXPECT_EQ(a.Kind->Datenordner(), ordner);
+
+  // A folder handed by the owner stays when a full name is loaded without one.
+  TTestDatei b;
+  b.DatenordnerSetzen(ordner);
+  ASSERT_EQ(b.LadenDatei("", (daten / "f.st3").string(), nullptr), XMLErgebnisOK);
+  EXPECT_EQ(b.Name, "extern");
+  EXPECT_EQ(b.Datenordner(), ordner);
+}
+
 TEST(RovuXMLObjekt, NewObjectsCarryTheSettingsAuthorAndLoadedOnesTheFileAuthors) {
   TempDir dir;
   XMLObjektUmgebungSetzen({[] { return TAutor{5, "Ich", "ich@example.org", 0, ""}; }, {}});

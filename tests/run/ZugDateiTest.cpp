@@ -186,6 +186,38 @@ TEST(ZugDatei, VehicleThatCannotBeLoadedLeavesTheComposition) {
   EXPECT_FLOAT_EQ(z.Zusammenstellung[1]->Leistungsanteil, 0);
 }
 
+// A train reads the files it names (vehicles, the booklet picture) below the
+// folder it was loaded from, and a picture named as data files name their
+// files (backslashes, another letter case) is found on this machine.
+TEST(ZugDatei, VehiclesAndTheBookletPictureAreReadBelowTheFolderTheTrainCameFrom) {
+  Datenordner programm;
+  programm.Fahrzeug("Fahrzeuge/Lok.fzg", 80000, 20);
+  programm.dir().write("Bilder/Buch.bmp", "BM");
+  const std::string zug = "><BuchfahrplanBMPDatei Dateiname=\"bilder\\buch.bmp\"/>"
+                          "<FahrzeugVarianten>" + Eintrag("fahrzeuge\\lok.fzg") + "</FahrzeugVarianten>";
+  programm.Zug("t.trn", zug);
+  TZug hier;
+  ASSERT_EQ(hier.Laden(Datenverzeichnis, "t.trn"), 0u);
+  EXPECT_EQ(hier.Zusammenstellung.size(), 1u);
+  EXPECT_EQ(hier.BuchfahrplanBild, (programm.dir() / "Bilder/Buch.bmp").string());
+
+  testsupport::TempDir fremd;
+  fremd.write("Fahrzeuge/Lok.fzg", Datei("Fahrzeug", "<Fahrzeug><FahrzeugGrunddaten Masse=\"1000\" Laenge=\"7\"/></Fahrzeug>"));
+  fremd.write("Bilder/Buch.bmp", "BM");
+  fremd.write("t.trn", Datei("Zug", "<Zug " + zug + "</Zug>"));
+  TZug dort;
+  ASSERT_EQ(dort.Laden(testsupport::Datenordner::Ordnertext(fremd.path()), "t.trn"), 0u);
+  ASSERT_EQ(dort.Zusammenstellung.size(), 1u);
+  EXPECT_FLOAT_EQ(dort.Laenge, 7);
+  EXPECT_EQ(dort.BuchfahrplanBild, (fremd / "Bilder/Buch.bmp").string());
+
+  // A full name stays as it is.
+  programm.Zug("voll.trn", "><BuchfahrplanBMPDatei Dateiname=\"" + (fremd / "Bilder/Buch.bmp").string() + "\"/>");
+  TZug voll;
+  ASSERT_EQ(voll.Laden(Datenverzeichnis, "voll.trn"), 0u);
+  EXPECT_EQ(voll.BuchfahrplanBild, (fremd / "Bilder/Buch.bmp").string());
+}
+
 TEST(ZugDatei, TrainsWithTheSameCleanedNameGetFilesOfTheirOwn) {
   Datenordner d;
   TZug a, b;

@@ -556,7 +556,7 @@ TEST_F(ZugFahrt, TheTailLampIsTakenFromTheConfigurationReadOncePerRun) {
   };
   schreiben("a.ls3");
   z.Befehlskonfiguration.Dateiname = "b.authority.xml";
-  z.GeleseneBefehle = BefehlskonfigurationLesen("b.authority.xml");
+  z.GeleseneBefehle = BefehlskonfigurationLesen(z.Datenordner(), "b.authority.xml");
   schreiben("b.ls3");
   TRovu3DKamera kamera;
   ZentralObjekt->Kamera = &kamera;

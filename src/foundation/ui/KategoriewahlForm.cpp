@@ -102,13 +102,13 @@ bool TFormKategoriewahl::BaumLaden(int art) {
 
 bool TFormKategoriewahl::Laden(const std::string& dateiname) {
   TKategorieBaum baum;
-  if (!KategorieDateiLaden(dateiname, baum)) return false;
+  if (!KategorieDateiLaden(Datenverzeichnis, dateiname, baum)) return false;
   BaumSetzen(baum);
   return true;
 }
 
 bool TFormKategoriewahl::Speichern(const std::string& dateiname) const {
-  return KategorieDateiSpeichern(dateiname, Baum());
+  return KategorieDateiSpeichern(Datenverzeichnis, dateiname, Baum());
 }
 
 TKategorieBaum TFormKategoriewahl::Baum() const {
