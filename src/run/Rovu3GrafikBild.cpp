@@ -111,12 +111,18 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
   const TSimEinstellungen* se = SimEinstellungenJetzt();
 
   Zentrale->SortierBaum->Leeren();
-  if (Zentrale->Kamera) {
-    float naechster = 0;
-    Ladelast = ObjektListe->Aktualisieren(*Zentrale->Kamera, naechster, Sichtwinkel);
-  } else {
+  // Without a camera there is no view and no scene: the object list is
+  // walked from the camera, and once the player's run has ended (which
+  // clears it) the trains drop their vehicles. A picture drawn then would
+  // show the sky or nothing in place of the world, so none is drawn and the
+  // window keeps the last one until the run has ended.
+  TRovu3DKamera* kamera = Zentrale->Kamera;
+  if (!kamera) {
     uhr.Pausieren(false);
+    return;
   }
+  float naechster = 0;
+  Ladelast = ObjektListe->Aktualisieren(*kamera, naechster, Sichtwinkel);
   ergebnis = d.beginScene();
   if (ergebnis != gfx::kOk) {
     Fehler(ergebnis, "Rovu3Grafik.BeginScene", 1);
@@ -190,15 +196,11 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
   Sichtwinkel = fovY * seitenverhaeltnis;
   auto* sound = dynamic_cast<TSoundVerwaltung*>(Zentrale->SoundVerwaltung.get());
   const gfx::Matrix fest = gfx::lookAtRH({100, 0, 0}, {99, 0, 10}, {1, 0, 0});
-  if (TRovu3DKamera* k = Zentrale->Kamera) {
-    Zentrale->DrehungYZ = gfx::rotationY(k->Blickneigung());
-    Zentrale->DrehungZ = gfx::rotationZ(k->Blickrichtung());
-    Zentrale->DrehungYZ = Zentrale->DrehungYZ * Zentrale->DrehungZ;
-    Zentrale->ViewMatrix = k->Frame() ? k->ViewMatrixBerechnen(k->Frame()->WeltMatrix()) : fest;
-    if (sound) sound->ListenerSetzen(*k);
-  } else {
-    Zentrale->ViewMatrix = fest;
-  }
+  Zentrale->DrehungYZ = gfx::rotationY(kamera->Blickneigung());
+  Zentrale->DrehungZ = gfx::rotationZ(kamera->Blickrichtung());
+  Zentrale->DrehungYZ = Zentrale->DrehungYZ * Zentrale->DrehungZ;
+  Zentrale->ViewMatrix = kamera->Frame() ? kamera->ViewMatrixBerechnen(kamera->Frame()->WeltMatrix()) : fest;
+  if (sound) sound->ListenerSetzen(*kamera);
   if (sound) sound->GesamtlautstaerkeSetzen(se ? se->SoundGesamtpegel : 1.0f);
   ergebnis = d.setTransform(gfx::TransformType::View, Zentrale->ViewMatrix);
   Fehler(ergebnis, "Rovu3Grafik.SetTransformView", 1);
@@ -211,13 +213,9 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
   zl.Zeitzone = 0;
   zl.Sommerzeit = 0;
   zl.Nebel = se && se->NebelAn ? se->Nebelsichtweite() : -2.0f;
-  if (Zentrale->Kamera) {
-    gfx::Vector3 auge, ziel, oben;
-    Zentrale->Kamera->Lesen(auge, ziel, oben);
-    zl.Blickrichtung = ziel - auge;
-  } else {
-    zl.Blickrichtung = {};
-  }
+  gfx::Vector3 auge, ziel, oben;
+  kamera->Lesen(auge, ziel, oben);
+  zl.Blickrichtung = ziel - auge;
   zl.Tageslicht = se ? se->Zwangshelligkeit : -1.0f;
   Himmel->Aktualisieren(zl);
   zl.Helligkeit = Himmel->Helligkeit();

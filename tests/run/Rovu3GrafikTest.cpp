@@ -43,6 +43,14 @@ class Lauf : public ::testing::Test {
       g.Steuerung->FstAnzeigeSetzen(true);
     };
   }
+  // Begins a run drawing offscreen whose surface writes to the protocol too.
+  ::testing::AssertionResult MitProtokollBeginnen(VirtuellerLauf& lauf, TZug& zug) {
+    if (!lauf.Flaeche) return ::testing::AssertionFailure() << "no offscreen surface";
+    lauf.Ausgabe = std::make_unique<ProtokollFlaeche>(*lauf.Flaeche, p);
+    Verbinden(lauf, &zug);
+    if (lauf.Beginnen() != 0) return ::testing::AssertionFailure() << "the run did not begin";
+    return ::testing::AssertionSuccess();
+  }
   size_t Anzahl(const std::string& aufruf) const { return static_cast<size_t>(std::count(p.begin(), p.end(), aufruf)); }
 
   Protokoll p;
@@ -54,10 +62,7 @@ class Lauf : public ::testing::Test {
 TEST_F(Lauf, OneFrameCallsItsPartsInOrder) {
   SpielerZug z(p, true);
   VirtuellerLauf lauf(true);
-  ASSERT_TRUE(lauf.Flaeche);
-  lauf.Ausgabe = std::make_unique<ProtokollFlaeche>(*lauf.Flaeche, p);
-  Verbinden(lauf, &z.zug);
-  ASSERT_EQ(lauf.Beginnen(), 0u);
+  ASSERT_TRUE(MitProtokollBeginnen(lauf, z.zug));
   // The loading frames step the simulation but show only the loading picture.
   EXPECT_EQ(zuege, 8);
   EXPECT_EQ(Anzahl("Present"), 1u);
@@ -150,10 +155,7 @@ TEST_F(Lauf, AfterTheEndFramesRunOncePerSecondUntilTheLoaderIsIdle) {
 TEST_F(Lauf, LostDeviceGivesAResetOnlyFrameThenANewLayout) {
   SpielerZug z(p, true);
   VirtuellerLauf lauf(true);
-  ASSERT_TRUE(lauf.Flaeche);
-  lauf.Ausgabe = std::make_unique<ProtokollFlaeche>(*lauf.Flaeche, p);
-  Verbinden(lauf, &z.zug);
-  ASSERT_EQ(lauf.Beginnen(), 0u);
+  ASSERT_TRUE(MitProtokollBeginnen(lauf, z.zug));
   lauf.Bilder(2);
   lauf.Grafik->Geraet->simulateLoss();
   lauf.Bilder(1);
@@ -170,13 +172,30 @@ TEST_F(Lauf, LostDeviceGivesAResetOnlyFrameThenANewLayout) {
   EXPECT_EQ(Anzahl("Present"), 1u);
 }
 
+// The end of the player's run clears the camera, and the trains then drop
+// their vehicles. The frames until the run has ended still step the
+// simulation but draw nothing: the window keeps the last picture of the
+// world, never the sky alone.
+TEST_F(Lauf, WithoutACameraTheFramesStepButDrawNothing) {
+  SpielerZug z(p, true);
+  VirtuellerLauf lauf(true);
+  ASSERT_TRUE(MitProtokollBeginnen(lauf, z.zug));
+  lauf.Grafik->Himmel = std::make_unique<ProtokollHimmel>(p);
+  p.clear();
+  lauf.Bilder(1);
+  ASSERT_EQ(Anzahl("Present"), 1u);
+  lauf.Grafik->Zentrale->Kamera = nullptr;
+  p.clear();
+  lauf.Bilder(2);
+  EXPECT_EQ(Anzahl("Zuege"), 2u);
+  EXPECT_EQ(Anzahl("Himmel.Render") + Anzahl("Fst.Zeichnen") + Anzahl("Present"), 0u);
+}
+
 TEST_F(Lauf, TimeJumpStepsHalfASecondWithoutDrawing) {
   SpielerZug z(p, false);
   VirtuellerLauf lauf(true);
-  ASSERT_TRUE(lauf.Flaeche);
-  lauf.Ausgabe = std::make_unique<ProtokollFlaeche>(*lauf.Flaeche, p);  // not yet on the track: it cannot drive on
-  Verbinden(lauf, &z.zug);
-  ASSERT_EQ(lauf.Beginnen(), 0u);
+  ASSERT_TRUE(MitProtokollBeginnen(lauf, z.zug));  // not yet on the track: it cannot drive on
+  lauf.StreckenblickSetzen();
   lauf.Bilder(1);
   lauf.Grafik->Steuerung->ZeitsprungSchalten(1);
   lauf.Grafik->Himmel = std::make_unique<ProtokollHimmel>(p);

@@ -230,6 +230,9 @@ bool TFormSimHauptfenster::DreiDBeginnen() {
 }
 
 void TFormSimHauptfenster::DreiDBeenden() {
+  // The train data are the run's train's and their command works only
+  // during a run: they go with it, and the next take-over shows them again.
+  if (Zugdatenfenster) Zugdatenfenster->hide();
   const uint8_t modus = SimEinstellungen ? SimEinstellungen->VollbildModus : 0;
   if (separat_) {
     separat_.reset();

@@ -642,6 +642,49 @@ TEST_F(Fahrt, ContinuingKeepsTheClockAndTheCabAndANewRunStartsAtNormalSpeed) {
   EXPECT_FALSE(zeitrafferNeu);
 }
 
+// A run in the cab ended with Esc, then continued and ended by closing the
+// main window, which evaluates the run and computes two more frames: those
+// draw nothing of the ended run, so the window keeps the world, not the sky
+// or black alone. The train-data window, shown at each take-over, goes with
+// each run.
+TEST_F(Fahrt, TheEndOfARunLeavesTheWorldInTheWindowAndTakesTheTrainDataAlong) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  TZug* rb = fenster->Sitzung.GewaehlterZug();
+  bool zugdatenImLauf = false, zugdatenWeiter = false;
+  testsupport::FahrtAblauf erster([this] { Druecken(Qt::Key_Escape); });
+  BisImFuehrerstand(erster, *rb).Nach("Esc", 0.5, [&] {
+    zugdatenImLauf = zugdaten->isVisible();
+    Druecken(Qt::Key_Escape);
+  });
+  erster.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  ASSERT_TRUE(erster.Fertig());
+  EXPECT_TRUE(zugdatenImLauf);
+  EXPECT_FALSE(zugdaten->isVisible()) << "the train data stay after Esc";
+
+  QImage ende;
+  testsupport::FahrtAblauf zweiter([this] { Druecken(Qt::Key_Escape); });
+  zweiter.Wenn("wieder im Lauf", [&] { return fenster->Aktion("Action_Simulation_Ende")->isEnabled(); }, [] {})
+      .Wenn("Führerstand", [&] { return Steuerung().Ansichtsart() == AnsichtFuehrerstand; }, [] {})
+      .Nach("schließen", 0.5, [&] {
+        zugdatenWeiter = zugdaten->isVisible();
+        fenster->close();
+        ende = Rueckpuffer("ende_hauptfenster_geschlossen.png");
+      });
+  zweiter.Starten();
+  fenster->Aktion("Action_Simulation_Fortsetzen")->trigger();
+  ASSERT_TRUE(zweiter.Fertig());
+  EXPECT_TRUE(zugdatenWeiter);
+  EXPECT_FALSE(zugdaten->isVisible()) << "the train data stay after the main window closed";
+  ASSERT_FALSE(ende.isNull());
+  const int w = ende.width(), h = ende.height();
+  const QRect scheibe(0, h / 20, w / 2, h / 2 - h / 20);
+  EXPECT_GT(Anteil(ende, scheibe, IstHimmel), 0.10) << "no sky at the end";
+  EXPECT_GT(Anteil(ende, scheibe, IstLand), 0.05) << "no land at the end";
+}
+
 // Keys typed into the message list while no run is going do not act at the
 // next start: F6 leaves the menu bar, Esc does not end the new run.
 TEST_F(Fahrt, KeysTypedBeforeTheStartDoNotActInTheRun) {

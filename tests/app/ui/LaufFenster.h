@@ -19,9 +19,11 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Artefakt.h"
 #include "FahrtAblauf.h"
@@ -33,6 +35,7 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
+#include "platform/gfx/Device.h"
 #include "run/RovuSpielSteuerung.h"
 #include "run/Rovu3Grafik.h"
 #include "run/ui/Rovu3DFenster.h"
@@ -82,6 +85,21 @@ class LaufFensterTest : public ::testing::Test {
     if (QGuiApplication::platformName() != "xcb" || !fenster->Ausgabe) return {};
     QWidget& w = *fenster->Ausgabe;
     QImage b = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    b.save(QString::fromStdString(Artefakt(name).string()));
+    return b;
+  }
+  // The picture the run drew last (its back buffer, which the window shows
+  // at every present and expose), kept as an artifact under `name`; none
+  // without a device. Unlike a grab of the X server it does not depend on
+  // the window having been repainted where a dialog lay over it.
+  QImage Rueckpuffer(const std::string& name) {
+    TRovu3Grafik* g = fenster->Grafik();
+    uint32_t w = 0, h = 0;
+    std::vector<platform::gfx::Color> pixel;
+    if (!g || !g->Geraet || g->Geraet->readBackBuffer(w, h, pixel) != platform::gfx::kOk) return {};
+    QImage b(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
+    for (uint32_t y = 0; y < h; ++y)
+      std::copy_n(pixel.data() + static_cast<size_t>(y) * w, w, reinterpret_cast<QRgb*>(b.scanLine(static_cast<int>(y))));
     b.save(QString::fromStdString(Artefakt(name).string()));
     return b;
   }

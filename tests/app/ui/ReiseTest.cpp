@@ -36,6 +36,7 @@ namespace {
 
 using testsupport::Anteil;
 using testsupport::IstHimmel;
+using testsupport::IstLand;
 using testsupport::IstPult;
 using testsupport::Fahrertaste;
 using testsupport::TReisefahrer;
@@ -156,7 +157,16 @@ class Reise : public testsupport::LaufFensterTest {
       if (jeBlick) jeBlick(*Fahrer);
     });
     lenker.start();
+    // The picture of each frame once the train has ended its run (the
+    // results came): the last one stays in the window.
+    TRovu3Grafik& grafik = *fenster->Grafik();
+    const auto fortschritt = grafik.Ladefortschritt;
+    grafik.Ladefortschritt = [&, fortschritt](int32_t prozent) {
+      if (z->Beendet) BildEnde = Rueckpuffer(name_ + "_ende.png");
+      if (fortschritt) fortschritt(prozent);
+    };
     fenster->Aktion("Action_Simulation_Start")->trigger();
+    grafik.Ladefortschritt = fortschritt;
     lenker.stop();
     Wandzeit = Wanduhr() - beginn;
     ASSERT_NE(Fahrer, nullptr) << "the train was never driven";
@@ -222,6 +232,13 @@ class Reise : public testsupport::LaufFensterTest {
       EXPECT_GT(Anteil(BildAbfahrt, QRect(0, h / 20, w / 2, h / 2 - h / 20), IstHimmel), 0.10) << "no sky";
       EXPECT_GT(Anteil(BildAbfahrt, QRect(0, h * 6 / 10, w / 2, h * 3 / 10), IstPult), 0.30) << "no desk";
     }
+    // After the results the world through the windscreen, not the sky or
+    // black alone of a frame drawn from the ended run.
+    ASSERT_FALSE(BildEnde.isNull()) << "no frame after the results";
+    const int w = BildEnde.width(), h = BildEnde.height();
+    const QRect scheibe(0, h / 20, w / 2, h / 2 - h / 20);
+    EXPECT_GT(Anteil(BildEnde, scheibe, IstHimmel), 0.10) << "no sky at the end";
+    EXPECT_GT(Anteil(BildEnde, scheibe, IstLand), 0.05) << "no land at the end";
   }
 
   // s of wall time for one journey: only a hang takes that long; a journey
@@ -232,7 +249,7 @@ class Reise : public testsupport::LaufFensterTest {
   TZug* Zug = nullptr;
   TBesteneintrag Ergebnis;
   std::string ErgebnisTitel;
-  QImage ErgebnisBild, BildAbfahrt;
+  QImage ErgebnisBild, BildAbfahrt, BildEnde;
   double Wandzeit = 0;
   bool TuerenBeiAnkunft = false;  // doors open when the results came
   std::string Standort;           // where the train stood then

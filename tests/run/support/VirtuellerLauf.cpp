@@ -148,4 +148,9 @@ uint32_t VirtuellerLauf::Pixel(uint32_t x, uint32_t y) const {
   return pixel[static_cast<size_t>(y) * w + x];
 }
 
+void VirtuellerLauf::StreckenblickSetzen() {
+  Streckenblick.Setzen({0, 0, 10}, {10, 0, 10}, {0, 0, 20}, {}, nullptr);
+  Grafik->Zentrale->Kamera = &Streckenblick;
+}
+
 }  // namespace testsupport

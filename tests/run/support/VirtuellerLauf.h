@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Globale.h"
+#include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuTimer.h"
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/SimEinstellungen.h"
@@ -95,6 +96,10 @@ class VirtuellerLauf {
   void Beenden();
   // The back buffer's pixel (ARGB) at x, y; 0 without a picture.
   uint32_t Pixel(uint32_t x, uint32_t y) const;
+  // The run looks from 10 m over the origin along x, as the route's camera
+  // looks over a train's placement while the train is not yet placed: a run
+  // without its camera draws nothing.
+  void StreckenblickSetzen();
 
   std::shared_ptr<VirtuelleZeit> Zeit = std::make_shared<VirtuelleZeit>();
   VirtuelleUmgebung* Umgebung = nullptr;  // owned by the run
@@ -103,6 +108,7 @@ class VirtuellerLauf {
   // What the run draws on in place of `Flaeche` when a test sets it (a
   // recording wrapper of it). Owned here, so it outlives the run's device.
   std::unique_ptr<platform::gfx::Surface> Ausgabe;
+  TRovu3DKamera Streckenblick;  // outlives the run that looks through it
   std::unique_ptr<TRovu3Grafik> Grafik;
   std::unique_ptr<TStwFahrplan> Fahrplan;
   std::unique_ptr<TStrecke> Strecke;

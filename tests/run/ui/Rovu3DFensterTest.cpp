@@ -88,6 +88,7 @@ TEST_F(Fenster3D, RunDrawsIntoTheWindowAndTakesItsInput) {
   lauf.Grafik->Einstellungen->Bildgroesse(w, h);
   EXPECT_EQ(w, 320);
   EXPECT_EQ(h, 240);
+  lauf.StreckenblickSetzen();
   lauf.Bilder(200);
 
   // What the X server shows in the window is the back buffer's picture.
