@@ -119,6 +119,11 @@ TRovu3Grafik& TLaufSitzung::GrafikErzeugen(std::unique_ptr<TLaufUmgebung> umgebu
 
 void TLaufSitzung::GrafikFreigeben() { grafik_.reset(); }
 
+void TLaufSitzung::TonausgabeOeffnen() {
+  if (!grafik_) return;
+  if (auto* sound = dynamic_cast<TSoundVerwaltung*>(grafik_->Zentrale->SoundVerwaltung.get())) sound->GeraetOeffnen();
+}
+
 void TLaufSitzung::DiensteSetzen(TEingabeVerwaltungBasis* eingabe, TRovuNetzwerkBasis* netzwerk) {
   Eingabe = eingabe;
   Netzwerk = netzwerk;

@@ -117,6 +117,10 @@ class TLaufSitzung {
                                std::unique_ptr<TZeitquelle> zeitquelle = nullptr);
   // Frees the run object (the window closed).
   void GrafikFreigeben();
+  // Opens the run object's sound output if it still waits for its first
+  // sound: the window calls it once it shows, so that neither its start nor
+  // the first run waits for the sound server.
+  void TonausgabeOeffnen();
   // The run object; none before `GrafikErzeugen` and after `GrafikFreigeben`.
   TRovu3Grafik* Grafik() const { return grafik_.get(); }
   // The input devices and the network, for the session and its run (each may be absent).

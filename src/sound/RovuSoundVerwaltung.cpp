@@ -11,8 +11,20 @@ TSoundVerwaltung::TSoundVerwaltung() = default;
 TSoundVerwaltung::~TSoundVerwaltung() { Beenden(); }
 
 void TSoundVerwaltung::DirectSoundErstellen() {
+  DirectSoundErstellenBeiBedarf();
+  GeraetOeffnen();
+}
+
+void TSoundVerwaltung::DirectSoundErstellenBeiBedarf(TGeraetOeffner oeffner) {
+  FOeffner = oeffner ? std::move(oeffner) : TGeraetOeffner(&platform::sound::Device::openDefault);
+}
+
+void TSoundVerwaltung::GeraetOeffnen() {
+  if (!FOeffner) return;
+  const TGeraetOeffner oeffner = std::move(FOeffner);
+  FOeffner = nullptr;
   std::string fehler;
-  auto geraet = platform::sound::Device::openDefault(fehler);
+  auto geraet = oeffner(fehler);
   if (!geraet) {
     // The report's text is the one users and peers know; what it means
     // here follows in its detail.
@@ -26,17 +38,21 @@ void TSoundVerwaltung::DirectSoundErstellen() {
 }
 
 void TSoundVerwaltung::GeraetSetzen(std::unique_ptr<platform::sound::Device> geraet) {
+  FOeffner = nullptr;
   FGeraet = std::move(geraet);
   FVerfuegbar = FGeraet != nullptr;
 }
 
 void TSoundVerwaltung::Beenden() {
+  FOeffner = nullptr;
   FVerfuegbar = false;
   AlleSoundsFreigeben();
   FGeraet.reset();
 }
 
 int32_t TSoundVerwaltung::SoundErzeugen(TSounddaten daten) {
+  // A sound's buffers live on the device it was made on: the output opens first.
+  GeraetOeffnen();
   daten.StreamenErlaubt = true;
   daten.PufferFlags = DSBCAPS_GLOBALFOCUS | DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_GETCURRENTPOSITION2 |
                       DSBCAPS_CTRLVOLUME;
@@ -197,7 +213,7 @@ bool TSprachausgabe::SprechenBeenden(int32_t index) { return FVerwaltung->LoopAb
 
 void SoundDiensteEinrichten(TZentralObjekt& zentrale) {
   auto verwaltung = std::make_unique<TSoundVerwaltung>();
-  verwaltung->DirectSoundErstellen();
+  verwaltung->DirectSoundErstellenBeiBedarf();
   auto sprache = std::make_unique<TSprachausgabe>(verwaltung.get());
   zentrale.SoundVerwaltungSetzen(std::move(verwaltung));
   zentrale.SprachausgabeSetzen(std::move(sprache));

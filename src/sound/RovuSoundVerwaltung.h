@@ -12,6 +12,7 @@
 //
 // Every operation runs on the main thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,9 +30,21 @@ class TSoundVerwaltung : public TSoundVerwaltungBasis, public TSoundVerwaltungDi
   TSoundVerwaltung();
   ~TSoundVerwaltung() override;
 
+  // Opens a device; none (with the reason in its argument) when there is no output.
+  using TGeraetOeffner = std::function<std::unique_ptr<platform::sound::Device>(std::string& fehler)>;
+
   // Opens the default output; without one it reports and the program runs
   // silent (sounds are still registered and answer every call).
   void DirectSoundErstellen();
+  // Leaves the opening of the output (the default one unless another opener
+  // is given) to the first need: the first sound made, or GeraetOeffnen.
+  // Opening the output loads the sound server's libraries and starts its
+  // threads, which a program start need not wait for.
+  void DirectSoundErstellenBeiBedarf(TGeraetOeffner oeffner = {});
+  // Opens the output now if it is still waiting to be opened; reports as
+  // DirectSoundErstellen does when there is none.
+  void GeraetOeffnen();
+  bool GeraetAusstehend() const { return static_cast<bool>(FOeffner); }
   // Uses the given device instead (tests hand in a loopback device).
   void GeraetSetzen(std::unique_ptr<platform::sound::Device> geraet);
   // Frees every sound from the last to the first, then the device.
@@ -90,6 +103,8 @@ class TSoundVerwaltung : public TSoundVerwaltungBasis, public TSoundVerwaltungDi
     for (int32_t i : FLebend) f(*FSounds[static_cast<size_t>(i)].Sound);
   }
   std::unique_ptr<platform::sound::Device> FGeraet;
+  // Set while the output waits for its first need.
+  TGeraetOeffner FOeffner;
   bool FVerfuegbar = false;
   bool FPausiert = false;
 };
@@ -107,5 +122,6 @@ class TSprachausgabe : public TSprachausgabeBasis {
 };
 
 // Creates the sound manager on the default output and the speech output on
-// it, and hands both to the central object.
+// it, and hands both to the central object. The output is opened on the
+// manager's first need (GeraetOeffnen opens it earlier).
 void SoundDiensteEinrichten(TZentralObjekt& zentrale);

@@ -81,6 +81,60 @@ TEST(SoundVerwaltungOhneGeraet, WalksReachEveryLivingSoundAfterFreesInAnyOrder) 
   for (int32_t i : {2, 4, 5}) EXPECT_FALSE(v.SoundHolen(i)->LoopAbbr()) << i;
 }
 
+// An output left to its first need opens once: with the first sound made,
+// which plays on it; later needs open nothing more.
+TEST_F(SoundVerwaltung, AnOutputOpenedOnFirstNeedPlaysTheSoundThatOpenedIt) {
+  const auto f = PcmFormat(kRate, 16, 1);
+  Datei("a.wav", f, Ton(f, {{0.5, 0.5}}));
+  int geoeffnet = 0;
+  verwaltung = std::make_unique<TSoundVerwaltung>();
+  verwaltung->DirectSoundErstellenBeiBedarf([&](std::string& fehler) {
+    ++geoeffnet;
+    return platform::sound::Device::openLoopback(kRate, fehler);
+  });
+  TRovu3DKamera kamera;
+  verwaltung->ListenerSetzen(kamera);
+  verwaltung->AllePausieren();
+  verwaltung->AlleFortsetzen();
+  EXPECT_EQ(geoeffnet, 0) << "nothing of this needs the output";
+  EXPECT_FALSE(verwaltung->Verfuegbar());
+  const int32_t i = verwaltung->SoundErzeugen(Daten("a.wav"));
+  EXPECT_EQ(geoeffnet, 1);
+  ASSERT_TRUE(verwaltung->Verfuegbar());
+  ASSERT_TRUE(verwaltung->SoundHolen(i)->Bereit());
+  verwaltung->GeraetOeffnen();
+  verwaltung->SoundErzeugen(Daten("a.wav"));
+  EXPECT_EQ(geoeffnet, 1);
+  verwaltung->Abspielen(i);
+  Aufnehmen(0.3);
+  EXPECT_GT(aufnahme.Pegel(0.05, 0.3), 0.1);
+}
+
+// Without an output the first need reports it once; the sounds made before
+// and after are registered and answer, silent.
+TEST(SoundVerwaltungOhneGeraet, AnOutputMissingAtFirstNeedIsReportedOnce) {
+  testsupport::MeldungsMitschnitt meldungen;
+  TSoundVerwaltung v;
+  int versuche = 0;
+  v.DirectSoundErstellenBeiBedarf([&](std::string& fehler) -> std::unique_ptr<platform::sound::Device> {
+    ++versuche;
+    fehler = "kein Gerät";
+    return nullptr;
+  });
+  EXPECT_EQ(meldungen.Anzahl(), 0u);
+  EXPECT_EQ(v.SoundErzeugen(TSounddaten{}), 0);
+  EXPECT_EQ(v.SoundErzeugen(TSounddaten{}), 1);
+  v.GeraetOeffnen();
+  EXPECT_EQ(versuche, 1);
+  EXPECT_FALSE(v.Verfuegbar());
+  EXPECT_TRUE(v.Abspielen(0));
+  size_t berichte = 0;
+  for (const auto& e : meldungen.Eintraege()) {
+    if (e.text.find("kein Gerät") != std::string::npos) ++berichte;
+  }
+  EXPECT_EQ(berichte, 1u);
+}
+
 TEST_F(SoundVerwaltung, PausedSoundsStartTogetherOnResume) {
   const auto f = PcmFormat(kRate, 16, 1);
   Datei("a.wav", f, Ton(f, {{0.5, 0.5}}));

@@ -214,6 +214,10 @@ void TFormSimHauptfenster::FormShow() {
   BefehlsfensterBinden();
   // Hidden until a report comes, unless one came during the start.
   if (ListBoxIconMeldungen->Meldungen().Anzahl() == 0) TBXToolWindowMeldungen->hide();
+  // The sound output opens once the window has shown: it loads the sound
+  // server's libraries, which the window does not need. A report that there
+  // is none goes to the message list as before.
+  QTimer::singleShot(0, this, [this] { Sitzung.TonausgabeOeffnen(); });
   if (Eingabegeraete && Eingabegeraete->Verwaltung.JoysticksAusstehend()) {
     // The game controllers come after the window has shown; the actions that
     // depend on how many there are follow them.
