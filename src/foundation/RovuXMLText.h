@@ -13,7 +13,6 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 class TXMLText {
  public:
@@ -67,9 +66,8 @@ class TXMLText {
   // the caller, the literal's length is known there and the bytes are
   // compared in a load or two instead of a library call.
   [[gnu::always_inline]] friend constexpr bool operator==(TXMLText a, const char* b) {
-    if (std::is_constant_evaluated()) return a.FText == b;
-    const size_t n = __builtin_strlen(b);
-    return a.FText.size() == n && __builtin_memcmp(a.FText.data(), b, n) == 0;
+    const size_t n = std::char_traits<char>::length(b);
+    return a.FText.size() == n && std::char_traits<char>::compare(a.FText.data(), b, n) == 0;
   }
   friend bool operator==(TXMLText a, const std::string& b) { return a.FText == b; }
   friend constexpr std::strong_ordering operator<=>(TXMLText a, TXMLText b) { return a.FText <=> b.FText; }
