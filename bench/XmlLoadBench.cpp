@@ -73,7 +73,7 @@ class TBenchStrecke : public TRovuXMLObjekt {
   // Taken into both its callers, the streaming handler and the tree reader,
   // so that neither side pays a call the other does not.
   [[gnu::always_inline]] inline bool ElementLesen(const TParse& item, TElement& e) {
-    const std::string_view n = item.Name;
+    const TXMLText n = item.Name;
     if (IstKnoten(item)) {
       if (n == "p" || n == "phi") {
         KnotenLesen(n == "p" ? &e.p : &e.phi, [this](const TParse& i, void* d) {

@@ -244,19 +244,13 @@ constexpr double kZehntel[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  
 // there the division decides.
 //
 // Most texts have fewer than eight significant digits and at most seven
-// decimals: then mantissa and 10^k are exact floats, and one float division
-// rounds the quotient once, correctly. Rounding it first to double and then
-// to float gives the same: the double could change the float only by
-// landing on a midpoint between two floats (a number of 25 bits) without
-// the quotient being one, and a quotient of such small integers lies either
-// on a midpoint or further from it (relatively at least 1 / (10^7 * 2^25))
-// than half a unit of the double (2^-53).
+// decimals, and for them the product alone is right: a quotient of such
+// small integers is never a midpoint itself (it would need 25 significant
+// bits, and mantissa / 5^k has at most 24), and one that is not lies
+// further from every midpoint (relatively at least 1 / (10^7 * 2^24)) than
+// the product lies from the quotient (2^-52). The check costs them a few
+// operations, and where it does call for the division, that gives the same.
 float SingleWert(const TDezimal& d) {
-  if (d.mantisse < (uint64_t{1} << 24) && d.nachkomma <= 7) {
-    static constexpr float kZehnerFloat[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
-    const float f = static_cast<float>(d.mantisse) / kZehnerFloat[d.nachkomma];
-    return d.negativ ? -f : f;
-  }
   const double mantisse = static_cast<double>(d.mantisse);
   double wert = mantisse * kZehntel[d.nachkomma];
   constexpr uint64_t kUnterFloat = (uint64_t{1} << 29) - 1;  // the double's 29 bits a float lacks

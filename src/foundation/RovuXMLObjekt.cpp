@@ -156,7 +156,7 @@ bool TRovuXMLObjekt::WurzelLesen(const TParse& item, void* daten) {
 }
 
 bool TRovuXMLObjekt::InfoLesen(const TParse& item, void*) {
-  const std::string_view n = item.Name;
+  const TXMLText n = item.Name;
   if (IstKnoten(item)) {
     if (n != "AutorEintrag") return false;
     TAutor autor;
@@ -202,7 +202,7 @@ bool TRovuXMLObjekt::InfoSchreiben() {
 }
 
 bool TRovuXMLObjekt::AutorLesen(const TParse& item, TAutor& autor) {
-  const std::string_view n = item.Name;
+  const TXMLText n = item.Name;
   if (n == "AutorID") autor.AutorID = ReadInteger(item.Wert);
   else if (n == "AutorName") autor.AutorName = item.Wert;
   else if (n == "AutorEmail") autor.AutorEmail = item.Wert;

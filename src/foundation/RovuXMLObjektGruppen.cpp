@@ -75,7 +75,7 @@ bool KomponenteLesen(const TParse& item, V& v, bool mitW) {
 
 bool TRovuXMLObjekt::EreignisAttributeLesen(const TParse& item, TEreignis& ereignis) {
   if (IstKnoten(item)) return false;
-  const std::string_view n = item.Name;
+  const TXMLText n = item.Name;
   if (n == "Er") ereignis.Er = ReadInteger(item.Wert);
   else if (n == "Beschr") ereignis.Beschr = item.Wert;
   else if (n == "Wert") ereignis.Wert = ReadSingle(item.Wert);
@@ -119,7 +119,7 @@ bool TRovuXMLObjekt::EreignisseSchreiben(const TEreignisArray& liste) {
 
 bool TRovuXMLObjekt::UTMLesen(const TParse& item, TUTMInfo& utm) {
   if (IstKnoten(item)) return false;
-  const std::string_view n = item.Name;
+  const TXMLText n = item.Name;
   if (n == "UTM_WE") utm.UTM_WE = ReadInteger(item.Wert);
   else if (n == "UTM_NS") utm.UTM_NS = ReadInteger(item.Wert);
   else if (n == "UTM_Zone") utm.UTM_Zone = ReadInteger(item.Wert);
@@ -139,7 +139,7 @@ bool TRovuXMLObjekt::UTMSchreiben(const TUTMInfo& utm) {
 bool TRovuXMLObjekt::TexturStufeLesen(const TParse& item, TTexturStufe& s) {
   if (IstKnoten(item)) return false;
   uint32_t* feld = nullptr;
-  const std::string_view n = item.Name;
+  const TXMLText n = item.Name;
   if (n == "MINFILTER") feld = &s.MINFILTER;
   else if (n == "MAGFILTER") feld = &s.MAGFILTER;
   else if (n == "COLOROP") feld = &s.COLOROP;
@@ -162,7 +162,7 @@ bool TRovuXMLObjekt::TexturStufeSchreiben(const TTexturStufe& s) {
 }
 
 bool TRovuXMLObjekt::RenderFlagsLesen(const TParse& item, TMeshRenderFlags& f) {
-  const std::string_view n = item.Name;
+  const TXMLText n = item.Name;
   if (IstKnoten(item)) {
     size_t stufe = 0;
     if (n == "SubSetTexFlags") stufe = 0;
@@ -214,7 +214,7 @@ bool RenderFlagsSchreiben(TRovuXMLObjekt& o, const TMeshRenderFlags& f, const TM
 }
 
 bool TRovuXMLObjekt::TexturLesen(const TParse& item, TTexturDateiAngaben& t) {
-  const std::string_view n = item.Name;
+  const TXMLText n = item.Name;
   const bool alteVersion = Info.Version == "A.0";
   if (IstKnoten(item)) {
     if (alteVersion || n != "Datei") return false;
@@ -274,7 +274,7 @@ bool TRovuXMLObjekt::Vektor4Schreiben(const platform::gfx::Vector4& v) {
 
 bool TRovuXMLObjekt::DateiLesen(const TParse& item, TDatei& datei) {
   if (IstKnoten(item)) return false;
-  const std::string_view n = item.Name;
+  const TXMLText n = item.Name;
   if (n == "Dateiname") datei.Dateiname = item.Wert;
   else if (n == "NurInfo") datei.NurInfo = ReadBoolean(item.Wert);
   else return false;

@@ -62,7 +62,13 @@ class TXMLText {
 
   friend constexpr bool operator==(TXMLText a, TXMLText b) { return a.FText == b.FText; }
   friend constexpr bool operator==(TXMLText a, std::string_view b) { return a.FText == b; }
-  friend constexpr bool operator==(TXMLText a, const char* b) { return a.FText == b; }
+  // Readers compare every item's name with a chain of literals: taken into
+  // the caller, the literal's length is known there and the bytes are
+  // compared in a load or two instead of a library call.
+  [[gnu::always_inline]] friend constexpr bool operator==(TXMLText a, const char* b) {
+    const size_t n = std::char_traits<char>::length(b);
+    return a.FText.size() == n && std::char_traits<char>::compare(a.FText.data(), b, n) == 0;
+  }
   friend bool operator==(TXMLText a, const std::string& b) { return a.FText == b; }
   friend constexpr std::strong_ordering operator<=>(TXMLText a, TXMLText b) { return a.FText <=> b.FText; }
   friend constexpr std::strong_ordering operator<=>(TXMLText a, std::string_view b) { return a.FText <=> b; }

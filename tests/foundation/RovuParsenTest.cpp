@@ -215,8 +215,9 @@ TEST(RovuParsen, ReadSingleMatchesTheFullConversionOverManyTexts) {
 }
 
 TEST(RovuParsen, ShortDecimalsAsTheDoubleMadeFloat) {
-  // Up to seven decimals and a mantissa below 2^24 are divided as floats at
-  // once; that must give the bits of the double rounded to float, for
+  // Up to seven decimals and a mantissa below 2^24 are multiplied by the
+  // rounded power of ten without a check of the product; that must give the
+  // bits of the double rounded to float, for
   // random texts and for the largest mantissas, where floats lie furthest
   // apart relative to the decimals.
   uint64_t zustand = 0x243F6A8885A308D3ull;
