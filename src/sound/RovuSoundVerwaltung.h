@@ -44,7 +44,6 @@ class TSoundVerwaltung : public TSoundVerwaltungBasis, public TSoundVerwaltungDi
   // Opens the output now if it is still waiting to be opened; reports as
   // DirectSoundErstellen does when there is none.
   void GeraetOeffnen();
-  bool GeraetAusstehend() const { return static_cast<bool>(FOeffner); }
   // Uses the given device instead (tests hand in a loopback device).
   void GeraetSetzen(std::unique_ptr<platform::sound::Device> geraet);
   // Frees every sound from the last to the first, then the device.
