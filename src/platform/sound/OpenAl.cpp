@@ -21,10 +21,10 @@ bool load(DynamicLibrary& library, OpenAlApi& api, std::string& error) {
     error = "OpenAL lässt sich nicht laden (" + library.error() + ")";
     return false;
   }
-  std::string fehlend;
+  std::string missing;
   const auto take = [&](auto& function, const char* name) {
     function = library.function<std::remove_reference_t<decltype(function)>>(name);
-    if (!function) fehlend += fehlend.empty() ? name : std::string(", ") + name;
+    if (!function) missing += missing.empty() ? name : std::string(", ") + name;
   };
   take(api.BufferData, "alBufferData");
   take(api.DeleteBuffers, "alDeleteBuffers");
@@ -54,39 +54,39 @@ bool load(DynamicLibrary& library, OpenAlApi& api, std::string& error) {
   take(api.IsContextExtensionPresent, "alcIsExtensionPresent");
   take(api.MakeContextCurrent, "alcMakeContextCurrent");
   take(api.OpenDevice, "alcOpenDevice");
-  if (!fehlend.empty()) {
-    error = "OpenAL (" + libraryName() + ") fehlt: " + fehlend;
+  if (!missing.empty()) {
+    error = "OpenAL (" + libraryName() + ") fehlt: " + missing;
     return false;
   }
   return true;
 }
 
-struct Geladen {
-  std::once_flag einmal;
+struct Loaded {
+  std::once_flag once;
   DynamicLibrary library;
   OpenAlApi api{};
   bool ok = false;
   std::string error;
 };
 
-Geladen& geladen() {
+Loaded& loaded() {
   // Never freed: the service threads may call into the library until the
   // process ends.
-  static auto* g = new Geladen;
+  static auto* g = new Loaded;
   return *g;
 }
 
 }  // namespace
 
 const OpenAlApi* openAl(std::string& error) {
-  Geladen& g = geladen();
-  std::call_once(g.einmal, [&g] { g.ok = load(g.library, g.api, g.error); });
+  Loaded& g = loaded();
+  std::call_once(g.once, [&g] { g.ok = load(g.library, g.api, g.error); });
   if (g.ok) return &g.api;
   error = g.error;
   return nullptr;
 }
 
-const OpenAlApi& al() { return geladen().api; }
+const OpenAlApi& al() { return loaded().api; }
 
 void chooseOpenAlLibrary(const std::string& name) { libraryName() = name; }
 

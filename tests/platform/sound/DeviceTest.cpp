@@ -181,6 +181,8 @@ int OhneOpenAlOeffnen() {
 
 // In a fresh process: in this one an earlier test has loaded the library.
 TEST(OhneOpenAl, NoDeviceOpensAndEveryAttemptSaysWhy) {
+  const std::string stil = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::_Exit(OhneOpenAlOeffnen()), ::testing::ExitedWithCode(0), "OpenAL lässt sich nicht laden");
+  GTEST_FLAG_SET(death_test_style, stil);
 }
