@@ -33,7 +33,7 @@ std::string TEingabegeraeteVerwaltung::JoystickLayoutName(size_t nummer) {
 
 void TEingabegeraeteVerwaltung::EingabenAbfragen(const float* physik) {
   // A run never polls without the game controllers that are attached.
-  if (joysticksAusstehend_) JoysticksEinrichten();
+  if (geraeteAusstehend_) GeraeteNachholen();
   if (physik) {
     if (TastaturBenutzen && Tastatur) Tastatur->Abfragen(Eingaben, physik);
     if (JoysticksBenutzen)
@@ -63,11 +63,11 @@ int32_t TEingabegeraeteVerwaltung::AnzahlJoysticks() const {
   return JoysticksBenutzen ? static_cast<int32_t>(Joysticks.size()) : 0;
 }
 
-void TEingabegeraeteVerwaltung::GeraeteEinrichten(bool joysticksSpaeter) {
+void TEingabegeraeteVerwaltung::GeraeteEinrichten(bool geraeteSpaeter) {
   // The keyboard is read from our own window and needs no input system, so
   // it stays usable when the joystick subsystem cannot start.
-  joysticksAusstehend_ = joysticksSpaeter;
-  if (!joysticksSpaeter) DirectInputObjekt = platform::input::InputSystem::create();
+  geraeteAusstehend_ = geraeteSpaeter;
+  if (!geraeteSpaeter) DirectInputObjekt = platform::input::InputSystem::create();
   Tastatur = std::make_unique<TTastatur>();
   Tastatur->TastenSteuerelement = TastenSteuerelement;
   Tastatur->InfoAnzeige = InfoAnzeige;
@@ -75,15 +75,20 @@ void TEingabegeraeteVerwaltung::GeraeteEinrichten(bool joysticksSpaeter) {
   Tastatur->DirectInputSetzen(DirectInputObjekt.get());
   Tastatur->BenutzenSetzen(TastaturBenutzen);
   Tastatur->VorauswahlLaden(0);
-  if (!joysticksSpaeter) JoystickGeraeteAnlegen();
+  if (geraeteSpaeter) return;
+  JoystickGeraeteAnlegen();
   if (FahrpulteBenutzen) FahrpulteEinrichten();
 }
 
-void TEingabegeraeteVerwaltung::JoysticksEinrichten() {
-  if (!joysticksAusstehend_) return;
-  joysticksAusstehend_ = false;
+void TEingabegeraeteVerwaltung::GeraeteNachholen() {
+  if (!geraeteAusstehend_) return;
+  geraeteAusstehend_ = false;
   DirectInputObjekt = platform::input::InputSystem::create();
   JoystickGeraeteAnlegen();
+  // The desks follow the controllers, as in a set-up at once: they are
+  // opened with the input system, and searching the serial and HID ports
+  // need not hold up the program's start.
+  if (FahrpulteBenutzen) FahrpulteEinrichten();
 }
 
 void TEingabegeraeteVerwaltung::JoystickGeraeteAnlegen() {
@@ -125,7 +130,7 @@ void TEingabegeraeteVerwaltung::FahrpulteEinrichten() {
 }
 
 void TEingabegeraeteVerwaltung::GeraeteFreigeben() {
-  joysticksAusstehend_ = false;
+  geraeteAusstehend_ = false;
   Tastatur.reset();
   Joysticks.clear();
   Fahrpulte.clear();

@@ -44,15 +44,15 @@ class TEingabegeraeteVerwaltung : public TEingabeVerwaltungBasis {
   // `JoystickEinrichten` and `FahrpultEinrichten` are called for each new
   // device (its window page) before it is opened, `FahrpultFertig` after a
   // desk's opening (`behalten`: it is kept, otherwise it is freed).
-  // `joysticksSpaeter`: the input system and the game controllers are left
-  // for JoysticksEinrichten, so that a start need not load the controller
-  // library before its window shows; a poll of the run sets them up at the
-  // latest.
-  void GeraeteEinrichten(bool joysticksSpaeter = false);
-  // The input system and the game controllers GeraeteEinrichten left; nothing
-  // when none are left.
-  void JoysticksEinrichten();
-  bool JoysticksAusstehend() const { return joysticksAusstehend_; }
+  // `geraeteSpaeter`: the input system, the game controllers and the desks
+  // are left for GeraeteNachholen, so that a start need not load the
+  // controller library nor search the ports before its window shows; a poll
+  // of the run sets them up at the latest. The keyboard is set up at once.
+  void GeraeteEinrichten(bool geraeteSpaeter = false);
+  // The input system, the game controllers and the desks GeraeteEinrichten
+  // left; nothing when none are left.
+  void GeraeteNachholen();
+  bool GeraeteAusstehend() const { return geraeteAusstehend_; }
   void GeraeteFreigeben();
   // The keyboard layout choice "Vorauswahl" (item n of five).
   void VorauswahlWaehlen(int32_t n);
@@ -120,5 +120,5 @@ class TEingabegeraeteVerwaltung : public TEingabeVerwaltungBasis {
  private:
   void JoystickGeraeteAnlegen();
   void FahrpulteEinrichten();
-  bool joysticksAusstehend_ = false;
+  bool geraeteAusstehend_ = false;
 };

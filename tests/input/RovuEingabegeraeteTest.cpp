@@ -117,28 +117,32 @@ TEST_F(VerwaltungTest, DreiControllerSpeichernIhreLayoutsNachNummer) {
 TEST_F(VerwaltungTest, SpaeterEingerichteteControllerKommenSpaetestensMitDerErstenAbfrage) {
   VirtuellerJoystick a(2, 4);
   TEingabegeraeteVerwaltung v;
-  size_t eingerichtet = 0;
+  size_t eingerichtet = 0, pulte = 0;
   v.JoystickEinrichten = [&](TJoystick&, size_t) { ++eingerichtet; };
+  v.FahrpultEinrichten = [&](TFahrpult&) { ++pulte; };
   v.GeraeteEinrichten(true);
-  EXPECT_TRUE(v.JoysticksAusstehend());
+  EXPECT_TRUE(v.GeraeteAusstehend());
   EXPECT_EQ(v.DirectInputObjekt, nullptr);
   EXPECT_EQ(v.AnzahlJoysticks(), 0);
+  // The desks wait with the controllers: their ports are searched later.
+  EXPECT_EQ(pulte, 0u);
   ASSERT_TRUE(v.Tastatur);
   KeyboardFeed::scanCode(72, true);
   v.EingabenAbfragen(physik.data());
-  EXPECT_FALSE(v.JoysticksAusstehend());
+  EXPECT_FALSE(v.GeraeteAusstehend());
   ASSERT_GE(v.AnzahlJoysticks(), 1);  // other helpers' controllers may be attached
   EXPECT_EQ(eingerichtet, v.Joysticks.size());
+  EXPECT_GE(pulte, 2u);  // the RailDriver and the serial training desk were tried
   EXPECT_EQ(v.Eingaben.size(), 1u);
   // Once set up, asking again adds nothing.
-  v.JoysticksEinrichten();
+  v.GeraeteNachholen();
   EXPECT_EQ(eingerichtet, v.Joysticks.size());
   // A manager freed before its controllers came leaves none pending.
   v.GeraeteFreigeben();
   v.GeraeteEinrichten(true);
   v.GeraeteFreigeben();
-  EXPECT_FALSE(v.JoysticksAusstehend());
-  v.JoysticksEinrichten();
+  EXPECT_FALSE(v.GeraeteAusstehend());
+  v.GeraeteNachholen();
   EXPECT_EQ(v.AnzahlJoysticks(), 0);
 }
 

@@ -71,8 +71,8 @@ int ProgrammAusfuehren(QApplication& anwendung) {
   auto netzwerk = std::make_unique<TFormRovuNetzwerk>(haupt.get());
   haupt->NetzwerkfensterSetzen(netzwerk.get());
   StartSchritt("TFormRovuNetzwerk.Create");
-  // The game controllers are set up once the main window shows: the
-  // controller library is not loaded before it.
+  // The game controllers and desks are set up once the main window shows:
+  // the controller library is not loaded nor the ports searched before it.
   auto eingabegeraete = std::make_unique<TFormEingabegeraete>(haupt.get(), TFormSimHauptfenster::IniBenutzen, true);
   StartSchritt("TFormEingabegeraete.Create");
   auto befehl = std::make_unique<TFormBefehl>();

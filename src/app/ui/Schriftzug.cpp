@@ -35,8 +35,11 @@ uint32_t Farbe(int x, int y) {
 
 QImage SchriftzugBild() {
   QImage bild(kBreite, kHoehe, QImage::Format_ARGB32);
-  for (int x = 0; x < kBreite; ++x) {
-    for (int y = 0; y < kHoehe; ++y) bild.setPixel(x, y, Farbe(x, y));
+  // Row by row into the scan lines: pixel by pixel through setPixel cost the
+  // start a few milliseconds.
+  for (int y = 0; y < kHoehe; ++y) {
+    auto* zeile = reinterpret_cast<QRgb*>(bild.scanLine(y));
+    for (int x = 0; x < kBreite; ++x) zeile[x] = Farbe(x, y);
   }
   QPainter maler(&bild);
   maler.setRenderHint(QPainter::TextAntialiasing);

@@ -218,12 +218,12 @@ void TFormSimHauptfenster::FormShow() {
   // server's libraries, which the window does not need. A report that there
   // is none goes to the message list as before.
   QTimer::singleShot(0, this, [this] { Sitzung.TonausgabeOeffnen(); });
-  if (Eingabegeraete && Eingabegeraete->Verwaltung.JoysticksAusstehend()) {
-    // The game controllers come after the window has shown; the actions that
-    // depend on how many there are follow them.
+  if (Eingabegeraete && Eingabegeraete->Verwaltung.GeraeteAusstehend()) {
+    // The game controllers and desks come after the window has shown; the
+    // actions that depend on how many there are follow them.
     QTimer::singleShot(0, this, [this] {
       if (!Eingabegeraete) return;
-      Eingabegeraete->JoysticksNachholen();
+      Eingabegeraete->GeraeteNachholen();
       AktionenFreigeben();
       AutomatischZuordnen();
     });

@@ -43,8 +43,8 @@ QString EingabeOrdner() {
 
 }  // namespace
 
-TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern, std::function<bool()> iniBenutzen, bool joysticksSpaeter)
-    : QDialog(eltern), joysticksSpaeter_(joysticksSpaeter) {
+TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern, std::function<bool()> iniBenutzen, bool geraeteSpaeter)
+    : QDialog(eltern), geraeteSpaeter_(geraeteSpaeter) {
   Verwaltung.IniBenutzen = std::move(iniBenutzen);
   setObjectName("FormEingabegeraete");
   setWindowTitle("Eingabegeräte");
@@ -154,8 +154,8 @@ TFormEingabegeraete::TFormEingabegeraete(QWidget* eltern, std::function<bool()> 
   Verwaltung.EinstellungenLaden();
   CheckJoysticks->setChecked(Verwaltung.JoysticksBenutzen);
   CheckFahrpulte->setChecked(Verwaltung.FahrpulteBenutzen);
-  Verwaltung.GeraeteEinrichten(joysticksSpaeter_);
-  joysticksSpaeter_ = false;  // a reconnection sets up everything at once
+  Verwaltung.GeraeteEinrichten(geraeteSpaeter_);
+  geraeteSpaeter_ = false;  // a reconnection sets up everything at once
   const int wahl = Verwaltung.Vorauswahl;
   Vorauswahl->setCurrentIndex(wahl);
   VorauswahlGewaehlt(wahl);
@@ -181,7 +181,7 @@ void TFormEingabegeraete::Freigeben() {
 
 void TFormEingabegeraete::Einrichten() { Verwaltung.GeraeteEinrichten(); }
 
-void TFormEingabegeraete::JoysticksNachholen() { Verwaltung.JoysticksEinrichten(); }
+void TFormEingabegeraete::GeraeteNachholen() { Verwaltung.GeraeteNachholen(); }
 
 void TFormEingabegeraete::FahrpultSeiteAnlegen(TFahrpult& p) {
   auto* tab = new QWidget;
@@ -261,7 +261,7 @@ void TFormEingabegeraete::ZuordnungErfassen() {
 
 void TFormEingabegeraete::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  JoysticksNachholen();
+  GeraeteNachholen();
   gezeigt_ = true;
   CheckJoystickErfassen->setChecked(false);
   CheckFahrpultErfassen->setChecked(false);

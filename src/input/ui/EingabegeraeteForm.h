@@ -27,20 +27,20 @@ class TFormEingabegeraete : public QDialog {
  public:
   // `iniBenutzen` says whether the desk libraries keep their use flags in
   // the ini file (none: in the registry), as the program's settings choose.
-  // `joysticksSpaeter`: the game controllers are set up by
-  // JoysticksNachholen (at the latest when the window shows or a run polls),
+  // `geraeteSpaeter`: the game controllers and desks are set up by
+  // GeraeteNachholen (at the latest when the window shows or a run polls),
   // not here: the program's start leaves them until its main window shows.
   explicit TFormEingabegeraete(QWidget* eltern = nullptr, std::function<bool()> iniBenutzen = {},
-                               bool joysticksSpaeter = false);
+                               bool geraeteSpaeter = false);
   ~TFormEingabegeraete() override;
 
   // The keyboard layout choice (item n of "Vorauswahl").
   void VorauswahlGewaehlt(int n);
   // Frees and sets up every device again.
   void GeraeteNeuVerbinden();
-  // The game controllers the constructor left, with their pages; nothing
-  // when it left none.
-  void JoysticksNachholen();
+  // The game controllers and desks the constructor left, with their pages;
+  // nothing when it left none.
+  void GeraeteNachholen();
   // The capture timer's work.
   void ZuordnungErfassen();
   void TastaturLaden();
@@ -88,5 +88,5 @@ class TFormEingabegeraete : public QDialog {
   QWidget* neueFahrpultSeite_ = nullptr;
   int naechsteDllNummer_ = 0;
   bool gezeigt_ = false;
-  bool joysticksSpaeter_ = false;
+  bool geraeteSpaeter_ = false;
 };

@@ -39,25 +39,25 @@ Buffer::Buffer(std::shared_ptr<DeviceCore> core, const BufferDesc& desc, int alF
   segmentLength_ = std::min(size(), std::max(eighth, kMinSegmentFrames * align));
   // Runs under the device's lock (createBuffer).
   if (is3D_) {
-    alSourcei(source_, AL_SOURCE_RELATIVE, AL_FALSE);
-    alSourcef(source_, AL_REFERENCE_DISTANCE, minDistance_);
-    alSourcef(source_, AL_MAX_DISTANCE, maxDistance_);
-    alSourcef(source_, AL_ROLLOFF_FACTOR, 1.0f);
+    al().Sourcei(source_, AL_SOURCE_RELATIVE, AL_FALSE);
+    al().Sourcef(source_, AL_REFERENCE_DISTANCE, minDistance_);
+    al().Sourcef(source_, AL_MAX_DISTANCE, maxDistance_);
+    al().Sourcef(source_, AL_ROLLOFF_FACTOR, 1.0f);
   } else {
     // Heard as recorded: at the listener, no attenuation.
-    alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source_, AL_POSITION, 0, 0, 0);
-    alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
+    al().Sourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+    al().Source3f(source_, AL_POSITION, 0, 0, 0);
+    al().Sourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
   }
 }
 
 Buffer::~Buffer() {
   auto l = core_->lock();
   std::erase(core_->buffers, this);
-  alSourceStop(source_);
+  al().SourceStop(source_);
   unqueueAll();
-  alDeleteSources(1, &source_);
-  if (!spare_.empty()) alDeleteBuffers(static_cast<ALsizei>(spare_.size()), spare_.data());
+  al().DeleteSources(1, &source_);
+  if (!spare_.empty()) al().DeleteBuffers(static_cast<ALsizei>(spare_.size()), spare_.data());
 }
 
 bool Buffer::write(uint32_t offset, std::span<const uint8_t> bytes) {
@@ -92,18 +92,18 @@ void Buffer::queueMore() {
       alBuffer = spare_.back();
       spare_.pop_back();
     } else {
-      alGenBuffers(1, &alBuffer);
+      al().GenBuffers(1, &alBuffer);
     }
-    alBufferData(alBuffer, alFormat_, ring_.data() + nextQueue_, static_cast<ALsizei>(length),
+    al().BufferData(alBuffer, alFormat_, ring_.data() + nextQueue_, static_cast<ALsizei>(length),
                  static_cast<ALsizei>(format_.samplesPerSec));
-    alSourceQueueBuffers(source_, 1, &alBuffer);
+    al().SourceQueueBuffers(source_, 1, &alBuffer);
     queued_.push_back({nextQueue_, length, alBuffer});
     nextQueue_ += length;
   }
 }
 
 void Buffer::unqueueAll() {
-  alSourcei(source_, AL_BUFFER, 0);
+  al().Sourcei(source_, AL_BUFFER, 0);
   for (const Segment& s : queued_) spare_.push_back(s.alBuffer);
   queued_.clear();
 }
@@ -111,7 +111,7 @@ void Buffer::unqueueAll() {
 uint32_t Buffer::positionLocked() const {
   if (!playing_ || queued_.empty()) return position_;
   ALint frames = 0;
-  alGetSourcei(source_, AL_SAMPLE_OFFSET, &frames);
+  al().GetSourcei(source_, AL_SAMPLE_OFFSET, &frames);
   uint32_t offset = static_cast<uint32_t>(std::max(frames, 0)) * format_.blockAlign;
   for (const Segment& s : queued_) {
     if (offset < s.length) return s.start + offset;
@@ -127,14 +127,14 @@ void Buffer::startLocked() {
   queueEnded_ = false;
   lastPosition_ = position_;
   queueMore();
-  alSourcePlay(source_);
+  al().SourcePlay(source_);
   playing_ = true;
 }
 
 void Buffer::stopLocked() {
   if (!playing_) return;
   position_ = positionLocked();
-  alSourceStop(source_);
+  al().SourceStop(source_);
   unqueueAll();
   playing_ = false;
   lastPosition_ = position_;
@@ -143,9 +143,9 @@ void Buffer::stopLocked() {
 void Buffer::service(std::vector<std::function<void()>>& fired) {
   if (!playing_) return;
   ALint processed = 0;
-  alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+  al().GetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
   ALint state = 0;
-  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  al().GetSourcei(source_, AL_SOURCE_STATE, &state);
   uint32_t current;
   bool ended = false;
   if (state != AL_PLAYING && queueEnded_ && processed == static_cast<ALint>(queued_.size())) {
@@ -155,12 +155,12 @@ void Buffer::service(std::vector<std::function<void()>>& fired) {
   } else {
     for (ALint i = 0; i < processed && !queued_.empty(); ++i) {
       ALuint b = 0;
-      alSourceUnqueueBuffers(source_, 1, &b);
+      al().SourceUnqueueBuffers(source_, 1, &b);
       spare_.push_back(queued_.front().alBuffer);
       queued_.erase(queued_.begin());
     }
     queueMore();
-    if (state != AL_PLAYING) alSourcePlay(source_);  // ran dry: go on with what is queued now
+    if (state != AL_PLAYING) al().SourcePlay(source_);  // ran dry: go on with what is queued now
     current = positionLocked();
   }
   if (notify_ && current != lastPosition_) {
@@ -173,7 +173,7 @@ void Buffer::service(std::vector<std::function<void()>>& fired) {
   }
   lastPosition_ = current % size();
   if (ended) {
-    alSourceStop(source_);
+    al().SourceStop(source_);
     unqueueAll();
     playing_ = false;
     position_ = 0;
@@ -237,7 +237,7 @@ void Buffer::setNotifications(std::vector<uint32_t> offsets, std::function<void(
 
 void Buffer::applyGain() {
   const float gain = volume_ <= kVolumeMin ? 0.0f : static_cast<float>(std::pow(10.0, volume_ / 2000.0));
-  alSourcef(source_, AL_GAIN, muted_ ? 0.0f : gain);
+  al().Sourcef(source_, AL_GAIN, muted_ ? 0.0f : gain);
 }
 
 void Buffer::setVolume(int32_t v) {
@@ -249,7 +249,7 @@ void Buffer::setVolume(int32_t v) {
 void Buffer::setFrequency(uint32_t hz) {
   auto l = core_->lock();
   frequency_ = std::clamp(hz, kMinSampleRate, kMaxSampleRate);
-  alSourcef(source_, AL_PITCH, static_cast<float>(frequency_) / static_cast<float>(format_.samplesPerSec));
+  al().Sourcef(source_, AL_PITCH, static_cast<float>(frequency_) / static_cast<float>(format_.samplesPerSec));
 }
 
 void Buffer::updateMute(const Vec3& listener) {
@@ -264,12 +264,12 @@ void Buffer::applyPending(const Vec3& listener) {
   if (!is3D_) return;
   if (positionPending_) {
     position3d_ = pendingPosition_;
-    alSource3f(source_, AL_POSITION, position3d_.x, position3d_.y, position3d_.z);
+    al().Source3f(source_, AL_POSITION, position3d_.x, position3d_.y, position3d_.z);
     positionPending_ = false;
   }
   if (velocityPending_) {
     velocity3d_ = pendingVelocity_;
-    alSource3f(source_, AL_VELOCITY, velocity3d_.x, velocity3d_.y, velocity3d_.z);
+    al().Source3f(source_, AL_VELOCITY, velocity3d_.x, velocity3d_.y, velocity3d_.z);
     velocityPending_ = false;
   }
   updateMute(listener);
@@ -296,14 +296,14 @@ void Buffer::setMinDistance(float metres) {
   auto l = core_->lock();
   // OpenAL silences everything at a reference distance of 0.
   minDistance_ = std::max(metres, 1e-3f);
-  alSourcef(source_, AL_REFERENCE_DISTANCE, minDistance_);
+  al().Sourcef(source_, AL_REFERENCE_DISTANCE, minDistance_);
 }
 
 void Buffer::setMaxDistance(float metres) {
   if (!is3D_) return;
   auto l = core_->lock();
   maxDistance_ = std::max(metres, 0.0f);
-  alSourcef(source_, AL_MAX_DISTANCE, std::max(maxDistance_, minDistance_));
+  al().Sourcef(source_, AL_MAX_DISTANCE, std::max(maxDistance_, minDistance_));
   updateMute(core_->listenerPosition);
 }
 

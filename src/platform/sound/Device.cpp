@@ -17,17 +17,17 @@ constexpr size_t kRenderSlice = 128;
 constexpr auto kServicePeriod = std::chrono::milliseconds(5);
 
 bool makeContext(DeviceCore& core, const ALCint* attributes, std::string& error) {
-  core.context = alcCreateContext(core.device, attributes);
+  core.context = al().CreateContext(core.device, attributes);
   if (!core.context) {
     error = "das Tonausgabegerät nahm keine Wiedergabe an";
     return false;
   }
-  alcMakeContextCurrent(core.context);
+  al().MakeContextCurrent(core.context);
   // Direct-sound-like attenuation: full volume inside the minimum distance,
   // then falling with 1/distance.
-  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  al().DistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   ALCint rate = 0;
-  alcGetIntegerv(core.device, ALC_FREQUENCY, 1, &rate);
+  al().GetIntegerv(core.device, ALC_FREQUENCY, 1, &rate);
   core.sampleRate = static_cast<uint32_t>(rate);
   return true;
 }
@@ -39,7 +39,7 @@ ALenum formatFor(const WaveFormat& f) {
     case 2: return b16 ? AL_FORMAT_STEREO16 : AL_FORMAT_STEREO8;
     default: break;
   }
-  if (!alIsExtensionPresent("AL_EXT_MCFORMATS")) return AL_NONE;
+  if (!al().IsExtensionPresent("AL_EXT_MCFORMATS")) return AL_NONE;
   const char* name = nullptr;
   switch (f.channels) {
     case 4: name = b16 ? "AL_FORMAT_QUAD16" : "AL_FORMAT_QUAD8"; break;
@@ -48,7 +48,7 @@ ALenum formatFor(const WaveFormat& f) {
     case 8: name = b16 ? "AL_FORMAT_71CHN16" : "AL_FORMAT_71CHN8"; break;
     default: return AL_NONE;
   }
-  return alGetEnumValue(name);
+  return al().GetEnumValue(name);
 }
 
 }  // namespace
@@ -63,15 +63,15 @@ DeviceCore::~DeviceCore() {
     service.join();
   }
   if (context) {
-    if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context);
+    if (al().GetCurrentContext() == context) al().MakeContextCurrent(nullptr);
+    al().DestroyContext(context);
   }
-  if (device) alcCloseDevice(device);
+  if (device) al().CloseDevice(device);
 }
 
 std::unique_lock<std::mutex> DeviceCore::lock() {
   std::unique_lock l(mutex);
-  if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+  if (al().GetCurrentContext() != context) al().MakeContextCurrent(context);
   return l;
 }
 
@@ -93,8 +93,9 @@ Device::~Device() {
 }
 
 std::unique_ptr<Device> Device::openDefault(std::string& error) {
+  if (!openAl(error)) return nullptr;
   auto core = std::make_shared<DeviceCore>();
-  core->device = alcOpenDevice(nullptr);
+  core->device = al().OpenDevice(nullptr);
   if (!core->device) {
     error = "kein Tonausgabegerät ließ sich öffnen";
     return nullptr;
@@ -106,7 +107,7 @@ std::unique_ptr<Device> Device::openDefault(std::string& error) {
     while (!c->ending) {
       c->wake.wait_for(l, kServicePeriod);
       if (c->ending) break;
-      if (alcGetCurrentContext() != c->context) alcMakeContextCurrent(c->context);
+      if (al().GetCurrentContext() != c->context) al().MakeContextCurrent(c->context);
       const auto fired = c->serviceLocked();
       l.unlock();
       c->deliver(fired);
@@ -117,11 +118,12 @@ std::unique_ptr<Device> Device::openDefault(std::string& error) {
 }
 
 std::unique_ptr<Device> Device::openLoopback(uint32_t sampleRate, std::string& error) {
-  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+  if (!openAl(error)) return nullptr;
+  if (!al().IsContextExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     error = "OpenAL has no loopback device";
     return nullptr;
   }
-  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(al().GetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto core = std::make_shared<DeviceCore>();
   core->loopback = true;
   core->device = open ? open(nullptr) : nullptr;
@@ -162,10 +164,10 @@ std::unique_ptr<Buffer> Device::createBuffer(const BufferDesc& desc, std::string
     error = std::to_string(f.channels) + " channels of " + std::to_string(f.bitsPerSample) + " bits are not played";
     return nullptr;
   }
-  alGetError();
+  al().GetError();
   ALuint source = 0;
-  alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) {
+  al().GenSources(1, &source);
+  if (al().GetError() != AL_NO_ERROR) {
     error = "no free sound source";
     return nullptr;
   }
@@ -195,18 +197,18 @@ void Device::commit() {
   DeviceCore& c = *core_;
   c.listenerPosition = c.pendingPosition;
   c.listenerVelocity = c.pendingVelocity;
-  alListener3f(AL_POSITION, c.listenerPosition.x, c.listenerPosition.y, c.listenerPosition.z);
-  alListener3f(AL_VELOCITY, c.listenerVelocity.x, c.listenerVelocity.y, c.listenerVelocity.z);
+  al().Listener3f(AL_POSITION, c.listenerPosition.x, c.listenerPosition.y, c.listenerPosition.z);
+  al().Listener3f(AL_VELOCITY, c.listenerVelocity.x, c.listenerVelocity.y, c.listenerVelocity.z);
   const ALfloat orientation[6] = {c.pendingFront.x, c.pendingFront.y, c.pendingFront.z,
                                   c.pendingTop.x,   c.pendingTop.y,   c.pendingTop.z};
-  alListenerfv(AL_ORIENTATION, orientation);
+  al().Listenerfv(AL_ORIENTATION, orientation);
   for (Buffer* b : c.buffers) b->applyPending(c.listenerPosition);
 }
 
 bool Device::render(std::span<int16_t> out) {
   if (!core_->loopback) return false;
   static auto renderSamples =
-      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(al().GetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!renderSamples) return false;
   size_t frames = out.size() / 2;
   int16_t* p = out.data();

@@ -11,9 +11,14 @@
 
 namespace platform::sound {
 
+// Names the library the first device loads in place of OpenAL Soft. Has no
+// effect once one has loaded it. For tests of a machine without OpenAL.
+void chooseOpenAlLibrary(const std::string& name);
+
 class Device {
  public:
-  // The system's default output; none (with `error`) when there is no output.
+  // The system's default output; none (with `error`) when there is no output
+  // or OpenAL cannot be loaded.
   static std::unique_ptr<Device> openDefault(std::string& error);
   // A device rendering interleaved 16-bit stereo at `sampleRate` into memory.
   static std::unique_ptr<Device> openLoopback(uint32_t sampleRate, std::string& error);

@@ -2,8 +2,6 @@
 // What a device shares with its buffers: the OpenAL device and context, the
 // lock every call takes, the list of live buffers the service walks, and the
 // committed listener. Internal to the sound layer.
-#include <AL/al.h>
-#include <AL/alc.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/sound/Buffer.h"
+#include "platform/sound/OpenAl.h"
 
 namespace platform::sound {
 

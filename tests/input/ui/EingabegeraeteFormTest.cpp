@@ -223,7 +223,7 @@ TEST_F(EingabeFensterTest, SpaeterEingerichteteControllerBringenIhreSeitenBeimZe
   VirtuellerJoystick pad(2, 6);
   TFormEingabegeraete f(nullptr, {}, true);
   EXPECT_EQ(f.JoystickSeiten->count(), 0);
-  EXPECT_TRUE(f.Verwaltung.JoysticksAusstehend());
+  EXPECT_TRUE(f.Verwaltung.GeraeteAusstehend());
   f.show();
   ASSERT_GE(f.JoystickSeiten->count(), 1);
   EXPECT_EQ(static_cast<size_t>(f.JoystickSeiten->count()), f.Verwaltung.Joysticks.size());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,4 +164,25 @@ TEST_F(Loopback, ThreeDBuffersAreHeardFromTheirSideAndMutedBeyondTheirRange) {
   b->setPosition({0, 150, 0}, false);
   Aufnehmen(0.3);
   EXPECT_LT(aufnahme.Pegel(1.3, 1.5), 1e-4);
+}
+
+// OpenAL is loaded when the first device opens. A machine without it gets no
+// device, with the same clear reason each time it is asked, and no crash.
+int OhneOpenAlOeffnen() {
+  chooseOpenAlLibrary("libkein-openal-hier.so.1");
+  std::string erstens, zweitens, rueckspiel;
+  const bool keins =
+      !Device::openDefault(erstens) && !Device::openDefault(zweitens) && !Device::openLoopback(kRate, rueckspiel);
+  const bool gesagt =
+      erstens.find("libkein-openal-hier.so.1") != std::string::npos && zweitens == erstens && rueckspiel == erstens;
+  std::fprintf(stderr, "%s\n", erstens.c_str());
+  return keins && gesagt ? 0 : 1;
+}
+
+// In a fresh process: in this one an earlier test has loaded the library.
+TEST(OhneOpenAl, NoDeviceOpensAndEveryAttemptSaysWhy) {
+  const std::string stil = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(OhneOpenAlOeffnen()), ::testing::ExitedWithCode(0), "OpenAL lässt sich nicht laden");
+  GTEST_FLAG_SET(death_test_style, stil);
 }
