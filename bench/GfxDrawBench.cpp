@@ -18,8 +18,21 @@
 // device_ms are the median frames, and each ratio is the median of the
 // ratios of frames drawn one right after the other, which a machine busy
 // with other work disturbs far less than sums or separate medians.
+//
+// The software renderer gathers each frame's draws in memory it takes from
+// the C library's heap and hands back when the frame is done. By default the
+// C library returns the top of the heap to the kernel once enough of it is
+// free, and the next frame faults those pages back in, zeroed, one by one:
+// thousands of faults per frame or none, depending only on where other
+// allocations happen to lie in the heap. That differed from one repetition
+// to the next and from one scene to the other: by several per cent of a
+// frame, and with the renderer on a single core by many times over. So
+// the whole run keeps freed heap memory and never moves large blocks to
+// separate mappings: both sides then draw with their memory already mapped,
+// which neither side's own work decides.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -308,7 +321,14 @@ double median(std::vector<double> values) {
 
 double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Before any scene exists, so that all of them live in the heap kept this way.
+void keepHeapMapped() {
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+}
+
 void BM_DeviceDrawVsRawGl(benchmark::State& state) {
+  keepHeapMapped();
   std::string error;
   RawScene raw, rawMinimal;
   DeviceScene device;
