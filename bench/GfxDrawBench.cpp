@@ -23,13 +23,13 @@
 // the C library's heap and hands back when the frame is done. By default the
 // C library returns the top of the heap to the kernel once enough of it is
 // free, and the next frame faults those pages back in, zeroed, one by one:
-// thousands of faults per frame or none, depending only on where other
-// allocations happen to lie in the heap. That differed from one repetition
-// to the next and from one scene to the other: by several per cent of a
-// frame, and with the renderer on a single core by many times over. So
-// the whole run keeps freed heap memory and never moves large blocks to
-// separate mappings: both sides then draw with their memory already mapped,
-// which neither side's own work decides.
+// thousands of faults in a frame of one repetition, a few dozen in the next,
+// depending only on where other allocations happen to lie in the heap. With
+// the renderer on a single core a frame then took a second instead of 35 ms.
+// The ratio of two frames drawn one right after the other hides most of it,
+// raw_ms and device_ms do not. So the whole run keeps freed heap memory and
+// never moves large blocks to separate mappings: both sides draw with their
+// memory already mapped, which neither side's own work decides.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <malloc.h>
