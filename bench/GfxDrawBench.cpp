@@ -25,7 +25,7 @@
 // free, and the next frame faults those pages back in, zeroed, one by one:
 // thousands of faults in a frame of one repetition, a few dozen in the next,
 // depending only on where other allocations happen to lie in the heap. With
-// the renderer on a single core a frame then took a second instead of 35 ms.
+// the renderer on a single core a frame then took up to 140 ms instead of 30.
 // The ratio of two frames drawn one right after the other hides most of it,
 // raw_ms and device_ms do not. So the whole run keeps freed heap memory and
 // never moves large blocks to separate mappings: both sides draw with their
