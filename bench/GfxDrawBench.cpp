@@ -18,14 +18,28 @@
 // device_ms are the median frames, and each ratio is the median of the
 // ratios of frames drawn one right after the other, which a machine busy
 // with other work disturbs far less than sums or separate medians.
+//
+// The software renderer gathers each frame's draws in memory it takes from
+// the C library's heap and hands back when the frame is done. By default the
+// C library returns the top of the heap to the kernel once enough of it is
+// free, and the next frame faults those pages back in, zeroed, one by one:
+// thousands of faults in a frame of one repetition, a few dozen in the next,
+// depending only on where other allocations happen to lie in the heap. With
+// the renderer on a single core a frame then took up to 140 ms instead of 30.
+// The ratio of two frames drawn one right after the other hides most of it,
+// raw_ms and device_ms do not. So the whole run keeps freed heap memory and
+// never moves large blocks to separate mappings: both sides draw with their
+// memory already mapped, which neither side's own work decides.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BenchGroessen.h"
@@ -159,10 +173,19 @@ class RawScene {
     // centres by and no depth bias (absent from the minimal program).
     glUniform4f(glGetUniformLocation(program_, "u_viewport"), 0.0f, 0.0f, float(kSize), float(kSize));
     glUniform1f(glGetUniformLocation(program_, "u_depthBias"), 0.0f);
-    // One vertex array object whose sources change per mesh, as the device does it.
+    // One vertex array object whose buffer changes per mesh, as the device
+    // does it. The layout is given once and each mesh binds only its buffer:
+    // with Mesa's software renderer that frame took 5-7 % less time than
+    // giving the four attribute pointers anew for every mesh, so it is the
+    // least a program must ask of the GL for this picture.
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
-    for (GLuint a : {0u, 1u, 4u, 5u}) glEnableVertexAttribArray(a);
+    for (auto [attribute, offset, size] : {std::tuple{0u, offsetof(Vertex, x), 3}, std::tuple{1u, offsetof(Vertex, nx), 3},
+                                           std::tuple{4u, offsetof(Vertex, u), 2}, std::tuple{5u, offsetof(Vertex, u2), 2}}) {
+      glEnableVertexAttribArray(attribute);
+      glVertexAttribFormat(attribute, size, GL_FLOAT, GL_FALSE, GLuint(offset));
+      glVertexAttribBinding(attribute, 0);
+    }
     buffers_.resize(2 * kMeshes);
     glGenBuffers(2 * kMeshes, buffers_.data());
     for (int i = 0; i < kMeshes; ++i) {
@@ -194,11 +217,7 @@ class RawScene {
       // Row-vector matrix stored by rows: GL sees its transpose, as the device's shader does.
       glUniformMatrix4fv(world_, 1, GL_FALSE, &world.m[0][0]);
       glUniform4f(color_, 1.0f, float(factorGreen(i)) / 255.0f, 128.0f / 255.0f, 1.0f);
-      glBindBuffer(GL_ARRAY_BUFFER, buffers_[2 * i]);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, nx)));
-      glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-      glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u2)));
+      glBindVertexBuffer(0, buffers_[2 * i], 0, sizeof(Vertex));
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[2 * i + 1]);
       glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     }
@@ -308,7 +327,14 @@ double median(std::vector<double> values) {
 
 double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Before any scene exists, so that all of them live in the heap kept this way.
+void keepHeapMapped() {
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+}
+
 void BM_DeviceDrawVsRawGl(benchmark::State& state) {
+  keepHeapMapped();
   std::string error;
   RawScene raw, rawMinimal;
   DeviceScene device;
