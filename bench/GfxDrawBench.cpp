@@ -32,7 +32,6 @@
 // memory already mapped, which neither side's own work decides.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +42,7 @@
 #include <vector>
 
 #include "BenchGroessen.h"
+#include "BenchSpeicher.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DeviceState.h"
 #include "platform/gfx/EglSurface.h"
@@ -327,14 +327,9 @@ double median(std::vector<double> values) {
 
 double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Before any scene exists, so that all of them live in the heap kept this way.
-void keepHeapMapped() {
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-}
-
 void BM_DeviceDrawVsRawGl(benchmark::State& state) {
-  keepHeapMapped();
+  // Before any scene exists, so that all of them live in the heap kept this way.
+  BenchSpeicherBehalten();
   std::string error;
   RawScene raw, rawMinimal;
   DeviceScene device;
