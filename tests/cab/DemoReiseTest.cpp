@@ -3,9 +3,12 @@
 // the demo's interlocking must never put a magnet back into action in front
 // of the train (a route released while its train still runs in it), so the
 // journey ends at the platform without a single forced braking. The same
-// journeys run through the real window in the application's tests.
+// journeys run through the real window in the application's tests. A driver
+// who overspeeds and brakes into rapid braking recovers with the README's
+// keys as well.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,8 @@
 #include "engine3d/RovuTimer.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/input/Keyboard.h"
+#include "cab/protection/RovuPZB_IndusiAnalog.h"
+#include "MeldungsMitschnitt.h"
 #include "support/Reisefahrer.h"
 
 namespace {
@@ -25,43 +30,51 @@ using testsupport::TReisefahrer;
 
 class DemoReise : public TDemoTest {
  protected:
+  // A key tapped now and let go after `halten` seconds of the virtual wall clock.
+  void Tippen(Fahrertaste t, double halten, TDemoLauf& lauf) {
+    const auto c = testsupport::FahrertasteCode(t);
+    if (!c.Scancode) return (void)lauf.Steuerung().TasteGedrueckt(Taste::F1);
+    KeyboardFeed::scanCode(c.Scancode, true);
+    offen_.push_back({c.Scancode, jetzt_ + halten});
+  }
+  // One frame of `bild` seconds; keys whose hold time has passed are let go.
+  void Bild(TDemoLauf& lauf, double bild) {
+    lauf.Lauf.Bilder(1, bild);
+    jetzt_ += bild;
+    std::erase_if(offen_, [&](const TOffen& o) {
+      if (o.zeit > jetzt_) return false;
+      KeyboardFeed::scanCode(o.code, false);
+      return true;
+    });
+  }
+  static double Simzeit(TDemoLauf& lauf) { return lauf.Lauf.Grafik->Zentrale->Timer->Simzeit() * 86400.0; }
+
   // Drives the train of `lauf` with a frame every `bild` seconds of the
   // virtual wall clock until its run ends (or `bilder` frames have passed).
   // With `wanduhr` the driver also waits for his keys on that clock, as in
   // the real window.
   std::string Fahren(TDemoLauf& lauf, TReisefahrer::TOptionen optionen, double bild, int bilder, bool wanduhr) {
-    // Keys let go once their hold time has passed.
-    struct TOffen {
-      uint8_t code;
-      double zeit;
-    };
-    std::vector<TOffen> offen;
-    double jetzt = 0;
     fahrer_ = std::make_unique<TReisefahrer>(
-        *lauf.Zug, optionen,
-        [&](Fahrertaste t, double halten) {
-          const auto c = testsupport::FahrertasteCode(t);
-          if (!c.Scancode) return lauf.Steuerung().TasteGedrueckt(Taste::F1);
-          KeyboardFeed::scanCode(c.Scancode, true);
-          offen.push_back({c.Scancode, jetzt + halten});
-        },
-        [&lauf] { return lauf.Lauf.Grafik->Zentrale->Timer->Simzeit() * 86400.0; });
+        *lauf.Zug, optionen, [&](Fahrertaste t, double halten) { Tippen(t, halten, lauf); },
+        [&lauf] { return Simzeit(lauf); });
     fahrer_->ZeitrafferAn = [&] { return lauf.Steuerung().Zeitraffer; };
-    if (wanduhr) fahrer_->Wanduhr = [&] { return jetzt; };
+    if (wanduhr) fahrer_->Wanduhr = [&] { return jetzt_; };
     for (int i = 0; i < bilder && !lauf.Zug->Beendet; ++i) {
-      lauf.Lauf.Bilder(1, bild);
-      jetzt += bild;
-      std::erase_if(offen, [&](const TOffen& o) {
-        if (o.zeit > jetzt) return false;
-        KeyboardFeed::scanCode(o.code, false);
-        return true;
-      });
+      Bild(lauf, bild);
       fahrer_->Blick();
     }
     std::string protokoll;
     for (const std::string& z : fahrer_->Protokoll) protokoll += z + "\n";
     return protokoll;
   }
+
+  // Keys let go once their hold time has passed.
+  struct TOffen {
+    uint8_t code;
+    double zeit;
+  };
+  std::vector<TOffen> offen_;
+  double jetzt_ = 0;
   std::unique_ptr<TReisefahrer> fahrer_;
 };
 
@@ -102,6 +115,108 @@ TEST_F(DemoReise, VT2803StopsAtItsPlatformAtAStarvedFrameRate) {
   ASSERT_NE(tueren, nullptr);
   EXPECT_FALSE(tueren->TuerenGeschlossen()) << "the doors did not open at the platform\n" << protokoll;
   EXPECT_EQ(fahrer_->Zwangsbremsungen, 0) << protokoll;
+}
+
+// RB 2701 too fast over the 1000 Hz magnet at Nordheim 12 (train type O:
+// 95 km/h when its 20 s have run out), driven as a person did: Wachsam at
+// once and again every time the 1000 Hz lamp is seen lit, power off and
+// four taps of F some 8 s later, which take the valve past its three
+// service steps into rapid braking, two taps of R 15 s later. The check at
+// the end of the 20 s still finds the train above 95 km/h and brakes it.
+// R tapped in rapid braking leaves the valve there (the notch is time
+// locked): the README's recovery holds R there for a second, and the
+// journey driver does so.
+TEST_F(DemoReise, RB2701RecoversFromAForcedBrakingWithTheValveInRapidBraking) {
+  testsupport::MeldungsMitschnitt meldungen;
+  TDemoLauf lauf("Fahrplaene\\Demo\\Demo\\RB2701.trn");
+  ASSERT_TRUE(lauf.Beginnen());
+  TReisefahrer::TOptionen o;
+  o.Zeitraffer = false;
+  fahrer_ = std::make_unique<TReisefahrer>(
+      *lauf.Zug, o, [&](Fahrertaste t, double halten) { Tippen(t, halten, lauf); },
+      [&lauf] { return Simzeit(lauf); });
+  fahrer_->ZeitrafferAn = [&] { return lauf.Steuerung().Zeitraffer; };
+  TReisefahrer& f = *fahrer_;
+  constexpr double kBildzeit = 0.05;
+  for (int i = 0; i < 8000 && f.Stand != TReisefahrer::Abschnitt::Fahren; ++i) {
+    Bild(lauf, kBildzeit);
+    f.Blick();
+  }
+  ASSERT_EQ(f.Stand, TReisefahrer::Abschnitt::Fahren);
+  auto* pzb = f.Funktion<TIndusiAnalog>();
+  ASSERT_NE(pzb, nullptr);
+  std::string log;
+  double naechste = 0, sifa = Simzeit(lauf), magnet = -1, wachsam = -1, bremsen = -1;
+  int phase = 0, taps = 0, wachsamTaps = 0;
+  uint16_t zwangsbremscode = 0;
+  bool tapBliebInSchnellbremsung = false;
+  auto tippe = [&](Fahrertaste t, const char* was) {
+    char z[160];
+    std::snprintf(z, sizeof z, "%-18s v %5.1f km/h  HL %.2f  C %.2f  valve %d  PZB %u\n", was,
+                  lauf.Zug->Geschwindigkeit * 3.6, f.Hll(), f.Zylinder(), f.Stellung("Führerbremsventil"),
+                  pzb->Zwangsbremscode);
+    log += z;
+    Tippen(t, 0.08, lauf);
+    naechste = Simzeit(lauf) + 0.5;
+  };
+  for (int i = 0; i < 12000; ++i) {
+    Bild(lauf, kBildzeit);
+    const double t = Simzeit(lauf);
+    const float v = lauf.Zug->Geschwindigkeit;
+    if (pzb->Zwangsbremscode != 0) zwangsbremscode = pzb->Zwangsbremscode;
+    if (pzb->Quittierzeit > 0 && magnet < 0) magnet = t;
+    // Wachsam a moment after the magnet, and again whenever the lamp is lit.
+    const bool lampe = pzb->LM1000HzZustand == 1 && wachsam >= 0 && t - wachsam > 0.9;
+    if (t >= naechste && ((pzb->Quittierzeit > 0 && t - magnet > 0.8) || lampe)) {
+      tippe(Fahrertaste::Wachsam, "Wachsam");
+      ++wachsamTaps;
+      wachsam = t;
+      continue;
+    }
+    if (phase == 3) {
+      // The rest is the journey driver's: the README's recovery.
+      f.Blick();
+      if (f.Erholungsdauer >= 0) break;
+      continue;
+    }
+    if (t < naechste) continue;
+    if (v > 0 && t - sifa > 20) {
+      sifa = t;
+      tippe(Fahrertaste::Sifa, "Sifa");
+    } else if (phase == 0) {
+      if (magnet > 0 && t - magnet >= 8) phase = 1;
+      else if (v * 3.6f >= 127 && f.Stellung("Fahrschalter") > 0) tippe(Fahrertaste::Aus, "power off");
+      else if (v * 3.6f < 125 && f.Stellung("Fahrschalter") < 5) tippe(Fahrertaste::Auf, "power up");
+    } else if (phase == 1) {
+      if (f.Stellung("Fahrschalter") > 0) {
+        tippe(Fahrertaste::Aus, "power off");
+      } else if (taps < 4) {
+        ++taps;
+        tippe(Fahrertaste::Bremsen, "brake (F)");
+        bremsen = t;
+      } else if (t - bremsen > 15) {
+        phase = 2;
+        taps = 0;
+      }
+    } else if (taps < 2) {
+      ++taps;
+      tippe(Fahrertaste::Loesen, "release (R)");
+    } else {
+      tapBliebInSchnellbremsung = f.Stellung("Führerbremsventil") == 0;
+      phase = 3;
+    }
+  }
+  for (const std::string& z : f.Protokoll) log += z + "\n";
+  EXPECT_EQ(zwangsbremscode, Zwangsbremsung1000Hz) << log;
+  EXPECT_GT(wachsamTaps, 5) << log;
+  EXPECT_TRUE(tapBliebInSchnellbremsung) << log;
+  EXPECT_TRUE(meldungen.Enthaelt("Diese Raste ist mit einer Zeitsperre versehen")) << log;
+  // Recovered: the pipe charged again, the brakes released, the forced braking gone.
+  EXPECT_GE(f.Erholungsdauer, 0) << log;
+  EXPECT_GE(f.HllNachErholung, 4.8f) << log;
+  EXPECT_LT(f.Zylinder(), 0.2f) << log;
+  EXPECT_EQ(pzb->Zwangsbremscode, 0) << log;
+  EXPECT_EQ(f.Stellung("Führerbremsventil"), 4) << log;
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ inline const std::string kKeinHalt;
 inline constexpr float kHaltVerzoegerung = 0.45f;  // m/s² into the platform
 inline constexpr float kAnfahrtZeit = 20;   // s of running before a stop without time lapse
 inline constexpr float kAnfahrtWeg = 300;   // m before the braking into the last stop: doors selected
+inline constexpr double kSchnellbremsungHalten = 1.3;  // s R is held to leave rapid braking
 inline constexpr double kTastenFrist = 10;  // s of wall time a key may take to act before it counts as lost
 
 class TReisefahrer {
@@ -246,10 +247,17 @@ class TReisefahrer {
                   Zug.Geschwindigkeit * 3.6, Hll(), Zylinder());
     Protokoll.push_back(zeile);
     tippen_(taste, halten);
-    naechsteHandlung_ = t + Optionen.Reaktion;
+    // A key held longer than a reaction time is let go before the next.
+    naechsteHandlung_ = t + std::max(Optionen.Reaktion, halten + 0.2);
     if (Wanduhr) naechsteHandlungWand_ = Wanduhr() + halten + MindestabstandWand;
   }
   void Warte(double sekunden) { naechsteHandlung_ = jetzt_() + sekunden; }
+  // R one step; the brake valve leaves rapid braking only for a key held a
+  // second (its time lock), so there the driver holds it longer.
+  void Loesen() {
+    if (Stellung("Führerbremsventil") == 0) return Tippen(Fahrertaste::Loesen, "release (R held)", kSchnellbremsungHalten);
+    Tippen(Fahrertaste::Loesen, "release (R)");
+  }
 
   void Messen(double t) {
     if (beginn_ < 0) beginn_ = t;
@@ -285,7 +293,7 @@ class TReisefahrer {
       ZylinderGebremst = Zylinder();
       probe_ = 2;
     } else if (probe_ == 2) {
-      if (ventil < 4) return Tippen(Fahrertaste::Loesen, "release (R)");
+      if (ventil < 4) return Loesen();
       probe_ = 3;
       probeZeit_ = t;
     } else if (Hll() >= 4.95f && Zylinder() <= 0.05f) {
@@ -447,7 +455,7 @@ class TReisefahrer {
     if (stufe < 4 && fahrschalter > 0) return Tippen(Fahrertaste::Aus, "power off (X)");
     if (e > 0 && fahrschalter > 0) return Tippen(Fahrertaste::Aus, "power off (X)");
     if (ventil > stufe && ventil > 1) return Tippen(Fahrertaste::Bremsen, "brake (F)");
-    if (ventil < stufe) return Tippen(Fahrertaste::Loesen, "release (R)");
+    if (ventil < stufe) return Loesen();
     if (e < -6 && ventil == 4 && Zylinder() < 0.3f && fahrschalter < HoechsteFahrstufe() && soll > 1)
       return Tippen(Fahrertaste::Auf, "power up (W)");
   }
@@ -490,7 +498,7 @@ class TReisefahrer {
           Warte(4);
           return true;
         }
-        if (Stellung("Führerbremsventil") < 4) { Tippen(Fahrertaste::Loesen, "release (R)"); return true; }
+        if (Stellung("Führerbremsventil") < 4) { Loesen(); return true; }
         Tippen(Fahrertaste::AfbEinAus, "speed control on (Y)");
         return true;
       }
@@ -529,7 +537,7 @@ class TReisefahrer {
       return Tippen(Fahrertaste::Frei, "Frei (Num Del)", 0.15);
     }
     // R back to the running position, and once more there: the filling stroke.
-    if (Stellung("Führerbremsventil") < 4) return Tippen(Fahrertaste::Loesen, "release (R)");
+    if (Stellung("Führerbremsventil") < 4) return Loesen();
     if (!erholtGeloest_) {
       erholtGeloest_ = true;
       return Tippen(Fahrertaste::Loesen, "filling stroke (R)");
