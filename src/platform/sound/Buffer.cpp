@@ -95,7 +95,7 @@ void Buffer::queueMore() {
       al().GenBuffers(1, &alBuffer);
     }
     al().BufferData(alBuffer, alFormat_, ring_.data() + nextQueue_, static_cast<ALsizei>(length),
-                 static_cast<ALsizei>(format_.samplesPerSec));
+                    static_cast<ALsizei>(format_.samplesPerSec));
     al().SourceQueueBuffers(source_, 1, &alBuffer);
     queued_.push_back({nextQueue_, length, alBuffer});
     nextQueue_ += length;
