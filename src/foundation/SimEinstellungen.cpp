@@ -186,6 +186,11 @@ void TSimEinstellungen::DialogZeigen() {
     }
     Speichern();
   } else {
+    // "Abbrechen" puts back the values the dialog began with: the stored ones,
+    // or on a first start with nothing stored the defaults, which reading
+    // nothing would leave as the dialog changed them.
+    TEinstellungsDurchgang d(iniDateiBenutzen, false, platform::RegistryRoot::CurrentUser);
+    if (!EinstellungenOeffnen(d)) StandardwerteSetzen();
     Laden();
   }
 }

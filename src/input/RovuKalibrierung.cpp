@@ -171,10 +171,13 @@ bool TKalibrierung::Lesen(const TParse& item, void* daten) {
 }
 
 bool TKalibrierung::Schreiben(void* daten) {
-  SchreibeInteger("Unten", Unten);
-  SchreibeInteger("Mitte", Mitte);
-  SchreibeInteger("Oben", Oben);
-  SchreibeInteger("Totbereich", Totbereich);
+  // A point or dead zone missing from a layout keeps what the axis held before
+  // loading (a desk's own lever ends, an earlier calibration): each is written
+  // even at 0, or a lever end at 0 would come back as the other.
+  SchreibeIntegerImmer("Unten", Unten);
+  SchreibeIntegerImmer("Mitte", Mitte);
+  SchreibeIntegerImmer("Oben", Oben);
+  SchreibeIntegerImmer("Totbereich", Totbereich);
   SchreibeBoolean("Platinenzuordnung", Platinenzuordnung);
   SchreibeBoolean("Kennlinienmodus", Kennlinienmodus);
   TRovuXMLObjekt::Schreiben(daten);

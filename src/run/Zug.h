@@ -237,9 +237,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   void FplSignalHinzufuegen(const TSignal* signal, const std::string& name, int32_t index);
   bool FplEnthaelt(const std::string& betriebsstelle, const std::string& signalname) const;
   // The track position of the signal of the timetable entry before `index`;
-  // `position` stays for the first entry. False (reported) when that signal
-  // is missing.
-  bool VorigesFplSignal(int32_t index, TGleisPosition& position) const;
+  // `position` stays for the first entry. False when that signal is missing,
+  // with the warning the editor shows for it in `fehler`.
+  bool VorigesFplSignal(int32_t index, TGleisPosition& position, std::string& fehler) const;
   // "Weitere Einstellungen": every time moved so the first arrival becomes
   // `neuerStart`; and the run times recomputed at `prozent` percent.
   void FahrplanVerschieben(double neuerStart);

@@ -213,7 +213,7 @@ void TZug::FplSignalHinzufuegen(const TSignal* signal, const std::string& name, 
   Fahrplan.insert(Fahrplan.begin() + pos, std::move(e));
 }
 
-bool TZug::VorigesFplSignal(int32_t index, TGleisPosition& position) const {
+bool TZug::VorigesFplSignal(int32_t index, TGleisPosition& position, std::string& fehler) const {
   if (index <= 0 || !Strecke) return true;
   for (int32_t i = std::min<int32_t>(index, static_cast<int32_t>(Fahrplan.size())) - 1; i >= 0; --i) {
     const TStwFahrplanEintrag& e = *Fahrplan[static_cast<size_t>(i)];
@@ -222,7 +222,7 @@ bool TZug::VorigesFplSignal(int32_t index, TGleisPosition& position) const {
     TStreckenelement* el = nullptr;
     bool r = true;
     if (!Strecke->SignalSuchen(e.Betrst, e.Signale.front(), s, el, r)) {
-      MeldungAusgeben("", "Signal " + e.Betrst + " " + e.Signale.front() + " nicht gefunden!", 2);
+      fehler = "Signal " + e.Betrst + " " + e.Signale.front() + " nicht gefunden!";
       return false;
     }
     position = {el->EndPunkt(r), el, r};

@@ -310,7 +310,12 @@ bool TStrecke::Schreiben(void* daten) {
   datei("Datei", Landschaft);
   datei("HintergrundDatei", Hintergrund);
   datei("BefehlsKonfiguration", BefehlsKonfiguration);
-  datei("Kachelpfad", Kachelpfad);
+  KnotenSchreiben("Kachelpfad", nullptr, [this](void*) {
+    // Missing, "NurInfo" of the tile path reads as set.
+    SchreibeString("Dateiname", Kachelpfad.Dateiname);
+    SchreibeBooleanImmer("NurInfo", Kachelpfad.NurInfo);
+    return false;
+  });
   for (const std::string& zeile : Beschreibung) {
     KnotenSchreiben("Beschreibung", nullptr, [this, &zeile](void*) {
       SchreibeString("Beschreibung", zeile);

@@ -180,7 +180,8 @@ bool TStreckenelement::Schreiben(void* daten) {
   SchreibeInteger("Nr", Nr);
   SchreibeSingle("Ueberh", Ueberh);
   SchreibeSingleGenau("kr", kr);
-  SchreibeSingle("spTrass", spTrass);
+  // Missing, the design speed reads as 100 km/h: a 0 is written too.
+  SchreibeSingleImmer("spTrass", spTrass);
   SchreibeInteger("Anschluss", Anschluss);
   SchreibeInt64("Fkt", Fkt);
   SchreibeString("Oberbau", Oberbau);

@@ -287,12 +287,18 @@ bool TSignal::Schreiben(void*) {
   SchreibeString("Signalname", Signalname);
   SchreibeInteger("SignalFlags", SignalFlags);
   SchreibeInteger("SignalTyp", SignalTyp);
-  SchreibeInteger("BoundingR", BoundingR);
+  // Missing, the radius reads as 10 m: a radius of 0 is written too.
+  SchreibeIntegerImmer("BoundingR", BoundingR);
   KnotenSchreiben("p", nullptr, [this](void*) { return VektorSchreiben(Position); });
   KnotenSchreiben("phi", nullptr, [this](void*) { return VektorSchreibenGenau(Winkel); });
   KnotenSchreiben("KoppelSignal", nullptr, [this](void*) {
     SchreibeInteger("ReferenzNr", KoppelReferenzNr);
-    KnotenSchreiben("Datei", nullptr, [this](void*) { return DateiSchreiben(KoppelSignal); });
+    KnotenSchreiben("Datei", nullptr, [this](void*) {
+      // Missing, "NurInfo" of the coupled signal's file reads as set.
+      SchreibeString("Dateiname", KoppelSignal.Dateiname);
+      SchreibeBooleanImmer("NurInfo", KoppelSignal.NurInfo);
+      return false;
+    });
     return true;
   });
   for (TSigDateiEintrag& d : Dateien) {

@@ -96,8 +96,9 @@ TEST(Datenordner, TheBundledDemoIsFoundInTheSourceTreeAnOutOfTreeBuildOrAnInstal
 }
 
 // What the README tells a user: the timetable's name as the file dialog
-// takes it, and the line that names a data folder of one's own, written into
-// the file it names, is the folder the next start uses.
+// takes it, and the file that names a data folder of one's own, written as
+// the README shows it, gives the folder the next start uses, read as it
+// stands (no copy kept aside as damaged).
 TEST(Datenordner, TheReadmesTimetableAndDataFolderLinesWorkAsWritten) {
   std::ifstream datei(std::string(ROVU_QUELLE_README));
   std::stringstream inhalt;
@@ -108,8 +109,11 @@ TEST(Datenordner, TheReadmesTimetableAndDataFolderLinesWorkAsWritten) {
   EXPECT_EQ(fahrplan[1].str().find('\\'), std::string::npos) << "a Windows path";
   EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(ROVU_DEMO) / fahrplan[1].str()));
   EXPECT_EQ(readme.find("HKEY_LOCAL_MACHINE \""), std::string::npos) << "a Windows registry root";
-  ASSERT_TRUE(std::regex_search(readme, zeile, std::regex("`(\"DatenDir\"=\"[^`]*\")`")));
-  ASSERT_TRUE(std::regex_search(readme, abschnitt, std::regex("`(\\[Software[^`]*\\])`")));
+  // The whole file, as an indented block of its two lines.
+  ASSERT_TRUE(std::regex_search(readme, abschnitt, std::regex("\n\n    (\\[Software[^\n]*\\])\n    ([^\n]+)\n\n")));
+  const std::string kopf = abschnitt[1].str();
+  const std::string wert = abschnitt[2].str();
+  ASSERT_TRUE(std::regex_match(wert, zeile, std::regex("(\"DatenDir\"=\"[^\"]*\")")));
   ASSERT_TRUE(std::regex_search(readme, ort, std::regex("`~/\\.config/rovu/([^`]+\\.reg)`")));
 
   testsupport::ScopedRegistryFolder registry;
@@ -118,11 +122,12 @@ TEST(Datenordner, TheReadmesTimetableAndDataFolderLinesWorkAsWritten) {
   std::string text = zeile[1].str();
   const size_t a = text.find("=\"") + 2;
   text.replace(a, text.size() - 1 - a, eigene.path().string() + "/");
-  std::ofstream(registry.path() / ort[1].str()) << abschnitt[1].str() << "\n" << text << "\n";
+  std::ofstream(registry.path() / ort[1].str()) << kopf << "\n" << text << "\n";
   // Fixing the folder sets the global; the one from before comes back at the end.
   const testsupport::GlobalSetzen<std::string> datenordnerZurueck(Datenverzeichnis, Datenverzeichnis);
   EXPECT_FALSE(DatenordnerFestlegen(false)) << "the demo was taken";
   EXPECT_EQ(std::filesystem::path(Datenverzeichnis), std::filesystem::path(eigene.path().string() + "/"));
+  EXPECT_FALSE(std::filesystem::exists(registry.path() / (ort[1].str() + ".damaged")));
 }
 
 // The built program's folder holds what a first start looks up there.

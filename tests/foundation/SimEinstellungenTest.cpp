@@ -190,6 +190,48 @@ TEST_F(SimEinstellungenFixture, MissingValuesReadAsZeroExceptWhereZeroIsUnusable
   EXPECT_EQ(e.NetzwerkFiFoPuffer, 1000);
 }
 
+// Every setting is written whatever its value: a 0 saved comes back as 0,
+// except where 0 is unusable and the default stands.
+TEST_F(SimEinstellungenFixture, ZerosSavedComeBackAsZeros) {
+  {
+    TSimEinstellungen e;
+    e.Initialisieren();
+    e.SetzeHorizont(0);
+    e.VorladeSichtweite = e.Multisampling = 0;
+    e.VollbildModus = e.LOD = e.Skalierungsmodus = 0;
+    e.Framebremse = 0;
+    e.Anisotropie = e.MipFilter = 0;
+    e.LODSichtweitenFaktor = e.MipBias = e.SoundGesamtpegel = e.zZoomFaktor = e.Zwangshelligkeit = 0;
+    e.LokfuehrerZoom = e.mueHaftreibungSchiene = e.Chaos = 0;
+    e.SetzeNebelsichtweite(0);
+    e.NetzwerkFiFoPuffer = 0;
+    e.NetzwerkSendeIntervall = 0;
+    e.AnisotropieMax = e.LadeThread = e.NebelAn = e.FAutoDIZuordnung = false;
+    e.AutorID = 0;
+    e.Speichern();
+    e.TBasisEinstellungen::Speichern();
+  }
+  TSimEinstellungen e;
+  e.Initialisieren();
+  for (const int64_t null : {int64_t{e.VorladeSichtweite}, int64_t{e.Multisampling}, int64_t{e.VollbildModus},
+                             int64_t{e.LOD}, int64_t{e.Framebremse}, int64_t{e.Skalierungsmodus},
+                             int64_t{e.Anisotropie}, int64_t{e.MipFilter}, int64_t{e.AutorID}}) {
+    EXPECT_EQ(null, 0);
+  }
+  for (const double null : {double{e.MipBias}, double{e.SoundGesamtpegel}, double{e.zZoomFaktor},
+                            double{e.Zwangshelligkeit}, double{e.mueHaftreibungSchiene}, double{e.Chaos},
+                            double{e.Nebelsichtweite()}, e.NetzwerkSendeIntervall}) {
+    EXPECT_EQ(null, 0.0);
+  }
+  EXPECT_FALSE(e.AnisotropieMax || e.LadeThread || e.NebelAn || e.FAutoDIZuordnung);
+  // A far plane at the near plane, factors the view is divided by, and a
+  // network queue without room are refused.
+  EXPECT_EQ(e.Horizont, 1700);
+  EXPECT_EQ(e.LODSichtweitenFaktor, 1.0f);
+  EXPECT_EQ(e.LokfuehrerZoom, 1.5f);
+  EXPECT_EQ(e.NetzwerkFiFoPuffer, 1000);
+}
+
 TEST_F(SimEinstellungenFixture, StoredValuesThatDoNotFitAreRefused) {
   Speichern([](TEinstellungsDurchgang& d) {
     d.WriteInteger("Horizont", 1);  // not beyond the near plane

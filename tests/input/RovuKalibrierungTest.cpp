@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "TestAchsgeraet.h"
 #include "input/RovuKalibrierung.h"
 
 namespace {
@@ -50,14 +51,7 @@ TEST(Kalibrierung, KennlinieGibtStufen) {
             "<Pkt PktX=\"1000\" PktY=\"10\"/></Kennlinie></K0></Input></Rovu>\n");
   TKalibrierung k;
   // Read through an axis device with one axis.
-  struct Achsgeraet : TEingabegeraetAchsen {
-    Achsgeraet() { Achsen.push_back(std::make_unique<TKalibrierung>()); }
-    std::vector<std::string> EingaengeAuflisten() override { return {"X"}; }
-    void Abfragen(TZustandEingabe&, const float*) override {}
-    void TasteErfassen() override {}
-    std::string Bezeichnung() override { return "A"; }
-    void AchsenAktualisieren() override {}
-  } g;
+  TestAchsgeraet g;
   g.Achsen[0]->Mitte = 77;
   ASSERT_EQ(g.LadenDatei(dir.path().string() + "/", "k.joystick.xml", nullptr), 0u);
   const TKalibrierung& a = *g.Achsen[0];
@@ -78,7 +72,8 @@ TEST(Kalibrierung, KennlinieGibtStufen) {
   // loading again resets the curve first.
   ASSERT_EQ(g.SpeichernDatei(dir.path().string() + "/", "k2.joystick.xml", nullptr), 0u);
   const std::string text = testsupport::readFile(dir / "k2.joystick.xml");
-  EXPECT_NE(text.find("<K0 Unten=\"-1000\" Mitte=\"77\" Oben=\"1000\" Kennlinienmodus=\"1\">"), std::string::npos);
+  EXPECT_NE(text.find("<K0 Unten=\"-1000\" Mitte=\"77\" Oben=\"1000\" Totbereich=\"0\" Kennlinienmodus=\"1\">"),
+            std::string::npos);
   g.Achsen.clear();
   EXPECT_EQ(g.LadenDatei(dir.path().string() + "/", "k2.joystick.xml", nullptr), 0u);
 }

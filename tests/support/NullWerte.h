@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,11 +65,16 @@ inline std::string Wert(const std::vector<std::string>& zeilen, const std::strin
 
 // `datei`: a whole file to start from; `ladenSpeichern(text)`: that text read
 // into a fresh object and saved again, as text. `ausgenommen` names
-// "Element", "Element.Attribut" or "*.Attribut" not to touch (values the
-// writer derives from others, say); the file frame is never touched.
+// "Element", "Element.Attribut", "*.Attribut" or, for one place only,
+// "Eltern/Element.Attribut" (the last enclosing elements) not to touch
+// (values the writer derives from others, say); the file frame is never
+// touched. With
+// `jedeStelleEinmal` an attribute is tried once per place, at the first
+// element of each chain of enclosing elements where it is not 0 (for big
+// files of many like elements).
 inline NullWerteErgebnis NullWertePruefen(const std::string& datei,
                                           const std::function<std::string(const std::string&)>& ladenSpeichern,
-                                          std::vector<std::string> ausgenommen = {}) {
+                                          std::vector<std::string> ausgenommen = {}, bool jedeStelleEinmal = false) {
   using namespace nullwerte;
   for (const char* rahmen : {"Rovu", "Info", "AutorEintrag"}) ausgenommen.push_back(rahmen);
   const auto ist = [&ausgenommen](const std::string& name) {
@@ -77,15 +83,34 @@ inline NullWerteErgebnis NullWertePruefen(const std::string& datei,
   NullWerteErgebnis ergebnis;
   const std::vector<std::string> basis = Zeilen(ladenSpeichern(datei));
   std::map<std::string, int> vorkommen;
+  std::vector<std::string> stelle;  // the enclosing elements, outermost first
+  std::set<std::string> versucht;   // "place/attribute" already tried
   for (size_t i = 0; i < basis.size(); ++i) {
-    const std::string element = Element(basis[i]);
+    const std::string& z = basis[i];
+    if (z.find("</") != std::string::npos && z.find('<') == z.find("</")) {
+      if (!stelle.empty()) stelle.pop_back();
+      continue;
+    }
+    const std::string element = Element(z);
     if (element.empty()) continue;
+    std::string pfad;
+    for (const std::string& s : stelle) pfad += s + "/";
+    pfad += element;
+    const bool leer = z.find("/>") != std::string::npos;
+    if (!leer) stelle.push_back(element);
     const int n = vorkommen[element]++;
     if (ist(element)) continue;
-    const std::string& z = basis[i];
     for (std::sregex_iterator it(z.begin(), z.end(), AttributMuster()), e; it != e; ++it) {
       const std::string attribut = (*it)[1];
       if ((*it)[2] == "0" || ist(element + "." + attribut) || ist("*." + attribut)) continue;
+      const std::string hier = "/" + pfad + "." + attribut;
+      if (std::any_of(ausgenommen.begin(), ausgenommen.end(), [&hier](const std::string& a) {
+            return a.find('/') != std::string::npos && hier.size() > a.size() &&
+                   hier.compare(hier.size() - a.size() - 1, std::string::npos, "/" + a) == 0;
+          })) {
+        continue;
+      }
+      if (jedeStelleEinmal && !versucht.insert(pfad + "." + attribut).second) continue;
       ++ergebnis.geprueft;
       std::vector<std::string> geaendert = basis;
       geaendert[i] = z.substr(0, static_cast<size_t>(it->position())) + " " + attribut + "=\"0\"" +

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -274,7 +275,12 @@ void TFormZugEditor::EintragGewaehlt() {
   if (strecke) {
     TGleisPosition start{{}, aufgleisElement_, aufgleisRichtung_};
     const int index = EintragIndex();
-    if (zug_.VorigesFplSignal(index, start) && start.Element) SignallisteFuellen(*strecke, start);
+    std::string fehler;
+    if (!zug_.VorigesFplSignal(index, start, fehler)) {
+      QMessageBox::warning(this, windowTitle(), Q(fehler));
+    } else if (start.Element) {
+      SignallisteFuellen(*strecke, start);
+    }
     Ordnen(*CheckListBoxSignale, e.Signale);
     if (CheckListBoxSignale->count() > 0) {
       strecke->SignalSuchen(S(ComboBoxVkBetrStelle->currentText()), S(CheckListBoxSignale->item(0)->text()),

@@ -17,6 +17,13 @@
 #include "input/FahrpultTypen.h"
 #include "input/RovuJoystick.h"
 
+namespace {
+
+// Raw values of every axis kind fit 16 bits: a wider dead zone is no dead zone.
+constexpr int32_t kTotbereichMax = 65535;
+
+}  // namespace
+
 TFrameKalibrierung::TFrameKalibrierung(QWidget* eltern, int nummer, const QString& achsname,
                                        std::function<void()> aktualisierung)
     : QFrame(eltern), Aktualisierung(std::move(aktualisierung)) {
@@ -53,7 +60,14 @@ TFrameKalibrierung::TFrameKalibrierung(QWidget* eltern, int nummer, const QStrin
   EditTotbereich->setObjectName("EditTotbereich");
   l->addWidget(EditTotbereich->EditLabel(), 5, 0, 1, 2);
   l->addWidget(EditTotbereich, 5, 2);
-  connect(EditTotbereich, &QLineEdit::textEdited, this, [this] { Kalibrierung.Totbereich = EditTotbereich->GetInteger(); });
+  // Only a checked value reaches the calibration: the field's own check runs
+  // first, refuses what is no whole number of the range in a box and puts the
+  // value it held back, which is then taken again.
+  EditTotbereich->SetInteger(Kalibrierung.Totbereich);
+  EditTotbereich->Bereich(0, kTotbereichMax);
+  connect(EditTotbereich, &QLineEdit::editingFinished, this, [this] {
+    if (EditTotbereich->Pruefen()) Kalibrierung.Totbereich = EditTotbereich->GetInteger();
+  });
   CheckKennlinienmodus = new QCheckBox("Kennlinienmodus", this);
   CheckZuordnungsmodus = new QCheckBox("Zuordnungsmodus", this);
   ButtonKennlinie = new QPushButton("Kennlinie...", this);

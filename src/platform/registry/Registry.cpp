@@ -28,6 +28,8 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kHeader = "; rovu registry file, version 1";
+// What every header line starts with, whatever its version.
+constexpr std::string_view kHeaderStart = "; rovu registry file";
 // Where the reports say they come from: to the user this is the settings file.
 constexpr const char* kWhere = "Einstellungen";
 // The registry's own limits on key paths. A damaged file must not make a key
@@ -327,29 +329,40 @@ std::string serialize(const Store& s) {
 }
 
 // Parses the file; lines that cannot be read are reported and skipped, so what
-// surrounds a damaged line is kept. A first line that is not the header is
-// reported too and the rest read as far as it can be. Returns the number of
-// lines that could not be read.
+// surrounds a damaged line is kept. The header line may be missing (a file
+// written by hand starts with its first key), but a damaged one is reported,
+// and so is a first line that is neither header nor readable. Returns the
+// number of lines that could not be read.
 size_t parse(const std::string& text, const fs::path& file, Store& s) {
   std::istringstream in(text);
   std::string line;
   size_t lineNo = 0;
   Section* current = nullptr;
   bool headerSeen = false;
+  bool firstLine = false;
   size_t damaged = 0;
   const auto damagedLine = [&](const std::string& why) {
     if (++damaged <= kReportedLines)
       report(Severity::Warning, kWhere, "\"" + file.string() + "\" Zeile " + std::to_string(lineNo) + " " + why);
   };
+  constexpr const char* kNotTheHeader = "ist nicht die Kopfzeile einer Einstellungsdatei; was lesbar ist, bleibt erhalten";
   while (std::getline(in, line)) {
     ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // An editor may put a byte-order mark before a hand-written first line.
+    if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    // Blanks around a line, as a hand-written file may have them, mean nothing.
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    line.erase(0, std::min(line.find_first_not_of(" \t"), line.size()));
+    firstLine = false;
     if (!headerSeen) {
       if (line.empty()) continue;
       headerSeen = true;
       if (line == kHeader) continue;
-      damagedLine("ist nicht die Kopfzeile einer Einstellungsdatei; was lesbar ist, bleibt erhalten");
-      if (line[0] == ';') continue;
+      if (line.starts_with(kHeaderStart)) {
+        damagedLine(kNotTheHeader);
+        continue;
+      }
+      firstLine = true;
     }
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']') {
@@ -365,13 +378,21 @@ size_t parse(const std::string& text, const fs::path& file, Store& s) {
       } else {
         ok = unquote(line, pos, name);
       }
+      // Blanks may stand on either side of the equals sign.
+      const auto skipBlanks = [&] {
+        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+      };
+      skipBlanks();
+      const bool equals = ok && pos < line.size() && line[pos] == '=';
+      ++pos;
+      skipBlanks();
       RegistryValue value;
-      if (ok && pos < line.size() && line[pos] == '=' && parseValue(std::string_view(line).substr(pos + 1), value)) {
+      if (equals && parseValue(std::string_view(line).substr(std::min(pos, line.size())), value)) {
         current->set(name, std::move(value));
         continue;
       }
     }
-    damagedLine("ist nicht lesbar und wird übergangen");
+    damagedLine(firstLine ? kNotTheHeader : "ist nicht lesbar und wird übergangen");
   }
   if (damaged > kReportedLines)
     report(Severity::Warning, kWhere,

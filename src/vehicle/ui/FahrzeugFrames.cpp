@@ -48,7 +48,8 @@ void MenueAnhaengen(QWidget* w, QMenu* menue) {
                    [w, menue](const QPoint& p) { menue->popup(w->mapToGlobal(p)); });
 }
 
-// The Delphi-style filter "Text (*.x)|*.x|..." as Qt's ";;"-separated list.
+// A filter of "|"-separated pairs of description and pattern, "Text (*.x)|*.x|...",
+// as Qt's ";;"-separated list of the descriptions.
 QString QtFilter(const QString& filter) {
   const QStringList teile = filter.split('|');
   QStringList qt;

@@ -144,6 +144,31 @@ TEST_F(ZugEditor, TimetableActionsStandWhenCancelledAndActOnTheEntryOfASelectedL
   EXPECT_EQ(Stellen(z), (std::vector<std::string>{"Nordheim", "Suedtal"}));
 }
 
+// A signal of the entry before that the route does not have is said in a
+// warning box when the entry is shown; its list of signals stays empty.
+TEST_F(ZugEditor, AMissingSignalOfTheEntryBeforeIsSaidInAWarningBox) {
+  TZug& z = Laden("RB2701");
+  ASSERT_GE(z.Fahrplan.size(), 2u);
+  z.Fahrplan[0]->Signale = {"Gibtsnicht"};
+  const std::string ort = z.Fahrplan[0]->Betrst;
+  QString warnung;
+  QMessageBox::Icon art = QMessageBox::NoIcon;
+  ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) {
+    f.show();
+    f.Seiten->setCurrentIndex(3);
+    ImDialog<QMessageBox>([&](QMessageBox& box) {
+      warnung = box.text();
+      art = box.icon();
+      box.accept();
+    });
+    f.TreeViewFahrplan->setCurrentItem(f.TreeViewFahrplan->topLevelItem(1));
+    EXPECT_EQ(f.CheckListBoxSignale->count(), 0);
+    return 2;
+  });
+  EXPECT_EQ(warnung.toStdString(), "Signal " + ort + " Gibtsnicht nicht gefunden!");
+  EXPECT_EQ(art, QMessageBox::Warning);
+}
+
 // "Streckenplan..." opens the route's plan as a window of its own beside the
 // running editor, stay-on-top and usable; a second click shows the same one.
 TEST_F(ZugEditor, TheTrackPlanButtonShowsTheRoutesPlanBesideTheEditor) {

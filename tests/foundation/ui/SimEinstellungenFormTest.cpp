@@ -195,6 +195,28 @@ TEST_F(SimEinstellungenFormFixture, OkStoresAndCancelAfterDefaultsRestoresTheSto
   EXPECT_FLOAT_EQ(gelesen.Chaos, 0.2f);
 }
 
+// On a first start nothing is stored: "Abbrechen" after "Anfänger" gives the
+// values back that the dialog began with, here the defaults.
+TEST_F(SimEinstellungenFormFixture, CancelOnAFirstStartPutsBackTheValuesTheDialogBeganWith) {
+  ASSERT_EQ(e().Schwierigkeitsgrade, 0u);
+  WennGezeigt<TFormSimEinstellungen>([](TFormSimEinstellungen& d) {
+    d.Seiten->setCurrentIndex(3);
+    Klick(d.ButtonAnfaenger);
+    Klick(d.ButtonAbbrechen);
+  });
+  e().DialogZeigen();
+  EXPECT_EQ(e().Schwierigkeitsgrade, 0u);
+  EXPECT_FALSE(e().SchwierigkeitsgradAktiv(7));
+  // Shown again, no item is ticked.
+  WennGezeigt<TFormSimEinstellungen>([](TFormSimEinstellungen& d) {
+    for (int i = 0; i < d.ListeSchwierigkeitsgrad->count(); ++i) {
+      EXPECT_NE(d.ListeSchwierigkeitsgrad->item(i)->checkState(), Qt::Checked) << i;
+    }
+    Klick(d.ButtonAbbrechen);
+  });
+  e().DialogZeigen();
+}
+
 TEST_F(SimEinstellungenFormFixture, AutostartRowsAreEditedInTheirDialogAndRunningProgramsStay) {
   // A new row through "Autostart-Parameter".
   WennGezeigt<TFormAutostartParameter>([](TFormAutostartParameter& p) {

@@ -183,6 +183,45 @@ TEST(Registry, FileWithADamagedHeaderKeepsEverySetting) {
   EXPECT_TRUE(fs::is_directory(file));
 }
 
+TEST(Registry, AFileWrittenByHandNeedsNoHeaderLine) {
+  // What a person writes into a new file: read as it stands, nothing reported,
+  // no copy kept aside; the program's next save puts its header above it.
+  ScopedRegistryFolder folder;
+  const fs::path file = folder.path() / "HKEY_LOCAL_MACHINE.reg";
+  const RegistryValue ordner{std::string("/home/ich/Rovu-Daten/")};
+  struct Fall {
+    const char* name;
+    std::string text;
+    bool gelesen;  // "DatenDir" is read
+    bool beschaedigt;
+  } faelle[] = {
+      {"the two lines", "[Software\\Rovu3]\n\"DatenDir\"=\"/home/ich/Rovu-Daten/\"\n", true, false},
+      {"an editor's byte-order mark, line ends and blanks",
+       "\xEF\xBB\xBF[Software\\Rovu3]\r\n  \"DatenDir\" = \"/home/ich/Rovu-Daten/\"  \r\n", true, false},
+      {"a comment and an empty line first", "; meine Daten\n\n[Software\\Rovu3]\n\"DatenDir\"=\"/home/ich/Rovu-Daten/\"",
+       true, false},
+      {"no key before the value", "\"DatenDir\"=\"/home/ich/Rovu-Daten/\"\n", false, true},
+      {"a name without quotes", "[Software\\Rovu3]\nDatenDir=\"/home/ich/Rovu-Daten/\"\n", false, true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    fs::remove(file);
+    fs::remove(file.string() + ".damaged");
+    {
+      std::ofstream out(file, std::ios::binary);
+      out << f.text;
+    }
+    CapturedReports reports;
+    Registry reg(RegistryRoot::LocalMachine);
+    EXPECT_EQ(reg.value("Software\\Rovu3", "DatenDir") == ordner, f.gelesen);
+    EXPECT_EQ(reports.lines().empty(), !f.beschaedigt) << (reports.lines().empty() ? "" : reports.lines()[0]);
+    EXPECT_EQ(fs::exists(file.string() + ".damaged"), f.beschaedigt);
+    ASSERT_TRUE(reg.setInteger("Software\\Rovu3", "Neu", 1));
+    EXPECT_EQ(testsupport::readFile(file).rfind("; rovu registry file, version 1\n", 0), 0u);
+    EXPECT_EQ(Registry(RegistryRoot::LocalMachine).value("Software\\Rovu3", "DatenDir") == ordner, f.gelesen);
+  }
+}
+
 TEST(Registry, KeysDeeperThanTheLimitAreRefusedNotFatal) {
   // A key line of 50,000 levels: reported and skipped; the program starts
   // with the rest of the file.
