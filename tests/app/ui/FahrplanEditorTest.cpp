@@ -12,10 +12,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTimeEdit>
 #include <QTreeWidget>
 
@@ -448,6 +450,54 @@ TEST_F(FahrplanEditor, TrainEntriesThatFailToLoadAreSavedAgain) {
   EXPECT_FALSE(fs::exists(daten / "Fahrplaene/Demo/Demo/Fehlt.trn"));
   // Loaded again, the run has the six trains that load.
   EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 6u);
+}
+
+// A train file damaged before its root (one byte of its declaration broken)
+// is no nameless train "000": the main window lists the other five and says
+// once which file failed and why; saving the timetable names that file again
+// where it stood and writes neither it nor a "000.trn", and asks nothing.
+TEST_F(FahrplanEditor, ADamagedTrainFileKeepsItsEntryAndIsNotWrittenOver) {
+  const fs::path zugdatei = daten / "Fahrplaene/Demo/Demo/RB2701.trn";
+  std::string zug = Inhalt(zugdatei);
+  zug[zug.find("?>")] = '\xCA';
+  std::ofstream(zugdatei, std::ios::binary | std::ios::trunc) << zug;
+
+  testsupport::MeldungsMitschnitt meldungen;
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 5u);
+  EXPECT_TRUE(fenster->TreeViewZugauswahl->findItems("000", Qt::MatchContains | Qt::MatchRecursive).isEmpty());
+  size_t gemeldet = 0;
+  for (const auto& e : meldungen.Eintraege()) {
+    if (e.schwere == 2 && e.text.find("RB2701.trn") != std::string::npos) {
+      ++gemeldet;
+      EXPECT_NE(e.text.find("beschädigt"), std::string::npos) << e.text;
+    }
+  }
+  EXPECT_EQ(gemeldet, 1u);
+
+  int fragen = 0;
+  fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
+    // A question box would be counted and answered "No".
+    QTimer::singleShot(0, [&fragen] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ++fragen;
+        box->reject();
+      }
+    });
+    Klicken(f.Aktion("ActionSpeichern"));
+    Klicken(f.Aktion("ActionOK"));
+    return f.result();
+  };
+  fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+  EXPECT_EQ(fragen, 0);
+  EXPECT_EQ(Inhalt(zugdatei), zug);
+  EXPECT_FALSE(fs::exists(daten / "Fahrplaene/Demo/Demo/000.trn"));
+  const std::string gespeichert = Inhalt(daten / "Fahrplaene/Demo/Demo.fpn");
+  const size_t eintrag = gespeichert.find("Demo\\Demo\\RB2701.trn");
+  ASSERT_NE(eintrag, std::string::npos);
+  // Where it stood: before the second train.
+  EXPECT_LT(eintrag, gespeichert.find("VT2803.trn"));
+  EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 5u);
 }
 
 TEST_F(FahrplanEditor, AClickedModuleShowsItsOffsetAndTakesAChangedOneInDegrees) {
