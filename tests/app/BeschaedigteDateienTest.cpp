@@ -73,6 +73,8 @@ const Leserart kLeserarten[] = {
     {"landscape with its geometry file", "Fahrzeuge\\Demo\\Reisezugwagen.ls3",
      [](const std::string& d) {
        TRovu3DRovuLS3Datei o;
+       // As the scene loads it: with its geometry file open.
+       o.LsbLesenModus1Setzen(true);
        return Von(o, o.Ls3Lesen(Datenverzeichnis, d, nullptr));
      }},
     {"cab", "Fahrzeuge\\Demo\\Elektrolok.ftd",
