@@ -291,6 +291,7 @@ uint32_t TRovuXMLObjekt::LadenDatei(const std::string& basisVerzeichnis, const s
   // the outer one, which goes on after it.
   const bool wurzelAussen = FWurzelGelesen;
   uint32_t ergebnis = XMLErgebnisOK;
+  Lesemeldung.clear();
   try {
     auto xml = std::make_unique<TRovuXML>();
     if (!xml->Oeffnen(basisVerzeichnis, dateiname)) {
@@ -302,7 +303,6 @@ uint32_t TRovuXMLObjekt::LadenDatei(const std::string& basisVerzeichnis, const s
     FEltern = nullptr;
     Info.Dateiname = dateiname;
     Unvollstaendig = false;
-    Lesemeldung.clear();
     FWurzelGelesen = false;
     // A full name loaded without a folder keeps the folder the object had.
     if (!basisVerzeichnis.empty()) FDatenordner = basisVerzeichnis;
