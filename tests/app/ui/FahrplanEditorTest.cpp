@@ -500,6 +500,35 @@ TEST_F(FahrplanEditor, ADamagedTrainFileKeepsItsEntryAndIsNotWrittenOver) {
   EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 5u);
 }
 
+// A timetable damaged before its root loads as nothing, and the main window
+// names the file and why; its editor writes nothing over it unasked, and
+// nothing when the answer is "No".
+TEST_F(FahrplanEditor, ADamagedTimetableIsNotWrittenOverUnasked) {
+  const fs::path datei = daten / "Fahrplaene/Demo/Demo.fpn";
+  std::string text = Inhalt(datei);
+  text[text.find("?>")] = '\xCA';
+  std::ofstream(datei, std::ios::binary | std::ios::trunc) << text;
+
+  testsupport::MeldungsMitschnitt meldungen;
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  EXPECT_TRUE(meldungen.Enthaelt("Fehler beim Laden des Fahrplans \"Fahrplaene\\Demo\\Demo.fpn\" (Datei "));
+  QString frage;
+  fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
+    QTimer::singleShot(0, [&frage] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        frage = box->text();
+        box->button(QMessageBox::No)->click();
+      }
+    });
+    Klicken(f.Aktion("ActionSpeichern"));
+    Klicken(f.Aktion("ActionAbbrechen"));
+    return f.result();
+  };
+  fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+  EXPECT_TRUE(frage.contains("beschädigt")) << frage.toStdString();
+  EXPECT_EQ(Inhalt(datei), text);
+}
+
 TEST_F(FahrplanEditor, AClickedModuleShowsItsOffsetAndTakesAChangedOneInDegrees) {
   TStwFahrplan fahrplan;
   fahrplan.ModulHinzufuegen("Strecken\\Demo\\Nordheim.st3");
