@@ -5,6 +5,7 @@
 // to its end. Besides: the suggested UTM point, cancelling, a failed save.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -452,15 +453,34 @@ TEST_F(FahrplanEditor, TrainEntriesThatFailToLoadAreSavedAgain) {
   EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 6u);
 }
 
+// Breaks one byte of the file's declaration, its "?>": nothing of the file
+// can be read. What the file then holds.
+std::string DeklarationBrechen(const fs::path& datei) {
+  std::string text = Inhalt(datei);
+  text[text.find("?>")] = '\xCA';
+  std::ofstream(datei, std::ios::binary | std::ios::trunc) << text;
+  return text;
+}
+
+// Answers a box that comes before the next turn of the event loop with "No"
+// and keeps its text; `frage` stays empty when none came.
+void NeinAntworten(QString& frage) {
+  QTimer::singleShot(0, [&frage] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    frage = box->text();
+    if (QAbstractButton* nein = box->button(QMessageBox::No)) nein->click();
+    else box->reject();
+  });
+}
+
 // A train file damaged before its root (one byte of its declaration broken)
 // is no nameless train "000": the main window lists the other five and says
 // once which file failed and why; saving the timetable names that file again
 // where it stood and writes neither it nor a "000.trn", and asks nothing.
 TEST_F(FahrplanEditor, ADamagedTrainFileKeepsItsEntryAndIsNotWrittenOver) {
   const fs::path zugdatei = daten / "Fahrplaene/Demo/Demo/RB2701.trn";
-  std::string zug = Inhalt(zugdatei);
-  zug[zug.find("?>")] = '\xCA';
-  std::ofstream(zugdatei, std::ios::binary | std::ios::trunc) << zug;
+  const std::string zug = DeklarationBrechen(zugdatei);
 
   testsupport::MeldungsMitschnitt meldungen;
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
@@ -475,21 +495,15 @@ TEST_F(FahrplanEditor, ADamagedTrainFileKeepsItsEntryAndIsNotWrittenOver) {
   }
   EXPECT_EQ(gemeldet, 1u);
 
-  int fragen = 0;
+  QString frage;
   fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
-    // A question box would be counted and answered "No".
-    QTimer::singleShot(0, [&fragen] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        ++fragen;
-        box->reject();
-      }
-    });
+    NeinAntworten(frage);
     Klicken(f.Aktion("ActionSpeichern"));
     Klicken(f.Aktion("ActionOK"));
     return f.result();
   };
   fenster->AktionAusfuehren("Action_Fahrplan_Editor");
-  EXPECT_EQ(fragen, 0);
+  EXPECT_TRUE(frage.isEmpty()) << frage.toStdString();
   EXPECT_EQ(Inhalt(zugdatei), zug);
   EXPECT_FALSE(fs::exists(daten / "Fahrplaene/Demo/Demo/000.trn"));
   const std::string gespeichert = Inhalt(daten / "Fahrplaene/Demo/Demo.fpn");
@@ -505,21 +519,14 @@ TEST_F(FahrplanEditor, ADamagedTrainFileKeepsItsEntryAndIsNotWrittenOver) {
 // nothing when the answer is "No".
 TEST_F(FahrplanEditor, ADamagedTimetableIsNotWrittenOverUnasked) {
   const fs::path datei = daten / "Fahrplaene/Demo/Demo.fpn";
-  std::string text = Inhalt(datei);
-  text[text.find("?>")] = '\xCA';
-  std::ofstream(datei, std::ios::binary | std::ios::trunc) << text;
+  const std::string text = DeklarationBrechen(datei);
 
   testsupport::MeldungsMitschnitt meldungen;
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   EXPECT_TRUE(meldungen.Enthaelt("Fehler beim Laden des Fahrplans \"Fahrplaene\\Demo\\Demo.fpn\" (Datei "));
   QString frage;
   fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
-    QTimer::singleShot(0, [&frage] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        frage = box->text();
-        box->button(QMessageBox::No)->click();
-      }
-    });
+    NeinAntworten(frage);
     Klicken(f.Aktion("ActionSpeichern"));
     Klicken(f.Aktion("ActionAbbrechen"));
     return f.result();
