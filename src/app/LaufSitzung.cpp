@@ -30,13 +30,18 @@ namespace {
 
 // The reader keeps what it could read of a damaged file and counts the load
 // as done; a file that did not even carry the frame of a timetable is a
-// failed load all the same.
+// failed load all the same. The message names the file and why.
 void FahrplanDateiLaden(TStwFahrplan& fahrplan, const std::string& name) {
   fahrplan.Info.DateiTyp.clear();
   fahrplan.Info.Version.clear();
   const uint32_t ergebnis = fahrplan.LadenDatei(Datenverzeichnis, name, nullptr);
-  if (ergebnis != 0 || fahrplan.Info.DateiTyp != fahrplan.DateiTyp() || fahrplan.Info.Version.empty())
-    MeldungAusgeben("", "Fehler beim Laden des Fahrplans", 2);
+  std::string grund;
+  if (ergebnis != 0) grund = fahrplan.Lesemeldung;
+  else if (fahrplan.Info.DateiTyp.empty()) grund = "die Datei nennt keinen Dateityp";
+  else if (fahrplan.Info.DateiTyp != fahrplan.DateiTyp()) grund = "die Datei ist vom Typ \"" + fahrplan.Info.DateiTyp + "\"";
+  else if (fahrplan.Info.Version.empty()) grund = "die Datei nennt keine Version";
+  else return;
+  MeldungAusgeben(grund, "Fehler beim Laden des Fahrplans \"" + name + "\"", 2);
 }
 
 // Links one module's landscape below the route frame.
@@ -551,7 +556,8 @@ void TLaufSitzung::ZugdateiStarten(const std::string& zugdatei) {
   std::string fahrplan;
   {
     TZug zug;
-    zug.Laden(Datenverzeichnis, zugdatei);
+    // A file that could not be read has said why.
+    if (zug.Laden(Datenverzeichnis, zugdatei) != XMLErgebnisOK) return;
     fahrplan = zug.Datei.Dateiname;
   }
   if (fahrplan.empty()) {

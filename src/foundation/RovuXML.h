@@ -110,11 +110,22 @@ class TRovuXML {
   // The full path of the last Oeffnen, for messages.
   const std::string& Pfad() const { return FPfad; }
   // True once the read ended before every element was closed (the file was
-  // cut, or nested too deep): reported once with the file and line, and
-  // what stood before is what was read.
+  // cut, or nested too deep) or a reading object found the file damaged
+  // (UnvollstaendigMelden): reported once with the file, and what stood
+  // before is what was read.
   bool Unvollstaendig() const { return FUnvollstaendig; }
-  // Why the last Speichern failed (the file and the system's reason);
-  // empty after a save that succeeded.
+  // Marks the read incomplete and reports `meldung`, which names the file
+  // and the damage, unless the read was marked before: a damaged file is
+  // reported once, by what found it first. The report stays in Fehler().
+  void UnvollstaendigMelden(const std::string& meldung);
+  // Ends the read where it stands: no further item reaches a handler.
+  void Abbrechen() { FEnde = true; }
+  // True when the last Oeffnen found nothing but blanks, line ends and a
+  // byte-order mark.
+  bool Leer() const { return FLeer; }
+  // Why the last Oeffnen or Speichern failed or the last read was
+  // incomplete, as reported (the file and the reason); empty after a save
+  // that succeeded.
   const std::string& Fehler() const { return FFehler; }
   // While a read runs (a handler may ask): lines read so far (empty ones
   // included) and characters delivered (line ends not counted); the
@@ -212,6 +223,7 @@ class TRovuXML {
   bool FZeilenweise = false;       // a file: line ends are no characters
   bool FEtwasGeliefert = false;
   bool FUnvollstaendig = false;
+  bool FLeer = false;
   // Characters and '\n's counted in [FAnfang, FGezaehltBis).
   mutable const char* FGezaehltBis = nullptr;
   mutable int32_t FGezaehlt = 0;

@@ -138,6 +138,13 @@ std::string ZeilenKonvertieren(std::string_view datei) {
   return text;
 }
 
+// True when the text holds nothing but a byte-order mark, blanks, tabs and
+// line ends. Looks no further than the first other character.
+bool NurLeerraum(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
 // The read running on this thread (the innermost of nested file loads), for
 // messages about values.
 struct TLeseStelle {
@@ -203,6 +210,8 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   FZeilenweise = false;
   FEtwasGeliefert = false;
   FUnvollstaendig = false;
+  FLeer = false;
+  FFehler.clear();
   FGezaehltBis = nullptr;
   FGezaehlt = 0;
   FZeilenumbrueche = 0;
@@ -212,18 +221,22 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
     if (!FInhalt.empty()) {
       FAnfang = FLesen = FGezaehltBis = FInhalt.data();
       FSchluss = FAnfang + FInhalt.size();
+      FLeer = NurLeerraum(FInhalt);
       return true;
     }
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(FPfad, ec)) {
-    SystemFehlerMeldung(ENOENT, TextFormatieren("Datei \"%s\" nicht gefunden", {FPfad}), 2);
+    FFehler = TextFormatieren("Datei \"%s\" nicht gefunden", {FPfad});
+    SystemFehlerMeldung(ENOENT, FFehler, 2);
     return false;
   }
   std::string fehler;
   size_t groesse = 0;
   if (!DateiLesen(FPfad, FDatei, groesse, fehler)) {
-    MeldungAusgeben(fehler, TextFormatieren("Datei \"%s\" konnte nicht gelesen werden", {FPfad}), 2);
+    FFehler = TextFormatieren("Datei \"%s\" konnte nicht gelesen werden", {FPfad});
+    MeldungAusgeben(fehler, FFehler, 2);
+    FFehler += " (" + fehler + ")";
     return false;
   }
   std::string_view text(FDatei.get(), groesse);
@@ -237,7 +250,15 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   FAnfang = FLesen = FGezaehltBis = text.data();
   FSchluss = FAnfang + text.size();
   FZeilenweise = true;
+  FLeer = NurLeerraum(text);
   return true;
+}
+
+void TRovuXML::UnvollstaendigMelden(const std::string& meldung) {
+  if (FUnvollstaendig) return;
+  FUnvollstaendig = true;
+  FFehler = meldung;
+  MeldungAusgeben("", meldung, 2);
 }
 
 std::string XMLLeseStelle() {
@@ -562,13 +583,11 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
 bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler) {
   TiefenZaehler tiefe;
   if (t_tiefe > XMLMaxTiefe) {
-    MeldungAusgeben("",
-                    TextFormatieren("Zu tief verschachtelte xml-Knoten in Datei \"%s\", Zeile %d (%d. Zeichen); "
-                                "der Rest der Datei wird nicht gelesen",
-                                {dateiname, std::to_string(GeleseneZeilen()), std::to_string(GelieferteZeichen())}),
-                    2);
+    UnvollstaendigMelden(
+        TextFormatieren("Zu tief verschachtelte xml-Knoten in Datei \"%s\", Zeile %d (%d. Zeichen); "
+                        "der Rest der Datei wird nicht gelesen",
+                        {dateiname, std::to_string(GeleseneZeilen()), std::to_string(GelieferteZeichen())}));
     FEnde = true;
-    FUnvollstaendig = true;
     return false;
   }
   if (FItems.size() <= FTiefe) FItems.push_back(std::make_unique<TEbene>());
@@ -609,13 +628,10 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
   // the text belongs to a file that was cut, whatever it held before. Said
   // once, by the innermost level.
   if (!ebeneEnde && FErschoepft && FTiefe > 1 && !FUnvollstaendig) {
-    FUnvollstaendig = true;
-    MeldungAusgeben("",
-                    TextFormatieren(Text("RovuXML.Unvollstaendig",
-                                         "Datei \"%s\" ist unvollständig: sie endet in Zeile %d, bevor alle "
-                                         "xml-Knoten geschlossen sind; nur der Teil davor wurde gelesen"),
-                                    {dateiname, std::to_string(GeleseneZeilen())}),
-                    2);
+    UnvollstaendigMelden(TextFormatieren(Text("RovuXML.Unvollstaendig",
+                                              "Datei \"%s\" ist unvollständig: sie endet in Zeile %d, bevor alle "
+                                              "xml-Knoten geschlossen sind; nur der Teil davor wurde gelesen"),
+                                         {dateiname, std::to_string(GeleseneZeilen())}));
   }
   return ergebnis;
 }

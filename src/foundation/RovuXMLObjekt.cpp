@@ -121,15 +121,34 @@ std::string TRovuXMLObjekt::Datenordner() const { return FDatenordner.empty() ? 
 bool TRovuXMLObjekt::DokumentLesen(const TParse& item, void* daten) {
   if (!IstKnoten(item)) return false;
   if (item.Name == "?xml") {
-    KnotenLesen(daten, [this](const TParse& p, void*) { return DeklarationLesen(p); });
+    KnotenLesen(daten, [this](const TParse& p, void*) {
+      if (!IstKnoten(p)) return DeklarationLesen(p);
+      // An element inside the declaration: its closing "?>" is damaged, and
+      // nothing after it can be told from the declaration. The file is not read.
+      if (FXML) {
+        FXML->UnvollstaendigMelden(
+            TextFormatieren("Datei \"%s\" ist beschädigt: ihre xml-Deklaration ist nicht abgeschlossen, bevor "
+                            "der Knoten \"%s\" beginnt; es wurde nichts gelesen",
+                            {Info.Dateiname, p.Name}));
+        FXML->Abbrechen();
+      }
+      return true;
+    });
     return true;
   }
   if (item.Name == "Rovu") {
+    FWurzelGelesen = true;
     KnotenLesen(daten, [this](const TParse& p, void* d) { return WurzelLesen(p, d); });
     return true;
   }
-  MeldungAusgeben("", TextFormatieren(Text("RovuXML.NichtRovu", "Keine Rovu-Datei (\"%s\")"), {Info.Dateiname}), 2);
-  return false;
+  // No data file of ours, or something beside its root: said once for the
+  // file, and what the element holds is passed over unread.
+  if (FXML) {
+    FXML->UnvollstaendigMelden(
+        TextFormatieren(Text("RovuXML.NichtRovu", "Keine Rovu-Datei (\"%s\")"), {Info.Dateiname}));
+  }
+  KnotenLesen(daten, TXMLLeseHandler());
+  return true;
 }
 
 bool TRovuXMLObjekt::DeklarationLesen(const TParse& item) {
@@ -268,33 +287,57 @@ uint32_t TRovuXMLObjekt::KnotenSchreiben(const std::string& name, void* daten, c
 
 uint32_t TRovuXMLObjekt::LadenDatei(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten) {
   const size_t ladend = t_ladendeDateien.size();
+  // A load nested into this object ("ExterneDatei") runs inside the root of
+  // the outer one, which goes on after it.
+  const bool wurzelAussen = FWurzelGelesen;
+  uint32_t ergebnis = XMLErgebnisOK;
+  Lesemeldung.clear();
   try {
     auto xml = std::make_unique<TRovuXML>();
-    if (!xml->Oeffnen(basisVerzeichnis, dateiname)) return platform::kFail;
+    if (!xml->Oeffnen(basisVerzeichnis, dateiname)) {
+      Lesemeldung = xml->Fehler();
+      return platform::kFail;
+    }
     // Found: from here on the file's own frame replaces the object's.
     Info.Autoren.clear();
     FEltern = nullptr;
     Info.Dateiname = dateiname;
     Unvollstaendig = false;
+    FWurzelGelesen = false;
     // A full name loaded without a folder keeps the folder the object had.
     if (!basisVerzeichnis.empty()) FDatenordner = basisVerzeichnis;
     FXML = std::move(xml);
     t_ladendeDateien.push_back(FXML->Pfad());
     FXML->ParsenStarten(daten, dateiname, [this](const TParse& p, void* d) { return DokumentLesen(p, d); });
+    if (!FWurzelGelesen) {
+      // Not even the frame of a data file: nothing was read, and the file
+      // is no empty one of its kind that could be written over.
+      FXML->UnvollstaendigMelden(
+          FXML->Leer() ? TextFormatieren("Datei \"%s\" ist leer; es wurde nichts gelesen", {dateiname})
+                       : TextFormatieren("Datei \"%s\" ist unvollständig: sie endet, bevor ihr Wurzelknoten "
+                                         "\"Rovu\" beginnt; es wurde nichts gelesen",
+                                         {dateiname}));
+      ergebnis = platform::kFail;
+    }
     // A nested "ExterneDatei" read in part leaves this object in part too.
-    Unvollstaendig = Unvollstaendig || FXML->Unvollstaendig();
+    if (FXML->Unvollstaendig()) {
+      Unvollstaendig = true;
+      Lesemeldung = FXML->Fehler();
+    }
   } catch (const std::bad_alloc&) {
     // What was read before stays; the load counts as failed.
     t_ladendeDateien.resize(ladend);
     FXML.reset();
+    FWurzelGelesen = wurzelAussen;
     Unvollstaendig = true;
     SpeichermangelMelden(dateiname);
     return platform::kFail;
   }
   t_ladendeDateien.resize(ladend);
   FXML.reset();
+  FWurzelGelesen = wurzelAussen;
   Geaendert = false;
-  return XMLErgebnisOK;
+  return ergebnis;
 }
 
 uint32_t TRovuXMLObjekt::LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) {

@@ -83,7 +83,10 @@ class TRovuXMLObjekt {
   // An HTML page describing the file.
   virtual std::string InfoHTML();
   // Loads the file into this object. E_FAIL, with nothing changed, when the
-  // file is not found; 0 otherwise, whatever its content.
+  // file is not found; E_FAIL, reported and marked Unvollstaendig, when it
+  // holds no root element "Rovu" (an empty file, one cut or damaged before
+  // its root, XML of another kind): nothing of it was read. 0 otherwise,
+  // whatever the root holds.
   virtual uint32_t LadenDatei(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten);
   // Reads this object from the current element of the parent's file.
   virtual uint32_t LadenEingebettet(TRovuXMLObjekt* eltern, void* daten);
@@ -187,10 +190,14 @@ class TRovuXMLObjekt {
   // Set by construction, cleared by every load and successful save.
   bool Geaendert = true;
   // Set by a load that ended before the file's elements were closed (a cut
-  // file, reported): what the file held after that point is not in the
-  // object, and saving over the file loses it. Cleared by a load of a whole
-  // file and by a successful save.
+  // file, reported) or found it damaged otherwise (no root, a broken
+  // declaration, elements that are no part of a data file): what the file
+  // held after that point is not in the object, and saving over the file
+  // loses it. Cleared by a load of a whole file and by a successful save.
   bool Unvollstaendig = false;
+  // Why the last load failed or read the file only in part, as reported
+  // (the file and the reason); empty after a load of a whole file.
+  std::string Lesemeldung;
   // Why the last save failed (the file and the system's reason).
   std::string Speicherfehler;
 
@@ -205,6 +212,8 @@ class TRovuXMLObjekt {
   bool ExterneDateiLaden(const std::string& dateiname, void* daten);
 
   std::unique_ptr<TRovuXML> FXML;
+  // Whether the load running on this object has met the root element "Rovu".
+  bool FWurzelGelesen = false;
   TRovuXMLObjekt* FEltern = nullptr;
   std::string FDatenordner;
 };

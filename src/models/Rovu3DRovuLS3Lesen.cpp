@@ -65,7 +65,8 @@ THResult TRovu3DRovuLS3Datei::DateiEinlesen(const std::string& basisVerzeichnis,
     }
   }
   const THResult r = LadenDatei(basisVerzeichnis, dateiname, verknuepfungen);
-  if (FLsb && (r != kOK || FLesefehler))
+  // A file that held no landscape at all has been reported by its reader.
+  if (FLsb && ((r != kOK && Lesemeldung.empty()) || FLesefehler))
     SystemFehlerMeldung(0, TextFormatieren(Mehrsprachig.Text("Rovu3DRovuLS3Datei.FileNotFound"), {LS3->Name}), 2);
   FLsb.reset();
   LadeSubset.reset();

@@ -92,9 +92,10 @@ uint32_t TSignal::MatrixErzeugen(TRovuXMLObjekt* eltern, const std::string* date
   ErsatzsignalAktiv = false;
   const int32_t versatz = Bitversatz();
   TSignalLeseKontext k{assistent, &n.Matrix, &n.Zeilen, &n.Spalten, &n.Ersatzsignale, b, a};
+  uint32_t geladen = XMLErgebnisOK;
   if (eltern) LadenEingebettet(eltern, &k);
   // A template file is named as the route names its files.
-  else LadenDatei(Strecke ? Strecke->Datenordner() : Datenordner(), *datei, &k);
+  else geladen = LadenDatei(Strecke ? Strecke->Datenordner() : Datenordner(), *datei, &k);
   AktSpalte = AktZeile = 0;
   ErsatzsignalAktiv = false;
 
@@ -123,7 +124,8 @@ uint32_t TSignal::MatrixErzeugen(TRovuXMLObjekt* eltern, const std::string* date
       ZellenVereinigen(n.Matrix, n.Zeilen, n.Spalten, nh, nv, versatz);
     }
   } else if (!assistent) {
-    MeldungAusgeben("", StreckenText("", "Signal %s hat keine Matrix", {Bezeichnung()}), 2);
+    // A file that could not be read at all has said why already.
+    if (geladen == XMLErgebnisOK) MeldungAusgeben("", StreckenText("", "Signal %s hat keine Matrix", {Bezeichnung()}), 2);
     return platform::kFail;
   }
   if (assistent) ErsatzsignaleVereinigen(n.Matrix, n.Zeilen, n.Spalten, n.Ersatzsignale, versatz);

@@ -348,6 +348,12 @@ TEST_F(LaufSitzung, NetworkCommandsOutsideTheRunActAtOnce) {
   sitzung.ZugdateiStarten(ohne.string());
   EXPECT_TRUE(meldungen.Enthaelt("Zugdatei " + ohne.string() +
                                  " enthält keine Information über die zugehörige Fahrplandatei"));
+  // An empty one is said once, by its reader.
+  const auto leer = temp_.write("leer.trn", "");
+  testsupport::MeldungsMitschnitt leerMeldungen;
+  sitzung.ZugdateiStarten(leer.string());
+  EXPECT_EQ(leerMeldungen.Anzahl(), 1u);
+  EXPECT_TRUE(leerMeldungen.Enthaelt("leer.trn\" ist leer"));
   EXPECT_EQ(Phasen(), 2);
 }
 

@@ -235,6 +235,8 @@ TEST(RovuXMLObjekt, FrameProblemsAreReportedAndLoadingGoesOn) {
     std::string meldung;
     uint8_t schwere;
     bool inhaltGelesen;
+    // False where the file has no root "Rovu": a failed load, marked.
+    bool rovu = true;
   } faelle[] = {
       {"a newer file still loads", "<Info Version=\"A.2\" MinVersion=\"A.2\"/>", "Rovu", "Strecke",
        " ist mit Version A.2 zu neu, das Programm kann nur Dateiformat A.1 lesen", 2, true},
@@ -243,7 +245,7 @@ TEST(RovuXMLObjekt, FrameProblemsAreReportedAndLoadingGoesOn) {
       {"an empty version is older than every minimum", "<Info/>", "Rovu", "Strecke",
        "Dateiversion zu alt: ", 2, true},
       {"a lower-case root is not a data file", "<Info Version=\"A.1\"/>", "rovu", "Strecke",
-       "Keine Rovu-Datei (\"", 2, false},
+       "Keine Rovu-Datei (\"", 2, false, false},
       {"a file of another kind loads its Info only", "<Info Version=\"A.1\"/>", "Rovu", "Fahrzeug",
        "Falscher Knotenname (\"Fahrzeug\")", 2, false},
   };
@@ -253,7 +255,9 @@ TEST(RovuXMLObjekt, FrameProblemsAreReportedAndLoadingGoesOn) {
                            " Name=\"gelesen\"/>\n</" + f.wurzel + ">\n");
     MeldungsMitschnitt mitschnitt;
     TTestDatei a;
-    EXPECT_EQ(a.LadenDatei(dir.path().string(), "f.st3", nullptr), XMLErgebnisOK) << f.name;
+    EXPECT_EQ(a.LadenDatei(dir.path().string(), "f.st3", nullptr), f.rovu ? XMLErgebnisOK : platform::kFail)
+        << f.name;
+    EXPECT_EQ(a.Unvollstaendig, !f.rovu) << f.name;
     bool gefunden = false;
     for (const auto& e : mitschnitt.Eintraege()) {
       if (e.text.find(f.meldung) != std::string::npos && e.schwere == f.schwere) gefunden = true;
@@ -342,15 +346,70 @@ TEST(RovuXMLObjekt, AFileCutBeforeItsRootIsClosedIsReportedAndMarkedReadInPart) 
       EXPECT_FALSE(b.Unvollstaendig);
     }
   }
-  // A cut file lent through "ExterneDatei" leaves the file naming it read in part.
+  // A cut or empty file lent through "ExterneDatei" leaves the file naming
+  // it read in part.
   dir.write("aussen.st3", "<Rovu><Info Version=\"A.1\"/><Strecke ExterneDatei=\"" + (dir / "f.st3").string() +
                               "\" Name=\"aussen\"/></Rovu>");
-  dir.write("f.st3", zeilen(6));
-  MeldungsMitschnitt mitschnitt;
-  TTestDatei c;
-  ASSERT_EQ(c.LadenDatei(dir.path().string(), "aussen.st3", nullptr), XMLErgebnisOK);
-  EXPECT_EQ(c.Name, "aussen");
-  EXPECT_TRUE(c.Unvollstaendig);
+  for (const std::string& fremd : {zeilen(6), std::string()}) {
+    dir.write("f.st3", fremd);
+    MeldungsMitschnitt mitschnitt;
+    TTestDatei c;
+    ASSERT_EQ(c.LadenDatei(dir.path().string(), "aussen.st3", nullptr), XMLErgebnisOK);
+    EXPECT_EQ(c.Name, "aussen");
+    EXPECT_TRUE(c.Unvollstaendig) << fremd.size();
+    EXPECT_EQ(mitschnitt.Anzahl(), 1u);
+  }
+}
+
+// Not even the frame of a data file: nothing is read, the load fails, and
+// the file is said to be damaged once, with its name and what is wrong, and
+// marked, so that it is not taken for an empty file that may be written over.
+TEST(RovuXMLObjekt, AFileWithoutACompleteRootIsAFailedLoadReportedOnceAndMarked) {
+  TempDir dir;
+  TTestDatei a;
+  a.Name = "ganz";
+  ASSERT_EQ(a.SpeichernDatei(dir.path().string(), "ganz.st3", nullptr), XMLErgebnisOK);
+  const std::string ganz = readFile(dir / "ganz.st3");
+  const size_t deklaration = ganz.find("?>");
+  ASSERT_NE(deklaration, std::string::npos);
+  std::string zerbrochen = ganz;
+  zerbrochen[deklaration] = '\xCA';
+  const std::string ohneDeklaration = ganz.substr(ganz.find('\n') + 1);
+  struct Fall {
+    const char* name;
+    std::string inhalt;
+    std::string meldung;
+    bool gelesen;  // the root "Rovu" after all, whole
+  } faelle[] = {
+      {"empty", "", "Datei \"f.st3\" ist leer; es wurde nichts gelesen", false},
+      {"a byte-order mark and line ends", "\xEF\xBB\xBF\r\n\r\n", "Datei \"f.st3\" ist leer", false},
+      {"one byte of the declaration broken", zerbrochen,
+       "Datei \"f.st3\" ist beschädigt: ihre xml-Deklaration ist nicht abgeschlossen, bevor der Knoten "
+       "\"Rovu\" beginnt; es wurde nichts gelesen",
+       false},
+      {"cut inside the declaration", ganz.substr(0, 20), "Datei \"f.st3\" ist unvollständig: sie endet in Zeile 1",
+       false},
+      {"cut right after the declaration", ganz.substr(0, ganz.find('\n') + 1),
+       "Datei \"f.st3\" ist unvollständig: sie endet, bevor ihr Wurzelknoten \"Rovu\" beginnt", false},
+      {"another root", "<Wurzel>\r\n<Info/>\r\n<Strecke Name=\"x\"/>\r\n</Wurzel>\r\n",
+       "Keine Rovu-Datei (\"f.st3\")", false},
+      {"elements before the root", "<a/><b>\r\n<c/></b>\r\n" + ohneDeklaration, "Keine Rovu-Datei (\"f.st3\")",
+       true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    dir.write("f.st3", f.inhalt);
+    MeldungsMitschnitt mitschnitt;
+    TTestDatei b;
+    EXPECT_EQ(b.LadenDatei(dir.path().string(), "f.st3", nullptr), f.gelesen ? XMLErgebnisOK : platform::kFail);
+    EXPECT_EQ(b.Name, f.gelesen ? "ganz" : "");
+    EXPECT_TRUE(b.Unvollstaendig);
+    ASSERT_EQ(mitschnitt.Anzahl(), 1u);
+    const auto e = mitschnitt.Eintraege().front();
+    EXPECT_EQ(e.schwere, 2);
+    EXPECT_TRUE(e.text.starts_with(f.meldung)) << e.text;
+    EXPECT_EQ(b.Lesemeldung, e.text);
+  }
 }
 
 TEST(RovuXMLObjekt, ExternalFilesLoadAndCyclesStopAtTheRepeat) {

@@ -146,6 +146,8 @@ TEST_F(VerwaltungTest, SpaeterEingerichteteControllerKommenSpaetestensMitDerErst
   EXPECT_EQ(v.AnzahlJoysticks(), 0);
 }
 
+// Cut short, or empty (nothing of its frame read): either way what the
+// file held is not in the layout.
 TEST_F(VerwaltungTest, EinNurTeilweiseGelesenesLayoutWirdNurMitZustimmungUeberschrieben) {
   VirtuellerJoystick a(2, 4);
   TEingabegeraeteVerwaltung v;
@@ -154,23 +156,26 @@ TEST_F(VerwaltungTest, EinNurTeilweiseGelesenesLayoutWirdNurMitZustimmungUebersc
   v.LayoutsSpeichern();
   const auto datei = daten.path() / "_setup/input/individuell0.joystick.xml";
   const std::string ganz = testsupport::readFile(datei);
-  const std::string geschnitten = ganz.substr(0, ganz.find('\n', ganz.size() / 2) + 1);
-  daten.write("_setup/input/individuell0.joystick.xml", geschnitten);
-  v.GeraeteFreigeben();
-  testsupport::MeldungsMitschnitt meldungen;
-  v.GeraeteEinrichten();
-  ASSERT_TRUE(v.Joysticks[0]->Unvollstaendig);
-  v.LayoutsSpeichern();
-  EXPECT_EQ(testsupport::readFile(datei), geschnitten);
-  EXPECT_TRUE(meldungen.Enthaelt("Belegung nicht gespeichert: die Datei wurde nur teilweise gelesen"));
-  std::string gefragt;
-  v.UeberschreibenErlaubt = [&gefragt](const TRovuXMLObjekt&, const std::string& d) {
-    gefragt = d;
-    return true;
-  };
-  v.LayoutsSpeichern();
-  EXPECT_EQ(gefragt, "_setup\\input\\individuell0.joystick.xml");
-  EXPECT_NE(testsupport::readFile(datei).find("</Rovu>"), std::string::npos);
+  for (const std::string& beschaedigt : {ganz.substr(0, ganz.find('\n', ganz.size() / 2) + 1), std::string()}) {
+    SCOPED_TRACE(beschaedigt.size());
+    daten.write("_setup/input/individuell0.joystick.xml", beschaedigt);
+    v.GeraeteFreigeben();
+    v.UeberschreibenErlaubt = nullptr;
+    testsupport::MeldungsMitschnitt meldungen;
+    v.GeraeteEinrichten();
+    ASSERT_TRUE(v.Joysticks[0]->Unvollstaendig);
+    v.LayoutsSpeichern();
+    EXPECT_EQ(testsupport::readFile(datei), beschaedigt);
+    EXPECT_TRUE(meldungen.Enthaelt("Belegung nicht gespeichert: die Datei wurde nur teilweise gelesen"));
+    std::string gefragt;
+    v.UeberschreibenErlaubt = [&gefragt](const TRovuXMLObjekt&, const std::string& d) {
+      gefragt = d;
+      return true;
+    };
+    v.LayoutsSpeichern();
+    EXPECT_EQ(gefragt, "_setup\\input\\individuell0.joystick.xml");
+    EXPECT_NE(testsupport::readFile(datei).find("</Rovu>"), std::string::npos);
+  }
 }
 
 TEST_F(VerwaltungTest, EinstellungenNurBeiVorhandenemProfil) {

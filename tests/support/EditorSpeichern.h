@@ -1,7 +1,8 @@
 #pragma once
 // The save of an editor as a user meets it: a save that fails shows a box
 // naming the file and the reason, and a file the editor could read only in
-// part (it was cut short) is written over only when the user says so.
+// part (it was cut short) is written over only when the user says so; one
+// damaged before its root is not opened, or not written over unasked.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -68,6 +69,22 @@ inline void EditorSpeichernPruefen(const std::filesystem::path& datei, const std
     const std::string gespeichert = readFile(datei);
     EXPECT_NE(gespeichert, geschnitten);
     EXPECT_NE(gespeichert.find("</Rovu>"), std::string::npos);
+  }
+  {
+    SCOPED_TRACE("a file damaged before its root");
+    // One byte of the declaration's "?>" broken: nothing of the file is read.
+    std::string beschaedigt = readFile(datei);
+    beschaedigt[beschaedigt.find("?>")] = '\xCA';
+    {
+      std::ofstream(datei, std::ios::binary | std::ios::trunc) << beschaedigt;
+    }
+    if (laden()) {
+      QString frage;
+      BoxBeantworten(QMessageBox::No, frage);
+      EXPECT_FALSE(speichern());
+      EXPECT_TRUE(frage.contains("beschädigt")) << frage.toStdString();
+    }
+    EXPECT_EQ(readFile(datei), beschaedigt);
   }
 }
 

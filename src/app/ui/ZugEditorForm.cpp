@@ -27,6 +27,7 @@
 #include "app/ui/StreckenplanZeichnen.h"
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/LabeledEditVk.h"
+#include "foundation/ui/SpeicherDialoge.h"
 #include "foundation/ui/SteuerelementeVk.h"
 #include "network/ui/DLRZugInfoForm.h"
 #include "platform/dynlib/DynamicLibrary.h"
@@ -336,7 +337,10 @@ QWidget* TFormZugEditor::FahrzeugSeite() {
       {"ActionFahrzeugZugverbandSpeichern", {QStringLiteral("Zugverband speichern..."), [this] {
          TSaveDialogVk& d = *SaveDialogVkZugverband;
          if (d.InitialDir.isEmpty()) d.InitialDir = Q(umgebung_.Datenordner);
-         if (d.Execute(this)) zug_.ZugverbandSpeichern(umgebung_.Datenordner, DatenordnerRelativ(S(d.FileName)), TreeViewFzg->Lesen());
+         // A composition file read only in part is written over only when the user agrees.
+         const std::string datei = d.Execute(this) ? DatenordnerRelativ(S(d.FileName)) : std::string();
+         if (!datei.empty() && UeberschreibenErlaubt(this, zug_.Wurzel, datei))
+           zug_.ZugverbandSpeichern(umgebung_.Datenordner, datei, TreeViewFzg->Lesen());
          TreeViewFzg->setFocus();
        }}},
       {"ActionFahrzeugZugverbandOeffnen", {QStringLiteral("Zugverband laden..."), [this] {

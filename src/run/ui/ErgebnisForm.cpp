@@ -20,6 +20,7 @@
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
 #include "foundation/ui/Drucken.h"
+#include "foundation/ui/SpeicherDialoge.h"
 #include "run/ui/DatumZeitAnzeige.h"
 #include "run/ui/FahrtenschreiberGrafik.h"
 
@@ -237,7 +238,10 @@ void TFormErgebnis::SeiteBestenlisteAufbauen(QWidget* seite) {
 void TFormErgebnis::Binden(TFahrtenschreiber& s) {
   ZeichnenMethode = [&s](QImage* bild, TFahrtenschrParameter& a) { FahrtenschreiberZeichnen(s, bild, a); };
   LadenMethode = [&s](const std::string& v, const std::string& n) { return s.LadenDatei(v, n, nullptr); };
-  SpeichernMethode = [&s](const std::string& v, const std::string& n) { return s.SpeichernDatei(v, n, nullptr); };
+  // A recording read only in part is written over only when the user agrees.
+  SpeichernMethode = [this, &s](const std::string& v, const std::string& n) {
+    return UeberschreibenErlaubt(this, s, n) ? s.SpeichernDatei(v, n, nullptr) : platform::kFail;
+  };
   DruckenMethode = [&s](QPrinter& d, QPainter& m, const TFahrtenschrParameter& a) {
     FahrtenschreiberDrucken(s, d, m, a);
   };

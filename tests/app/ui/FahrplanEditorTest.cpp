@@ -5,6 +5,7 @@
 // to its end. Besides: the suggested UTM point, cancelling, a failed save.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -12,10 +13,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTimeEdit>
 #include <QTreeWidget>
 
@@ -448,6 +451,89 @@ TEST_F(FahrplanEditor, TrainEntriesThatFailToLoadAreSavedAgain) {
   EXPECT_FALSE(fs::exists(daten / "Fahrplaene/Demo/Demo/Fehlt.trn"));
   // Loaded again, the run has the six trains that load.
   EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 6u);
+}
+
+// Breaks one byte of the file's declaration, its "?>": nothing of the file
+// can be read. What the file then holds.
+std::string DeklarationBrechen(const fs::path& datei) {
+  std::string text = Inhalt(datei);
+  text[text.find("?>")] = '\xCA';
+  std::ofstream(datei, std::ios::binary | std::ios::trunc) << text;
+  return text;
+}
+
+// Answers a box that comes before the next turn of the event loop with "No"
+// and keeps its text; `frage` stays empty when none came.
+void NeinAntworten(QString& frage) {
+  QTimer::singleShot(0, [&frage] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    frage = box->text();
+    if (QAbstractButton* nein = box->button(QMessageBox::No)) nein->click();
+    else box->reject();
+  });
+}
+
+// A train file damaged before its root (one byte of its declaration broken)
+// is no nameless train "000": the main window lists the other five and says
+// once which file failed and why; saving the timetable names that file again
+// where it stood and writes neither it nor a "000.trn", and asks nothing.
+TEST_F(FahrplanEditor, ADamagedTrainFileKeepsItsEntryAndIsNotWrittenOver) {
+  const fs::path zugdatei = daten / "Fahrplaene/Demo/Demo/RB2701.trn";
+  const std::string zug = DeklarationBrechen(zugdatei);
+
+  testsupport::MeldungsMitschnitt meldungen;
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 5u);
+  EXPECT_TRUE(fenster->TreeViewZugauswahl->findItems("000", Qt::MatchContains | Qt::MatchRecursive).isEmpty());
+  size_t gemeldet = 0;
+  for (const auto& e : meldungen.Eintraege()) {
+    if (e.schwere == 2 && e.text.find("RB2701.trn") != std::string::npos) {
+      ++gemeldet;
+      EXPECT_NE(e.text.find("beschädigt"), std::string::npos) << e.text;
+    }
+  }
+  EXPECT_EQ(gemeldet, 1u);
+
+  QString frage;
+  fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
+    NeinAntworten(frage);
+    Klicken(f.Aktion("ActionSpeichern"));
+    Klicken(f.Aktion("ActionOK"));
+    return f.result();
+  };
+  fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+  EXPECT_TRUE(frage.isEmpty()) << frage.toStdString();
+  EXPECT_EQ(Inhalt(zugdatei), zug);
+  EXPECT_FALSE(fs::exists(daten / "Fahrplaene/Demo/Demo/000.trn"));
+  const std::string gespeichert = Inhalt(daten / "Fahrplaene/Demo/Demo.fpn");
+  const size_t eintrag = gespeichert.find("Demo\\Demo\\RB2701.trn");
+  ASSERT_NE(eintrag, std::string::npos);
+  // Where it stood: before the second train.
+  EXPECT_LT(eintrag, gespeichert.find("VT2803.trn"));
+  EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 5u);
+}
+
+// A timetable damaged before its root loads as nothing, and the main window
+// names the file and why; its editor writes nothing over it unasked, and
+// nothing when the answer is "No".
+TEST_F(FahrplanEditor, ADamagedTimetableIsNotWrittenOverUnasked) {
+  const fs::path datei = daten / "Fahrplaene/Demo/Demo.fpn";
+  const std::string text = DeklarationBrechen(datei);
+
+  testsupport::MeldungsMitschnitt meldungen;
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  EXPECT_TRUE(meldungen.Enthaelt("Fehler beim Laden des Fahrplans \"Fahrplaene\\Demo\\Demo.fpn\" (Datei "));
+  QString frage;
+  fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
+    NeinAntworten(frage);
+    Klicken(f.Aktion("ActionSpeichern"));
+    Klicken(f.Aktion("ActionAbbrechen"));
+    return f.result();
+  };
+  fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+  EXPECT_TRUE(frage.contains("beschädigt")) << frage.toStdString();
+  EXPECT_EQ(Inhalt(datei), text);
 }
 
 TEST_F(FahrplanEditor, AClickedModuleShowsItsOffsetAndTakesAChangedOneInDegrees) {

@@ -123,14 +123,22 @@ TEST_F(FahrplanLaden, TheTimetablesPathIsShownWithSlashes) {
 }
 
 TEST_F(FahrplanLaden, AMissingOrDamagedTimetableIsReportedAndTheWindowStaysUsable) {
-  // Missing, no data file at all, and a data file of another kind.
+  // Missing, no data file at all, and a data file of another kind: the
+  // message names the file and why.
   const std::string zugdatei = std::string(ROVU_DEMO) + "/Fahrplaene/Demo/Demo/RB2701.trn";
-  for (const std::string& name : {Fixture("gibt-es-nicht.fpn"), Fixture("Kaputt.fpn"), zugdatei}) {
+  const std::pair<std::string, std::string> faelle[] = {
+      {Fixture("gibt-es-nicht.fpn"), "nicht gefunden"},
+      {Fixture("Kaputt.fpn"), "Keine Rovu-Datei"},
+      {zugdatei, "die Datei ist vom Typ \"Zug\""},
+  };
+  for (const auto& [name, grund] : faelle) {
     testsupport::MeldungsMitschnitt meldungen;
     fenster->Sitzung.FahrplanLaden(name);
     bool gemeldet = false;
-    for (const auto& e : meldungen.Eintraege())
-      gemeldet |= e.schwere == 2 && e.text == "Fehler beim Laden des Fahrplans";
+    for (const auto& e : meldungen.Eintraege()) {
+      gemeldet |= e.schwere == 2 && e.text.starts_with("Fehler beim Laden des Fahrplans \"" + name + "\" (") &&
+                  e.text.find(grund) != std::string::npos;
+    }
     EXPECT_TRUE(gemeldet) << name;
     EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen) << name;
     EXPECT_EQ(fenster->TreeViewZugauswahl->topLevelItemCount(), 0) << name;

@@ -31,6 +31,8 @@
 #include "../../foundation/ui/DialogSchritt.h"
 #include "../../track/StreckenNetz.h"
 #include "Artefakt.h"
+#include "EditorSpeichern.h"
+#include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
 #include "support/DemoStreckeLaden.h"
 #include "TempDir.h"
@@ -433,6 +435,37 @@ TEST_F(ZugEditor, CompositionFilesAndTheVehicleDialogThroughTheEditor) {
   });
   EXPECT_TRUE(z.Wurzel.Fahrzeuge[0]->Gedreht);
   EXPECT_EQ(z.Wurzel.Untergruppen.size(), 1u);
+}
+
+// A composition file damaged before its root reads as nothing, said once;
+// the editor writes over it only when the user agrees.
+TEST_F(ZugEditor, ADamagedCompositionFileIsWrittenOverOnlyWhenAgreed) {
+  TZug& z = Laden("RB2701");
+  const std::string datei = Datenverzeichnis + "Fahrplaene/Demo/Leer.trn.xml";
+  std::ofstream(datei, std::ios::binary) << "\xEF\xBB\xBF\r\n";
+  ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) -> int {
+    f.show();
+    f.Seiten->setCurrentIndex(2);
+    const auto waehlen = [&](QFileDialog& d) {
+      d.selectFile(QString::fromStdString(datei));
+      return true;
+    };
+    f.OpenDialogVkZugverband->Zeigen = waehlen;
+    f.SaveDialogVkZugverband->Zeigen = waehlen;
+    testsupport::MeldungsMitschnitt meldungen;
+    Klicken(f.Aktion("ActionFahrzeugZugverbandOeffnen"));
+    EXPECT_EQ(f.TreeViewFzg->topLevelItemCount(), 0);
+    EXPECT_EQ(meldungen.Anzahl(), 1u);
+    EXPECT_TRUE(meldungen.Enthaelt("Leer.trn.xml\" ist leer"));
+    for (const auto antwort : {QMessageBox::No, QMessageBox::Yes}) {
+      QString frage;
+      testsupport::BoxBeantworten(antwort, frage);
+      Klicken(f.Aktion("ActionFahrzeugZugverbandSpeichern"));
+      EXPECT_TRUE(frage.contains("beschädigt")) << frage.toStdString();
+      EXPECT_EQ(testsupport::readFile(datei).find("<Rovu>") != std::string::npos, antwort == QMessageBox::Yes);
+    }
+    return 2;
+  });
 }
 
 }  // namespace

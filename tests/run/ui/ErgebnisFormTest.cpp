@@ -17,6 +17,7 @@
 #include "Globale.h"
 #include "../FahrtenschreiberTestUmgebung.h"
 #include "Druckdialog.h"
+#include "EditorSpeichern.h"
 #include "PdfSeiten.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
@@ -122,6 +123,16 @@ TEST_F(ErgebnisForm, SavesAndOpensResultFiles) {
   EXPECT_EQ(leer.Eintraege.size(), 3u);
   EXPECT_EQ(zweites.findChild<QLineEdit*>(QStringLiteral("LabeledEditVkxMax"))->text(),
             QStringLiteral("4050.0000"));
+
+  // A file damaged before its root is written over only when the user agrees.
+  const std::string beschaedigt = (dir / "leer.result.xml").string();
+  dir.write("leer.result.xml", "");
+  zweites.DateiOeffnen(beschaedigt);
+  QString frage;
+  testsupport::BoxBeantworten(QMessageBox::No, frage);
+  zweites.DateiSpeichern(beschaedigt);
+  EXPECT_TRUE(frage.contains("beschädigt")) << frage.toStdString();
+  EXPECT_EQ(testsupport::readFile(beschaedigt), "");
 }
 
 TEST_F(ErgebnisForm, ResultGoesIntoTheBestListAndTheButtonsCloseWithTheirResults) {
