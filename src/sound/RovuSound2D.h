@@ -83,7 +83,8 @@ class TRovuSound2D {
  protected:
   // The thread's end on the main thread: the buffer stops.
   void StreamBeendet(TStreamThread* thread);
-  void StreamStarten();
+  // False when the system refused the thread (reported): the sound cannot play.
+  bool StreamStarten();
   void StreamAnhalten();
   void LautstaerkeAnwenden();
   std::string DateinameOhnePfad() const;
