@@ -164,7 +164,7 @@ bool readJournal(const fs::path& journal, std::vector<JournalEntry>& entries, st
   std::error_code ec;
   const uintmax_t size = fs::file_size(journal, ec);
   if (ec || size > kMaxJournalBytes) {
-    error = ec ? errnoText("cannot read", journal) : "\"" + journal.string() + "\" is too large";
+    error = "\"" + journal.string() + "\" " + (ec ? "cannot be read: " + ec.message() : std::string("is too large"));
     return false;
   }
   std::ifstream in(journal, std::ios::binary);
