@@ -114,8 +114,13 @@ bool TRovuSound2D::StreamStarten() {
     FThread.reset();
   }
   if (FThread) return true;
+  // Asked again at every start, a refused thread would be reported each time.
+  if (FOhneThread) return false;
   auto thread = std::make_unique<TStreamThread>(this);
-  if (!thread->Laeuft()) return false;
+  if (!thread->Laeuft()) {
+    FOhneThread = true;
+    return false;
+  }
   FThread = std::move(thread);
   return true;
 }

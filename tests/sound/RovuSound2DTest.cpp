@@ -176,9 +176,9 @@ TEST_F(Sound2D, RestartingAStoppedStreamIsNotEndedByTheOldStream) {
   EXPECT_TRUE(verwaltung->SoundHolen(i)->StreamLaeuft());
 }
 
-// Refused by the system, the streaming thread is reported with the sound
+// Refused by the system, the streaming thread is reported once with the sound
 // that goes without it; that sound plays nothing rather than repeat its first
-// second or never end its loop, and plays once threads can be had again.
+// second or never end its loop. Sounds made later try again.
 TEST_F(Sound2D, ASoundWhoseThreadIsRefusedPlaysNothingAndSaysSo) {
   PlattformMeldungenUmleiten();
   testsupport::MeldungsMitschnitt meldungen;
@@ -191,7 +191,9 @@ TEST_F(Sound2D, ASoundWhoseThreadIsRefusedPlaysNothingAndSaysSo) {
   {
     platform::ThreadStartRefusal verweigert;
     for (int32_t i : sounds) verwaltung->Abspielen(i);
-    Aufnehmen(0.5);
+    Aufnehmen(0.3);
+    for (int32_t i : sounds) verwaltung->Abspielen(i);
+    Aufnehmen(0.2);
   }
   platform::setDiagnosticSink({});
   EXPECT_LT(aufnahme.Pegel(0.0, 0.5), 1e-3);
@@ -200,11 +202,13 @@ TEST_F(Sound2D, ASoundWhoseThreadIsRefusedPlaysNothingAndSaysSo) {
     EXPECT_EQ(verwaltung->SoundHolen(i)->Puffer()->status(), 0u);
   }
   for (const char* datei : {"lang.wav", "kurz.wav"}) {
-    EXPECT_TRUE(meldungen.Enthaelt(std::string("Thread \"Sound-Thread\" konnte nicht gestartet werden; Sound ") + datei +
-                                   " wird nicht abgespielt"))
-        << datei;
+    const std::string text =
+        std::string("Thread \"Sound-Thread\" konnte nicht gestartet werden; Sound ") + datei + " wird nicht abgespielt";
+    size_t n = 0;
+    for (const auto& e : meldungen.Eintraege()) n += e.text.find(text) != std::string::npos;
+    EXPECT_EQ(n, 1u) << datei;
   }
-  verwaltung->Abspielen(sounds[0]);
+  verwaltung->Abspielen(verwaltung->SoundErzeugen(Daten("lang.wav")));
   Aufnehmen(0.5);
   EXPECT_GT(aufnahme.Pegel(0.6, 0.9), 0.1);
 }
