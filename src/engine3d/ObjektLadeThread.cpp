@@ -11,6 +11,7 @@
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/VerknuepfungsParameter.h"
 #include "platform/thread/MainThreadQueue.h"
+#include "platform/thread/StartThread.h"
 
 TObjektLadeThread::TObjektLadeThread(TObjektListe& liste) : liste_(liste) {}
 
@@ -18,8 +19,9 @@ TObjektLadeThread::~TObjektLadeThread() {
   if (thread_.joinable()) thread_.join();
 }
 
-void TObjektLadeThread::Starten() {
-  thread_ = std::thread([this] { Ausfuehren(); });
+bool TObjektLadeThread::Starten() {
+  thread_ = platform::startThread("3D-Lade-Thread", "die Objekte werden im Hauptthread geladen", [this] { Ausfuehren(); });
+  return thread_.joinable();
 }
 
 // For the debugger only; a failure does not matter.

@@ -19,7 +19,8 @@ class TObjektLadeThread {
   TObjektLadeThread(const TObjektLadeThread&) = delete;
   TObjektLadeThread& operator=(const TObjektLadeThread&) = delete;
 
-  void Starten();
+  // False when the system refused the thread (reported).
+  bool Starten();
   // Tells the thread to empty the queue without loading further frames.
   void Abbrechen() { abbrechen_.store(true); }
 

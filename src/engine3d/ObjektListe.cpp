@@ -238,11 +238,9 @@ float TObjektListe::Aktualisieren(const TRovu3DKamera& kamera, float& naechster,
     TRovuTimer* uhr = SzenenTimer();
     if (FLadepause == 0 && uhr != nullptr) uhr->Pausieren(false);
     if (WarteschlangeAnzahl() > 0) {
-      if (!walk.editor && FLadepause < 1 && walk.grafik.LadeThread && SzenenZentraleVorhanden()) {
-        ThreadStarten();
-      } else {
-        SynchronLaden();
-      }
+      const bool imThread = !walk.editor && FLadepause < 1 && walk.grafik.LadeThread && SzenenZentraleVorhanden() &&
+                            !ohneLadeThread_;
+      if (!imThread || !ThreadStarten()) SynchronLaden();
     }
     if (FLadepause > 0) --FLadepause;
     if (!SzenenLadeThreadAktiv()) {
@@ -531,13 +529,18 @@ void TObjektListe::SynchronLaden() {
   }
 }
 
-void TObjektListe::ThreadStarten() {
+bool TObjektListe::ThreadStarten() {
   if (TRovuTimer* uhr = SzenenTimer()) uhr->MittelungSetzen(3);
   platform::MainThreadQueue::instance();  // the main thread is the first user
   ladeThread_.reset();                    // the last one has ended: join it
   SzenenLadeThreadAktivSetzen(true);
   ladeThread_ = std::make_unique<TObjektLadeThread>(*this);
-  ladeThread_->Starten();
+  if (ladeThread_->Starten()) return true;
+  // Asked again every frame, a refused thread would be reported every frame.
+  SzenenLadeThreadAktivSetzen(false);
+  ladeThread_.reset();
+  ohneLadeThread_ = true;
+  return false;
 }
 
 void TObjektListe::FrameLoeschen(TRovu3DFrame* frame) {

@@ -112,10 +112,13 @@ class TObjektListe {
   void ThreadLadenBeenden(TRovu3DFrame* frame, THResult erzeugt, bool geladen, const TVerknuepfungsParameter& kopie,
                           TVerknuepfungsListe& verknuepfungen, std::vector<TRovu3DFrame*>& neueKinder);
   void SynchronLaden();
-  void ThreadStarten();
+  // False when the system refused the thread (reported): from then on this
+  // list loads on the main thread.
+  bool ThreadStarten();
   void LadeThreadBeenden();
 
   mutable std::mutex warteschlangeSperre_;
   std::deque<TRovu3DFrame*> warteschlange_;
   std::unique_ptr<TObjektLadeThread> ladeThread_;
+  bool ohneLadeThread_ = false;
 };

@@ -26,6 +26,31 @@ TSpeicherVorgang::~TSpeicherVorgang() {
 
 TSpeicherVorgang* TSpeicherVorgang::Aktuell() { return t_vorgang; }
 
+void TSpeicherVorgang::Bereinigen(const std::filesystem::path& hauptdatei) {
+  std::string detail;
+  const std::string datei = hauptdatei.string();
+  switch (platform::settleGroup(hauptdatei, &detail)) {
+    case platform::GroupSettlement::None:
+      return;
+    case platform::GroupSettlement::Completed:
+      MeldungAusgeben("", TextFormatieren("Das Speichern von %s wurde unterbrochen, als alle Dateien schon an ihrem "
+                                          "Platz waren; es wurde abgeschlossen", {datei}), 3);
+      return;
+    case platform::GroupSettlement::RolledBack:
+      MeldungAusgeben("", TextFormatieren("Das Speichern von %s wurde unterbrochen; die vorige Fassung wurde mit allen "
+                                          "Dateien, die mit ihr gespeichert werden, wiederhergestellt", {datei}), 2);
+      return;
+    case platform::GroupSettlement::Damaged:
+      MeldungAusgeben(detail, TextFormatieren("Die Liste der mit %s gespeicherten Dateien ist beschädigt; ein "
+                                              "unterbrochenes Speichern kann nicht bereinigt werden", {datei}), 2);
+      return;
+    case platform::GroupSettlement::Failed:
+      MeldungAusgeben(detail, TextFormatieren("Das unterbrochene Speichern von %s konnte nicht bereinigt werden; "
+                                              "es wird beim nächsten Laden erneut versucht", {datei}), 2);
+      return;
+  }
+}
+
 bool TSpeicherVorgang::Bereitstellen(const std::filesystem::path& pfad, std::string_view inhalt,
                                      std::string& fehler) {
   if (FAeusserer) return FAeusserer->Bereitstellen(pfad, inhalt, fehler);

@@ -9,6 +9,10 @@
 //
 // An operation made while another lives on the same thread joins it: its
 // Abschliessen does nothing, the outermost one decides.
+//
+// The file staged last is the operation's main file (the timetable, not its
+// trains). A save cut off while the files are put in place is settled by
+// the next load or save of the main file (Bereinigen).
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,6 +33,12 @@ class TSpeicherVorgang {
 
   // The outermost operation living on this thread, or none.
   static TSpeicherVorgang* Aktuell();
+
+  // Settles what a save whose main file is `hauptdatei` (a full path) left
+  // when it was cut off while putting its files in place: when all were in
+  // place, the save is completed; else every file gets its old contents back.
+  // Either is reported once. Any thread may call it.
+  static void Bereinigen(const std::filesystem::path& hauptdatei);
 
   // Stages a file; false (with the reason) when it cannot be written, which
   // also makes the whole operation fail.

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "foundation/RovuMeldungen.h"
+#include "foundation/RovuSpeicherVorgang.h"
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuXML.h"
 #include "foundation/RovuXMLIntern.h"
@@ -225,6 +226,8 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
       return true;
     }
   }
+  // A save of this file with others cut off halfway is settled first.
+  TSpeicherVorgang::Bereinigen(FPfad);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(FPfad, ec)) {
     FFehler = TextFormatieren("Datei \"%s\" nicht gefunden", {FPfad});

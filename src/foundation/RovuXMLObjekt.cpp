@@ -358,6 +358,11 @@ uint32_t TRovuXMLObjekt::SpeichernDatei(const std::string& basisVerzeichnis, con
                                         void* daten) {
   // Alone, or joined to the save of the object whose writing saves this one.
   TSpeicherVorgang vorgang;
+  // What an earlier save of this file with others left cut off is settled
+  // before this one stages anything: it would take those files for its own.
+  if (TSpeicherVorgang::Aktuell() == &vorgang) {
+    TSpeicherVorgang::Bereinigen(platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis));
+  }
   const TInfo alt = Info;
   const bool altGeaendert = Geaendert;
   const bool altUnvollstaendig = Unvollstaendig;

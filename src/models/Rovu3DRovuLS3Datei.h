@@ -49,8 +49,8 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
 
   // Settles what a save of the landscape file at `ls3` (a full path) left
   // when it was cut off between putting its two files in place: while one of
-  // them still waits in its "~" file, both old files are put back (reported);
-  // once both are in place, only the old ones kept aside are removed.
+  // them still waits in its "~" file, both old files are put back; once both
+  // are in place, only the old ones kept aside are removed. Either is reported.
   static void Ls3PaarBereinigen(const std::filesystem::path& ls3);
 
   // Reads the file into the object's current record `LS3` (named already).

@@ -75,27 +75,7 @@ bool TRovu3DRovuLS3Datei::LsbZusammenstellen(TLsbSchreiber& schreiber) const {
 
 void TRovu3DRovuLS3Datei::Ls3PaarBereinigen(const fs::path& ls3) {
   std::lock_guard sperre(g_paarMutex);
-  const fs::path dateien[] = {platform::saveTarget(ls3), platform::saveTarget(LsbDateiname(ls3.string()))};
-  std::error_code ec;
-  bool beiseite = false;
-  bool wartend = false;
-  for (const fs::path& d : dateien) {
-    beiseite = beiseite || fs::exists(platform::backupName(d), ec);
-    wartend = wartend || fs::exists(platform::tildeName(d), ec);
-  }
-  if (!beiseite) return;
-  if (!wartend) {
-    // Both new files are in place; only the old ones kept aside are left.
-    for (const fs::path& d : dateien) fs::remove(platform::backupName(d), ec);
-    return;
-  }
-  for (const fs::path& d : dateien) {
-    if (fs::exists(platform::backupName(d), ec)) fs::rename(platform::backupName(d), d, ec);
-    platform::discardStaged(d);
-  }
-  MeldungAusgeben("", "Das Speichern von " + ls3.string() +
-                          " wurde unterbrochen; die vorige Fassung mit ihrer Geometriedatei wurde wiederhergestellt",
-                  2);
+  TSpeicherVorgang::Bereinigen(ls3);
 }
 
 THResult TRovu3DRovuLS3Datei::Ls3Schreiben(const std::string& basisVerzeichnis, const std::string& dateiname,

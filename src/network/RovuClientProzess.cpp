@@ -2,6 +2,7 @@
 
 #include "platform/net/Stream.h"
 #include "platform/net/Tcp.h"
+#include "platform/thread/StartThread.h"
 
 // ---- TSendeThread ----
 
@@ -10,8 +11,9 @@ TSendeThread::TSendeThread(std::shared_ptr<platform::net::Stream> verbindung, in
 
 TSendeThread::~TSendeThread() { Beenden(); }
 
-void TSendeThread::Starten() {
-  thread_ = std::thread([this] { Ausfuehren(); });
+bool TSendeThread::Starten() {
+  thread_ = platform::startThread("TCP/IP-Sende-Thread", "der Client wird abgewiesen", [this] { Ausfuehren(); });
+  return thread_.joinable();
 }
 
 void TSendeThread::Beenden() {
@@ -57,7 +59,11 @@ bool TClientProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
   {
     std::lock_guard lock(Abschnitt);
     Sender = std::make_unique<TSendeThread>(Verbindung, kapazitaet_, bytes_);
-    Sender->Starten();
+    // Nothing would ever be sent to the client: it is refused.
+    if (!Sender->Starten()) {
+      Sender.reset();
+      return false;
+    }
   }
   thread.ClientProzess = this;
   AllesSenden();

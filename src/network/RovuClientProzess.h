@@ -26,7 +26,8 @@ class TSendeThread {
   TSendeThread(const TSendeThread&) = delete;
   TSendeThread& operator=(const TSendeThread&) = delete;
 
-  void Starten();
+  // False when the system refused the thread (reported).
+  bool Starten();
   // Ends the thread and waits for it; the connection must be shut down
   // first when the peer may have stopped reading.
   void Beenden();

@@ -15,6 +15,7 @@
 #include "network/RovuIFTProzess.h"
 #include "network/TCPKennungen.h"
 #include "platform/net/Tcp.h"
+#include "platform/thread/StartThread.h"
 #include "run/RovuSpielSteuerung.h"
 
 namespace {
@@ -82,7 +83,9 @@ bool TRovuNetzwerk::ServerStarten(const std::vector<std::string>& adressen, uint
   std::string fehler;
   if (!pfleger_.joinable()) {
     pflegeEnde_ = false;
-    pfleger_ = std::thread([this] { Pflegen(); });
+    // Without it the program goes on; the next start of the server tries again.
+    pfleger_ = platform::startThread("TCP-Speicher", "der Speicher beendeter Verbindungen wird nicht zurückgegeben",
+                                     [this] { Pflegen(); });
   }
   const bool ok = server_->start(adressen, port, [this](const std::shared_ptr<platform::net::TcpStream>& s) {
     Verbinden(s);

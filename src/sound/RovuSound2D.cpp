@@ -108,12 +108,21 @@ void TRovuSound2D::LadenFallsNoetig() {
 
 // ---- playing ------------------------------------------------------------------------
 
-void TRovuSound2D::StreamStarten() {
+bool TRovuSound2D::StreamStarten() {
   if (FThread && FThread->EndeAngefordert()) {
     // A stream told to end must not stop the playback that starts now.
     FThread.reset();
   }
-  if (!FThread) FThread = std::make_unique<TStreamThread>(this);
+  if (FThread) return true;
+  // Asked again at every start, a refused thread would be reported each time.
+  if (FOhneThread) return false;
+  auto thread = std::make_unique<TStreamThread>(this);
+  if (!thread->Laeuft()) {
+    FOhneThread = true;
+    return false;
+  }
+  FThread = std::move(thread);
+  return true;
 }
 
 void TRovuSound2D::AbspielenAb(int64_t position) {
@@ -130,11 +139,12 @@ void TRovuSound2D::AbspielenAb(int64_t position) {
     FSchreibPosition = 0;
     if (!FPuffer->setCurrentPosition(0)) return;
     Nachfuellen(FHalbeGroesse, 1);
-    StreamStarten();
-    FPuffer->play(true);
+    // Without its thread the ring would repeat its first second for ever.
+    if (StreamStarten()) FPuffer->play(true);
     return;
   }
-  if (FSounddaten.Loop && FSounddaten.StreamenErlaubt) StreamStarten();
+  // Without its thread an ended loop would never stop.
+  if (FSounddaten.Loop && FSounddaten.StreamenErlaubt && !StreamStarten()) return;
   if (FPuffer->setCurrentPosition(static_cast<uint32_t>(position % FPufferBytes))) {
     FLoopAbbr = !FSounddaten.Loop;
     FPuffer->play(FSounddaten.Loop);

@@ -83,7 +83,9 @@ class TRovuSound2D {
  protected:
   // The thread's end on the main thread: the buffer stops.
   void StreamBeendet(TStreamThread* thread);
-  void StreamStarten();
+  // False when the system refused the thread (reported once): the sound
+  // then plays nothing for the rest of its life.
+  bool StreamStarten();
   void StreamAnhalten();
   void LautstaerkeAnwenden();
   std::string DateinameOhnePfad() const;
@@ -110,6 +112,7 @@ class TRovuSound2D {
   // After the data ended, the next refill wrote silence over the other half;
   // the stream ends at the notification after it.
   bool FStilleGeschrieben = false;
+  bool FOhneThread = false;
   std::unique_ptr<platform::sound::Buffer> FPuffer;
   std::unique_ptr<TStreamThread> FThread;
 

@@ -8,6 +8,7 @@
 
 #include "sound/RovuSound2D.h"
 #include "platform/thread/MainThreadQueue.h"
+#include "platform/thread/StartThread.h"
 
 namespace {
 std::atomic<int32_t> g_offen{0};
@@ -49,7 +50,8 @@ TStreamThread::TStreamThread(TRovuSound2D* sound) : FZustand(std::make_shared<TZ
   puffer.setNotifications({achtel, bytes / 2 + achtel}, [z](int ereignis) {
     if (auto zustand = z.lock()) zustand->Signal(ereignis);
   });
-  FThread = std::thread([this] { Ausfuehren(); });
+  FThread = platform::startThread("Sound-Thread", "Sound " + sound->DateinameOhnePfad() + " wird nicht abgespielt",
+                                  [this] { Ausfuehren(); });
 }
 
 TStreamThread::~TStreamThread() {

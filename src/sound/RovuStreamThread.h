@@ -13,7 +13,8 @@ class TRovuSound2D;
 
 class TStreamThread {
  public:
-  // Installs the notifications on the sound's buffer and starts.
+  // Installs the notifications on the sound's buffer and starts; when the
+  // system refuses the thread, that is reported and nothing runs.
   explicit TStreamThread(TRovuSound2D* sound);
   // Detaches the sound (nothing posted to the main thread reaches it any
   // more), ends the thread at once and waits for it. Never waits for the
@@ -23,6 +24,8 @@ class TStreamThread {
   // Asks the thread to end at its next wake-up; with `sofort` it is woken now.
   void Beenden(bool sofort);
   bool EndeAngefordert() const;
+  // False when the thread could not be started.
+  bool Laeuft() const { return FThread.joinable(); }
 
   struct TZustand;
 

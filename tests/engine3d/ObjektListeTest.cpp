@@ -12,7 +12,10 @@
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/SzenenZugriff.h"
 #include "platform/gfx/Math.h"
+#include "foundation/RovuMeldungen.h"
+#include "platform/Diagnostics.h"
 #include "platform/thread/MainThreadQueue.h"
+#include "platform/thread/StartThread.h"
 
 namespace {
 
@@ -342,6 +345,32 @@ TEST_F(LadeThreadTest, LaedtDenBaumImHintergrund) {
   EXPECT_EQ(a->Kinder[0]->Kinder[1]->Zustand(), Bereit);
   for (int i = 0; i < 4; ++i) Aktualisieren();
   EXPECT_EQ(a->Kinder[0]->Kinder[1]->Zustand(), TFrameZustand::Rendern);
+}
+
+// A loader thread the system refuses is reported once; the objects load on
+// the main thread, in this frame and the following ones.
+TEST_F(LadeThreadTest, OhneThreadVomSystemLaedtDerHauptthreadUndSagtEsEinmal) {
+  PlattformMeldungenUmleiten();
+  testsupport::MeldungsMitschnitt meldungen;
+  TestObjekt::szenario["a.ls3"] = {{"b.ls3"}, {"c.ls3"}};
+  TRovu3DFrame* a = wurzel.KindHinzufuegen(*Link("a.ls3"), false);
+  {
+    platform::ThreadStartRefusal verweigert;
+    Aktualisieren();
+    EXPECT_FALSE(liste.LadeThreadAktiv());
+    EXPECT_EQ(TestObjekt::geladen, 3);
+    EXPECT_EQ(a->Kinder[1]->Zustand(), Bereit);
+    wurzel.KindHinzufuegen(*Link("d.ls3"), false);
+    Aktualisieren();
+    EXPECT_EQ(TestObjekt::geladen, 4);
+  }
+  platform::setDiagnosticSink({});
+  size_t gemeldet = 0;
+  for (const auto& e : meldungen.Eintraege()) {
+    gemeldet += e.text.find("Thread \"3D-Lade-Thread\" konnte nicht gestartet werden; die Objekte werden im "
+                            "Hauptthread geladen") != std::string::npos;
+  }
+  EXPECT_EQ(gemeldet, 1u);
 }
 
 TEST_F(LadeThreadTest, LoeschungenWartenAufDenThread) {

@@ -5,6 +5,7 @@
 
 #include "LandschaftTestFixture.h"
 #include "NullWerte.h"
+#include "SpeichernAbbrechen.h"
 #include "sound/RovuAllgSound.h"
 #include "models/Rovu3DLsbDatei.h"
 
@@ -272,36 +273,20 @@ TEST_F(SchreibTest, ASaveCutOffBetweenItsTwoFilesIsSettledByTheNextLoad) {
   ASSERT_NO_FATAL_FAILURE(PaarAnlegen(o, paar));
   const std::string& altLs3 = paar[0];
   const std::string& altLsb = paar[1];
-  ASSERT_EQ(o.Ls3Schreiben(Datenverzeichnis, "neu.ls3"), kOK);
-  const std::string neuLs3 = std::string(readFile(daten_ / "neu.ls3"));
-  const std::string neuLsb = readFile(daten_ / "neu.lsb");
+  ASSERT_EQ(o.Ls3Schreiben(Datenverzeichnis, "p.ls3"), kOK);
+  const std::string neuLs3 = readFile(daten_ / "p.ls3");
+  const std::string neuLsb = readFile(daten_ / "p.lsb");
   ASSERT_NE(neuLsb, altLsb);
 
-  // What the files are when the program stops at each point of a save of
-  // the new pair over the old one ("" for no file).
-  struct Fall {
-    const char* wann;
-    const char *ls3, *lsb, *ls3Alt, *lsbAlt, *ls3Wartend, *lsbWartend;
-    bool neu;  // the pair that must load
-  } faelle[] = {
-      {"companion in place, landscape file not yet", "alt", "neu", "", "alt", "neu", "", false},
-      {"landscape file in place, companion not yet", "neu", "alt", "alt", "", "", "neu", false},
-      {"both kept aside, neither in place", "alt", "alt", "alt", "alt", "neu", "neu", false},
-      {"both in place, the old ones still aside", "neu", "neu", "alt", "alt", "", "", true},
-  };
-  for (const Fall& f : faelle) {
-    SCOPED_TRACE(f.wann);
-    const auto setzen = [&](const char* name, const char* welche, const std::string& alt, const std::string& neu) {
-      fs::remove(daten_ / name);
-      if (*welche) daten_.write(name, std::string(welche) == "alt" ? alt : neu);
-    };
-    setzen("p.ls3", f.ls3, altLs3, neuLs3);
-    setzen("p.lsb", f.lsb, altLsb, neuLsb);
-    setzen("p.ls3.alt~", f.ls3Alt, altLs3, neuLs3);
-    setzen("p.lsb.alt~", f.lsbAlt, altLsb, neuLsb);
-    setzen("p.ls3~", f.ls3Wartend, altLs3, neuLs3);
-    setzen("p.lsb~", f.lsbWartend, altLsb, neuLsb);
+  // The program stops with neither file in place, with the companion in
+  // place, and with both in place and the old ones still aside.
+  for (size_t schritt = 0; schritt <= 2; ++schritt) {
+    SCOPED_TRACE("cut off at step " + std::to_string(schritt));
+    daten_.write("p.ls3", altLs3);
+    daten_.write("p.lsb", altLsb);
+    ASSERT_TRUE(testsupport::SpeichernAbbrechenNach(schritt, [&] { o.Ls3Schreiben(Datenverzeichnis, "p.ls3"); }));
 
+    const bool neu = schritt == 2;
     const auto zaehlen = [this](const char* teil) {
       size_t n = 0;
       for (const auto& e : meldungen.Eintraege()) n += e.text.find(teil) != std::string::npos;
@@ -312,12 +297,12 @@ TEST_F(SchreibTest, ASaveCutOffBetweenItsTwoFilesIsSettledByTheNextLoad) {
     Landschaft wieder;
     wieder.LsbLesenModus1Setzen(true);
     ASSERT_EQ(Lesen(wieder, "p.ls3"), kOK);
-    EXPECT_EQ(wieder.LS3->Meshes[0]->Vertices.size(), f.neu ? 4u : 3u);
-    EXPECT_EQ(readFile(daten_ / "p.ls3"), f.neu ? neuLs3 : altLs3);
-    EXPECT_EQ(readFile(daten_ / "p.lsb"), f.neu ? neuLsb : altLsb);
-    EXPECT_EQ(zaehlen("wurde unterbrochen"), unterbrochen + (f.neu ? 0 : 1));
+    EXPECT_EQ(wieder.LS3->Meshes[0]->Vertices.size(), neu ? 4u : 3u);
+    EXPECT_EQ(readFile(daten_ / "p.ls3"), neu ? neuLs3 : altLs3);
+    EXPECT_EQ(readFile(daten_ / "p.lsb"), neu ? neuLsb : altLsb);
+    EXPECT_EQ(zaehlen("wurde unterbrochen"), unterbrochen + 1);
     EXPECT_EQ(zaehlen("Lesefehler"), lesefehler);
-    for (const char* rest : {"p.ls3~", "p.lsb~", "p.ls3.alt~", "p.lsb.alt~"}) {
+    for (const char* rest : {"p.ls3~", "p.lsb~", "p.ls3.alt~", "p.lsb.alt~", "p.ls3.gruppe~"}) {
       EXPECT_FALSE(fs::exists(daten_ / rest)) << rest;
     }
   }

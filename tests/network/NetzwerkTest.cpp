@@ -14,7 +14,10 @@
 #include "MeldungsMitschnitt.h"
 #include "NeustartProzess.h"
 #include "ServerTest.h"
+#include "foundation/RovuMeldungen.h"
 #include "input/RovuEingabegeraete.h"
+#include "platform/Diagnostics.h"
+#include "platform/thread/StartThread.h"
 
 namespace {
 
@@ -81,6 +84,52 @@ TEST_F(Server, RefusedHellosGetNothingBackAndAreReportedFromTheMainThread) {
   netz.PaketeAusfuehren();
   EXPECT_TRUE(m.Enthaelt("Unbekanntes TCP-Attribut (Kennung x0009)"));
   EXPECT_TRUE(Warten([&] { return Clients() == 1; }));
+}
+
+// A thread the system refuses costs what needed it, reported, and nothing
+// more: the connection or the client without its thread is closed, a server
+// that cannot accept does not start, and the running one goes on serving.
+TEST_F(Server, ThreadsTheSystemRefusesCostTheirConnectionNotTheServer) {
+  PlattformMeldungenUmleiten();
+  testsupport::MeldungsMitschnitt m;
+  {
+    platform::ThreadStartRefusal verweigert("TCP/IP-Empfangs-Thread");
+    auto s = Verbinden();
+    EXPECT_TRUE(OhneAntwortGeschlossen(*s, Hello(2, 2)));
+  }
+  {
+    platform::ThreadStartRefusal verweigert("TCP/IP-Sende-Thread");
+    auto s = Verbinden();
+    EXPECT_EQ(Anmelden(*s, Hello(2, 2)), Quittung(netz.ProgrammVersion));
+    uint8_t b;
+    ssize_t n;
+    do n = ::recv(s->fd(), &b, 1, 0);
+    while (n < 0 && errno == EINTR);
+    EXPECT_EQ(n, 0) << "closed after the acknowledgement";
+  }
+  TRovuNetzwerk zweites;
+  {
+    platform::ThreadStartRefusal verweigert("TCP-Annahme");
+    EXPECT_FALSE(zweites.ServerStarten({"127.0.0.1"}, 0));
+  }
+  {
+    // Returning the memory of ended connections is no server's need.
+    platform::ThreadStartRefusal verweigert("TCP-Speicher");
+    TRovuNetzwerk drittes;
+    EXPECT_TRUE(drittes.ServerStarten({"127.0.0.1"}, 0));
+  }
+  auto s = Verbinden();
+  EXPECT_EQ(Anmelden(*s, Hello(2, 2)), Quittung(netz.ProgrammVersion));
+  EXPECT_TRUE(Warten([&] { return Clients() == 1; }));
+  netz.PaketeAusfuehren();
+  platform::setDiagnosticSink({});
+  for (const char* text : {"Thread \"TCP/IP-Empfangs-Thread\" konnte nicht gestartet werden; die Verbindung von 127.0.0.1:",
+                           "Thread \"TCP/IP-Sende-Thread\" konnte nicht gestartet werden; der Client wird abgewiesen",
+                           "Thread \"TCP-Annahme\" konnte nicht gestartet werden; der Server nimmt keine Verbindungen an",
+                           "TCP-Server konnte nicht gestartet werden",
+                           "Thread \"TCP-Speicher\" konnte nicht gestartet werden"}) {
+    EXPECT_TRUE(m.Enthaelt(text)) << text;
+  }
 }
 
 TEST_F(Server, ReceivedMessagesAndCommandsAreCarriedOutOnlyOnTheMainThread) {

@@ -3,8 +3,11 @@
 // reports and the per-frame step.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "../track/StreckenNetz.h"
 #include "MeldungsMitschnitt.h"
+#include "SpeichernAbbrechen.h"
 #include "ZugTestUmgebung.h"
 #include "run/FahrplanBaum.h"
 #include "run/StwFahrplan.h"
@@ -138,6 +141,56 @@ TEST_F(Fahrplan, ASaveWritesTheTimetableWithAllItsTrainsOrChangesNothing) {
   ASSERT_EQ(g.LadenDatei(Datenverzeichnis, "Fahrplaene\\neu.fpn", nullptr), 0u);
   EXPECT_EQ(g.Zuege.size(), 3u);
   EXPECT_TRUE(g.UngeladeneZuege.empty());
+}
+
+// A save killed while it puts its files in place leaves some trains new and
+// some old: the next load settles the whole group, reports it once, and
+// leaves nothing of the save behind.
+TEST_F(Fahrplan, ASaveCutOffAfterAnyOfItsRenamesIsSettledByTheNextLoad) {
+  namespace fs = std::filesystem;
+  for (const char* z : {"z1.trn", "z2.trn", "z3.trn"}) f.ZugDateiHinzufuegen(z);
+  ASSERT_EQ(f.SpeichernDatei(Datenverzeichnis, "Fahrplaene\\neu.fpn", nullptr), 0u) << f.Speicherfehler;
+  const fs::path ordner = d.dir() / "Fahrplaene";
+  std::map<fs::path, std::string> alt;
+  for (const auto& e : fs::recursive_directory_iterator(ordner)) {
+    if (e.is_regular_file()) alt[e.path()] = testsupport::readFile(e.path());
+  }
+  ASSERT_EQ(alt.size(), 4u);
+  const double anfang = f.AnfangsZeit();
+  f.AnfangsZeitSetzen(anfang + 1);
+  for (auto& z : f.Zuege) z->FahrplanGruppe = "Neu";
+
+  // The three trains and then the timetable are put in place.
+  for (size_t schritt = 0; schritt <= 4; ++schritt) {
+    SCOPED_TRACE("cut off at step " + std::to_string(schritt));
+    fs::remove_all(ordner);
+    for (const auto& [pfad, inhalt] : alt) d.dir().write(pfad.lexically_relative(d.dir().path()).string(), inhalt);
+    ASSERT_TRUE(testsupport::SpeichernAbbrechenNach(
+        schritt, [&] { f.SpeichernDatei(Datenverzeichnis, "Fahrplaene\\neu.fpn", nullptr); }));
+
+    const bool neu = schritt == 4;
+    MeldungsMitschnitt meldungen;
+    for (int laden = 0; laden < 2; ++laden) {
+      TStwFahrplan g;
+      ASSERT_EQ(g.LadenDatei(Datenverzeichnis, "Fahrplaene\\neu.fpn", nullptr), 0u);
+      EXPECT_DOUBLE_EQ(g.AnfangsZeit(), neu ? anfang + 1 : anfang);
+      ASSERT_EQ(g.Zuege.size(), 3u);
+      for (const auto& z : g.Zuege) EXPECT_EQ(z->FahrplanGruppe == "Neu", neu) << z->Dateiname();
+    }
+    size_t gemeldet = 0;
+    for (const auto& e : meldungen.Eintraege()) gemeldet += e.text.find("wurde unterbrochen") != std::string::npos;
+    EXPECT_EQ(gemeldet, 1u);
+    size_t dateien = 0;
+    for (const auto& e : fs::recursive_directory_iterator(ordner)) {
+      if (!e.is_regular_file()) continue;
+      ++dateien;
+      EXPECT_NE(e.path().string().back(), '~') << e.path();
+      if (!neu) {
+        EXPECT_EQ(testsupport::readFile(e.path()), alt[e.path()]) << e.path();
+      }
+    }
+    EXPECT_EQ(dateien, 4u);
+  }
 }
 
 

@@ -6,6 +6,9 @@
 #include "MeldungsMitschnitt.h"
 #include "SoundTestGeraet.h"
 #include "Warten.h"
+#include "foundation/RovuMeldungen.h"
+#include "platform/Diagnostics.h"
+#include "platform/thread/StartThread.h"
 
 using testsupport::PcmFormat;
 using testsupport::Ton;
@@ -171,6 +174,43 @@ TEST_F(Sound2D, RestartingAStoppedStreamIsNotEndedByTheOldStream) {
   const double bezug = aufnahme.Pegel(0.05, 0.25);
   EXPECT_NEAR(aufnahme.Pegel(0.35, 1.75) / bezug, 1.0, 0.05);
   EXPECT_TRUE(verwaltung->SoundHolen(i)->StreamLaeuft());
+}
+
+// Refused by the system, the streaming thread is reported once with the sound
+// that goes without it; that sound plays nothing rather than repeat its first
+// second or never end its loop. Sounds made later try again.
+TEST_F(Sound2D, ASoundWhoseThreadIsRefusedPlaysNothingAndSaysSo) {
+  PlattformMeldungenUmleiten();
+  testsupport::MeldungsMitschnitt meldungen;
+  const auto f = PcmFormat(kRate, 16, 1);
+  Datei("lang.wav", f, Ton(f, {{3.0, 0.5}}));
+  Datei("kurz.wav", f, Ton(f, {{0.8, 0.5}}));
+  TSounddaten schleife = Daten("kurz.wav");
+  schleife.Loop = true;
+  const int32_t sounds[] = {verwaltung->SoundErzeugen(Daten("lang.wav")), verwaltung->SoundErzeugen(schleife)};
+  {
+    platform::ThreadStartRefusal verweigert;
+    for (int32_t i : sounds) verwaltung->Abspielen(i);
+    Aufnehmen(0.3);
+    for (int32_t i : sounds) verwaltung->Abspielen(i);
+    Aufnehmen(0.2);
+  }
+  platform::setDiagnosticSink({});
+  EXPECT_LT(aufnahme.Pegel(0.0, 0.5), 1e-3);
+  for (int32_t i : sounds) {
+    EXPECT_FALSE(verwaltung->SoundHolen(i)->StreamLaeuft());
+    EXPECT_EQ(verwaltung->SoundHolen(i)->Puffer()->status(), 0u);
+  }
+  for (const char* datei : {"lang.wav", "kurz.wav"}) {
+    const std::string text =
+        std::string("Thread \"Sound-Thread\" konnte nicht gestartet werden; Sound ") + datei + " wird nicht abgespielt";
+    size_t n = 0;
+    for (const auto& e : meldungen.Eintraege()) n += e.text.find(text) != std::string::npos;
+    EXPECT_EQ(n, 1u) << datei;
+  }
+  verwaltung->Abspielen(verwaltung->SoundErzeugen(Daten("lang.wav")));
+  Aufnehmen(0.5);
+  EXPECT_GT(aufnahme.Pegel(0.6, 0.9), 0.1);
 }
 
 TEST_F(Sound2D, FreeingASoundWhoseRefillIsPendingReturns) {

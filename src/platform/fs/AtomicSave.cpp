@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <mutex>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,12 +124,92 @@ fs::path backupName(const fs::path& target) {
   return p;
 }
 
+fs::path groupJournalName(const fs::path& main) {
+  fs::path p = main;
+  p += ".gruppe~";
+  return p;
+}
+
+namespace {
+
+// A commit and a settlement never overlap: a running commit's list is no
+// trace of one cut off.
+std::mutex g_groupMutex;
+std::function<void(size_t)> g_stepHook;
+
+constexpr std::string_view kJournalHeader = "Rovu-Speichergruppe 1\n";
+// A group of many thousand files stays far below this.
+constexpr uintmax_t kMaxJournalBytes = 16u << 20;
+
+struct JournalEntry {
+  fs::path target;
+  bool hadOld;
+};
+
+// One entry a file: 'A' (an old file is replaced) or 'N' (the file is new),
+// its path relative to the list's folder where it can be, and a NUL, which
+// no path holds.
+std::string journalText(const fs::path& journal, const std::vector<JournalEntry>& entries) {
+  std::string text(kJournalHeader);
+  for (const JournalEntry& e : entries) {
+    const fs::path relative = e.target.lexically_relative(journal.parent_path());
+    text += e.hadOld ? 'A' : 'N';
+    text += (relative.empty() ? e.target : relative).string();
+    text += '\0';
+  }
+  return text;
+}
+
+bool readJournal(const fs::path& journal, std::vector<JournalEntry>& entries, std::string& error) {
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(journal, ec);
+  if (ec || size > kMaxJournalBytes) {
+    error = "\"" + journal.string() + "\" " + (ec ? "cannot be read: " + ec.message() : std::string("is too large"));
+    return false;
+  }
+  std::ifstream in(journal, std::ios::binary);
+  std::string text(static_cast<size_t>(size), '\0');
+  if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+    error = "cannot read \"" + journal.string() + "\"";
+    return false;
+  }
+  if (!text.starts_with(kJournalHeader) || (text.size() > kJournalHeader.size() && text.back() != '\0')) {
+    error = "\"" + journal.string() + "\" is not a list of saved files";
+    return false;
+  }
+  std::string_view rest = std::string_view(text).substr(kJournalHeader.size());
+  while (!rest.empty()) {
+    const size_t end = rest.find('\0');
+    const std::string_view entry = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    if (entry.size() < 2 || (entry[0] != 'A' && entry[0] != 'N')) {
+      error = "\"" + journal.string() + "\" holds a damaged entry";
+      return false;
+    }
+    const fs::path p(entry.substr(1));
+    entries.push_back({p.is_absolute() ? p : journal.parent_path() / p, entry[0] == 'A'});
+  }
+  return true;
+}
+
+void stepDone(size_t step) {
+  if (g_stepHook) g_stepHook(step);
+}
+
+}  // namespace
+
+void setGroupCommitStepHook(std::function<void(size_t)> hook) {
+  std::lock_guard lock(g_groupMutex);
+  g_stepHook = std::move(hook);
+}
+
 SaveGroup::~SaveGroup() { discard(); }
 
 bool SaveGroup::stage(const fs::path& link, std::string_view contents, std::string* error) {
-  const fs::path target = saveTarget(link);
+  const fs::path target = fs::absolute(saveTarget(link));
   if (!stageSave(target, contents, error)) return false;
   if (std::find(staged_.begin(), staged_.end(), target) == staged_.end()) staged_.push_back(target);
+  main_ = target;
   return true;
 }
 
@@ -137,37 +219,110 @@ void SaveGroup::discard() {
 }
 
 bool SaveGroup::commit(std::string* error) {
+  if (staged_.empty()) return true;
+  // One file is replaced in one rename: nothing to put back.
+  if (staged_.size() == 1) {
+    const bool ok = commitStaged(staged_.front(), error);
+    staged_.clear();
+    return ok;
+  }
+  std::lock_guard lock(g_groupMutex);
+  std::error_code ec;
+  std::vector<JournalEntry> entries;
+  for (const fs::path& target : staged_) entries.push_back({target, fs::exists(target, ec)});
+  // Everything is staged and flushed; the list of the files follows, and only
+  // then is the first one replaced, so that settleGroup knows the whole group.
+  const fs::path journal = groupJournalName(main_);
+  if (!atomicSave(journal, journalText(journal, entries), error)) {
+    discard();
+    return false;
+  }
+  stepDone(0);
   // Each file replaced stays reachable under its backup name until all are
   // in place: a failure puts the old ones back.
-  struct Done {
-    fs::path target;
-    bool hadOld;
-  };
-  std::vector<Done> done;
+  size_t done = 0;
   bool ok = true;
-  for (const fs::path& target : staged_) {
-    const bool hadOld = keepSecondName(target, backupName(target));
-    if (!commitStaged(target, error)) {
-      std::error_code ec;
-      fs::remove(backupName(target), ec);
+  for (const JournalEntry& e : entries) {
+    if (e.hadOld && !keepSecondName(e.target, backupName(e.target))) {
+      setError(error, errnoText("cannot keep aside", e.target));
       ok = false;
       break;
     }
-    done.push_back({target, hadOld});
+    if (std::rename(tildeName(e.target).c_str(), e.target.c_str()) != 0) {
+      setError(error, errnoText("cannot rename over", e.target));
+      fs::remove(backupName(e.target), ec);
+      ok = false;
+      break;
+    }
+    stepDone(++done);
   }
-  std::error_code ec;
-  for (auto it = done.rbegin(); it != done.rend(); ++it) {
+  // The staged files that wait go only after the replaced ones are back: a
+  // file still waiting tells settleGroup to roll back, should this be cut off.
+  for (size_t i = done; i-- > 0;) {
+    const JournalEntry& e = entries[i];
     if (ok) {
-      fs::remove(backupName(it->target), ec);
-    } else if (it->hadOld) {
-      fs::rename(backupName(it->target), it->target, ec);
+      fs::remove(backupName(e.target), ec);
+    } else if (e.hadOld) {
+      fs::rename(backupName(e.target), e.target, ec);
     } else {
-      fs::remove(it->target, ec);
+      fs::remove(e.target, ec);
     }
   }
-  if (ok) staged_.clear();
-  else discard();
+  discard();
+  fs::remove(journal, ec);
   return ok;
+}
+
+GroupSettlement settleGroup(const fs::path& main, std::string* detail) {
+  std::error_code ec;
+  const fs::path journal = groupJournalName(fs::absolute(saveTarget(main), ec));
+  // Asked at every load: the usual answer costs one look at the folder.
+  if (!fs::exists(journal, ec)) return GroupSettlement::None;
+  std::lock_guard lock(g_groupMutex);
+  if (!fs::exists(journal, ec)) return GroupSettlement::None;
+  std::vector<JournalEntry> entries;
+  std::string error;
+  if (!readJournal(journal, entries, error)) {
+    setError(detail, error);
+    fs::remove(journal, ec);
+    return GroupSettlement::Damaged;
+  }
+  const auto exists = [](const fs::path& p) {
+    std::error_code e;
+    return fs::exists(p, e);
+  };
+  bool waiting = false;
+  for (const JournalEntry& e : entries) waiting = waiting || exists(tildeName(e.target));
+  std::string failures;
+  const auto failed = [&](const char* step, const fs::path& p, const std::error_code& e) {
+    if (e) failures += (failures.empty() ? "" : "; ") + std::string(step) + " \"" + p.string() + "\": " + e.message();
+  };
+  for (const JournalEntry& e : entries) {
+    std::error_code e1;
+    const fs::path backup = backupName(e.target);
+    if (!waiting) {
+      // Every new file is in place: the old ones kept aside are left.
+      fs::remove(backup, e1);
+      failed("cannot remove", backup, e1);
+    } else if (exists(backup)) {
+      fs::rename(backup, e.target, e1);
+      failed("cannot put back", e.target, e1);
+      // Not yet replaced, the file and its backup are one: the rename left both.
+      if (!e1) fs::remove(backup, e1);
+    } else if (!e.hadOld && !exists(tildeName(e.target))) {
+      fs::remove(e.target, e1);
+      failed("cannot remove", e.target, e1);
+    }
+  }
+  // The waiting files go last: until all old ones are back, they tell the
+  // next try to roll back.
+  if (!failures.empty()) {
+    setError(detail, failures);
+    return GroupSettlement::Failed;
+  }
+  for (const JournalEntry& e : entries) discardStaged(e.target);
+  fs::remove(journal, ec);
+  return waiting ? GroupSettlement::RolledBack : GroupSettlement::Completed;
 }
 
 bool atomicSave(const fs::path& target, const std::function<bool(std::ostream&)>& writer, std::string* error) {

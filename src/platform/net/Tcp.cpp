@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/thread/StartThread.h"
+
 namespace platform::net {
 
 namespace {
@@ -247,8 +249,15 @@ bool TcpServer::start(const std::vector<std::string>& addresses, uint16_t port, 
   handler_ = std::move(handler);
   stopping_ = false;
   active_ = true;
-  acceptThread_ = std::thread([this] { acceptLoop(); });
-  return true;
+  acceptThread_ = startThread("TCP-Annahme", "der Server nimmt keine Verbindungen an", [this] { acceptLoop(); });
+  if (acceptThread_.joinable()) return true;
+  error = "no thread to accept connections";
+  active_ = false;
+  for (int fd : listeners_) ::close(fd);
+  listeners_.clear();
+  ::close(wakeFd_);
+  wakeFd_ = -1;
+  return false;
 }
 
 void TcpServer::acceptLoop() {
@@ -273,11 +282,16 @@ void TcpServer::acceptLoop() {
       }
       Connection& c = connections_.emplace_back();
       c.stream = std::move(stream);
-      c.thread = std::thread([this, &c] {
-        handler_(c.stream);
-        c.stream->shutdown();
-        c.done = true;
-      });
+      c.thread = startThread("TCP/IP-Empfangs-Thread", "die Verbindung von " + c.stream->peer() + " wird abgewiesen",
+                             [this, &c] {
+                               handler_(c.stream);
+                               c.stream->shutdown();
+                               c.done = true;
+                             });
+      if (!c.thread.joinable()) {
+        ++refused_;
+        connections_.pop_back();  // the stream closes its socket
+      }
     }
   }
 }

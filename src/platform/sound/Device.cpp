@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/sound/DeviceCore.h"
+#include "platform/thread/StartThread.h"
 
 namespace platform::sound {
 
@@ -102,7 +103,7 @@ std::unique_ptr<Device> Device::openDefault(std::string& error) {
   }
   if (!makeContext(*core, nullptr, error)) return nullptr;
   DeviceCore* c = core.get();
-  core->service = std::thread([c] {
+  core->service = startThread("Tonausgabe", "das Programm läuft ohne Ton", [c] {
     std::unique_lock l(c->mutex);
     while (!c->ending) {
       c->wake.wait_for(l, kServicePeriod);
@@ -114,6 +115,11 @@ std::unique_ptr<Device> Device::openDefault(std::string& error) {
       l.lock();
     }
   });
+  // Without its service no buffer would be refilled nor notified.
+  if (!core->service.joinable()) {
+    error = "der Thread der Tonausgabe ließ sich nicht starten";
+    return nullptr;
+  }
   return std::unique_ptr<Device>(new Device(std::move(core)));
 }
 

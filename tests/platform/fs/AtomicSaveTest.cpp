@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SpeichernAbbrechen.h"
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
@@ -73,4 +74,57 @@ TEST(AtomicSave, KeepsThePermissionsAndWritesThroughALink) {
   ASSERT_TRUE(platform::commitStaged(link));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(readFile(ziel), "staged");
+}
+
+TEST(SaveGroup, ACommitCutOffAfterAnyStepIsSettledAllOldOrAllNew) {
+  TempDir dir;
+  // Two files replaced, one new, and the main file, staged last.
+  const char* namen[] = {"a.xml", "sub/b.xml", "neu.xml", "haupt.xml"};
+  const char* alt[] = {"a alt", "b alt", nullptr, "haupt alt"};
+  const fs::path haupt = dir / "haupt.xml";
+  const auto zuruecksetzen = [&] {
+    for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+    for (size_t i = 0; i < 4; ++i) {
+      if (alt[i]) dir.write(namen[i], alt[i]);
+    }
+  };
+  const auto speichern = [&] {
+    platform::SaveGroup gruppe;
+    for (const char* n : namen) gruppe.stage(dir / n, std::string(n) + " neu");
+    gruppe.commit();
+  };
+  for (size_t schritt = 0; schritt <= 4; ++schritt) {
+    SCOPED_TRACE("cut off at step " + std::to_string(schritt));
+    zuruecksetzen();
+    ASSERT_TRUE(testsupport::SpeichernAbbrechenNach(schritt, speichern));
+    ASSERT_TRUE(fs::exists(platform::groupJournalName(haupt)));
+
+    std::string detail;
+    const bool neu = schritt == 4;
+    EXPECT_EQ(platform::settleGroup(haupt, &detail),
+              neu ? platform::GroupSettlement::Completed : platform::GroupSettlement::RolledBack)
+        << detail;
+    for (size_t i = 0; i < 4; ++i) {
+      if (neu) {
+        EXPECT_EQ(readFile(dir / namen[i]), std::string(namen[i]) + " neu");
+      } else if (alt[i]) {
+        EXPECT_EQ(readFile(dir / namen[i]), alt[i]);
+      } else {
+        EXPECT_FALSE(fs::exists(dir / namen[i])) << namen[i];
+      }
+    }
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+      EXPECT_NE(e.path().string().back(), '~') << e.path();
+    }
+    EXPECT_EQ(platform::settleGroup(haupt), platform::GroupSettlement::None);
+  }
+
+  // A list that is no list is reported and removed; the files stay.
+  zuruecksetzen();
+  dir.write("haupt.xml.gruppe~", std::string("Rovu-Speichergruppe 1\nXa.xml") + '\0');
+  std::string detail;
+  EXPECT_EQ(platform::settleGroup(haupt, &detail), platform::GroupSettlement::Damaged);
+  EXPECT_NE(detail.find("damaged entry"), std::string::npos) << detail;
+  EXPECT_FALSE(fs::exists(platform::groupJournalName(haupt)));
+  EXPECT_EQ(readFile(dir / "a.xml"), "a alt");
 }

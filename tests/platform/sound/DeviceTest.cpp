@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SoundMessung.h"
+#include "platform/thread/StartThread.h"
 
 using namespace platform::sound;
 
@@ -185,4 +186,14 @@ TEST(OhneOpenAl, NoDeviceOpensAndEveryAttemptSaysWhy) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::_Exit(OhneOpenAlOeffnen()), ::testing::ExitedWithCode(0), "OpenAL lässt sich nicht laden");
   GTEST_FLAG_SET(death_test_style, stil);
+}
+
+// A real output is served by a thread of its own: refused by the system, no
+// device opens, and the reason says so (the program then runs without sound).
+TEST(Ausgabe, WithoutItsServiceThreadNoOutputOpens) {
+  std::string fehler;
+  if (!Device::openDefault(fehler)) GTEST_SKIP() << "no sound output on this machine: " << fehler;
+  platform::ThreadStartRefusal verweigert("Tonausgabe");
+  EXPECT_EQ(Device::openDefault(fehler), nullptr);
+  EXPECT_EQ(fehler, "der Thread der Tonausgabe ließ sich nicht starten");
 }
