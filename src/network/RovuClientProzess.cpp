@@ -1,12 +1,15 @@
 #include "network/RovuClientProzess.h"
 
+#include <algorithm>
+
 #include "platform/net/Stream.h"
 #include "platform/net/Tcp.h"
 
 // ---- TSendeThread ----
 
-TSendeThread::TSendeThread(std::shared_ptr<platform::net::Stream> verbindung, int32_t kapazitaet, size_t bytes)
-    : Fifo(kapazitaet, bytes), Verbindung(std::move(verbindung)) {}
+TSendeThread::TSendeThread(std::shared_ptr<platform::net::Stream> verbindung, int32_t kapazitaet, size_t bytes,
+                           std::chrono::milliseconds stillstand)
+    : Fifo(kapazitaet, bytes), Verbindung(std::move(verbindung)), stillstand_(stillstand) {}
 
 TSendeThread::~TSendeThread() { Beenden(); }
 
@@ -20,14 +23,49 @@ void TSendeThread::Beenden() {
   if (thread_.joinable()) thread_.join();
 }
 
+std::string TSendeThread::Abbruchgrund() const {
+  std::lock_guard lock(grundMutex_);
+  return abbruchgrund_;
+}
+
+void TSendeThread::Abbrechen(std::string grund) {
+  {
+    std::lock_guard lock(grundMutex_);
+    abbruchgrund_ = std::move(grund);
+  }
+  // The receive thread sees the end too and removes the client.
+  Verbindung->shutdown();
+}
+
+bool TSendeThread::Stockt() {
+  uint64_t bestaetigt = 0;
+  size_t offen = 0;
+  const auto jetzt = std::chrono::steady_clock::now();
+  if (!Verbindung->sendProgress(bestaetigt, offen) || offen == 0 || bestaetigt != bestaetigt_) {
+    bestaetigt_ = bestaetigt;
+    fortschritt_ = jetzt;
+    return false;
+  }
+  return jetzt - fortschritt_ >= stillstand_;
+}
+
 void TSendeThread::Ausfuehren() {
   platform::net::setThreadName("TCP/IP-Sende-Thread");
+  using namespace std::chrono;
+  const bool wachen = stillstand_.count() > 0;
+  // Looked at a few times within the limit, at least once a second.
+  const milliseconds pruefen = std::clamp(stillstand_ / 8, milliseconds(10), milliseconds(1000));
+  if (wachen) Verbindung->setWriteStallLimit(stillstand_);
+  fortschritt_ = steady_clock::now();
+  const std::string stockt = "nimmt seit " + std::to_string(stillstand_.count()) + " ms keine gesendeten Daten an";
   while (!beenden_) {
-    std::unique_ptr<TTCPPaketKnoten> wurzel = Fifo.EintragLesenBlockierend();
-    if (!wurzel) continue;
-    if (!wurzel->Senden(*Verbindung)) {
-      // The receive thread sees the end too and removes the client.
-      Verbindung->shutdown();
+    std::unique_ptr<TTCPPaketKnoten> wurzel = wachen ? Fifo.EintragLesenBlockierend(pruefen) : Fifo.EintragLesenBlockierend();
+    if (wurzel && !wurzel->Senden(*Verbindung)) {
+      Abbrechen(Verbindung->writeStalled() ? stockt : std::string());
+      return;
+    }
+    if (wachen && Stockt()) {
+      Abbrechen(stockt);
       return;
     }
   }
@@ -56,7 +94,7 @@ bool TClientProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
   Verbindung = thread.Verbindung;
   {
     std::lock_guard lock(Abschnitt);
-    Sender = std::make_unique<TSendeThread>(Verbindung, kapazitaet_, bytes_);
+    Sender = std::make_unique<TSendeThread>(Verbindung, kapazitaet_, bytes_, SendeStillstand);
     Sender->Starten();
   }
   thread.ClientProzess = this;
@@ -89,6 +127,11 @@ void TClientProzess::Trennen() {
 bool TClientProzess::HatWartende() {
   std::lock_guard lock(Abschnitt);
   return !Wartend.empty();
+}
+
+std::string TClientProzess::Abbruchgrund() {
+  std::lock_guard lock(Abschnitt);
+  return Sender ? Sender->Abbruchgrund() : std::string();
 }
 
 bool TClientProzess::Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel) {

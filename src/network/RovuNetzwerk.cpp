@@ -163,12 +163,15 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   TTCPLeser& leser = thread.Leser;
   // A peer that trickles its hello or never sends it is not waited for, nor
   // kept once newcomers need its place.
-  auto anmeldung = plaetze_.AnmeldungBeginnen(verbindung);
+  const std::string adresse = verbindung->peerAddress();
+  auto anmeldung = plaetze_.AnmeldungBeginnen(verbindung, adresse);
+  leser.ErstesByte = [a = anmeldung.get()] { a->Begonnen(); };
   leser.Frist = Uhr::now() + AnmeldeFrist;
   leser.FristGrund = "kein Hello binnen " + std::to_string(AnmeldeFrist.count()) + " ms";
   leser.Grenzen.NachrichtBytes = std::min(Grenzen.NachrichtBytes, HelloBytes);
   const bool angemeldet = thread.Anmeldung();
   const bool verdraengt = anmeldung->Verdraengt();
+  leser.ErstesByte = nullptr;
   anmeldung.reset();
   leser.Grenzen = Grenzen;
   for (const std::string& w : thread.Warnungen) Melden(w, "");
@@ -202,6 +205,7 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   std::unique_ptr<TClientProzess> prozess = ProzessFabrik(thread.ClientArt);
   thread.Rueckrufe = Rueckrufe();
   TClientProzess* p = prozess.get();
+  if (prozess) prozess->SendeStillstand = SendeStillstand;
   if (!prozess || !prozess->Initialisieren(thread, *Fifo)) {
     std::string grund = thread.ClientName;
     if (!leser.Fehler.empty()) grund += ": " + leser.Fehler;
@@ -209,7 +213,7 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
     return;
   }
   leser.Frist = Uhr::time_point::max();
-  thread.Absender = std::make_shared<const std::string>(p->Bezeichnung());
+  thread.Absender = std::make_shared<const TTCPAbsender>(TTCPAbsender{p->Bezeichnung(), adresse});
   // Everyone is sent everything anew; the flags are set in the same hold of
   // the list that shows the newcomer, so no send cycle can fall between its
   // listing and the flags and be followed by a second full send.
@@ -223,7 +227,11 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   MeldungAusgeben("", "TFormRovuNetzwerk.AllesSenden", 0);
 
   thread.Empfangsschleife();
-  if (!leser.Fehler.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + leser.Fehler);
+  std::string grund = leser.Fehler;
+  if (grund.empty()) grund = p->Abbruchgrund();
+  if (!grund.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + grund);
+  // What it sent and is still queued is not carried out once it has gone.
+  Fifo->Entfernen(thread.Absender.get());
   // The place goes back before the client leaves the list: whoever sees it
   // gone may take its place at once.
   platz.reset();

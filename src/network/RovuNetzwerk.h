@@ -91,6 +91,9 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   std::chrono::milliseconds BedarfFrist{30000};
   // An IFT client that sends nothing for this long is dropped (0: never).
   std::chrono::milliseconds IFTStille{300000};
+  // A client that takes nothing of what is sent to it for this long is
+  // dropped (0: never).
+  std::chrono::milliseconds SendeStillstand{30000};
   // The places for connections in their hello and for each client family.
   TPlatzGrenzen Plaetze;
   // The program's version text for the acknowledgement, " a.b.c.d".

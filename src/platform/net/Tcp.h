@@ -40,13 +40,22 @@ class TcpStream : public Stream {
   // Both directions end; the socket itself is closed with the object.
   void shutdown() override;
   bool isOpen() const override { return !shut_; }
+  bool peerClosed() const override;
+  // Looks at the socket alone, so any thread may ask: what a read has taken
+  // into the stream's own buffer does not count.
+  bool inputWaiting() const override;
   // A read that waits longer fails (0: no limit).
   void setReceiveTimeout(std::chrono::milliseconds t);
   void setReadDeadline(std::chrono::steady_clock::time_point at) override;
+  void setWriteStallLimit(std::chrono::milliseconds limit) override;
+  bool writeStalled() const override { return writeStalled_; }
+  bool sendProgress(uint64_t& acknowledged, size_t& outstanding) const override;
   // The same, this much time from now (0: no deadline).
   void setReadDeadline(std::chrono::milliseconds fromNow);
   // The peer's address and port as text.
   std::string peer() const;
+  // The peer's address alone ("?" when unknown).
+  std::string peerAddress() const;
   // Reading from it directly passes by what the stream has buffered.
   int fd() const { return fd_; }
 
@@ -61,6 +70,9 @@ class TcpStream : public Stream {
   std::unique_ptr<uint8_t[]> buffer_;  // made with the first small read
   size_t bufferBegin_ = 0, bufferEnd_ = 0;
   std::atomic<bool> shut_{false};
+  std::atomic<bool> writeStalled_{false};
+  // Bytes handed to the system so far.
+  std::atomic<uint64_t> written_{0};
   // steady_clock ticks; 0: none.
   std::atomic<int64_t> deadline_{0};
 };
