@@ -72,9 +72,14 @@ struct Angriff : Server {
   void Schreiben(TcpStream& s, Bytes b) {
     schreiber.emplace_back([&s, b = std::move(b)] { s.writeAll(b.data(), b.size()); });
   }
+  // Waits for the writers, which must be done before their sockets go.
+  void SchreiberWarten() {
+    for (auto& t : schreiber) t.join();
+    schreiber.clear();
+  }
   void TearDown() override {
     netz.ServerStoppen();
-    for (auto& t : schreiber) t.join();
+    SchreiberWarten();
   }
 };
 
@@ -106,6 +111,7 @@ TEST_F(Angriff, MessagesBeingReadShareOneBudgetAndTheLargestHolderIsCutOff) {
   ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
   EXPECT_EQ(netz.ClientListe()[0], "Fahrpult  B ()");
   EXPECT_LE(netz.BudgetBelegt(), 4 * MiB);
+  SchreiberWarten();
   b.reset();
   ASSERT_TRUE(Warten([&] { return netz.BudgetBelegt() == 0; })) << "a share goes back with its connection";
 }
@@ -128,6 +134,7 @@ TEST_F(Angriff, AMessageBegunMustBeWholeInTimeWhileAnIdleDeskStays) {
   Schreiben(*gross, Hello(2, 2, std::string(70 * 1024, 'x')));
   EXPECT_TRUE(Geschlossen(*gross));
   EXPECT_TRUE(Gemeldet(m, "Nachricht größer als 65536 Bytes"));
+  SchreiberWarten();
 }
 
 TEST_F(Angriff, EachFamilyAndTheHelloHaveTheirOwnPlaces) {
