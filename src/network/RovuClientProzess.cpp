@@ -28,13 +28,15 @@ std::string TSendeThread::Abbruchgrund() const {
   return abbruchgrund_;
 }
 
-void TSendeThread::Abbrechen(std::string grund) {
+void TSendeThread::Abbrechen(std::string grund, bool stillstand) {
   {
     std::lock_guard lock(grundMutex_);
     abbruchgrund_ = std::move(grund);
   }
-  // The receive thread sees the end too and removes the client.
-  Verbindung->shutdown();
+  // The receive thread sees the end too and removes the client; a peer
+  // that took nothing is not left what could not be sent.
+  if (stillstand) Verbindung->abort();
+  else Verbindung->shutdown();
 }
 
 bool TSendeThread::Stockt() {
@@ -61,11 +63,12 @@ void TSendeThread::Ausfuehren() {
   while (!beenden_) {
     std::unique_ptr<TTCPPaketKnoten> wurzel = wachen ? Fifo.EintragLesenBlockierend(pruefen) : Fifo.EintragLesenBlockierend();
     if (wurzel && !wurzel->Senden(*Verbindung)) {
-      Abbrechen(Verbindung->writeStalled() ? stockt : std::string());
+      const bool gestockt = Verbindung->writeStalled();
+      Abbrechen(gestockt ? stockt : std::string(), gestockt);
       return;
     }
     if (wachen && Stockt()) {
-      Abbrechen(stockt);
+      Abbrechen(stockt, true);
       return;
     }
   }
@@ -124,6 +127,11 @@ void TClientProzess::Trennen() {
   if (Verbindung) Verbindung->shutdown();
 }
 
+void TClientProzess::Verwerfen() {
+  getrennt_ = true;
+  if (Verbindung) Verbindung->abort();
+}
+
 bool TClientProzess::HatWartende() {
   std::lock_guard lock(Abschnitt);
   return !Wartend.empty();
@@ -144,7 +152,7 @@ bool TClientProzess::Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel) {
     if (ergebnis == TFifo::Belegt) break;
     if (ergebnis == TFifo::Voll) {
       Wartend.clear();
-      Trennen();
+      Verwerfen();
       return false;
     }
   }
@@ -152,7 +160,7 @@ bool TClientProzess::Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel) {
   // A queue busy cycle after cycle must not let the refused roots pile up.
   if (Wartend.size() > static_cast<size_t>(kapazitaet_)) {
     Wartend.clear();
-    Trennen();
+    Verwerfen();
     return false;
   }
   return true;

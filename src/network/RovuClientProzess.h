@@ -47,7 +47,9 @@ class TSendeThread {
   // The peer has taken nothing of the bytes still outstanding for the stall
   // limit.
   bool Stockt();
-  void Abbrechen(std::string grund);
+  // Ends the connection with this reason; `stillstand`: the peer took
+  // nothing, and what it was not sent is dropped.
+  void Abbrechen(std::string grund, bool stillstand);
   const std::chrono::milliseconds stillstand_;
   uint64_t bestaetigt_ = 0;
   std::chrono::steady_clock::time_point fortschritt_;
@@ -85,6 +87,9 @@ class TClientProzess {
   bool Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel);
   // Shuts the connection down: reading and writing end at once.
   void Trennen();
+  // The same for a client that takes nothing: the connection is reset, so
+  // what was written to it and not taken is dropped at once.
+  void Verwerfen();
   // Roots wait for the next cycle (any thread).
   bool HatWartende();
   // Why the send thread cut the connection off; empty when it did not.

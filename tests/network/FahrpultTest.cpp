@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include "FifoZugriff.h"
@@ -631,7 +632,7 @@ TEST_F(Fahrpult, ADeskThatTakesNothingIsCutOffOnceItsDataStallsWhileOneThatReads
   std::vector<uint16_t> alle(PhysikGroesse::Anzahl);
   for (size_t i = 0; i < alle.size(); ++i) alle[i] = static_cast<uint16_t>(i);
   TcpStream& liest = Verbinden(Bedarf(alle, false, {}));
-  Verbinden(Bedarf(alle, false, {}));  // reads nothing from here on
+  TcpStream& taub = Verbinden(Bedarf(alle, false, {}));  // reads nothing from here on
   std::atomic<uint64_t> gelesen{0};
   std::thread leser([&] {
     uint8_t b[65536];
@@ -653,6 +654,11 @@ TEST_F(Fahrpult, ADeskThatTakesNothingIsCutOffOnceItsDataStallsWhileOneThatReads
     zyklus();
     return m.Enthaelt("Pult (Test): nimmt seit 300 ms keine gesendeten Daten an");
   }));
+  // It is reset: what it was not sent is not kept for it, and it learns of
+  // the end without reading its way there.
+  pollfd p{taub.fd(), POLLRDHUP, 0};
+  EXPECT_EQ(::poll(&p, 1, static_cast<int>(testsupport::kFrist.count())), 1);
+  EXPECT_NE(p.revents & (POLLHUP | POLLERR), 0);
   // The one that reads is the one left, and still served.
   const uint64_t bisher = gelesen;
   EXPECT_TRUE(Warten([&] {

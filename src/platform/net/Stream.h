@@ -19,6 +19,9 @@ class Stream {
   // Writes all `n` bytes; false on an error or after shutdown.
   virtual bool writeAll(const void* data, size_t n) = 0;
   virtual void shutdown() = 0;
+  // Ends the connection for a peer that takes nothing: what was written and
+  // not yet taken is dropped rather than kept for it (the base: shutdown).
+  virtual void abort() { shutdown(); }
   virtual bool isOpen() const = 0;
   // The peer has closed its side or the connection has failed, even while
   // bytes it sent before wait unread (the base: once shut down).

@@ -187,6 +187,12 @@ void TcpStream::shutdown() {
   if (!shut_.exchange(true)) ::shutdown(fd_, SHUT_RDWR);
 }
 
+void TcpStream::abort() {
+  const linger sofort{1, 0};
+  setsockopt(fd_, SOL_SOCKET, SO_LINGER, &sofort, sizeof sofort);
+  shutdown();
+}
+
 void TcpStream::setWriteStallLimit(std::chrono::milliseconds limit) {
   // A blocking send with a time-out returns what it sent when the time
   // runs out, and fails only when it sent nothing in all that time.

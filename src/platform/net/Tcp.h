@@ -39,6 +39,10 @@ class TcpStream : public Stream {
   size_t readSome(void* data, size_t n);
   // Both directions end; the socket itself is closed with the object.
   void shutdown() override;
+  // The same, and the close resets the connection: unsent bytes are dropped
+  // at once instead of waiting, with the system's memory they hold, for a
+  // peer that may never take them.
+  void abort() override;
   bool isOpen() const override { return !shut_; }
   bool peerClosed() const override;
   // Looks at the socket alone, so any thread may ask: what a read has taken
