@@ -10,7 +10,8 @@ void TAbsenderMeldungen::Melden(const std::string& detail, const std::string& me
   }
   if (z.Gemeldet < Einzeln) {
     ++z.Gemeldet;
-    MeldungAusgeben(absender_ ? absender_->Bezeichnung + ": " + detail : detail, meldung, 2);
+    MeldungAusgeben(absender_ && !absender_->Bezeichnung.empty() ? absender_->Bezeichnung + ": " + detail : detail,
+                    meldung, 2);
   } else {
     ++z.Unterdrueckt;
   }
@@ -26,7 +27,11 @@ void TAbsenderMeldungen::Abschliessen() {
     if (z.Unterdrueckt > 0) {
       // The address, since the count may span several connections of it.
       std::string wer;
-      if (z.Erster) wer = z.Erster->Adresse.empty() ? z.Erster->Bezeichnung : z.Erster->Bezeichnung + ", " + z.Erster->Adresse;
+      if (z.Erster) {
+        wer = z.Erster->Bezeichnung;
+        if (!wer.empty() && !z.Erster->Adresse.empty()) wer += ", ";
+        wer += z.Erster->Adresse;
+      }
       MeldungAusgeben(wer, std::to_string(z.Unterdrueckt) + " weitere Meldungen zu TCP-Nachrichten unterdrückt", 2);
     }
     it = zustaende_.erase(it);

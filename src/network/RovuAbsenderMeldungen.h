@@ -1,6 +1,7 @@
 #pragma once
-// The warnings that executing peers' messages gives (an input event refused,
-// a route not found), limited per peer address: in each window of time the
+// The warnings that peers' connections and the execution of their messages
+// give (a hello refused, an input event refused, a route not found),
+// limited per peer address: in each window of time the
 // first few of an address are reported one by one and the rest counted, the
 // count reported in one line when the window closes. A peer sending bad
 // messages without pause thus costs the message list a few lines a second,

@@ -122,8 +122,14 @@ bool TRovuNetzwerk::ServerStoppen() {
 bool TRovuNetzwerk::ServerAktiv() const { return server_->active(); }
 uint16_t TRovuNetzwerk::Port() const { return server_->port(); }
 
-void TRovuNetzwerk::Melden(const std::string& meldung, const std::string& detail) {
-  meldungen_.post([meldung, detail] { MeldungAusgeben(detail, meldung, 2); });
+void TRovuNetzwerk::Melden(const std::string& meldung, const std::string& detail, const std::string& adresse) {
+  // Counted per peer address with the warnings of executed messages: a peer
+  // that connects again and again costs the list a few lines a second.
+  auto absender = std::make_shared<const TTCPAbsender>(TTCPAbsender{"", adresse});
+  meldungen_.post([this, absender = std::move(absender), meldung, detail] {
+    AbsenderMeldungen.AbsenderSetzen(absender);
+    AbsenderMeldungen.Melden(detail, meldung);
+  });
 }
 
 void TRovuNetzwerk::Auftrag(std::function<void()> auftrag) { auftraege_.post(std::move(auftrag)); }
@@ -174,14 +180,14 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   leser.ErstesByte = nullptr;
   anmeldung.reset();
   leser.Grenzen = Grenzen;
-  for (const std::string& w : thread.Warnungen) Melden(w, "");
+  for (const std::string& w : thread.Warnungen) Melden(w, "", adresse);
   if (!angemeldet) {
     std::string grund = thread.Fehler;
     if (grund.empty()) grund = leser.Fehler;
     if (grund.empty() && verdraengt)
       grund = "verdrängt, alle " + std::to_string(plaetze_.Grenzen().Anmeldung) + " Plätze für Anmeldungen belegt";
     if (grund.empty()) grund = "Verbindung beendet";
-    Melden("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen", verbindung->peer() + ": " + grund);
+    Melden("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen", verbindung->peer() + ": " + grund, adresse);
     return;
   }
   // Refused like a bad hello: nothing is written back.
@@ -189,7 +195,8 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   if (!platz) {
     Melden("Netzwerk-Client abgewiesen", thread.ClientName + ": alle " +
                                              std::to_string(plaetze_.Grenzen().Fuer(thread.ClientArt)) + " Plätze für " +
-                                             FamilienName(thread.ClientArt) + " belegt");
+                                             FamilienName(thread.ClientArt) + " belegt",
+           adresse);
     return;
   }
   // Desks and trainer stations send their needs next; an IFT client may be
@@ -209,7 +216,7 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   if (!prozess || !prozess->Initialisieren(thread, *Fifo)) {
     std::string grund = thread.ClientName;
     if (!leser.Fehler.empty()) grund += ": " + leser.Fehler;
-    Melden("Netzwerk-Client konnte nicht initialisiert werden", grund);
+    Melden("Netzwerk-Client konnte nicht initialisiert werden", grund, adresse);
     return;
   }
   leser.Frist = Uhr::time_point::max();
@@ -229,7 +236,7 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   thread.Empfangsschleife();
   std::string grund = leser.Fehler;
   if (grund.empty()) grund = p->Abbruchgrund();
-  if (!grund.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + grund);
+  if (!grund.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + grund, adresse);
   // What it sent and is still queued is not carried out once it has gone.
   Fifo->Entfernen(thread.Absender.get());
   // The place goes back before the client leaves the list: whoever sees it
@@ -298,10 +305,10 @@ void TRovuNetzwerk::Pflegen() {
 }
 
 void TRovuNetzwerk::PaketeAusfuehren() {
-  Abgleichen();
   // The per-peer counts of windows that have closed are reported even once
   // the peers are gone.
   AbsenderMeldungen.Beginnen(Echtzeit());
+  Abgleichen();
   if (!ClientsVorhanden || !Fifo) {
     AbsenderMeldungen.Abschliessen();
     return;

@@ -133,7 +133,7 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
  private:
   void Verbinden(const std::shared_ptr<platform::net::TcpStream>& verbindung);
   void Trennen(TClientProzess* prozess);
-  void Melden(const std::string& meldung, const std::string& detail);
+  void Melden(const std::string& meldung, const std::string& detail, const std::string& adresse);
   void ListeMelden();
   void Auftrag(std::function<void()> auftrag);
   TNetzwerkRueckrufe Rueckrufe();
