@@ -10,6 +10,7 @@
 #include <sys/eventfd.h>
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,6 +35,13 @@ bool parseIPv4(const std::string& address, sockaddr_in& out) {
 }
 
 }  // namespace
+
+void lowerThreadPriority(int nice) {
+  const auto self = static_cast<id_t>(::gettid());
+  errno = 0;
+  const int now = ::getpriority(PRIO_PROCESS, self);
+  if (errno == 0) ::setpriority(PRIO_PROCESS, self, std::min(now + nice, 19));
+}
 
 void setThreadName(const char* name) {
   char kurz[16];
@@ -334,6 +342,9 @@ void TcpServer::acceptLoop() {
       Connection& c = connections_.emplace_back();
       c.stream = std::move(stream);
       c.thread = std::thread([this, &c] {
+        // Whatever a peer sends, reading it must not take the cores from
+        // the program's own frames: connection threads come after them.
+        lowerThreadPriority(kConnectionNice);
         handler_(c.stream);
         c.stream->shutdown();
         c.done = true;

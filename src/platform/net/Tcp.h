@@ -84,6 +84,9 @@ class TcpStream : public Stream {
 // The thread's name for debuggers (at most 15 characters are kept).
 void setThreadName(const char* name);
 
+// Lowers the calling thread's priority by `nice` steps (as far as 19).
+void lowerThreadPriority(int nice);
+
 // The IPv4 addresses of this machine's interfaces, loopback included.
 std::vector<std::string> localAddresses();
 
@@ -111,6 +114,8 @@ class TcpServer {
   // More connections at once than this are closed as they come.
   void setMaxConnections(size_t n) { maxConnections_ = n; }
   size_t refusedConnections() const { return refused_; }
+  // How far each connection's thread lowers its priority below the server's.
+  static constexpr int kConnectionNice = 10;
 
  private:
   struct Connection {
