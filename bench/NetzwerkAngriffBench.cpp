@@ -1,25 +1,20 @@
-// The server under attack: 8 honest desks take their values every frame
-// while hostile peers of four kinds come and come again: stalled in their
-// hello, stalled in the middle of a 15 MiB message (sent at 2 MB/s each, 1
-// Gbit/s in all), silent after the hello, and flooding refused input events
-// (1000 a second each). The simulator's side runs in this process: the
-// headless run of the demo timetable with RB 2701 taken over, and beside it
-// the server, whose frames at 50 per second send the desks a value that
-// changes every frame. The peers run in a child process of their own at a
-// lower priority, so the memory measured is the simulator's alone and the
-// peers' own work does not stand in its way.
+// The server under attack in this process, beside the headless run of the
+// demo timetable with RB 2701 taken over: the server's frames at 50 per
+// second send the desks a value that changes every frame, while the peers of
+// the attack soak (NetzwerkAngriffPeers.h) run in a child process of their
+// own, so the memory measured is the simulator's alone. The soak itself,
+// scripts/netzwerk-angriff.sh, attacks the program (netzwerk_angriff); this
+// benchmark shows the network's side alone.
 //
-// Three phases: the honest desks alone, the attack, the honest desks alone
-// again. Figures: the frames per second, the values each honest desk got per
-// second and the longest gap between two, a fresh desk's time to be
-// accepted (tried twice a second), the memory (RSS) at the end of the first
-// phase, at its highest during the attack and at the end, and the highest
-// use of the budget of messages being read.
+// Figures: besides the peers', the frames per second in each phase, the
+// longest frame, the memory (RSS) at the end of the first phase, at its
+// highest during the attack and at the end, and the highest use of the
+// budget of messages being read.
 //   bench_netzwerk_angriff                              256 peers, 20 s attack
 //   ROVU_NETZ_ANGRIFF_DAUER=300 bench_netzwerk_angriff   5 minutes of attack
-//     (scripts/netzwerk-angriff.sh)
-//   ROVU_NETZ_ANGRIFF_ARTEN=13 ...   only these kinds of peer (0 stalled in
-//     the hello, 1 stalled in a message, 2 silent, 3 flooding)
+//   ROVU_NETZ_ANGRIFF_ARTEN=134 ...   only these kinds of peer (0 stalled in
+//     the hello, 1 stalled in a message, 2 silent, 3 flooding, 4 reading
+//     nothing)
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <poll.h>
@@ -45,6 +40,7 @@
 #include <vector>
 
 #include "BenchGroessen.h"
+#include "NetzwerkAngriffPeers.h"
 #include "VirtuellerLauf.h"
 #include "cab/RovuFuehrerstand.h"
 #include "foundation/RovuMeldungen.h"
@@ -60,316 +56,11 @@
 namespace {
 
 using Uhr = std::chrono::steady_clock;
-using Bytes = std::vector<uint8_t>;
-using platform::net::TcpStream;
+using netzangriff::Zeitplan;
 
 constexpr double kBild = 0.02;  // s: 50 frames per second
-constexpr int kEhrlich = 8;
-
-// The phases, in seconds from the common start.
-struct Zeitplan {
-  double vorher = 10, angriff = 20, nachher = 10;
-  double AngriffBeginn() const { return vorher; }
-  double AngriffEnde() const { return vorher + angriff; }
-  double Ende() const { return vorher + angriff + nachher; }
-};
 
 double Sekunden(Uhr::time_point start) { return std::chrono::duration<double>(Uhr::now() - start).count(); }
-
-// ---- what the peers write ----
-
-Bytes Schreiben(const TTCPPaketKnoten& k) {
-  Bytes b;
-  k.Schreiben(b);
-  return b;
-}
-
-Bytes Hello(uint16_t typ, const std::string& name) {
-  TTCPPaketKnoten w(1);
-  TTCPPaketKnoten& h = w.KnotenHinzufuegen(1);
-  h.AttributHinzufuegen(1).WordSetzen(uint16_t{2});
-  h.AttributHinzufuegen(2).WordSetzen(typ);
-  h.AttributHinzufuegen(3).StringSetzen(name);
-  h.AttributHinzufuegen(4).StringSetzen("Angriff");
-  return Schreiben(w);
-}
-
-// The needs of a desk (root 2) or a trainer station (root 3); a desk asks
-// for the speed.
-Bytes Bedarf(uint16_t wurzel, bool geschwindigkeit) {
-  TTCPPaketKnoten w(wurzel);
-  TTCPPaketKnoten& n = w.KnotenHinzufuegen(3);
-  if (geschwindigkeit) n.KnotenHinzufuegen(0x000A).AttributHinzufuegen(1).WordSetzen(uint16_t{1});
-  return Schreiben(w);
-}
-
-// An input event of a command group the simulator does not have.
-Bytes FalscheEingaben(int anzahl) {
-  TTCPPaketKnoten w(2);
-  TTCPPaketKnoten& e = w.KnotenHinzufuegen(0x010A).KnotenHinzufuegen(1);
-  e.AttributHinzufuegen(1).WordSetzen(uint16_t{250});
-  e.AttributHinzufuegen(2).WordSetzen(uint16_t{5});
-  e.AttributHinzufuegen(3).WordSetzen(uint16_t{1});
-  const Bytes eins = Schreiben(w);
-  Bytes b;
-  for (int i = 0; i < anzahl; ++i) b.insert(b.end(), eins.begin(), eins.end());
-  return b;
-}
-
-// The start of a message (root `wurzel`, or of a hello's node) whose one
-// attribute claims `laenge` bytes, followed by `gesendet` of them.
-Bytes Angefangen(uint16_t wurzel, bool imHello, uint32_t laenge, size_t gesendet) {
-  Bytes b;
-  const auto int32 = [&](int32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-  };
-  const auto word = [&](uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  int32(0);
-  word(wurzel);
-  if (imHello) {
-    int32(0);
-    word(1);
-  }
-  int32(static_cast<int32_t>(laenge + 2));
-  word(imHello ? 3 : 1);
-  b.resize(b.size() + gesendet, 'x');
-  return b;
-}
-
-// ---- the peers (child process) ----
-
-std::unique_ptr<TcpStream> Verbinden(uint16_t port) {
-  std::string fehler;
-  return TcpStream::connect("127.0.0.1", port, fehler);
-}
-
-// Waits until the server closes the socket (what it sends is dropped) or
-// `halt`; true when the server closed it.
-bool WartenBisGeschlossen(TcpStream& s, const std::atomic<bool>& halt) {
-  uint8_t puffer[4096];
-  while (!halt) {
-    pollfd p{s.fd(), POLLIN, 0};
-    if (::poll(&p, 1, 200) <= 0) continue;
-    const ssize_t r = ::recv(s.fd(), puffer, sizeof puffer, MSG_DONTWAIT);
-    if (r == 0 || (r < 0 && errno != EAGAIN && errno != EINTR)) return true;
-  }
-  return false;
-}
-
-void Pause(double sekunden, const std::atomic<bool>& halt) {
-  const auto ende = Uhr::now() + std::chrono::duration<double>(sekunden);
-  while (!halt && Uhr::now() < ende) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-}
-
-// What the hostile peers did, and their sockets, so the end of the attack
-// can cut them all off wherever they wait.
-struct Feindzaehler {
-  std::atomic<uint64_t> verbindungen{0}, getrennt{0};
-  std::mutex mutex;
-  std::vector<TcpStream*> offen;
-  void Anmelden(TcpStream* s) {
-    std::lock_guard lock(mutex);
-    offen.push_back(s);
-  }
-  void Abmelden(TcpStream* s) {
-    std::lock_guard lock(mutex);
-    std::erase(offen, s);
-  }
-  void AlleTrennen() {
-    std::lock_guard lock(mutex);
-    for (TcpStream* s : offen) s->shutdown();
-  }
-};
-
-// One hostile peer of kind `art` (0..3) and number `n`, connecting again
-// each time the server cuts it off, until `halt`.
-void Feind(int art, int n, uint16_t port, const std::atomic<bool>& halt, Feindzaehler& z) {
-  const Bytes grosseNachricht = art == 1 ? Angefangen(n % 2 ? 3 : 2, false, 15u << 20, 15u << 20) : Bytes{};
-  const Bytes flut = FalscheEingaben(20);
-  while (!halt) {
-    auto s = Verbinden(port);
-    if (!s) {
-      Pause(0.5, halt);
-      continue;
-    }
-    ++z.verbindungen;
-    z.Anmelden(s.get());
-    bool ok = !halt;
-    const auto senden = [&](const Bytes& b) { ok = ok && s->writeAll(b.data(), b.size()); };
-    double pause = 0.2;
-    switch (art) {
-      case 0:  // stalled in the hello: 50,000 bytes of a name, then nothing
-        senden(Angefangen(1, true, 60000, 50000));
-        break;
-      case 1: {  // a desk or trainer station stalled after 15 MiB of one attribute
-        senden(Hello(n % 2 ? 3 : 2, "Stau " + std::to_string(n)));
-        senden(Bedarf(n % 2 ? 3 : 2, false));
-        // 2 MB a second each, 1 Gbit/s all together: what a network gives;
-        // loopback would give more and take the server's cores for it.
-        constexpr size_t stueck = 64 * 1024;
-        for (size_t i = 0; ok && !halt && i < grosseNachricht.size(); i += stueck) {
-          ok = s->writeAll(grosseNachricht.data() + i, std::min(stueck, grosseNachricht.size() - i));
-          std::this_thread::sleep_for(std::chrono::milliseconds(32));
-        }
-        pause = 2;
-        break;
-      }
-      case 2: {  // silent after the hello: IFT clients, desks, trainer stations
-        const uint16_t typ = n % 4 < 2 ? 255 : n % 4 == 2 ? 2 : 3;
-        senden(Hello(typ, "Still " + std::to_string(n)));
-        break;
-      }
-      default:  // a desk flooding refused events, 1000 a second
-        senden(Hello(2, "Flut " + std::to_string(n)));
-        senden(Bedarf(2, false));
-        while (ok && !halt) {
-          senden(flut);
-          std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        break;
-    }
-    if (WartenBisGeschlossen(*s, halt) || !ok) ++z.getrennt;
-    z.Abmelden(s.get());
-    s->shutdown();
-    Pause(pause, halt);
-  }
-}
-
-// What one phase of an honest desk saw.
-struct Phase {
-  uint64_t werte = 0;
-  double groessteLuecke = 0;  // s
-};
-
-// An honest desk: connected before the attack, taking its values.
-struct Ehrlich {
-  std::unique_ptr<TcpStream> s;
-  std::thread leser;
-  Phase phasen[3];
-  std::atomic<bool> getrennt{false};
-};
-
-void EhrlichLesen(Ehrlich& e, Uhr::time_point start, const Zeitplan& plan) {
-  TTCPLeser leser(*e.s);
-  double letzte = -1;
-  int letztePhase = -1;
-  for (;;) {
-    TTCPPaketKnoten w;
-    if (!w.Empfangen(leser, TNetzwerkRueckrufe{})) break;
-    bool wert = false;
-    for (const auto& k : w.Knoten) wert = wert || (k->Kennung == 0x000A && !k->Attribute.empty());
-    if (!wert) continue;
-    const double t = Sekunden(start);
-    const int p = t < plan.AngriffBeginn() ? 0 : t < plan.AngriffEnde() ? 1 : 2;
-    if (p != letztePhase) letzte = -1;
-    letztePhase = p;
-    ++e.phasen[p].werte;
-    if (letzte >= 0) e.phasen[p].groessteLuecke = std::max(e.phasen[p].groessteLuecke, t - letzte);
-    letzte = t;
-  }
-  e.getrennt = true;
-}
-
-// A fresh desk: connects, says hello and its needs and waits for both
-// acknowledgements; the seconds that took, or -1 when it was refused or not
-// answered within 5 s.
-double FrischerPult(uint16_t port) {
-  const auto beginn = Uhr::now();
-  auto s = Verbinden(port);
-  if (!s) return -1;
-  s->setReceiveTimeout(std::chrono::milliseconds(5000));
-  Bytes b = Hello(2, "Frisch");
-  const Bytes bedarf = Bedarf(2, true);
-  b.insert(b.end(), bedarf.begin(), bedarf.end());
-  if (!s->writeAll(b.data(), b.size())) return -1;
-  // Two acknowledgements: the hello's (its version text is the program's)
-  // and the needs' of 23 bytes; the first values may follow at once.
-  TTCPLeser leser(*s);
-  TTCPPaketKnoten q1, q2;
-  if (!q1.Empfangen(leser, TNetzwerkRueckrufe{}) || !q2.Empfangen(leser, TNetzwerkRueckrufe{})) return -1;
-  if (q1.Kennung != 1 || q2.Kennung != 2 || q2.Knoten.empty() || q2.Knoten[0]->Kennung != 4) return -1;
-  return std::chrono::duration<double>(Uhr::now() - beginn).count();
-}
-
-// The child: runs the peers along the plan and writes its figures as
-// "name value" lines to `aus`.
-int Peers(uint16_t port, int feinde, const Zeitplan& plan, Uhr::time_point start, int aus) {
-  std::vector<std::unique_ptr<Ehrlich>> ehrliche;
-  for (int i = 0; i < kEhrlich; ++i) {
-    auto e = std::make_unique<Ehrlich>();
-    e->s = Verbinden(port);
-    if (!e->s) return 1;
-    Bytes b = Hello(2, "Ehrlich " + std::to_string(i));
-    const Bytes bedarf = Bedarf(2, true);
-    b.insert(b.end(), bedarf.begin(), bedarf.end());
-    if (!e->s->writeAll(b.data(), b.size())) return 1;
-    e->leser = std::thread(EhrlichLesen, std::ref(*e), start, std::cref(plan));
-    ehrliche.push_back(std::move(e));
-  }
-  std::atomic<bool> halt{false}, feindeHalt{false};
-  Feindzaehler zaehler;
-  // Fresh desks, twice a second through all phases.
-  double frischMax[3] = {0, 0, 0}, frischSumme[3] = {0, 0, 0};
-  int frischOk[3] = {0, 0, 0}, frischFehl[3] = {0, 0, 0};
-  std::thread frisch([&] {
-    while (!halt) {
-      const double t = Sekunden(start);
-      const int p = t < plan.AngriffBeginn() ? 0 : t < plan.AngriffEnde() ? 1 : 2;
-      const double d = FrischerPult(port);
-      if (d < 0) {
-        ++frischFehl[p];
-      } else {
-        ++frischOk[p];
-        frischSumme[p] += d;
-        frischMax[p] = std::max(frischMax[p], d);
-      }
-      Pause(0.5, halt);
-    }
-  });
-  while (Sekunden(start) < plan.AngriffBeginn()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  // The kinds of peer (0 hello, 1 message, 2 silent, 3 flood; all by default).
-  const char* arten = std::getenv("ROVU_NETZ_ANGRIFF_ARTEN");
-  std::vector<std::thread> feindThreads;
-  for (int i = 0; i < feinde; ++i)
-    if (!arten || std::strchr(arten, '0' + i % 4))
-      feindThreads.emplace_back(Feind, i % 4, i / 4, port, std::cref(feindeHalt), std::ref(zaehler));
-  while (Sekunden(start) < plan.AngriffEnde()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  feindeHalt = true;
-  zaehler.AlleTrennen();
-  for (auto& t : feindThreads) t.join();
-  while (Sekunden(start) < plan.Ende()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  halt = true;
-  frisch.join();
-  for (auto& e : ehrliche) e->s->shutdown();
-  for (auto& e : ehrliche) e->leser.join();
-
-  std::ostringstream o;
-  const double dauer[3] = {plan.vorher, plan.angriff, plan.nachher};
-  for (int p = 0; p < 3; ++p) {
-    const char* name[] = {"vorher", "angriff", "nachher"};
-    double minimum = 1e9, luecke = 0;
-    for (const auto& e : ehrliche) {
-      minimum = std::min(minimum, double(e->phasen[p].werte) / dauer[p]);
-      luecke = std::max(luecke, e->phasen[p].groessteLuecke);
-    }
-    o << "werte_je_s_" << name[p] << " " << minimum << "\n";
-    o << "luecke_ms_" << name[p] << " " << luecke * 1000 << "\n";
-    o << "frisch_ok_" << name[p] << " " << frischOk[p] << "\n";
-    o << "frisch_fehl_" << name[p] << " " << frischFehl[p] << "\n";
-    o << "frisch_max_ms_" << name[p] << " " << frischMax[p] * 1000 << "\n";
-    o << "frisch_mittel_ms_" << name[p] << " " << (frischOk[p] ? frischSumme[p] / frischOk[p] * 1000 : 0) << "\n";
-  }
-  o << "feind_verbindungen " << zaehler.verbindungen << "\n";
-  o << "feind_getrennt " << zaehler.getrennt << "\n";
-  int getrennt = 0;
-  for (const auto& e : ehrliche) getrennt += e->getrennt && e->phasen[2].werte == 0;
-  o << "ehrlich_verloren " << getrennt << "\n";
-  const std::string text = o.str();
-  return ::write(aus, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1;
-}
 
 // ---- the server (this process) ----
 
@@ -419,12 +110,17 @@ void BM_NetzwerkAngriff(benchmark::State& state) {
       close(hin[1]);
       close(zurueck[0]);
       uint16_t port = 0;
-      const bool gelesen = ::read(hin[0], &port, sizeof port) == sizeof port;
-      const auto start = Uhr::now();
+      if (::read(hin[0], &port, sizeof port) != sizeof port) std::_Exit(1);
       // The peers would run on machines of their own: here they yield to
       // the server.
       [[maybe_unused]] const int nett = nice(10);
-      std::_Exit(gelesen ? Peers(port, feinde, plan, start, zurueck[1]) : 1);
+      netzangriff::Aufstellung aufstellung;
+      aufstellung.feinde = feinde;
+      aufstellung.taube = feinde / 2;
+      if (const char* arten = std::getenv("ROVU_NETZ_ANGRIFF_ARTEN")) aufstellung.arten = arten;
+      const std::string text = netzangriff::PeersAusfuehren(port, aufstellung, plan);
+      const bool ok = !text.empty() && ::write(zurueck[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      std::_Exit(ok ? 0 : 1);
     }
     close(hin[0]);
     close(zurueck[1]);
@@ -478,7 +174,13 @@ void BM_NetzwerkAngriff(benchmark::State& state) {
       size_t clientsHoechst = 0, clientsNachher = 0;
       double naechsteProbe = 0;
       auto naechstesBild = Uhr::now();
-      for (double t; (t = Sekunden(start)) < plan.Ende();) {
+      // Until the peers are done: their plan starts once the honest desks
+      // have their first values, a little after this one.
+      const auto peersFertig = [&] {
+        pollfd f{zurueck[0], POLLIN, 0};
+        return ::poll(&f, 1, 0) > 0;
+      };
+      for (double t = 0; t < plan.Ende() || !peersFertig(); t = Sekunden(start)) {
         const int p = t < plan.AngriffBeginn() ? 0 : t < plan.AngriffEnde() ? 1 : 2;
         const auto b0 = Uhr::now();
         if (p == 1) verspaetungHoechst = std::max(verspaetungHoechst, std::chrono::duration<double>(b0 - naechstesBild).count());

@@ -1,37 +1,43 @@
 #!/usr/bin/env bash
-# The network under attack: 8 honest desks take their values every frame
-# while 256 hostile peers (stalled in the hello, stalled in a 15 MiB message,
-# silent after the hello, flooding refused input events) come and come again,
-# for 5 minutes (or the seconds given); then the peers leave. Fails when the
-# honest desks lose more than a tenth of their values a second, a fresh desk
-# is not accepted at some moment, the memory grows past the budget of
-# messages being read plus a fixed margin, or does not come back to within
-# 10 % of its start once the peers are gone. Not part of the test script.
+# The network under attack, as the program meets it: the simulator runs RB
+# 2701 of the demo timetable in its window (under an Xvfb server of its own)
+# with its server started and every frame sending; 8 honest desks take their
+# values while hostile peers come and come again for 5 minutes (or the seconds
+# given), none of them throttled: stalled in their hello, stalled in a 15 MiB
+# message, silent after the hello, flooding refused events and connecting
+# anew every few seconds, and 128 desks that ask for everything and read
+# nothing; then the peers leave. Fails when the honest desks keep less than
+# 75 % of their value rate during the attack, a desk that reads nothing is
+# not cut off, a fresh desk is served in fewer than 95 % of its tries once
+# those are gone, an honest desk is cut off, the program's memory grows past
+# the budget of messages being read plus a fixed margin, or it does not come
+# back to within 10 % of its start. Not part of the test script.
 #   scripts/netzwerk-angriff.sh [seconds]
+#   PRESET=ci scripts/netzwerk-angriff.sh   a build of another preset
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 DAUER="${1:-300}"
-# What the server may hold beyond the budget: the hello and message
+PRESET="${PRESET:-release}"
+# What the program may hold beyond the budget: the hello and message
 # allowances of every connection, their threads' stacks and the queues.
 RAND_MIB="${RAND_MIB:-64}"
 scripts/install-deps.sh >/dev/null
-cmake --preset release >/dev/null
-cmake --build --preset release --target bench_netzwerk_angriff -j "${JOBS:-3}" >/dev/null
-LOG=build/release/netzwerk-angriff.log
-JSON=build/release/netzwerk-angriff.json
-if ! ROVU_NETZ_ANGRIFF_DAUER="$DAUER" build/release/bench/bench_netzwerk_angriff \
-    --benchmark_out="$JSON" --benchmark_out_format=json >"$LOG" 2>&1; then
+cmake --preset "$PRESET" >/dev/null
+cmake --build --preset "$PRESET" --target rovu netzwerk_angriff -j "${JOBS:-3}" >/dev/null
+BUILD="build/$PRESET"
+LOG="$BUILD/netzwerk-angriff.log"
+FIGUREN="$BUILD/netzwerk-angriff.txt"
+if ! scripts/mit-xvfb.sh "$BUILD/bench/netzwerk_angriff" "$BUILD/rovu" "$LOG" "$DAUER" >"$FIGUREN"; then
   tail -20 "$LOG" >&2
-  echo "netzwerk-angriff: the program failed (log: $LOG)" >&2
+  echo "netzwerk-angriff: the soak failed (the program's log: $LOG)" >&2
   exit 1
 fi
-grep -q "ERROR OCCURRED" "$LOG" && { tail -20 "$LOG" >&2; exit 1; }
-wert() { sed -n "s/^ *\"$1\": \([-0-9.e+]*\),\?$/\1/p" "$JSON" | head -1; }
-for n in bilder_je_s_vorher bilder_je_s_angriff bilder_je_s_nachher werte_je_s_vorher werte_je_s_angriff \
-         werte_je_s_nachher luecke_ms_angriff frisch_ok_angriff frisch_fehl_angriff frisch_mittel_ms_angriff \
-         frisch_max_ms_angriff feind_verbindungen feind_getrennt ehrlich_verloren RSS_vorher_MiB RSS_hoechst_MiB \
-         RSS_nachher_MiB budget_hoechst_MiB budget_MiB clients_hoechst bild_hoechst_ms; do
+wert() { awk -v n="$1" '$1 == n { print $2; exit }' "$FIGUREN"; }
+for n in werte_je_s_vorher werte_je_s_angriff werte_je_s_nachher luecke_ms_angriff frisch_ok_angriff \
+         frisch_fehl_angriff frisch_ok_ohne_taube frisch_fehl_ohne_taube frisch_mittel_ms_angriff frisch_max_ms_angriff \
+         feind_verbindungen feind_getrennt taube taube_verbunden taube_weg taube_letzte_s ehrlich_verloren \
+         RSS_vorher_MiB RSS_hoechst_MiB RSS_nachher_MiB budget_MiB programm_cpu_s; do
   printf '%-26s %s\n' "$n" "$(wert "$n")"
 done
 fehler=0
@@ -41,13 +47,15 @@ pruefen() {
     fehler=1
   fi
 }
-pruefen "the honest desks lost more than a tenth of their values a second" \
-  "$(wert werte_je_s_angriff) >= 0.9 * $(wert werte_je_s_vorher)"
-pruefen "a fresh desk was not accepted" "$(wert frisch_fehl_angriff) == 0 && $(wert frisch_ok_angriff) > 0"
+pruefen "the honest desks kept less than 75 % of their values a second" \
+  "$(wert werte_je_s_angriff) >= 0.75 * $(wert werte_je_s_vorher) && $(wert werte_je_s_vorher) > 0"
+pruefen "a desk that reads nothing was not cut off" "$(wert taube_weg) == $(wert taube)"
+pruefen "fresh desks were served in fewer than 95 % of their tries once those were gone" \
+  "$(wert frisch_ok_ohne_taube) > 0 && $(wert frisch_ok_ohne_taube) >= 0.95 * ($(wert frisch_ok_ohne_taube) + $(wert frisch_fehl_ohne_taube))"
 pruefen "an honest desk was cut off" "$(wert ehrlich_verloren) == 0"
 pruefen "the memory grew past the budget plus ${RAND_MIB} MiB" \
   "$(wert RSS_hoechst_MiB) <= $(wert RSS_vorher_MiB) + $(wert budget_MiB) + $RAND_MIB"
 pruefen "the memory did not come back to within 10 % of its start" \
   "$(wert RSS_nachher_MiB) <= 1.10 * $(wert RSS_vorher_MiB)"
-echo "netzwerk-angriff: ${DAUER} s of attack, log $LOG"
+echo "netzwerk-angriff: ${DAUER} s of attack on the program, its log $LOG"
 exit "$fehler"

@@ -88,9 +88,12 @@ bool TAusbilderProzess::DateiSendenUndWarten(const std::string& datenordner, con
   // for without end: the main thread must not hang on a peer.
   const auto frist = std::chrono::steady_clock::now() + ModulWartezeit;
   while (SendeschlangeHalbVoll() && !Getrennt()) {
+    // The send thread has ended the connection (a write failed, or the
+    // station took nothing for its stall limit): nothing drains any more.
+    if (!Verbindung->isOpen()) return false;
     if (std::chrono::steady_clock::now() >= frist) {
       MeldungAusgeben(Bezeichnung(), "Ausbilderstation liest nicht, Verbindung getrennt", 2);
-      Trennen();
+      Verwerfen();
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

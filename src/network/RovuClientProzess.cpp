@@ -1,13 +1,16 @@
 #include "network/RovuClientProzess.h"
 
+#include <algorithm>
+
 #include "platform/net/Stream.h"
 #include "platform/net/Tcp.h"
 #include "platform/thread/StartThread.h"
 
 // ---- TSendeThread ----
 
-TSendeThread::TSendeThread(std::shared_ptr<platform::net::Stream> verbindung, int32_t kapazitaet, size_t bytes)
-    : Fifo(kapazitaet, bytes), Verbindung(std::move(verbindung)) {}
+TSendeThread::TSendeThread(std::shared_ptr<platform::net::Stream> verbindung, int32_t kapazitaet, size_t bytes,
+                           std::chrono::milliseconds stillstand)
+    : Fifo(kapazitaet, bytes), Verbindung(std::move(verbindung)), stillstand_(stillstand) {}
 
 TSendeThread::~TSendeThread() { Beenden(); }
 
@@ -22,14 +25,52 @@ void TSendeThread::Beenden() {
   if (thread_.joinable()) thread_.join();
 }
 
+std::string TSendeThread::Abbruchgrund() const {
+  std::lock_guard lock(grundMutex_);
+  return abbruchgrund_;
+}
+
+void TSendeThread::Abbrechen(std::string grund, bool stillstand) {
+  {
+    std::lock_guard lock(grundMutex_);
+    abbruchgrund_ = std::move(grund);
+  }
+  // The receive thread sees the end too and removes the client; a peer
+  // that took nothing is not left what could not be sent.
+  if (stillstand) Verbindung->abort();
+  else Verbindung->shutdown();
+}
+
+bool TSendeThread::Stockt() {
+  uint64_t bestaetigt = 0;
+  size_t offen = 0;
+  const auto jetzt = std::chrono::steady_clock::now();
+  if (!Verbindung->sendProgress(bestaetigt, offen) || offen == 0 || bestaetigt != bestaetigt_) {
+    bestaetigt_ = bestaetigt;
+    fortschritt_ = jetzt;
+    return false;
+  }
+  return jetzt - fortschritt_ >= stillstand_;
+}
+
 void TSendeThread::Ausfuehren() {
   platform::net::setThreadName("TCP/IP-Sende-Thread");
+  using namespace std::chrono;
+  const bool wachen = stillstand_.count() > 0;
+  // Looked at a few times within the limit, at least once a second.
+  const milliseconds pruefen = std::clamp(stillstand_ / 8, milliseconds(10), milliseconds(1000));
+  if (wachen) Verbindung->setWriteStallLimit(stillstand_);
+  fortschritt_ = steady_clock::now();
+  const std::string stockt = "nimmt seit " + std::to_string(stillstand_.count()) + " ms keine gesendeten Daten an";
   while (!beenden_) {
-    std::unique_ptr<TTCPPaketKnoten> wurzel = Fifo.EintragLesenBlockierend();
-    if (!wurzel) continue;
-    if (!wurzel->Senden(*Verbindung)) {
-      // The receive thread sees the end too and removes the client.
-      Verbindung->shutdown();
+    std::unique_ptr<TTCPPaketKnoten> wurzel = wachen ? Fifo.EintragLesenBlockierend(pruefen) : Fifo.EintragLesenBlockierend();
+    if (wurzel && !wurzel->Senden(*Verbindung)) {
+      const bool gestockt = Verbindung->writeStalled();
+      Abbrechen(gestockt ? stockt : std::string(), gestockt);
+      return;
+    }
+    if (wachen && Stockt()) {
+      Abbrechen(stockt, true);
       return;
     }
   }
@@ -58,7 +99,7 @@ bool TClientProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
   Verbindung = thread.Verbindung;
   {
     std::lock_guard lock(Abschnitt);
-    Sender = std::make_unique<TSendeThread>(Verbindung, kapazitaet_, bytes_);
+    Sender = std::make_unique<TSendeThread>(Verbindung, kapazitaet_, bytes_, SendeStillstand);
     // Nothing would ever be sent to the client: it is refused.
     if (!Sender->Starten()) {
       Sender.reset();
@@ -92,9 +133,19 @@ void TClientProzess::Trennen() {
   if (Verbindung) Verbindung->shutdown();
 }
 
+void TClientProzess::Verwerfen() {
+  getrennt_ = true;
+  if (Verbindung) Verbindung->abort();
+}
+
 bool TClientProzess::HatWartende() {
   std::lock_guard lock(Abschnitt);
   return !Wartend.empty();
+}
+
+std::string TClientProzess::Abbruchgrund() {
+  std::lock_guard lock(Abschnitt);
+  return Sender ? Sender->Abbruchgrund() : std::string();
 }
 
 bool TClientProzess::Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel) {
@@ -107,7 +158,7 @@ bool TClientProzess::Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel) {
     if (ergebnis == TFifo::Belegt) break;
     if (ergebnis == TFifo::Voll) {
       Wartend.clear();
-      Trennen();
+      Verwerfen();
       return false;
     }
   }
@@ -115,7 +166,7 @@ bool TClientProzess::Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel) {
   // A queue busy cycle after cycle must not let the refused roots pile up.
   if (Wartend.size() > static_cast<size_t>(kapazitaet_)) {
     Wartend.clear();
-    Trennen();
+    Verwerfen();
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 // the next cycle offers again. The client families derive from it and say
 // what they send.
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,10 +19,14 @@ namespace platform::net {
 class Stream;
 }
 
-// Writes the roots of its queue to the connection, oldest first.
+// Writes the roots of its queue to the connection, oldest first. A peer that
+// takes nothing of what was written to it for the stall limit (it reads
+// nothing, so the bytes pile up before it) is cut off: it would hold its
+// place for ever. One that reads but has nothing sent to it stays.
 class TSendeThread {
  public:
-  TSendeThread(std::shared_ptr<platform::net::Stream> verbindung, int32_t kapazitaet, size_t bytes);
+  TSendeThread(std::shared_ptr<platform::net::Stream> verbindung, int32_t kapazitaet, size_t bytes,
+               std::chrono::milliseconds stillstand = {});
   ~TSendeThread();
   TSendeThread(const TSendeThread&) = delete;
   TSendeThread& operator=(const TSendeThread&) = delete;
@@ -32,11 +37,25 @@ class TSendeThread {
   // first when the peer may have stopped reading.
   void Beenden();
 
+  // Why the thread cut the connection off; empty when it did not.
+  std::string Abbruchgrund() const;
+
   TFifo Fifo;
   std::shared_ptr<platform::net::Stream> Verbindung;
 
  private:
   void Ausfuehren();
+  // The peer has taken nothing of the bytes still outstanding for the stall
+  // limit.
+  bool Stockt();
+  // Ends the connection with this reason; `stillstand`: the peer took
+  // nothing, and what it was not sent is dropped.
+  void Abbrechen(std::string grund, bool stillstand);
+  const std::chrono::milliseconds stillstand_;
+  uint64_t bestaetigt_ = 0;
+  std::chrono::steady_clock::time_point fortschritt_;
+  mutable std::mutex grundMutex_;
+  std::string abbruchgrund_;
   std::atomic<bool> beenden_{false};
   std::thread thread_;
 };
@@ -69,9 +88,16 @@ class TClientProzess {
   bool Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel);
   // Shuts the connection down: reading and writing end at once.
   void Trennen();
+  // The same for a client that takes nothing: the connection is reset, so
+  // what was written to it and not taken is dropped at once.
+  void Verwerfen();
   // Roots wait for the next cycle (any thread).
   bool HatWartende();
+  // Why the send thread cut the connection off; empty when it did not.
+  std::string Abbruchgrund();
 
+  // The send thread's stall limit, taken when it starts (0: none).
+  std::chrono::milliseconds SendeStillstand{0};
   const uint8_t Art;
   TEmpfangsThread* Empfang = nullptr;
   TFifo* EmpfangsFifo = nullptr;

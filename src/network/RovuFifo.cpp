@@ -1,6 +1,8 @@
 #include "network/RovuFifo.h"
 
 #include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "foundation/RovuMeldungen.h"
 
@@ -29,14 +31,26 @@ std::unique_ptr<TTCPPaketKnoten> TFifo::Entnehmen() {
   return std::move(e.Wurzel);
 }
 
-bool TFifo::NeuerEintragBlockierend(std::unique_ptr<TTCPPaketKnoten> wurzel) {
+bool TFifo::NeuerEintragBlockierend(std::unique_ptr<TTCPPaketKnoten> wurzel, const std::function<bool()>& aufgeben) {
   if (!wurzel) return false;
   const size_t bytes = wurzel->Umfang();
   std::unique_lock lock(MutexDaten);
   ++wartendeSchreiber_;
-  frei_.wait(lock, [&] { return geschlossen_ || Platz(bytes); });
+  bool aufgegeben = false;
+  if (!aufgeben) {
+    frei_.wait(lock, [&] { return geschlossen_ || Platz(bytes); });
+  } else {
+    // Nothing wakes the wait when the reason to give up comes (a peer that
+    // went away): it is asked between slices of the wait.
+    while (!frei_.wait_for(lock, std::chrono::milliseconds(50), [&] { return geschlossen_ || Platz(bytes); })) {
+      lock.unlock();
+      aufgegeben = aufgeben();
+      lock.lock();
+      if (aufgegeben) break;
+    }
+  }
   --wartendeSchreiber_;
-  if (geschlossen_) return false;
+  if (geschlossen_ || aufgegeben) return false;
   Einfuegen(std::move(wurzel), bytes);
   return true;
 }
@@ -62,6 +76,12 @@ std::unique_ptr<TTCPPaketKnoten> TFifo::EintragLesenBlockierend() {
   return Entnehmen();
 }
 
+std::unique_ptr<TTCPPaketKnoten> TFifo::EintragLesenBlockierend(std::chrono::milliseconds hoechstens) {
+  std::unique_lock lock(MutexDaten);
+  besetzt_.wait_for(lock, hoechstens, [&] { return geschlossen_ || !eintraege_.empty(); });
+  return Entnehmen();
+}
+
 std::unique_ptr<TTCPPaketKnoten> TFifo::EintragLesenNichtBlockierend() {
   std::unique_lock lock(MutexDaten, std::try_to_lock);
   if (!lock.owns_lock()) return nullptr;
@@ -80,6 +100,25 @@ void TFifo::Aufwecken() {
 void TFifo::Oeffnen() {
   std::lock_guard lock(MutexDaten);
   geschlossen_ = false;
+}
+
+size_t TFifo::Entfernen(const TTCPAbsender* absender) {
+  // Freed outside the lock: a large tree must not hold up the other side.
+  std::vector<std::unique_ptr<TTCPPaketKnoten>> weg;
+  {
+    std::lock_guard lock(MutexDaten);
+    for (auto it = eintraege_.begin(); it != eintraege_.end();) {
+      if (it->Wurzel->Absender.get() != absender) {
+        ++it;
+        continue;
+      }
+      bytes_ -= it->Bytes;
+      weg.push_back(std::move(it->Wurzel));
+      it = eintraege_.erase(it);
+    }
+  }
+  if (!weg.empty()) frei_.notify_all();
+  return weg.size();
 }
 
 size_t TFifo::Anzahl() const {

@@ -5,10 +5,12 @@
 // the wire, so neither a flood of small messages nor a few big ones can
 // take the simulator's memory. The main thread only uses the forms that
 // never wait; receive threads put and send threads get with waiting.
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -27,8 +29,10 @@ class TFifo {
   enum : int { Eingereiht = 0, Belegt = 1, Voll = 2 };
 
   // Waits for room; false (and the root is freed) when the queue was woken
-  // or closed meanwhile.
-  bool NeuerEintragBlockierend(std::unique_ptr<TTCPPaketKnoten> wurzel);
+  // or closed meanwhile, or `aufgeben` (asked a few times a second while
+  // waiting) said so.
+  bool NeuerEintragBlockierend(std::unique_ptr<TTCPPaketKnoten> wurzel,
+                               const std::function<bool()>& aufgeben = {});
   // 0: queued, the queue owns the root. 1: another thread held the queue at
   // that instant; 2: the queue is full or closed (and the warning
   // "TCP-Client wegen Pufferüberlauf getrennt" is reported). On 1 and 2 the
@@ -36,6 +40,8 @@ class TFifo {
   int NeuerEintragNichtBlockierend(std::unique_ptr<TTCPPaketKnoten>& wurzel);
   // Waits for an entry; none when the queue was woken while empty.
   std::unique_ptr<TTCPPaketKnoten> EintragLesenBlockierend();
+  // The same, waiting at most `hoechstens`.
+  std::unique_ptr<TTCPPaketKnoten> EintragLesenBlockierend(std::chrono::milliseconds hoechstens);
   // None when the queue is empty or held by another thread at that instant.
   std::unique_ptr<TTCPPaketKnoten> EintragLesenNichtBlockierend();
   // Closes the queue and wakes every thread waiting in it: a waiting get
@@ -43,6 +49,8 @@ class TFifo {
   void Aufwecken();
   // Takes puts again after Aufwecken.
   void Oeffnen();
+  // Drops the roots this sender queued; how many.
+  size_t Entfernen(const TTCPAbsender* absender);
 
   size_t Anzahl() const;
   size_t Bytes() const;

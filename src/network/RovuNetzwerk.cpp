@@ -125,8 +125,14 @@ bool TRovuNetzwerk::ServerStoppen() {
 bool TRovuNetzwerk::ServerAktiv() const { return server_->active(); }
 uint16_t TRovuNetzwerk::Port() const { return server_->port(); }
 
-void TRovuNetzwerk::Melden(const std::string& meldung, const std::string& detail) {
-  meldungen_.post([meldung, detail] { MeldungAusgeben(detail, meldung, 2); });
+void TRovuNetzwerk::Melden(const std::string& meldung, const std::string& detail, const std::string& adresse) {
+  // Counted per peer address with the warnings of executed messages: a peer
+  // that connects again and again costs the list a few lines a second.
+  auto absender = std::make_shared<const TTCPAbsender>(TTCPAbsender{"", adresse});
+  meldungen_.post([this, absender = std::move(absender), meldung, detail] {
+    AbsenderMeldungen.AbsenderSetzen(absender);
+    AbsenderMeldungen.Melden(detail, meldung);
+  });
 }
 
 void TRovuNetzwerk::Auftrag(std::function<void()> auftrag) { auftraege_.post(std::move(auftrag)); }
@@ -166,22 +172,25 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   TTCPLeser& leser = thread.Leser;
   // A peer that trickles its hello or never sends it is not waited for, nor
   // kept once newcomers need its place.
-  auto anmeldung = plaetze_.AnmeldungBeginnen(verbindung);
+  const std::string adresse = verbindung->peerAddress();
+  auto anmeldung = plaetze_.AnmeldungBeginnen(verbindung, adresse);
+  leser.ErstesByte = [a = anmeldung.get()] { a->Begonnen(); };
   leser.Frist = Uhr::now() + AnmeldeFrist;
   leser.FristGrund = "kein Hello binnen " + std::to_string(AnmeldeFrist.count()) + " ms";
   leser.Grenzen.NachrichtBytes = std::min(Grenzen.NachrichtBytes, HelloBytes);
   const bool angemeldet = thread.Anmeldung();
   const bool verdraengt = anmeldung->Verdraengt();
+  leser.ErstesByte = nullptr;
   anmeldung.reset();
   leser.Grenzen = Grenzen;
-  for (const std::string& w : thread.Warnungen) Melden(w, "");
+  for (const std::string& w : thread.Warnungen) Melden(w, "", adresse);
   if (!angemeldet) {
     std::string grund = thread.Fehler;
     if (grund.empty()) grund = leser.Fehler;
     if (grund.empty() && verdraengt)
       grund = "verdrängt, alle " + std::to_string(plaetze_.Grenzen().Anmeldung) + " Plätze für Anmeldungen belegt";
     if (grund.empty()) grund = "Verbindung beendet";
-    Melden("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen", verbindung->peer() + ": " + grund);
+    Melden("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen", verbindung->peer() + ": " + grund, adresse);
     return;
   }
   // Refused like a bad hello: nothing is written back.
@@ -189,7 +198,8 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   if (!platz) {
     Melden("Netzwerk-Client abgewiesen", thread.ClientName + ": alle " +
                                              std::to_string(plaetze_.Grenzen().Fuer(thread.ClientArt)) + " Plätze für " +
-                                             FamilienName(thread.ClientArt) + " belegt");
+                                             FamilienName(thread.ClientArt) + " belegt",
+           adresse);
     return;
   }
   // Desks and trainer stations send their needs next; an IFT client may be
@@ -205,14 +215,15 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   std::unique_ptr<TClientProzess> prozess = ProzessFabrik(thread.ClientArt);
   thread.Rueckrufe = Rueckrufe();
   TClientProzess* p = prozess.get();
+  if (prozess) prozess->SendeStillstand = SendeStillstand;
   if (!prozess || !prozess->Initialisieren(thread, *Fifo)) {
     std::string grund = thread.ClientName;
     if (!leser.Fehler.empty()) grund += ": " + leser.Fehler;
-    Melden("Netzwerk-Client konnte nicht initialisiert werden", grund);
+    Melden("Netzwerk-Client konnte nicht initialisiert werden", grund, adresse);
     return;
   }
   leser.Frist = Uhr::time_point::max();
-  thread.Absender = std::make_shared<const std::string>(p->Bezeichnung());
+  thread.Absender = std::make_shared<const TTCPAbsender>(TTCPAbsender{p->Bezeichnung(), adresse});
   // Everyone is sent everything anew; the flags are set in the same hold of
   // the list that shows the newcomer, so no send cycle can fall between its
   // listing and the flags and be followed by a second full send.
@@ -226,7 +237,11 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   MeldungAusgeben("", "TFormRovuNetzwerk.AllesSenden", 0);
 
   thread.Empfangsschleife();
-  if (!leser.Fehler.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + leser.Fehler);
+  std::string grund = leser.Fehler;
+  if (grund.empty()) grund = p->Abbruchgrund();
+  if (!grund.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + grund, adresse);
+  // What it sent and is still queued is not carried out once it has gone.
+  Fifo->Entfernen(thread.Absender.get());
   // The place goes back before the client leaves the list: whoever sees it
   // gone may take its place at once.
   platz.reset();
@@ -293,10 +308,10 @@ void TRovuNetzwerk::Pflegen() {
 }
 
 void TRovuNetzwerk::PaketeAusfuehren() {
-  Abgleichen();
   // The per-peer counts of windows that have closed are reported even once
   // the peers are gone.
   AbsenderMeldungen.Beginnen(Echtzeit());
+  Abgleichen();
   if (!ClientsVorhanden || !Fifo) {
     AbsenderMeldungen.Abschliessen();
     return;

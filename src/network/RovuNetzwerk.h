@@ -91,6 +91,9 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   std::chrono::milliseconds BedarfFrist{30000};
   // An IFT client that sends nothing for this long is dropped (0: never).
   std::chrono::milliseconds IFTStille{300000};
+  // A client that takes nothing of what is sent to it for this long is
+  // dropped (0: never).
+  std::chrono::milliseconds SendeStillstand{30000};
   // The places for connections in their hello and for each client family.
   TPlatzGrenzen Plaetze;
   // The program's version text for the acknowledgement, " a.b.c.d".
@@ -130,7 +133,7 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
  private:
   void Verbinden(const std::shared_ptr<platform::net::TcpStream>& verbindung);
   void Trennen(TClientProzess* prozess);
-  void Melden(const std::string& meldung, const std::string& detail);
+  void Melden(const std::string& meldung, const std::string& detail, const std::string& adresse);
   void ListeMelden();
   void Auftrag(std::function<void()> auftrag);
   TNetzwerkRueckrufe Rueckrufe();

@@ -82,6 +82,7 @@ bool TTCPLeser::Lesen(void* daten, size_t n) {
     // byte on, it must be whole in time.
     if (!Stream.readExact(p, 1)) return Abbruch();
     begonnen_ = true;
+    if (ErstesByte) ErstesByte();
     ++Bytes;
     ++p;
     --n;

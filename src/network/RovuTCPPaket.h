@@ -86,6 +86,8 @@ class TTCPLeser {
   std::string FristGrund;
   // How long the peer may send nothing between messages (0: for ever).
   std::chrono::milliseconds Stille{0};
+  // Called as the first byte of a message has come, in the reading thread.
+  std::function<void()> ErstesByte;
   TTCPBudgetAnteil Anteil;
 
  private:
@@ -95,6 +97,15 @@ class TTCPLeser {
   size_t reserviert_ = 0;
   Uhr::time_point frist_ = Uhr::time_point::max();
   std::string fristGrund_;
+};
+
+// Who sent a root: the connection's caption, which the reports of its
+// execution carry, and the peer's address without the port, under which
+// they are counted, so that a peer connecting anew does not start afresh.
+// One record per connection: its roots share it.
+struct TTCPAbsender {
+  std::string Bezeichnung;
+  std::string Adresse;
 };
 
 // The warnings of unknown items over one or more messages: the first few
@@ -209,7 +220,6 @@ class TTCPPaketKnoten : public TTCPPaketBasis {
 
   std::vector<std::unique_ptr<TTCPPaketAttribut>> Attribute;
   std::vector<std::unique_ptr<TTCPPaketKnoten>> Knoten;
-  // A root read from a peer: the peer's caption, which the reports of its
-  // execution are counted under.
-  std::shared_ptr<const std::string> Absender;
+  // A root read from a peer: who sent it, for the reports of its execution.
+  std::shared_ptr<const TTCPAbsender> Absender;
 };

@@ -76,7 +76,10 @@ void TEmpfangsThread::Empfangsschleife() {
       continue;  // a root its class refused
     }
     wurzel->Absender = Absender;
-    const bool eingereiht = Fifo && Fifo->NeuerEintragBlockierend(std::move(wurzel));
+    // A peer that goes while the queue has no room is not waited for: its
+    // place goes back at once.
+    const bool eingereiht =
+        Fifo && Fifo->NeuerEintragBlockierend(std::move(wurzel), [this] { return Beenden || Verbindung->peerClosed(); });
     // Queued, the message counts against the queue's bound, no longer the budget's.
     Leser.Abgeben();
     if (!eingereiht) return;

@@ -75,7 +75,7 @@ class TEmpfangsThread {
   // Makes the root of every message read on this connection.
   std::function<std::unique_ptr<TTCPPaketKnoten>()> WurzelKlasse;
   // Given to every root queued, for the reports its execution gives.
-  std::shared_ptr<const std::string> Absender;
+  std::shared_ptr<const TTCPAbsender> Absender;
   TFifo* Fifo = nullptr;
   TClientProzess* ClientProzess = nullptr;
   TNetzwerkRueckrufe Rueckrufe;

@@ -1,6 +1,8 @@
 #include "network/RovuVerbindungsPlaetze.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "network/RovuTCPVerbindung.h"
 #include "platform/net/Stream.h"
@@ -23,8 +25,9 @@ std::string FamilienName(uint8_t art) {
   }
 }
 
-TVerbindungsPlaetze::Anmeldung::Anmeldung(TVerbindungsPlaetze& plaetze, std::shared_ptr<platform::net::Stream> s)
-    : plaetze_(plaetze), stream_(std::move(s)) {}
+TVerbindungsPlaetze::Anmeldung::Anmeldung(TVerbindungsPlaetze& plaetze, std::shared_ptr<platform::net::Stream> s,
+                                          std::string adresse)
+    : plaetze_(plaetze), stream_(std::move(s)), adresse_(std::move(adresse)) {}
 
 TVerbindungsPlaetze::Anmeldung::~Anmeldung() {
   std::lock_guard lock(plaetze_.mutex_);
@@ -36,18 +39,36 @@ bool TVerbindungsPlaetze::Anmeldung::Verdraengt() const {
   return verdraengt_;
 }
 
+void TVerbindungsPlaetze::Anmeldung::Begonnen() {
+  std::lock_guard lock(plaetze_.mutex_);
+  begonnen_ = true;
+}
+
 TVerbindungsPlaetze::Platz::~Platz() {
   std::lock_guard lock(plaetze_.mutex_);
   --plaetze_.belegt_[art_];
 }
 
 std::unique_ptr<TVerbindungsPlaetze::Anmeldung> TVerbindungsPlaetze::AnmeldungBeginnen(
-    std::shared_ptr<platform::net::Stream> stream) {
-  std::unique_ptr<Anmeldung> a(new Anmeldung(*this, std::move(stream)));
+    std::shared_ptr<platform::net::Stream> stream, std::string adresse) {
+  std::unique_ptr<Anmeldung> a(new Anmeldung(*this, std::move(stream), std::move(adresse)));
   std::lock_guard lock(mutex_);
   while (!anmeldungen_.empty() && anmeldungen_.size() >= grenzen_.Anmeldung) {
-    Anmeldung* alt = anmeldungen_.front();
-    anmeldungen_.pop_front();
+    // The address that holds the most places gives up one of its own.
+    std::unordered_map<std::string_view, size_t> je;
+    size_t meiste = 0;
+    for (const Anmeldung* x : anmeldungen_) meiste = std::max(meiste, ++je[x->adresse_]);
+    const auto vonDort = [&](const Anmeldung* x) { return je[x->adresse_] == meiste; };
+    // Bytes the connection's thread has not read yet count as begun: a
+    // thread late to run must not cost a desk its hello.
+    auto opfer = std::find_if(anmeldungen_.begin(), anmeldungen_.end(), [&](Anmeldung* x) {
+      if (!vonDort(x)) return false;
+      if (!x->begonnen_ && x->stream_->inputWaiting()) x->begonnen_ = true;
+      return !x->begonnen_;
+    });
+    if (opfer == anmeldungen_.end()) opfer = std::find_if(anmeldungen_.begin(), anmeldungen_.end(), vonDort);
+    Anmeldung* alt = *opfer;
+    anmeldungen_.erase(opfer);
     alt->verdraengt_ = true;
     ++verdraengt_;
     // Its thread sees the read fail, ends, and gives nothing back twice:

@@ -2,9 +2,13 @@
 // The server's places for connections, kept apart by client family, so that
 // neither one family nor strangers can take the others' places. Connections
 // still in their hello have places of their own; when all are taken, a
-// newcomer displaces the one that has waited longest, so silent sockets
-// cannot lock out a desk that sends its hello at once. Once the hello names
-// the family, the connection needs a place of that family.
+// newcomer displaces one of the peer address that holds the most of them:
+// the one that has waited longest among those that have sent nothing yet,
+// or, when each has begun its hello, the one that has waited longest of
+// all. Silent sockets can thus lock out neither a desk that sends its hello
+// at once, nor one whose hello is under way, nor one of another host that
+// takes its time. Once the hello names the family, the connection needs a
+// place of that family.
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -37,13 +41,18 @@ class TVerbindungsPlaetze {
     Anmeldung& operator=(const Anmeldung&) = delete;
     // A newcomer took the place and cut the connection off.
     bool Verdraengt() const;
+    // The hello's first byte has come.
+    void Begonnen();
 
    private:
     friend class TVerbindungsPlaetze;
-    Anmeldung(TVerbindungsPlaetze& plaetze, std::shared_ptr<platform::net::Stream> s);
+    Anmeldung(TVerbindungsPlaetze& plaetze, std::shared_ptr<platform::net::Stream> s, std::string adresse);
     TVerbindungsPlaetze& plaetze_;
     std::shared_ptr<platform::net::Stream> stream_;
-    bool verdraengt_ = false;  // guarded by the places' mutex
+    const std::string adresse_;
+    // Guarded by the places' mutex.
+    bool verdraengt_ = false;
+    bool begonnen_ = false;
   };
   // A family's place; given back when it goes.
   class Platz {
@@ -59,9 +68,9 @@ class TVerbindungsPlaetze {
     uint8_t art_;
   };
 
-  // Takes a hello place for the connection, displacing the one waiting
-  // longest when all are taken.
-  std::unique_ptr<Anmeldung> AnmeldungBeginnen(std::shared_ptr<platform::net::Stream> stream);
+  // Takes a hello place for the connection from the peer address `adresse`,
+  // displacing another when all are taken (see above).
+  std::unique_ptr<Anmeldung> AnmeldungBeginnen(std::shared_ptr<platform::net::Stream> stream, std::string adresse);
   // A place of the family of client kind `art`; none when all are taken.
   std::unique_ptr<Platz> Belegen(uint8_t art);
   size_t Belegt(uint8_t art) const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include "FifoZugriff.h"
@@ -18,6 +20,7 @@
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "TestClient.h"
+#include "VerbindungVon.h"
 #include "Warten.h"
 #include "cab/protection/RovuFstFunktionSifa.h"
 #include "cab/RovuFuehrerstand.h"
@@ -164,11 +167,11 @@ struct Fahrpult : ::testing::Test {
     pulte.clear();
     netz.ServerStoppen();
   }
-  // Connects a desk with these needs; its acknowledgement is checked.
-  TcpStream& Verbinden(const Bytes& bedarf) {
-    std::string fehler;
-    auto s = TcpStream::connect("127.0.0.1", netz.Port(), fehler);
-    EXPECT_TRUE(s) << fehler;
+  // Connects a desk with these needs, from the loopback address `von`; its
+  // acknowledgement is checked.
+  TcpStream& Verbinden(const Bytes& bedarf, const char* von = "127.0.0.1") {
+    auto s = VerbindenVon(von, netz.Port());
+    EXPECT_TRUE(s) << von;
     s->setReceiveTimeout(testsupport::kFrist);
     const size_t vorher = netz.ClientListe().size();
     Bytes b = Hello(2, 2, "Pult", "Test");
@@ -619,13 +622,60 @@ TEST_F(Fahrpult, ProgramDataOnChangeAndAnUnreadableBookletIsNotSent) {
 
 }  // namespace
 
-// A desk sending refused events without pause: each desk gets a few reports
-// a second, the rest counted in one line when its second is over.
-TEST_F(Fahrpult, RefusedEventsAreReportedAFewPerDeskAndSecondAndTheRestCounted) {
+// A desk that takes nothing of what is sent to it holds its place only until
+// its data has stalled for the limit; a desk that reads stays, however long
+// it sends nothing.
+TEST_F(Fahrpult, ADeskThatTakesNothingIsCutOffOnceItsDataStallsWhileOneThatReadsStays) {
+  netz.SendeStillstand = 300ms;
+  // Only the stall may end it, not a full send queue.
+  netz.SendeKapazitaet = 1000000;
+  std::vector<uint16_t> alle(PhysikGroesse::Anzahl);
+  for (size_t i = 0; i < alle.size(); ++i) alle[i] = static_cast<uint16_t>(i);
+  TcpStream& liest = Verbinden(Bedarf(alle, false, {}));
+  TcpStream& taub = Verbinden(Bedarf(alle, false, {}));  // reads nothing from here on
+  std::atomic<uint64_t> gelesen{0};
+  std::thread leser([&] {
+    uint8_t b[65536];
+    for (size_t n; (n = liest.readSome(b, sizeof b)) > 0;) gelesen += n;
+  });
+  testsupport::MeldungsMitschnitt m;
+  float wert = 0;
+  // Every value changes every cycle.
+  const auto zyklus = [&] {
+    info.Fahrzeug->Groessen.fill(++wert);
+    netz.PaketeAusfuehren();
+    netz.ZyklischSenden();
+  };
+  EXPECT_TRUE(Warten([&] {
+    zyklus();
+    return netz.ClientListe().size() == 1;
+  }));
+  EXPECT_TRUE(Warten([&] {
+    zyklus();
+    return m.Enthaelt("Pult (Test): nimmt seit 300 ms keine gesendeten Daten an");
+  }));
+  // It is reset: what it was not sent is not kept for it, and it learns of
+  // the end without reading its way there.
+  pollfd p{taub.fd(), POLLRDHUP, 0};
+  EXPECT_EQ(::poll(&p, 1, static_cast<int>(testsupport::kFrist.count())), 1);
+  EXPECT_NE(p.revents & (POLLHUP | POLLERR), 0);
+  // The one that reads is the one left, and still served.
+  const uint64_t bisher = gelesen;
+  EXPECT_TRUE(Warten([&] {
+    zyklus();
+    return gelesen > bisher + 100000;
+  }));
+  EXPECT_EQ(netz.ClientListe().size(), 1u);
+  liest.shutdown();
+  leser.join();
+}
+
+// Desks sending refused events without pause: each peer address gets a few
+// reports a second, the rest counted in one line when its second is over; a
+// peer that connects anew goes on where its address stood.
+TEST_F(Fahrpult, RefusedEventsAreReportedAFewPerPeerAddressAndSecondAndTheRestCounted) {
   double uhr = 1.0;
   netz.Echtzeit = [&] { return uhr; };
-  TcpStream& a = Verbinden(Bedarf({}, false, {}));
-  TcpStream& b = Verbinden(Bedarf({}, false, {}));
   const auto flut = [](int n) {
     Bytes bytes;
     for (int i = 0; i < n; ++i) {
@@ -634,29 +684,44 @@ TEST_F(Fahrpult, RefusedEventsAreReportedAFewPerDeskAndSecondAndTheRestCounted) 
     }
     return bytes;
   };
-  Senden(a, flut(40));
-  Senden(b, flut(20));
-  ASSERT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == 60; }));
   testsupport::MeldungsMitschnitt m;
   const auto zaehlen = [&](const std::string& text) {
     int n = 0;
     for (const auto& e : m.Eintraege()) n += e.text.find(text) != std::string::npos;
     return n;
   };
-  netz.PaketeAusfuehren();
+  // Sends `n` refused events from a new desk and executes them.
+  const auto fluten = [&](const char* von, int n) {
+    TcpStream& s = Verbinden(Bedarf({}, false, {}), von);
+    Senden(s, flut(n));
+    EXPECT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == static_cast<size_t>(n); }));
+    netz.PaketeAusfuehren();
+    return &s;
+  };
+  TcpStream* a = fluten("127.0.0.1", 40);
+  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 16);
+  EXPECT_EQ(zaehlen("Befehlsgruppe 250 unbekannt"), 16);
+  // The desk goes and comes again: its address has had its share.
+  std::erase_if(pulte, [&](const auto& p) { return p.get() == a; });
+  ASSERT_TRUE(Warten([&] { return netz.ClientListe().empty(); }));
+  fluten("127.0.0.1", 20);
+  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 16) << "a new connection does not start afresh";
+  // Another host has its own.
+  fluten("127.0.0.2", 20);
   EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 32);
-  EXPECT_EQ(zaehlen("Befehlsgruppe 250 unbekannt"), 32);
   EXPECT_EQ(zaehlen("unterdrückt"), 0) << "the count waits for the second to end";
   uhr += 0.5 / 86400.0;
   netz.PaketeAusfuehren();
   EXPECT_EQ(zaehlen("unterdrückt"), 0);
   uhr += 0.5 / 86400.0;
   netz.PaketeAusfuehren();
-  EXPECT_EQ(m.Anzahl(), 34u);
-  EXPECT_TRUE(m.Enthaelt("24 weitere Meldungen zu TCP-Nachrichten unterdrückt"));
+  const auto warnungen = m.Eintraege();
+  EXPECT_EQ(std::count_if(warnungen.begin(), warnungen.end(), [](const auto& e) { return e.schwere == 2; }), 34);
+  EXPECT_TRUE(m.Enthaelt("44 weitere Meldungen zu TCP-Nachrichten unterdrückt"));
   EXPECT_TRUE(m.Enthaelt("4 weitere Meldungen zu TCP-Nachrichten unterdrückt"));
   // The next second reports anew.
-  Senden(a, flut(1));
+  TcpStream& b = *pulte.back();
+  Senden(b, flut(1));
   ASSERT_TRUE(Warten([&] {
     netz.PaketeAusfuehren();
     return zaehlen("Fahrpult-Eingabe verworfen") == 33;

@@ -12,6 +12,7 @@
 
 #include "MeldungsMitschnitt.h"
 #include "ServerTest.h"
+#include "VerbindungVon.h"
 #include "network/RovuAusbilderProzess.h"
 #include "network/RovuFahrpultProzess.h"
 #include "network/RovuIFTProzess.h"
@@ -71,9 +72,14 @@ struct Angriff : Server {
   void Schreiben(TcpStream& s, Bytes b) {
     schreiber.emplace_back([&s, b = std::move(b)] { s.writeAll(b.data(), b.size()); });
   }
+  // Waits for the writers, which must be done before their sockets go.
+  void SchreiberWarten() {
+    for (auto& t : schreiber) t.join();
+    schreiber.clear();
+  }
   void TearDown() override {
     netz.ServerStoppen();
-    for (auto& t : schreiber) t.join();
+    SchreiberWarten();
   }
 };
 
@@ -105,6 +111,7 @@ TEST_F(Angriff, MessagesBeingReadShareOneBudgetAndTheLargestHolderIsCutOff) {
   ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
   EXPECT_EQ(netz.ClientListe()[0], "Fahrpult  B ()");
   EXPECT_LE(netz.BudgetBelegt(), 4 * MiB);
+  SchreiberWarten();
   b.reset();
   ASSERT_TRUE(Warten([&] { return netz.BudgetBelegt() == 0; })) << "a share goes back with its connection";
 }
@@ -127,6 +134,7 @@ TEST_F(Angriff, AMessageBegunMustBeWholeInTimeWhileAnIdleDeskStays) {
   Schreiben(*gross, Hello(2, 2, std::string(70 * 1024, 'x')));
   EXPECT_TRUE(Geschlossen(*gross));
   EXPECT_TRUE(Gemeldet(m, "Nachricht größer als 65536 Bytes"));
+  SchreiberWarten();
 }
 
 TEST_F(Angriff, EachFamilyAndTheHelloHaveTheirOwnPlaces) {
@@ -159,6 +167,66 @@ TEST_F(Angriff, EachFamilyAndTheHelloHaveTheirOwnPlaces) {
   ASSERT_TRUE(Warten([&] { return Clients() == 2; }));
   auto drittes = Angemeldet(2, "Drittes");
   EXPECT_TRUE(Warten([&] { return Clients() == 3; }));
+}
+
+// A peer that goes while its reader waits for room in the full queue of
+// received messages: its place comes free without a drain, and what it had
+// queued is not carried out; another peer's messages stay.
+TEST_F(Angriff, APeerThatGoesWhileTheQueueIsFullLeavesAtOnceAndItsMessagesWithIt) {
+  netz.FifoKapazitaet = 4;
+  netz.Plaetze.Fahrpulte = 2;
+  netz.ServerStoppen();
+  netz.FifoErzeugen();
+  ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
+  auto bleibt = Angemeldet(2, "bleibt");
+  auto flut = Angemeldet(2, "Flut");
+  ASSERT_TRUE(Warten([&] { return Clients() == 2; }));
+  const Bytes zwei = LeereNachrichten(2);
+  ASSERT_TRUE(bleibt->writeAll(zwei.data(), zwei.size()));
+  ASSERT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == 2; }));
+  const Bytes viele = LeereNachrichten(50);
+  ASSERT_TRUE(flut->writeAll(viele.data(), viele.size()));
+  ASSERT_TRUE(Warten([&] { return netz.Fifo->Anzahl() == 4; }));
+  flut.reset();
+  ASSERT_TRUE(Warten([&] { return Clients() == 1; })) << "no drain has made room";
+  EXPECT_EQ(netz.ClientListe()[0], "Fahrpult  bleibt ()");
+  EXPECT_EQ(netz.Fifo->Anzahl(), 2u);
+  // Its place is free again.
+  auto neu = Angemeldet(2, "neu");
+  EXPECT_TRUE(Warten([&] { return Clients() == 2; }));
+}
+
+// Silent newcomers displace the silent connections of their own address,
+// the one waiting longest first; neither a desk whose hello has begun to
+// come nor a desk of another host that takes its time before its hello.
+TEST_F(Angriff, SilentNewcomersDisplaceTheirOwnSilentBeforeAHelloUnderWayOrAnotherHost) {
+  netz.Plaetze.Anmeldung = 4;
+  // Only newcomers end a silent connection here, no deadline.
+  netz.AnmeldeFrist = std::chrono::minutes(10);
+  Neustarten();
+  auto nacheinander = [&](std::unique_ptr<TcpStream> s) {
+    EXPECT_TRUE(s);
+    const size_t n = netz.Anmeldungen();
+    EXPECT_TRUE(Warten([&] { return netz.Anmeldungen() == n + 1; }));
+    return s;
+  };
+  auto andererHost = nacheinander(VerbindenVon("127.0.0.2", netz.Port()));
+  auto begonnen = nacheinander(Verbinden());
+  const Bytes hello = Hello(2, 2, "Langsam", "");
+  constexpr size_t kAnfang = 10;
+  ASSERT_TRUE(begonnen->writeAll(hello.data(), kAnfang));
+  std::vector<std::unique_ptr<TcpStream>> stumm;
+  for (size_t i = 0; i < 4; ++i) {
+    if (i < 2) {
+      stumm.push_back(nacheinander(Verbinden()));
+      continue;
+    }
+    stumm.push_back(Verbinden());
+    ASSERT_TRUE(Geschlossen(*stumm[i - 2])) << "silent " << i - 2 << " is displaced";
+  }
+  EXPECT_EQ(Anmelden(*andererHost, hello), Quittung(netz.ProgrammVersion));
+  EXPECT_EQ(Anmelden(*begonnen, Bytes(hello.begin() + kAnfang, hello.end())), Quittung(netz.ProgrammVersion));
+  EXPECT_TRUE(Warten([&] { return Clients() == 2; }));
 }
 
 TEST_F(Angriff, EveryStageHasItsDeadline) {

@@ -132,6 +132,28 @@ TEST_F(Server, ThreadsTheSystemRefusesCostTheirConnectionNotTheServer) {
   }
 }
 
+// A peer that connects again and again with a bad hello: its address gets a
+// few reports a second, the rest counted once its second is over.
+TEST_F(Server, RefusedHellosAreReportedAFewPerPeerAddressAndSecond) {
+  double uhr = 1.0;
+  netz.Echtzeit = [&] { return uhr; };
+  testsupport::MeldungsMitschnitt m;
+  for (int i = 0; i < 20; ++i) {
+    auto s = Verbinden();
+    ASSERT_TRUE(OhneAntwortGeschlossen(*s, Hello(1, 2)));
+  }
+  const auto zaehlen = [&] {
+    int n = 0;
+    for (const auto& e : m.Eintraege()) n += e.text.find("Anmeldung (Hello) eines Netzwerk-Teilnehmers") != std::string::npos;
+    return n;
+  };
+  netz.PaketeAusfuehren();
+  EXPECT_EQ(zaehlen(), 16);
+  uhr += 2.0 / 86400.0;
+  netz.PaketeAusfuehren();
+  EXPECT_TRUE(m.Enthaelt("4 weitere Meldungen zu TCP-Nachrichten unterdrückt (127.0.0.1)"));
+}
+
 TEST_F(Server, ReceivedMessagesAndCommandsAreCarriedOutOnlyOnTheMainThread) {
   netz.ProzessFabrik = [](uint8_t art) { return std::make_unique<NeustartProzess>(art, 100, 1 << 20); };
   std::thread::id wo;

@@ -8,6 +8,9 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,6 +37,13 @@ bool parseIPv4(const std::string& address, sockaddr_in& out) {
 }
 
 }  // namespace
+
+void lowerThreadPriority(int nice) {
+  const auto self = static_cast<id_t>(::gettid());
+  errno = 0;
+  const int now = ::getpriority(PRIO_PROCESS, self);
+  if (errno == 0) ::setpriority(PRIO_PROCESS, self, std::min(now + nice, 19));
+}
 
 void setThreadName(const char* name) {
   char kurz[16];
@@ -161,15 +171,56 @@ bool TcpStream::writeAll(const void* data, size_t n) {
     if (r > 0) {
       p += r;
       n -= static_cast<size_t>(r);
+      written_ += static_cast<uint64_t>(r);
     } else if (r < 0 && errno != EINTR) {
+      // The send time-out: no byte went out for the stall limit.
+      if (errno == EAGAIN) writeStalled_ = true;  // EWOULDBLOCK is EAGAIN here
       return false;
     }
   }
   return true;
 }
 
+bool TcpStream::peerClosed() const {
+  if (shut_) return true;
+  pollfd p{fd_, POLLRDHUP, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+bool TcpStream::inputWaiting() const {
+  pollfd p{fd_, POLLIN | POLLRDHUP, 0};
+  // A peer that closed without a byte has not begun anything.
+  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0 && (p.revents & POLLRDHUP) == 0;
+}
+
 void TcpStream::shutdown() {
   if (!shut_.exchange(true)) ::shutdown(fd_, SHUT_RDWR);
+}
+
+void TcpStream::abort() {
+  const linger sofort{1, 0};
+  setsockopt(fd_, SOL_SOCKET, SO_LINGER, &sofort, sizeof sofort);
+  shutdown();
+}
+
+void TcpStream::setWriteStallLimit(std::chrono::milliseconds limit) {
+  // A blocking send with a time-out returns what it sent when the time
+  // runs out, and fails only when it sent nothing in all that time.
+  timeval tv{};
+  tv.tv_sec = static_cast<time_t>(limit.count() / 1000);
+  tv.tv_usec = static_cast<suseconds_t>((limit.count() % 1000) * 1000);
+  setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
+bool TcpStream::sendProgress(uint64_t& acknowledged, size_t& outstanding) const {
+  // What the system still holds of the written bytes: not yet sent, or
+  // sent and not yet acknowledged.
+  int unacknowledged = 0;
+  const uint64_t written = written_;
+  if (::ioctl(fd_, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged < 0) return false;
+  outstanding = static_cast<size_t>(unacknowledged);
+  acknowledged = written - std::min<uint64_t>(written, outstanding);
+  return true;
 }
 
 void TcpStream::setReceiveTimeout(std::chrono::milliseconds t) {
@@ -179,13 +230,30 @@ void TcpStream::setReceiveTimeout(std::chrono::milliseconds t) {
   setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
 }
 
-std::string TcpStream::peer() const {
-  sockaddr_in a{};
+namespace {
+
+bool peerOf(int fd, sockaddr_in& a) {
   socklen_t len = sizeof a;
-  if (getpeername(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) return "?";
+  return getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0;
+}
+
+std::string addressText(const sockaddr_in& a) {
   char text[INET_ADDRSTRLEN] = {};
   inet_ntop(AF_INET, &a.sin_addr, text, sizeof text);
-  return std::string(text) + ":" + std::to_string(ntohs(a.sin_port));
+  return text;
+}
+
+}  // namespace
+
+std::string TcpStream::peer() const {
+  sockaddr_in a{};
+  if (!peerOf(fd_, a)) return "?";
+  return addressText(a) + ":" + std::to_string(ntohs(a.sin_port));
+}
+
+std::string TcpStream::peerAddress() const {
+  sockaddr_in a{};
+  return peerOf(fd_, a) ? addressText(a) : "?";
 }
 
 std::vector<std::string> localAddresses() {
@@ -284,6 +352,9 @@ void TcpServer::acceptLoop() {
       c.stream = std::move(stream);
       c.thread = startThread("TCP/IP-Empfangs-Thread", "die Verbindung von " + c.stream->peer() + " wird abgewiesen",
                              [this, &c] {
+                               // Whatever a peer sends, reading it must not take the cores from
+                               // the program's own frames: connection threads come after them.
+                               lowerThreadPriority(kConnectionNice);
                                handler_(c.stream);
                                c.stream->shutdown();
                                c.done = true;

@@ -39,14 +39,27 @@ class TcpStream : public Stream {
   size_t readSome(void* data, size_t n);
   // Both directions end; the socket itself is closed with the object.
   void shutdown() override;
+  // The same, and the close resets the connection: unsent bytes are dropped
+  // at once instead of waiting, with the system's memory they hold, for a
+  // peer that may never take them.
+  void abort() override;
   bool isOpen() const override { return !shut_; }
+  bool peerClosed() const override;
+  // Looks at the socket alone, so any thread may ask: what a read has taken
+  // into the stream's own buffer does not count.
+  bool inputWaiting() const override;
   // A read that waits longer fails (0: no limit).
   void setReceiveTimeout(std::chrono::milliseconds t);
   void setReadDeadline(std::chrono::steady_clock::time_point at) override;
+  void setWriteStallLimit(std::chrono::milliseconds limit) override;
+  bool writeStalled() const override { return writeStalled_; }
+  bool sendProgress(uint64_t& acknowledged, size_t& outstanding) const override;
   // The same, this much time from now (0: no deadline).
   void setReadDeadline(std::chrono::milliseconds fromNow);
   // The peer's address and port as text.
   std::string peer() const;
+  // The peer's address alone ("?" when unknown).
+  std::string peerAddress() const;
   // Reading from it directly passes by what the stream has buffered.
   int fd() const { return fd_; }
 
@@ -61,12 +74,18 @@ class TcpStream : public Stream {
   std::unique_ptr<uint8_t[]> buffer_;  // made with the first small read
   size_t bufferBegin_ = 0, bufferEnd_ = 0;
   std::atomic<bool> shut_{false};
+  std::atomic<bool> writeStalled_{false};
+  // Bytes handed to the system so far.
+  std::atomic<uint64_t> written_{0};
   // steady_clock ticks; 0: none.
   std::atomic<int64_t> deadline_{0};
 };
 
 // The thread's name for debuggers (at most 15 characters are kept).
 void setThreadName(const char* name);
+
+// Lowers the calling thread's priority by `nice` steps (as far as 19).
+void lowerThreadPriority(int nice);
 
 // The IPv4 addresses of this machine's interfaces, loopback included.
 std::vector<std::string> localAddresses();
@@ -95,6 +114,8 @@ class TcpServer {
   // More connections at once than this are closed as they come.
   void setMaxConnections(size_t n) { maxConnections_ = n; }
   size_t refusedConnections() const { return refused_; }
+  // How far each connection's thread lowers its priority below the server's.
+  static constexpr int kConnectionNice = 10;
 
  private:
   struct Connection {

@@ -3,7 +3,9 @@
 // while its peers stall in the middle of a read or a write.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,11 +24,17 @@ using platform::net::TcpStream;
 using testsupport::Warten;
 using namespace std::chrono_literals;
 
-TEST(Tcp, AConnectionEchoesInItsOwnThreadAndEndsWhenThePeerCloses) {
+// Priority of the calling thread.
+int Nice() { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); }
+
+// The connection's thread comes after the server's own: a peer's bytes must
+// not take the cores from the program's frames.
+TEST(Tcp, AConnectionEchoesInItsOwnThreadBelowTheServersPriorityAndEndsWhenThePeerCloses) {
   TcpServer server;
-  std::atomic<int> beendet{0};
+  std::atomic<int> beendet{0}, nice{-100};
   std::string fehler;
   ASSERT_TRUE(server.start({"127.0.0.1"}, 0, [&](const std::shared_ptr<TcpStream>& s) {
+    nice = Nice();
     uint8_t b[4];
     while (s->readExact(b, sizeof b)) s->writeAll(b, sizeof b);
     ++beendet;
@@ -39,6 +47,7 @@ TEST(Tcp, AConnectionEchoesInItsOwnThreadAndEndsWhenThePeerCloses) {
   ASSERT_TRUE(client->writeAll(gesendet, 4));
   ASSERT_TRUE(client->readExact(zurueck, 4));
   EXPECT_EQ(std::vector<uint8_t>(zurueck, zurueck + 4), std::vector<uint8_t>(gesendet, gesendet + 4));
+  EXPECT_EQ(nice, std::min(Nice() + TcpServer::kConnectionNice, 19));
   client.reset();
   EXPECT_TRUE(Warten([&] { return beendet == 1; }));
   EXPECT_TRUE(Warten([&] { return server.connectionCount() == 0; }));

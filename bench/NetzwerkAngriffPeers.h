@@ -1,0 +1,59 @@
+#pragma once
+// The peers of the network's attack soak against a server on 127.0.0.1:
+// honest desks that take their values the whole time, a fresh desk tried
+// twice a second, and hostile peers that come and come again, each as fast
+// as the link they share takes its bytes: stalled in their hello, stalled in the middle of a 15 MiB
+// message, silent after the hello, flooding refused input events and
+// connecting anew every few seconds, and desks that ask for everything and
+// read nothing.
+//
+// Three phases: the honest desks alone, the attack, the honest desks alone
+// again. The plan's clock starts once every honest desk has had its first
+// value. The figures come back as "name value" lines: per phase the values
+// each honest desk got per second (the lowest of them) and the longest gap,
+// the fresh desks accepted and refused and their time; in the attack also
+// the fresh desks tried once every desk that reads nothing had been cut off;
+// the hostile connections, those cut off, and when the last desk that reads
+// nothing was.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace netzangriff {
+
+struct Zeitplan {
+  double vorher = 10, angriff = 20, nachher = 10;
+  double AngriffBeginn() const { return vorher; }
+  double AngriffEnde() const { return vorher + angriff; }
+  double Ende() const { return vorher + angriff + nachher; }
+};
+
+struct Aufstellung {
+  int ehrlich = 8;
+  // Hostile peers of the four kinds that come again, in turn (0 stalled in
+  // the hello, 1 stalled in a message, 2 silent, 3 flooding).
+  int feinde = 256;
+  // Desks that read nothing (kind 4), connected once as the attack begins.
+  int taube = 128;
+  // Only these kinds ("0134"); none: all.
+  std::string arten;
+  // The first honest desk starts this train file ("Zugstart") once it is
+  // acknowledged; empty: the server runs one already.
+  std::string zugStart;
+  // The link all hostile peers share, in bytes a second (0: loopback's
+  // own): a network gives far less than loopback, whose copying would
+  // otherwise take the program's cores. Each peer sends as fast as its share
+  // of the link goes; none waits of its own accord.
+  double leitung = 125e6;  // 1 Gbit/s
+  // How long the first values may take to come (a run to load).
+  double bereitSekunden = 120;
+  // Called as each phase begins (0, 1, 2) and as the last ends (3).
+  std::function<void(int)> Phase;
+};
+
+// Runs the peers against the port along the plan; the figures, or an empty
+// text when the honest desks could not connect or got no value in time.
+std::string PeersAusfuehren(uint16_t port, const Aufstellung& aufstellung, const Zeitplan& plan);
+
+}  // namespace netzangriff
