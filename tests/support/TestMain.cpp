@@ -49,9 +49,8 @@ class EigeneOrdnerJeTest : public testing::EmptyTestEventListener {
 // it. (Permissions cannot show it: a test run as root writes anyway.)
 class QuellbaumUnberuehrt : public testing::EmptyTestEventListener {
  public:
-  void OnTestStart(const testing::TestInfo&) override { vorher_ = Stand(); }
   void OnTestEnd(const testing::TestInfo&) override {
-    const auto nachher = Stand();
+    auto nachher = Stand();
     for (const auto& [datei, stand] : nachher) {
       const auto alt = vorher_.find(datei);
       if (alt == vorher_.end()) ADD_FAILURE() << "the test wrote into the source tree: " << datei;
@@ -60,6 +59,8 @@ class QuellbaumUnberuehrt : public testing::EmptyTestEventListener {
     for (const auto& [datei, stand] : vorher_) {
       if (!nachher.count(datei)) ADD_FAILURE() << "the test removed a file of the source tree: " << datei;
     }
+    // What one test did is reported once; the next is measured from here.
+    vorher_ = std::move(nachher);
   }
 
  private:
@@ -77,7 +78,7 @@ class QuellbaumUnberuehrt : public testing::EmptyTestEventListener {
     }
     return stand;
   }
-  TStand vorher_;
+  TStand vorher_ = Stand();
 };
 
 }  // namespace
