@@ -10,8 +10,14 @@
 // a busy timetable; it runs with the registers numbered from the lowest
 // global number and from just below the highest number a route may use, and
 // both must cost the same.
+//
+// The set-up of a run of many trains (lines, signal boxes, every train's
+// vehicles and the timetable's start) is measured against the same set-up
+// in which every train has a booklet file of its own and so builds none:
+// building booklets must add nothing to the start of a run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,9 +59,11 @@ TVektorElementReferenzExtern Ref(uint32_t nr) {
 
 // The run: lines, signal boxes, the timetable of `n` trains and the clock;
 // with `wartende` a waiting train on every line; the registers numbered from
-// `register_` on.
+// `register_` on; with `eigenerBuchfahrplan` every train names a booklet
+// file of the demo as its own.
 struct TLauf {
-  explicit TLauf(int n, bool wartende = false, int32_t register_ = RegisterGlobalMin) {
+  explicit TLauf(int n, bool wartende = false, int32_t register_ = RegisterGlobalMin,
+                 bool eigenerBuchfahrplan = false) {
     // The demo's locomotive and wagons.
     Datenverzeichnis = std::string(ROVU_DEMO) + "/";
     Registerliste.clear();
@@ -137,6 +145,7 @@ struct TLauf {
           e->Signale = {"B" + std::to_string(s)};
           z->Fahrplan.push_back(std::move(e));
         }
+        if (eigenerBuchfahrplan) z->BuchfahrplanRohDatei.Dateiname = "Fahrplaene\\Demo\\Demo\\GZ4712.timetable.xml";
         z->FahrzeugeErzeugen(false);
         TZug& r = *z;
         fahrplan.ZugHinzufuegen(std::move(z));
@@ -182,6 +191,17 @@ struct TLauf {
   int Fahrend() const {
     int n = 0;
     for (const auto& z : fahrplan.Zuege) n += z->Aufgegleist() && z->Geschwindigkeit > 0;
+    return n;
+  }
+  // Trains with their vehicles, and train reports filed with the boxes.
+  int MitFahrzeugen() const {
+    int n = 0;
+    for (const auto& z : fahrplan.Zuege) n += z->SteuerndesFahrzeug() != nullptr;
+    return n;
+  }
+  size_t Meldungen() const {
+    size_t n = 0;
+    for (const auto& s : verwaltung.Stellwerke) n += s->Meldungen.size();
     return n;
   }
   int Aufgegleist() const {
@@ -242,5 +262,42 @@ BENCHMARK(ZuegeMitWartenden)
     ->Args({200, 1})
     ->Iterations(BenchGroesse(200, 2))
     ->Unit(benchmark::kMicrosecond);
+
+// The set-up of `n` trains, each time once as the timetable has it and once
+// with every train's booklet given, in turns (which goes first alternates);
+// the time of both together per iteration, each apart and their ratio as
+// counters. A first set-up, not measured, reads the files into the cache.
+void ZuegeAufsetzen(benchmark::State& state) {
+  const int n = static_cast<int>(BenchGroesse(state.range(0), 4));
+  const auto aufsetzen = [n](bool eigener, double& sekunden) {
+    const auto anfang = std::chrono::steady_clock::now();
+    auto lauf = std::make_unique<TLauf>(n, false, RegisterGlobalMin, eigener);
+    sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
+    // Both set-ups did the same work: every train with its vehicles and its report.
+    return lauf->MitFahrzeugen() == n && lauf->Meldungen() == static_cast<size_t>(n);
+  };
+  double zeit[2] = {0, 0}, s = 0;
+  aufsetzen(false, s);
+  bool eigenerZuerst = false;
+  for (auto _ : state) {
+    double runde = 0;
+    for (bool eigener : {eigenerZuerst, !eigenerZuerst}) {
+      if (!aufsetzen(eigener, s)) {
+        state.SkipWithError("a set-up left trains without vehicles or reports");
+        return;
+      }
+      zeit[eigener] += s;
+      runde += s;
+    }
+    eigenerZuerst = !eigenerZuerst;
+    state.SetIterationTime(runde);
+  }
+  const auto runden = static_cast<double>(state.iterations());
+  state.counters["Zuege"] = n;
+  state.counters["mit Buchfahrplanbau s"] = zeit[0] / runden;
+  state.counters["Buchfahrplan gegeben s"] = zeit[1] / runden;
+  state.counters["Verhaeltnis"] = zeit[1] > 0 ? zeit[0] / zeit[1] : 0;
+}
+BENCHMARK(ZuegeAufsetzen)->Arg(400)->Iterations(BenchGroesse(10, 1))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -47,7 +47,8 @@ eintrag() {
 }
 
 # Builds the drivers named (all without names); the compiler's output goes
-# to a log that is shown when the build fails.
+# to a log that is shown when the build fails, and whatever the compiler
+# said besides the build's progress (its warnings) is shown either way.
 bauen() {
   local ziele=() n
   for n in "$@"; do ziele+=("fuzz_$n"); done
@@ -58,6 +59,10 @@ bauen() {
     tail -60 "$OUT/bau.log" >&2
     echo "fuzz: the build failed (log: $OUT/bau.log)" >&2
     return 1
+  fi
+  if grep -q 'warning:' "$OUT/bau.log"; then
+    grep -v -e '^\[[0-9]*/[0-9]*\] ' -e '^ninja: ' "$OUT/bau.log" >&2 || true
+    echo "fuzz: the build gave $(grep -c 'warning:' "$OUT/bau.log") compiler warnings (log: $OUT/bau.log)" >&2
   fi
 }
 

@@ -331,7 +331,7 @@ void TLaufSitzung::ZugSeiteSchreiben(TZug& zug) {
   for (char& c : html) {
     if (c == '\r' || c == '\n') c = ' ';
   }
-  if (!platform::atomicSave(datei, html + "\r\n") && Anzeige) Anzeige->DateiNichtGeschrieben(datei);
+  if (!platform::saveTemporaryFile(datei, html + "\r\n") && Anzeige) Anzeige->DateiNichtGeschrieben(datei);
   if (Anzeige) Anzeige->SeiteZeigen(datei);
 }
 

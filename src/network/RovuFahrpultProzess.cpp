@@ -199,8 +199,9 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
       if (!programm(3, [&](TTCPPaketAttribut& a) { a.ByteSetzen(pause); }, std::to_string(pause))) return;
     }
   }
-  const std::string buchfahrplan = zug ? zug->BuchfahrplanRohPfad() : std::string();
-  if (Programmdaten.test(4) && !buchfahrplan.empty() && buchfahrplan != LetzterBuchfahrplan) {
+  // Asked only for a desk that wants it: the train builds its booklet on the first request.
+  const std::string buchfahrplan = zug && Programmdaten.test(4) ? zug->BuchfahrplanRohPfad() : std::string();
+  if (!buchfahrplan.empty() && buchfahrplan != LetzterBuchfahrplan) {
     LetzterBuchfahrplan = buchfahrplan;
     TTCPNutzlast inhalt;
     std::string fehler;

@@ -214,9 +214,17 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   void BuchfahrplanGenerieren();
   void BuchfahrplanAusStrecke();
   void BuchfahrplanDllSetzen(const std::string& datei);
-  // The raw booklet a desk is sent: the one in use, else (before the
-  // vehicles were built) the train's own raw file; empty without either.
-  std::string BuchfahrplanRohPfad() const;
+  // The booklet of the run, each made when it is first asked for since the
+  // vehicles were built, so that a run starts without building a booklet
+  // for every train. The raw booklet (a desk is sent it): the train's own
+  // raw file when that exists, else, unless the train has a picture of its
+  // own, the one generated from the route (once the train has its route),
+  // else the train's raw file even when it is missing; empty without any.
+  std::string BuchfahrplanRohPfad();
+  // The picture the train-data window shows: the train's own picture when
+  // that file exists, else the raw booklet drawn by the train's plug-in;
+  // empty without either.
+  const std::string& BuchfahrplanBildPfad();
 
   // ---- editing (ZugBearbeiten.cpp) ----
   void VariantenInBaum(TZugBaum& baum) const;
@@ -347,11 +355,6 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // The last step ran into the end of the track (reported once per stop there).
   bool StreckenendeErreicht = false;
   bool StreckenendeGemeldet = false;
-  std::string BuchfahrplanBild;
-  // The full path of the raw booklet in use: the train's own raw file, else
-  // the one generated from the route; empty while there is none (or the
-  // train has a picture instead).
-  std::string BuchfahrplanRoh;
   bool Spielerzug = false;
   TFahrzeugVarianten Wurzel;
   std::vector<TFahrzeugInfo*> Zusammenstellung;
@@ -418,6 +421,12 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   void KeinSteuerndesFzgMelden() const;
   void RecorderProbe();
   TZugFuehrerstand* Fuehrerstand() const;
+  // The train's own booklet picture when that file exists; empty otherwise.
+  std::string EigenesBuchfahrplanBild() const;
+  // The booklet files of the run and whether each was asked for since the
+  // vehicles were built (full paths; empty when there is none).
+  std::string FBuchfahrplanRoh, FBuchfahrplanBild;
+  bool FBuchfahrplanRohGeholt = false, FBuchfahrplanBildGeholt = false;
   void FahrzeugePlatzieren(float s);
   void AusfahrtPruefen(float dt);
   void Rechenschritt(float dt);

@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DataPath.h"
 #include "run/Buchfahrplan.h"
+#include "run/BuchfahrplanDll.h"
 #include "run/RunVerzeichnisse.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
@@ -55,19 +58,43 @@ void RouteAblaufen(const TStwFahrstrasse& r, F&& f) {
   }
 }
 
-// Sets a route for the walk, unless a signal box had it set already; true
-// when the walk set it and must dissolve it again. A route that cannot be
-// set (its sections are occupied) is walked as its switches stand.
-bool Stellen(TStwFahrstrasse& r) {
-  if (r.Gestellt) return false;
-  return r.FahrstrasseStellen(false, 0, 0) == XMLErgebnisOK;
-}
+// The switches of a route laid as the route has them, for the walk along
+// it, and put back as they lay when the walk is done. The route itself is
+// not set: no signal changes, no section is reserved and no switch is left
+// moved, so a booklet asked for during a run leaves the interlocking and the
+// trains on it as they were, and a route that is occupied or set for
+// another train is walked as it leads all the same.
+class TWeichenFuerDenWeg {
+ public:
+  explicit TWeichenFuerDenWeg(const TStwFahrstrasse& r) {
+    for (const TStwWeichenAbzweig& w : r.FahrstrWeiche) {
+      if (!w.Element) continue;
+      Legen(*w.Element, w.Richtung, w.FahrstrWeichenlage);
+      // A coupled switch moves with it, as it does when the route is set.
+      const TInfoEineRichtung* info = w.Element->InfoRichtung(w.Richtung);
+      TStreckenelement* koppel = info && info->KoppelWeicheNr != 0 && w.Element->Strecke
+                                     ? w.Element->Strecke->Element(info->KoppelWeicheNr)
+                                     : nullptr;
+      if (koppel) Legen(*koppel, info->KoppelWeicheNorm, w.FahrstrWeichenlage);
+    }
+  }
+  ~TWeichenFuerDenWeg() {
+    for (auto it = FAlt.rbegin(); it != FAlt.rend(); ++it) *it->first = it->second;
+  }
+  TWeichenFuerDenWeg(const TWeichenFuerDenWeg&) = delete;
+  TWeichenFuerDenWeg& operator=(const TWeichenFuerDenWeg&) = delete;
 
-void Aufloesen(TStwFahrstrasse& r, bool gestellt) {
-  if (!gestellt) return;
-  r.Aufloesen();
-  r.Gestellt = false;
-}
+ private:
+  // A position the switch does not have is left out, as setting it would be.
+  void Legen(TStreckenelement& e, bool richtung, int32_t lage) {
+    const int32_t anzahl = AnzahlNachfolger(&e, richtung);
+    if (anzahl <= 1 || lage < 0 || lage > anzahl) return;
+    int32_t& feld = richtung ? e.AktivNorm : e.AktivGegen;
+    FAlt.emplace_back(&feld, feld);
+    feld = lage;
+  }
+  std::vector<std::pair<int32_t*, int32_t>> FAlt;
+};
 
 struct TSuche {
   const std::vector<std::unique_ptr<TStwFahrplanEintrag>>& fahrplan;
@@ -190,11 +217,12 @@ float SteilsteNeigung(const TStwFahrstrasse& r, float bisher) {
   return g;
 }
 
-void TextSchreiben(const std::string& pfad, const std::string& text) {
+// A file of the temporary folder: replaced whole, but not flushed to disk.
+bool TextSchreiben(const std::string& pfad, const std::string& text) {
   std::string fehler;
-  if (!platform::atomicSave(pfad, text, &fehler)) {
-    MeldungAusgeben(pfad, "Datei konnte nicht geschrieben werden (" + fehler + ")", 2);
-  }
+  if (platform::saveTemporaryFile(pfad, text, &fehler)) return true;
+  MeldungAusgeben(pfad, "Datei konnte nicht geschrieben werden (" + fehler + ")", 2);
+  return false;
 }
 
 }  // namespace
@@ -215,15 +243,15 @@ std::string TZug::BuchfahrplanErstellen() {
       }
     }
   } else {
+    // The first main signal ahead of the placement point, wherever the train
+    // is when its booklet is asked for: the booklet covers its whole way.
     // A train whose placement point does not exist has no start; its
-    // placement reports that and ends its run, not the booklet built with
-    // its vehicles.
+    // placement reports that and ends its run.
     const TReferenzPkt* r =
         Strecke->ReferenzVerwaltung ? Strecke->ReferenzVerwaltung->Suchen(AufgleisModul.Dateiname, ReferenzNr) : nullptr;
-    if ((Spitze && Spitze->Element) || (r && Strecke->Element(r->StrElement))) {
-      TStreckenelement* e = nullptr;
-      AufgleispunktErmitteln(e, richtung);
-      start = e;
+    if (const TStreckenelement* e = r ? Strecke->Element(r->StrElement) : nullptr) {
+      bool durchgehend = false;
+      start = e->NaechstesSignal(r->StrNorm, 2, richtung, durchgehend);
     }
   }
   std::string ergebnis;
@@ -244,7 +272,7 @@ std::string TZug::BuchfahrplanErstellen() {
     for (size_t k = 0; k < suche.ergebnis.size(); ++k) {
       TStwFahrstrasse* r = suche.ergebnis[k];
       if (!BuchfahrplanEinfach) gegengleis.Route(r, k + 1 == suche.ergebnis.size());
-      const bool gestellt = Stellen(*r);
+      const TWeichenFuerDenWeg weichen(*r);
       log += r->FahrstrName + "\r\n";
       neigung = SteilsteNeigung(*r, neigung);
       const uint8_t klasse = Neigungsklasse(neigung);
@@ -252,7 +280,6 @@ std::string TZug::BuchfahrplanErstellen() {
         laufweg += e.Laenge();
         b.ElementAuswerten(false, &e, ri, r->FahrstrStrecke, laufweg, klasse, r->RglGgl);
       });
-      Aufloesen(*r, gestellt);
       gegengleis.vorigeArt = r->RglGgl;
       gegengleis.vorigeStrecke = r->FahrstrStrecke;
     }
@@ -260,14 +287,13 @@ std::string TZug::BuchfahrplanErstellen() {
       b.ZaehlerZuruecksetzen();
       laufweg = 0;
       for (TStwFahrstrasse* r : gegengleis.liste) {
-        const bool gestellt = Stellen(*r);
+        const TWeichenFuerDenWeg weichen(*r);
         log += "Gl. " + std::to_string(r->RglGgl) + ": " + r->FahrstrName + "\r\n";
         if (r->FahrstrStart.Element) laufweg += r->FahrstrStart.Element->Laenge();
         RouteAblaufen(*r, [&](const TStreckenelement& e, bool ri) {
           laufweg += e.Laenge();
           b.ElementAuswerten(r->RglGgl < 2, &e, ri, r->FahrstrStrecke, laufweg, 0, r->RglGgl);
         });
-        Aufloesen(*r, gestellt);
       }
     }
     TBuchfahrplankopfDaten kopf;
@@ -280,15 +306,46 @@ std::string TZug::BuchfahrplanErstellen() {
     b.Abschliessen(kopf);
     b.FahrplanzeitenEinfuegen(Fahrplan);
     const std::string pfad = RunTempVerzeichnis() + DateinamenTeil(Gattung + Nummer) + ".timetable.xml";
-    if (b.SpeichernDatei("", pfad, nullptr) == XMLErgebnisOK) ergebnis = pfad;
+    if (TextSchreiben(pfad, b.DateiInhalt(pfad, nullptr))) ergebnis = pfad;
   }
   TextSchreiben(RunTempVerzeichnis() + DateinamenTeil(Nummer) + ".txt", log);
   return ergebnis;
 }
 
-std::string TZug::BuchfahrplanRohPfad() const {
-  if (!BuchfahrplanRoh.empty() || BuchfahrplanRohDatei.Dateiname.empty()) return BuchfahrplanRoh;
-  return platform::resolveDataPath(BuchfahrplanRohDatei.Dateiname, Datenordner()).string();
+std::string TZug::EigenesBuchfahrplanBild() const {
+  if (BuchfahrplanBMPDatei.Dateiname.empty() || !DateiVorhanden(Datenordner(), BuchfahrplanBMPDatei.Dateiname)) return {};
+  return platform::resolveDataPath(BuchfahrplanBMPDatei.Dateiname, Datenordner()).string();
+}
+
+std::string TZug::BuchfahrplanRohPfad() {
+  const std::string& eigene = BuchfahrplanRohDatei.Dateiname;
+  const auto eigenePfad = [&] {
+    return eigene.empty() ? std::string() : platform::resolveDataPath(eigene, Datenordner()).string();
+  };
+  // Once the train has its route: built from it, once per run, for a train
+  // with neither a picture nor a raw file of its own; else the train's raw
+  // file, also one that is missing (a desk reports that).
+  if (!Strecke && !FBuchfahrplanRohGeholt) return eigenePfad();
+  if (!FBuchfahrplanRohGeholt) {
+    FBuchfahrplanRohGeholt = true;
+    const bool eigeneDa = !eigene.empty() && DateiVorhanden(Datenordner(), eigene);
+    if (!eigeneDa && EigenesBuchfahrplanBild().empty()) FBuchfahrplanRoh = BuchfahrplanErstellen();
+    if (FBuchfahrplanRoh.empty()) FBuchfahrplanRoh = eigenePfad();
+  }
+  return FBuchfahrplanRoh;
+}
+
+const std::string& TZug::BuchfahrplanBildPfad() {
+  if (FBuchfahrplanBildGeholt) return FBuchfahrplanBild;
+  FBuchfahrplanBild = EigenesBuchfahrplanBild();
+  if (FBuchfahrplanBild.empty() && !Buchfahrplandll.empty()) {
+    std::string roh = BuchfahrplanRohPfad();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(roh, ec)) roh.clear();
+    FBuchfahrplanBild = BuchfahrplanBildErzeugen(roh, Buchfahrplandll, Gattung + Nummer);
+  }
+  FBuchfahrplanBildGeholt = true;
+  return FBuchfahrplanBild;
 }
 
 void TZug::BuchfahrplanGenerieren() {

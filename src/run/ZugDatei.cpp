@@ -11,7 +11,6 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
 #include "platform/fs/DataPath.h"
-#include "run/BuchfahrplanDll.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/RunVerzeichnisse.h"
 #include "run/StwFahrplanEintrag.h"
@@ -348,19 +347,10 @@ void TZug::FahrzeugeErzeugen(bool zufall) {
   ZugdatenBerechnen();
   FahrzeugeErzeugt = true;
   if (SteuerndesFzg()) AutopilotSetzen(1);
-  BuchfahrplanRoh.clear();
-  if (!BuchfahrplanBMPDatei.Dateiname.empty() && DateiVorhanden(Datenordner(), BuchfahrplanBMPDatei.Dateiname)) {
-    BuchfahrplanBild = platform::resolveDataPath(BuchfahrplanBMPDatei.Dateiname, Datenordner()).string();
-  } else {
-    // A train without a raw booklet of its own gets one from the route: the
-    // train-data window draws it and a desk is sent it.
-    if (!BuchfahrplanRohDatei.Dateiname.empty() && DateiVorhanden(Datenordner(), BuchfahrplanRohDatei.Dateiname)) {
-      BuchfahrplanRoh = platform::resolveDataPath(BuchfahrplanRohDatei.Dateiname, Datenordner()).string();
-    } else {
-      BuchfahrplanRoh = BuchfahrplanErstellen();
-    }
-    if (!Buchfahrplandll.empty()) BuchfahrplanBild = BuchfahrplanBildErzeugen(BuchfahrplanRoh, Buchfahrplandll, Gattung + Nummer);
-  }
+  // The booklet of this composition is made when first asked for.
+  FBuchfahrplanRoh.clear();
+  FBuchfahrplanBild.clear();
+  FBuchfahrplanRohGeholt = FBuchfahrplanBildGeholt = false;
 }
 
 void TZug::ZugdatenBerechnen() {

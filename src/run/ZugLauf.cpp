@@ -36,7 +36,7 @@ constexpr float Anfahrverzug = 8.0f;      // s, near computer trains
 constexpr float Computerbremsung = -0.5f;  // m/s²
 constexpr float Beschleunigungsgrenze = 0.5f;
 constexpr float BefehlsfensterSchliessgeschw = 0.1f;    // m/s
-constexpr float g = 9.81f;
+constexpr float Erdbeschleunigung = 9.81f;
 constexpr float Rollbeiwert = 0.001f;
 constexpr float Luftbeiwert = 0.625f;
 constexpr uint8_t RichtungVorwaerts = 35;  // "RischaV"
@@ -397,9 +397,9 @@ void TZug::Kraefte(uint8_t richtungscode) {
 void TZug::Computerfahrt(float dt) {
   (void)dt;
   const float m = Masse, v = Geschwindigkeit;
-  FHangabtrieb = Laenge > 0 && Schluss ? (Spitze->Punkt.z - Schluss->Punkt.z) * g * m / Laenge : 0;
+  FHangabtrieb = Laenge > 0 && Schluss ? (Spitze->Punkt.z - Schluss->Punkt.z) * Erdbeschleunigung * m / Laenge : 0;
   FLuftwiderstand = Luftbeiwert * cwA * v * v;
-  FRollwiderstand = g * m * Rollbeiwert;
+  FRollwiderstand = Erdbeschleunigung * m * Rollbeiwert;
   FBogenwiderstand = 0;
   float a = Haltezeit > 0 ? Computerbremsung : ZielVerzoegerung;
   if (Zustand == ZugNah) {

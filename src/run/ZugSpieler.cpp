@@ -48,7 +48,7 @@ TFuehrerstandBasis* TZug::SpielerUebernahme() {
   if (ZugdatenfensterZeigen) {
     const float zuglaenge = std::nearbyint(Laenge + 0.5f);
     const float brh = Masse > 0 ? std::nearbyint(Bremsgewicht * 100.0f / Masse - 0.5f) : 0;
-    ZugdatenfensterZeigen(BuchfahrplanBild, static_cast<int32_t>(zuglaenge), static_cast<int32_t>(brh));
+    ZugdatenfensterZeigen(BuchfahrplanBildPfad(), static_cast<int32_t>(zuglaenge), static_cast<int32_t>(brh));
   }
   if (Vorschau) Vorschau->BefehleEinblenden();
   return fz->Fuehrerstand.get();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "Globale.h"
 #include "../track/StreckenNetz.h"
@@ -16,6 +17,7 @@
 #include "input/RovuEingabegeraete.h"
 #include "platform/input/Keyboard.h"
 #include "run/Fahrtenschreiber.h"
+#include "run/RunVerzeichnisse.h"
 #include "run/Zug.h"
 #include "vehicle/RovuAntriebsmodellBasis.h"
 #include "vehicle/RovuFahrzeug.h"
@@ -127,6 +129,16 @@ void DemoZugFahrt::VolllastPruefen(const std::string& datei, int32_t vollgas) {
   Schritte(40);
   EXPECT_GT(z.Geschwindigkeit, 20.0f);
   EXPECT_NEAR(z.Geschwindigkeit, v, 0.02 * v);
+}
+
+// The harness runs over the demo data: what a run writes to the temporary
+// folder (here the search log of a booklet asked for) goes to the process's
+// own folder, never into the checked-in demo.
+TEST_F(DemoZugFahrt, TemporaryFilesOfTheRunStayOutOfTheDemoData) {
+  z.Nummer = "4711";
+  EXPECT_EQ(z.BuchfahrplanRohPfad(), "");  // no placement point: no booklet, only its log
+  EXPECT_TRUE(std::filesystem::is_regular_file(RunTempVerzeichnis() + "4711.txt"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(ROVU_DEMO) / "Temp"));
 }
 
 TEST_F(DemoZugFahrt, LocomotiveReachesTheSpeedItsMapPredicts) { VolllastPruefen("Elektrolok.fzg", 5); }

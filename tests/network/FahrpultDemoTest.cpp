@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "DemoLauf.h"
@@ -16,6 +17,7 @@
 #include "input/RovuBefehlstabelle.h"
 #include "network/RovuNetzwerk.h"
 #include "platform/net/Tcp.h"
+#include "run/RunVerzeichnisse.h"
 
 namespace {
 
@@ -158,13 +160,15 @@ TEST_F(FahrpultDemo, ADeskDrivesRB2701OutOfNordheimAndReadsItsSpeed) {
 }
 
 // GZ 4711 has no booklet file of its own: a desk that asks for the booklet
-// (program data item 4) gets the one the train built from the route.
+// (program data item 4) gets the one the train builds from the route when
+// the desk asks.
 TEST_F(FahrpultDemo, ADeskGetsTheBookletBuiltFromTheRoute) {
+  const std::string erzeugt = RunTempVerzeichnis() + "GZ4711.timetable.xml";
+  std::filesystem::remove(erzeugt);
   auto lauf = Starten("Fahrplaene\\Demo\\Demo\\GZ4711.trn");
   ASSERT_NE(lauf, nullptr);
   EXPECT_TRUE(lauf->Zug->BuchfahrplanRohDatei.Dateiname.empty());
-  const std::string erzeugt = lauf->Zug->BuchfahrplanRoh;
-  ASSERT_FALSE(erzeugt.empty());
+  EXPECT_FALSE(std::filesystem::exists(erzeugt));
   // Needs: program data item 4.
   Bytes b = Bedarf(0x000C);
   Word16(b, 1, 4);
@@ -194,6 +198,7 @@ TEST_F(FahrpultDemo, ADeskGetsTheBookletBuiltFromTheRoute) {
     s->shutdown();
     leser.join();
     ASSERT_TRUE(fertig.load());
+    EXPECT_EQ(lauf->Zug->BuchfahrplanRohPfad(), erzeugt);
     EXPECT_EQ(heft, testsupport::readFile(erzeugt));
     EXPECT_NE(heft.find("<Buchfahrplan"), std::string::npos);
     EXPECT_NE(heft.find("Suedtal"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -37,7 +38,9 @@
 #include "platform/Diagnostics.h"
 #include "platform/net/Tcp.h"
 #include "run/RovuSpielSteuerung.h"
+#include "run/RunVerzeichnisse.h"
 #include "run/Zug.h"
+#include "track/Rovu3Strecke.h"
 #include "vehicle/RovuFahrzeug.h"
 
 namespace {
@@ -618,6 +621,23 @@ TEST_F(Fahrpult, ProgramDataOnChangeAndAnUnreadableBookletIsNotSent) {
   zug.BuchfahrplanRohDatei.Dateiname = "heft.txt";
   Bild();
   EXPECT_EQ(items(), (std::vector<uint16_t>{2, 4}));
+}
+
+// A train builds its booklet when a desk first asks for it: a desk that
+// wants no booklet leaves it unbuilt (building writes the search log).
+TEST_F(Fahrpult, TheBookletIsBuiltOnlyWhenADeskAsksForIt) {
+  TStrecke strecke;
+  zug.Strecke = &strecke;
+  const std::string log = RunTempVerzeichnis() + "2701.txt";
+  std::filesystem::remove(log);
+  TcpStream& ohne = Verbinden(Bedarf({}, false, {2}));
+  Bild();
+  Lesen(ohne);
+  EXPECT_FALSE(std::filesystem::exists(log));
+  Verbinden(Bedarf({}, false, {4}));
+  Bild();
+  EXPECT_TRUE(std::filesystem::exists(log));
+  zug.Strecke = nullptr;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "Globale.h"
@@ -13,7 +14,9 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuZufall.h"
+#include "run/Buchfahrplan.h"
 #include "run/Fahrtenschreiber.h"
+#include "run/RunVerzeichnisse.h"
 #include "run/StwFahrplan.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
@@ -146,6 +149,55 @@ class DemoFahrplanLauf : public ::testing::Test {
   testsupport::Datenordner datenordner_{ROVU_DEMO};
   testsupport::GlobalSetzen<TZentralObjekt*> zentraleSetzen_{ZentralObjekt, &zentrale_};
 };
+
+// Switch positions, signal rows and section states of the run.
+std::vector<int32_t> Stellwerkszustand(const TStrecke& s) {
+  std::vector<int32_t> z;
+  for (int32_t n = 0; n < s.ElementAnzahl(); ++n) {
+    const TStreckenelement* e = s.Element(n);
+    if (!e) continue;
+    z.insert(z.end(), {e->AktivNorm, e->AktivGegen});
+    for (bool r : {true, false}) {
+      const TInfoEineRichtung* info = e->InfoRichtung(r);
+      if (info && info->Signal) z.insert(z.end(), {info->Signal->AktZeile, info->Signal->AktSpalte});
+    }
+  }
+  for (const auto& r : Registerliste) z.push_back(r ? static_cast<int32_t>(r->Zustand) : -1);
+  return z;
+}
+
+// GZ 4711 has no booklet file: the timetable's start builds none, and one
+// asked for once the train has passed the signal of its stop covers its
+// way from where it was placed, and leaves the run's switches, signals and
+// sections as they were.
+TEST_F(DemoFahrplanLauf, ABookletAskedForDuringTheRunCoversTheWayAndLeavesTheInterlockingAlone) {
+  const std::string datei = RunTempVerzeichnis() + "GZ4711.timetable.xml";
+  std::filesystem::remove(datei);
+  Starten();
+  for (TSignal* s : Hauptsignale(*strecke_)) signale_[s->Bezeichnung()] = s;
+  EXPECT_FALSE(std::filesystem::exists(datei));
+  TZug* gz = fahrplan_->ZugSuchenNachNummer("4711");
+  ASSERT_NE(gz, nullptr);
+  const auto vorbei = [&] {
+    const auto& v = vorbei_[gz->Zugname()];
+    return std::find(v.begin(), v.end(), "Suedtal A") != v.end();
+  };
+  const double bis = Simzeit() + 3 * 60 * 60 * Sekunde;
+  while (Simzeit() < bis && !vorbei() && !gz->Beendet) Frame();
+  ASSERT_TRUE(vorbei());
+  ASSERT_FALSE(gz->Beendet);
+
+  const std::vector<int32_t> vorher = Stellwerkszustand(*strecke_);
+  EXPECT_EQ(gz->BuchfahrplanRohPfad(), datei);
+  EXPECT_EQ(Stellwerkszustand(*strecke_), vorher);
+  TBuchfahrplan b;
+  ASSERT_EQ(b.LadenDatei("", datei, nullptr), 0u);
+  std::vector<std::string> namen;
+  for (const auto& zeile : b.Zeilen) {
+    if (!zeile->NameText().empty()) namen.push_back(zeile->NameText());
+  }
+  EXPECT_EQ(namen, std::vector<std::string>{"Suedtal"});
+}
 
 TEST_F(DemoFahrplanLauf, EveryTrainRunsToItsDestination) {
   testsupport::MeldungsMitschnitt meldungen;

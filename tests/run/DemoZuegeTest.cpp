@@ -10,6 +10,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "run/Befehl.h"
 #include "run/Buchfahrplan.h"
+#include "run/RunVerzeichnisse.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
 #include "platform/fs/DataPath.h"
@@ -44,7 +45,7 @@ TEST_F(DemoZuege, EveryTrainLoadsWithItsVehicles) {
 // The train-data window shows the booklet through our library: each train's
 // booklet has a row for every stop on its way, with the planned times. A
 // train without a booklet file of its own (GZ 4711) builds its booklet from
-// the route when the timetable starts.
+// the route when it is first asked for, not when the timetable starts.
 TEST_F(DemoZuege, EveryBookletNamesTheStopsWithTheirTimes) {
   struct Fall {
     const char* nummer;
@@ -58,20 +59,25 @@ TEST_F(DemoZuege, EveryBookletNamesTheStopsWithTheirTimes) {
                          {"4711", false, {"Suedtal"}}};
   testsupport::MeldungsMitschnitt m;
   testsupport::VirtuellerLauf lauf;
+  const std::string temp = RunTempVerzeichnis();
+  for (const char* datei : {"GZ4711.timetable.xml", "4711.txt"}) std::filesystem::remove(temp + datei);
   ASSERT_TRUE(lauf.FahrplanStarten("Fahrplaene\\Demo\\Demo.fpn"));
+  EXPECT_FALSE(std::filesystem::exists(temp + "GZ4711.timetable.xml"));
+  EXPECT_FALSE(std::filesystem::exists(temp + "4711.txt"));
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.nummer);
-    const TZug* z = lauf.Fahrplan->ZugSuchenNachNummer(f.nummer);
+    TZug* z = lauf.Fahrplan->ZugSuchenNachNummer(f.nummer);
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(z->Buchfahrplandll, "Tabelle.so");
     EXPECT_EQ(z->BuchfahrplanRohDatei.Dateiname.empty(), !f.eigeneDatei);
+    const std::string roh = z->BuchfahrplanRohPfad();
     if (f.eigeneDatei) {
-      EXPECT_EQ(z->BuchfahrplanRoh, platform::resolveDataPath(z->BuchfahrplanRohDatei.Dateiname, Datenverzeichnis).string());
+      EXPECT_EQ(roh, platform::resolveDataPath(z->BuchfahrplanRohDatei.Dateiname, Datenverzeichnis).string());
     } else {
-      EXPECT_EQ(std::filesystem::path(z->BuchfahrplanRoh).filename(), "GZ4711.timetable.xml");
+      EXPECT_EQ(roh, temp + "GZ4711.timetable.xml");
     }
     TBuchfahrplan b;
-    ASSERT_EQ(b.LadenDatei("", z->BuchfahrplanRoh, nullptr), 0u);
+    ASSERT_EQ(b.LadenDatei("", roh, nullptr), 0u);
     std::vector<std::string> namen;
     for (const auto& zeile : b.Zeilen) {
       const std::string name = zeile->NameText();

@@ -28,13 +28,16 @@ TVektorElementReferenzExtern Ref(uint32_t nr) {
 // Elements 1..10 of 100 m along x. Main signals A (Adorf) on 1, Z (Zwi) on
 // 3, B (Bstadt) on 5, C (Cdorf) on 9; routes A-Z, Z-B, B-C, the last on the
 // regular track (kind 2). Elements 4 and 5 climb 3 m each. Booklet events
-// name elements 2, 4 and 7.
+// name elements 2, 4 and 7. Element 6 is a switch: its second way leads to
+// the siding 11, B-C takes the first.
 class RouteBuchfahrplan : public ::testing::Test {
  protected:
   RouteBuchfahrplan() {
     XMLObjektUmgebungSetzen({{}, [] { return Datenverzeichnis + "Temp/"; }});
     Registerliste.clear();
     Kette(s, 10, 100);
+    Folgt(s.Element(6), Gerade(s, 11, 600, 0, 700, 100));
+    Referenz(s, 6, 6, true);
     for (int i = 4; i <= 10; ++i) {
       TStreckenelement* e = s.Element(i);
       e->g.z = i == 4 ? 0.0f : (i == 5 ? 3.0f : 6.0f);
@@ -50,6 +53,14 @@ class RouteBuchfahrplan : public ::testing::Test {
     Route("A-Z", 1, 3, 0);
     Route("Z-B", 3, 5, 0);
     Route("B-C", 5, 9, 2);
+    TStwWeichenAbzweig weiche;
+    weiche.Nr = 6;
+    weiche.FahrstrWeichenlage = 1;
+    s.Fahrstrasse("B-C")->FahrstrWeiche.push_back(weiche);
+    TStwHsigSignalSchaltung frei;
+    frei.Nr = 5;
+    frei.FahrstrSignalZeile = 1;
+    s.Fahrstrasse("B-C")->FahrstrSignal.push_back(frei);
     s.Init();
     for (const auto& f : s.Fahrstrassen) TStwFahrstrasse::SignalVon(f->FahrstrStart)->Fahrstrassen.push_back(f.get());
     for (int i : {1, 3, 5, 9}) {
@@ -123,6 +134,24 @@ TEST_F(RouteBuchfahrplan, DepthZeroFindsDirectRoutesOnlyAndAFailureWritesTheLogO
   s.Fahrstrasse("B-C")->Gestellt = false;
   EXPECT_EQ(readFile(Temp() + "1.txt"), "RB 1\r\nA-Z\r\nZ-B\r\nB-C\r\nGl. 0: A-Z\r\nGl. 0: Z-B\r\nGl. 2: B-C\r\n");
   // Every route was dissolved again.
+  for (const auto& f : s.Fahrstrassen) EXPECT_FALSE(f->Gestellt) << f->FahrstrName;
+}
+
+// A booklet may be asked for while trains run: the walk follows each route
+// as it leads, and leaves switches, signals and sections as they were.
+TEST_F(RouteBuchfahrplan, TheWalkFollowsTheRoutesAndLeavesTheInterlockingAsItWas) {
+  zug.Rekursionstiefe = 1;
+  zug.BuchfahrplanEinfach = true;
+  // The switch lies towards the siding, for another train.
+  TStreckenelement* weiche = s.Element(6);
+  ASSERT_EQ(weiche->WeicheStellen(2, 0, true, true, false), XMLErgebnisOK);
+  // B shows 40 km/h, for whatever reason.
+  TSignal* b = s.Element(5)->InfoRichtung(true)->Signal.get();
+  b->ZeileStellen(2);
+  using Z = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ(Zeilen(zug.BuchfahrplanErstellen()), (Z{{"Eins", 0}, {"Vier", 2}, {"Sieben", 2}}));
+  EXPECT_EQ(weiche->AktivNorm, 2);
+  EXPECT_EQ(b->AktZeile, 2);
   for (const auto& f : s.Fahrstrassen) EXPECT_FALSE(f->Gestellt) << f->FahrstrName;
 }
 

@@ -199,7 +199,7 @@ TEST(ZugDatei, VehiclesAndTheBookletPictureAreReadBelowTheFolderTheTrainCameFrom
   TZug hier;
   ASSERT_EQ(hier.Laden(Datenverzeichnis, "t.trn"), 0u);
   EXPECT_EQ(hier.Zusammenstellung.size(), 1u);
-  EXPECT_EQ(hier.BuchfahrplanBild, (programm.dir() / "Bilder/Buch.bmp").string());
+  EXPECT_EQ(hier.BuchfahrplanBildPfad(), (programm.dir() / "Bilder/Buch.bmp").string());
 
   testsupport::TempDir fremd;
   fremd.write("Fahrzeuge/Lok.fzg", Datei("Fahrzeug", "<Fahrzeug><FahrzeugGrunddaten Masse=\"1000\" Laenge=\"7\"/></Fahrzeug>"));
@@ -209,13 +209,13 @@ TEST(ZugDatei, VehiclesAndTheBookletPictureAreReadBelowTheFolderTheTrainCameFrom
   ASSERT_EQ(dort.Laden(testsupport::Datenordner::Ordnertext(fremd.path()), "t.trn"), 0u);
   ASSERT_EQ(dort.Zusammenstellung.size(), 1u);
   EXPECT_FLOAT_EQ(dort.Laenge, 7);
-  EXPECT_EQ(dort.BuchfahrplanBild, (fremd / "Bilder/Buch.bmp").string());
+  EXPECT_EQ(dort.BuchfahrplanBildPfad(), (fremd / "Bilder/Buch.bmp").string());
 
   // A full name stays as it is.
   programm.Zug("voll.trn", "><BuchfahrplanBMPDatei Dateiname=\"" + (fremd / "Bilder/Buch.bmp").string() + "\"/>");
   TZug voll;
   ASSERT_EQ(voll.Laden(Datenverzeichnis, "voll.trn"), 0u);
-  EXPECT_EQ(voll.BuchfahrplanBild, (fremd / "Bilder/Buch.bmp").string());
+  EXPECT_EQ(voll.BuchfahrplanBildPfad(), (fremd / "Bilder/Buch.bmp").string());
 }
 
 TEST(ZugDatei, TrainsWithTheSameCleanedNameGetFilesOfTheirOwn) {

@@ -4,7 +4,8 @@
 // own (TMPDIR, XDG_CONFIG_HOME), so what the code under test writes to "the
 // temporary folder" or the user's settings neither meets another test's
 // files nor another program's; they are removed when the program ends. The
-// machine's serial ports are not offered to the code under test.
+// machine's serial ports are not offered to the code under test. A test
+// that writes into the checked-in demo data or fixtures fails.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "TempDir.h"
 
@@ -41,6 +44,43 @@ class EigeneOrdnerJeTest : public testing::EmptyTestEventListener {
   int nummer_ = 0;
 };
 
+// The checked-in folders the tests read: the suite must pass with them read
+// only, and a test that adds, changes or removes a file there fails, naming
+// it. (Permissions cannot show it: a test run as root writes anyway.)
+class QuellbaumUnberuehrt : public testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const testing::TestInfo&) override {
+    auto nachher = Stand();
+    for (const auto& [datei, stand] : nachher) {
+      const auto alt = vorher_.find(datei);
+      if (alt == vorher_.end()) ADD_FAILURE() << "the test wrote into the source tree: " << datei;
+      else if (alt->second != stand) ADD_FAILURE() << "the test changed a file of the source tree: " << datei;
+    }
+    for (const auto& [datei, stand] : vorher_) {
+      if (!nachher.count(datei)) ADD_FAILURE() << "the test removed a file of the source tree: " << datei;
+    }
+    // What one test did is reported once; the next is measured from here.
+    vorher_ = std::move(nachher);
+  }
+
+ private:
+  using TStand = std::map<std::string, std::pair<uintmax_t, fs::file_time_type>>;
+  static TStand Stand() {
+    TStand stand;
+    for (const char* ordner : {"data/demo", "tests/fixtures"}) {
+      std::error_code ec;
+      for (fs::recursive_directory_iterator it(fs::path(ROVU_QUELLE) / ordner, ec), ende; !ec && it != ende;
+           it.increment(ec)) {
+        std::error_code e;
+        const uintmax_t groesse = it->is_regular_file(e) ? it->file_size(e) : 0;
+        stand[it->path().string()] = {groesse, it->last_write_time(e)};
+      }
+    }
+    return stand;
+  }
+  TStand vorher_ = Stand();
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +106,7 @@ int main(int argc, char** argv) {
   setenv("TMPDIR", ordner.c_str(), 1);
   setenv("XDG_CONFIG_HOME", ordner.c_str(), 1);
   testing::UnitTest::GetInstance()->listeners().Append(new EigeneOrdnerJeTest(ordner));
+  testing::UnitTest::GetInstance()->listeners().Append(new QuellbaumUnberuehrt);
   const int ergebnis = RUN_ALL_TESTS();
   testsupport::removeTree(ordner);
   return ergebnis;

@@ -68,6 +68,10 @@ class TTestLauf {
  public:
   explicit TTestLauf(float dt = 0.1f) {
     einstellungen_.mueHaftreibungSchiene = 0.4f;
+    // The temporary files of a run (a train's booklet and its log) go to the
+    // process's own folder: by default they would go below the data folder,
+    // which tests set to the checked-in demo.
+    einstellungen_.SystemTempBenutzen = true;
     auto verwaltung = std::make_unique<TSoundVerwaltungAttrappe>(Sounds);
     Verwaltung = verwaltung.get();
     zentral_.SoundVerwaltungSetzen(std::move(verwaltung));

@@ -36,6 +36,10 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
+// Writes "target~" of the file `link` saves to; with `flush` to the disk.
+// False, with the partial file removed, when that fails.
+bool writeTilde(const fs::path& link, std::string_view contents, bool flush, std::string* error);
+
 }  // namespace
 
 fs::path saveTarget(const fs::path& target) {
@@ -58,6 +62,16 @@ fs::path tildeName(const fs::path& target) {
 }
 
 bool stageSave(const fs::path& link, std::string_view contents, std::string* error) {
+  return writeTilde(link, contents, true, error);
+}
+
+bool saveTemporaryFile(const fs::path& target, std::string_view contents, std::string* error) {
+  return writeTilde(target, contents, false, error) && commitStaged(target, error);
+}
+
+namespace {
+
+bool writeTilde(const fs::path& link, std::string_view contents, bool flush, std::string* error) {
   const fs::path target = saveTarget(link);
   const fs::path temp = tildeName(target);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -78,7 +92,7 @@ bool stageSave(const fs::path& link, std::string_view contents, std::string* err
     failure = errnoText("cannot write", temp);
     ok = false;
   }
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && flush && ::fsync(fd) != 0) {
     failure = errnoText("cannot flush", temp);
     ok = false;
   }
@@ -92,6 +106,8 @@ bool stageSave(const fs::path& link, std::string_view contents, std::string* err
   }
   return ok;
 }
+
+}  // namespace
 
 bool commitStaged(const fs::path& link, std::string* error) {
   const fs::path target = saveTarget(link);

@@ -25,6 +25,12 @@ std::filesystem::path tildeName(const std::filesystem::path& target);
 // `error` (when given).
 bool atomicSave(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
 
+// As atomicSave, for a file of the temporary folder that the program writes
+// for itself or for a plug-in to read: it needs no durability, so it is not
+// flushed to disk, but it still replaces the old one whole in one rename, so
+// no reader meets half a file.
+bool saveTemporaryFile(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
+
 // The two halves of atomicSave, for a save that must replace two files
 // together: stageSave writes and flushes "target~" and leaves `target` as it
 // is (false, with the partial file removed, when that fails); commitStaged

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+
 #include "SpeichernAbbrechen.h"
 #include "TempDir.h"
 
@@ -9,32 +12,49 @@ namespace fs = std::filesystem;
 using testsupport::readFile;
 using testsupport::TempDir;
 
+namespace {
+
+// The save of data files (flushed to disk) and that of temporary files (not
+// flushed) replace a file alike.
+using Speichern = bool (*)(const fs::path&, std::string_view, std::string*);
+const std::pair<const char*, Speichern> kArten[] = {
+    {"atomicSave", [](const fs::path& p, std::string_view c, std::string* e) { return platform::atomicSave(p, c, e); }},
+    {"saveTemporaryFile", platform::saveTemporaryFile}};
+
+}  // namespace
+
 TEST(AtomicSave, ReplacesTheFileAndLeavesNoTildeFile) {
-  TempDir dir;
-  const fs::path target = dir.write("a.xml", "old");
-  std::string error;
-  ASSERT_TRUE(platform::atomicSave(target, "new contents", &error)) << error;
-  EXPECT_EQ(readFile(target), "new contents");
-  EXPECT_FALSE(fs::exists(platform::tildeName(target)));
-  EXPECT_EQ(platform::tildeName(target).filename(), "a.xml~");
+  for (const auto& [name, speichern] : kArten) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const fs::path target = dir.write("a.xml", "old");
+    std::string error;
+    ASSERT_TRUE(speichern(target, "new contents", &error)) << error;
+    EXPECT_EQ(readFile(target), "new contents");
+    EXPECT_FALSE(fs::exists(platform::tildeName(target)));
+    EXPECT_EQ(platform::tildeName(target).filename(), "a.xml~");
+  }
 }
 
 TEST(AtomicSave, FailuresLeaveTheOldFileAndReportFalse) {
   TempDir dir;
   std::string error;
+  for (const auto& [name, speichern] : kArten) {
+    SCOPED_TRACE(name);
+    // Missing folder: the "~" file cannot even be created.
+    error.clear();
+    EXPECT_FALSE(speichern(dir / "missing/a.xml", "x", &error));
+    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 
-  // Missing folder: the "~" file cannot even be created.
-  EXPECT_FALSE(platform::atomicSave(dir / "missing/a.xml", "x", &error));
-  EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
-
-  // The rename fails: the target is a folder that is not empty.
-  const fs::path folder = dir / "target";
-  fs::create_directories(folder / "inside");
-  error.clear();
-  EXPECT_FALSE(platform::atomicSave(folder, "x", &error));
-  EXPECT_NE(error.find("rename"), std::string::npos) << error;
-  EXPECT_TRUE(fs::is_directory(folder / "inside"));
-  EXPECT_FALSE(fs::exists(platform::tildeName(folder)));
+    // The rename fails: the target is a folder that is not empty.
+    const fs::path folder = dir / "target";
+    fs::create_directories(folder / "inside");
+    error.clear();
+    EXPECT_FALSE(speichern(folder, "x", &error));
+    EXPECT_NE(error.find("rename"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_directory(folder / "inside"));
+    EXPECT_FALSE(fs::exists(platform::tildeName(folder)));
+  }
 
   // A writer that fails aborts before anything is touched.
   const fs::path kept = dir.write("kept.txt", "old");

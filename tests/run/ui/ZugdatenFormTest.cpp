@@ -201,12 +201,20 @@ TEST_F(Buchfahrplanbibliothek, ASaveThatCannotBeCompletedKeepsTheOldPictureAndIs
   EXPECT_FALSE(TFormZugdaten().BuchfahrplanSpeichern(datei.string()));
 }
 
-TEST_F(Buchfahrplanbibliothek, DemoTrainRendersItsBookletWhenItBuildsItsVehicles) {
+// The picture is drawn when the window first asks for it, not with the
+// vehicles, and only once.
+TEST_F(Buchfahrplanbibliothek, DemoTrainRendersItsBookletWhenTheWindowAsksForIt) {
   const testsupport::Datenordner datenordner(ROVU_DEMO);
   TZug z;
   ASSERT_EQ(z.Laden(Datenverzeichnis, "Fahrplaene\\Demo\\Demo\\RB2701.trn"), 0u);
-  EXPECT_EQ(z.BuchfahrplanBild, Temp("RB2701.bmp"));
-  QImage seite(QString::fromStdString(z.BuchfahrplanBild));
+  EXPECT_FALSE(std::filesystem::exists(Temp("RB2701.bmp")));
+  EXPECT_EQ(z.BuchfahrplanBildPfad(), Temp("RB2701.bmp"));
+  std::filesystem::remove(Temp("RB2701.bmp"));
+  EXPECT_EQ(z.BuchfahrplanBildPfad(), Temp("RB2701.bmp"));
+  EXPECT_FALSE(std::filesystem::exists(Temp("RB2701.bmp")));
+  z.FahrzeugeErzeugen(false);
+  EXPECT_EQ(z.BuchfahrplanBildPfad(), Temp("RB2701.bmp"));
+  QImage seite(QString::fromStdString(z.BuchfahrplanBildPfad()));
   EXPECT_EQ(seite.width(), 420);
 
   // Setting a library, or asking for the booklet from the route, drops the
