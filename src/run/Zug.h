@@ -347,6 +347,8 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // The last step ran into the end of the track (reported once per stop there).
   bool StreckenendeErreicht = false;
   bool StreckenendeGemeldet = false;
+  // This run has run into the end of the track at some time: its results say so.
+  bool StreckenendeAngefahren = false;
   std::string BuchfahrplanBild;
   // The full path of the raw booklet in use: the train's own raw file, else
   // the one generated from the route; empty while there is none (or the
