@@ -102,6 +102,10 @@ class Reise : public testsupport::LaufFensterTest {
       // The results window of the last stop: its picture, then closed.
       if (auto* f = dynamic_cast<TFormErgebnis*>(QApplication::activeModalWidget())) {
         if (!f->isVisible()) return;
+        // Under a window manager the dialog maps a moment after it shows:
+        // its picture is taken once the X server shows it, painted.
+        if (!QTest::qWaitForWindowExposed(f, 30000)) return;
+        f->repaint();
         QApplication::processEvents();
         Ergebnis = f->Ergebnis;
         if (Fahrer) {
