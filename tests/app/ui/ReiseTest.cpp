@@ -456,7 +456,10 @@ TEST_F(Reise, GZ4711EntersRollingReadyToDriveAndRunsToSuedtal) {
   uint8_t stromabnehmer = 0;
   float hauptschalterAus = -1, vAnfang = -1;
   std::string halt, hinweis;
+  int blicke = 0;
   Fahren(QStringLiteral("GZ 4711"), "gz4711", o, [&](TReisefahrer& f) {
+    // The desk as the driver sees it, a few looks (and frames) later.
+    if (++blicke == 10) Rueckpuffer("gz4711_fahrbereit.png");
     if (gesehen) return;
     gesehen = true;
     TFahrzeug& lok = *f.Zug.SteuerndesFahrzeug();
@@ -466,8 +469,6 @@ TEST_F(Reise, GZ4711EntersRollingReadyToDriveAndRunsToSuedtal) {
     vAnfang = f.Zug.Geschwindigkeit * 3.6f;
     halt = f.Zug.NaechsterHalt;
     hinweis = f.Zug.Vorschau->FahrhinweisText(f.Zug.NaechsterHalt, f.Zug.Laenge);
-    // What the run drew last: the X server may not have repainted the window yet.
-    Rueckpuffer("gz4711_erster_blick.png");
   });
   std::printf("  first look: %.0f km/h, direction switch %d, pantograph 0x%02x, main switch out %.0f, \"%s\"\n",
               vAnfang, richtung, stromabnehmer, hauptschalterAus, hinweis.c_str());
