@@ -211,6 +211,17 @@ void TFstFunktionKombischalter::Grundstellung() {
   Anzeigen();
 }
 
+bool TFstFunktionKombischalter::RasteWaehlen(uint8_t funktion) {
+  for (size_t i = 0; i < Rasten.size(); ++i) {
+    for (const auto& b : Rasten[i]->Belegungen) {
+      if (b->Funktion != funktion) continue;
+      PositionBegrenztSetzen(static_cast<int32_t>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
 void TFstFunktionKombischalter::PositionBegrenztSetzen(int32_t n) {
   // Without notches there is no range to limit to: the lever stays.
   if (Rasten.empty()) return;

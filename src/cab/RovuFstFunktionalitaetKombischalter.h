@@ -64,6 +64,8 @@ class TFstFunktionKombischalter : public TFstFunktionSchalter {
 
   // Position := start position; armed moves and the lock stay.
   void Grundstellung() override;
+  // Puts the lever on the first notch that writes `funktion`; false when none does.
+  bool RasteWaehlen(uint8_t funktion);
   void Render() override {}
   void Eingabe(uint8_t gruppe, uint8_t aktion, int32_t wert, uint8_t kommando) override;
   void MelderEreignis(TInstrument* element, bool links, bool gedrueckt) override;

@@ -50,6 +50,7 @@ void TRovuTimer::Starten(double startzeit) {
   Zeitsprung = false;
   Mittelungsanzahl = 1;
   FFramezeit = 0.001f;
+  EchteFramezeit = 0.001f;
   Haltezeit = startzeit;
   Aktualisieren();
   Versatz = FEchtzeit - startzeit;
@@ -77,6 +78,7 @@ void TRovuTimer::Aktualisieren() {
   if (Aufnahmemodus) ++Aufnahmebild;
   if (Angehalten || Pausiert) return;
   double dt = IntervallMessen();
+  const double echt = std::min(dt, 1.0);
   if (NeuBasieren) {
     Versatz = FEchtzeit - Haltezeit;
     NeuBasieren = false;
@@ -96,7 +98,8 @@ void TRovuTimer::Aktualisieren() {
   } else {
     FFramezeit = static_cast<float>(((n - 1) * static_cast<double>(FFramezeit) + dt) / n);
   }
-  FFps = FFramezeit != 0 ? 1.0f / FFramezeit : 100.0f;
+  EchteFramezeit = static_cast<float>(((n - 1) * static_cast<double>(EchteFramezeit) + echt) / n);
+  FFps = FFramezeit != 0 && EchteFramezeit != 0 ? 1.0f / EchteFramezeit : 100.0f;
 }
 
 float TRovuTimer::UhrzeitStunde(bool ganz) const {

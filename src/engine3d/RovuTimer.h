@@ -41,6 +41,8 @@ class TRovuTimer {
   void Aktualisieren();
 
   double Framezeit() const { return FFramezeit; }
+  // Frames per second of real time: time lapse and time jump stretch the
+  // step, not the frames a person sees.
   float Fps() const { return FFps; }
   double Echtzeit() const { return FEchtzeit; }
   double Simzeit() const { return FSimzeit; }
@@ -79,6 +81,8 @@ class TRovuTimer {
   double FSimzeit = 0;
   double Versatz = 0;
   float FFramezeit = 0;
+  // The same average over the real intervals, unstretched; the frame rate is its inverse.
+  float EchteFramezeit = 0;
   float FFps = 0;
   int32_t Zeitrafferfaktor = 1;
   float Zeitsprungschritt = 0.5f;

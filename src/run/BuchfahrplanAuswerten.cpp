@@ -34,9 +34,9 @@ TFplEintrag_km* KmEintrag(TBuchfahrplanZeile& z, float km) {
   return e;
 }
 
-void VMaxEintrag(TBuchfahrplanZeile& z, float v, float km) {
+TFplEintrag_km* VMaxEintrag(TBuchfahrplanZeile& z, float v, float km) {
   z.Hinzufuegen<TFplEintrag_sp>()->vMax = v;
-  KmEintrag(z, km);
+  return KmEintrag(z, km);
 }
 
 // The standard symbols of events on an element, in the order they are added.
@@ -136,6 +136,10 @@ void TBuchfahrplan::ElementAuswerten(bool ueberspringen, const TStreckenelement*
   zeile->FahrstrStrecke = fahrstrStrecke;
   bool kmEingetragen = false, behalten = false;
   const TInfoEineRichtung* info = element->InfoRichtung(richtung);
+  // A speed entered before any kilometre was counted (the way's first
+  // element) would carry km 0: it gets the kilometre where this element
+  // begins once the kilometre below is known.
+  TFplEintrag_km* kmUnbekannt = nullptr;
 
   // Permitted speed. A fall after a stretch without limit is entered where
   // that stretch began.
@@ -145,7 +149,8 @@ void TBuchfahrplan::ElementAuswerten(bool ueberspringen, const TStreckenelement*
     if (!GeschwindigkeitGleich(v, LetzteVMax)) {
       if (!ohneGrenze) {
         if (!AusstehendeZeile || GeschwindigkeitKleiner(v, LetzteVMax)) {
-          VMaxEintrag(*zeile, v, Km);
+          TFplEintrag_km* k = VMaxEintrag(*zeile, v, Km);
+          if (KmRichtung == 0) kmUnbekannt = k;
           kmEingetragen = true;
         } else {
           VMaxEintrag(*AusstehendeZeile, v, AusstehenderKm);
@@ -229,6 +234,7 @@ void TBuchfahrplan::ElementAuswerten(bool ueberspringen, const TStreckenelement*
     KmStartZeile = nullptr;
     KmStartWert = 0;
   }
+  if (kmUnbekannt && KmRichtung != 0) kmUnbekannt->km = Km - static_cast<float>(KmRichtung) * l;
 
   if (info) EreignisseAuswerten(*element, richtung, *zeile, behalten);
 

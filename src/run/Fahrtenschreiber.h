@@ -93,6 +93,9 @@ class TFahrtenschreiberZeichenflaeche {
   // The text left-aligned with its top-left corner at (x, y), turned by
   // `winkel` degrees about that point (-90 reads upwards).
   virtual void Text(float x, float y, const std::string& text, uint32_t farbe, float winkel) = 0;
+  // How long the text runs, in pixels; a surface without its font's measure
+  // counts 6 pixels a character.
+  virtual float TextLaenge(const std::string& text) const { return 6.0f * static_cast<float>(text.size()); }
 };
 
 class TFahrtenschreiber : public TRovuXMLObjekt {

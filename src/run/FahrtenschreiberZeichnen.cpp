@@ -26,6 +26,7 @@ class TWeltAbbildung {
 
   float X(float x) const { return b_ * (x - a_.XMin) / (a_.XMax - a_.XMin); }
   float Y(float y) const { return h_ - h_ * (y - a_.YMin) / (a_.YMax - a_.YMin); }
+  float Hoehe() const { return h_; }
 
   void Linie(float x0, float y0, float x1, float y1, uint32_t farbe) { f_.Linie(X(x0), Y(y0), X(x1), Y(y1), farbe); }
   void Text(float x, float y, const std::string& text, uint32_t farbe, float winkel = -90.0f) {
@@ -34,11 +35,26 @@ class TWeltAbbildung {
   void Rechteck(float x0, float y0, float x1, float y1, uint32_t farbe) {
     f_.RechteckFuellen(X(x0), Y(y1), X(x1), Y(y0), farbe);
   }
+  // A forced braking's label, reading upwards from the driven speed at x.
+  // It stays on the sheet: where it would run over the top it starts lower,
+  // and it stands beside a label it would cover.
+  void Beschriftung(float x, float y, const std::string& text, uint32_t farbe) {
+    const float laenge = f_.TextLaenge(text);
+    float px = X(x);
+    if (px < naechsteFrei_) px = naechsteFrei_;
+    const float py = std::clamp(Y(y), std::min(laenge, h_), h_);
+    f_.Text(px, py, text, farbe, -90.0f);
+    naechsteFrei_ = px + kZeilenhoehe;
+  }
 
  private:
+  // The height of a label's line in pixels: labels closer than that would overlap.
+  static constexpr float kZeilenhoehe = 12.0f;
+
   TFahrtenschreiberZeichenflaeche& f_;
   const TFahrtenschrParameter& a_;
   float b_, h_;
+  float naechsteFrei_ = -1e30f;  // where the next label may stand
 };
 
 void AutomatischeBereiche(const std::vector<std::unique_ptr<TFahrtenschreiberEintrag>>& liste,
@@ -108,9 +124,11 @@ void Kurven(TWeltAbbildung& w, const TFahrtenschreiberEintrag& a, const TFahrten
     }
   }
   if (kurven & KurveGefahren) w.Linie(xa, a.Fahrtsp * k, xb, b.Fahrtsp * k, FarbeGefahren);
-  if (!b.FahrtText.empty()) {
-    if (b.FahrtTyp == FahrtTypZwangsbremsung) w.Text(xb, b.Fahrtsp * k, b.FahrtText, FarbeSignal);
-    if (b.FahrtTyp == FahrtTypSifa) w.Text(xb, b.Fahrtsp * k, b.FahrtText, FarbeSifaText);
+  // Every forced braking is labelled, one whose protection gave no reason too.
+  if (b.FahrtTyp == FahrtTypZwangsbremsung) {
+    w.Beschriftung(xb, b.Fahrtsp * k, b.FahrtText.empty() ? "Zwangsbremsung" : b.FahrtText, FarbeSignal);
+  } else if (b.FahrtTyp == FahrtTypSifa) {
+    w.Beschriftung(xb, b.Fahrtsp * k, b.FahrtText.empty() ? "Sifa" : b.FahrtText, FarbeSifaText);
   }
 }
 

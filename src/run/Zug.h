@@ -355,6 +355,8 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // The last step ran into the end of the track (reported once per stop there).
   bool StreckenendeErreicht = false;
   bool StreckenendeGemeldet = false;
+  // This run has run into the end of the track at some time: its results say so.
+  bool StreckenendeAngefahren = false;
   bool Spielerzug = false;
   TFahrzeugVarianten Wurzel;
   std::vector<TFahrzeugInfo*> Zusammenstellung;

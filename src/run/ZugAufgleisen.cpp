@@ -149,6 +149,12 @@ void TZug::Aufgleisen() {
   ZugdatenUebergeben(daten);
   Vorschau->Erweitern(f);
   Vorschau->Aktualisieren(Laenge, 0.1f, TFahrzeugUmgebung::Framezeit(), f, vMax);
+  // A train placed at a reference point on the line enters behind the
+  // entries its signal box passed over before placing it (those that name no
+  // signal): they tell where and when it comes from, they are no stops ahead.
+  if (FahrstrName.empty() && HaltIndex < FahrstrIndex) {
+    HaltIndex = std::min(FahrstrIndex, static_cast<int32_t>(Fahrplan.size()) - 1);
+  }
   if (HaltIndex >= 0 && static_cast<size_t>(HaltIndex) < Fahrplan.size()) {
     NaechsterHalt = Fahrplan[static_cast<size_t>(HaltIndex)]->Betrst;
   }

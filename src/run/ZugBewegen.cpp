@@ -129,6 +129,7 @@ void TZug::ZugBewegen(float s) {
       MeldungAusgeben(Dateiname(), "Zug " + Zugname() + " hat das Streckenende erreicht und hält", 2);
       StreckenendeGemeldet = true;
     }
+    StreckenendeAngefahren = true;
     Geschwindigkeit = 0;
     Beschleunigung = 0;
     return;

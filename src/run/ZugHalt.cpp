@@ -107,7 +107,9 @@ bool TZug::AmZiel() const {
   const TStwFahrplanEintrag& letzter = *Fahrplan.back();
   std::string betrst, name;
   float entfernung = 0;
-  const bool halt = Vorschau && Vorschau->HaltzeigendesSignal(betrst, name, entfernung);
+  // The stop signal must lie ahead: one the train has overrun (its
+  // distance behind the head is negative) is no destination reached.
+  const bool halt = Vorschau && Vorschau->HaltzeigendesSignal(betrst, name, entfernung) && entfernung >= 0;
   const bool haltsignalNah = halt && entfernung < ZielHaltsignalAbstand && betrst == letzter.Betrst &&
                              letzter.SignalGehoertDazu(name);
   if (Zugtyp != 1) return haltsignalNah;

@@ -105,7 +105,14 @@ bool TZug::AutopilotSetzen(uint8_t modus) {
     if (TZugFuehrerstand* fs = Fuehrerstand()) fs->AktivSetzen(true, fz->Groessen);
   } else if (modus == 0) {
     Zustand = ZugSpieler;
-    if (TZugFuehrerstand* fs = Fuehrerstand()) fs->AktivSetzen(false, fz->Groessen);
+    if (TZugFuehrerstand* fs = Fuehrerstand()) {
+      // The cab takes over the train as it runs now: a train the computer
+      // moved with its simplified physics has not yet put its speed into its
+      // vehicle's quantities.
+      TPhysikGroessen g = fz->Groessen;
+      g[pg::Geschwindigkeit] = Geschwindigkeit;
+      fs->AktivSetzen(false, g);
+    }
     FahrzeugeZuruecksetzen();
   }
   return Zustand != ZugSpieler;

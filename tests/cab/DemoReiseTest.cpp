@@ -21,6 +21,7 @@
 #include "cab/protection/RovuPZB_IndusiAnalog.h"
 #include "MeldungsMitschnitt.h"
 #include "support/Reisefahrer.h"
+#include "track/Signal.h"
 
 namespace {
 
@@ -217,6 +218,95 @@ TEST_F(DemoReise, RB2701RecoversFromAForcedBrakingWithTheValveInRapidBraking) {
   EXPECT_LT(f.Zylinder(), 0.2f) << log;
   EXPECT_EQ(pzb->Zwangsbremscode, 0) << log;
   EXPECT_EQ(f.Stellung("Führerbremsventil"), 4) << log;
+}
+
+// RB 2701 driven by the journey driver to Suedtal, who on the way in keeps
+// the power on and the brake off at 55 km/h past the end of the platform:
+// Z1's 2000 Hz magnet brakes the train, and the track behind Z1 is long
+// enough for it to stop there. The run does not count as arrived.
+TEST_F(DemoReise, RB2701OverrunningSuedtalsZ1StopsBeforeTheTrackEnds) {
+  testsupport::MeldungsMitschnitt meldungen;
+  TDemoLauf lauf("Fahrplaene\\Demo\\Demo\\RB2701.trn");
+  ASSERT_TRUE(lauf.Beginnen());
+  fahrer_ = std::make_unique<TReisefahrer>(
+      *lauf.Zug, TReisefahrer::TOptionen{}, [&](Fahrertaste t, double halten) { Tippen(t, halten, lauf); },
+      [&lauf] { return Simzeit(lauf); });
+  fahrer_->ZeitrafferAn = [&] { return lauf.Steuerung().Zeitraffer; };
+  TReisefahrer& f = *fahrer_;
+  TZug& z = *lauf.Zug;
+  // Z1 ahead within `meter`.
+  const auto z1Voraus = [&z](float meter) {
+    for (const TVorschaupunktEintrag& p : z.Vorschau->Punkte) {
+      if (p.Art == VorschauSignal && !p.Passiert && p.Element && p.Entfernung < meter) {
+        const TInfoEineRichtung* info = p.Element->InfoRichtung(p.Richtung);
+        if (info && info->Signal && info->Signal->Signalname == "Z1") return true;
+      }
+    }
+    return false;
+  };
+  int i = 0;
+  for (; i < 20000 && !z.Beendet && !(f.Stand == TReisefahrer::Abschnitt::Fahren && z1Voraus(500)); ++i) {
+    Bild(lauf, 0.05);
+    f.Blick();
+  }
+  ASSERT_TRUE(z1Voraus(500)) << "never came near Z1";
+  if (lauf.Steuerung().Zeitraffer) lauf.Steuerung().ZeitrafferSchalten(0);
+  double naechste = 0, sifa = Simzeit(lauf);
+  bool gebremst = false;
+  for (; i < 30000 && !z.Beendet; ++i) {
+    Bild(lauf, 0.05);
+    const double t = Simzeit(lauf);
+    if (f.Zwangsgebremst()) gebremst = true;
+    if (gebremst && z.Geschwindigkeit == 0) break;
+    if (t < naechste || gebremst) continue;
+    naechste = t + 0.5;
+    const float v = z.Geschwindigkeit * 3.6f;
+    if (t - sifa > 20) {
+      sifa = t;
+      Tippen(Fahrertaste::Sifa, 0.1, lauf);
+    } else if (f.BeeinflussungOffen()) {
+      Tippen(Fahrertaste::Wachsam, 0.1, lauf);
+    } else if (f.Stellung("Führerbremsventil") < 4) {
+      Tippen(Fahrertaste::Loesen, f.Stellung("Führerbremsventil") == 0 ? 1.3 : 0.1, lauf);
+    } else if (v < 50 && f.Stellung("Fahrschalter") < 3) {
+      Tippen(Fahrertaste::Auf, 0.1, lauf);
+    } else if (v > 58 && f.Stellung("Fahrschalter") > 0) {
+      Tippen(Fahrertaste::Aus, 0.1, lauf);
+    }
+  }
+  EXPECT_TRUE(gebremst) << "Z1's magnet did not brake the train";
+  EXPECT_FALSE(meldungen.Enthaelt("hat das Streckenende erreicht")) << "the train ran to the end of the track";
+  for (int k = 0; k < 200; ++k) Bild(lauf, 0.05);
+  EXPECT_FALSE(z.Beendet) << "an overrun counted as the arrival";
+}
+
+// GZ 4711 enters on the line behind block signal 12 at 50 km/h: placed
+// rolling, it comes ready to drive (direction forwards, pantograph up, main
+// switch on), and its next stop is Suedtal, not Nordheim behind it.
+TEST_F(DemoReise, GZ4711EntersRollingReadyToDrive) {
+  TDemoLauf lauf("Fahrplaene\\Demo\\Demo\\GZ4711.trn");
+  ASSERT_TRUE(lauf.Beginnen());
+  TReisefahrer f(*lauf.Zug, {}, [](Fahrertaste, double) {}, [&lauf] { return Simzeit(lauf); });
+  TFahrzeug& lok = *lauf.Lok();
+  for (int i = 0; i < 40; ++i) lauf.Lauf.Bilder(1, 0.05);
+  EXPECT_GT(lauf.Zug->Geschwindigkeit * 3.6f, 45.0f) << "not placed rolling";
+  EXPECT_EQ(f.Stellung("Richtungsschalter"), 2) << "direction switch not forwards";
+  EXPECT_NE(lok.Stromabnehmer & 0x0F, 0) << "pantograph down";
+  EXPECT_EQ(lok.Groessen[PhysikGroesse::Hauptschalter], 0.0f) << "main switch out";
+  EXPECT_EQ(lauf.Zug->NaechsterHalt, "Suedtal");
+  // The power controller pulls: the train is ready to drive.
+  for (int i = 0; i < 3; ++i) {
+    Tippen(Fahrertaste::Auf, 0.1, lauf);
+    for (int k = 0; k < 10; ++k) Bild(lauf, 0.05);
+  }
+  for (int k = 0; k < 100; ++k) Bild(lauf, 0.05);
+  EXPECT_GT(lauf.Zug->FZugkraft, 0.0f) << "no tractive effort";
+  // And driven on by the journey driver, it ends its run before Z1 in Suedtal.
+  TReisefahrer::TOptionen o;
+  o.Bremsprobe = false;
+  const std::string protokoll = Fahren(lauf, o, 0.05, 12000, false);
+  EXPECT_TRUE(lauf.Zug->Beendet) << "the run did not reach its end\n" << protokoll;
+  EXPECT_EQ(fahrer_->Zwangsbremsungen, 0) << protokoll;
 }
 
 }  // namespace

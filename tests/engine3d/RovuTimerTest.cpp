@@ -83,14 +83,15 @@ TEST_F(UhrTest, TimeLapseJumpAndCapTable) {
     int32_t faktor;
     bool sprung;
     double frame, erwartetSim, erwartetSchritt;
+    float fps;  // frames a second of real time, whatever the step
   };
   const Fall faelle[] = {
-      {"real time", 1, false, 0.05, 0.05, 0.05},
-      {"long frame", 1, false, 2.5, 2.5, 1.0},
-      {"lapse 10", 10, false, 0.05, 0.5, 0.5},
-      {"lapse 10, long", 10, false, 0.2, 2.0, 1.0},
-      {"jump", 1, true, 0.05, 0.55, 0.5},
-      {"jump, long", 1, true, 3.0, 3.5, 0.5},
+      {"real time", 1, false, 0.05, 0.05, 0.05, 20},
+      {"long frame", 1, false, 2.5, 2.5, 1.0, 1},
+      {"lapse 10", 10, false, 0.05, 0.5, 0.5, 20},
+      {"lapse 10, long", 10, false, 0.2, 2.0, 1.0, 5},
+      {"jump", 1, true, 0.05, 0.55, 0.5, 20},
+      {"jump, long", 1, true, 3.0, 3.5, 0.5, 1},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -101,6 +102,7 @@ TEST_F(UhrTest, TimeLapseJumpAndCapTable) {
     Frame(f.frame);
     EXPECT_NEAR((uhr.Simzeit() - vorher) / kSekunde, f.erwartetSim, 1e-4);
     EXPECT_NEAR(uhr.Framezeit(), f.erwartetSchritt, 1e-6);
+    EXPECT_NEAR(uhr.Fps(), f.fps, 1e-3);
     EXPECT_DOUBLE_EQ(uhr.Simzeit(), uhr.Echtzeit() - uhr.Versatz);
   }
 }

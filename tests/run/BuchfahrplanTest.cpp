@@ -126,6 +126,28 @@ TEST(Buchfahrplan, FallAfterAStretchWithoutLimitIsEnteredWhereItBegan) {
   EXPECT_NEAR(km->km, 1.1f, 1e-4);
 }
 
+// The way's first element brings its speed before any kilometre has been
+// counted: its row carries the kilometre where the element begins, not 0,
+// whether the element has a kilometre of its own or the next one ahead gives it.
+TEST(Buchfahrplan, TheFirstSpeedRowCarriesTheKilometreWhereTheWayBegins) {
+  for (bool eigener : {true, false}) {
+    SCOPED_TRACE(eigener ? "own kilometre" : "kilometre ahead");
+    Netz n(3);
+    n.Km(1, eigener ? 10.1f : 0.0f);
+    n.Km(2, 10.2f);
+    n.Km(3, 10.3f);
+    n.Info(1).vMax = 20;
+    n.Ereignis(1, 6, 2, "Adorf");
+    TBuchfahrplan b;
+    n.Auswerten(b, 3);
+    b.Abschliessen({});
+    ASSERT_FALSE(b.Zeilen.empty());
+    const auto km = Alle<TFplEintrag_km>(*b.Zeilen[0]);
+    ASSERT_EQ(km.size(), 1u);
+    EXPECT_NEAR(km[0]->km, 10.1f, 1e-4);
+  }
+}
+
 TEST(Buchfahrplan, RowWithOnlyAKilometreIsRemovedWhenFinished) {
   Netz n(3);
   n.Km(1, 1.0f);

@@ -182,6 +182,47 @@ TEST(FahrtenschreiberZeichnen, MarksTextsAndDriveOnSightSections) {
   ASSERT_TRUE(text("0"));
 }
 
+// Every forced braking gets its label on the sheet: one at high speed whose
+// reason is longer than the space above it starts lower, so that it ends at
+// the top; one close behind another stands beside it; one without a reason
+// says what it was.
+TEST(FahrtenschreiberZeichnen, EveryForcedBrakingIsLabelledWithinTheSheet) {
+  SimzeitUmgebung u;
+  TFahrtenschreiber s;
+  const std::string lang = "Indusi angehängte Geschw.-Prüfung (max. 95 km/h)";
+  Messung(s, u, 0, 100.0f, 105.0f);
+  u.Sekunden(1);
+  s.TextEintragHinzufuegen(FahrtTypZwangsbremsung, lang);
+  Messung(s, u, 2, 200.0f, 105.0f);
+  u.Sekunden(2.05);
+  s.TextEintragHinzufuegen(FahrtTypZwangsbremsung, "");
+  u.Sekunden(2.1);
+  s.TextEintragHinzufuegen(FahrtTypSifa, "Sifa");
+  Messung(s, u, 3, 300.0f, 20.0f);
+  Mitschrift m;
+  auto a = Ansicht(KurveGefahren);
+  s.Zeichnen(&m, a);
+  std::vector<const Mitschrift::Schrift*> marken;
+  for (const auto& t : m.texte)
+    if (t.farbe == FarbeSignal || t.farbe == FarbeSifaText) marken.push_back(&t);
+  ASSERT_EQ(marken.size(), 3u);
+  EXPECT_EQ(marken[0]->text, lang);
+  EXPECT_EQ(marken[1]->text, "Zwangsbremsung");
+  EXPECT_EQ(marken[2]->text, "Sifa");
+  for (const auto* t : marken) {
+    SCOPED_TRACE(t->text);
+    EXPECT_EQ(t->winkel, -90.0f);
+    // Reading upwards from y: from y - its length up to y, all on the sheet.
+    EXPECT_GE(t->y - 6.0f * static_cast<float>(t->text.size()), 0.0f);
+    EXPECT_LE(t->y, 400.0f);
+  }
+  // The long label starts as low as it must, not lower: at its length (378 km/h is y 22).
+  EXPECT_FLOAT_EQ(marken[0]->y, 6.0f * static_cast<float>(lang.size()));
+  // The two close behind each other (205 and 210 m) stand a line apart.
+  EXPECT_GE(marken[1]->x - marken[0]->x, 0.0f);
+  EXPECT_GE(marken[2]->x - marken[1]->x, 12.0f);
+}
+
 TEST(FahrtenschreiberZeichnen, WithoutASurfaceOnlyPrepares) {
   SimzeitUmgebung u;
   TFahrtenschreiber s;

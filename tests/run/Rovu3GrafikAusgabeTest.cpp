@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -151,6 +152,28 @@ TEST_F(Ausgabe, AroundAndUnderTheCabPictureNothingStaysFromEarlierFrames) {
   EXPECT_GT(Rot(lauf.Pixel(6, 50)), 150);
   EXPECT_GT(Rot(lauf.Pixel(31, 50)), 150);
   EXPECT_EQ(std::count(p.begin(), p.end(), "Fst.AllesNeuZeichnen"), 0);
+}
+
+// The frame-rate figure counts the frames a person sees: in time lapse the
+// clock's step grows tenfold, the frames a second of real time do not.
+TEST_F(Ausgabe, TheFrameRateFigureCountsRealTimeAlsoInTimeLapse) {
+  VirtuellerLauf lauf(true, 320, 240);
+  ASSERT_TRUE(lauf.Flaeche);
+  TRovu3Grafik& g = *lauf.Grafik;
+  lauf.Einstellungen.fpsAnzeige = true;
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  lauf.StreckenblickSetzen();
+  const auto fps = [&g] { return std::atof(g.FpsText.c_str()); };
+  for (bool zeitraffer : {false, true, false}) {
+    SCOPED_TRACE(zeitraffer ? "time lapse" : "real time");
+    g.Steuerung->ZeitrafferSchalten(zeitraffer ? 1 : 0);
+    const double vorher = g.Zentrale->Timer->Simzeit();
+    // Long enough for the average over 30 frames to settle.
+    lauf.Bilder(150, 0.03);
+    EXPECT_NEAR(fps(), 33.3, 1.0) << g.FpsText;
+    // The clock itself runs ten times as fast.
+    EXPECT_NEAR((g.Zentrale->Timer->Simzeit() - vorher) * 86400.0, zeitraffer ? 45.0 : 4.5, 0.5);
+  }
 }
 
 TEST_F(Ausgabe, ScreenshotsAreNumberedAndNeverOverwritten) {

@@ -208,6 +208,10 @@ TEST_F(ZugFahrt, AtTheEndOfTheTrackTheTrainStops) {
   EXPECT_EQ(z.Geschwindigkeit, 0);
   EXPECT_FLOAT_EQ(z.Weg, 0);
   EXPECT_TRUE(m.Enthaelt("Streckenende"));
+  // Standing there, or backing away, the run keeps that it ran into the end.
+  z.ZugBewegen(0);
+  z.ZugBewegen(-10);
+  EXPECT_TRUE(z.StreckenendeAngefahren);
 }
 
 TEST_F(ZugFahrt, TailPassingTheStopsSignalAdvancesTheTimetable) {

@@ -169,8 +169,18 @@ TEST_F(DemoStrecke, WalkThroughTheStationSwitch) {
   int elemente = 0;
   TGleisPosition ende = BisZumEnde(p, elemente);
   EXPECT_EQ(ende.Element, s.Element(grenze->StrElement)) << "the main track leads to the module boundary";
+  // The kilometre counts the metres walked, so booklet, cab and recorder agree.
   bool gefunden = false, positiv = false;
-  EXPECT_GT(ende.Element->KilometrierungSuchen(true, 0, gefunden, positiv), 20.0f) << "after the kilometre change";
+  const float kmAnfang = anfang->KilometrierungSuchen(true, 0, gefunden, positiv);
+  float weg = 0;
+  for (TGleisPosition q = p; q.Element != ende.Element;) {
+    weg += q.Element->Laenge();
+    bool r = q.Richtung;
+    q = {{}, NachfolgerElement(q.Element, q.Richtung, r), r};
+    ASSERT_NE(q.Element, nullptr);
+  }
+  EXPECT_NEAR(ende.Element->KilometrierungSuchen(true, 0, gefunden, positiv), kmAnfang + weg / 1000, 0.002);
+  EXPECT_TRUE(positiv);
 
   // The siding: switch 1 to position 2, then switch 2 either way, each to a
   // buffer stop; and back from there to the start.
@@ -183,10 +193,12 @@ TEST_F(DemoStrecke, WalkThroughTheStationSwitch) {
   s.Element(s.ReferenzVerwaltung->Suchen("", 6)->StrElement)->WeicheStellen(2, 0, true, true, false);
   ende = BisZumEnde(p, elemente);
   EXPECT_EQ(ende.Element, s.Element(gleis4->StrElement));
+  // Back from there past the start of the platform track, into the track
+  // that runs on behind Z for a few hundred metres, to its west end.
   ende.Richtung = !ende.Richtung;
   ende = BisZumEnde(ende, elemente);
-  EXPECT_EQ(ende.Element, anfang);
   EXPECT_FALSE(ende.Richtung);
+  EXPECT_GT(anfang->g.x - ende.Element->g.x, 250.0f);
 }
 
 // Selector 1 writes the elements whose marker the editor selected: exactly

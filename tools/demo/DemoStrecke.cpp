@@ -2,10 +2,15 @@
 // route's own writer.
 //   "Strecken\Demo\Nordheim.st3": the station Nordheim at the western end
 //   (platform track, a switch into a siding that splits again into two
-//   sidings with buffer stops), then the line east with curves, gradients,
-//   line speeds and a kilometre change, to the module boundary.
+//   sidings with buffer stops), then the line east with curves, gradients
+//   and line speeds, to the module boundary.
 //   "Strecken\Demo\Suedtal.st3": the line on (its origin lies 2 km east of
 //   Nordheim's) into the terminus Suedtal.
+// The kilometre counts the metres of the line from km 9.5 at Nordheim's west
+// end to Suedtal, so the booklet's kilometres, the cab's and the distance a
+// train runs agree. Behind every signal that closes a platform track lie
+// 300 m and more of track: a train that overruns it at the platform's speed
+// is stopped by the signal's 2000 Hz magnet before the track ends.
 // Eastwards the line from behind Nordheim's exit signal to Suedtal's entry
 // signal is an LZB section ("LZB-Anfang" 100 m behind the exit signal,
 // "LZB-Ende" 50 m behind the entry signal); the curve behind block signal 12
@@ -44,7 +49,6 @@ class TGleisleger {
   // Values for the elements laid next.
   float vMax = 100 * kmhStrecke;
   float Steigung = 0;  // rise per metre
-  float KmSprungAuf = -1;  // when set: the kilometre jumps to this value at the next element
 
   // `radius` > 0 turns left, < 0 right, 0 is straight; pieces of at most `stueck` metres.
   void Legen(float laenge, float radius = 0, float stueck = 50) {
@@ -65,6 +69,8 @@ class TGleisleger {
   }
   Vector3 Punkt() const { return FPunkt; }
   float Richtung() const { return FRichtung; }
+  // The kilometre where the next element begins.
+  float Km() const { return FKm; }
 
  private:
   void Stueck(float s, float radius) {
@@ -84,10 +90,6 @@ class TGleisleger {
     e->Volt = 1;
     e->Drahthoehe = 5.5f;
     e->Oberbau = "Schotter";
-    if (KmSprungAuf >= 0) {
-      FKm = KmSprungAuf;
-      KmSprungAuf = -1;
-    }
     for (bool norm : {true, false}) {
       TInfoEineRichtung& info = *e->InfoRichtung(norm, true);
       info.vMax = vMax;
@@ -217,7 +219,8 @@ bool Nordheim(const std::string& ordner, TGrenze& grenze) {
   TStrecke s;
   Grunddaten(s, 500, "Demo-Strecke, Modul Nordheim: Bahnhof mit Abstellgleisen und Strecke nach Osten");
   int32_t nr = 1;
-  TGleisleger leger(s, nr, {0, 0, 120}, 0, 9.8f);
+  constexpr float kmAnfang = 9.8f;
+  TGleisleger leger(s, nr, {0, 0, 120}, 0, kmAnfang);
   leger.vMax = 40 * kmhStrecke;
   const std::vector<TStreckenelement*> anfang = Gleis(leger, 2, 50);
   leger.Legen(25, 0, 25);
@@ -237,7 +240,6 @@ bool Nordheim(const std::string& ordner, TGrenze& grenze) {
   leger.Steigung = 0;
   leger.vMax = 120 * kmhStrecke;
   leger.Legen(300);
-  leger.KmSprungAuf = 20.0f;
   leger.Steigung = -0.008f;
   leger.vMax = 80 * kmhStrecke;
   leger.Legen(300, -1200, 25);
@@ -245,7 +247,7 @@ bool Nordheim(const std::string& ordner, TGrenze& grenze) {
   leger.vMax = 120 * kmhStrecke;
   leger.Legen(550);
   TStreckenelement* ende = leger.Letztes();
-  grenze = {leger.Punkt(), leger.Richtung(), ende->InfoNorm->km + ende->Laenge() / 1000};
+  grenze = {leger.Punkt(), leger.Richtung(), leger.Km()};
   ende->LadeInfo->NachNormModul.push_back({1, SuedtalDatei});
   Referenz(s, 1, ende, true, 1, "Modulgrenze nach Suedtal");
 
@@ -269,6 +271,17 @@ bool Nordheim(const std::string& ordner, TGrenze& grenze) {
   abstell2.Legen(30, -190, 15);
   abstell2.Legen(30, 190, 15);
   Gleis(abstell2, 2, 50);
+
+  // West of the platform track, behind Z, the track runs on for 300 m more
+  // (numbered after the others, so that the elements before keep their numbers).
+  constexpr float durchrutschweg = 300;
+  TGleisleger westen(s, nr, {-durchrutschweg, 0, 120}, 0, kmAnfang - durchrutschweg / 1000);
+  westen.vMax = 40 * kmhStrecke;
+  westen.Legen(durchrutschweg);
+  TStreckenelement* westende = westen.Letztes();
+  westende->LadeInfo->NachNorm.push_back(anfang.front()->Nr);
+  anfang.front()->LadeInfo->NachGegen.push_back(westende->Nr);
+  anfang.front()->AnschlussBitSetzen(false, 1, true);
 
   // Exit A with the distant signal of block signal 12, entry F with its
   // distant signal f 1000 m out, block signal 12 with a speed plate.
@@ -334,7 +347,6 @@ bool Suedtal(const std::string& ordner, const TGrenze& grenze) {
   BahnsteigStrecke(bahnsteig, "Suedtal");
   leger.vMax = 30 * kmhStrecke;
   leger.Legen(50);
-  Referenz(s, 2, leger.Letztes(), false, 0, "Suedtal Gleis 1");
   TGleisleger gleis2(s, nr, abzweig, leger.Richtung(), km);
   gleis2.vMax = 40 * kmhStrecke;
   gleis2.AbzweigVon(weiche);
@@ -345,6 +357,12 @@ bool Suedtal(const std::string& ordner, const TGrenze& grenze) {
   BahnsteigStrecke(bahnsteig2, "Suedtal", true);
   gleis2.vMax = 30 * kmhStrecke;
   gleis2.Legen(30);
+  // Behind Z1 and Z2 both tracks run on for 300 m more (numbered after the
+  // others, so that the elements before keep their numbers); trains that
+  // start in Suedtal are placed from their ends.
+  leger.Legen(300);
+  gleis2.Legen(300);
+  Referenz(s, 2, leger.Letztes(), false, 0, "Suedtal Gleis 1");
   Referenz(s, 3, gleis2.Letztes(), false, 0, "Suedtal Gleis 2");
   Referenz(s, 4, weiche, true, 3, "Suedtal Weiche 1");
   // Entry A with its distant signal a.

@@ -119,12 +119,24 @@ TFormErgebnis::TFormErgebnis(QWidget* eltern) : QDialog(eltern) {
   knopf("Öffnen...", [this] { Oeffnen(); });
   knopf("Speichern unter...", [this] { SpeichernUnter(); });
   knopf("Drucken...", [this] { Drucken(); });
+  Hinweis_ = new QLabel(this);
+  Hinweis_->setObjectName(QStringLiteral("LabelHinweis"));
+  Hinweis_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold"));
+  Hinweis_->hide();
+  unten->addWidget(Hinweis_);
   unten->addStretch(1);
   knopf("Schließen", [this] { done(1); });
   layout->addLayout(unten);
 }
 
 TFormErgebnis::~TFormErgebnis() = default;
+
+void TFormErgebnis::HinweisSetzen(const QString& text) {
+  Hinweis_->setText(text);
+  Hinweis_->setVisible(!text.isEmpty());
+}
+
+QString TFormErgebnis::Hinweis() const { return Hinweis_->text(); }
 
 void TFormErgebnis::SeiteFahrtenschreiberAufbauen(QWidget* seite) {
   auto* layout = new QVBoxLayout(seite);

@@ -32,6 +32,9 @@ class TFormErgebnis : public QDialog {
   void BestenlisteSetzen(TBestenliste* liste);
   // The player's result shown on the best-list tab.
   void ErgebnisSetzen(const TBesteneintrag& ergebnis);
+  // A line beside the buttons on how the run ended (hidden while empty).
+  void HinweisSetzen(const QString& text);
+  QString Hinweis() const;
 
   // Redraws the graph from the range edits and the legend.
   void GrafikAktualisieren();
@@ -73,6 +76,7 @@ class TFormErgebnis : public QDialog {
   void Drucken();
 
   QTabWidget* Seiten_ = nullptr;
+  QLabel* Hinweis_ = nullptr;
   TGrafikFlaeche* Flaeche_ = nullptr;
   QLineEdit* XMin_ = nullptr;
   QLineEdit* XMax_ = nullptr;

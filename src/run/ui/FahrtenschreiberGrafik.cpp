@@ -35,6 +35,9 @@ class TMalerFlaeche : public TFahrtenschreiberZeichenflaeche {
     p_.drawText(QPointF(0, QFontMetricsF(schrift_).ascent()), QString::fromStdString(text));
     p_.restore();
   }
+  float TextLaenge(const std::string& text) const override {
+    return static_cast<float>(QFontMetricsF(schrift_).horizontalAdvance(QString::fromStdString(text)));
+  }
 
  private:
   QPainter& p_;

@@ -102,6 +102,10 @@ class Reise : public testsupport::LaufFensterTest {
       // The results window of the last stop: its picture, then closed.
       if (auto* f = dynamic_cast<TFormErgebnis*>(QApplication::activeModalWidget())) {
         if (!f->isVisible()) return;
+        // Under a window manager the dialog maps a moment after it shows:
+        // its picture is taken once the X server shows it, painted.
+        if (!QTest::qWaitForWindowExposed(f, 30000)) return;
+        f->repaint();
         QApplication::processEvents();
         Ergebnis = f->Ergebnis;
         if (Fahrer) {
@@ -208,12 +212,13 @@ class Reise : public testsupport::LaufFensterTest {
     std::printf("  when the results came the train stood %s\n", Standort.c_str());
   }
 
-  // The checks every journey shares: on time, at its end, the results window with the drive.
-  void Angekommen() {
+  // The checks every journey shares: on time (left within `verspaetung` s
+  // of the timetable), at its end, the results window with the drive.
+  void Angekommen(double verspaetung = 30) {
     const TReisefahrer& f = *Fahrer;
     EXPECT_TRUE(Zug->Beendet) << name_ << ": the train did not reach its last stop";
     EXPECT_GE(f.AbfahrtIst, f.Abfahrt());
-    EXPECT_LT(f.AbfahrtIst, f.Abfahrt() + 30) << "departure not on time";
+    EXPECT_LT(f.AbfahrtIst, f.Abfahrt() + verspaetung) << "departure not on time";
     EXPECT_GT(f.vMax, 60.0f);
     EXPECT_GT(f.SifaGedrueckt, 0);
     // The results window opened by itself at the last stop with the drive.
@@ -409,6 +414,75 @@ TEST_F(Reise, VT2803FromSuedtalToNordheim) {
   // The side selection shows on "Tueren": lit where it was dark.
   EXPECT_GT(Anteil(mitTueren, tuerenRechteck, IstLeuchtend), Anteil(vorTueren, tuerenRechteck, IstLeuchtend) + 0.02)
       << "the door side selection does not show";
+}
+
+// VT 2806, the single multiple unit, from Suedtal's track 1 to Nordheim, and
+// GZ 4712, the freight train, from Suedtal's track 2: each from its start to
+// its last stop, the freight train brake-tested at standstill first.
+TEST_F(Reise, VT2806FromSuedtalToNordheim) {
+  NUR_MIT_X();
+  SimEinstellungen->Framebremse = 20;
+  TReisefahrer::TOptionen o;
+  o.Lok = false;
+  Fahren(QStringLiteral("VT 2806"), "vt2806", o);
+  Angekommen();
+  EXPECT_EQ(Fahrer->Zwangsbremsungen, 0);
+  EXPECT_TRUE(TuerenBeiAnkunft) << "the doors did not open at the platform";
+}
+
+TEST_F(Reise, GZ4712FromSuedtalToNordheim) {
+  NUR_MIT_X();
+  SimEinstellungen->Framebremse = 20;
+  Fahren(QStringLiteral("GZ 4712"), "gz4712", {});
+  // The freight train's brake applies and releases in minutes, not seconds:
+  // after the brake test it may leave a few minutes late.
+  Angekommen(180);
+  EXPECT_EQ(Fahrer->Zwangsbremsungen, 0);
+  EXPECT_GE(Fahrer->Loesedauer, 0) << "the brake did not release at standstill";
+}
+
+// GZ 4711 enters on the line behind Nordheim's block signal 12 at 50 km/h.
+// Placed rolling, it is ready to drive when the driver first looks: direction
+// forwards, pantograph up, main switch on; the information line names
+// Suedtal as its next stop, not Nordheim behind it. He drives it on into
+// Suedtal, where the freight train ends its run before Z1.
+TEST_F(Reise, GZ4711EntersRollingReadyToDriveAndRunsToSuedtal) {
+  NUR_MIT_X();
+  SimEinstellungen->Framebremse = 20;
+  TReisefahrer::TOptionen o;
+  o.Bremsprobe = false;
+  bool gesehen = false;
+  int32_t richtung = -1;
+  uint8_t stromabnehmer = 0;
+  float hauptschalterAus = -1, vAnfang = -1;
+  std::string halt, hinweis;
+  int blicke = 0;
+  Fahren(QStringLiteral("GZ 4711"), "gz4711", o, [&](TReisefahrer& f) {
+    // The desk as the driver sees it, a few looks (and frames) later.
+    if (++blicke == 10) Rueckpuffer("gz4711_fahrbereit.png");
+    if (gesehen) return;
+    gesehen = true;
+    TFahrzeug& lok = *f.Zug.SteuerndesFahrzeug();
+    richtung = f.Stellung("Richtungsschalter");
+    stromabnehmer = lok.Stromabnehmer;
+    hauptschalterAus = lok.Groessen[PhysikGroesse::Hauptschalter];
+    vAnfang = f.Zug.Geschwindigkeit * 3.6f;
+    halt = f.Zug.NaechsterHalt;
+    hinweis = f.Zug.Vorschau->FahrhinweisText(f.Zug.NaechsterHalt, f.Zug.Laenge);
+  });
+  std::printf("  first look: %.0f km/h, direction switch %d, pantograph 0x%02x, main switch out %.0f, \"%s\"\n",
+              vAnfang, richtung, stromabnehmer, hauptschalterAus, hinweis.c_str());
+  ASSERT_TRUE(gesehen);
+  EXPECT_GT(vAnfang, 40.0f) << "not placed rolling";
+  EXPECT_EQ(richtung, 2) << "direction switch not forwards";
+  EXPECT_NE(stromabnehmer & 0x0F, 0) << "pantograph down";
+  EXPECT_EQ(hauptschalterAus, 0.0f) << "main switch out";
+  EXPECT_EQ(halt, "Suedtal");
+  EXPECT_EQ(hinweis.find("Nordheim"), std::string::npos) << hinweis;
+  const TReisefahrer& f = *Fahrer;
+  EXPECT_TRUE(Zug->Beendet) << "the train did not reach its last stop";
+  EXPECT_EQ(f.Zwangsbremsungen, 0);
+  EXPECT_NE(ErgebnisTitel.find(Zug->Nummer), std::string::npos) << ErgebnisTitel;
 }
 
 }  // namespace

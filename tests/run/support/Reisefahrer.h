@@ -182,9 +182,11 @@ class TReisefahrer {
   // `naechstesZiel`: metres to spare before the driver must slow down for the
   // nearest lower speed ahead (the planned braking distance subtracted).
   float Sollgeschwindigkeit(float& naechstesZiel) const {
-    // Under time lapse a tap acts seconds later in the run: aim earlier.
-    constexpr float a = 0.3f;
-    const float nachlauf = Zeitrafferan() ? 6.0f : 3.0f;
+    // Under time lapse a tap acts seconds later in the run: aim earlier. A
+    // freight train's brake (position G) applies slowly and holds less.
+    const bool gueterzug = Zug.Zugtyp != 1;
+    const float a = gueterzug ? 0.15f : 0.3f;
+    const float nachlauf = (Zeitrafferan() ? 6.0f : 3.0f) + (gueterzug ? 6.0f : 0.0f);
     const float v3 = 3 / 3.6f;
     const float v = Zug.Geschwindigkeit;
     naechstesZiel = 1e9f;
@@ -192,10 +194,12 @@ class TReisefahrer {
     if (Zug.ZugsicherungsGrenzgeschwindigkeit > 0) soll = std::min(soll, Zug.ZugsicherungsGrenzgeschwindigkeit - v3);
     if (!Zug.Vorschau) return soll;
     // The station it left still counts as the next stop until the tail has
-    // passed its exit signal: its platform is no stop any more.
+    // passed its exit signal: its platform is no stop any more. A freight
+    // train stops at the signal of its stop, not at the platform.
     const std::string& halt =
-        AbfahrtIst >= 0 && !Zug.Fahrplan.empty() && Zug.NaechsterHalt == Zug.Fahrplan.front()->Betrst ? kKeinHalt
-                                                                                                        : Zug.NaechsterHalt;
+        gueterzug || (AbfahrtIst >= 0 && !Zug.Fahrplan.empty() && Zug.NaechsterHalt == Zug.Fahrplan.front()->Betrst)
+            ? kKeinHalt
+            : Zug.NaechsterHalt;
     for (const TVorschaupunktEintrag& p : Zug.Vorschau->Punkte) {
       if (p.Passiert || p.Entfernung <= 0) continue;
       float vz = -1, d = p.Entfernung;
@@ -425,7 +429,7 @@ class TReisefahrer {
     // and the approach, so that no tap for them delays a brake into it.
     const float bremsweg = v * v / (2 * kHaltVerzoegerung);
     // (Coming in slower than that, as late as the aim falls below 30 km/h.)
-    if (ziel && Zug.NaechsterHalt == ziel->Betrst &&
+    if (ziel && Zug.Zugtyp == 1 && Zug.NaechsterHalt == ziel->Betrst &&
         ((v > 20 / 3.6f && HaltVoraus(bremsweg + kAnfahrtWeg)) || (soll < 30 / 3.6f && v < 40 / 3.6f))) {
       if (auto* tueren = Funktion<TFstFunktionTuerSystem2seitig>(); tueren && tueren->Seitenwahl != TuerseiteBeide)
         return Tippen(Fahrertaste::TuerLinks, "door side (Insert)");

@@ -277,4 +277,37 @@ TEST(FahrtErgebnis, ShowsTheTrainsRecorderModally) {
   EXPECT_TRUE(gebunden);
 }
 
+// A run that ran into the end of the track did not finish at its last stop:
+// the results say so, in the title and, for a display without a window
+// manager that shows no title, beside the buttons; a run that did not shows no such line.
+TEST(FahrtErgebnis, ARunThatRanIntoTheEndOfTheTrackSaysSo) {
+  QtAnwendung();
+  TempDir dir;
+  const testsupport::Datenordner datenordner(dir.path());
+  SimzeitUmgebung u;
+  for (bool ende : {false, true}) {
+    TZug zug;
+    zug.Gattung = "RB";
+    zug.Nummer = "2701";
+    zug.Zuglauf = "Nordheim - Suedtal";
+    zug.StreckenendeAngefahren = ende;
+    Messung(*zug.Fahrtenschreiber, u, 0, 0.0f, 10.0f, 20.0f);
+    QString titel, hinweis;
+    bool sichtbar = false;
+    QTimer::singleShot(0, [&] {
+      auto* f = dynamic_cast<TFormErgebnis*>(QApplication::activeModalWidget());
+      ASSERT_NE(f, nullptr);
+      titel = f->windowTitle();
+      hinweis = f->Hinweis();
+      auto* label = f->findChild<QLabel*>(QStringLiteral("LabelHinweis"));
+      sichtbar = label && label->isVisible();
+      f->reject();
+    });
+    FahrtErgebnisZeigen(zug);
+    EXPECT_EQ(titel.contains(QStringLiteral("Streckenende")), ende) << titel.toStdString();
+    EXPECT_EQ(hinweis.contains(QStringLiteral("Streckenende")), ende) << hinweis.toStdString();
+    EXPECT_EQ(sichtbar, ende);
+  }
+}
+
 }  // namespace
