@@ -338,8 +338,7 @@ void TLaufSitzung::StreckeLaden(uint8_t laden) {
     // An ended run freed the scene the kept route hung in (the timetable
     // editor loads the route after "Fahrplan neu starten..."): the new route
     // goes into a fresh one.
-    Strecke.reset();
-    Stellwerke.reset();
+    StreckeVerwerfen();
     if (grafik_) grafik_->SzeneZuruecksetzen();
     Strecke = std::make_unique<TStrecke>(RoutenFrame());
     Strecke->KameraInitialisieren();
@@ -374,6 +373,7 @@ void TLaufSitzung::StreckeLaden(uint8_t laden) {
     streckeLaedt_ = false;
     Strecke->Init();
     Stellwerke->Aufbauen(*Strecke);
+    WeltWeitergeben();
   } else {
     Laufzustand = LaufzustandLaeuft;
     if (Anzeige) Anzeige->AktionenFreigeben();
@@ -392,11 +392,28 @@ void TLaufSitzung::StreckeFreigeben() {
   StreckeGeladen = false;
   if (Anzeige) {
     for (int32_t i = 0; i < Fahrplan->ModulAnzahl(); ++i) Anzeige->ModulZustand(i, ModulNichtGeladen);
-    Anzeige->StandorteLeeren();
   }
+  StreckeVerwerfen();
+}
+
+void TLaufSitzung::StreckeVerwerfen() {
+  // The viewpoints are the route's own.
+  if (Anzeige) Anzeige->StandorteLeeren();
   Strecke.reset();
   Stellwerke.reset();
   Registerliste.clear();
+  WeltWeitergeben();
+}
+
+void TLaufSitzung::WeltWeitergeben() {
+  if (grafik_) grafik_->WeltSetzen(Strecke.get(), Fahrplan.get(), Stellwerke.get());
+  KontextWeitergeben();
+}
+
+void TLaufSitzung::KontextWeitergeben() {
+  // Outside a 3D phase the network executes its commands with no cab and no train.
+  if (Netzwerk) Netzwerk->KontextSetzen(nullptr, nullptr, grafik_.get(), Eingabe, Strecke.get(), Fahrplan.get(),
+                                        Stellwerke.get());
 }
 
 void TLaufSitzung::SimulationStarten() {
@@ -523,8 +540,7 @@ void TLaufSitzung::ZugFreigeben(const std::string& zugdatei) {
     }
     SimulationBeenden(0);
   }
-  if (Netzwerk) Netzwerk->KontextSetzen(nullptr, nullptr, grafik_.get(), Eingabe, Strecke.get(), Fahrplan.get(),
-                                        Stellwerke.get());
+  KontextWeitergeben();
 }
 
 void TLaufSitzung::FahrplanNeustarten() {

@@ -232,6 +232,13 @@ class TLaufSitzung {
   void NeustartzugMerken(const std::string& zugdatei);
   // The game control hands the player's train back to the computer.
   void SpielerzugAbgeben();
+  // Frees the route and the interlocking; the run object and the network,
+  // which hold both, are told at once.
+  void StreckeVerwerfen();
+  // The run object and the network take the route and the interlocking as
+  // they are now.
+  void WeltWeitergeben();
+  void KontextWeitergeben();
   void EinmalStarten();
   void BeendenAnfordern();
   void ZugSeiteSchreiben(TZug& zug);

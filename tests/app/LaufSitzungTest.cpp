@@ -314,6 +314,40 @@ TEST_F(LaufSitzung, ATrainStartSentDuringARunWaitsForThePhaseToEnd) {
   for (uint8_t z : zustaendeImLauf) EXPECT_EQ(z, LaufzustandLaeuft);
 }
 
+// The run object, its game control and the network keep pointers to the
+// route and the interlocking between runs (the diagnostics window measures
+// the route through the run object, a trainer station reads its switches):
+// whenever the session replaces or frees them, all of them are told. After
+// a run the timetable editor loads a fresh route (the kept one hung in the
+// ended run's scene), and its cancel frees that one again.
+TEST_F(LaufSitzung, TheRunObjectAndTheNetworkAlwaysHoldTheRouteOfTheSession) {
+  TRovuNetzwerk netz;
+  sitzung.Netzwerk = &netz;
+  const auto gleich = [&](const char* wann) {
+    SCOPED_TRACE(wann);
+    const TRovu3Grafik& g = *sitzung.Grafik();
+    EXPECT_EQ(g.Strecke, sitzung.Strecke.get());
+    EXPECT_EQ(g.Steuerung->Strecke, sitzung.Strecke.get());
+    EXPECT_EQ(g.Stellwerke, sitzung.Stellwerke.get());
+    EXPECT_EQ(netz.Kontext.Strecke, sitzung.Strecke.get());
+    EXPECT_EQ(netz.Kontext.Stellwerke, sitzung.Stellwerke.get());
+  };
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  sitzung.SimulationStarten();
+  ASSERT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  gleich("after the run");
+  // What "Fahrplan-Editor..." does after a run, then its cancel.
+  sitzung.FahrplanNeustarten();
+  sitzung.StreckeLaden(1);
+  ASSERT_NE(sitzung.Strecke, nullptr);
+  gleich("with the editor's route");
+  sitzung.FahrplanBearbeitet(false);
+  EXPECT_EQ(sitzung.Strecke, nullptr);
+  gleich("after the editor");
+  sitzung.Netzwerk = nullptr;
+}
+
 TEST_F(LaufSitzung, NetworkCommandsOutsideTheRunActAtOnce) {
   // A train number that no train has starts the run without a chosen train.
   sitzung.FahrplanLaden(kDemoFahrplan);
