@@ -291,6 +291,8 @@ void TLaufSitzung::FahrplanNeuLaden() {
   if (Anzeige) {
     Anzeige->ModulbaumFuellen();
     Anzeige->SchriftzugZeigen(false);
+    // No train is chosen now: "Start" waits for one.
+    Anzeige->AktionenFreigeben();
   }
 }
 
@@ -426,6 +428,7 @@ void TLaufSitzung::SimulationStarten() {
   }
   if (Laufzustand == LaufzustandBeendet) {
     // The ended run's trains have run: the timetable starts afresh.
+    if (!gewaehlterZug_) MeldungAusgeben(fahrplandatei_, "Kein Zug gewählt: bitte einen Zug in der Liste wählen", 2);
     FahrplanNeuLadenMitZug();
     if (Laufzustand != LaufzustandZugGewaehlt) return;
   }
@@ -551,9 +554,17 @@ void TLaufSitzung::FahrplanNeustarten() {
 }
 
 void TLaufSitzung::FahrplanNeuLadenMitZug() {
-  const std::string datei = gewaehlterZug_ ? gewaehlterZug_->Dateiname() : std::string();
+  if (!gewaehlterZug_) {
+    FahrplanNeuLaden();
+    return;
+  }
+  const std::string datei = gewaehlterZug_->Dateiname();
+  const std::string name = gewaehlterZug_->Zugname();
   FahrplanNeuLaden();
-  if (!datei.empty()) ZugWaehlen(Fahrplan->ZugSuchenNachDatei(datei));
+  TZug* zug = Fahrplan->ZugSuchenNachDatei(datei);
+  // The file may have changed since: the train is gone from it.
+  if (!zug) MeldungAusgeben(datei, "Zug " + name + " ist nicht mehr im Fahrplan: bitte einen Zug in der Liste wählen", 2);
+  ZugWaehlen(zug);
 }
 
 void TLaufSitzung::ZugNachNummerStarten(const std::string& nummer) {
