@@ -202,7 +202,7 @@ class Menue : public testsupport::LaufFensterTest {
         schirm = Bildschirm();
         sichtbar = Sichtbar(schirm, *m);
       }
-      if (sichtbar < 0.97 && Jetzt() - seit < 60) return;
+      if (sichtbar < 0.97 && Jetzt() - seit < testsupport::FahrtAblauf::kGrenze) return;
       befund.Sichtbar = sichtbar;
       if (!schirm.isNull()) Festhalten(schirm, *m, bild);
       escGesendet = true;
@@ -231,7 +231,7 @@ class Menue : public testsupport::LaufFensterTest {
             Festhalten(schirm, *neu, bild);
             return true;
           },
-          60000));
+          int(testsupport::FahrtAblauf::kGrenze * 1000)));
       if (neu) {
         befund.Fenster = Name(*neu);
         // Closed as its title bar's button would (the landscape editor frees itself then).
