@@ -349,8 +349,8 @@ TEST_F(Menue, EveryCommandOpensItsWindowInEveryStateAUserReaches) {
 }
 
 // The train list: each click shows that train's consist and times on the
-// right, before a run and after it, and after a run Start starts the train
-// clicked last, the details still showing it.
+// right, before a run and after it. After a run Start starts the train
+// driven again, or the one clicked since, the details still showing it.
 TEST_F(Menue, TheDetailsAndStartFollowTheTrainClickedBeforeAndAfterARun) {
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   // The pane's first line names the train; the screen shows the pane.
@@ -381,24 +381,31 @@ TEST_F(Menue, TheDetailsAndStartFollowTheTrainClickedBeforeAndAfterARun) {
   ergebnisSchliessen.start(50);
   Fahren([](TZug& rb) { rb.FahrtBeenden(); });
   ergebnisSchliessen.stop();
+
+  // Start from the menu: the name of the train driven in the run it starts; the run is ended at once.
+  const auto starten = [this] {
+    std::string gefahren;
+    testsupport::FahrtAblauf ablauf([this] { fenster->Grafik()->Steuerung->BeendenAnfordern(); });
+    ablauf.Wenn("im Lauf", [this] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled(); }, [] {})
+        .Wenn("Zug übernommen", [this] { return Steuerung().Spielerzug() != nullptr; },
+              [&] {
+                gefahren = Steuerung().Spielerzug()->Zugname();
+                MenueKlicken(*fenster->Aktion("Action_Simulation_Ende"));
+              });
+    ablauf.Starten();
+    MenueKlicken(*fenster->Aktion("Action_Simulation_Start"));
+    EXPECT_TRUE(ablauf.Fertig());
+    EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
+    return gefahren;
+  };
+  // Without another click the train driven starts again.
+  EXPECT_EQ(starten(), "RB 2701");
   for (const char* zug : {"RB 2705", "VT 2803", "GZ 4712"}) {
     Klicken(QString::fromUtf8(zug));
     EXPECT_TRUE(zeigt(zug, std::string("nachher_") + zug)) << "clicked " << zug;
   }
-
-  // Start: the clicked train is the one driven.
-  std::string gefahren;
-  testsupport::FahrtAblauf ablauf([this] { fenster->Grafik()->Steuerung->BeendenAnfordern(); });
-  ablauf.Wenn("im Lauf", [this] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled(); }, [] {})
-      .Wenn("Zug übernommen", [this] { return Steuerung().Spielerzug() != nullptr; },
-            [&] {
-              gefahren = Steuerung().Spielerzug()->Zugname();
-              MenueKlicken(*fenster->Aktion("Action_Simulation_Ende"));
-            });
-  ablauf.Starten();
-  MenueKlicken(*fenster->Aktion("Action_Simulation_Start"));
-  EXPECT_TRUE(ablauf.Fertig());
-  EXPECT_EQ(gefahren, "GZ 4712");
+  // The clicked train is the one driven.
+  EXPECT_EQ(starten(), "GZ 4712");
   EXPECT_TRUE(zeigt("GZ 4712", "nach_start"));
 }
 
