@@ -296,6 +296,8 @@ void TLaufSitzung::FahrplanNeuLaden() {
   if (Anzeige) {
     Anzeige->ModulbaumFuellen();
     Anzeige->SchriftzugZeigen(false);
+    // No train is chosen now: "Start" waits for one.
+    Anzeige->AktionenFreigeben();
   }
 }
 
@@ -343,8 +345,7 @@ void TLaufSitzung::StreckeLaden(uint8_t laden) {
     // An ended run freed the scene the kept route hung in (the timetable
     // editor loads the route after "Fahrplan neu starten..."): the new route
     // goes into a fresh one.
-    Strecke.reset();
-    Stellwerke.reset();
+    StreckeVerwerfen();
     if (grafik_) grafik_->SzeneZuruecksetzen();
     Strecke = std::make_unique<TStrecke>(RoutenFrame());
     Strecke->KameraInitialisieren();
@@ -379,6 +380,7 @@ void TLaufSitzung::StreckeLaden(uint8_t laden) {
     streckeLaedt_ = false;
     Strecke->Init();
     Stellwerke->Aufbauen(*Strecke);
+    WeltWeitergeben();
   } else {
     Laufzustand = LaufzustandLaeuft;
     if (Anzeige) Anzeige->AktionenFreigeben();
@@ -397,11 +399,28 @@ void TLaufSitzung::StreckeFreigeben() {
   StreckeGeladen = false;
   if (Anzeige) {
     for (int32_t i = 0; i < Fahrplan->ModulAnzahl(); ++i) Anzeige->ModulZustand(i, ModulNichtGeladen);
-    Anzeige->StandorteLeeren();
   }
+  StreckeVerwerfen();
+}
+
+void TLaufSitzung::StreckeVerwerfen() {
+  // The viewpoints are the route's own.
+  if (Anzeige) Anzeige->StandorteLeeren();
   Strecke.reset();
   Stellwerke.reset();
   Registerliste.clear();
+  WeltWeitergeben();
+}
+
+void TLaufSitzung::WeltWeitergeben() {
+  if (grafik_) grafik_->WeltSetzen(Strecke.get(), Fahrplan.get(), Stellwerke.get());
+  KontextWeitergeben();
+}
+
+void TLaufSitzung::KontextWeitergeben() {
+  // Outside a 3D phase the network executes its commands with no cab and no train.
+  if (Netzwerk) Netzwerk->KontextSetzen(nullptr, nullptr, grafik_.get(), Eingabe, Strecke.get(), Fahrplan.get(),
+                                        Stellwerke.get());
 }
 
 void TLaufSitzung::SimulationStarten() {
@@ -414,6 +433,7 @@ void TLaufSitzung::SimulationStarten() {
   }
   if (Laufzustand == LaufzustandBeendet) {
     // The ended run's trains have run: the timetable starts afresh.
+    if (!gewaehlterZug_) MeldungAusgeben(fahrplandatei_, "Kein Zug gewählt: bitte einen Zug in der Liste wählen", 2);
     FahrplanNeuLadenMitZug();
     if (Laufzustand != LaufzustandZugGewaehlt) return;
   }
@@ -528,8 +548,7 @@ void TLaufSitzung::ZugFreigeben(const std::string& zugdatei) {
     }
     SimulationBeenden(0);
   }
-  if (Netzwerk) Netzwerk->KontextSetzen(nullptr, nullptr, grafik_.get(), Eingabe, Strecke.get(), Fahrplan.get(),
-                                        Stellwerke.get());
+  KontextWeitergeben();
 }
 
 void TLaufSitzung::FahrplanNeustarten() {
@@ -540,9 +559,17 @@ void TLaufSitzung::FahrplanNeustarten() {
 }
 
 void TLaufSitzung::FahrplanNeuLadenMitZug() {
-  const std::string datei = gewaehlterZug_ ? gewaehlterZug_->Dateiname() : std::string();
+  if (!gewaehlterZug_) {
+    FahrplanNeuLaden();
+    return;
+  }
+  const std::string datei = gewaehlterZug_->Dateiname();
+  const std::string name = gewaehlterZug_->Zugname();
   FahrplanNeuLaden();
-  if (!datei.empty()) ZugWaehlen(Fahrplan->ZugSuchenNachDatei(datei));
+  TZug* zug = Fahrplan->ZugSuchenNachDatei(datei);
+  // The file may have changed since: the train is gone from it.
+  if (!zug) MeldungAusgeben(datei, "Zug " + name + " ist nicht mehr im Fahrplan: bitte einen Zug in der Liste wählen", 2);
+  ZugWaehlen(zug);
 }
 
 void TLaufSitzung::ZugNachNummerStarten(const std::string& nummer) {

@@ -142,7 +142,8 @@ class TLaufSitzung {
   // Loads the current timetable file again, keeping the loaded route; state 1.
   void FahrplanNeuLaden();
   // The same, with the train chosen before chosen again (state 2) when the
-  // reloaded timetable still has it, so that "Start" starts it once more.
+  // reloaded timetable still has it, so that "Start" starts it once more;
+  // when it has not, the user is told to choose one.
   void FahrplanNeuLadenMitZug();
   // A train (state 2) or none (state 1); nothing in states 0 and 3. After a
   // run (state 4) a train is only marked as the one the next start takes.
@@ -152,7 +153,8 @@ class TLaufSitzung {
   void StreckeFreigeben();
   // Runs a simulation to its end, and again while a restart is pending.
   // After a run (state 4) the chosen train starts anew: the timetable is
-  // reloaded first, keeping the route.
+  // reloaded first, keeping the route; without a train to start the user is
+  // told so and nothing starts.
   void SimulationStarten();
   // "Simulation fortsetzen": the ended run goes on (state 4 -> 3 -> 4).
   void SimulationFortsetzen();
@@ -232,6 +234,13 @@ class TLaufSitzung {
   void NeustartzugMerken(const std::string& zugdatei);
   // The game control hands the player's train back to the computer.
   void SpielerzugAbgeben();
+  // Frees the route and the interlocking; the run object and the network,
+  // which hold both, are told at once.
+  void StreckeVerwerfen();
+  // The run object and the network take the route and the interlocking as
+  // they are now.
+  void WeltWeitergeben();
+  void KontextWeitergeben();
   void EinmalStarten();
   void BeendenAnfordern();
   void ZugSeiteSchreiben(TZug& zug);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoKopie.h"
 #include "Globale.h"
 #include "../network/AusbilderNachrichten.h"
 #include "MeldungsMitschnitt.h"
@@ -51,8 +52,9 @@ struct Mitschrift : TLaufSitzungAnzeige {
   std::vector<std::string> Zeilen;
   std::vector<int32_t> Module;
   std::function<void()> BeiDreiD;
-  int Modulbaeume = 0;
+  int Modulbaeume = 0, Freigaben = 0;
   void ModulbaumFuellen() override { ++Modulbaeume; }
+  void AktionenFreigeben() override { ++Freigaben; }
   void FahrplanAnzeigen(const std::string& name) override { Zeilen.push_back("Fahrplan " + name); }
   void ModulZustand(int32_t i, int32_t icon) override { Module.push_back(i * 10 + icon); }
   void SeiteZeigen(const std::string& pfad) override {
@@ -312,6 +314,82 @@ TEST_F(LaufSitzung, ATrainStartSentDuringARunWaitsForThePhaseToEnd) {
   EXPECT_EQ(sitzung.GewaehlterZug()->Nummer, "2701");
   EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
   for (uint8_t z : zustaendeImLauf) EXPECT_EQ(z, LaufzustandLaeuft);
+}
+
+// The run object, its game control and the network keep pointers to the
+// route and the interlocking between runs (the diagnostics window measures
+// the route through the run object, a trainer station reads its switches):
+// whenever the session replaces or frees them, all of them are told. After
+// a run the timetable editor loads a fresh route (the kept one hung in the
+// ended run's scene), and its cancel frees that one again.
+TEST_F(LaufSitzung, TheRunObjectAndTheNetworkAlwaysHoldTheRouteOfTheSession) {
+  TRovuNetzwerk netz;
+  sitzung.Netzwerk = &netz;
+  const auto gleich = [&](const char* wann) {
+    SCOPED_TRACE(wann);
+    const TRovu3Grafik& g = *sitzung.Grafik();
+    EXPECT_EQ(g.Strecke, sitzung.Strecke.get());
+    EXPECT_EQ(g.Steuerung->Strecke, sitzung.Strecke.get());
+    EXPECT_EQ(g.Stellwerke, sitzung.Stellwerke.get());
+    EXPECT_EQ(netz.Kontext.Strecke, sitzung.Strecke.get());
+    EXPECT_EQ(netz.Kontext.Stellwerke, sitzung.Stellwerke.get());
+  };
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  sitzung.SimulationStarten();
+  ASSERT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  gleich("after the run");
+  // What "Fahrplan-Editor..." does after a run, then its cancel.
+  sitzung.FahrplanNeustarten();
+  sitzung.StreckeLaden(1);
+  ASSERT_NE(sitzung.Strecke, nullptr);
+  gleich("with the editor's route");
+  sitzung.FahrplanBearbeitet(false);
+  EXPECT_EQ(sitzung.Strecke, nullptr);
+  gleich("after the editor");
+  sitzung.Netzwerk = nullptr;
+}
+
+// Start after the end of a run starts the chosen train again, or says why it
+// cannot: no train was chosen for the run (a desk started it by a number no
+// train has), or the timetable's file no longer has the train. Nothing
+// starts then, and the window's commands follow the state left behind.
+TEST_F(LaufSitzung, StartAfterARunSaysWhyWhenThereIsNoTrainToStart) {
+  testsupport::DemoKopie demo({"Befehle", "Fahrplaene", "Fahrzeuge", "Signale", "Sound", "Strecken", "_InstSetup", "_setup"});
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  sitzung.ZugNachNummerStarten("9999");
+  ASSERT_EQ(Phasen(), 1);
+  ASSERT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  {
+    testsupport::MeldungsMitschnitt m;
+    const int freigaben = anzeige.Freigaben;
+    sitzung.SimulationStarten();
+    EXPECT_EQ(Phasen(), 1);
+    EXPECT_EQ(sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+    EXPECT_TRUE(m.Enthaelt("Kein Zug gewählt")) << "Start did nothing and said nothing";
+    EXPECT_GT(anzeige.Freigaben, freigaben) << "the commands were left as in state 4";
+  }
+
+  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  sitzung.SimulationStarten();
+  ASSERT_EQ(Phasen(), 2);
+  ASSERT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  // The timetable's file loses the train meanwhile.
+  const std::filesystem::path fpn = demo.path() / "Fahrplaene/Demo/Demo.fpn";
+  std::ifstream ein(fpn, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+  ein.close();
+  const size_t datei = text.find("RB2701.trn");
+  ASSERT_NE(datei, std::string::npos);
+  const size_t anfang = text.rfind("<Zug>", datei), ende = text.find("</Zug>", datei) + 6;
+  text.erase(anfang, ende - anfang);
+  std::ofstream(fpn, std::ios::binary) << text;
+  testsupport::MeldungsMitschnitt m;
+  sitzung.SimulationStarten();
+  EXPECT_EQ(Phasen(), 2);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+  EXPECT_EQ(sitzung.GewaehlterZug(), nullptr);
+  EXPECT_TRUE(m.Enthaelt("Zug RB 2701 ist nicht mehr im Fahrplan")) << "Start did nothing and said nothing";
 }
 
 TEST_F(LaufSitzung, NetworkCommandsOutsideTheRunActAtOnce) {

@@ -91,7 +91,12 @@ void TFormSimHauptfenster::ZugbaumGewaehlt() {
 }
 
 void TFormSimHauptfenster::SeiteZeigen(const std::string& pfad) {
-  WebBrowserInfo->setSource(QUrl::fromLocalFile(QString::fromStdString(pfad)));
+  // Every chosen train's page is written under the one name: the pane would
+  // keep showing the page it has for a name it already shows, so that one
+  // is read anew (its pictures too).
+  const QUrl seite = QUrl::fromLocalFile(QString::fromStdString(pfad));
+  if (WebBrowserInfo->source() == seite) WebBrowserInfo->reload();
+  else WebBrowserInfo->setSource(seite);
 }
 
 void TFormSimHauptfenster::DateiNichtGeschrieben(const std::string& pfad) {

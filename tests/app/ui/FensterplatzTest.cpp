@@ -30,6 +30,7 @@
 
 #include "Artefakt.h"
 #include "Bildanteile.h"
+#include "Bildschirm.h"
 #include "FahrtAblauf.h"
 #include "LaufFenster.h"
 #include "QtAnwendung.h"
@@ -59,42 +60,17 @@
 
 namespace {
 
-// "openbox" when the test script started that window manager for the test,
-// "fehlt" when it could not; unset without one.
-std::string Fensterverwaltung() {
-  const char* wm = std::getenv("ROVU_FENSTERVERWALTUNG");
-  return wm ? wm : "";
-}
+using testsupport::Bildschirm;
+using testsupport::Fensterverwaltung;
+using testsupport::Sichtbar;
 
-// What the X server shows of the whole screen.
-QImage Bildschirm() {
-  return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
-// The same, kept under `name`.
+// What the X server shows of the whole screen, kept under `name`.
 QImage Bildschirm(const std::string& name) {
   QApplication::processEvents();
   QImage b = Bildschirm();
   const std::string wm = Fensterverwaltung().empty() ? "ohne_wm" : Fensterverwaltung();
   b.save(QString::fromStdString(testsupport::Artefakt("fensterplatz_" + wm + "_" + name).string()));
   return b;
-}
-
-// The share of pixels of the window's inside that the screen shows as the
-// window draws itself: 1 when nothing covers it.
-double Sichtbar(const QImage& schirm, QWidget& w) {
-  const QImage selbst = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const QPoint ursprung = w.mapToGlobal(QPoint(0, 0));
-  int gleich = 0, alle = 0;
-  for (int y = 0; y < selbst.height(); y += 3) {
-    for (int x = 0; x < selbst.width(); x += 3) {
-      const QPoint p = ursprung + QPoint(x, y);
-      if (!schirm.rect().contains(p)) continue;
-      const QRgb a = schirm.pixel(p), b = selbst.pixel(x, y);
-      gleich += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 24;
-      ++alle;
-    }
-  }
-  return alle ? double(gleich) / alle : 0;
 }
 
 using testsupport::Anteil;

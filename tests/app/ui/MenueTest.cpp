@@ -1,0 +1,412 @@
+// Every command of the main window's menus, clicked as a person clicks it in
+// the states a user reaches: a fresh start, after a run ended with Esc, after
+// a run that finished with its results, after the timetable editor, and after
+// the timetable was loaded again. Each opens its window, seen on the screen
+// above the others and closed again with Esc, or is greyed out in that state;
+// and the run object always holds the route the main window holds. Runs in a
+// real window under Xvfb without a window manager (app_menue_xvfb) and with
+// one (app_menue_wm_xvfb); what the screen showed of each window is kept as
+// an artefact.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Artefakt.h"
+#include "Bildschirm.h"
+#include "FahrtAblauf.h"
+#include "Globale.h"
+#include "LaufFenster.h"
+#include "Warten.h"
+#include "app/HauptfensterAktionen.h"
+#include "app/ui/SimHauptfensterForm.h"
+#include "foundation/SimEinstellungen.h"
+#include "foundation/ui/SimEinstellungenForm.h"
+#include "network/ui/RovuNetzwerkForm.h"
+#include "run/Rovu3Grafik.h"
+#include "run/RovuSpielSteuerung.h"
+#include "run/StwFahrplan.h"
+#include "run/Zug.h"
+#include "run/ui/ErgebnisForm.h"
+
+namespace {
+
+using testsupport::Bildschirm;
+using testsupport::Fensterverwaltung;
+using testsupport::Sichtbar;
+
+
+double Jetzt() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// What a command does when it is clicked.
+enum class Folge {
+  Dialog,   // a modal window, closed with Esc
+  Fenster,  // a window beside the main window
+  Dock,     // the message list docked in the main window
+  Nichts,   // no window of its own (a resize, an event to a running train)
+};
+
+// The commands that start or end a run, close the program, load one of the
+// recent timetables, or hand a key to the running simulation take the road
+// of a run: the journey tests drive them. Every other command is here.
+const std::vector<std::pair<std::string, Folge>>& Folgen() {
+  static const std::vector<std::pair<std::string, Folge>> folgen = {
+      {"Action_Simulation_FahrplanOeffnen", Folge::Dialog},
+      {"Action_Simulation_FahrplanNeustart", Folge::Dialog},
+      {"Action_Konfig_Einstellungen", Folge::Dialog},
+      {"Action_Konfig_Eingabegeraete", Folge::Dialog},
+      {"Action_Konfig_AutoZuordnung", Folge::Nichts},
+      {"Action_Konfig_ManuelleZuordnung", Folge::Dialog},
+      {"Action_Konfig_Netzwerk", Folge::Dialog},
+      {"Action_Konfig_Fenstergroesse", Folge::Nichts},
+      {"Action_Navigation_ZugUebernehmen", Folge::Dialog},
+      {"Action_Navigation_Streckenplan", Folge::Fenster},
+      {"Action_Editor_Landschaft", Folge::Fenster},
+      {"Action_Hilfe_Fehlersuche", Folge::Dialog},
+      {"Action_Hilfe_LZBAnfang", Folge::Nichts},
+      {"Action_Hilfe_LZBEnde", Folge::Nichts},
+      {"Action_Hilfe_Stellwerk", Folge::Fenster},
+      {"Action_Hilfe_Dokumentation", Folge::Fenster},
+      {"Action_Hilfe_Meldungsfenster", Folge::Dock},
+      {"Action_Hilfe_Ergebnis", Folge::Dialog},
+      {"Action_Hilfe_Info", Folge::Dialog},
+      // Last: they load the timetable anew, the second an empty one.
+      {"Action_Fahrplan_Editor", Folge::Dialog},
+      {"Action_Fahrplan_Neu", Folge::Dialog},
+  };
+  return folgen;
+}
+
+// A window as the report names it: its title.
+std::string Name(const QWidget& w) { return "\"" + w.windowTitle().toStdString() + "\""; }
+
+// What one command did in one state.
+struct TBefund {
+  std::string Fenster;     // class of the window that opened; empty when none
+  double Sichtbar = 0;     // its share seen on the screen
+  bool MitEscZu = false;   // a dialog: Esc closed it
+};
+
+class Menue : public testsupport::LaufFensterTest {
+ protected:
+  void SetUp() override {
+    QtAnwendung();
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a real window system";
+    if (Fensterverwaltung() == "fehlt") GTEST_SKIP() << "the window manager could not start";
+    // The settings dialog and the network window, as the program body sets them up.
+    TFormSimEinstellungen::AlsDialogEinsetzen();
+    FensterAufbauen(QSize(1000, 700));
+    netzwerk_ = std::make_unique<TFormRovuNetzwerk>(fenster.get());
+    fenster->NetzwerkfensterSetzen(netzwerk_.get());
+    wm_ = Fensterverwaltung().empty() ? "ohne_wm" : Fensterverwaltung();
+  }
+  void TearDown() override {
+    if (fenster) fenster->NetzwerkfensterSetzen(nullptr);
+    netzwerk_.reset();
+    LaufFensterTest::TearDown();
+  }
+
+  // Opens the menu that holds `aktion` by a click on its title in the menu
+  // bar (and on its submenu), then clicks the item. Returns once the command
+  // has run, a modal window it opened included.
+  void MenueKlicken(QAction& aktion) {
+    QMenuBar& leiste = *fenster->menuBar();
+    for (QAction* titel : leiste.actions()) {
+      std::vector<QMenu*> weg;
+      if (!titel->menu() || !Suchen(*titel->menu(), aktion, weg)) continue;
+      QTest::mouseClick(&leiste, Qt::LeftButton, {}, leiste.actionGeometry(titel).center());
+      for (size_t i = 0; i < weg.size(); ++i) {
+        QMenu* m = weg[i];
+        ASSERT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }, int(testsupport::kFrist.count())))
+            << m->title().toStdString();
+        if (i + 1 < weg.size()) QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(weg[i + 1]->menuAction()).center());
+      }
+      QTest::mouseClick(weg.back(), Qt::LeftButton, {}, weg.back()->actionGeometry(&aktion).center());
+      return;
+    }
+    ADD_FAILURE() << aktion.objectName().toStdString() << " is in no menu";
+  }
+  static bool Suchen(QMenu& menue, QAction& aktion, std::vector<QMenu*>& weg) {
+    weg.push_back(&menue);
+    for (QAction* a : menue.actions()) {
+      if (a == &aktion) return true;
+      if (a->menu() && Suchen(*a->menu(), aktion, weg)) return true;
+    }
+    weg.pop_back();
+    return false;
+  }
+
+  // The window `w` as the screen shows it, kept as an artefact.
+  void Festhalten(const QImage& schirm, QWidget& w, const std::string& name) {
+    const QRect r = w.frameGeometry().intersected(schirm.rect());
+    schirm.copy(r).save(QString::fromStdString(testsupport::Artefakt("menue_" + wm_ + "_" + name + ".png").string()));
+  }
+
+  // Clicks the command and waits for what it opens: a modal window is looked
+  // at once it is seen whole (or the limit passed) and closed with Esc; a
+  // window beside is looked at and closed; the dock is hidden again.
+  TBefund Ausfuehren(const char* name, Folge folge, const std::string& zustand) {
+    TBefund befund;
+    QAction& aktion = *fenster->Aktion(name);
+    const std::string bild = zustand + "_" + std::string(name).substr(std::string("Action_").size());
+    std::set<QWidget*> vorher;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) vorher.insert(w);
+    // Looks at the modal windows while the command's own loop runs them.
+    // (It may be freed as soon as it is closed.)
+    QPointer<QWidget> dialog;
+    double seit = 0;
+    bool escGesendet = false, zugemacht = false;
+    QTimer waechter;
+    waechter.setInterval(50);
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m) return;
+      if (m != dialog) {
+        dialog = m;
+        seit = Jetzt();
+        escGesendet = false;
+        befund.Fenster = Name(*m);
+      }
+      if (escGesendet) {
+        // Esc did not close it: the test does, and says so.
+        if (Jetzt() - seit > testsupport::FahrtAblauf::kGrenze) {
+          zugemacht = true;
+          m->close();
+        }
+        return;
+      }
+      const bool gezeigt = m->isVisible() && m->windowHandle() && m->windowHandle()->isExposed();
+      double sichtbar = 0;
+      QImage schirm;
+      if (gezeigt) {
+        schirm = Bildschirm();
+        sichtbar = Sichtbar(schirm, *m);
+      }
+      if (sichtbar < 0.97 && Jetzt() - seit < testsupport::FahrtAblauf::kGrenze) return;
+      befund.Sichtbar = sichtbar;
+      if (!schirm.isNull()) Festhalten(schirm, *m, bild);
+      escGesendet = true;
+      seit = Jetzt();
+      QWidget* ziel = QApplication::focusWidget() && m->isAncestorOf(QApplication::focusWidget())
+                          ? QApplication::focusWidget()
+                          : m;
+      QTest::keyClick(ziel, Qt::Key_Escape);
+    });
+    waechter.start();
+    MenueKlicken(aktion);
+    // A modal window's loop has ended once the click returns.
+    befund.MitEscZu = escGesendet && !zugemacht && (!dialog || !dialog->isVisible());
+    waechter.stop();
+    if (folge == Folge::Fenster) {
+      QWidget* neu = nullptr;
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+              if (w->isVisible() && !vorher.count(w) && w->windowHandle() && w->windowHandle()->isExposed()) neu = w;
+            }
+            if (!neu) return false;
+            const QImage schirm = Bildschirm();
+            befund.Sichtbar = Sichtbar(schirm, *neu);
+            if (befund.Sichtbar < 0.97) return false;
+            Festhalten(schirm, *neu, bild);
+            return true;
+          },
+          int(testsupport::FahrtAblauf::kGrenze * 1000)));
+      if (neu) {
+        befund.Fenster = Name(*neu);
+        // Closed as its title bar's button would (the landscape editor frees itself then).
+        QPointer<QWidget> zu(neu);
+        neu->close();
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !zu || !zu->isVisible(); }, int(testsupport::kFrist.count())));
+      }
+    } else if (folge == Folge::Dock) {
+      QDockWidget& dock = *fenster->TBXToolWindowMeldungen;
+      if (dock.isVisible()) befund.Fenster = Name(dock);
+      befund.Sichtbar = dock.isVisible() ? 1 : 0;
+      dock.hide();
+    }
+    QApplication::processEvents();
+    return befund;
+  }
+
+  // Clicks every command of the menus that the state leaves enabled and
+  // checks what each did; "Neuer Fahrplan", which leaves an empty
+  // timetable, only with `neuerFahrplan`.
+  void AllesAnklicken(const std::string& zustand, bool neuerFahrplan) {
+    SCOPED_TRACE(zustand);
+    for (const auto& [name, folge] : Folgen()) {
+      QAction* a = fenster->Aktion(name.c_str());
+      ASSERT_NE(a, nullptr) << name;
+      if (!a->isVisible()) continue;
+      EXPECT_EQ(a->isEnabled(), AktionFreigegeben(*HauptfensterAktion(name), fenster->Sitzung.Laufzustand)) << name;
+      if (!a->isEnabled() || (name == "Action_Fahrplan_Neu" && !neuerFahrplan)) continue;
+      const double beginn = Jetzt();
+      const TBefund b = Ausfuehren(name.c_str(), folge, zustand);
+      std::printf("%-12s %-40s %-28s seen %.2f%s (%.1f s)\n", zustand.c_str(), name.c_str(), b.Fenster.c_str(),
+                  b.Sichtbar, folge == Folge::Dialog ? (b.MitEscZu ? ", Esc closed it" : ", Esc did not close it") : "",
+                  Jetzt() - beginn);
+      std::fflush(stdout);
+      if (folge == Folge::Nichts) continue;
+      EXPECT_FALSE(b.Fenster.empty()) << name << " opened nothing";
+      EXPECT_GT(b.Sichtbar, 0.97) << name << ": " << b.Fenster << " is not seen";
+      if (folge == Folge::Dialog) {
+        EXPECT_TRUE(b.MitEscZu) << name << ": Esc did not close " << b.Fenster;
+      }
+    }
+    // The run object holds the route, the interlocking and the timetable the main window holds.
+    const TRovu3Grafik& g = *fenster->Grafik();
+    EXPECT_EQ(g.Strecke, fenster->Sitzung.Strecke.get());
+    EXPECT_EQ(g.Steuerung->Strecke, fenster->Sitzung.Strecke.get());
+    EXPECT_EQ(g.Stellwerke, fenster->Sitzung.Stellwerke.get());
+    EXPECT_EQ(g.Fahrplan, fenster->Sitzung.Fahrplan.get());
+  }
+
+  // A run of RB 2701 from the main window: chosen with a click, started from
+  // the menu, a time jump until the train is placed; once the train is on the track in the player's hands and its
+  // welcome page is read and closed, `imLauf` runs with the main window
+  // active, and ends the run.
+  void Fahren(const std::function<void(TZug&)>& imLauf) {
+    Klicken(QStringLiteral("RB 2701"));
+    ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandZugGewaehlt);
+    TZug* rb = fenster->Sitzung.GewaehlterZug();
+    ASSERT_NE(rb, nullptr);
+    testsupport::FahrtAblauf ablauf([this] { fenster->Grafik()->Steuerung->BeendenAnfordern(); });
+    ablauf.Wenn("im Lauf", [this] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled(); },
+                [this] { MenueKlicken(*fenster->Aktion("Action_Simulation_Zeitsprung")); })
+        .Wenn("Zug aufgegleist", [rb] { return rb->Aufgegleist() && rb->Spielerzug; },
+              [this] {
+                if (Steuerung().Zeitsprung) MenueKlicken(*fenster->Aktion("Action_Simulation_Zeitsprung"));
+              })
+        .Wenn("Befehl gezeigt", [this] { return befehl->isVisible(); },
+              [this] { LinkKlicken(*befehl->Browser, "Schließen"); })
+        .Wenn("Befehl geschlossen", [this] { return !befehl->isVisible(); }, [this] { fenster->activateWindow(); })
+        .Wenn("Hauptfenster aktiv", [this] { return QApplication::activeWindow() == fenster.get(); },
+              [rb, imLauf] { imLauf(*rb); });
+    ablauf.Starten();
+    MenueKlicken(*fenster->Aktion("Action_Simulation_Start"));
+    EXPECT_TRUE(ablauf.Fertig());
+    ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
+  }
+
+  std::unique_ptr<TFormRovuNetzwerk> netzwerk_;
+  std::string wm_;
+  // The settings dialog's maker, as it was before the test.
+  testsupport::GlobalSetzen<TSimEinstellungen::TSimDialogFabrik> dialogFabrik_{TSimEinstellungen::SimDialogFabrik,
+                                                                                TSimEinstellungen::SimDialogFabrik};
+};
+
+TEST_F(Menue, EveryCommandOpensItsWindowInEveryStateAUserReaches) {
+  AllesAnklicken("frisch", true);
+
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  // A run ended with Esc.
+  Fahren([this](TZug&) { QTest::keyClick(&Fokus(), Qt::Key_Escape); });
+  AllesAnklicken("nach_esc", false);
+  // The last command was the timetable editor, closed with Esc.
+  AllesAnklicken("nach_editor", false);
+
+  // A run that finished: the train's end shows the results, which the user closes.
+  bool ergebnis = false;
+  QTimer ergebnisSchliessen;
+  QObject::connect(&ergebnisSchliessen, &QTimer::timeout, [&] {
+    auto* m = dynamic_cast<TFormErgebnis*>(QApplication::activeModalWidget());
+    if (!m || !m->isVisible()) return;
+    ergebnis = true;
+    QTest::keyClick(m, Qt::Key_Escape);
+  });
+  ergebnisSchliessen.start(50);
+  Fahren([](TZug& rb) { rb.FahrtBeenden(); });
+  ergebnisSchliessen.stop();
+  EXPECT_TRUE(ergebnis) << "the finished run showed no results";
+  AllesAnklicken("nach_fahrt", true);
+
+  // The timetable loaded again from the list of recent ones.
+  MenueKlicken(*fenster->Aktion("Action_Recent_Fahrplan_0"));
+  ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+  AllesAnklicken("neu_geladen", true);
+}
+
+// The train list: each click shows that train's consist and times on the
+// right, before a run and after it. After a run Start starts the train
+// driven again, or the one clicked since, the details still showing it.
+TEST_F(Menue, TheDetailsAndStartFollowTheTrainClickedBeforeAndAfterARun) {
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  // The pane's first line names the train; the screen shows the pane.
+  const auto zeigt = [this](const std::string& zug, const std::string& bild) {
+    const std::string text = fenster->WebBrowserInfo->toPlainText().toStdString();
+    QImage schirm;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          schirm = Bildschirm();
+          return Sichtbar(schirm, *fenster->WebBrowserInfo) > 0.97;
+        },
+        int(testsupport::kFrist.count())))
+        << "the screen does not show the pane as it is";
+    Festhalten(schirm, *fenster, bild);
+    return text.rfind(zug, 0) == 0 ? testing::AssertionSuccess() : testing::AssertionFailure() << text.substr(0, 80);
+  };
+  for (const char* zug : {"RB 2701", "RB 2705", "VT 2803"}) {
+    Klicken(QString::fromUtf8(zug));
+    EXPECT_TRUE(zeigt(zug, std::string("vorher_") + zug)) << "clicked " << zug;
+  }
+
+  // RB 2701's run, to its end with the results.
+  QTimer ergebnisSchliessen;
+  QObject::connect(&ergebnisSchliessen, &QTimer::timeout, [] {
+    if (auto* m = dynamic_cast<TFormErgebnis*>(QApplication::activeModalWidget()); m && m->isVisible())
+      QTest::keyClick(m, Qt::Key_Escape);
+  });
+  ergebnisSchliessen.start(50);
+  Fahren([](TZug& rb) { rb.FahrtBeenden(); });
+  ergebnisSchliessen.stop();
+
+  // Start from the menu: the name of the train driven in the run it starts; the run is ended at once.
+  const auto starten = [this] {
+    std::string gefahren;
+    testsupport::FahrtAblauf ablauf([this] { fenster->Grafik()->Steuerung->BeendenAnfordern(); });
+    ablauf.Wenn("im Lauf", [this] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled(); }, [] {})
+        .Wenn("Zug übernommen", [this] { return Steuerung().Spielerzug() != nullptr; },
+              [&] {
+                gefahren = Steuerung().Spielerzug()->Zugname();
+                MenueKlicken(*fenster->Aktion("Action_Simulation_Ende"));
+              });
+    ablauf.Starten();
+    MenueKlicken(*fenster->Aktion("Action_Simulation_Start"));
+    EXPECT_TRUE(ablauf.Fertig());
+    EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
+    return gefahren;
+  };
+  // Without another click the train driven starts again.
+  EXPECT_EQ(starten(), "RB 2701");
+  for (const char* zug : {"RB 2705", "VT 2803", "GZ 4712"}) {
+    Klicken(QString::fromUtf8(zug));
+    EXPECT_TRUE(zeigt(zug, std::string("nachher_") + zug)) << "clicked " << zug;
+  }
+  // The clicked train is the one driven.
+  EXPECT_EQ(starten(), "GZ 4712");
+  EXPECT_TRUE(zeigt("GZ 4712", "nach_start"));
+}
+
+}  // namespace
