@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 #include <QImage>
 #include <QTest>
@@ -143,23 +144,31 @@ TEST_F(LandschaftEditorTest, TheSubsetListShowsItsLinesWhole) {
 }
 
 // The next file dialog is answered as a person does: a name pasted into its
-// name field, then Enter. False when no dialog came.
+// name field, then Enter. A dialog that refuses the name (it stays, or says
+// so in a box) is cancelled. False when no dialog came.
 bool DialogBeantworten(const QString& name, const std::function<void()>& oeffnen) {
   bool gesehen = false;
   QTimer warten;
   QObject::connect(&warten, &QTimer::timeout, [&] {
-    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!d || !d->isVisible() || gesehen) return;
+    QWidget* oben = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(oben)) {
+      box->reject();
+      return;
+    }
+    auto* d = qobject_cast<QFileDialog*>(oben);
+    if (!d || !d->isVisible()) return;
+    if (gesehen) {
+      d->reject();
+      return;
+    }
     auto* feld = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!feld) return;
     gesehen = true;
-    // Pasted whole, as a path copied from elsewhere is.
     QGuiApplication::clipboard()->setText(name);
     feld->selectAll();
     QTest::keyClick(feld, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(feld, Qt::Key_Return);
-    // A dialog that refuses the name stays open: it is cancelled.
-    if (d->isVisible()) d->reject();
+    // Enter apart, so that a box it opens is seen by the next look.
+    QTimer::singleShot(0, feld, [feld] { QTest::keyClick(feld, Qt::Key_Return); });
   });
   warten.start(10);
   oeffnen();
@@ -167,14 +176,15 @@ bool DialogBeantworten(const QString& name, const std::function<void()>& oeffnen
 }
 
 // The editor's file dialogs take a name typed relative to the data folder
-// they show, with "/" or with "\", as the timetable's dialog does; the window
+// they show, without its extension as the timetable's dialog takes one, and
+// with "\" as the data files write names; the window
 // names the file it edits, and the list its subsets, with "/"; after
 // "Speichern unter..." the title names the new file, which then holds the
 // landscape.
 TEST_F(LandschaftEditorTest, TheFileDialogsTakeATypedRelativeNameAndTheTitleFollowsSaveAs) {
   TFormLandschaftEditor f;
   f.show();
-  ASSERT_TRUE(DialogBeantworten(QStringLiteral("Strecken/Demo/Suedtal.ls3"), [&] { f.ActionOeffnen->trigger(); }));
+  ASSERT_TRUE(DialogBeantworten(QStringLiteral("Strecken/Demo/Suedtal"), [&] { f.ActionOeffnen->trigger(); }));
   ASSERT_NE(f.Host.Objekt(), nullptr) << "the typed name was refused";
   EXPECT_EQ(f.Host.Dateien()[0].Datei, "Strecken\\Demo\\Suedtal.ls3");
   EXPECT_EQ(f.windowTitle().toStdString(), "Landschafts-Editor - Strecken/Demo/Suedtal.ls3");
