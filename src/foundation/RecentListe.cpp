@@ -69,7 +69,7 @@ void TRecentListe::Aktualisieren() {
     } else {
       std::error_code ec;
       const bool vorhanden = std::filesystem::is_regular_file(platform::resolveDataPath(eintrag, daten), ec);
-      aktion->Anzeigen(true, vorhanden, "&" + nummer + " " + OhneOrdner(eintrag), eintrag);
+      aktion->Anzeigen(true, vorhanden, "&" + nummer + " " + OhneOrdner(eintrag), DateinameAnzeigen(eintrag));
     }
   }
 }

@@ -25,6 +25,8 @@ std::string DeviceTypText(DeviceType typ) {
   }
 }
 
+std::string DeviceTypAnzeige(DeviceType typ) { return typ == DeviceType::Hal ? "OpenGL" : DeviceTypText(typ); }
+
 std::string DisplayModusText(const DisplayMode* modus) {
   if (modus == nullptr) return "-";
   return std::to_string(modus->width) + " x " + std::to_string(modus->height) + ", " +

@@ -26,6 +26,10 @@ void InterfaceFreigeben(P& referenz) {
 }
 
 std::string DeviceTypText(platform::gfx::DeviceType typ);
+// What the graphics settings call a device type of this program, which draws
+// through OpenGL: its hardware device is an OpenGL context ("OpenGL"); the
+// types it never offers keep their names.
+std::string DeviceTypAnzeige(platform::gfx::DeviceType typ);
 // "-" when no mode is given.
 std::string DisplayModusText(const platform::gfx::DisplayMode* modus);
 

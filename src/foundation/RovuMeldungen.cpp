@@ -118,7 +118,9 @@ bool MeldungWirdAusgegeben(uint8_t schwere) {
 
 void MeldungAusgeben(const std::string& detail, const std::string& meldung, uint8_t schwere) {
   if (schwere == 0) return;
-  const std::string text = detail.empty() ? meldung : meldung + " (" + detail + ")";
+  // Data-file names travel as the files store them, with backslashes; the user
+  // reads them in this system's form.
+  const std::string text = DateinameAnzeigen(detail.empty() ? meldung : meldung + " (" + detail + ")");
   TMeldungsBeobachter beobachter;
   bool abholen = false;
   bool listeDa = false;

@@ -15,6 +15,7 @@
 class TMeldungsListe;
 
 // Reports `meldung` (already formatted) with an optional detail in parentheses.
+// Backslashes of the text (the separators of stored file names) are shown as "/".
 void MeldungAusgeben(const std::string& detail, const std::string& meldung, uint8_t schwere);
 
 // False when a report of that severity would be dropped: severity 0; with the

@@ -1,5 +1,6 @@
 #include "foundation/RovuVerzeichnisse.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -163,6 +164,18 @@ std::string DatenordnerRelativ(const std::string& pfad) {
     if (c == '/') c = '\\';
   }
   return relativ;
+}
+
+std::string DateinameAnzeigen(std::string_view gespeichert) {
+  std::string name(gespeichert);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
+}
+
+std::string DateinameSpeichern(std::string_view eingabe) {
+  std::string name(eingabe);
+  if (!name.starts_with('/')) std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
 }
 
 double Jetzt() {

@@ -39,6 +39,14 @@ bool DateiVorhanden(std::string_view basis, std::string_view name);
 // with backslashes; a file outside the data folder keeps its full path.
 std::string DatenordnerRelativ(const std::string& pfad);
 
+// A data-file name as the files store it, shown to the user in this
+// system's form: with "/" between its parts.
+std::string DateinameAnzeigen(std::string_view gespeichert);
+// A data-file name the user typed, in either form, as the files store it:
+// "\" between the parts of a name relative to the data folder or with a
+// drive letter; an absolute name of this system (leading "/") as typed.
+std::string DateinameSpeichern(std::string_view eingabe);
+
 // The parts of a ";"-separated text (a trailing empty part is not added).
 void TextZuListe(std::string_view text, std::vector<std::string>& liste);
 // Every item with its ";" turned into "," and followed by ";".

@@ -138,7 +138,8 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
   gfx::Viewport ansicht3D = voll;
   gfx::Rect loeschen{0, 0, w, h}, schnitt{0, 0, w, h};
   std::array<int32_t, 4> bereich{};
-  if (mitFst) {
+  // The 3D window within the cab picture as the cab is laid out now.
+  const auto ausschnittBerechnen = [&] {
     bereich = fst->Zeichenbereich();
     const std::array<int32_t, 4> b = fst->Bildausschnitt();
     const int32_t x0 = bereich[2], y0 = bereich[3];
@@ -146,7 +147,8 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
     loeschen = {x0, y0, x0 + b[2] - b[0], y0 + b[3] - b[1]};
     schnitt = {static_cast<int32_t>(ansicht3D.x), static_cast<int32_t>(ansicht3D.y),
                static_cast<int32_t>(ansicht3D.x + ansicht3D.width), static_cast<int32_t>(ansicht3D.y + ansicht3D.height)};
-  }
+  };
+  if (mitFst) ausschnittBerechnen();
   const bool fstAnsicht = st.Ansichtsart() == AnsichtFuehrerstand;
 
   // Cab background.
@@ -159,6 +161,11 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
       ergebnis = d.clear(gfx::ClearFlag::Target | gfx::ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
       fst->HelligkeitSetzen(helligkeit);
       fst->Anordnen(se ? se->Skalierungsmodus : 0, w, h, bereich[2], bereich[3]);
+      // The scene of this frame goes into the new layout's 3D window: drawn
+      // into the old one, after a change of the window's size, it would
+      // cover the desk where the two differ, and the desk, which draws only
+      // what changes, would never come back there.
+      ausschnittBerechnen();
       fst->AllesNeuZeichnen();
       st.NeuAnordnen = false;
     } else {

@@ -336,7 +336,7 @@ void TStwFahrplan::ZugbaumFuellen(uint8_t modus, TFahrplanBaum& baum) {
 
 void TStwFahrplan::ModulbaumFuellen(TFahrplanBaum& baum) {
   baum.Leeren();
-  for (auto& m : Module) baum.KnotenHinzufuegen(nullptr, m->Datei.Dateiname, 0, m.get());
+  for (auto& m : Module) baum.KnotenHinzufuegen(nullptr, DateinameAnzeigen(m->Datei.Dateiname), 0, m.get());
 }
 
 void TStwFahrplan::ModulHinzufuegen(const std::string& datei) {

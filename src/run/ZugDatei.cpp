@@ -94,7 +94,7 @@ std::string TFahrzeugInfo::Anzeigetext(bool einstellungen) const {
   if (Gedreht) t += "<- ";
   if (EigeneZugart) t += "(" + Zugart + ") ";
   if (EigeneBremsstellung) t += "(" + std::string(TBremsstellungDef[std::min<uint8_t>(Bremsstellung, 4)].Name) + ") ";
-  return t + Datei.Dateiname + " [" + std::to_string(VariantenIndex) + "]";
+  return t + DateinameAnzeigen(Datei.Dateiname) + " [" + std::to_string(VariantenIndex) + "]";
 }
 
 // ---- one vehicle group ---------------------------------------------------------

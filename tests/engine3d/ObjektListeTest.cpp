@@ -236,8 +236,10 @@ TEST_F(ObjektListeTest, VerknuepfungenImKreisUndZuTiefWerdenUebergangen) {
     return n;
   };
   EXPECT_EQ(meldungenMit("(selbst.ls3)"), 4);
-  EXPECT_TRUE(meldungen.Enthaelt("Verknüpfung auf x\\..\\selbst.ls3 übergangen"));
-  EXPECT_EQ(meldungenMit("Verknüpfung auf a.ls3 übergangen: die Datei verknüpft sich damit selbst (im Kreis) (Ordner\\b.ls3)"), 1);
+  EXPECT_TRUE(meldungen.Enthaelt("Verknüpfung auf x/../selbst.ls3 übergangen"));
+  EXPECT_EQ(
+      meldungenMit("Verknüpfung auf a.ls3 übergangen: die Datei verknüpft sich damit selbst (im Kreis) (Ordner/b.ls3)"),
+      1);
   EXPECT_EQ(meldungenMit("Verknüpfungen tiefer als 32 Ebenen werden übergangen (t31.ls3)"), 1);
 }
 

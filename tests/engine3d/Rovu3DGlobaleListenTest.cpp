@@ -115,10 +115,10 @@ TEST_F(ListenTest, MissingOrBadTexturesGiveNone) {
   testsupport::MeldungsMitschnitt mitschnitt;
   auto& t = *listen_.Texturen;
   EXPECT_EQ(t.Anfordern("tex\\fehlt.dds", Ref(0, 1)), nullptr);
-  EXPECT_TRUE(mitschnitt.Enthaelt("Textur-Datei tex\\fehlt.dds nicht gefunden"));
+  EXPECT_TRUE(mitschnitt.Enthaelt("Textur-Datei tex/fehlt.dds nicht gefunden"));
   daten_.write("tex/kaputt.png", "kein Bild");
   EXPECT_EQ(t.Anfordern("tex\\kaputt.png", Ref(0, 1)), nullptr);
-  EXPECT_TRUE(mitschnitt.Enthaelt("Textur nicht geladen (tex\\kaputt.png)"));
+  EXPECT_TRUE(mitschnitt.Enthaelt("Textur nicht geladen (tex/kaputt.png)"));
   EXPECT_EQ(t.Anfordern("tex\\a.png", Ref(7, 1)), nullptr);  // no such mode
   EXPECT_EQ(t.Anzahl(), 0u);
 

@@ -162,7 +162,7 @@ TEST(ModellDateien, FindRequestAndRelease) {
   EXPECT_EQ(ls3.Referenzen(r), 1);
   EXPECT_EQ(ls3.Freigeben(r), 0u);
   EXPECT_EQ(ls3.Finden("strecke\\haus.ls3"), nullptr);
-  EXPECT_TRUE(mitschnitt.Enthaelt("Lösche STRECKE\\HAUS.LS3"));
+  EXPECT_TRUE(mitschnitt.Enthaelt("Lösche STRECKE/HAUS.LS3"));
 
   Tg_Rovu3DXs xs;
   auto x = std::make_unique<TRovu3DX>();

@@ -88,12 +88,12 @@ TEST_F(KategorieDatei, MissingOrUnwritableFilesAreReportedAndChangeNothing) {
   TKategorieBaum baum = {{"bleibt", {}}};
   EXPECT_FALSE(KategorieDateiLaden(Datenverzeichnis, "_Setup\\categories.txt", baum));
   EXPECT_EQ(baum.size(), 1u);
-  EXPECT_TRUE(meldungen.Enthaelt("_Setup\\categories.txt konnte nicht gelesen werden"));
+  EXPECT_TRUE(meldungen.Enthaelt("_Setup/categories.txt konnte nicht gelesen werden"));
 
   // "_Setup" is a file, so nothing can be written below it.
   daten_.write("_Setup", "kein Ordner");
   EXPECT_FALSE(KategorieDateiSpeichern(Datenverzeichnis, "_Setup\\colouring.txt", baum));
-  EXPECT_TRUE(meldungen.Enthaelt("_Setup\\colouring.txt konnte nicht gespeichert werden"));
+  EXPECT_TRUE(meldungen.Enthaelt("_Setup/colouring.txt konnte nicht gespeichert werden"));
   EXPECT_EQ(testsupport::readFile(daten_ / "_Setup"), "kein Ordner");
 }
 

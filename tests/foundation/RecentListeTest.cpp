@@ -63,7 +63,7 @@ TEST_F(RecentListeFixture, ActionsShowTheEntriesAndAMissingFileIsDisabled) {
   EXPECT_TRUE(aktionen_[0]->sichtbar);
   EXPECT_TRUE(aktionen_[0]->aktiv);
   EXPECT_EQ(aktionen_[0]->beschriftung, "&1 C.fpn");
-  EXPECT_EQ(aktionen_[0]->hinweis, "Strecke\\C.fpn");
+  EXPECT_EQ(aktionen_[0]->hinweis, "Strecke/C.fpn");  // as the user writes paths; the list keeps "\\"
   EXPECT_TRUE(aktionen_[1]->sichtbar);
   EXPECT_FALSE(aktionen_[1]->aktiv);
   EXPECT_EQ(aktionen_[1]->beschriftung, "&2 fehlt.fpn");

@@ -39,6 +39,27 @@ TEST(RovuVerzeichnisse, DateiendungEntfernenCutsTheLastExtension) {
   EXPECT_EQ(DateiendungEntfernen(".versteckt"), ".versteckt");
 }
 
+// Names are shown with "/" and taken back in either form, stored as before:
+// relative (and drive) names with "\", a name of this system's root as typed.
+TEST(RovuVerzeichnisse, FileNamesAreShownWithSlashesAndTakenBackInEitherForm) {
+  struct Fall {
+    const char* gespeichert;
+    const char* angezeigt;
+  } faelle[] = {
+      {"Fahrplaene\\Demo\\Demo\\RB2701.trn", "Fahrplaene/Demo/Demo/RB2701.trn"},
+      {"C:\\Rovu\\a.ls3", "C:/Rovu/a.ls3"},
+      {"/home/fahrer/eigene.ls3", "/home/fahrer/eigene.ls3"},
+      {"ohne.fpn", "ohne.fpn"},
+      {"", ""},
+  };
+  for (const Fall& f : faelle) {
+    EXPECT_EQ(DateinameAnzeigen(f.gespeichert), f.angezeigt) << f.gespeichert;
+    EXPECT_EQ(DateinameSpeichern(f.angezeigt), f.gespeichert) << f.angezeigt;
+    EXPECT_EQ(DateinameSpeichern(f.gespeichert), f.gespeichert) << f.gespeichert;
+  }
+  EXPECT_EQ(DateinameSpeichern("Fahrplaene/Demo\\x.trn"), "Fahrplaene\\Demo\\x.trn");
+}
+
 TEST(RovuVerzeichnisse, ListsAndTexts) {
   std::vector<std::string> liste{"alt"};
   TextZuListe("a;b c;;d", liste);

@@ -219,8 +219,8 @@ TEST_F(LandschaftSzeneTest, FilesLinkingThemselvesLoadOnceAndAreReported) {
     berichtet += e.schwere == 2 && e.text.find("im Kreis") != std::string::npos;
   EXPECT_EQ(berichtet, 6u);
   EXPECT_TRUE(meldungen_.Enthaelt(
-      "Verknüpfung auf Szene\\Kreis_A.ls3 übergangen: die Datei verknüpft sich damit selbst (im Kreis) "
-      "(Szene\\kreis_b.ls3)"));
+      "Verknüpfung auf Szene/Kreis_A.ls3 übergangen: die Datei verknüpft sich damit selbst (im Kreis) "
+      "(Szene/kreis_b.ls3)"));
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST(B3dObjekt, FehlendeDateiUndFehlerhafteZeilen) {
   THResult r = kOK;
   u.Laden(wurzel, "Objekte\\Fehlt.b3d", r);
   EXPECT_EQ(r, platform::kFail);
-  EXPECT_TRUE(m.Enthaelt("Datei Objekte\\Fehlt.b3d nicht gefunden"));
+  EXPECT_TRUE(m.Enthaelt("Datei Objekte/Fehlt.b3d nicht gefunden"));
   EXPECT_EQ(u.Eintraege(), 0u);
 
   // More vertices than 16-bit indices reach: the load fails and leaves nothing behind.
@@ -174,7 +174,7 @@ TEST(B3dObjekt, FehlendeDateiUndFehlerhafteZeilen) {
   u.daten.write("Objekte/Riesig.b3d", riesig);
   u.Laden(wurzel, "Objekte\\Riesig.b3d", r);
   EXPECT_EQ(r, platform::kFail);
-  EXPECT_TRUE(m.Enthaelt("Fehler beim Lesen der B3D-Datei (Objekte\\Riesig.b3d)"));
+  EXPECT_TRUE(m.Enthaelt("Fehler beim Lesen der B3D-Datei (Objekte/Riesig.b3d)"));
   EXPECT_EQ(u.Eintraege(), 0u);
 
   // A bad line is reported and skipped; the rest of the file is kept.
@@ -182,7 +182,7 @@ TEST(B3dObjekt, FehlendeDateiUndFehlerhafteZeilen) {
                 "[MeshBuilder]\nVertex 0,0,0\nVertex 1,0,0\nVertex 1,zwei,0\nVertex 0,1,0\nFace 0,1,2\nFace 0,1,3\n");
   TRovu3DFrame* f = u.Laden(wurzel, "Objekte\\Schief.b3d", r);
   EXPECT_EQ(r, kOK);
-  EXPECT_TRUE(m.Enthaelt("Objekte\\Schief.b3d\" - Zeile\"Vertex 1,zwei,0\") (Zeile 4)"));
+  EXPECT_TRUE(m.Enthaelt("Objekte/Schief.b3d\" - Zeile\"Vertex 1,zwei,0\") (Zeile 4)"));
   EXPECT_TRUE(m.Enthaelt("(Zeile 7)"));
   const TRovu3Db3d* d = u.Datensatz(f);
   ASSERT_NE(d, nullptr);

@@ -111,7 +111,7 @@ TEST(B3dLesen, KoordinatenEinesFehlendenVertexWerdenGemeldet) {
       "[Texture]\nCoordinates 5, 0.5, 1\n");
   ASSERT_EQ(bloecke.size(), 1u);
   for (const auto& v : bloecke[0].Vertices) EXPECT_EQ(v.tu, 0.0f);
-  EXPECT_TRUE(m.Enthaelt("Falsche Texturkoordinaten der B3D-Datei Objekte\\test.b3d - Vertex \"5\" existiert nicht"));
+  EXPECT_TRUE(m.Enthaelt("Falsche Texturkoordinaten der B3D-Datei Objekte/test.b3d - Vertex \"5\" existiert nicht"));
 }
 
 TEST(B3dLesen, FehlerhafteZeilenWerdenMitDateiUndZeileGemeldetUndUebersprungen) {
@@ -133,7 +133,7 @@ TEST(B3dLesen, FehlerhafteZeilenWerdenMitDateiUndZeileGemeldetUndUebersprungen) 
   EXPECT_EQ(bloecke[0].Faces, (std::vector<Dreieck>{{0, 1, 2}}));
   EXPECT_EQ(bloecke[0].Farbe, (platform::gfx::ColorValue{1, 1, 1, 0}));
   EXPECT_EQ(Positionen(bloecke[1]), (std::vector<Vector3>{{5, 5, 5}}));
-  const std::string kopf = "Interpretation der B3D-Zeile fehlgeschlagen (Datei \"Objekte\\test.b3d\" - Zeile";
+  const std::string kopf = "Interpretation der B3D-Zeile fehlgeschlagen (Datei \"Objekte/test.b3d\" - Zeile";
   EXPECT_TRUE(m.Enthaelt(kopf + "\"Vertex 1, x, 0\") (Zeile 3)"));
   EXPECT_TRUE(m.Enthaelt(kopf + "\"Color 255, -1, 0\") (Zeile 5)"));
   EXPECT_TRUE(m.Enthaelt("(Zeile 7)"));

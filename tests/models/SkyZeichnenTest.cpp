@@ -146,7 +146,7 @@ TEST_F(SkyboxTest, FehlendeTexturWirdGemeldetUndGibtAllesFrei) {
   TRovuSkybox box;
   // The last face loads, yet the set-up as a whole has failed.
   EXPECT_NE(box.Laden(namen), 0u);
-  EXPECT_TRUE(meldungen.Enthaelt("Skybox: Textur nicht geladen (himmel\\fehlt_west.png)"));
+  EXPECT_TRUE(meldungen.Enthaelt("Skybox: Textur nicht geladen (himmel/fehlt_west.png)"));
   EXPECT_FALSE(box.Geladen);
   EXPECT_EQ(box.Wuerfelpuffer, nullptr);
   for (const auto& t : box.Seitentexturen) EXPECT_EQ(t, nullptr);

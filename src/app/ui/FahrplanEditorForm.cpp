@@ -5,15 +5,19 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/ui/FahrplanBaumAnsicht.h"
@@ -107,6 +111,9 @@ TFormFahrplanEditor::TFormFahrplanEditor(TStwFahrplan& fahrplan, TStrecke* strec
   TreeViewZuege = new QTreeWidget(zuege);
   TreeViewZuege->setObjectName(QStringLiteral("TreeViewZuege"));
   TreeViewZuege->setHeaderHidden(true);
+  // A train's line is never cut: the column is as wide as its longest line.
+  TreeViewZuege->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TreeViewZuege->header()->setStretchLastSection(false);
   zl->addWidget(TreeViewZuege, 1);
   auto* zk = new QVBoxLayout;
   zk->addWidget(AktionsKnopf(NeueAktion("ActionZugBearbeiten", QStringLiteral("Zug bearbeiten"), [this] { ZugBearbeitenAktion(); }), zuege));
@@ -237,9 +244,9 @@ TFormFahrplanEditor::TFormFahrplanEditor(TStwFahrplan& fahrplan, TStrecke* strec
   connect(Startzeit->Datum, &QDateEdit::dateChanged, this, [this] { fahrplan_.AnfangsZeitSetzen(Startzeit->Wert()); });
   connect(Startzeit->Zeit, &QTimeEdit::timeChanged, this, [this] { fahrplan_.AnfangsZeitSetzen(Startzeit->Wert()); });
   connect(LabeledEditVkBefehlskonfiguration, &QLineEdit::textChanged, this,
-          [this](const QString& t) { fahrplan_.BefehlsKonfiguration.Dateiname = S(t); });
+          [this] { fahrplan_.BefehlsKonfiguration.Dateiname = LabeledEditVkBefehlskonfiguration->GetDateiname(); });
   connect(LabeledEditVkBegruessungsdatei, &QLineEdit::textChanged, this,
-          [this](const QString& t) { fahrplan_.Begruessungsdatei.Dateiname = S(t); });
+          [this] { fahrplan_.Begruessungsdatei.Dateiname = LabeledEditVkBegruessungsdatei->GetDateiname(); });
 
   // The booklet libraries: "-" first, the first library chosen when there is one.
   for (const TBuchfahrplanDll& d : BuchfahrplanDllsAuflisten()) {
@@ -274,13 +281,13 @@ void TFormFahrplanEditor::AnfangsZeitSetzen(double zeit) {
 double TFormFahrplanEditor::AnfangsZeit() const { return Startzeit->Wert(); }
 
 void TFormFahrplanEditor::DateienSetzen(const TDatei& befehl, const TDatei& begruessung) {
-  LabeledEditVkBefehlskonfiguration->setText(Q(befehl.Dateiname));
-  LabeledEditVkBegruessungsdatei->setText(Q(begruessung.Dateiname));
+  LabeledEditVkBefehlskonfiguration->SetDateiname(befehl.Dateiname);
+  LabeledEditVkBegruessungsdatei->SetDateiname(begruessung.Dateiname);
 }
 
 void TFormFahrplanEditor::DateienLesen(TDatei& befehl, TDatei& begruessung) const {
-  befehl.Dateiname = S(LabeledEditVkBefehlskonfiguration->text());
-  begruessung.Dateiname = S(LabeledEditVkBegruessungsdatei->text());
+  befehl.Dateiname = LabeledEditVkBefehlskonfiguration->GetDateiname();
+  begruessung.Dateiname = LabeledEditVkBegruessungsdatei->GetDateiname();
 }
 
 TFahrplanBaum& TFormFahrplanEditor::Zugbaum() { return *zugbaum_; }
@@ -302,7 +309,20 @@ TUTMInfo TFormFahrplanEditor::UTMLesen() const {
   return u;
 }
 
-int32_t TFormFahrplanEditor::Zeigen() { return FormZeigen(*this); }
+int32_t TFormFahrplanEditor::Zeigen() {
+  ZuglisteBreiteAnpassen();
+  return FormZeigen(*this);
+}
+
+void TFormFahrplanEditor::ZuglisteBreiteAnpassen() {
+  // The list as wide as its longest line, up to half the screen; the window
+  // grows with it.
+  QTreeWidget& liste = *TreeViewZuege;
+  liste.header()->resizeSections(QHeaderView::ResizeToContents);
+  int breite = liste.header()->length() + 2 * liste.frameWidth() + liste.verticalScrollBar()->sizeHint().width();
+  if (const QScreen* s = screen()) breite = std::min(breite, s->availableGeometry().width() / 2);
+  liste.setMinimumWidth(breite);
+}
 
 TZugEditorUmgebung TFormFahrplanEditor::Umgebung() const {
   TZugEditorUmgebung u;
@@ -339,6 +359,7 @@ void TFormFahrplanEditor::NeuerZug() {
   fahrplan_.GruppeHinzufuegen(z->FahrplanGruppe);
   fahrplan_.ZugHinzufuegen(std::move(z));
   fahrplan_.ZugbaumFuellen(0, *zugbaum_);
+  ZuglisteBreiteAnpassen();
 }
 
 void TFormFahrplanEditor::ZuegeHinzufuegen() {
@@ -347,6 +368,7 @@ void TFormFahrplanEditor::ZuegeHinzufuegen() {
   if (!d.Execute(this)) return;
   for (const QString& datei : d.Files) fahrplan_.ZugDateiHinzufuegen(DatenordnerRelativ(S(datei)), true);
   fahrplan_.ZugbaumFuellen(0, *zugbaum_);
+  ZuglisteBreiteAnpassen();
 }
 
 void TFormFahrplanEditor::ZugLoeschen() {
@@ -355,6 +377,7 @@ void TFormFahrplanEditor::ZugLoeschen() {
   auto& liste = fahrplan_.Zuege;
   liste.erase(std::remove_if(liste.begin(), liste.end(), [z](const auto& t) { return t.get() == z; }), liste.end());
   fahrplan_.ZugbaumFuellen(0, *zugbaum_);
+  ZuglisteBreiteAnpassen();
 }
 
 void TFormFahrplanEditor::ModuleLaden() {
@@ -370,7 +393,7 @@ void TFormFahrplanEditor::DateiWaehlen(TLabeledEditVk* edit, uint64_t filter, ui
   d.RovuFilterStart = start;
   d.InitialDir = Q(Datenverzeichnis);
   d.FileName.clear();
-  if (d.Execute(this)) edit->setText(Q(DatenordnerRelativ(S(d.FileName))));
+  if (d.Execute(this)) edit->SetDateiname(DatenordnerRelativ(S(d.FileName)));
 }
 
 bool TFormFahrplanEditor::Speichern(const std::string& name) {
@@ -392,8 +415,8 @@ bool TFormFahrplanEditor::Speichern(const std::string& name) {
   DateienLesen(fahrplan_.BefehlsKonfiguration, fahrplan_.Begruessungsdatei);
   if (fahrplan_.SpeichernDatei(Datenverzeichnis, name, nullptr) == 0) return true;
   // The old file stays as it was; say so rather than leave it to the message list.
-  FehlerZeigen(Q("Der Fahrplan " + name + " konnte nicht gespeichert werden; die alten Dateien sind unverändert.\n\n" +
-                 fahrplan_.Speicherfehler));
+  FehlerZeigen(Q("Der Fahrplan " + DateinameAnzeigen(name) +
+                 " konnte nicht gespeichert werden; die alten Dateien sind unverändert.\n\n" + fahrplan_.Speicherfehler));
   return false;
 }
 

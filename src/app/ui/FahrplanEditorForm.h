@@ -84,6 +84,8 @@ class TFormFahrplanEditor : public QDialog, public TFahrplanEditor {
   bool Speichern(const std::string& name);
   void SpeichernUnter();
   void DateiWaehlen(TLabeledEditVk* edit, uint64_t filter, uint8_t start);
+  // Widens the train list so that every line shows whole.
+  void ZuglisteBreiteAnpassen();
 
   TStwFahrplan& fahrplan_;
   TStrecke* strecke_;

@@ -218,7 +218,9 @@ void TFormSimHauptfenster::LandschaftsEditorZeigen() {
   // It lends the central object its own lists and display options while it
   // is open, so no timetable may load and no run start meanwhile; the rest
   // of the main window (its menu, its help) stays usable, and the editor
-  // stands beside it, where it can be reached without a window manager.
+  // stands where it can be reached without a window manager: beside it, or,
+  // where the screen has no room for that, over it below its menu, at the
+  // size it needs to show its tools and lists whole.
   auto* editor = new TFormLandschaftEditor(this);
   editor->setWindowFlag(Qt::Window);
   editor->setAttribute(Qt::WA_DeleteOnClose);
@@ -227,7 +229,7 @@ void TFormSimHauptfenster::LandschaftsEditorZeigen() {
     landschaftsEditor_ = nullptr;  // a guard still holds it while it is destroyed
     AktionenFreigeben();
   });
-  NebenfensterBegleiten(editor);
+  ArbeitsfensterPlatzieren(editor);
   AktionenFreigeben();
   editor->show();
 }

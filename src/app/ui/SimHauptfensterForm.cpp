@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 #include "app/StartProtokoll.h"
 #include "app/ui/HilfeForm.h"
 #include "app/ui/Schriftzug.h"
@@ -163,6 +165,17 @@ void TFormSimHauptfenster::OberflaecheAufbauen() {
   ListBoxIconMeldungen->installEventFilter(this);
   TBXToolWindowMeldungen->setWidget(ListBoxIconMeldungen);
   addDockWidget(Qt::BottomDockWidgetArea, TBXToolWindowMeldungen);
+  // A report opens the list below the view, where a run draws: a few lines
+  // high, not at the list's own size, which would take a third of the window
+  // from the run and from the next one.
+  connect(TBXToolWindowMeldungen, &QDockWidget::visibilityChanged, this, [this](bool sichtbar) {
+    if (!sichtbar || TBXToolWindowMeldungen->isFloating()) return;
+    const int zeile =
+        std::max(ListBoxIconMeldungen->sizeHintForRow(0), ListBoxIconMeldungen->fontMetrics().height() + 4);
+    const int rand = TBXToolWindowMeldungen->sizeHint().height() - ListBoxIconMeldungen->sizeHint().height();
+    const int hoehe = std::min(rand + 2 * ListBoxIconMeldungen->frameWidth() + 4 * zeile, height() / 4);
+    if (TBXToolWindowMeldungen->height() > hoehe) resizeDocks({TBXToolWindowMeldungen}, {hoehe}, Qt::Vertical);
+  });
 
   Timer_Netzwerk = new QTimer(this);
   Timer_Netzwerk->setObjectName(QStringLiteral("Timer_Netzwerk"));

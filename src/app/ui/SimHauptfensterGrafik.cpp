@@ -10,12 +10,15 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "app/StartProtokoll.h"
 #include "app/ui/SimHauptfensterForm.h"
 #include "engine3d/ObjektListe.h"
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/RovuEnumeration.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/ui/Formular.h"
@@ -85,7 +88,16 @@ void TFormSimHauptfenster::Direct3DErzeugen() {
   TRovu3Grafik* g = Grafik();
   TGrafikListenGeber& geber = SimEinstellungen->Geber;
   geber.Adapter = [g] { return g->AdapterListe(); };
-  geber.Devices = [g](int32_t a) { return g->DeviceListe(a); };
+  // A device by what it is here, not by Direct3D's names of its types.
+  geber.Devices = [g](int32_t a) {
+    std::vector<std::string> liste;
+    const auto& adapter = g->Aufzaehlung().Adapter();
+    if (adapter.empty()) return liste;
+    // An adapter index out of range means the nearest, as in the other lists.
+    const size_t i = size_t(std::clamp<int32_t>(a, 0, int32_t(adapter.size()) - 1));
+    for (const TDeviceInfo& d : adapter[i].Devices) liste.push_back(DeviceTypAnzeige(d.Typ));
+    return liste;
+  };
   geber.Aufloesungen = [g](int32_t a) { return g->AnzeigemodusListe(a); };
   geber.Multisampling = [g](int32_t a, int32_t d, int32_t m) { return g->MultisampleListe(a, d, false, m); };
   geber.zBuffer = [g](int32_t a, int32_t d, int32_t m) { return g->ZBufferListe(a, d, false, m); };
@@ -232,7 +244,9 @@ bool TFormSimHauptfenster::DreiDBeginnen() {
 void TFormSimHauptfenster::DreiDBeenden() {
   // The train data are the run's train's and their command works only
   // during a run: they go with it, and the next take-over shows them again.
+  // So does the order page, whose links pause, continue and end the run.
   if (Zugdatenfenster) Zugdatenfenster->hide();
+  if (Befehlsfenster) Befehlsfenster->hide();
   const uint8_t modus = SimEinstellungen ? SimEinstellungen->VollbildModus : 0;
   if (separat_) {
     separat_.reset();

@@ -367,7 +367,7 @@ void TFormZugEditor::DateiWaehlen(TLabeledEditVk* edit, uint64_t filter, uint8_t
   d.RovuFilterStart = start;
   d.InitialDir = Q(umgebung_.Datenordner);
   d.FileName.clear();
-  if (d.Execute(this)) edit->setText(Q(DatenordnerRelativ(S(d.FileName))));
+  if (d.Execute(this)) edit->SetDateiname(DatenordnerRelativ(S(d.FileName)));
 }
 
 void TFormZugEditor::AufgleisOptionen() {
@@ -385,9 +385,10 @@ void TFormZugEditor::ReferenzpunkteFuellen() {
   ComboBoxVkAufgleisreferenzNr->clear();
   if (!umgebung_.Strecke || !umgebung_.Strecke->ReferenzVerwaltung) return;
   std::vector<std::string> liste;
-  umgebung_.Strecke->ReferenzVerwaltung->Auflisten(S(ComboBoxVkAufgleisreferenzStr->currentText()),
-                                                  1u << RefAufgleisPkt, liste);
-  for (const std::string& s : liste) ComboBoxVkAufgleisreferenzNr->addItem(Q(s));
+  const std::string modul = DateinameSpeichern(S(ComboBoxVkAufgleisreferenzStr->currentText()));
+  umgebung_.Strecke->ReferenzVerwaltung->Auflisten(modul, 1u << RefAufgleisPkt, liste);
+  // Each line names its module: as the user writes paths.
+  for (const std::string& s : liste) ComboBoxVkAufgleisreferenzNr->addItem(Q(DateinameAnzeigen(s)));
 }
 
 void TFormZugEditor::AufgleispunktAktualisieren() {
@@ -420,7 +421,7 @@ void TFormZugEditor::Fuellen() {
   ComboBoxVkFahrplangruppe->setCurrentText(Q(z.FahrplanGruppe));
   ComboBoxVkBremsstellungZug->setCurrentIndex(z.Bremsstellung < TBremsstellungDef.size() ? z.Bremsstellung : -1);
   LabeledEditVkvMaxAnfang->SetInteger(static_cast<int32_t>(RundenGerade(z.spAnfang * 3.6)));
-  LabeledEditVkAnfangsbefehl->setText(Q(z.Anfangsbefehl.Dateiname));
+  LabeledEditVkAnfangsbefehl->SetDateiname(z.Anfangsbefehl.Dateiname);
   SpinEditVkSignalrekursionstiefe->setValue(z.Rekursionstiefe);
   SpinEditVkRekursionstiefeAkt->setValue(z.Rekursionstiefe);
   RadioGroupZugTyp->button(z.Zugtyp == 1 ? 1 : 0)->setChecked(true);
@@ -429,8 +430,8 @@ void TFormZugEditor::Fuellen() {
   CheckBoxBuchfahrplanGrafikvorgeben->setChecked(!z.BuchfahrplanBMPDatei.Dateiname.empty());
   CheckBoxBuchfahrplanEinfach->setChecked(z.BuchfahrplanEinfach);
   BuchfahrplanOptionen();
-  LabeledEditVkBuchfahrplanRohdatei->setText(Q(z.BuchfahrplanRohDatei.Dateiname));
-  LabeledEditVkBuchfahrplanBMPdatei->setText(Q(z.BuchfahrplanBMPDatei.Dateiname));
+  LabeledEditVkBuchfahrplanRohdatei->SetDateiname(z.BuchfahrplanRohDatei.Dateiname);
+  LabeledEditVkBuchfahrplanBMPdatei->SetDateiname(z.BuchfahrplanBMPDatei.Dateiname);
   // The library the train names, by its path below the program folder or,
   // as the trains also store it, by its plain file name.
   ComboBoxVkBuchdllfplStil->setCurrentIndex(-1);
@@ -449,11 +450,11 @@ void TFormZugEditor::Fuellen() {
   if (umgebung_.Strecke && umgebung_.Strecke->ReferenzVerwaltung) {
     std::vector<std::string> module;
     umgebung_.Strecke->ReferenzVerwaltung->ModuleAuflisten(module);
-    for (const std::string& m : module) ComboBoxVkAufgleisreferenzStr->addItem(Q(m));
+    for (const std::string& m : module) ComboBoxVkAufgleisreferenzStr->addItem(Q(DateinameAnzeigen(m)));
     ComboBoxVkAufgleisreferenzStr->setCurrentIndex(-1);
     for (int i = 0; i < ComboBoxVkAufgleisreferenzStr->count(); ++i) {
       const QString m = ComboBoxVkAufgleisreferenzStr->itemText(i);
-      if (m.compare(Q(z.AufgleisModul.Dateiname), Qt::CaseInsensitive) == 0 ||
+      if (m.compare(Q(DateinameAnzeigen(z.AufgleisModul.Dateiname)), Qt::CaseInsensitive) == 0 ||
           Q(DateinameOhnePfad(S(m))).compare(Q(DateinameOhnePfad(z.AufgleisModul.Dateiname)), Qt::CaseInsensitive) == 0) {
         ComboBoxVkAufgleisreferenzStr->setCurrentIndex(i);
       }
@@ -498,9 +499,9 @@ void TFormZugEditor::Zurueckschreiben() {
     z.spAnfang = static_cast<float>(LabeledEditVkvMaxAnfang->GetSingle() / 3.6);
   }
   z.Prio = LabeledEditVkPrio->GetInteger();
-  z.Anfangsbefehl.Dateiname = S(LabeledEditVkAnfangsbefehl->text());
-  z.BuchfahrplanRohDatei.Dateiname = S(LabeledEditVkBuchfahrplanRohdatei->text());
-  z.BuchfahrplanBMPDatei.Dateiname = S(LabeledEditVkBuchfahrplanBMPdatei->text());
+  z.Anfangsbefehl.Dateiname = LabeledEditVkAnfangsbefehl->GetDateiname();
+  z.BuchfahrplanRohDatei.Dateiname = LabeledEditVkBuchfahrplanRohdatei->GetDateiname();
+  z.BuchfahrplanBMPDatei.Dateiname = LabeledEditVkBuchfahrplanBMPdatei->GetDateiname();
   z.BuchfahrplanEinfach = CheckBoxBuchfahrplanEinfach->isChecked();
   // A library chosen here is stored by its path below the program folder;
   // an untouched choice keeps the name as the train stored it (also one
@@ -520,7 +521,7 @@ void TFormZugEditor::Zurueckschreiben() {
   if (umgebung_.Strecke && umgebung_.Strecke->ReferenzVerwaltung) {
     if (const TReferenzPkt* r =
             umgebung_.Strecke->ReferenzVerwaltung->ListenEintrag(ComboBoxVkAufgleisreferenzNr->currentIndex())) {
-      z.AufgleisModul.Dateiname = S(ComboBoxVkAufgleisreferenzStr->currentText());
+      z.AufgleisModul.Dateiname = DateinameSpeichern(S(ComboBoxVkAufgleisreferenzStr->currentText()));
       z.ReferenzNr = r->ReferenzNr;
     }
   }

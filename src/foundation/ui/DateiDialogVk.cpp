@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTreeView>
 
 #include <fstream>
@@ -30,6 +31,19 @@ void SpaltenGanzZeigen(QFileDialog& dialog) {
   for (int spalte = 1; spalte < liste->header()->count(); ++spalte)
     liste->header()->setSectionResizeMode(spalte, QHeaderView::ResizeToContents);
   dialog.resize(dialog.sizeHint().expandedTo(QSize(800, 460)));
+}
+
+// A name typed with backslashes, as the data files write their names, is
+// taken as this system's path: each backslash becomes "/" as it is typed.
+void UmgekehrteSchraegstricheAnnehmen(QFileDialog& dialog) {
+  auto* feld = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!feld) return;
+  QObject::connect(feld, &QLineEdit::textEdited, feld, [feld](const QString& text) {
+    if (!text.contains('\\')) return;
+    const int stelle = feld->cursorPosition();
+    feld->setText(QString(text).replace('\\', '/'));
+    feld->setCursorPosition(stelle);
+  });
 }
 
 }  // namespace
@@ -67,6 +81,7 @@ bool TDateiDialogVk::Execute(QWidget* eltern) {
     if (!filter.Endung.empty()) dialog.setDefaultSuffix(QString::fromStdString(filter.Endung));
     if (!name.isEmpty()) dialog.selectFile(name);
     SpaltenGanzZeigen(dialog);
+    UmgekehrteSchraegstricheAnnehmen(dialog);
     Einrichten(dialog);
     const bool angenommen = Zeigen ? Zeigen(dialog) : dialog.exec() == QDialog::Accepted;
     if (!angenommen || dialog.selectedFiles().isEmpty()) return false;

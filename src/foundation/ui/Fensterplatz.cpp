@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -149,34 +150,84 @@ QRect FreienPlatzWaehlen(QSize groesse, QSize mindest, const QRect& verfuegbar, 
   return platz;
 }
 
-void NebenfensterPlatzieren(QWidget* fenster) {
+namespace {
+
+// The program's other shown windows around `fenster`, as a window manager
+// frames them, and the screen they are on.
+struct TUmgebung {
   std::vector<const QWidget*> andere;
+  std::vector<QRect> belegt;  // their outer rectangles, frames included
+  QMargins rahmen;            // the frame `fenster` gets
+  QScreen* bildschirm = nullptr;
+};
+
+TUmgebung UmgebungErmitteln(const QWidget* fenster) {
+  TUmgebung u;
   const QWidget* groesstes = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w == fenster || !BelegtPlatz(w)) continue;
-    andere.push_back(w);
+    u.andere.push_back(w);
     if (!groesstes || Flaeche(w->size()) > Flaeche(groesstes->size())) groesstes = w;
   }
   // A window manager tells a window's frame only some time after it has
   // shown it: until then it will look like the main window's.
   const QMargins ueblich = groesstes ? Rahmen(groesstes) : QMargins();
-  const auto mitRahmen = [&ueblich](const QWidget* w) {
+  for (const QWidget* w : u.andere) {
     const QMargins r = Rahmen(w);
-    return w->geometry().marginsAdded(r.isNull() ? ueblich : r);
-  };
-  std::vector<QRect> belegt;
-  for (const QWidget* w : andere) belegt.push_back(mitRahmen(w));
-  QMargins rahmen = Rahmen(fenster);
-  if (rahmen.isNull()) rahmen = ueblich;
-  QScreen* bildschirm = groesstes ? groesstes->screen() : nullptr;
-  if (!bildschirm) bildschirm = QGuiApplication::primaryScreen();
-  if (!bildschirm) return;
-  const QSize rand(rahmen.left() + rahmen.right(), rahmen.top() + rahmen.bottom());
-  const QSize mindest = fenster->minimumSizeHint().expandedTo(fenster->minimumSize()).expandedTo(QSize(240, 160));
-  const QRect aussen =
-      FreienPlatzWaehlen(fenster->size() + rand, mindest + rand, bildschirm->availableGeometry(), belegt);
-  fenster->setGeometry(aussen.marginsRemoved(rahmen));
+    u.belegt.push_back(w->geometry().marginsAdded(r.isNull() ? ueblich : r));
+  }
+  u.rahmen = Rahmen(fenster);
+  if (u.rahmen.isNull()) u.rahmen = ueblich;
+  u.bildschirm = groesstes ? groesstes->screen() : nullptr;
+  if (!u.bildschirm) u.bildschirm = QGuiApplication::primaryScreen();
+  return u;
+}
+
+QSize Mindestgroesse(const QWidget* fenster) {
+  return fenster->minimumSizeHint().expandedTo(fenster->minimumSize()).expandedTo(QSize(240, 160));
+}
+
+}  // namespace
+
+void NebenfensterPlatzieren(QWidget* fenster) {
+  const TUmgebung u = UmgebungErmitteln(fenster);
+  if (!u.bildschirm) return;
+  const QSize rand(u.rahmen.left() + u.rahmen.right(), u.rahmen.top() + u.rahmen.bottom());
+  const QRect aussen = FreienPlatzWaehlen(fenster->size() + rand, Mindestgroesse(fenster) + rand,
+                                          u.bildschirm->availableGeometry(), u.belegt);
+  fenster->setGeometry(aussen.marginsRemoved(u.rahmen));
   fenster->setProperty(kGesetzt, fenster->pos());
+}
+
+void ArbeitsfensterPlatzieren(QWidget* fenster) {
+  const TUmgebung u = UmgebungErmitteln(fenster);
+  if (!u.bildschirm) return;
+  const QRect verfuegbar = u.bildschirm->availableGeometry();
+  const QSize rand(u.rahmen.left() + u.rahmen.right(), u.rahmen.top() + u.rahmen.bottom());
+  const QSize ganz = (fenster->size() + rand).boundedTo(verfuegbar.size());
+  // Beside the others when it fits there whole.
+  QRect aussen;
+  for (const QRect& f : FreieFlaechen(verfuegbar, u.belegt))
+    if (f.width() >= ganz.width() && f.height() >= ganz.height()) {
+      aussen = QRect(f.topLeft(), ganz);
+      break;
+    }
+  if (aussen.isNull()) {
+    // Else over them, but below their title and menu bars, so that their
+    // menus stay at hand; what they show besides waits meanwhile.
+    std::vector<QRect> leisten;
+    for (size_t i = 0; i < u.andere.size(); ++i) {
+      QRect r = u.belegt[i];
+      const auto* haupt = qobject_cast<const QMainWindow*>(u.andere[i]);
+      if (haupt && haupt->menuWidget() && haupt->menuWidget()->isVisible()) {
+        const QWidget* menue = haupt->menuWidget();
+        r.setBottom(menue->mapToGlobal(QPoint(0, menue->height() - 1)).y());
+      }
+      leisten.push_back(r);
+    }
+    aussen = FreienPlatzWaehlen(ganz, Mindestgroesse(fenster) + rand, verfuegbar, leisten);
+  }
+  fenster->setGeometry(aussen.marginsRemoved(u.rahmen));
 }
 
 void NebenfensterBegleiten(QWidget* fenster) { new TNebenfensterBegleiter(fenster); }

@@ -31,6 +31,11 @@ QRect FreienPlatzWaehlen(QSize groesse, QSize mindest, const QRect& verfuegbar, 
 // Places the top-level `fenster` beside every other visible window of the
 // program (its frame taken as large as the main window's).
 void NebenfensterPlatzieren(QWidget* fenster);
+// Places the top-level `fenster`, a window to work in (an editor), at its own
+// size, cut to the screen: beside every other visible window of the program
+// when it fits there whole, else over them but below their title and menu
+// bars, which stay in sight and usable.
+void ArbeitsfensterPlatzieren(QWidget* fenster);
 // From now on `fenster` is placed so whenever it is shown over another
 // window of the program, unless the user moved it away from where it was put
 // last (through a window manager).

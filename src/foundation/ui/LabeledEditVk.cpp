@@ -9,6 +9,7 @@
 
 #include "foundation/RovuGeschwindigkeit.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/SteuerelementFarbe.h"
 
 namespace {
@@ -26,6 +27,12 @@ TLabeledEditVkAllg::TLabeledEditVkAllg(const QString& beschriftung, QWidget* elt
   label_->setBuddy(this);
   FreigabeFarbeAnwenden(this);
 }
+
+void TLabeledEditVkAllg::SetDateiname(const std::string& gespeichert) {
+  setText(QString::fromStdString(DateinameAnzeigen(gespeichert)));
+}
+
+std::string TLabeledEditVkAllg::GetDateiname() const { return DateinameSpeichern(Text(this)); }
 
 void TLabeledEditVkAllg::changeEvent(QEvent* e) {
   QLineEdit::changeEvent(e);

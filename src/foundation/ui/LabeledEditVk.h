@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/ui/Zahlenfeld.h"
 
@@ -16,6 +17,10 @@ class TLabeledEditVkAllg : public QLineEdit {
   explicit TLabeledEditVkAllg(const QString& beschriftung = {}, QWidget* eltern = nullptr);
   // The label that names the edit; the caller places it.
   QLabel* EditLabel() const { return label_; }
+  // A data-file name shown in this system's form (with "/") and read back as
+  // the files store it, whichever form the user typed.
+  void SetDateiname(const std::string& gespeichert);
+  std::string GetDateiname() const;
 
  protected:
   void changeEvent(QEvent* e) override;

@@ -14,7 +14,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 bool TeilweiseGelesenUeberschreiben(QWidget* eltern, const std::string& datei) {
   return QMessageBox::question(eltern, QStringLiteral("Rovu"),
-                               Q("Die Datei " + datei +
+                               Q("Die Datei " + DateinameAnzeigen(datei) +
                                  " ist beschädigt und wurde nur bis zur beschädigten Stelle gelesen. Wird sie "
                                  "gespeichert, geht verloren, was danach stand.\n\nTrotzdem speichern?"),
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
@@ -32,6 +32,8 @@ bool UeberschreibenErlaubt(QWidget* eltern, const TRovuXMLObjekt& objekt, const 
 void SpeicherfehlerZeigen(QWidget* eltern, const std::string& datei, const std::string& grund) {
   std::string text = "Die Datei " + datei + " konnte nicht gespeichert werden; die alte Datei ist unverändert.";
   if (!grund.empty()) text += "\n\n" + grund;
+  // Names as the user writes them on this system.
+  text = DateinameAnzeigen(text);
   QMessageBox::warning(eltern, QStringLiteral("Rovu"), Q(text));
 }
 

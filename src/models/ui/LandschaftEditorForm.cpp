@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QHeaderView>
@@ -22,7 +21,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <numbers>
 
@@ -32,6 +30,7 @@
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/ui/DateiDialogVk.h"
 #include "foundation/ui/Fensterplatz.h"
 #include "foundation/ui/SpeicherDialoge.h"
 #include "models/ui/Ls3DialogUebertragung.h"
@@ -41,6 +40,9 @@
 namespace gfx = platform::gfx;
 
 namespace {
+
+// Rows of the file-type table: landscape files, link files.
+constexpr uint8_t kLs3Zeile = 2, kLinkZeile = 36;
 
 QColor SubsetFarbe(const TRovu3DRovuLS3Datei& o, int32_t s) {
   const TRovu3DMaterialLS* info = o.MaterialInfo(s);
@@ -350,16 +352,19 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
   resize(1100, 700);
 
   DateiFragen = [this](const QString& titel, bool speichern) {
-    const QString ordner = QString::fromStdString(Datenverzeichnis);
-    const QString filter = "Landschaftsdatei (*.ls3)";
-    const QString pfad = speichern ? QFileDialog::getSaveFileName(this, titel, ordner, filter)
-                                   : QFileDialog::getOpenFileName(this, titel, ordner, filter);
-    if (pfad.isEmpty()) return std::string();
-    // Named as data files name each other: relative to the data folder, with backslashes.
-    std::string name = std::filesystem::path(pfad.toStdString()).lexically_relative(Datenverzeichnis).string();
-    if (name.empty() || name.starts_with("..")) name = pfad.toStdString();
-    std::replace(name.begin(), name.end(), '/', '\\');
-    return name;
+    // The program's own file dialogs, as the timetable's: landscape files and
+    // link files, a name typed relative to the folder shown.
+    TOpenDialogVk oeffnen;
+    TSaveDialogVk sichern;
+    TDateiDialogVk& dialog = speichern ? static_cast<TDateiDialogVk&>(sichern) : oeffnen;
+    dialog.RovuFilter = (uint64_t{1} << kLs3Zeile) | (uint64_t{1} << kLinkZeile);
+    dialog.RovuFilterStart = kLs3Zeile;
+    dialog.Titel = titel;
+    dialog.InitialDir = QString::fromStdString(Datenverzeichnis);
+    if (!dialog.Execute(this)) return std::string();
+    // Named as data files name each other: relative to the data folder, with
+    // backslashes; a file outside it by its full path.
+    return DatenordnerRelativ(dialog.FileName.toStdString());
   };
   WerteFragen = [this](const QString& titel, const QStringList& namen, std::array<double, 3>& werte) {
     return WerteDialog(this, titel, namen, werte);
@@ -373,18 +378,20 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
     Ansicht->update();
   });
   connect(TreeViewSubsets, &QTreeWidget::itemDoubleClicked, this, [this] { ActionSubsetBearbeiten->trigger(); });
-  connect(ActionOeffnen, &QAction::triggered, this, [this] {
+  const auto nichtGeladen = [this](const std::string& d) {
+    QMessageBox::warning(this, windowTitle(),
+                         QString("%1 konnte nicht geladen werden.").arg(QString::fromStdString(DateinameAnzeigen(d))));
+  };
+  connect(ActionOeffnen, &QAction::triggered, this, [this, nichtGeladen] {
     const std::string d = DateiFragen("Landschaftsdatei öffnen", false);
-    if (!d.empty() && !DateiOeffnen(d))
-      QMessageBox::warning(this, windowTitle(), QString("%1 konnte nicht geladen werden.").arg(QString::fromStdString(d)));
+    if (!d.empty() && !DateiOeffnen(d)) nichtGeladen(d);
   });
-  connect(ActionNachbar, &QAction::triggered, this, [this] {
+  connect(ActionNachbar, &QAction::triggered, this, [this, nichtGeladen] {
     const std::string d = DateiFragen("Nachbardatei hinzufügen", false);
     if (d.empty()) return;
     std::array<double, 3> p{0, 0, 0};
     if (!WerteFragen("Lage der Nachbardatei", {"x [m]", "y [m]", "z [m]"}, p)) return;
-    if (Host.NachbarHinzufuegen(d, {float(p[0]), float(p[1]), float(p[2])}) < 0)
-      QMessageBox::warning(this, windowTitle(), QString("%1 konnte nicht geladen werden.").arg(QString::fromStdString(d)));
+    if (Host.NachbarHinzufuegen(d, {float(p[0]), float(p[1]), float(p[2])}) < 0) nichtGeladen(d);
     Auffrischen();
   });
   // A file read only in part is written over only when the user agrees.
@@ -393,8 +400,13 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
     if (!o) return;
     const std::string ziel = d.empty() ? o->Dateiname() : d;
     if (!UeberschreibenErlaubt(this, *o, ziel)) return;
-    if (Host.Speichern(d)) Fertig("Gespeichert");
-    else SpeicherfehlerZeigen(this, ziel, o->Speicherfehler);
+    if (Host.Speichern(d)) {
+      // Under a new name the window names the file it now edits.
+      TitelSetzen();
+      Fertig("Gespeichert");
+    } else {
+      SpeicherfehlerZeigen(this, ziel, o->Speicherfehler);
+    }
   };
   connect(ActionSpeichern, &QAction::triggered, this, [speichern] { speichern({}); });
   connect(ActionSpeichernUnter, &QAction::triggered, this, [this, speichern] {
@@ -590,8 +602,15 @@ bool TFormLandschaftEditor::DateiOeffnen(const std::string& datei) {
   const bool ok = Host.Oeffnen(datei);
   Auffrischen();
   Ansicht->Einpassen();
-  setWindowTitle(ok ? QString("Landschafts-Editor - %1").arg(QString::fromStdString(datei)) : "Landschafts-Editor");
+  TitelSetzen();
   return ok;
+}
+
+void TFormLandschaftEditor::TitelSetzen() {
+  const auto& dateien = Host.Dateien();
+  setWindowTitle(dateien.empty() ? QString("Landschafts-Editor")
+                                 : QString("Landschafts-Editor - %1")
+                                       .arg(QString::fromStdString(DateinameAnzeigen(dateien[0].Datei))));
 }
 
 void TFormLandschaftEditor::Auffrischen() {
@@ -614,7 +633,7 @@ void TFormLandschaftEditor::Auffrischen() {
     const TRovu3DMesh* m = o->LS3->Meshes[size_t(s)];
     const TRovu3DMaterialLS* info = o->MaterialInfo(s);
     auto* item = new QTreeWidgetItem(TreeViewSubsets);
-    item->setText(0, m ? QString::fromStdString(m->Name) : QString("-"));
+    item->setText(0, m ? QString::fromStdString(DateinameAnzeigen(m->Name)) : QString("-"));
     item->setText(1, info ? QString::fromStdString(info->GruppenName) : QString());
     item->setText(2, QString::number(m ? m->Indizes.size() / 3 : 0));
     item->setData(0, Qt::UserRole, s);
@@ -623,7 +642,7 @@ void TFormLandschaftEditor::Auffrischen() {
   }
   for (const auto& v : o->LS3->Verknuepfungen)
     ListBoxVerknuepfungen->addItem(QString("%1  (%2; %3; %4)")
-                                       .arg(QString::fromStdString(v->Datei.Dateiname))
+                                       .arg(QString::fromStdString(DateinameAnzeigen(v->Datei.Dateiname)))
                                        .arg(double(v->p.x), 0, 'f', 2)
                                        .arg(double(v->p.y), 0, 'f', 2)
                                        .arg(double(v->p.z), 0, 'f', 2));

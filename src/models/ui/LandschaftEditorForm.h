@@ -99,6 +99,8 @@ class TFormLandschaftEditor : public QMainWindow {
   // Applies `aendern` to every marked subset's arrays and rebuilds it.
   void Umformen(const std::function<void(TRovu3DVertex&)>& aendern);
   void Fertig(const QString& was);
+  // "Landschafts-Editor" and the open file's name.
+  void TitelSetzen();
   // Widens the left pane so that the subset names are seen whole.
   void SubsetlisteBreitenAnpassen();
   class QSplitter* teiler_ = nullptr;

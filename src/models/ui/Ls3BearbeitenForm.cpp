@@ -106,14 +106,6 @@ void RasterNurLesen(TStringGridVk* g, bool nurLesen, const QColor& grau) {
   g->setPalette(p);
 }
 
-// A path below the data folder as the data files name it: relative, with backslashes.
-std::string DatenRelativ(const std::string& pfad) {
-  std::string r = std::filesystem::path(pfad).lexically_relative(Datenverzeichnis).string();
-  if (r.empty() || r.starts_with("..")) r = pfad;
-  std::replace(r.begin(), r.end(), '/', '\\');
-  return r;
-}
-
 std::string EndungGross(const QString& datei) {
   return QString::fromStdString(std::filesystem::path(datei.toStdString()).extension().string())
       .toUpper()
@@ -323,7 +315,7 @@ TFormls3Bearbeiten::TFormls3Bearbeiten(QWidget* eltern) : QDialog(eltern) {
   connect(ActionDateiHinzufuegen, &QAction::triggered, this, [this] {
     if (!DateienWaehlen) return;
     for (const std::string& d : DateienWaehlen("Datei hinzufügen", true))
-      DateiZeileEinfuegen(QString::fromStdString(d));
+      DateiZeileEinfuegen(QString::fromStdString(DateinameAnzeigen(d)));
   });
   connect(ActionDateiLoeschen, &QAction::triggered, this, [links] { links->ZeileLoeschen(-1); });
   connect(ActionAlleLoeschen, &QAction::triggered, this, [links] {
@@ -422,7 +414,7 @@ TFormls3Bearbeiten::TFormls3Bearbeiten(QWidget* eltern) : QDialog(eltern) {
   connect(ActionDateiName, &QAction::triggered, this, [this] {
     if (!DateienWaehlen) return;
     const auto d = DateienWaehlen("Dateiname", false);
-    if (!d.empty()) LabeledEditVkDateiname->setText(QString::fromStdString(d.front()));
+    if (!d.empty()) LabeledEditVkDateiname->SetDateiname(d.front());
   });
   connect(ActionOK, &QAction::triggered, this, [this] { done(1); });
   connect(ActionAbbrechen, &QAction::triggered, this, [this] { done(2); });
@@ -435,7 +427,7 @@ TFormls3Bearbeiten::TFormls3Bearbeiten(QWidget* eltern) : QDialog(eltern) {
                                       : QStringList{QFileDialog::getOpenFileName(this, titel, ordner, filter)};
     std::vector<std::string> namen;
     for (const QString& p : pfade)
-      if (!p.isEmpty()) namen.push_back(DatenRelativ(p.toStdString()));
+      if (!p.isEmpty()) namen.push_back(DatenordnerRelativ(p.toStdString()));
     return namen;
   };
   resize(1000, 700);
@@ -606,7 +598,7 @@ TFormls3VerknBearbeiten::TFormls3VerknBearbeiten(QWidget* eltern) : QDialog(elte
   ButtonDatei->setObjectName("ButtonDatei");
   connect(ButtonDatei, &QPushButton::clicked, this, [this] {
     const std::string d = DateiWaehlen ? DateiWaehlen() : std::string();
-    if (!d.empty()) Edits[1]->setText(QString::fromStdString(d));
+    if (!d.empty()) Edits[1]->setText(QString::fromStdString(DateinameAnzeigen(d)));
   });
   l->addRow("", ButtonDatei);
   SpeedButtonPktKopieren = new QPushButton("Position kopieren", this);

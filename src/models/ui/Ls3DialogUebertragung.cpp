@@ -16,6 +16,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/StringGridVk.h"
 #include "models/Rovu3DLs3Oberflaeche.h"
@@ -68,7 +69,7 @@ void Ls3AnimationsGridsFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& 
 void Ls3DialogFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d, const std::vector<TRovu3DObjekt*>& objekte) {
   TRovu3DLS3Landschaft* ls3 = objekt.LS3;
   if (!ls3) return;
-  d.LabeledEditVkDateiname->setText(Q(ls3->Name));
+  d.LabeledEditVkDateiname->SetDateiname(ls3->Name);
 
   TStringGridVk& v = *d.StringGridVkVerknuepfungen;
   v.SetRowCount(std::max(2, int(ls3->Verknuepfungen.size()) + 1));
@@ -77,7 +78,7 @@ void Ls3DialogFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d, const 
     const TVerknuepfungsParameter& p = *ls3->Verknuepfungen[i];
     const int z = int(i) + 1;
     v.SetCell(0, z, QString::number(i));
-    v.SetCell(Ls3Spalte::Datei, z, Q(p.Datei.Dateiname));
+    v.SetCell(Ls3Spalte::Datei, z, Q(DateinameAnzeigen(p.Datei.Dateiname)));
     const float pos[3] = {p.p.x, p.p.y, p.p.z}, phi[3] = {p.phi.x, p.phi.y, p.phi.z}, sk[3] = {p.sk.x, p.sk.y, p.sk.z};
     for (int k = 0; k < 3; ++k) {
       v.SetCell(Ls3Spalte::X + k, z, Zahl(double(pos[k])));
@@ -108,7 +109,7 @@ void Ls3DialogFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d, const 
     const size_t dreiecke = mesh ? mesh->Indizes.size() / 3 : 0;
     summe += dreiecke;
     m.SetCell(0, s + 1, QString::number(s));
-    m.SetCell(1, s + 1, mesh ? Q(mesh->Name) : QString());
+    m.SetCell(1, s + 1, mesh ? Q(DateinameAnzeigen(mesh->Name)) : QString());
     m.SetCell(2, s + 1, QString::number(dreiecke));
     m.SetObject(s + 1, mesh);
   }
@@ -138,7 +139,8 @@ void Ls3DialogFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d, const 
       }
       a.SetCell(8, z, p->AnkerTyp < d.Arten.size() ? Q(d.Arten[p->AnkerTyp]) : QString());
       a.SetCell(9, z, Q(p->Beschreibung));
-      for (size_t f = 0; f < p->Dateien.size(); ++f) a.SetCell(10 + int(f), z, Q(p->Dateien[f]));
+      for (size_t f = 0; f < p->Dateien.size(); ++f)
+        a.SetCell(10 + int(f), z, Q(DateinameAnzeigen(p->Dateien[f])));
     }
 
   TStringGridVk& an = *d.StringGridVkAnimationen;
@@ -206,7 +208,7 @@ void Ls3DialogUebernehmen(TRovu3DRovuLS3Datei& objekt, const TFormls3Bearbeiten&
   TRovu3DLS3Landschaft* ls3 = objekt.LS3;
   if (!ls3) return;
   objekt.Geaendert = true;
-  ls3->Name = d.LabeledEditVkDateiname->text().toStdString();
+  ls3->Name = d.LabeledEditVkDateiname->GetDateiname();
 
   // Subsets in the order of the grid, when it lists every one.
   const TStringGridVk& m = *d.StringGridVkMeshes;
@@ -256,7 +258,7 @@ void Ls3DialogUebernehmen(TRovu3DRovuLS3Datei& objekt, const TFormls3Bearbeiten&
       continue;
     }
     auto p = std::make_unique<TVerknuepfungsParameter>();
-    p->Datei.Dateiname = datei.toStdString();
+    p->Datei.Dateiname = DateinameSpeichern(datei.toStdString());
     p->p = vek(Ls3Spalte::X, 1);
     p->phi = vek(Ls3Spalte::PhiX, kGrad);
     // Four bits are all a link can hold; a larger entry keeps its low bits.
@@ -294,7 +296,7 @@ void Ls3DialogUebernehmen(TRovu3DRovuLS3Datei& objekt, const TFormls3Bearbeiten&
     p->AnkerTyp = uint8_t(std::max(0, ListenPosition(d.Arten, a.Cell(8, z))));
     p->Beschreibung = a.Cell(9, z).toStdString();
     for (int k = 10; k < a.columnCount(); ++k)
-      if (!a.Cell(k, z).isEmpty()) p->Dateien.push_back(a.Cell(k, z).toStdString());
+      if (!a.Cell(k, z).isEmpty()) p->Dateien.push_back(DateinameSpeichern(a.Cell(k, z).toStdString()));
     if (!ls3->Ankerpunkte) ls3->Ankerpunkte = std::make_unique<std::vector<std::unique_ptr<TAnkerpunktKlasse>>>();
     ls3->Ankerpunkte->push_back(std::move(p));
   }
@@ -399,7 +401,7 @@ int32_t Ls3SubsetBearbeiten(TRovu3DRovuLS3Datei& objekt, int32_t subset, bool nu
   f.CheckBoxAlphaBlend->setChecked(mesh->RenderFlags.ALPHABLENDENABLE);
   for (size_t t = 0; t < 2; ++t) {
     const TRovu3DTextur* tex = objekt.Textur(t == 1, subset);
-    f.EditTextur[t]->setText(tex ? QString::fromStdString(tex->Dateiname) : QString("-"));
+    f.EditTextur[t]->setText(tex ? QString::fromStdString(DateinameAnzeigen(tex->Dateiname)) : QString("-"));
     f.SpinEditTransparenz[t]->setValue(tex ? tex->Transparenzmodus : 0);
     f.EditTransparenzfarbe[t]->setText(QString::number(tex ? tex->Transparenzfarbe : 0, 16).toUpper());
     f.SpinEditMipMaps[t]->setValue(tex ? tex->MipMapStufen : 0);
@@ -452,7 +454,7 @@ int32_t Ls3SubsetBearbeiten(TRovu3DRovuLS3Datei& objekt, int32_t subset, bool nu
   mesh->RenderFlags.ALPHATESTENABLE = mesh->RenderFlags.ALPHAREF != 0;
   for (size_t t = 0; t < 2; ++t) {
     (t == 0 ? mesh->MeterProTex : mesh->MeterProTex2) = ReadSingle(f.EditMeterProTex[t]->text().toStdString());
-    const std::string name = f.EditTextur[t]->text().toStdString();
+    const std::string name = DateinameSpeichern(f.EditTextur[t]->text().toStdString());
     TTexturDateiAngaben angaben{name == "-" ? std::string() : name, uint8_t(f.SpinEditTransparenz[t]->value()),
                                 HexWert(f.EditTransparenzfarbe[t]->text().toStdString()),
                                 f.SpinEditMipMaps[t]->value()};

@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <filesystem>
 
 #include "engine3d/RovuRenderVoreinstellungen.h"
 #include "foundation/RovuParsen.h"
@@ -171,9 +170,7 @@ TFormMeshEditor::TFormMeshEditor(QWidget* eltern) : QDialog(eltern) {
     const QString pfad = QFileDialog::getOpenFileName(this, "Textur wählen", QString::fromStdString(Datenverzeichnis),
                                                       filter.join(";;"));
     if (pfad.isEmpty()) return std::string();
-    std::string name = std::filesystem::path(pfad.toStdString()).lexically_relative(Datenverzeichnis).string();
-    std::replace(name.begin(), name.end(), '/', '\\');
-    return name;
+    return DatenordnerRelativ(pfad.toStdString());
   };
   ml->addLayout(werte, 1, 0, 1, 3);
   seiten->addTab(material, "Material");
@@ -203,7 +200,7 @@ TFormMeshEditor::TFormMeshEditor(QWidget* eltern) : QDialog(eltern) {
 }
 
 void TFormMeshEditor::TexturVorschau(size_t stufe) {
-  const std::string name = EditTextur[stufe]->text().toStdString();
+  const std::string name = DateinameSpeichern(EditTextur[stufe]->text().toStdString());
   std::string groesse = "-", ergebnis;
   if (name.empty() || name == "-") ImageTextur[stufe]->clear();
   else ImageTextur[stufe]->TexturLaden(Datenverzeichnis, name, groesse, ergebnis, false);
@@ -215,7 +212,7 @@ void TFormMeshEditor::TexturWaehlen(size_t stufe) {
   if (name.empty()) return;
   std::string groesse, ergebnis;
   ImageTextur[stufe]->TexturLaden(Datenverzeichnis, name, groesse, ergebnis, true);
-  EditTextur[stufe]->setText(QString::fromStdString(ergebnis));
+  EditTextur[stufe]->setText(QString::fromStdString(DateinameAnzeigen(ergebnis)));
   LabelTexturGroesse[stufe]->setText(QString::fromStdString(groesse));
 }
 

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -292,6 +293,45 @@ TEST_F(FahrplanEditor, ANewTrainFromTheWizardIsSavedLoadedAndDrivenToItsEnd) {
     Registerliste.clear();
   }
   zentrale.Timer.reset();
+}
+
+// The editor opened from the main window on the demo timetable shows every
+// train's line whole and names files as the user writes paths, with "/";
+// a name typed with "/" is saved as the files store names, with "\".
+TEST_F(FahrplanEditor, TrainLinesShowWholeAndFileNamesWithSlashes) {
+  const fs::path datei = daten / "Fahrplaene/Demo/Demo.fpn";
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  int gesehen = 0;
+  fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
+    f.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f, 30000));
+    f.Seiten->setCurrentIndex(1);
+    QApplication::processEvents();
+    QTreeWidget& liste = *f.TreeViewZuege;
+    EXPECT_GE(liste.topLevelItemCount(), 1);
+    EXPECT_GE(liste.header()->sectionSize(0), static_cast<QAbstractItemView&>(liste).sizeHintForColumn(0))
+        << "train lines cut";
+    EXPECT_LE(liste.header()->length(), liste.viewport()->width()) << "train lines reach beyond the list";
+    f.Seiten->setCurrentIndex(2);
+    EXPECT_EQ(f.TreeViewStreckenModule->topLevelItemCount(), 2);
+    if (const QTreeWidgetItem* modul = f.TreeViewStreckenModule->topLevelItem(0)) {
+      EXPECT_EQ(modul->text(0).toStdString(), "Strecken/Demo/Nordheim.st3");
+    }
+    EXPECT_EQ(f.LabeledEditVkBefehlskonfiguration->text().toStdString(), "Befehle/Demo/Demo.authority.xml");
+    EXPECT_EQ(f.LabeledEditVkBegruessungsdatei->text().toStdString(), "Befehle/Demo/Willkommen.htm");
+    ++gesehen;
+    f.Seiten->setCurrentIndex(0);
+    f.LabeledEditVkBegruessungsdatei->clear();
+    QTest::keyClicks(f.LabeledEditVkBegruessungsdatei, QStringLiteral("Befehle/Demo/Anders.htm"));
+    Klicken(f.Aktion("ActionSpeichern"));
+    return 2;
+  };
+  fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+  EXPECT_EQ(gesehen, 1);
+  const std::string text = Inhalt(datei);
+  EXPECT_NE(text.find("<Begruessungsdatei Dateiname=\"Befehle\\Demo\\Anders.htm\"/>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<BefehlsKonfiguration Dateiname=\"Befehle\\Demo\\Demo.authority.xml\"/>"), std::string::npos)
+      << text;
 }
 
 TEST_F(FahrplanEditor, OptimalUTMPointIsTheRunningMeanWithTiesToEven) {

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,8 @@
 #include "cab/protection/RovuPZB_IndusiI54.h"
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuMeldungsliste.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/ui/ListBoxIcon.h"
@@ -645,24 +648,32 @@ TEST_F(Fahrt, ContinuingKeepsTheClockAndTheCabAndANewRunStartsAtNormalSpeed) {
 // A run in the cab ended with Esc, then continued and ended by closing the
 // main window, which evaluates the run and computes two more frames: those
 // draw nothing of the ended run, so the window keeps the world, not the sky
-// or black alone. The train-data window, shown at each take-over, goes with
-// each run.
-TEST_F(Fahrt, TheEndOfARunLeavesTheWorldInTheWindowAndTakesTheTrainDataAlong) {
+// or black alone. The train-data window, shown at each take-over, and the
+// order page, whose links act on the run, go with each run.
+TEST_F(Fahrt, TheEndOfARunLeavesTheWorldInTheWindowAndTakesTheTrainDataAndTheOrderPageAlong) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB"));
   TZug* rb = fenster->Sitzung.GewaehlterZug();
-  bool zugdatenImLauf = false, zugdatenWeiter = false;
+  bool zugdatenImLauf = false, befehlImLauf = false, zugdatenWeiter = false;
   testsupport::FahrtAblauf erster([this] { Druecken(Qt::Key_Escape); });
-  BisImFuehrerstand(erster, *rb).Nach("Esc", 0.5, [&] {
-    zugdatenImLauf = zugdaten->isVisible();
-    Druecken(Qt::Key_Escape);
-  });
+  // The welcome page is left open, as a driver who does not read it leaves it;
+  // Esc goes to the cab view, where the driver types.
+  BisAufgegleist(erster, *rb)
+      .Wenn("Führerstand", [this] { return Steuerung().Ansichtsart() == AnsichtFuehrerstand; }, [] {})
+      .Wenn("Befehl gezeigt", [this] { return befehl->isVisible(); }, [] {})
+      .Nach("Esc", 0.5, [&] {
+        zugdatenImLauf = zugdaten->isVisible();
+        befehlImLauf = befehl->isVisible();
+        QTest::keyClick(fenster->Ausgabe, Qt::Key_Escape);
+      });
   erster.Starten();
   fenster->Aktion("Action_Simulation_Start")->trigger();
   ASSERT_TRUE(erster.Fertig());
   EXPECT_TRUE(zugdatenImLauf);
+  EXPECT_TRUE(befehlImLauf);
   EXPECT_FALSE(zugdaten->isVisible()) << "the train data stay after Esc";
+  EXPECT_FALSE(befehl->isVisible()) << "the order page stays after Esc";
 
   QImage ende;
   testsupport::FahrtAblauf zweiter([this] { Druecken(Qt::Key_Escape); });
@@ -683,6 +694,73 @@ TEST_F(Fahrt, TheEndOfARunLeavesTheWorldInTheWindowAndTakesTheTrainDataAlong) {
   const QRect scheibe(0, h / 20, w / 2, h / 2 - h / 20);
   EXPECT_GT(Anteil(ende, scheibe, IstHimmel), 0.10) << "no sky at the end";
   EXPECT_GT(Anteil(ende, scheibe, IstLand), 0.05) << "no land at the end";
+}
+
+// A warning during a run, as the train's at the end of the route, opens the
+// message list below the view a few lines high, naming the train's file as
+// the user writes paths: the view keeps the most of the window, in this run
+// and in the next.
+TEST_F(Fahrt, AWarningInARunOpensTheMessageListSmallAndTheViewKeepsItsRoom) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a real window system";
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("RB"));
+  TZug* rb = fenster->Sitzung.GewaehlterZug();
+  ASSERT_NE(rb, nullptr);
+  QDockWidget& liste = *fenster->TBXToolWindowMeldungen;
+  ASSERT_FALSE(liste.isVisible());
+  QSize vorher, mitListe, naechste;
+  QImage bildMitListe;
+  int listenHoehe = 0;
+  std::string text;
+  testsupport::FahrtAblauf erster([this] { Druecken(Qt::Key_Escape); });
+  BisImFuehrerstand(erster, *rb)
+      .Nach("Ansicht steht", 0.3, [&] {
+        vorher = fenster->Ausgabe->size();
+        MeldungAusgeben(rb->Dateiname(), "Zug " + rb->Zugname() + " hat das Streckenende erreicht und hält", 2);
+      })
+      .Wenn("Meldungen gezeigt", [&] { return liste.isVisible(); }, [] {})
+      .Nach("Meldungen stehen", 0.3, [&] {
+        mitListe = fenster->Ausgabe->size();
+        listenHoehe = liste.height();
+        text = Meldungsliste() ? Meldungsliste()->Text() : "";
+        Aufnahme("meldungen_im_lauf.png");
+      })
+      .Nach("Bild steht", 1, [&] {
+        bildMitListe = Rueckpuffer("meldungen_im_lauf_bild.png");
+        Druecken(Qt::Key_Escape);
+      });
+  erster.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  ASSERT_TRUE(erster.Fertig());
+
+  FahrplanNeuStarten(*fenster);
+  ASSERT_NE(fenster->Sitzung.GewaehlterZug(), nullptr);
+  testsupport::FahrtAblauf zweiter([this] { Druecken(Qt::Key_Escape); });
+  // (The welcome page comes only with the first start.)
+  BisAufgegleist(zweiter, *fenster->Sitzung.GewaehlterZug())
+      .Wenn("Führerstand", [this] { return Steuerung().Ansichtsart() == AnsichtFuehrerstand; }, [] {})
+      .Nach("Ansicht steht", 0.3, [&] {
+        naechste = fenster->Ausgabe->size();
+        Aufnahme("meldungen_naechster_lauf.png");
+        Druecken(Qt::Key_Escape);
+      });
+  zweiter.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  ASSERT_TRUE(zweiter.Fertig());
+
+  EXPECT_NE(text.find("Fahrplaene/Demo/Demo/RB2701.trn"), std::string::npos) << text;
+  EXPECT_LE(listenHoehe, fenster->height() / 4) << "the message list takes " << listenHoehe << " of "
+                                                 << fenster->height();
+  EXPECT_GE(mitListe.height(), vorher.height() * 2 / 3) << vorher.height() << " -> " << mitListe.height();
+  EXPECT_GE(naechste.height(), vorher.height() * 2 / 3) << vorher.height() << " -> " << naechste.height();
+  EXPECT_EQ(naechste.width(), vorher.width());
+  // The cab, laid out anew for the smaller view, shows its desk whole below
+  // the windscreen: no land where the scene's old, taller window reached.
+  ASSERT_FALSE(bildMitListe.isNull());
+  const int w = bildMitListe.width(), h = bildMitListe.height();
+  const QRect unterDerScheibe(0, h * 56 / 100, w / 2, h * 12 / 100);
+  EXPECT_LT(Anteil(bildMitListe, unterDerScheibe, IstLand), 0.02) << "land over the desk";
+  EXPECT_GT(Anteil(bildMitListe, unterDerScheibe, IstPult), 0.30) << "no desk below the windscreen";
 }
 
 // Keys typed into the message list while no run is going do not act at the

@@ -19,6 +19,9 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QWindow>
@@ -267,9 +270,11 @@ TEST_F(Fensterplatz, TheRunsWindowsLeaveTheViewFreeCloseAndGiveWayToADialog) {
   EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen);
 }
 
-// The landscape editor opens beside the main window, which stays usable: no
-// modal lock, its help and info at hand, while what would load a timetable
-// or start a run waits until the editor is closed.
+// The landscape editor opens beside the main window, or over it below its
+// menu where the screen has no room beside it, at a size that shows its
+// tools and the names of a file's subsets whole. The main window stays
+// usable: no modal lock, its help and info at hand, while what would load a
+// timetable or start a run waits until the editor is closed.
 TEST_F(Fensterplatz, TheLandscapeEditorStandsBesideAndLeavesTheMenuUsable) {
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   fenster->Sitzung.ZugWaehlen(fenster->Sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
@@ -278,6 +283,20 @@ TEST_F(Fensterplatz, TheLandscapeEditorStandsBesideAndLeavesTheMenuUsable) {
   auto* editor = fenster->findChild<TFormLandschaftEditor*>();
   ASSERT_NE(editor, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, 30000));
+  ASSERT_TRUE(editor->DateiOeffnen("Strecken\\Demo\\Suedtal.ls3"));
+  QApplication::processEvents();
+  EXPECT_TRUE(editor->screen()->availableGeometry().contains(editor->geometry()))
+      << "the editor reaches beyond the screen";
+  auto* leiste = editor->findChild<QToolBar*>(QStringLiteral("ToolBarWerkzeuge"));
+  ASSERT_NE(leiste, nullptr);
+  const auto* mehr = leiste->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  EXPECT_FALSE(mehr && mehr->isVisible()) << "the toolbar does not show all its tools";
+  QTreeWidget& subsets = *editor->TreeViewSubsets;
+  ASSERT_GT(subsets.topLevelItemCount(), 3);
+  for (int spalte = 0; spalte < subsets.columnCount(); ++spalte)
+    EXPECT_GE(subsets.header()->sectionSize(spalte), static_cast<QAbstractItemView&>(subsets).sizeHintForColumn(spalte))
+        << "column " << spalte << " of the subsets is cut";
+  EXPECT_LE(subsets.header()->length(), subsets.viewport()->width()) << "the subsets' lines reach beyond the list";
   // Until the editor has drawn its own menu, the screen may still show what
   // lay there before it: wait for that menu, then look at the main window's.
   EXPECT_TRUE(QTest::qWaitFor(

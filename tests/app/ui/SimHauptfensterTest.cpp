@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialog>
 #include <QDockWidget>
 #include <QMenuBar>
 #include <QScreen>
@@ -37,6 +39,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/ui/Formular.h"
+#include "foundation/ui/SimEinstellungenForm.h"
 #include "sound/RovuSoundVerwaltung.h"
 #include "run/Rovu3Grafik.h"
 #include "run/StwFahrplan.h"
@@ -294,6 +297,38 @@ TEST(SimHauptfenster, TheSmallWindowsOpenFromTheirCommandsInEveryStateOutsideARu
   hilfe->close();
 
   fenster.KleineFensterSetzen(nullptr, nullptr, nullptr);
+}
+
+// The graphics settings opened from the main window name the device the
+// program draws with by what it is here, an OpenGL context, not by a
+// Direct3D device type; the stored choice stays its index.
+TEST(SimHauptfenster, TheGraphicsSettingsNameTheDeviceByWhatItIsHere) {
+  QtAnwendung();
+  testsupport::ScopedRegistryFolder registry;
+  Einstellungen e;
+  const testsupport::GlobalSetzen<std::string> datenordnerZurueck(Datenverzeichnis, Datenverzeichnis);
+  // The settings dialog the program body installs.
+  const testsupport::GlobalSetzen<TSimEinstellungen::TSimDialogFabrik> fabrikZurueck(
+      TSimEinstellungen::SimDialogFabrik, TSimEinstellungen::SimDialogFabrik);
+  TFormSimEinstellungen::AlsDialogEinsetzen();
+  TFormSimHauptfenster fenster;
+  fenster.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
+  QStringList geraete;
+  QTimer warten;
+  QObject::connect(&warten, &QTimer::timeout, [&geraete] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible()) return;
+    if (auto* liste = d->findChild<QComboBox*>(QStringLiteral("ComboBoxDevice")))
+      for (int i = 0; i < liste->count(); ++i) geraete << liste->itemText(i);
+    d->reject();
+  });
+  warten.start(10);
+  fenster.AktionAusfuehren("Action_Konfig_Einstellungen");
+  ASSERT_FALSE(geraete.isEmpty()) << "no device listed";
+  EXPECT_EQ(geraete.front(), QStringLiteral("OpenGL"));
+  for (const QString& g : geraete) EXPECT_FALSE(g.contains(QStringLiteral("HAL"))) << g.toStdString();
+  EXPECT_EQ(e.einstellungen.Device, 0u);
 }
 
 // The window fitted into a screen: cut to the screen, then moved onto it.

@@ -486,7 +486,8 @@ TEST_F(ZugEditor, BookletOptionsEnableTheirFields) {
     f.show();
     f.Seiten->setCurrentIndex(1);
     EXPECT_FALSE(f.CheckBoxBuchfahrplanAutom->isChecked());  // the train names a raw file
-    EXPECT_EQ(f.LabeledEditVkBuchfahrplanRohdatei->text(), QStringLiteral("Fahrplaene\\Demo\\Demo\\RB2701.timetable.xml"));
+    // As the user writes paths; the train file keeps its backslashes.
+    EXPECT_EQ(f.LabeledEditVkBuchfahrplanRohdatei->text(), QStringLiteral("Fahrplaene/Demo/Demo/RB2701.timetable.xml"));
     for (const Fall& fall : faelle) {
       if (f.CheckBoxBuchfahrplanAutom->isChecked() != fall.autom) f.CheckBoxBuchfahrplanAutom->click();
       if (f.CheckBoxBuchfahrplanGrafikvorgeben->isChecked() != fall.grafik) f.CheckBoxBuchfahrplanGrafikvorgeben->click();

@@ -7,12 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QImage>
 #include <QTest>
 #include <QApplication>
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <filesystem>
+#include <functional>
 
 #include "../DemoKopie.h"
 #include "../LandschaftBauen.h"
@@ -134,6 +141,67 @@ TEST_F(LandschaftEditorTest, TheSubsetListShowsItsLinesWhole) {
     EXPECT_GE(liste.header()->sectionSize(spalte), static_cast<QAbstractItemView&>(liste).sizeHintForColumn(spalte));
   }
   EXPECT_LE(liste.header()->length(), liste.viewport()->width()) << "lines reach beyond the list";
+}
+
+// The next file dialog is answered as a person does: a name pasted into its
+// name field, then Enter. A dialog that refuses the name (it stays, or says
+// so in a box) is cancelled. False when no dialog came.
+bool DialogBeantworten(const QString& name, const std::function<void()>& oeffnen) {
+  bool gesehen = false;
+  QTimer warten;
+  QObject::connect(&warten, &QTimer::timeout, [&] {
+    QWidget* oben = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(oben)) {
+      box->reject();
+      return;
+    }
+    auto* d = qobject_cast<QFileDialog*>(oben);
+    if (!d || !d->isVisible()) return;
+    if (gesehen) {
+      d->reject();
+      return;
+    }
+    auto* feld = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!feld) return;
+    gesehen = true;
+    QGuiApplication::clipboard()->setText(name);
+    feld->selectAll();
+    QTest::keyClick(feld, Qt::Key_V, Qt::ControlModifier);
+    // Enter apart, so that a box it opens is seen by the next look.
+    QTimer::singleShot(0, feld, [feld] { QTest::keyClick(feld, Qt::Key_Return); });
+  });
+  warten.start(10);
+  oeffnen();
+  return gesehen;
+}
+
+// The editor's file dialogs take a name typed relative to the data folder
+// they show, without its extension as the timetable's dialog takes one, and
+// with "\" as the data files write names; the window
+// names the file it edits, and the list its subsets, with "/"; after
+// "Speichern unter..." the title names the new file, which then holds the
+// landscape.
+TEST_F(LandschaftEditorTest, TheFileDialogsTakeATypedRelativeNameAndTheTitleFollowsSaveAs) {
+  TFormLandschaftEditor f;
+  f.show();
+  ASSERT_TRUE(DialogBeantworten(QStringLiteral("Strecken/Demo/Suedtal"), [&] { f.ActionOeffnen->trigger(); }));
+  ASSERT_NE(f.Host.Objekt(), nullptr) << "the typed name was refused";
+  EXPECT_EQ(f.Host.Dateien()[0].Datei, "Strecken\\Demo\\Suedtal.ls3");
+  EXPECT_EQ(f.windowTitle().toStdString(), "Landschafts-Editor - Strecken/Demo/Suedtal.ls3");
+  for (int i = 0; i < f.TreeViewSubsets->topLevelItemCount(); ++i) {
+    const QString name = f.TreeViewSubsets->topLevelItem(i)->text(0);
+    EXPECT_FALSE(name.contains('\\')) << name.toStdString();
+  }
+  const int32_t subsets = f.Host.Objekt()->SubsetAnzahl();
+
+  ASSERT_TRUE(
+      DialogBeantworten(QStringLiteral("Strecken\\Demo\\Suedtal2.ls3"), [&] { f.ActionSpeichernUnter->trigger(); }));
+  EXPECT_TRUE(fs::exists(daten_.path() / "Strecken" / "Demo" / "Suedtal2.ls3")) << "not saved under the typed name";
+  EXPECT_EQ(f.Host.Dateien()[0].Datei, "Strecken\\Demo\\Suedtal2.ls3");
+  EXPECT_EQ(f.windowTitle().toStdString(), "Landschafts-Editor - Strecken/Demo/Suedtal2.ls3");
+  TLandschaftBearbeitung wieder;
+  ASSERT_TRUE(wieder.Oeffnen("Strecken\\Demo\\Suedtal2.ls3"));
+  EXPECT_EQ(wieder.Objekt()->SubsetAnzahl(), subsets);
 }
 
 TEST_F(LandschaftEditorTest, SnappingPullsNearbyCornersOntoTheMarkedPlatform) {

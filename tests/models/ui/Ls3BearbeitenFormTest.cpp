@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <numbers>
 
 #include "../../foundation/ui/DialogSchritt.h"
@@ -70,6 +71,24 @@ TEST_F(Ls3DialogTest, TheGridsShowTheRecord) {
   EXPECT_EQ(d.StringGridVkMeshes->Cell(2, 2), "2");
   EXPECT_EQ(d.LabelDreiecke->text(), "Dreiecke: 3");
   EXPECT_EQ(d.LabeledEditVkDateiname->text(), "TEST.LS3");
+}
+
+// Linked files show with "/" as the user writes paths; a name typed in
+// either form, or chosen, goes back as the files store names, with "\".
+TEST_F(Ls3DialogTest, LinkedFilesShowWithSlashesAndAreStoredWithBackslashes) {
+  objekt.LS3->Verknuepfungen[0]->Datei.Dateiname = "Strecken\\Demo\\Haus.ls3";
+  Ls3DialogFuellen(objekt, d, {});
+  EXPECT_EQ(V().Cell(1, 1), "Strecken/Demo/Haus.ls3");
+  V().SetCell(1, 2, "Strecken/Demo/Baum.x");
+  d.DateienWaehlen = [](const QString&, bool) { return std::vector<std::string>{"Strecken\\Demo\\Neu.x"}; };
+  d.ActionDateiHinzufuegen->trigger();
+  EXPECT_EQ(V().Cell(1, V().CurrentRow()), "Strecken/Demo/Neu.x");
+  Ls3DialogUebernehmen(objekt, d);
+  std::vector<std::string> namen;
+  for (const auto& v : objekt.LS3->Verknuepfungen) namen.push_back(v->Datei.Dateiname);
+  std::sort(namen.begin(), namen.end());
+  EXPECT_EQ(namen, (std::vector<std::string>{"Strecken\\Demo\\Baum.x", "Strecken\\Demo\\Haus.ls3",
+                                              "Strecken\\Demo\\Neu.x"}));
 }
 
 TEST_F(Ls3DialogTest, AnglesInDegreesAndScalesInPercentAreStoredInRadiansAndFactors) {
