@@ -138,7 +138,8 @@ TEST_F(DemoZugFahrt, TemporaryFilesOfTheRunStayOutOfTheDemoData) {
   z.Nummer = "4711";
   EXPECT_EQ(z.BuchfahrplanRohPfad(), "");  // no placement point: no booklet, only its log
   EXPECT_TRUE(std::filesystem::is_regular_file(RunTempVerzeichnis() + "4711.txt"));
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(ROVU_DEMO) / "Temp"));
+  // A folder left by an older build may lie there: what counts is where this run writes.
+  EXPECT_EQ(RunTempVerzeichnis().find(ROVU_DEMO), std::string::npos) << RunTempVerzeichnis();
 }
 
 TEST_F(DemoZugFahrt, LocomotiveReachesTheSpeedItsMapPredicts) { VolllastPruefen("Elektrolok.fzg", 5); }

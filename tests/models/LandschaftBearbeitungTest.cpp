@@ -78,10 +78,11 @@ TEST_F(LandschaftBearbeitungTest, AMovedHouseASnappedVertexAndNewRailsSurviveASa
   landschafttest::Band(3, band, dreiecke, 0.07f, 10);
   landschafttest::SubsetAnlegen(o, *ZentralObjekt->GlobaleListen.load(), band, dreiecke, 16);
   const int32_t neu = o.SubsetAnzahl() - 1;
+  const size_t schienenVorher = o.Subset(schienen)->Vertices.size();
   o.OberbauErzeugen();
   const size_t mitFlanken = o.Subset(neu)->Vertices.size();
   EXPECT_EQ(mitFlanken, band.size() + 12);
-  EXPECT_EQ(o.Subset(schienen)->Vertices.size(), 488u);  // other kinds stay
+  EXPECT_EQ(o.Subset(schienen)->Vertices.size(), schienenVorher);  // other kinds stay
   ASSERT_TRUE(host.Speichern());
 
   TLandschaftBearbeitung wieder;

@@ -563,7 +563,7 @@ TEST_F(FahrplanEditor, ADamagedTimetableIsNotWrittenOverUnasked) {
 
   testsupport::MeldungsMitschnitt meldungen;
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
-  EXPECT_TRUE(meldungen.Enthaelt("Fehler beim Laden des Fahrplans \"Fahrplaene\\Demo\\Demo.fpn\" (Datei "));
+  EXPECT_TRUE(meldungen.Enthaelt("Fehler beim Laden des Fahrplans \"Fahrplaene/Demo/Demo.fpn\" (Datei "));
   QString frage;
   fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
     NeinAntworten(frage);

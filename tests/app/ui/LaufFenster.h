@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Artefakt.h"
+#include "DemoKopie.h"
 #include "FahrtAblauf.h"
 #include "Globale.h"
 #include "ProgrammFenster.h"
@@ -56,7 +57,9 @@ class LaufFensterTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get(), 30000));
     fenster->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get(), 30000));
-    datenordner_.emplace(ROVU_DEMO);
+    if (AufKopie) kopie_.emplace(std::initializer_list<const char*>{"Befehle", "Fahrplaene", "Fahrzeuge", "Signale",
+                                                                   "Sound", "Strecken", "_InstSetup", "_setup"});
+    else datenordner_.emplace(ROVU_DEMO);
     SimEinstellungen->SystemTempBenutzen = true;
     SimEinstellungen->SystemTempVerzeichnis = temp.path().string() + "/";
   }
@@ -122,6 +125,10 @@ class LaufFensterTest : public ::testing::Test {
   std::unique_ptr<TFormStelltisch>& stelltisch = programm.stelltisch;
   std::optional<GlobalSetzen<std::string>> programmordner_;
   std::optional<Datenordner> datenordner_;
+  // A test whose windows save what they show (the input devices' layouts
+  // when their window closes) runs on a copy of the demo data.
+  bool AufKopie = false;
+  std::optional<DemoKopie> kopie_;
 };
 
 }  // namespace testsupport

@@ -114,6 +114,7 @@ class Menue : public testsupport::LaufFensterTest {
     if (Fensterverwaltung() == "fehlt") GTEST_SKIP() << "the window manager could not start";
     // The settings dialog and the network window, as the program body sets them up.
     TFormSimEinstellungen::AlsDialogEinsetzen();
+    AufKopie = true;
     FensterAufbauen(QSize(1000, 700));
     netzwerk_ = std::make_unique<TFormRovuNetzwerk>(fenster.get());
     fenster->NetzwerkfensterSetzen(netzwerk_.get());
