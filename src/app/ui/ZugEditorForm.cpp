@@ -348,11 +348,8 @@ QWidget* TFormZugEditor::FahrzeugSeite() {
       {"ActionFahrzeugZugverbandOeffnen", {QStringLiteral("Zugverband laden..."), [this] {
          TOpenDialogVk& d = *OpenDialogVkZugverband;
          if (d.InitialDir.isEmpty()) d.InitialDir = Q(umgebung_.Datenordner);
-         if (d.Execute(this)) {
-           TZugBaum baum;
-           zug_.ZugverbandLaden(umgebung_.Datenordner, DatenordnerRelativ(S(d.FileName)), baum);
-           TreeViewFzg->Fuellen(std::move(baum));
-         }
+         if (d.Execute(this))
+           ZugverbandLadenZeigen(zug_, umgebung_.Datenordner, DatenordnerRelativ(S(d.FileName)), *TreeViewFzg, this);
          TreeViewFzg->setFocus();
        }}},
   };
