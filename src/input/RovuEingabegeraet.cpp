@@ -107,9 +107,13 @@ bool TEingabegeraet::Schreiben(void* daten) {
 }
 
 uint32_t TEingabegeraet::LadenDatei(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten) {
+  // A file that cannot be read (missing, nothing of a layout in it) must not
+  // cost the layout the user drives with: it is put back.
+  const TTastaturFktZuordnungen vorher = Zuordnungen;
   for (int32_t g = 1; g < AnzahlTastaturzuordnungen; ++g)
     for (TTastaturFktFunktion& f : Zuordnungen[static_cast<size_t>(g)]) f.Taste = -1;
   const uint32_t ergebnis = TRovuXMLObjekt::LadenDatei(basisVerzeichnis, dateiname, daten);
+  if (ergebnis != XMLErgebnisOK) Zuordnungen = vorher;
   Anzeigen();
   return ergebnis;
 }

@@ -53,6 +53,7 @@ class TEingabegeraet : public TRovuXMLObjekt {
   bool Lesen(const TParse& item, void* daten) override;
   bool Schreiben(void* daten) override;
   // Unassigns every input first: a layout file replaces all assignments.
+  // A file that cannot be read leaves the assignments as they were.
   uint32_t LadenDatei(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten) override;
 
   // Fills the grid (base: the group names of column 0).

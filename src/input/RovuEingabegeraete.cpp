@@ -147,19 +147,25 @@ void TEingabegeraeteVerwaltung::VorauswahlWaehlen(int32_t n) {
 
 namespace {
 
+// Whether `datei` may be written over, `teilweise` being the layout read
+// from it only in part (none: it may).
+bool Ueberschreibbar(TEingabegeraeteVerwaltung& v, const TRovuXMLObjekt* teilweise, const std::string& datei) {
+  if (!teilweise) return true;
+  if (v.UeberschreibenErlaubt) return v.UeberschreibenErlaubt(*teilweise, datei);
+  MeldungAusgeben(datei, "Belegung nicht gespeichert: die Datei wurde nur teilweise gelesen", 2);
+  return false;
+}
+
 // A layout file is written over unless the layout was read from it only in
 // part and that is not agreed to.
 void LayoutSpeichern(TEingabegeraeteVerwaltung& v, TRovuXMLObjekt& layout, const std::string& datei) {
-  if (layout.Unvollstaendig) {
-    const bool erlaubt = v.UeberschreibenErlaubt ? v.UeberschreibenErlaubt(layout, datei) : false;
-    if (!erlaubt) {
-      if (!v.UeberschreibenErlaubt) {
-        MeldungAusgeben(datei, "Belegung nicht gespeichert: die Datei wurde nur teilweise gelesen", 2);
-      }
-      return;
-    }
-  }
+  if (!Ueberschreibbar(v, layout.Unvollstaendig ? &layout : nullptr, datei)) return;
   layout.SpeichernDatei(Datenverzeichnis, datei, nullptr);
+}
+
+bool GleicheDatei(const std::string& a, const std::string& b) {
+  const auto pfad = [](const std::string& n) { return platform::resolveDataPath(n, Datenverzeichnis).lexically_normal(); };
+  return !a.empty() && !b.empty() && pfad(a) == pfad(b);
 }
 
 }  // namespace
@@ -178,7 +184,32 @@ void TEingabegeraeteVerwaltung::LayoutsSpeichern() {
 void TEingabegeraeteVerwaltung::JoystickLayoutsSpeichern() {
   std::error_code fehler;
   std::filesystem::create_directories(platform::resolveDataPath("_setup\\input", Datenverzeichnis), fehler);
-  for (size_t n = 0; n < Joysticks.size(); ++n) LayoutSpeichern(*this, *Joysticks[n], JoystickLayoutName(n));
+  // A swap moves a layout together with the name of the file it was read
+  // from: that file is written over, whichever layout now goes into it, only
+  // when agreed if its layout was read from it only in part.
+  std::vector<bool> erlaubt(Joysticks.size(), true);
+  bool abgelehnt = false;
+  for (size_t n = 0; n < Joysticks.size(); ++n) {
+    const std::string datei = JoystickLayoutName(n);
+    const TJoystick* teilweise = nullptr;
+    for (const auto& j : Joysticks)
+      if (j->Unvollstaendig && GleicheDatei(j->Dateiname(), datei)) teilweise = j.get();
+    erlaubt[n] = Ueberschreibbar(*this, teilweise, datei);
+    abgelehnt = abgelehnt || !erlaubt[n];
+  }
+  for (size_t n = 0; n < Joysticks.size(); ++n) {
+    if (!erlaubt[n]) continue;
+    const std::string datei = JoystickLayoutName(n);
+    TJoystick& j = *Joysticks[n];
+    // With one file kept, a layout swapped away from its own file would be
+    // lost from both: the one it left is not written, nor is its new place.
+    if (abgelehnt && !j.Dateiname().empty() && !GleicheDatei(j.Dateiname(), datei)) {
+      MeldungAusgeben(datei, "Belegung nicht gespeichert: sie wurde mit der einer nicht gespeicherten Datei getauscht",
+                      2);
+      continue;
+    }
+    j.SpeichernDatei(Datenverzeichnis, datei, nullptr);
+  }
 }
 
 int32_t TEingabegeraeteVerwaltung::StartVorauswahl() {

@@ -17,16 +17,41 @@ std::string TauschOrdner() {
   return ordner;
 }
 
+// Where a layout was read from, and how far.
+struct THerkunft {
+  std::string Datei, Datenordner, Lesemeldung;
+  bool Unvollstaendig;
+};
+
+THerkunft HerkunftVon(const TJoystick& j) { return {j.Info.Dateiname, j.Datenordner(), j.Lesemeldung, j.Unvollstaendig}; }
+
+void HerkunftSetzen(TJoystick& j, const THerkunft& h) {
+  j.Info.Dateiname = h.Datei;
+  j.DatenordnerSetzen(h.Datenordner);
+  j.Lesemeldung = h.Lesemeldung;
+  j.Unvollstaendig = h.Unvollstaendig;
+}
+
 }  // namespace
 
 bool TEingabegeraeteVerwaltung::LayoutsTauschen(TJoystick& a, TJoystick& b) {
   const std::string ordner = TauschOrdner();
   const std::string eins = "temp1.joystick.xml", zwei = "temp2.joystick.xml";
+  // The temporary files do not carry where a layout was read from and that
+  // it was read only in part: that goes with the layout by hand, so that the
+  // question before its file is written over still comes.
+  const THerkunft vonA = HerkunftVon(a), vonB = HerkunftVon(b);
   // Loading clears a layout first: without both files stored, a swap would
   // leave one controller with nothing.
-  if (b.SpeichernDatei(ordner, eins, nullptr) != 0 || a.SpeichernDatei(ordner, zwei, nullptr) != 0) return false;
+  if (b.SpeichernDatei(ordner, eins, nullptr) != 0 || a.SpeichernDatei(ordner, zwei, nullptr) != 0) {
+    HerkunftSetzen(a, vonA);
+    HerkunftSetzen(b, vonB);
+    return false;
+  }
   b.LadenDatei(ordner, zwei, nullptr);
   a.LadenDatei(ordner, eins, nullptr);
+  HerkunftSetzen(a, vonB);
+  HerkunftSetzen(b, vonA);
   return true;
 }
 

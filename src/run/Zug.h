@@ -231,7 +231,10 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   void VariantenAusBaum(const TZugBaum& baum);
   // The composition from the tree saved as a composition file (`datei`,
   // resolved against the data folder `datenordner`); the file loaded into
-  // the composition and the tree.
+  // the composition and the tree. A file that cannot be read (not found,
+  // nothing of a data file in it) leaves the composition and the tree as
+  // they were; the root group keeps the load's reason and mark, so that a
+  // save over that file asks first.
   uint32_t ZugverbandSpeichern(const std::string& datenordner, const std::string& datei, const TZugBaum& baum);
   uint32_t ZugverbandLaden(const std::string& datenordner, const std::string& datei, TZugBaum& baum);
   // A new entry with the departure, after `index` (front for -1, at the end

@@ -157,9 +157,24 @@ uint32_t TZug::ZugverbandSpeichern(const std::string& datenordner, const std::st
 }
 
 uint32_t TZug::ZugverbandLaden(const std::string& datenordner, const std::string& datei, TZugBaum& baum) {
-  Zusammenstellung.clear();
+  // The composition is kept aside until the file proved readable: a failed
+  // load must not cost the composition the user was working on.
+  TFahrzeugVarianten vorher;
+  vorher.Kopieren(Wurzel);
+  vorher.Fahrzeuge = std::move(Wurzel.Fahrzeuge);
+  vorher.Untergruppen = std::move(Wurzel.Untergruppen);
   Wurzel.Leeren();
+  // The file's settings are read onto the defaults, as the file was written.
+  Wurzel.Kopieren(TFahrzeugVarianten());
   const uint32_t e = Wurzel.LadenDatei(datenordner, datei, nullptr);
+  if (e != XMLErgebnisOK) {
+    Wurzel.Leeren();
+    Wurzel.Kopieren(vorher);
+    Wurzel.Fahrzeuge = std::move(vorher.Fahrzeuge);
+    Wurzel.Untergruppen = std::move(vorher.Untergruppen);
+    return e;
+  }
+  Zusammenstellung.clear();
   VariantenInBaum(baum);
   return e;
 }

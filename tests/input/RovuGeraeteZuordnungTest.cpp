@@ -63,6 +63,13 @@ class ZuordnungTest : public ::testing::Test {
     ASSERT_GE(v.Joysticks.size(), 2u);
     v.Joysticks.erase(v.Joysticks.begin(), v.Joysticks.end() - 2);
   }
+  // Set up with each controller's layout marked as its own (0 and 1).
+  void MitMarkenEinrichten(TEingabegeraeteVerwaltung& v) {
+    Einrichten(v);
+    if (HasFatalFailure()) return;
+    v.Joysticks[0]->TasteSetzen(12, 0, 1);
+    v.Joysticks[1]->TasteSetzen(12, 1, 1);
+  }
   // The layout of the board whose axis stands at `stelle` (-1000 or 1000):
   // there its curve gives step 1, at the other end step 3. Group 12 takes
   // the button, as a mark of whose layout it is.
@@ -140,9 +147,7 @@ TEST_F(ZuordnungTest, AControllerWithoutBoardAxesIsGreyAndNeverFailsTheCheck) {
 TEST_F(ZuordnungTest, QuickAssignmentGivesEachLayoutToTheControllerOperated) {
   VirtuellerJoystick a(1, 1), b(1, 1);
   TEingabegeraeteVerwaltung v;
-  Einrichten(v);
-  v.Joysticks[0]->TasteSetzen(12, 0, 1);
-  v.Joysticks[1]->TasteSetzen(12, 1, 1);
+  MitMarkenEinrichten(v);
 
   TestSchnellAnzeige anzeige;
   int32_t paesse = 0;
@@ -171,6 +176,57 @@ TEST_F(ZuordnungTest, QuickAssignmentGivesEachLayoutToTheControllerOperated) {
   EXPECT_FALSE(abbruch.fertig);
   EXPECT_TRUE(abbruch.geschlossen);
   EXPECT_FALSE(fs::exists(Datei(0)) || fs::exists(Datei(1)));
+}
+
+// A layout read only in part takes its mark and the name of its file along
+// through swaps: that file is written over only when agreed, whichever
+// layout now goes into it; refused, neither file changes (the layout swapped
+// into the other file would otherwise be lost from both).
+TEST_F(ZuordnungTest, ALayoutReadInPartKeepsItsMarkThroughSwaps) {
+  VirtuellerJoystick a(1, 1), b(1, 1);
+  TEingabegeraeteVerwaltung v;
+  MitMarkenEinrichten(v);
+  v.JoystickLayoutsSpeichern();
+  const std::string ganz = testsupport::readFile(Datei(0)), eins = testsupport::readFile(Datei(1));
+  const std::string geschnitten = ganz.substr(0, ganz.find('\n', ganz.size() / 2) + 1);
+  daten.write("_setup/input/individuell0.joystick.xml", geschnitten);
+  const std::string name0 = TEingabegeraeteVerwaltung::JoystickLayoutName(0);
+  for (size_t n = 0; n < 2; ++n) {
+    v.Joysticks[n]->LadenDatei(Datenverzeichnis, TEingabegeraeteVerwaltung::JoystickLayoutName(n), nullptr);
+  }
+  ASSERT_TRUE(v.Joysticks[0]->Unvollstaendig);
+  std::vector<std::string> gefragt;
+  bool zustimmen = false;
+  v.UeberschreibenErlaubt = [&](const TRovuXMLObjekt& layout, const std::string& datei) {
+    EXPECT_TRUE(layout.Unvollstaendig);
+    EXPECT_EQ(layout.Dateiname(), datei);
+    gefragt.push_back(datei);
+    return zustimmen;
+  };
+  // Swapped once (the layout read in part now on the second controller), and
+  // back again (at home, after two loads from temporary files).
+  for (const bool getauscht : {true, false}) {
+    SCOPED_TRACE(getauscht);
+    ASSERT_TRUE(v.LayoutsTauschen(*v.Joysticks[0], *v.Joysticks[1]));
+    EXPECT_EQ(v.Joysticks[getauscht ? 1 : 0]->Unvollstaendig, true);
+    EXPECT_EQ(v.Joysticks[getauscht ? 0 : 1]->Unvollstaendig, false);
+    gefragt.clear();
+    v.JoystickLayoutsSpeichern();
+    EXPECT_EQ(gefragt, std::vector<std::string>{name0});
+    EXPECT_EQ(testsupport::readFile(Datei(0)), geschnitten);
+    EXPECT_EQ(testsupport::readFile(Datei(1)), eins);
+  }
+  // Agreed after a swap: both files take their new layouts.
+  ASSERT_TRUE(v.LayoutsTauschen(*v.Joysticks[0], *v.Joysticks[1]));
+  zustimmen = true;
+  gefragt.clear();
+  v.JoystickLayoutsSpeichern();
+  EXPECT_EQ(gefragt, std::vector<std::string>{name0});
+  EXPECT_NE(testsupport::readFile(Datei(0)), geschnitten);
+  TJoystick& wieder = *v.Joysticks[0];
+  ASSERT_EQ(wieder.LadenDatei(Datenverzeichnis, name0, nullptr), 0u);
+  EXPECT_FALSE(wieder.Unvollstaendig);
+  EXPECT_EQ(Marke(wieder), 1);
 }
 
 }  // namespace

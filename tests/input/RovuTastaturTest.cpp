@@ -2,9 +2,12 @@
 // capture, the on-screen keyboard and its double-assignment report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "EingabeTestTabelle.h"
+#include "TempDir.h"
 #include "input/RovuTastatur.h"
 
 namespace {
@@ -144,6 +147,28 @@ TEST_F(TastaturTest, IndividuellBehaeltDieVorigeBelegung) {
   t.VorauswahlLaden(1);
   EXPECT_EQ(t.Zuordnungen[4][2].Taste, 54);
   EXPECT_EQ(t.Zuordnungen[46][0].Taste, -1);
+}
+
+// A layout file that cannot be read (missing, empty, cut in its first line)
+// leaves the keys the user drives with; the load says it failed.
+TEST_F(TastaturTest, EineUnlesbareBelegungsdateiLaesstDieTastenWieSieWaren) {
+  testsupport::TempDir ordner;
+  ordner.write("leer.keyboard.xml", "");
+  ordner.write("geschnitten.keyboard.xml", "\xEF\xBB\xBF<?xml version=\"1.");
+  const auto tasten = [this] {
+    std::vector<int16_t> v;
+    for (const auto& gruppe : t.Zuordnungen)
+      for (const auto& f : gruppe) v.push_back(f.Taste);
+    return v;
+  };
+  t.VorauswahlLaden(1);
+  const std::vector<int16_t> vorher = tasten();
+  ASSERT_NE(std::count(vorher.begin(), vorher.end(), -1), static_cast<long>(vorher.size()));
+  for (const char* datei : {"fehlt.keyboard.xml", "leer.keyboard.xml", "geschnitten.keyboard.xml"}) {
+    SCOPED_TRACE(datei);
+    EXPECT_NE(t.LadenDatei(ordner.path().string() + "/", datei, nullptr), 0u);
+    EXPECT_EQ(tasten(), vorher);
+  }
 }
 
 struct TestTaste : TTastenSteuerelement {

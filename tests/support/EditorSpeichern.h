@@ -13,7 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 
 namespace testsupport {
@@ -27,6 +29,91 @@ inline void BoxBeantworten(QMessageBox::StandardButton knopf, QString& text) {
     if (QAbstractButton* b = box->button(knopf)) b->click();
     else box->reject();
   });
+}
+
+// While it lives, answers every box that shows with `knopf` and keeps the
+// boxes' texts: also boxes that come after a file dialog, or none at all.
+class BoxAntwort {
+ public:
+  explicit BoxAntwort(QMessageBox::StandardButton knopf) {
+    QObject::connect(&zeit_, &QTimer::timeout, [this, knopf] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      Texte.push_back(box->text());
+      if (QAbstractButton* b = box->button(knopf)) b->click();
+      else box->reject();
+    });
+    zeit_.start(5);
+  }
+  std::vector<QString> Texte;
+
+ private:
+  QTimer zeit_;
+};
+
+// How a save command tells its failure.
+enum class Fehleranzeige { Box, Meldung };
+
+// The ways a save fails whoever runs it (write permissions do not stop
+// root): the chosen name is a folder; the name lies in a "folder" that is a
+// regular file; the file exists, and its "~" file cannot be made because a
+// folder of that name is in the way. `speichern` runs the save command
+// through its window with the full path of the file to write. Each failure
+// must be told once, naming the file (a box also the reason), and leave
+// what stood at that place as it was.
+inline void SpeicherfehlerPruefen(const std::filesystem::path& ordner, const std::string& name, Fehleranzeige anzeige,
+                                  const std::function<void(const std::filesystem::path&)>& speichern) {
+  namespace fs = std::filesystem;
+  struct Fall {
+    const char* art;
+    const char* grund;
+    fs::path ziel;
+    std::function<void()> anlegen;
+    std::function<void()> pruefen;
+  };
+  const fs::path inDatei = ordner / "keinordner.txt";
+  const fs::path tilde = fs::path(ordner / name).concat("~");
+  const Fall faelle[] = {
+      {"a name that is a folder", "Is a directory", ordner / name,
+       [&] { fs::create_directories(ordner / name / "drin"); },
+       [&] {
+         EXPECT_TRUE(fs::is_directory(ordner / name / "drin"));
+         fs::remove_all(ordner / name);
+       }},
+      {"a folder that is a file", "Not a directory", inDatei / name,
+       [&] { std::ofstream(inDatei, std::ios::binary) << "frei"; },
+       [&] {
+         EXPECT_EQ(readFile(inDatei), "frei");
+         fs::remove(inDatei);
+       }},
+      {"its \"~\" file blocked", "Is a directory", ordner / name,
+       [&] {
+         std::ofstream(ordner / name, std::ios::binary) << "alt";
+         fs::create_directories(tilde / "drin");
+       },
+       [&] {
+         EXPECT_EQ(readFile(ordner / name), "alt");
+         fs::remove(ordner / name);
+         fs::remove_all(tilde);
+       }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.art);
+    f.anlegen();
+    MeldungsMitschnitt meldungen;
+    BoxAntwort boxen(QMessageBox::Ok);
+    speichern(f.ziel);
+    QApplication::processEvents();
+    if (anzeige == Fehleranzeige::Box) {
+      ASSERT_EQ(boxen.Texte.size(), 1u);
+      const std::string text = boxen.Texte.front().toStdString();
+      EXPECT_NE(text.find(name), std::string::npos) << text;
+      EXPECT_NE(text.find(f.grund), std::string::npos) << text;
+    } else {
+      EXPECT_TRUE(meldungen.Enthaelt(name)) << "no message names " << name;
+    }
+    f.pruefen();
+  }
 }
 
 // `datei`: the file the editor edits; `laden`: opens it in a fresh editor;

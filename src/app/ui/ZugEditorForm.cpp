@@ -337,20 +337,19 @@ QWidget* TFormZugEditor::FahrzeugSeite() {
       {"ActionFahrzeugZugverbandSpeichern", {QStringLiteral("Zugverband speichern..."), [this] {
          TSaveDialogVk& d = *SaveDialogVkZugverband;
          if (d.InitialDir.isEmpty()) d.InitialDir = Q(umgebung_.Datenordner);
-         // A composition file read only in part is written over only when the user agrees.
+         // A composition file read only in part is written over only when the
+         // user agrees; a save that fails says so, the old file stays.
          const std::string datei = d.Execute(this) ? DatenordnerRelativ(S(d.FileName)) : std::string();
-         if (!datei.empty() && UeberschreibenErlaubt(this, zug_.Wurzel, datei))
-           zug_.ZugverbandSpeichern(umgebung_.Datenordner, datei, TreeViewFzg->Lesen());
+         if (!datei.empty() && UeberschreibenErlaubt(this, zug_.Wurzel, datei) &&
+             zug_.ZugverbandSpeichern(umgebung_.Datenordner, datei, TreeViewFzg->Lesen()) != 0)
+           SpeicherfehlerZeigen(this, datei, zug_.Wurzel.Speicherfehler);
          TreeViewFzg->setFocus();
        }}},
       {"ActionFahrzeugZugverbandOeffnen", {QStringLiteral("Zugverband laden..."), [this] {
          TOpenDialogVk& d = *OpenDialogVkZugverband;
          if (d.InitialDir.isEmpty()) d.InitialDir = Q(umgebung_.Datenordner);
-         if (d.Execute(this)) {
-           TZugBaum baum;
-           zug_.ZugverbandLaden(umgebung_.Datenordner, DatenordnerRelativ(S(d.FileName)), baum);
-           TreeViewFzg->Fuellen(std::move(baum));
-         }
+         if (d.Execute(this))
+           ZugverbandLadenZeigen(zug_, umgebung_.Datenordner, DatenordnerRelativ(S(d.FileName)), *TreeViewFzg, this);
          TreeViewFzg->setFocus();
        }}},
   };

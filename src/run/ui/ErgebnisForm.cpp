@@ -250,9 +250,10 @@ void TFormErgebnis::SeiteBestenlisteAufbauen(QWidget* seite) {
 void TFormErgebnis::Binden(TFahrtenschreiber& s) {
   ZeichnenMethode = [&s](QImage* bild, TFahrtenschrParameter& a) { FahrtenschreiberZeichnen(s, bild, a); };
   LadenMethode = [&s](const std::string& v, const std::string& n) { return s.LadenDatei(v, n, nullptr); };
-  // A recording read only in part is written over only when the user agrees.
+  // A recording read only in part is written over only when the user
+  // agrees; a save that fails says so in a box, the old file stays.
   SpeichernMethode = [this, &s](const std::string& v, const std::string& n) {
-    return UeberschreibenErlaubt(this, s, n) ? s.SpeichernDatei(v, n, nullptr) : platform::kFail;
+    return EditorSpeichern(this, s, v, n) ? XMLErgebnisOK : platform::kFail;
   };
   DruckenMethode = [&s](QPrinter& d, QPainter& m, const TFahrtenschrParameter& a) {
     FahrtenschreiberDrucken(s, d, m, a);

@@ -213,9 +213,8 @@ void AssistentStarten(TZug& zug, const TZugEditorUmgebung& umgebung, QWidget* el
     TOpenDialogVk& d = *form.OpenDialogVkZugverband;
     d.InitialDir = QString::fromStdString(umgebung.Datenordner);
     if (!d.Execute(&form)) return;
-    TZugBaum baum;
-    zug.ZugverbandLaden(umgebung.Datenordner, DatenordnerRelativ(d.FileName.toStdString()), baum);
-    form.TreeViewFzg->Fuellen(std::move(baum));
+    ZugverbandLadenZeigen(zug, umgebung.Datenordner, DatenordnerRelativ(d.FileName.toStdString()), *form.TreeViewFzg,
+                          &form);
   };
   form.HaltSetzen = [&](bool halt) {
     TStwFahrplanEintrag* e = TEintragBaumAnsicht::Eintrag(form.TreeViewFahrplan->currentItem());

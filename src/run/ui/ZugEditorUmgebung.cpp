@@ -1,10 +1,12 @@
 #include "run/ui/ZugEditorUmgebung.h"
 
+#include <QMessageBox>
 #include <QTreeWidget>
 
 #include "run/Zug.h"
 #include "run/ui/FahrzeugEinstellungenForm.h"
 #include "run/ui/KnotenEigenschaftenForm.h"
+#include "run/ui/ZugverbandBaum.h"
 #include "track/Stellwerk.h"
 #include "track/StellwerksVerwaltung.h"
 #include "vehicle/RovuFahrzeug.h"
@@ -54,4 +56,19 @@ bool EintragEinstellungen(TZugBaumKnoten& knoten, const std::string& datenordner
   if (form.exec() != QDialog::Accepted) return false;
   form.Uebernehmen(info);
   return true;
+}
+
+void ZugverbandLadenZeigen(TZug& zug, const std::string& datenordner, const std::string& datei,
+                           TZugverbandBaum& baum, QWidget* eltern) {
+  TZugBaum neu;
+  const bool geladen = zug.ZugverbandLaden(datenordner, datei, neu) == 0;
+  if (geladen) baum.Fuellen(std::move(neu));
+  // The message list lies behind the modal editor: the user learns it here.
+  std::string text;
+  if (!geladen) text = "Der Zugverband " + datei + " konnte nicht geladen werden; der Zugverband bleibt, wie er war.";
+  else if (zug.Wurzel.Unvollstaendig)
+    text = "Die Datei " + datei + " ist beschädigt; der Zugverband wurde nur bis zur beschädigten Stelle gelesen.";
+  if (text.empty()) return;
+  if (!zug.Wurzel.Lesemeldung.empty()) text += "\n\n" + zug.Wurzel.Lesemeldung;
+  QMessageBox::warning(eltern, QStringLiteral("Rovu"), QString::fromStdString(text));
 }

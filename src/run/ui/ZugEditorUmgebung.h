@@ -14,6 +14,7 @@ class TStwStellwerk;
 class TStwStellwerksVerwaltung;
 class TZug;
 class TZugBaumKnoten;
+class TZugverbandBaum;
 
 struct TZugEditorUmgebung {
   TStrecke* Strecke = nullptr;
@@ -33,3 +34,10 @@ std::string GewaehlteFahrstrasse(const QTreeWidget& baum);
 // vehicle file, loaded from `datenordner` for its lists) or the group dialog.
 // True when OK took the values back into the node.
 bool EintragEinstellungen(TZugBaumKnoten& knoten, const std::string& datenordner, QWidget* eltern = nullptr);
+
+// "Zugverband laden..." of the editor and the wizard: the composition file
+// `datei` into the train and the tree. A file that cannot be read leaves both
+// as they were, and one read only in part shows what was read; either is said
+// in a box with the file and the reason.
+void ZugverbandLadenZeigen(TZug& zug, const std::string& datenordner, const std::string& datei,
+                           TZugverbandBaum& baum, QWidget* eltern);

@@ -437,12 +437,20 @@ TEST_F(ZugEditor, CompositionFilesAndTheVehicleDialogThroughTheEditor) {
   EXPECT_EQ(z.Wurzel.Untergruppen.size(), 1u);
 }
 
-// A composition file damaged before its root reads as nothing, said once;
-// the editor writes over it only when the user agrees.
-TEST_F(ZugEditor, ADamagedCompositionFileIsWrittenOverOnlyWhenAgreed) {
+// A composition file damaged before its root reads as nothing, said once and
+// in a box; the composition in the editor and in the train stays as it was,
+// and the editor writes over the file only when the user agrees. A file cut
+// short shows what was read, also said in a box.
+TEST_F(ZugEditor, ADamagedCompositionFileLeavesTheCompositionAndIsWrittenOverOnlyWhenAgreed) {
   TZug& z = Laden("RB2701");
+  const size_t fahrzeuge = z.Wurzel.Fahrzeuge.size();
   const std::string datei = Datenverzeichnis + "Fahrplaene/Demo/Leer.trn.xml";
   std::ofstream(datei, std::ios::binary) << "\xEF\xBB\xBF\r\n";
+  const auto texte = [](const QTreeWidget& b) {
+    QStringList t;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&b)); *it; ++it) t << (*it)->text(0);
+    return t;
+  };
   ZugBearbeiten(z, umgebung, nullptr, [&](TFormZugEditor& f) -> int {
     f.show();
     f.Seiten->setCurrentIndex(2);
@@ -452,11 +460,22 @@ TEST_F(ZugEditor, ADamagedCompositionFileIsWrittenOverOnlyWhenAgreed) {
     };
     f.OpenDialogVkZugverband->Zeigen = waehlen;
     f.SaveDialogVkZugverband->Zeigen = waehlen;
-    testsupport::MeldungsMitschnitt meldungen;
-    Klicken(f.Aktion("ActionFahrzeugZugverbandOeffnen"));
-    EXPECT_EQ(f.TreeViewFzg->topLevelItemCount(), 0);
-    EXPECT_EQ(meldungen.Anzahl(), 1u);
-    EXPECT_TRUE(meldungen.Enthaelt("Leer.trn.xml\" ist leer"));
+    // The user's work not saved yet: the first vehicle taken out.
+    f.TreeViewFzg->setCurrentItem(f.TreeViewFzg->topLevelItem(0));
+    Klicken(f.Aktion("ActionFahrzeugLoeschen"));
+    const QStringList vorher = texte(*f.TreeViewFzg);
+    EXPECT_FALSE(vorher.isEmpty());
+    {
+      testsupport::MeldungsMitschnitt meldungen;
+      QString box;
+      testsupport::BoxBeantworten(QMessageBox::Ok, box);
+      Klicken(f.Aktion("ActionFahrzeugZugverbandOeffnen"));
+      EXPECT_EQ(texte(*f.TreeViewFzg), vorher);
+      EXPECT_EQ(z.Wurzel.Fahrzeuge.size(), fahrzeuge);
+      EXPECT_EQ(meldungen.Anzahl(), 1u);
+      EXPECT_TRUE(meldungen.Enthaelt("Leer.trn.xml\" ist leer"));
+      EXPECT_TRUE(box.contains("Leer.trn.xml\" ist leer")) << box.toStdString();
+    }
     for (const auto antwort : {QMessageBox::No, QMessageBox::Yes}) {
       QString frage;
       testsupport::BoxBeantworten(antwort, frage);
@@ -464,6 +483,17 @@ TEST_F(ZugEditor, ADamagedCompositionFileIsWrittenOverOnlyWhenAgreed) {
       EXPECT_TRUE(frage.contains("beschädigt")) << frage.toStdString();
       EXPECT_EQ(testsupport::readFile(datei).find("<Rovu>") != std::string::npos, antwort == QMessageBox::Yes);
     }
+    // Cut inside its second vehicle: what stood before is read and shown.
+    const std::string ganz = testsupport::readFile(datei);
+    const size_t zweites = ganz.find("<FahrzeugInfo", ganz.find("<FahrzeugInfo") + 1);
+    EXPECT_NE(zweites, std::string::npos);
+    std::ofstream(datei, std::ios::binary | std::ios::trunc) << ganz.substr(0, zweites + 8);
+    QString box;
+    testsupport::BoxBeantworten(QMessageBox::Ok, box);
+    Klicken(f.Aktion("ActionFahrzeugZugverbandOeffnen"));
+    EXPECT_TRUE(box.contains("beschädigt")) << box.toStdString();
+    EXPECT_GT(texte(*f.TreeViewFzg).size(), 0);
+    EXPECT_LT(texte(*f.TreeViewFzg).size(), vorher.size());
     return 2;
   });
 }
