@@ -185,17 +185,14 @@ bool TFahrtenschreiber::Schreiben(void* daten) {
 
 uint32_t TFahrtenschreiber::LadenDatei(const std::string& basisVerzeichnis, const std::string& dateiname,
                                        void* daten) {
-  // The recorder shown may hold a run not saved yet: it is emptied only once
-  // the file to replace it has been found (the probe reports a missing one).
-  try {
-    TRovuXML probe;
-    if (!probe.Oeffnen(basisVerzeichnis, dateiname)) return platform::kFail;
-  } catch (const std::bad_alloc&) {
-    SpeichermangelMelden(dateiname);
-    return platform::kFail;
-  }
+  // The recorder shown may hold a run not saved yet: a file that holds no
+  // recording at all (missing, or nothing of it read) gives it back as it was.
+  TFahrtenschreiber vorher;
+  vorher.Kopieren(*this);
   Leeren();
-  return TRovuXMLObjekt::LadenDatei(basisVerzeichnis, dateiname, daten);
+  const uint32_t ergebnis = TRovuXMLObjekt::LadenDatei(basisVerzeichnis, dateiname, daten);
+  if (ergebnis != XMLErgebnisOK) Kopieren(vorher);
+  return ergebnis;
 }
 
 std::vector<TDruckSeite> FahrtenschreiberDruckSeiten(float xMin, float xMax) {

@@ -109,8 +109,8 @@ class TFahrtenschreiber : public TRovuXMLObjekt {
   std::string DateiTyp() override { return "result"; }
   bool Lesen(const TParse& item, void* daten) override;
   bool Schreiben(void* daten) override;
-  // Empties the recorder once the file has been found, then loads it. A file
-  // that is not found leaves the recorder as it was.
+  // Replaces the recording by the file's. A file that gives none (missing,
+  // empty, cut or damaged before its root) leaves the recorder as it was.
   uint32_t LadenDatei(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten) override;
 
   // Offers one entry; kind 0 is thinned to one per 50 m or 10 s.

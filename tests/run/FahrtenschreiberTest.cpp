@@ -202,15 +202,28 @@ TEST(Fahrtenschreiber, SaveAndLoadKeepEveryEntryButTheEnergyAndFractionsOfSecond
   EXPECT_EQ(g.Eintraege.size(), 3u);
 }
 
-TEST(Fahrtenschreiber, AMissingFileLeavesTheRecordAsItWas) {
-  TempDir dir;
-  SimzeitUmgebung u;
-  TFahrtenschreiber s;
-  Messung(s, u, 0, 0.0f, 1.0f);
-  MeldungsMitschnitt meldungen;
-  EXPECT_EQ(s.LadenDatei("", (dir / "fehlt.result.xml").string(), nullptr), platform::kFail);
-  EXPECT_EQ(s.Eintraege.size(), 1u);
-  EXPECT_GT(meldungen.Anzahl(), 0u);
+// The run shown may not be saved yet: a file that holds no recording at all
+// (missing, empty, cut or damaged before its root) leaves it as it was.
+TEST(Fahrtenschreiber, AFileWithoutARecordingLeavesTheRecordAsItWas) {
+  const std::pair<const char*, const char*> faelle[] = {
+      {"fehlt.result.xml", nullptr},
+      {"leer.result.xml", ""},
+      {"kurz.result.xml", "<?xml version=\"1.0\" enc"},
+      {"deklaration.result.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"\xCA>\n<Rovu>\n<result Zugnummer=\"9\"/>\n"},
+  };
+  for (const auto& [name, inhalt] : faelle) {
+    TempDir dir;
+    if (inhalt) dir.write(name, inhalt);
+    SimzeitUmgebung u;
+    TFahrtenschreiber s;
+    s.Grunddaten.Zugnummer = "2701";
+    Messung(s, u, 0, 0.0f, 1.0f);
+    MeldungsMitschnitt meldungen;
+    EXPECT_EQ(s.LadenDatei("", (dir / name).string(), nullptr), platform::kFail) << name;
+    EXPECT_EQ(s.Eintraege.size(), 1u) << name;
+    EXPECT_EQ(s.Grunddaten.Zugnummer, "2701") << name;
+    EXPECT_GT(meldungen.Anzahl(), 0u) << name;
+  }
 }
 
 TEST(Fahrtenschreiber, ADamagedFileKeepsWhatWasReadAndReportsTheRest) {
