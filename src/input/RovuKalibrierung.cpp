@@ -219,8 +219,18 @@ bool TEingabegeraetAchsen::Schreiben(void* daten) {
 
 uint32_t TEingabegeraetAchsen::LadenDatei(const std::string& basisVerzeichnis, const std::string& dateiname,
                                           void* daten) {
+  // A file that gives no layout must not cost the axes their curves and
+  // calibration either: they are put back.
+  std::vector<std::unique_ptr<TKalibrierung>> vorher;
+  for (const auto& a : Achsen) {
+    vorher.push_back(std::make_unique<TKalibrierung>());
+    vorher.back()->Kopieren(*a);
+  }
   KennlinienZuruecksetzen();
-  return TEingabegeraet::LadenDatei(basisVerzeichnis, dateiname, daten);
+  const uint32_t ergebnis = TEingabegeraet::LadenDatei(basisVerzeichnis, dateiname, daten);
+  if (ergebnis != XMLErgebnisOK)
+    for (size_t i = 0; i < Achsen.size() && i < vorher.size(); ++i) Achsen[i]->Kopieren(*vorher[i]);
+  return ergebnis;
 }
 
 uint32_t TEingabegeraetAchsen::DirectInputSetzen(platform::input::InputSystem* system) {

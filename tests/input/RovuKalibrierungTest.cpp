@@ -110,4 +110,25 @@ TEST(Kalibrierung, PlatineErkanntAufStufeEins) {
   EXPECT_FALSE(k.PlatineErkannt());
 }
 
+// A layout file that gives nothing (missing, empty, cut in its first line)
+// leaves every axis its curve and calibration, as the keys keep theirs.
+TEST(Kalibrierung, EineUnlesbareDateiLaesstKennlinieUndKalibrierung) {
+  testsupport::TempDir dir;
+  dir.write("leer.joystick.xml", "");
+  dir.write("geschnitten.joystick.xml", "<?xml version=\"1.");
+  TestAchsgeraet g;
+  TKalibrierung& a = *g.Achsen[0];
+  a.Platinenzuordnung = a.Kennlinienmodus = true;
+  a.Kennlinie->Punkte = {{-1000, 0}, {1000, 4}};
+  a.Totbereich = 30;
+  for (const char* datei : {"fehlt.joystick.xml", "leer.joystick.xml", "geschnitten.joystick.xml"}) {
+    SCOPED_TRACE(datei);
+    EXPECT_NE(g.LadenDatei(dir.path().string() + "/", datei, nullptr), 0u);
+    EXPECT_TRUE(a.Kennlinienmodus);
+    EXPECT_TRUE(a.Platinenzuordnung);
+    EXPECT_EQ(a.Kennlinie->Punkte.size(), 2u);
+    EXPECT_EQ(a.Totbereich, 30);
+  }
+}
+
 }  // namespace
