@@ -129,9 +129,18 @@ bool atomicSave(const fs::path& target, std::string_view contents, std::string* 
 bool keepSecondName(const fs::path& file, const fs::path& second) {
   std::error_code ec;
   fs::remove(second, ec);
-  if (!fs::is_regular_file(file, ec)) return false;
+  // errno tells the caller's message why: a folder in the file's place is
+  // the likeliest, and fs::status leaves errno as it found it.
+  const fs::file_status status = fs::status(file, ec);
+  if (!fs::is_regular_file(status)) {
+    errno = ec ? ec.value() : fs::is_directory(status) ? EISDIR : EINVAL;
+    return false;
+  }
   fs::create_hard_link(file, second, ec);
-  return !ec || (fs::copy_file(file, second, ec) && !ec);
+  if (!ec) return true;
+  if (fs::copy_file(file, second, ec) && !ec) return true;
+  errno = ec.value();
+  return false;
 }
 
 fs::path backupName(const fs::path& target) {

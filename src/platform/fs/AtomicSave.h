@@ -41,7 +41,7 @@ void discardStaged(const std::filesystem::path& target);
 
 // Keeps `file` reachable under a second name as well (a second link, or a
 // copy where the file system has none), replacing what had that name; false
-// when there is no such file or neither can be made.
+// when there is no such file or neither can be made, errno then saying why.
 bool keepSecondName(const std::filesystem::path& file, const std::filesystem::path& second);
 
 // The name a file replaced by a group commit keeps until the commit is done
