@@ -201,13 +201,19 @@ TEST_F(Angriff, APeerThatGoesWhileTheQueueIsFullLeavesAtOnceAndItsMessagesWithIt
 // come nor a desk of another host that takes its time before its hello.
 TEST_F(Angriff, SilentNewcomersDisplaceTheirOwnSilentBeforeAHelloUnderWayOrAnotherHost) {
   netz.Plaetze.Anmeldung = 4;
-  // Only newcomers end a silent connection here, no deadline.
+  // Only newcomers end a silent connection here, no deadline: neither for
+  // the hello nor for the begun one's message.
   netz.AnmeldeFrist = std::chrono::minutes(10);
+  netz.Grenzen.NachrichtFrist = std::chrono::minutes(10);
   Neustarten();
+  // Each connection holds its place before the next one comes, so the
+  // places are in the order of connecting. Counted here, not read after
+  // connecting: the server may have taken the place by then.
+  size_t gehalten = 0;
   auto nacheinander = [&](std::unique_ptr<TcpStream> s) {
     EXPECT_TRUE(s);
-    const size_t n = netz.Anmeldungen();
-    EXPECT_TRUE(Warten([&] { return netz.Anmeldungen() == n + 1; }));
+    ++gehalten;
+    EXPECT_TRUE(Warten([&] { return netz.Anmeldungen() == gehalten; }));
     return s;
   };
   auto andererHost = nacheinander(VerbindenVon("127.0.0.2", netz.Port()));
