@@ -3,15 +3,34 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/input/Keyboard.h"
 
 namespace {
 
+// X repeats a held key as a release and a press with one time stamp. Qt
+// marks such pairs as repeats, but not always the first one: its press may
+// not have been read yet when the release is handled. A release is therefore
+// held back a moment, and a press of the same key with the release's time
+// stamp takes it back, so that a held key stays held throughout (a notch with
+// a time lock is left only with the key held for its time). A person's hand
+// never lets go and presses again within the same millisecond.
+constexpr int kLoslassenZurueckhaltenMs = 30;
+
 class TTastaturFilter : public QObject {
  public:
-  explicit TTastaturFilter(QWidget* fenster) : QObject(fenster), fenster_(fenster) {}
+  explicit TTastaturFilter(QWidget* fenster) : QObject(fenster), fenster_(fenster) {
+    uhr_.setSingleShot(true);
+    connect(&uhr_, &QTimer::timeout, this, [this] {
+      for (const TLoslassen& l : offen_) Melden(l.taste, false);
+      offen_.clear();
+    });
+  }
 
   bool eventFilter(QObject* ziel, QEvent* e) override {
     if (!ziel->isWidgetType() || static_cast<QWidget*>(ziel)->window() != fenster_) return false;
@@ -25,13 +44,14 @@ class TTastaturFilter : public QObject {
         const TSchluessel schluessel{e, e->type(), k->nativeScanCode(), k->timestamp()};
         if (schluessel == letztes_) break;
         letztes_ = schluessel;
-        // X11 and Wayland report the Linux key code plus 8.
-        if (!k->isAutoRepeat() && k->nativeScanCode() > 8)
-          platform::input::KeyboardFeed::linuxKey(k->nativeScanCode() - 8, e->type() == QEvent::KeyPress);
+        if (!k->isAutoRepeat() && k->nativeScanCode() > 8) Taste(k->nativeScanCode(), e->type() == QEvent::KeyPress, k->timestamp());
         break;
       }
       case QEvent::WindowDeactivate:
-        if (ziel == fenster_) platform::input::KeyboardFeed::focusLost();
+        if (ziel == fenster_) {
+          offen_.clear();
+          platform::input::KeyboardFeed::focusLost();
+        }
         break;
       default: break;
     }
@@ -39,6 +59,30 @@ class TTastaturFilter : public QObject {
   }
 
  private:
+  struct TLoslassen {
+    quint32 taste;
+    quint64 zeit;
+  };
+
+  void Taste(quint32 taste, bool gedrueckt, quint64 zeit) {
+    const auto l = std::find_if(offen_.begin(), offen_.end(), [taste](const TLoslassen& o) { return o.taste == taste; });
+    if (!gedrueckt) {
+      if (l == offen_.end()) offen_.push_back({taste, zeit});
+      uhr_.start(kLoslassenZurueckhaltenMs);
+      return;
+    }
+    if (l != offen_.end()) {
+      const bool wiederholung = l->zeit == zeit;
+      offen_.erase(l);
+      if (wiederholung) return;
+      // Let go and pressed again: both count.
+      Melden(taste, false);
+    }
+    Melden(taste, true);
+  }
+  // X11 and Wayland report the Linux key code plus 8.
+  static void Melden(quint32 taste, bool gedrueckt) { platform::input::KeyboardFeed::linuxKey(taste - 8, gedrueckt); }
+
   struct TSchluessel {
     const QEvent* ereignis = nullptr;
     QEvent::Type art = QEvent::None;
@@ -48,6 +92,8 @@ class TTastaturFilter : public QObject {
   };
   QWidget* fenster_;
   TSchluessel letztes_;
+  std::vector<TLoslassen> offen_;
+  QTimer uhr_;
 };
 
 }  // namespace

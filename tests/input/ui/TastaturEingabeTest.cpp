@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "QtAnwendung.h"
+#include "Warten.h"
 #include "input/ui/TastaturEingabe.h"
 #include "platform/input/Keyboard.h"
 
@@ -19,6 +20,15 @@ bool Gedrueckt(uint8_t scancode) {
   Keyboard tastatur;
   platform::input::KeyStates zustand{};
   return tastatur.acquire() && tastatur.read(zustand) && zustand[scancode] != 0;
+}
+
+// A release reaches the table a moment late: waited for while the window's
+// events are handled.
+bool Losgelassen(uint8_t scancode) {
+  return testsupport::Warten([&] {
+    QApplication::processEvents();
+    return !Gedrueckt(scancode);
+  });
 }
 
 // Each event is built in the same place, as the window system does it.
@@ -41,14 +51,53 @@ TEST(TastaturEingabe, EveryPressAndReleaseCountsOnceThoughEventsShareTheirPlace)
   Senden(*feld, 22, true, 2);
   EXPECT_TRUE(Gedrueckt(22));
   Senden(*feld, 17, false, 3);
-  EXPECT_FALSE(Gedrueckt(17));
+  EXPECT_TRUE(Losgelassen(17));
   EXPECT_TRUE(Gedrueckt(22));
   Senden(*feld, 22, false, 4);
-  EXPECT_FALSE(Gedrueckt(22));
+  EXPECT_TRUE(Losgelassen(22));
   Senden(*feld, 17, true, 5);
   EXPECT_TRUE(Gedrueckt(17));
   Senden(*feld, 17, false, 6);
-  EXPECT_FALSE(Gedrueckt(17));
+  EXPECT_TRUE(Losgelassen(17));
+  KeyboardFeed::focusLost();
+}
+
+// X repeats a held key as a release and a press with one time stamp; Qt
+// hands the first such pair on unmarked at times. The key stays held for a
+// reader throughout (R held a second to leave the brake valve's rapid
+// braking saw a release and never got its second), and a real release ends it.
+TEST(TastaturEingabe, AKeyHeldThroughTheWindowSystemsRepeatStaysHeld) {
+  QtAnwendung();
+  KeyboardFeed::focusLost();
+  QWidget fenster;
+  auto* feld = new QLineEdit(&fenster);
+  (new QVBoxLayout(&fenster))->addWidget(feld);
+  TastaturEingabeInstallieren(&fenster);
+  Keyboard leser;
+  ASSERT_TRUE(leser.acquire());
+  platform::input::KeyStates z{};
+  Senden(*feld, 19, true, 10);  // R
+  ASSERT_TRUE(leser.read(z));
+  EXPECT_NE(z[19], 0);
+  Senden(*feld, 19, false, 20);
+  Senden(*feld, 19, true, 20);
+  // W tapped meanwhile: once its release is read, R's would have been too.
+  Senden(*feld, 17, true, 21);
+  Senden(*feld, 17, false, 22);
+  bool rLos = false, wGesehen = false;
+  EXPECT_TRUE(testsupport::Warten([&] {
+    QApplication::processEvents();
+    if (!leser.read(z)) return false;
+    rLos = rLos || z[19] == 0;
+    wGesehen = wGesehen || z[17] != 0;
+    return wGesehen && z[17] == 0;
+  }));
+  EXPECT_FALSE(rLos) << "the held key was read as let go";
+  Senden(*feld, 19, false, 30);
+  EXPECT_TRUE(testsupport::Warten([&] {
+    QApplication::processEvents();
+    return leser.read(z) && z[19] == 0;
+  }));
   KeyboardFeed::focusLost();
 }
 
