@@ -31,6 +31,10 @@ class TTastaturFilter : public QObject {
       offen_.clear();
     });
   }
+  // A key let go just before the window went is let go in the table too.
+  ~TTastaturFilter() override {
+    for (const TLoslassen& l : offen_) Melden(l.taste, false);
+  }
 
   bool eventFilter(QObject* ziel, QEvent* e) override {
     if (!ziel->isWidgetType() || static_cast<QWidget*>(ziel)->window() != fenster_) return false;

@@ -101,4 +101,22 @@ TEST(TastaturEingabe, AKeyHeldThroughTheWindowSystemsRepeatStaysHeld) {
   KeyboardFeed::focusLost();
 }
 
+// A key let go while its release is held back, just before the window goes,
+// is not left pressed in the table.
+TEST(TastaturEingabe, AKeyLetGoAsTheWindowGoesIsLetGo) {
+  QtAnwendung();
+  KeyboardFeed::focusLost();
+  {
+    QWidget fenster;
+    auto* feld = new QLineEdit(&fenster);
+    (new QVBoxLayout(&fenster))->addWidget(feld);
+    TastaturEingabeInstallieren(&fenster);
+    Senden(*feld, 17, true, 1);
+    ASSERT_TRUE(Gedrueckt(17));
+    Senden(*feld, 17, false, 2);
+  }
+  EXPECT_FALSE(Gedrueckt(17));
+  KeyboardFeed::focusLost();
+}
+
 }  // namespace
