@@ -38,13 +38,26 @@ void Senden(QWidget& ziel, quint32 linuxCode, bool gedrueckt, quint64 zeit) {
   QApplication::sendEvent(&ziel, &e);
 }
 
-TEST(TastaturEingabe, EveryPressAndReleaseCountsOnceThoughEventsShareTheirPlace) {
-  QtAnwendung();
-  KeyboardFeed::focusLost();
+// A window with its key filter; the table starts with no key held. Its
+// field has the focus: ignored keys travel up to the window.
+struct TOhneTaste {
+  TOhneTaste() {
+    QtAnwendung();
+    KeyboardFeed::focusLost();
+  }
+};
+struct TFenster : TOhneTaste {
+  TFenster() {
+    (new QVBoxLayout(&fenster))->addWidget(feld);
+    TastaturEingabeInstallieren(&fenster);
+  }
   QWidget fenster;
-  auto* feld = new QLineEdit(&fenster);  // the focus widget; ignored keys travel up to the window
-  (new QVBoxLayout(&fenster))->addWidget(feld);
-  TastaturEingabeInstallieren(&fenster);
+  QLineEdit* feld = new QLineEdit(&fenster);
+};
+
+TEST(TastaturEingabe, EveryPressAndReleaseCountsOnceThoughEventsShareTheirPlace) {
+  TFenster f;
+  QLineEdit* feld = f.feld;
   // W (17), then U (22) while W is held, then both released and W pressed again.
   Senden(*feld, 17, true, 1);
   EXPECT_TRUE(Gedrueckt(17));
@@ -67,12 +80,8 @@ TEST(TastaturEingabe, EveryPressAndReleaseCountsOnceThoughEventsShareTheirPlace)
 // reader throughout (R held a second to leave the brake valve's rapid
 // braking saw a release and never got its second), and a real release ends it.
 TEST(TastaturEingabe, AKeyHeldThroughTheWindowSystemsRepeatStaysHeld) {
-  QtAnwendung();
-  KeyboardFeed::focusLost();
-  QWidget fenster;
-  auto* feld = new QLineEdit(&fenster);
-  (new QVBoxLayout(&fenster))->addWidget(feld);
-  TastaturEingabeInstallieren(&fenster);
+  TFenster f;
+  QLineEdit* feld = f.feld;
   Keyboard leser;
   ASSERT_TRUE(leser.acquire());
   platform::input::KeyStates z{};
@@ -104,16 +113,11 @@ TEST(TastaturEingabe, AKeyHeldThroughTheWindowSystemsRepeatStaysHeld) {
 // A key let go while its release is held back, just before the window goes,
 // is not left pressed in the table.
 TEST(TastaturEingabe, AKeyLetGoAsTheWindowGoesIsLetGo) {
-  QtAnwendung();
-  KeyboardFeed::focusLost();
   {
-    QWidget fenster;
-    auto* feld = new QLineEdit(&fenster);
-    (new QVBoxLayout(&fenster))->addWidget(feld);
-    TastaturEingabeInstallieren(&fenster);
-    Senden(*feld, 17, true, 1);
+    TFenster f;
+    Senden(*f.feld, 17, true, 1);
     ASSERT_TRUE(Gedrueckt(17));
-    Senden(*feld, 17, false, 2);
+    Senden(*f.feld, 17, false, 2);
   }
   EXPECT_FALSE(Gedrueckt(17));
   KeyboardFeed::focusLost();
