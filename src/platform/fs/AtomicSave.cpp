@@ -1,12 +1,14 @@
 #include "platform/fs/AtomicSave.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,23 +168,52 @@ constexpr std::string_view kJournalHeader = "Rovu-Speichergruppe 1\n";
 // A group of many thousand files stays far below this.
 constexpr uintmax_t kMaxJournalBytes = 16u << 20;
 
+// Which file a staged file is: a rename keeps it, so the file put in place
+// from it is the same.
+struct FileId {
+  uintmax_t device = 0;
+  uintmax_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> fileId(const fs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileId{static_cast<uintmax_t>(st.st_dev), static_cast<uintmax_t>(st.st_ino)};
+}
+
 struct JournalEntry {
   fs::path target;
   bool hadOld;
+  FileId staged;
 };
 
 // One entry a file: 'A' (an old file is replaced) or 'N' (the file is new),
-// its path relative to the list's folder where it can be, and a NUL, which
-// no path holds.
+// the device and inode of its staged file ("device:inode"), a tab, its path
+// relative to the list's folder where it can be, and a NUL, which no path
+// holds. A settlement touches only files that are, or stand beside, the
+// staged ones: a list copied in with other files names none of the user's.
 std::string journalText(const fs::path& journal, const std::vector<JournalEntry>& entries) {
   std::string text(kJournalHeader);
   for (const JournalEntry& e : entries) {
     const fs::path relative = e.target.lexically_relative(journal.parent_path());
     text += e.hadOld ? 'A' : 'N';
+    text += std::to_string(e.staged.device) + ':' + std::to_string(e.staged.inode) + '\t';
     text += (relative.empty() ? e.target : relative).string();
     text += '\0';
   }
   return text;
+}
+
+// "device:inode\t" at the start of `text`, taken off it.
+bool readFileId(std::string_view& text, FileId& id) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, id.device);
+  if (ec != std::errc() || p == end || *p != ':') return false;
+  auto [q, ec2] = std::from_chars(p + 1, end, id.inode);
+  if (ec2 != std::errc() || q == end || *q != '\t') return false;
+  text.remove_prefix(static_cast<size_t>(q + 1 - text.data()));
+  return true;
 }
 
 bool readJournal(const fs::path& journal, std::vector<JournalEntry>& entries, std::string& error) {
@@ -207,12 +238,14 @@ bool readJournal(const fs::path& journal, std::vector<JournalEntry>& entries, st
     const size_t end = rest.find('\0');
     const std::string_view entry = rest.substr(0, end);
     rest.remove_prefix(end + 1);
-    if (entry.size() < 2 || (entry[0] != 'A' && entry[0] != 'N')) {
+    std::string_view pfad = entry.empty() ? entry : entry.substr(1);
+    FileId staged;
+    if (entry.size() < 2 || (entry[0] != 'A' && entry[0] != 'N') || !readFileId(pfad, staged) || pfad.empty()) {
       error = "\"" + journal.string() + "\" holds a damaged entry";
       return false;
     }
-    const fs::path p(entry.substr(1));
-    entries.push_back({p.is_absolute() ? p : journal.parent_path() / p, entry[0] == 'A'});
+    const fs::path p(pfad);
+    entries.push_back({p.is_absolute() ? p : journal.parent_path() / p, entry[0] == 'A', staged});
   }
   return true;
 }
@@ -254,7 +287,15 @@ bool SaveGroup::commit(std::string* error) {
   std::lock_guard lock(g_groupMutex);
   std::error_code ec;
   std::vector<JournalEntry> entries;
-  for (const fs::path& target : staged_) entries.push_back({target, fs::exists(target, ec)});
+  for (const fs::path& target : staged_) {
+    const std::optional<FileId> id = fileId(tildeName(target));
+    if (!id) {
+      setError(error, errnoText("cannot find the staged file of", target));
+      discard();
+      return false;
+    }
+    entries.push_back({target, fs::exists(target, ec), *id});
+  }
   // Everything is staged and flushed; the list of the files follows, and only
   // then is the first one replaced, so that settleGroup knows the whole group.
   const fs::path journal = groupJournalName(main_);
@@ -316,13 +357,27 @@ GroupSettlement settleGroup(const fs::path& main, std::string* detail) {
     std::error_code e;
     return fs::exists(p, e);
   };
+  // Each file is still waiting under its staged name or already in place;
+  // a list of files that are neither is no trace of this program's save.
+  std::vector<bool> inPlace;
   bool waiting = false;
-  for (const JournalEntry& e : entries) waiting = waiting || exists(tildeName(e.target));
+  for (const JournalEntry& e : entries) {
+    const bool wartet = fileId(tildeName(e.target)) == e.staged;
+    if (!wartet && fileId(e.target) != e.staged) {
+      setError(detail, "\"" + journal.string() + "\" names \"" + e.target.string() +
+                           "\", which that save did not write");
+      fs::remove(journal, ec);
+      return GroupSettlement::Damaged;
+    }
+    waiting = waiting || wartet;
+    inPlace.push_back(!wartet);
+  }
   std::string failures;
   const auto failed = [&](const char* step, const fs::path& p, const std::error_code& e) {
     if (e) failures += (failures.empty() ? "" : "; ") + std::string(step) + " \"" + p.string() + "\": " + e.message();
   };
-  for (const JournalEntry& e : entries) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const JournalEntry& e = entries[i];
     std::error_code e1;
     const fs::path backup = backupName(e.target);
     if (!waiting) {
@@ -334,7 +389,7 @@ GroupSettlement settleGroup(const fs::path& main, std::string* detail) {
       failed("cannot put back", e.target, e1);
       // Not yet replaced, the file and its backup are one: the rename left both.
       if (!e1) fs::remove(backup, e1);
-    } else if (!e.hadOld && !exists(tildeName(e.target))) {
+    } else if (!e.hadOld && inPlace[i]) {
       fs::remove(e.target, e1);
       failed("cannot remove", e.target, e1);
     }
@@ -345,7 +400,9 @@ GroupSettlement settleGroup(const fs::path& main, std::string* detail) {
     setError(detail, failures);
     return GroupSettlement::Failed;
   }
-  for (const JournalEntry& e : entries) discardStaged(e.target);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!inPlace[i]) discardStaged(entries[i].target);
+  }
   fs::remove(journal, ec);
   return waiting ? GroupSettlement::RolledBack : GroupSettlement::Completed;
 }

@@ -147,4 +147,31 @@ TEST(SaveGroup, ACommitCutOffAfterAnyStepIsSettledAllOldOrAllNew) {
   EXPECT_NE(detail.find("damaged entry"), std::string::npos) << detail;
   EXPECT_FALSE(fs::exists(platform::groupJournalName(haupt)));
   EXPECT_EQ(readFile(dir / "a.xml"), "a alt");
+
+  // A list that came with other files (a copied folder, a downloaded
+  // timetable) names files its save never wrote: the user's own outside the
+  // folder, a backup of his, while a file it claims waits. Reported as no
+  // trace of a save, and nothing is touched.
+  TempDir fremd;
+  fremd.write("wichtig.txt", "wichtig");
+  fremd.write("notizen.txt~", "sicherung");
+  const std::string liste[] = {
+      // Without the staged files' identity.
+      std::string("Rovu-Speichergruppe 1\nN") + (fremd / "wichtig.txt").string() + '\0' + "Nneu.xml" + '\0',
+      // With one that is not theirs.
+      std::string("Rovu-Speichergruppe 1\nN1:1\t") + (fremd / "wichtig.txt").string() + '\0' + "N1:2\t" +
+          (fremd / "notizen.txt").string() + '\0' + "N1:3\tneu.xml" + '\0',
+  };
+  for (const std::string& text : liste) {
+    zuruecksetzen();
+    dir.write("neu.xml~", "wartet");
+    dir.write("haupt.xml.gruppe~", text);
+    detail.clear();
+    EXPECT_EQ(platform::settleGroup(haupt, &detail), platform::GroupSettlement::Damaged) << detail;
+    EXPECT_EQ(readFile(fremd / "wichtig.txt"), "wichtig");
+    EXPECT_EQ(readFile(fremd / "notizen.txt~"), "sicherung");
+    EXPECT_EQ(readFile(dir / "neu.xml~"), "wartet");
+    EXPECT_EQ(readFile(dir / "a.xml"), "a alt");
+    EXPECT_FALSE(fs::exists(platform::groupJournalName(haupt)));
+  }
 }
