@@ -514,6 +514,21 @@ void NeinAntworten(QString& frage) {
   });
 }
 
+// Opens the timetable editor from the main window, saves there with "No" to
+// any question and leaves with `verlassen`; the question asked, empty when
+// none came.
+QString SpeichernUndVerlassen(TFormSimHauptfenster& fenster, const char* verlassen) {
+  QString frage;
+  fenster.FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
+    NeinAntworten(frage);
+    Klicken(f.Aktion("ActionSpeichern"));
+    Klicken(f.Aktion(verlassen));
+    return f.result();
+  };
+  fenster.AktionAusfuehren("Action_Fahrplan_Editor");
+  return frage;
+}
+
 // A train file damaged before its root (one byte of its declaration broken)
 // is no nameless train "000": the main window lists the other five and says
 // once which file failed and why; saving the timetable names that file again
@@ -535,14 +550,7 @@ TEST_F(FahrplanEditor, ADamagedTrainFileKeepsItsEntryAndIsNotWrittenOver) {
   }
   EXPECT_EQ(gemeldet, 1u);
 
-  QString frage;
-  fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
-    NeinAntworten(frage);
-    Klicken(f.Aktion("ActionSpeichern"));
-    Klicken(f.Aktion("ActionOK"));
-    return f.result();
-  };
-  fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+  const QString frage = SpeichernUndVerlassen(*fenster, "ActionOK");
   EXPECT_TRUE(frage.isEmpty()) << frage.toStdString();
   EXPECT_EQ(Inhalt(zugdatei), zug);
   EXPECT_FALSE(fs::exists(daten / "Fahrplaene/Demo/Demo/000.trn"));
@@ -564,14 +572,7 @@ TEST_F(FahrplanEditor, ADamagedTimetableIsNotWrittenOverUnasked) {
   testsupport::MeldungsMitschnitt meldungen;
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   EXPECT_TRUE(meldungen.Enthaelt("Fehler beim Laden des Fahrplans \"Fahrplaene/Demo/Demo.fpn\" (Datei "));
-  QString frage;
-  fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
-    NeinAntworten(frage);
-    Klicken(f.Aktion("ActionSpeichern"));
-    Klicken(f.Aktion("ActionAbbrechen"));
-    return f.result();
-  };
-  fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+  const QString frage = SpeichernUndVerlassen(*fenster, "ActionAbbrechen");
   EXPECT_TRUE(frage.contains("beschädigt")) << frage.toStdString();
   EXPECT_EQ(Inhalt(datei), text);
 }
