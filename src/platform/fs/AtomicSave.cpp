@@ -357,27 +357,31 @@ GroupSettlement settleGroup(const fs::path& main, std::string* detail) {
     std::error_code e;
     return fs::exists(p, e);
   };
-  // Each file is still waiting under its staged name or already in place;
-  // a list of files that are neither is no trace of this program's save.
-  std::vector<bool> inPlace;
-  bool waiting = false;
+  // Each file is still waiting under its staged name, or already in place,
+  // or neither: put back by an earlier try that failed elsewhere, or never
+  // written by this program (a list that came with copied files). Only the
+  // first two are acted on, and a list that names none of them is no trace
+  // of a save at all.
+  enum class Stand { Wartet, AmPlatz, Fremd };
+  std::vector<Stand> stand;
   for (const JournalEntry& e : entries) {
-    const bool wartet = fileId(tildeName(e.target)) == e.staged;
-    if (!wartet && fileId(e.target) != e.staged) {
-      setError(detail, "\"" + journal.string() + "\" names \"" + e.target.string() +
-                           "\", which that save did not write");
-      fs::remove(journal, ec);
-      return GroupSettlement::Damaged;
-    }
-    waiting = waiting || wartet;
-    inPlace.push_back(!wartet);
+    stand.push_back(fileId(tildeName(e.target)) == e.staged ? Stand::Wartet
+                    : fileId(e.target) == e.staged       ? Stand::AmPlatz
+                                                         : Stand::Fremd);
   }
+  if (std::all_of(stand.begin(), stand.end(), [](Stand s) { return s == Stand::Fremd; })) {
+    setError(detail, "\"" + journal.string() + "\" names no file that its save wrote");
+    fs::remove(journal, ec);
+    return GroupSettlement::Damaged;
+  }
+  const bool waiting = std::find(stand.begin(), stand.end(), Stand::Wartet) != stand.end();
   std::string failures;
   const auto failed = [&](const char* step, const fs::path& p, const std::error_code& e) {
     if (e) failures += (failures.empty() ? "" : "; ") + std::string(step) + " \"" + p.string() + "\": " + e.message();
   };
   for (size_t i = 0; i < entries.size(); ++i) {
     const JournalEntry& e = entries[i];
+    if (stand[i] == Stand::Fremd) continue;
     std::error_code e1;
     const fs::path backup = backupName(e.target);
     if (!waiting) {
@@ -389,7 +393,7 @@ GroupSettlement settleGroup(const fs::path& main, std::string* detail) {
       failed("cannot put back", e.target, e1);
       // Not yet replaced, the file and its backup are one: the rename left both.
       if (!e1) fs::remove(backup, e1);
-    } else if (!e.hadOld && inPlace[i]) {
+    } else if (!e.hadOld && stand[i] == Stand::AmPlatz) {
       fs::remove(e.target, e1);
       failed("cannot remove", e.target, e1);
     }
@@ -401,7 +405,7 @@ GroupSettlement settleGroup(const fs::path& main, std::string* detail) {
     return GroupSettlement::Failed;
   }
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (!inPlace[i]) discardStaged(entries[i].target);
+    if (stand[i] == Stand::Wartet) discardStaged(entries[i].target);
   }
   fs::remove(journal, ec);
   return waiting ? GroupSettlement::RolledBack : GroupSettlement::Completed;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string_view>
 #include <utility>
 
@@ -174,4 +175,16 @@ TEST(SaveGroup, ACommitCutOffAfterAnyStepIsSettledAllOldOrAllNew) {
     EXPECT_EQ(readFile(dir / "a.xml"), "a alt");
     EXPECT_FALSE(fs::exists(platform::groupJournalName(haupt)));
   }
+
+  // Such an entry added to the list of a save that was really cut off: the
+  // save's own files are settled, the named one is left alone.
+  zuruecksetzen();
+  ASSERT_TRUE(testsupport::SpeichernAbbrechenNach(2, speichern));
+  std::ofstream(platform::groupJournalName(haupt), std::ios::binary | std::ios::app)
+      << "N1:1\t" << (fremd / "wichtig.txt").string() << '\0';
+  EXPECT_EQ(platform::settleGroup(haupt, &detail), platform::GroupSettlement::RolledBack) << detail;
+  EXPECT_EQ(readFile(dir / "a.xml"), "a alt");
+  EXPECT_FALSE(fs::exists(dir / "neu.xml"));
+  EXPECT_EQ(readFile(fremd / "wichtig.txt"), "wichtig");
+  EXPECT_FALSE(fs::exists(platform::groupJournalName(haupt)));
 }
