@@ -2,7 +2,7 @@
 
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
-#include "platform/fs/AtomicSave.h"
+#include "platform/fs/SaveGroup.h"
 
 namespace {
 
@@ -26,29 +26,74 @@ TSpeicherVorgang::~TSpeicherVorgang() {
 
 TSpeicherVorgang* TSpeicherVorgang::Aktuell() { return t_vorgang; }
 
+namespace {
+
+// "a, b und c" of the files named, relative to the main file's folder.
+std::string DateienNennen(const std::vector<std::filesystem::path>& dateien, const std::filesystem::path& ordner) {
+  std::string text;
+  for (size_t i = 0; i < dateien.size(); ++i) {
+    const std::filesystem::path relativ = dateien[i].lexically_relative(ordner);
+    const bool innen = !relativ.empty() && *relativ.begin() != "..";
+    text += (i == 0 ? "" : i + 1 == dateien.size() ? " und " : ", ") + (innen ? relativ : dateien[i]).generic_string();
+  }
+  return text;
+}
+
+std::string Bericht(const platform::GroupSettlementReport& bericht, const std::filesystem::path& ordner) {
+  std::string text;
+  const auto teil = [&](const std::vector<std::filesystem::path>& dateien, const char* was) {
+    if (!dateien.empty()) text += std::string(text.empty() ? "" : "; ") + was + ": " + DateienNennen(dateien, ordner);
+  };
+  teil(bericht.putBack, "wiederhergestellt");
+  teil(bericht.removed, "entfernt");
+  teil(bericht.left, "unverändert gelassen, da seit dem Speichern geändert oder außerhalb des Ordners");
+  return text;
+}
+
+}  // namespace
+
 void TSpeicherVorgang::Bereinigen(const std::filesystem::path& hauptdatei) {
-  std::string detail;
+  platform::GroupSettlementReport bericht;
   const std::string datei = hauptdatei.string();
-  switch (platform::settleGroup(hauptdatei, &detail)) {
+  const platform::GroupSettlement ergebnis = platform::settleGroup(hauptdatei, &bericht);
+  const std::string berichtet = Bericht(bericht, hauptdatei.parent_path());
+  const std::string dateien = berichtet.empty() ? "" : " (" + berichtet + ")";
+  switch (ergebnis) {
     case platform::GroupSettlement::None:
       return;
     case platform::GroupSettlement::Completed:
       MeldungAusgeben("", TextFormatieren("Das Speichern von %s wurde unterbrochen, als alle Dateien schon an ihrem "
-                                          "Platz waren; es wurde abgeschlossen", {datei}), 3);
+                                          "Platz waren; es wurde abgeschlossen", {datei}) + dateien, 3);
       return;
     case platform::GroupSettlement::RolledBack:
       MeldungAusgeben("", TextFormatieren("Das Speichern von %s wurde unterbrochen; die vorige Fassung wurde mit allen "
-                                          "Dateien, die mit ihr gespeichert werden, wiederhergestellt", {datei}), 2);
+                                          "Dateien, die mit ihr gespeichert werden, wiederhergestellt", {datei}) + dateien, 2);
+      return;
+    case platform::GroupSettlement::Mixed:
+      MeldungAusgeben(berichtet, TextFormatieren("Das Speichern von %s wurde unterbrochen und ließ sich nur zum Teil "
+                                               "bereinigen; diese Dateien passen nicht mehr zu den übrigen: %s (die "
+                                               "vorige Fassung einer ersetzten Datei liegt als „Name.alt~“ daneben)",
+                                               {datei, DateienNennen(bericht.left, hauptdatei.parent_path())}), 2);
+      return;
+    case platform::GroupSettlement::Discarded:
+      MeldungAusgeben("", TextFormatieren("Das Speichern von %s wurde abgebrochen, bevor eine Datei ersetzt war; alle "
+                                          "Dateien sind unverändert, die unfertigen wurden entfernt", {datei}) + dateien, 3);
       return;
     case platform::GroupSettlement::Damaged:
-      MeldungAusgeben(detail, TextFormatieren("Die Liste der mit %s gespeicherten Dateien ist beschädigt; ein "
-                                              "unterbrochenes Speichern kann nicht bereinigt werden", {datei}), 2);
+      MeldungAusgeben(bericht.failure, TextFormatieren("Die Liste der mit %s gespeicherten Dateien ist beschädigt; "
+                                                       "ein unterbrochenes Speichern kann nicht bereinigt werden",
+                                                       {datei}), 2);
       return;
     case platform::GroupSettlement::Failed:
-      MeldungAusgeben(detail, TextFormatieren("Das unterbrochene Speichern von %s konnte nicht bereinigt werden; "
-                                              "es wird beim nächsten Laden erneut versucht", {datei}), 2);
+      MeldungAusgeben(bericht.failure + dateien,
+                      TextFormatieren("Das unterbrochene Speichern von %s konnte nicht bereinigt werden; "
+                                      "es wird beim nächsten Laden erneut versucht", {datei}), 2);
       return;
   }
+}
+
+void TSpeicherVorgang::HauptdateiSetzen(const std::filesystem::path& hauptdatei) {
+  if (FGruppe) FGruppe->setMain(hauptdatei);
 }
 
 bool TSpeicherVorgang::Bereitstellen(const std::filesystem::path& pfad, std::string_view inhalt,

@@ -10,9 +10,10 @@
 // An operation made while another lives on the same thread joins it: its
 // Abschliessen does nothing, the outermost one decides.
 //
-// The file staged last is the operation's main file (the timetable, not its
-// trains). A save cut off while the files are put in place is settled by
-// the next load or save of the main file (Bereinigen).
+// The main file (the timetable, not its trains) is the one named with
+// HauptdateiSetzen, else the file staged last. A save cut off while it
+// writes or puts in place its files is settled by the next load or save of
+// the main file (Bereinigen).
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,10 +36,15 @@ class TSpeicherVorgang {
   static TSpeicherVorgang* Aktuell();
 
   // Settles what a save whose main file is `hauptdatei` (a full path) left
-  // when it was cut off while putting its files in place: when all were in
-  // place, the save is completed; else every file gets its old contents back.
-  // Either is reported once. Any thread may call it.
+  // when it was cut off: when all files were in place, the save is
+  // completed; else every file gets its old contents back. Files changed by
+  // hand since are left as they are. Reported once, naming every file put
+  // back, removed or left. Any thread may call it.
   static void Bereinigen(const std::filesystem::path& hauptdatei);
+
+  // The outermost: names the main file before anything is staged, so that a
+  // save cut off while it writes leaves nothing behind after the next load.
+  void HauptdateiSetzen(const std::filesystem::path& hauptdatei);
 
   // Stages a file; false (with the reason) when it cannot be written, which
   // also makes the whole operation fail.

@@ -361,7 +361,9 @@ uint32_t TRovuXMLObjekt::SpeichernDatei(const std::string& basisVerzeichnis, con
   // What an earlier save of this file with others left cut off is settled
   // before this one stages anything: it would take those files for its own.
   if (TSpeicherVorgang::Aktuell() == &vorgang) {
-    TSpeicherVorgang::Bereinigen(platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis));
+    const std::filesystem::path haupt = platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis);
+    TSpeicherVorgang::Bereinigen(haupt);
+    vorgang.HauptdateiSetzen(haupt);
   }
   const TInfo alt = Info;
   const bool altGeaendert = Geaendert;

@@ -85,10 +85,12 @@ THResult TRovu3DRovuLS3Datei::Ls3Schreiben(const std::string& basisVerzeichnis, 
   std::lock_guard sperre(g_paarMutex);
   // What an earlier save cut off left is settled first: this save would
   // take it for its own.
-  Ls3PaarBereinigen(platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis));
+  const fs::path ls3 = platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis);
+  Ls3PaarBereinigen(ls3);
   // The landscape file and its companion only load as a pair: both are put
   // in place together, or neither.
   TSpeicherVorgang vorgang;
+  vorgang.HauptdateiSetzen(ls3);
   if (LsbSchreibLayout() != 0 && LS3->SubsetAnzahl() > 0) {
     TLsbSchreiber schreiber;
     // Named after the landscape file as it will be written (its name cleaned),

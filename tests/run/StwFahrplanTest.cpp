@@ -144,8 +144,9 @@ TEST_F(Fahrplan, ASaveWritesTheTimetableWithAllItsTrainsOrChangesNothing) {
 }
 
 // A save killed while it puts its files in place leaves some trains new and
-// some old: the next load settles the whole group, reports it once, and
-// leaves nothing of the save behind.
+// some old, one killed while it writes them leaves "~" files: the next load
+// settles the whole group, reports it once, and leaves nothing of the save
+// behind.
 TEST_F(Fahrplan, ASaveCutOffAfterAnyOfItsRenamesIsSettledByTheNextLoad) {
   namespace fs = std::filesystem;
   for (const char* z : {"z1.trn", "z2.trn", "z3.trn"}) f.ZugDateiHinzufuegen(z);
@@ -160,13 +161,17 @@ TEST_F(Fahrplan, ASaveCutOffAfterAnyOfItsRenamesIsSettledByTheNextLoad) {
   f.AnfangsZeitSetzen(anfang + 1);
   for (auto& z : f.Zuege) z->FahrplanGruppe = "Neu";
 
-  // The three trains and then the timetable are put in place.
-  for (size_t schritt = 0; schritt <= 4; ++schritt) {
-    SCOPED_TRACE("cut off at step " + std::to_string(schritt));
+  // The three trains and then the timetable are written (staging steps 1-4)
+  // and put in place (commit steps 0-4).
+  for (size_t schritt = 0; schritt <= 8; ++schritt) {
+    const bool beimSchreiben = schritt >= 5;
+    SCOPED_TRACE((beimSchreiben ? "cut off writing file " : "cut off at step ") +
+                 std::to_string(beimSchreiben ? schritt - 4 : schritt));
     fs::remove_all(ordner);
     for (const auto& [pfad, inhalt] : alt) d.dir().write(pfad.lexically_relative(d.dir().path()).string(), inhalt);
-    ASSERT_TRUE(testsupport::SpeichernAbbrechenNach(
-        schritt, [&] { f.SpeichernDatei(Datenverzeichnis, "Fahrplaene\\neu.fpn", nullptr); }));
+    const auto speichern = [&] { f.SpeichernDatei(Datenverzeichnis, "Fahrplaene\\neu.fpn", nullptr); };
+    ASSERT_TRUE(beimSchreiben ? testsupport::SpeichernAbbrechenBeimBereitstellen(schritt - 4, speichern)
+                              : testsupport::SpeichernAbbrechenNach(schritt, speichern));
 
     const bool neu = schritt == 4;
     MeldungsMitschnitt meldungen;
@@ -178,7 +183,7 @@ TEST_F(Fahrplan, ASaveCutOffAfterAnyOfItsRenamesIsSettledByTheNextLoad) {
       for (const auto& z : g.Zuege) EXPECT_EQ(z->FahrplanGruppe == "Neu", neu) << z->Dateiname();
     }
     size_t gemeldet = 0;
-    for (const auto& e : meldungen.Eintraege()) gemeldet += e.text.find("wurde unterbrochen") != std::string::npos;
+    for (const auto& e : meldungen.Eintraege()) gemeldet += e.text.find("Das Speichern von") != std::string::npos;
     EXPECT_EQ(gemeldet, 1u);
     size_t dateien = 0;
     for (const auto& e : fs::recursive_directory_iterator(ordner)) {

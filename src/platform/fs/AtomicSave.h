@@ -7,7 +7,6 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -43,63 +42,6 @@ void discardStaged(const std::filesystem::path& target);
 // copy where the file system has none), replacing what had that name; false
 // when there is no such file or neither can be made, errno then saying why.
 bool keepSecondName(const std::filesystem::path& file, const std::filesystem::path& second);
-
-// The name a file replaced by a group commit keeps until the commit is done
-// ("name.alt~").
-std::filesystem::path backupName(const std::filesystem::path& target);
-
-// The list of the files a group commit replaces ("name.gruppe~", beside the
-// group's main file). It exists while the commit runs, so that a commit cut
-// off (the program killed, the machine off) can be settled afterwards.
-std::filesystem::path groupJournalName(const std::filesystem::path& main);
-
-// Files that are saved together: each is staged as it comes; commit puts
-// them in place in that order, or, when one cannot be, gives every file it
-// already replaced its old contents back (and removes those that are new),
-// so that the files stay all old or all new. What is staged and not
-// committed is removed when the group goes.
-//
-// The file staged last is the group's main file: the one the save is for,
-// the others being saved on its behalf. Before the first replacement the
-// commit lists every file beside it (groupJournalName); settleGroup on the
-// main file then finishes what a commit cut off left.
-class SaveGroup {
- public:
-  SaveGroup() = default;
-  ~SaveGroup();
-  SaveGroup(const SaveGroup&) = delete;
-  SaveGroup& operator=(const SaveGroup&) = delete;
-
-  // As stageSave; a file staged twice is put in place once, with the later
-  // contents.
-  bool stage(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
-  bool commit(std::string* error = nullptr);
-  // Removes every staged file.
-  void discard();
-
- private:
-  std::vector<std::filesystem::path> staged_;
-  std::filesystem::path main_;
-};
-
-// What settleGroup found and did.
-enum class GroupSettlement {
-  None,        // no commit of a group with this main file was cut off
-  Completed,   // every file was in place: only the old ones kept aside were removed
-  RolledBack,  // some were not: every file has its old contents again, new ones are gone
-  Damaged,     // the list of the group's files cannot be read; it was removed
-  Failed,      // a file could not be put back; the list stays for the next try
-};
-
-// Settles what a commit of the group whose main file is `main` left when it
-// was cut off. Does nothing while such a commit runs in this process. Any
-// thread may call it; `detail` takes the reason of a failure.
-GroupSettlement settleGroup(const std::filesystem::path& main, std::string* detail = nullptr);
-
-// For tests: called during every group commit once the list of its files is
-// written (0) and after each file is put in place (1, 2, ...), so that a
-// test can end the process there. An empty function removes it.
-void setGroupCommitStepHook(std::function<void(size_t step)> hook);
 
 // As above, with the contents produced by `writer` into a stream; a writer
 // returning false (or leaving the stream failed) aborts the save.
