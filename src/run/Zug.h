@@ -184,6 +184,8 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
                        float s);
   void EreignisVerarbeiten(const TEreignis& ereignis);
   void FahrplanWeiterschalten(TSignal* signal);
+  // The next planned stop becomes the following entry with an arrival.
+  void NaechsterPlanhalt();
   platform::gfx::Vector3 KopfPosition() const;
   float KopfRichtung() const;
 
@@ -409,6 +411,10 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // train that it would lie in or against.
   platform::gfx::Vector3 NebenDenZug(const TFahrzeug& fz, platform::gfx::Vector3 punkt) const;
   void ZugdatenUebergeben(const TIndusiLZBParameter& daten);
+  // The next stop of a train placed from `e` in `richtung` behind entries
+  // its signal box passed over: the first of them with an arrival whose
+  // platform lies ahead, else the box's current entry.
+  int32_t ErsterHaltVoraus(TStreckenelement& e, bool richtung) const;
   void Sichtbarkeit();
   // Every vehicle's sound role for the train state (1: the player's roles).
   void FahrzeugRollenSetzen(uint8_t zustand);

@@ -268,7 +268,10 @@ void TZug::FahrplanWeiterschalten(TSignal* signal) {
   } else if (Schluss && Schluss->Element) {
     passt = !NaechsterHalt.empty() && Schluss->Element->Bahnsteigname(Schluss->Richtung) == NaechsterHalt;
   }
-  if (!passt) return;
+  if (passt) NaechsterPlanhalt();
+}
+
+void TZug::NaechsterPlanhalt() {
   NaechsterHalt.clear();
   const int32_t letzter = static_cast<int32_t>(Fahrplan.size()) - 1;
   while (HaltIndex < letzter) {

@@ -282,6 +282,41 @@ TEST_F(ZugFahrt, PlacementWithoutEntryRouteAndOnTooShortTrack) {
   lang.Zusammenstellung.clear();
 }
 
+// A train placed on the line whose signal box has passed over the entries
+// that name no signal: "Ort" lies behind it, but the halt "Feld", known by
+// its platform alone, may lie ahead of it, before the box's entry "Dorf".
+TEST_F(ZugFahrt, PlacementOnTheLineKeepsAHaltAheadThatNamesNoSignal) {
+  Linie(6, 100);
+  Fahrzeug(50);
+  Hauptsignal(s.Element(4), true, "Z", "Dorf")->ZeileStellen(-1);
+  for (const char* ort : {"Ort", "Feld", "Dorf"}) {
+    auto e = std::make_unique<TStwFahrplanEintrag>();
+    e->Betrst = ort;
+    e->Ank = 1;
+    if (e->Betrst == "Dorf") e->Signale = {"Z"};
+    z.Fahrplan.push_back(std::move(e));
+  }
+  struct Fall {
+    int bahnsteig;  // element with Feld's platform start; 0: none
+    const char* halt;
+  };
+  for (const Fall& f : {Fall{3, "Feld"}, {1, "Feld"}, {5, "Dorf"}, {0, "Dorf"}}) {
+    SCOPED_TRACE(f.bahnsteig);
+    for (int i = 1; i <= 6; ++i) Ereignisse(i).clear();
+    if (f.bahnsteig) Ereignisse(f.bahnsteig).push_back({1000007, 0, "Feld"});
+    z.Spitze.reset();
+    z.Schluss.reset();
+    z.Beendet = false;
+    z.HaltIndex = 0;
+    z.FahrstrIndex = 2;  // where the box left it
+    z.NaechsterHalt.clear();
+    Platzieren("");
+    ASSERT_TRUE(z.Aufgegleist());
+    EXPECT_EQ(z.NaechsterHalt, f.halt);
+    EXPECT_EQ(z.AktuellerFplHalt(), z.Fahrplan[f.halt == std::string("Feld") ? 1 : 2].get());
+  }
+}
+
 TEST_F(ZugFahrt, PlacementWithoutVehiclesEndsTheRun) {
   Linie(3, 100);
   MeldungsMitschnitt m;
