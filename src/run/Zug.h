@@ -186,6 +186,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   void FahrplanWeiterschalten(TSignal* signal);
   // The next planned stop becomes the following entry with an arrival.
   void NaechsterPlanhalt();
+  // The head leaving a stop the train has stood at, over its platform's end
+  // or past its timetable signal: the stop is done.
+  void PlanhaltVerlassen(const TStreckenelement& el, bool richtung, const TSignal* signal);
   platform::gfx::Vector3 KopfPosition() const;
   float KopfRichtung() const;
 
@@ -343,6 +346,8 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   std::vector<std::unique_ptr<TStwFahrplanEintrag>> Fahrplan;
   int32_t FahrstrIndex = 0, HaltIndex = 0;
   std::string NaechsterHalt;
+  // The train has stood at its next planned stop (its dwell began there).
+  bool PlanhaltBedient = false;
   double Haltezeit = 0;
   float Abfahrtzeit = 0;
   std::string LetztesHsigBetrst;

@@ -468,10 +468,6 @@ void TZug::AusfahrtPruefen(float dt) {
     Haltezeit = 0;
     Abfahrtzeit = Abfahrzeitgeber;
     Vorschau->BahnsteigEntfernen(NaechsterHalt);
-    // Set off, the train is done with this stop: from here on it heads for
-    // the next one, and the cab names that one, though the tail has still
-    // to leave the platform.
-    NaechsterPlanhalt();
   } else {
     Haltezeit = Abfahrpruefung;
   }

@@ -200,9 +200,10 @@ TEST_F(DemoFahrplanLauf, ABookletAskedForDuringTheRunCoversTheWayAndLeavesTheInt
 }
 
 // What the cab's information line says of the next stop: RB 2705 stands at
-// Nordheim until its departure, and from the moment it sets off the line
-// names Suedtal, though its tail is still at Nordheim's platform.
-TEST_F(DemoFahrplanLauf, TheCabNamesTheStopAheadFromTheDepartureOn) {
+// Nordheim's platform until its departure, and from the moment its head
+// leaves the platform the line names Suedtal, though its tail is still at
+// the platform for a hundred metres.
+TEST_F(DemoFahrplanLauf, TheCabNamesTheStopAheadOnceTheHeadLeavesThePlatform) {
   Starten();
   for (TSignal* s : Hauptsignale(*strecke_)) signale_[s->Bezeichnung()] = s;
   TZug* rb = fahrplan_->ZugSuchenNachNummer("2705");
@@ -211,6 +212,11 @@ TEST_F(DemoFahrplanLauf, TheCabNamesTheStopAheadFromTheDepartureOn) {
   while (Simzeit() < bis && !(rb->Aufgegleist() && rb->Haltezeit > 0)) Frame();
   ASSERT_TRUE(rb->Aufgegleist());
   EXPECT_NE(rb->Schummelinfo().find("Halt in Nordheim nach"), std::string::npos) << rb->Schummelinfo();
+  float bahnsteigende = -1;  // m ahead of the head
+  for (const TVorschaupunktEintrag& p : rb->Vorschau->Punkte) {
+    if (p.Name == "Nordheim" && p.Geschw == BahnsteigEnde) bahnsteigende = p.Entfernung;
+  }
+  ASSERT_GE(bahnsteigende, 0);
   while (Simzeit() < bis && rb->Geschwindigkeit <= 0) Frame();
   ASSERT_GT(rb->Geschwindigkeit, 0);
   const float ab = rb->Weg;
@@ -219,12 +225,14 @@ TEST_F(DemoFahrplanLauf, TheCabNamesTheStopAheadFromTheDepartureOn) {
   while (Simzeit() < bis && rb->Weg < ab + 400 && !rb->Beendet) {
     Frame();
     const std::string text = rb->Schummelinfo();
-    if (text.find("Nordheim") != std::string::npos) falsch.push_back(std::to_string(rb->Weg - ab) + " m: " + text);
+    if (rb->Weg - ab > bahnsteigende + 0.5f && text.find("Nordheim") != std::string::npos) {
+      falsch.push_back(std::to_string(rb->Weg - ab) + " m: " + text);
+    }
     suedtal = suedtal || text.find("Nächster Halt: Suedtal") != std::string::npos;
   }
   EXPECT_TRUE(suedtal);
-  EXPECT_TRUE(falsch.empty()) << falsch.size() << " frames, the first at " << falsch.front() << ", the last at "
-                              << falsch.back();
+  EXPECT_TRUE(falsch.empty()) << "the platform ended " << bahnsteigende << " m ahead; " << falsch.size()
+                              << " frames later, the first at " << falsch.front() << ", the last at " << falsch.back();
 }
 
 TEST_F(DemoFahrplanLauf, EveryTrainRunsToItsDestination) {

@@ -236,6 +236,41 @@ TEST_F(ZugFahrt, TailPassingTheStopsSignalAdvancesTheTimetable) {
   EXPECT_EQ(z.HaltIndex, 1);
 }
 
+// A train that has stood at its stop is done with it when its head leaves
+// the platform or passes the stop's signal: the next stop is the one ahead,
+// and a dwell left early ends there. One that has not stood there yet, or
+// only moves up along the platform, keeps the stop.
+TEST_F(ZugFahrt, TheHeadLeavingAStopItStoodAtAdvancesTheTimetable) {
+  Linie(4, 100);
+  Fahrzeug(20);
+  for (const char* ort : {"Ort", "Feld"}) {
+    auto e = std::make_unique<TStwFahrplanEintrag>();
+    e->Betrst = ort;
+    e->Ank = 1;
+    if (e->Betrst == "Ort") e->Signale = {"A"};
+    z.Fahrplan.push_back(std::move(e));
+  }
+  Ereignisse(2).push_back({1000009, 0, "Ort"});  // platform end
+  Hauptsignal(s.Element(3), true, "A")->ZeileStellen(-1);
+  struct Fall {
+    bool gestanden;
+    float kopf, weg;  // the tail stays short of the platform's end and of A
+    const char* halt;
+  };
+  for (const Fall& f : {Fall{true, 150, 60, "Feld"}, {false, 150, 60, "Ort"}, {true, 110, 50, "Ort"},
+                        {true, 250, 60, "Feld"}}) {
+    SCOPED_TRACE(f.kopf + f.weg);
+    z.HaltIndex = 0;
+    z.NaechsterHalt = "Ort";
+    z.PlanhaltBedient = f.gestanden;
+    z.Haltezeit = 30;
+    Stellen(f.kopf, 20);
+    z.ZugBewegen(f.weg);
+    EXPECT_EQ(z.NaechsterHalt, f.halt);
+    EXPECT_EQ(z.Haltezeit, f.halt == std::string("Ort") ? 30 : 0);
+  }
+}
+
 TEST_F(ZugFahrt, PlacementShortOfTheEntrySignal) {
   // 130 m + 130 m with the main signal on the second: 260 m walked.
   Linie(3, 130);
