@@ -184,6 +184,11 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
                        float s);
   void EreignisVerarbeiten(const TEreignis& ereignis);
   void FahrplanWeiterschalten(TSignal* signal);
+  // The next planned stop becomes the following entry with an arrival.
+  void NaechsterPlanhalt();
+  // The head leaving a stop the train has stood at, over its platform's end
+  // or past its timetable signal: the stop is done.
+  void PlanhaltVerlassen(const TStreckenelement& el, bool richtung, const TSignal* signal);
   platform::gfx::Vector3 KopfPosition() const;
   float KopfRichtung() const;
 
@@ -341,6 +346,8 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   std::vector<std::unique_ptr<TStwFahrplanEintrag>> Fahrplan;
   int32_t FahrstrIndex = 0, HaltIndex = 0;
   std::string NaechsterHalt;
+  // The train has stood at its next planned stop (its dwell began there).
+  bool PlanhaltBedient = false;
   double Haltezeit = 0;
   float Abfahrtzeit = 0;
   std::string LetztesHsigBetrst;
@@ -409,6 +416,10 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // train that it would lie in or against.
   platform::gfx::Vector3 NebenDenZug(const TFahrzeug& fz, platform::gfx::Vector3 punkt) const;
   void ZugdatenUebergeben(const TIndusiLZBParameter& daten);
+  // The next stop of a train placed from `e` in `richtung` behind entries
+  // its signal box passed over: the first of them with an arrival whose
+  // platform lies ahead, else the box's current entry.
+  int32_t ErsterHaltVoraus(TStreckenelement& e, bool richtung) const;
   void Sichtbarkeit();
   // Every vehicle's sound role for the train state (1: the player's roles).
   void FahrzeugRollenSetzen(uint8_t zustand);

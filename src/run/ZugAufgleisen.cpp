@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuMeldungen.h"
@@ -51,7 +53,36 @@ float StreckeVoraus(TStreckenelement* e, bool richtung, float bis) {
   return u;
 }
 
+// The names of the platforms on the track ahead of the start of `e`, up to
+// the element that carries a signal of `bis` (all the way without one).
+std::set<std::string> BahnsteigeVoraus(TStreckenelement* e, bool richtung, const TStwFahrplanEintrag* bis) {
+  std::set<std::string> namen;
+  for (int32_t i = 0; e && i <= MaxSchritteAufStrecke; ++i) {
+    std::string name = e->Bahnsteigname(richtung);
+    if (!name.empty()) namen.insert(std::move(name));
+    const TInfoEineRichtung* info = e->InfoRichtung(richtung);
+    const TSignal* sig = info ? info->Signal.get() : nullptr;
+    if (bis && sig && sig->NameBetriebsstelle == bis->Betrst && bis->SignalGehoertDazu(sig->Signalname)) break;
+    bool r = richtung;
+    e = NachfolgerElement(e, richtung, r);
+    richtung = r;
+  }
+  return namen;
+}
+
 }  // namespace
+
+int32_t TZug::ErsterHaltVoraus(TStreckenelement& e, bool richtung) const {
+  const int32_t n = static_cast<int32_t>(Fahrplan.size());
+  const int32_t bis = std::min(FahrstrIndex, n);
+  const std::set<std::string> voraus =
+      BahnsteigeVoraus(&e, richtung, bis < n ? Fahrplan[static_cast<size_t>(bis)].get() : nullptr);
+  for (int32_t i = std::max(HaltIndex, 0); i < bis; ++i) {
+    const TStwFahrplanEintrag& eintrag = *Fahrplan[static_cast<size_t>(i)];
+    if (eintrag.Ank != 0 && voraus.count(eintrag.Betrst)) return i;
+  }
+  return std::min(FahrstrIndex, n - 1);
+}
 
 void TZug::ZugsicherungsDaten(TIndusiLZBParameter& d) const {
   d.VMZ = Gerundet16(std::max(vMax, 0.0f) * 3.6f);
@@ -151,10 +182,10 @@ void TZug::Aufgleisen() {
   Vorschau->Aktualisieren(Laenge, 0.1f, TFahrzeugUmgebung::Framezeit(), f, vMax);
   // A train placed at a reference point on the line enters behind the
   // entries its signal box passed over before placing it (those that name no
-  // signal): they tell where and when it comes from, they are no stops ahead.
-  if (FahrstrName.empty() && HaltIndex < FahrstrIndex) {
-    HaltIndex = std::min(FahrstrIndex, static_cast<int32_t>(Fahrplan.size()) - 1);
-  }
+  // signal): they tell where and when it comes from. But such an entry may
+  // be a halt ahead, found by its platform's name alone: the next stop is the
+  // first of them whose platform lies on the way to the box's entry.
+  if (FahrstrName.empty() && HaltIndex < FahrstrIndex) HaltIndex = ErsterHaltVoraus(*E, d);
   if (HaltIndex >= 0 && static_cast<size_t>(HaltIndex) < Fahrplan.size()) {
     NaechsterHalt = Fahrplan[static_cast<size_t>(HaltIndex)]->Betrst;
   }

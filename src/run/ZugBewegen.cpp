@@ -1,6 +1,7 @@
 // Head and tail moving along the track, and what they hand on as they pass:
 // track events, signals, the timetable position and the interlocking's
 // registers.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -82,6 +83,7 @@ void TZug::ElementVerlassen(TStreckenelement& el, bool richtung, bool alsSpitze,
   for (const TEreignis& er : eigene) {
     if (FuerEnde(er.Er, alsSpitze, alsSchluss)) EreignisVerarbeiten(er);
   }
+  if (alsSpitze && PlanhaltBedient) PlanhaltVerlassen(el, richtung, info->Signal.get());
   if (TSignal* sig = info->Signal.get()) {
     if (alsSpitze && sig->IstHsig(TypZugBit | TypLZBBit)) {
       LetztesHsigBetrst = sig->NameBetriebsstelle;
@@ -268,7 +270,25 @@ void TZug::FahrplanWeiterschalten(TSignal* signal) {
   } else if (Schluss && Schluss->Element) {
     passt = !NaechsterHalt.empty() && Schluss->Element->Bahnsteigname(Schluss->Richtung) == NaechsterHalt;
   }
-  if (!passt) return;
+  if (passt) NaechsterPlanhalt();
+}
+
+void TZug::PlanhaltVerlassen(const TStreckenelement& el, bool richtung, const TSignal* signal) {
+  const TStwFahrplanEintrag* e = AktuellerFplHalt();
+  const TInfoEineRichtung* info = el.InfoRichtung(richtung);
+  const bool bahnsteigende = info && std::any_of(info->Ereignisse.begin(), info->Ereignisse.end(), [](const TEreignis& er) {
+    return er.Er == 1000009 || er.Er == 1000012;
+  });
+  const bool verlassen = (bahnsteigende && !NaechsterHalt.empty() && el.Bahnsteigname(richtung) == NaechsterHalt) ||
+                         (signal && e && e->Betrst == signal->NameBetriebsstelle && e->SignalGehoertDazu(signal->Signalname));
+  if (!verlassen) return;
+  // A dwell left early is over: it belonged to this stop, not to the next.
+  Haltezeit = 0;
+  NaechsterPlanhalt();
+}
+
+void TZug::NaechsterPlanhalt() {
+  PlanhaltBedient = false;
   NaechsterHalt.clear();
   const int32_t letzter = static_cast<int32_t>(Fahrplan.size()) - 1;
   while (HaltIndex < letzter) {

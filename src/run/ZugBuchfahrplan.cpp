@@ -1,8 +1,12 @@
 // The booklet of a train generated from the route: the chain of
-// interlocking routes through the signals of its timetable is searched, each
-// route is set in turn so that the walk follows its switches, and every
-// element on the way goes to the booklet builder. Routes on the regular and
-// opposite track form a second section unless the simple form is asked for.
+// interlocking routes through the signals of its timetable is searched, and
+// every element along each route goes to the booklet builder. No route is
+// set: for the walk along a route its switches are laid as the route has
+// them and put back afterwards, so a booklet asked for during a run gives
+// the same rows whether the route is free, set or held by another train, and
+// leaves signals, sections and switches as they were. Routes on the regular
+// and opposite track form a second section unless the simple form is asked
+// for.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>

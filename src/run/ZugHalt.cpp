@@ -47,6 +47,7 @@ void TZug::HaltBearbeiten() {
                                            SignalGrenze(), Zugsicherungsgeschwindigkeit, Weg, "");
     }
   } else {
+    PlanhaltBedient = true;
     const double geplant = std::min((e->Abf - e->Ank) * SekundenJeTag, HoechsteGeplanteHaltezeit);
     Haltezeit = std::max({(e->Abf - Simzeit()) * SekundenJeTag, geplant, KleinsteHaltezeit});
     if (TZugFuehrerstand* fs = Fuehrerstand()) {

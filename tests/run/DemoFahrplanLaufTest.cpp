@@ -199,6 +199,42 @@ TEST_F(DemoFahrplanLauf, ABookletAskedForDuringTheRunCoversTheWayAndLeavesTheInt
   EXPECT_EQ(namen, std::vector<std::string>{"Suedtal"});
 }
 
+// What the cab's information line says of the next stop: RB 2705 stands at
+// Nordheim's platform until its departure, and from the moment its head
+// leaves the platform the line names Suedtal, though its tail is still at
+// the platform for a hundred metres.
+TEST_F(DemoFahrplanLauf, TheCabNamesTheStopAheadOnceTheHeadLeavesThePlatform) {
+  Starten();
+  for (TSignal* s : Hauptsignale(*strecke_)) signale_[s->Bezeichnung()] = s;
+  TZug* rb = fahrplan_->ZugSuchenNachNummer("2705");
+  ASSERT_NE(rb, nullptr);
+  const double bis = Simzeit() + 60 * 60 * Sekunde;
+  while (Simzeit() < bis && !(rb->Aufgegleist() && rb->Haltezeit > 0)) Frame();
+  ASSERT_TRUE(rb->Aufgegleist());
+  EXPECT_NE(rb->Schummelinfo().find("Halt in Nordheim nach"), std::string::npos) << rb->Schummelinfo();
+  float bahnsteigende = -1;  // m ahead of the head
+  for (const TVorschaupunktEintrag& p : rb->Vorschau->Punkte) {
+    if (p.Name == "Nordheim" && p.Geschw == BahnsteigEnde) bahnsteigende = p.Entfernung;
+  }
+  ASSERT_GE(bahnsteigende, 0);
+  while (Simzeit() < bis && rb->Geschwindigkeit <= 0) Frame();
+  ASSERT_GT(rb->Geschwindigkeit, 0);
+  const float ab = rb->Weg;
+  std::vector<std::string> falsch;
+  bool suedtal = false;
+  while (Simzeit() < bis && rb->Weg < ab + 400 && !rb->Beendet) {
+    Frame();
+    const std::string text = rb->Schummelinfo();
+    if (rb->Weg - ab > bahnsteigende + 0.5f && text.find("Nordheim") != std::string::npos) {
+      falsch.push_back(std::to_string(rb->Weg - ab) + " m: " + text);
+    }
+    suedtal = suedtal || text.find("Nächster Halt: Suedtal") != std::string::npos;
+  }
+  EXPECT_TRUE(suedtal);
+  EXPECT_TRUE(falsch.empty()) << "the platform ended " << bahnsteigende << " m ahead; " << falsch.size()
+                              << " frames later, the first at " << falsch.front() << ", the last at " << falsch.back();
+}
+
 TEST_F(DemoFahrplanLauf, EveryTrainRunsToItsDestination) {
   testsupport::MeldungsMitschnitt meldungen;
   Starten();

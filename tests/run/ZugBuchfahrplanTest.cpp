@@ -155,6 +155,44 @@ TEST_F(RouteBuchfahrplan, TheWalkFollowsTheRoutesAndLeavesTheInterlockingAsItWas
   for (const auto& f : s.Fahrstrassen) EXPECT_FALSE(f->Gestellt) << f->FahrstrName;
 }
 
+// B-C's sections are held by another train, which has the switch towards
+// the siding: B-C could not be set now, yet its booklet rows are those of a
+// free line, and the other train keeps its sections, switch and signal.
+TEST_F(RouteBuchfahrplan, ARouteWhoseSectionsAnotherTrainHoldsGivesTheBookletOfAFreeLine) {
+  zug.Rekursionstiefe = 1;
+  zug.BuchfahrplanEinfach = true;
+  const std::string frei = readFile(zug.BuchfahrplanErstellen());
+  ASSERT_FALSE(frei.empty());
+
+  TZug anderer;
+  TStwFahrstrasse* bc = s.Fahrstrasse("B-C");
+  Registerliste.resize(5);
+  for (int i = 1; i <= 4; ++i) {
+    auto& r = Registerliste[static_cast<size_t>(i)];
+    r = std::make_unique<TRegister>();
+    r->Nummer = i;
+    r->Zustand = i <= 2 ? RegisterBefahren : RegisterReserviert;
+    r->Zug = &anderer;
+    s.Element(5 + i)->InfoRichtung(true, true)->Register = r.get();
+    bc->Register.push_back(r.get());
+  }
+  TStreckenelement* weiche = s.Element(6);
+  ASSERT_EQ(weiche->WeicheStellen(2, 0, true, true, false), XMLErgebnisOK);
+  TSignal* b = s.Element(5)->InfoRichtung(true)->Signal.get();
+  b->ZeileStellen(2);
+  ASSERT_NE(bc->BelegtPruefen(), 0u);
+
+  EXPECT_EQ(readFile(zug.BuchfahrplanErstellen()), frei);
+  EXPECT_EQ(readFile(Temp() + "1.txt"), "RB 1\r\nA-Z\r\nZ-B\r\nB-C\r\n");
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(Registerliste[static_cast<size_t>(i)]->Zustand, i <= 2 ? RegisterBefahren : RegisterReserviert);
+    EXPECT_EQ(Registerliste[static_cast<size_t>(i)]->Zug, &anderer);
+  }
+  EXPECT_EQ(weiche->AktivNorm, 2);
+  EXPECT_EQ(b->AktZeile, 2);
+  for (const auto& f : s.Fahrstrassen) EXPECT_FALSE(f->Gestellt) << f->FahrstrName;
+}
+
 TEST_F(RouteBuchfahrplan, GradientClassStaysAndTheSimpleFormHasOneSection) {
   zug.Rekursionstiefe = 1;
   using Z = std::vector<std::pair<std::string, int>>;

@@ -236,6 +236,41 @@ TEST_F(ZugFahrt, TailPassingTheStopsSignalAdvancesTheTimetable) {
   EXPECT_EQ(z.HaltIndex, 1);
 }
 
+// A train that has stood at its stop is done with it when its head leaves
+// the platform or passes the stop's signal: the next stop is the one ahead,
+// and a dwell left early ends there. One that has not stood there yet, or
+// only moves up along the platform, keeps the stop.
+TEST_F(ZugFahrt, TheHeadLeavingAStopItStoodAtAdvancesTheTimetable) {
+  Linie(4, 100);
+  Fahrzeug(20);
+  for (const char* ort : {"Ort", "Feld"}) {
+    auto e = std::make_unique<TStwFahrplanEintrag>();
+    e->Betrst = ort;
+    e->Ank = 1;
+    if (e->Betrst == "Ort") e->Signale = {"A"};
+    z.Fahrplan.push_back(std::move(e));
+  }
+  Ereignisse(2).push_back({1000009, 0, "Ort"});  // platform end
+  Hauptsignal(s.Element(3), true, "A")->ZeileStellen(-1);
+  struct Fall {
+    bool gestanden;
+    float kopf, weg;  // the tail stays short of the platform's end and of A
+    const char* halt;
+  };
+  for (const Fall& f : {Fall{true, 150, 60, "Feld"}, {false, 150, 60, "Ort"}, {true, 110, 50, "Ort"},
+                        {true, 250, 60, "Feld"}}) {
+    SCOPED_TRACE(f.kopf + f.weg);
+    z.HaltIndex = 0;
+    z.NaechsterHalt = "Ort";
+    z.PlanhaltBedient = f.gestanden;
+    z.Haltezeit = 30;
+    Stellen(f.kopf, 20);
+    z.ZugBewegen(f.weg);
+    EXPECT_EQ(z.NaechsterHalt, f.halt);
+    EXPECT_EQ(z.Haltezeit, f.halt == std::string("Ort") ? 30 : 0);
+  }
+}
+
 TEST_F(ZugFahrt, PlacementShortOfTheEntrySignal) {
   // 130 m + 130 m with the main signal on the second: 260 m walked.
   Linie(3, 130);
@@ -280,6 +315,41 @@ TEST_F(ZugFahrt, PlacementWithoutEntryRouteAndOnTooShortTrack) {
   EXPECT_LE(lang.Spitze->Punkt.x, 40.0f);
   EXPECT_TRUE(m.Enthaelt("das Gleis reicht nur"));
   lang.Zusammenstellung.clear();
+}
+
+// A train placed on the line whose signal box has passed over the entries
+// that name no signal: "Ort" lies behind it, but the halt "Feld", known by
+// its platform alone, may lie ahead of it, before the box's entry "Dorf".
+TEST_F(ZugFahrt, PlacementOnTheLineKeepsAHaltAheadThatNamesNoSignal) {
+  Linie(6, 100);
+  Fahrzeug(50);
+  Hauptsignal(s.Element(4), true, "Z", "Dorf")->ZeileStellen(-1);
+  for (const char* ort : {"Ort", "Feld", "Dorf"}) {
+    auto e = std::make_unique<TStwFahrplanEintrag>();
+    e->Betrst = ort;
+    e->Ank = 1;
+    if (e->Betrst == "Dorf") e->Signale = {"Z"};
+    z.Fahrplan.push_back(std::move(e));
+  }
+  struct Fall {
+    int bahnsteig;  // element with Feld's platform start; 0: none
+    const char* halt;
+  };
+  for (const Fall& f : {Fall{3, "Feld"}, {1, "Feld"}, {5, "Dorf"}, {0, "Dorf"}}) {
+    SCOPED_TRACE(f.bahnsteig);
+    for (int i = 1; i <= 6; ++i) Ereignisse(i).clear();
+    if (f.bahnsteig) Ereignisse(f.bahnsteig).push_back({1000007, 0, "Feld"});
+    z.Spitze.reset();
+    z.Schluss.reset();
+    z.Beendet = false;
+    z.HaltIndex = 0;
+    z.FahrstrIndex = 2;  // where the box left it
+    z.NaechsterHalt.clear();
+    Platzieren("");
+    ASSERT_TRUE(z.Aufgegleist());
+    EXPECT_EQ(z.NaechsterHalt, f.halt);
+    EXPECT_EQ(z.AktuellerFplHalt(), z.Fahrplan[f.halt == std::string("Feld") ? 1 : 2].get());
+  }
 }
 
 TEST_F(ZugFahrt, PlacementWithoutVehiclesEndsTheRun) {

@@ -2,79 +2,22 @@
 // header and rows as a table into a BMP picture: kilometre, permitted speed,
 // names, symbols and the planned times.
 #include <QColor>
-#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
-#include <QXmlStreamReader>
-#include <vector>
+
+#include "BuchfahrplanZeilen.h"
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
-struct Zeile {
-  QString km, vmax, name, rechts, ank, abf;
-  bool sprung = false;
-};
-
-struct Buchfahrplan {
-  QString gattung, nummer, zuglauf, br;
-  double masse = 0, spMax = 0;
-  std::vector<Zeile> zeilen;
-};
-
-QString Zeit(const QString& datumZeit) { return datumZeit.section(' ', 1).left(5); }
-
-QString Zahl(double wert, int stellen) { return QString::number(wert, 'f', stellen); }
-
-bool Lesen(const QString& datei, Buchfahrplan& b) {
-  QFile f(datei);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  QXmlStreamReader x(&f);
-  Zeile* zeile = nullptr;
-  while (!x.atEnd()) {
-    if (x.readNext() != QXmlStreamReader::StartElement) continue;
-    const auto a = x.attributes();
-    const auto n = x.name();
-    if (n == QLatin1String("Buchfahrplan")) {
-      b.gattung = a.value("Gattung").toString();
-      b.nummer = a.value("Nummer").toString();
-      b.zuglauf = a.value("Zuglauf").toString();
-      b.br = a.value("BR").toString();
-      b.masse = a.value("Masse").toDouble();
-      b.spMax = a.value("spMax").toDouble();
-    } else if (n == QLatin1String("FplZeile")) {
-      zeile = &b.zeilen.emplace_back();
-    } else if (!zeile) {
-      continue;
-    } else if (n == QLatin1String("Fplkm")) {
-      const double km = a.value("km").toDouble();
-      if (a.value("FplSprung") == QLatin1String("1")) {
-        zeile->sprung = true;
-        zeile->km = Zahl(km, 1) + " / " + Zahl(a.value("FplkmNeu").toDouble(), 1);
-      } else if (zeile->km.isEmpty()) {
-        zeile->km = Zahl(km, 1);
-      }
-    } else if (n == QLatin1String("FplvMax")) {
-      zeile->vmax = Zahl(a.value("vMax").toDouble() * 3.6, 0);
-    } else if (n == QLatin1String("FplName")) {
-      zeile->name = a.value("FplNameText").toString();
-    } else if (n == QLatin1String("FplNameRechts")) {
-      zeile->rechts = a.value("FplNameText").toString();
-    } else if (n == QLatin1String("FplTunnel")) {
-      const QString t = a.value("FplNameText").toString();
-      zeile->rechts = a.value("FplTunnelAnfang") == QLatin1String("1") ? "Tunnel " + t : "Tunnelende";
-    } else if (n == QLatin1String("FplAnk")) {
-      zeile->ank = Zeit(a.value("Ank").toString());
-    } else if (n == QLatin1String("FplAbf")) {
-      zeile->abf = Zeit(a.value("Abf").toString());
-    }
-  }
-  return !x.hasError() || !b.zeilen.empty();
-}
+using buchfahrplan::Buchfahrplan;
+using buchfahrplan::Lesen;
+using buchfahrplan::Zahl;
+using buchfahrplan::Zeile;
 
 constexpr int kBreite = 420;
 constexpr int kKopf = 56;

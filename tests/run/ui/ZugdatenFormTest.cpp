@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sys/resource.h>
 
+#include "Artefakt.h"
+#include "BuchfahrplanZeilen.h"
 #include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
@@ -199,6 +201,27 @@ TEST_F(Buchfahrplanbibliothek, ASaveThatCannotBeCompletedKeepsTheOldPictureAndIs
   EXPECT_EQ(QImage(QString::fromStdString(datei.string())).convertToFormat(QImage::Format_RGB32), form.Bild);
   // A window without a picture has nothing to save.
   EXPECT_FALSE(TFormZugdaten().BuchfahrplanSpeichern(datei.string()));
+}
+
+// RB 2701 comes into Suedtal over a 25 m switch at 40 km/h and on at
+// 60 km/h: both places lie in one hectometre, and the table shows them to
+// the metre, in the order the train meets them; every other row keeps its
+// hectometre.
+TEST_F(Buchfahrplanbibliothek, TwoPlacesOfOneHectometreShowTheirOwnKilometre) {
+  buchfahrplan::Buchfahrplan b;
+  ASSERT_TRUE(buchfahrplan::Lesen(QStringLiteral(ROVU_DEMO "/Fahrplaene/Demo/Demo/RB2701.timetable.xml"), b));
+  std::vector<std::pair<std::string, std::string>> zeilen;
+  for (const auto& z : b.zeilen) zeilen.emplace_back(z.km.toStdString(), z.vmax.toStdString());
+  const std::vector<std::pair<std::string, std::string>> erwartet = {
+      {"10.2", "100"}, {"10.3", ""},      {"10.7", "120"},    {"11.0", "80"}, {"11.3", "120"},
+      {"13.2", "80"},  {"13.455", "40"}, {"13.480", "60"}, {"13.6", ""}};
+  EXPECT_EQ(zeilen, erwartet);
+  // The page the train-data window shows, kept for a person to look at.
+  const std::string bild = BuchfahrplanBildErzeugen(ROVU_DEMO "/Fahrplaene/Demo/Demo/RB2701.timetable.xml", "Tabelle.so",
+                                                    "RB2701");
+  ASSERT_FALSE(bild.empty());
+  EXPECT_TRUE(QImage(QString::fromStdString(bild))
+                  .save(QString::fromStdString(testsupport::Artefakt("buchfahrplan_rb2701.png").string())));
 }
 
 // The picture is drawn when the window first asks for it, not with the
