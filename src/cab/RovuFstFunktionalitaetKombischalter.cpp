@@ -212,14 +212,34 @@ void TFstFunktionKombischalter::Grundstellung() {
 }
 
 bool TFstFunktionKombischalter::RasteWaehlen(uint8_t funktion) {
-  for (size_t i = 0; i < Rasten.size(); ++i) {
+  int32_t ziel = -1;
+  for (size_t i = 0; i < Rasten.size() && ziel < 0; ++i) {
     for (const auto& b : Rasten[i]->Belegungen) {
-      if (b->Funktion != funktion) continue;
-      PositionBegrenztSetzen(static_cast<int32_t>(i));
-      return true;
+      if (b->Funktion == funktion) ziel = static_cast<int32_t>(i);
     }
   }
-  return false;
+  if (ziel < 0) return false;
+  if (!GueltigePosition()) PositionBegrenztSetzen(Position);
+  // Notch by notch as the step moves it, so that every coupling acts as for a
+  // driver's move: a controller that the notch left locked is free again, one
+  // taken along moves along, and the notch reached locks what it locks. A
+  // lever another controller locks stays where it is.
+  while (Position != ziel && !Verriegelt) {
+    const TKoppelung& k = Rasten[static_cast<size_t>(Position)]->Koppelung;
+    const bool auf = ziel > Position;
+    bool mitnehmen = false;
+    if (k.Schalter) {
+      k.Schalter->Verriegelt = false;
+      mitnehmen = k.Koppelart == KoppelartMitnehmen && k.Schalter->Position == k.RastenNummer;
+    }
+    Position += auf ? 1 : -1;
+    if (mitnehmen && auf) k.Schalter->Auf();
+    if (mitnehmen && !auf) k.Schalter->Ab();
+    const TKoppelung& neu = Rasten[static_cast<size_t>(Position)]->Koppelung;
+    if (neu.Schalter) neu.Schalter->Verriegelt = neu.Koppelart == KoppelartVerriegeln;
+  }
+  Anzeigen();
+  return true;
 }
 
 void TFstFunktionKombischalter::PositionBegrenztSetzen(int32_t n) {

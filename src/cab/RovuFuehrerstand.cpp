@@ -176,14 +176,15 @@ void TFuehrerstand::ZugdatenSetzen(const std::string& zugart, const TIndusiLZBPa
 bool TFuehrerstand::AktivSetzen(bool autopilot, const TPhysikGroessen& groessen) {
   if (Autopilot && !autopilot) {
     SoundsZuruecksetzen(groessen);
-    // A train taken over while it runs (placed rolling, or the autopilot
-    // switched off on the way) keeps running: its direction switch stands in
-    // its direction of travel, not in the middle as at a start.
-    const float v = groessen[PhysikGroesse::Geschwindigkeit];
-    if (v != 0) {
+    // A train taken over while it runs forwards (placed rolling, or the
+    // autopilot switched off on the way) keeps running: its direction switch
+    // stands forwards, not in the middle as at a start. A train rolling back
+    // was not driven backwards: "R" would supervise it as running in reverse,
+    // so its switch stays in the start position for the driver to choose.
+    if (groessen[PhysikGroesse::Geschwindigkeit] > 0) {
       for (const auto& f : Funktionen) {
         auto* k = dynamic_cast<TFstFunktionKombischalter*>(f.get());
-        if (k && k->RasteWaehlen(v > 0 ? Bedienfunktion::RischaV : Bedienfunktion::RischaR)) break;
+        if (k && k->RasteWaehlen(Bedienfunktion::RischaV)) break;
       }
     }
   }

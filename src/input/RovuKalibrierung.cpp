@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
 
@@ -123,8 +124,9 @@ void TKalibrierung::AusFrameUebernehmen() {
 }
 
 void TKalibrierung::StufenAnzahlSetzen(int32_t unten, int32_t oben) {
-  StufenUnten = -std::max(0, unten);
-  StufenOben = std::max(0, oben);
+  // The counts size the proposal's points: never more than the range.
+  StufenUnten = -std::clamp(unten, 0, KalibrierungStufenMax);
+  StufenOben = std::clamp(oben, 0, KalibrierungStufenMax);
 }
 
 bool TKalibrierung::VorschlagBereich(float& xStart, float& xEnde, int32_t& punkte) const {
@@ -188,6 +190,18 @@ bool TKalibrierung::Schreiben(void* daten) {
 uint32_t TKalibrierung::LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) {
   const uint32_t ergebnis = TRovuXMLObjekt::LadenEingebettet(eltern, daten);
   StufenAusKennlinie();
+  // The steps become the counts of the curve proposal, which places a point
+  // per step: a curve beyond the range would make it allocate without bound.
+  if (StufenUnten < -KalibrierungStufenMax || StufenOben > KalibrierungStufenMax) {
+    MeldungAusgeben("",
+                    "Kennlinie mit Stufen von " + std::to_string(StufenUnten) + " bis " + std::to_string(StufenOben) +
+                        " (erlaubt sind -" + std::to_string(KalibrierungStufenMax) + " bis " +
+                        std::to_string(KalibrierungStufenMax) + "); die Achse bleibt ohne Kennlinie, in " +
+                        XMLLeseStelle(),
+                    2);
+    KennlinieZuruecksetzen();
+    StufenAusKennlinie();
+  }
   return ergebnis;
 }
 

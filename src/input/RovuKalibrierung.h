@@ -12,6 +12,10 @@
 
 class TKalibrierung;
 
+// Steps of a curve to either side of zero: the command value has 1000 units
+// to a side, so more steps could not be told apart (nor reached by an axis).
+inline constexpr int32_t KalibrierungStufenMax = 1000;
+
 // The calibration window's panel of one axis: it edits a copy of the axis
 // and shows the live values (the window layer implements it).
 class TKalibrierAnzeige {
@@ -30,7 +34,9 @@ class TKalibrierung : public TRovuXMLObjekt {
   std::string DateiTyp() override { return "Kalibrierung"; }
   bool Lesen(const TParse& item, void* daten) override;
   bool Schreiben(void* daten) override;
-  // After the element: the step range from the curve's smallest and largest y.
+  // After the element: the step range from the curve's smallest and largest
+  // y; a curve whose steps lie beyond KalibrierungStufenMax is reported and
+  // not taken (the axis keeps no curve).
   uint32_t LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) override;
 
   int32_t Umrechnen(int32_t rohwert) const;
@@ -55,6 +61,7 @@ class TKalibrierung : public TRovuXMLObjekt {
   // is a count of steps below zero, kept as StufenUnten = -count) and the
   // straight line from -below at Unten to +above at Oben.
   int32_t StufenUntenAnzahl() const { return -StufenUnten; }
+  // Each count is limited to 0..KalibrierungStufenMax.
   void StufenAnzahlSetzen(int32_t unten, int32_t oben);
   // The proposal's x range and point count (false when Unten = Oben).
   bool VorschlagBereich(float& xStart, float& xEnde, int32_t& punkte) const;

@@ -105,6 +105,10 @@ void SignalmarkenSetzen(const TStrecke& strecke, uint8_t marke);
 // Train states.
 enum : uint8_t { ZugSpieler = 1, ZugNah = 2, ZugFern = 3, ZugAusserBetrieb = 4 };
 
+// The deepest route search a train may ask for: each level is a recursion of
+// the signal boxes' and the booklet's search, run while the train drives.
+inline constexpr int32_t ZugSuchtiefeMax = 1000;
+
 // The signal boxes route the train through TStellwerkZug.
 class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwerkZug {
  public:
@@ -320,6 +324,8 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   std::string FahrstrName;
   TDatei AufgleisModul{"", true};
   int32_t ReferenzNr = 0;
+  // How many signals the route search looks past a timetable signal; it
+  // sizes the search's recursion (0..ZugSuchtiefeMax).
   int32_t Rekursionstiefe = 5;
   uint8_t Bremsstellung = 0;
   bool Trainersteuerung = false;

@@ -25,6 +25,19 @@ uint8_t BremsstellungLesen(const std::string& w) {
   return static_cast<uint8_t>(std::clamp(ReadInteger(w), 0, 4));
 }
 
+// The search depth sizes a recursion run while the train drives: a value
+// beyond what the editor offers is reported and the depth stays.
+void SuchtiefeLesen(const std::string& w, int32_t& tiefe) {
+  const int32_t t = ReadInteger(w);
+  if (t >= 0 && t <= ZugSuchtiefeMax) {
+    tiefe = t;
+    return;
+  }
+  MeldungAusgeben("", "Rekursionstiefe " + w + " liegt außerhalb von 0 bis " + std::to_string(ZugSuchtiefeMax) +
+                          "; es bleibt " + std::to_string(tiefe) + ", in " + XMLLeseStelle(),
+                  2);
+}
+
 // A "Datei" child element into `datei`.
 void DateiKnotenLesen(TRovuXMLObjekt& objekt, void* daten, TDatei& datei) {
   // A missing attribute is false: the writer leaves false out.
@@ -234,7 +247,7 @@ bool TZug::Lesen(const TParse& item, void* daten) {
   else if (n == "Bremsstellung") Bremsstellung = BremsstellungLesen(w);
   else if (n == "spAnfang") spAnfang = ReadSingle(w);
   else if (n == "FahrplanGruppe") FahrplanGruppe = w;
-  else if (n == "Rekursionstiefe") Rekursionstiefe = ReadInteger(w);
+  else if (n == "Rekursionstiefe") SuchtiefeLesen(w, Rekursionstiefe);
   else if (n == "FahrstrName") FahrstrName = w;
   else if (n == "Zugtyp") Zugtyp = static_cast<uint8_t>(ReadInteger(w));
   else if (n == "BuchfahrplanEinfach") BuchfahrplanEinfach = ReadBoolean(w);

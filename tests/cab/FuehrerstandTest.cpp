@@ -236,6 +236,57 @@ TEST(Fuehrerstand, SwitchingTheAutopilotOffResetsTheFunctions) {
   EXPECT_EQ(sander->Position, 1);
 }
 
+// Taken over from the autopilot while it moves, a train's direction switch is
+// laid as a driver would move it: leaving "0" frees the power controller that
+// "0" locks, a switch the power controller locks stays, and a train rolling
+// back keeps the start position rather than "R" (reverse running).
+TEST(Fuehrerstand, ATrainTakenOverMovingLaysItsDirectionSwitchThroughItsLocks) {
+  struct Fall {
+    const char* was;
+    float v;                      // m/s at the take-over
+    bool schalterVerriegelt;      // the power controller stood in its notch that locks the switch
+    int32_t richtung;             // the direction switch afterwards: 0 R, 1 "0", 2 V
+    int32_t fahrschalterDanach;   // after one press up
+  } faelle[] = {
+      {"running forwards", 12.0f, false, 2, 1},
+      {"rolling back", -0.5f, false, 1, 0},
+      {"switch locked by the power controller", 12.0f, true, 1, 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    TFstTestLauf lauf;
+    TFuehrerstand fst;
+    lauf.Laden(fst,
+               "<Kombischalter FktName=\"Fahrschalter\" Tastaturzuordnung=\"1\"><Raste/>"
+               "<Raste><Koppelung NameGekoppelterSchalter=\"Richtungsschalter\" Koppelart=\"Koppelart_Verriegeln\"/>"
+               "</Raste><Raste/></Kombischalter>\n"
+               "<Kombischalter Startposition=\"1\" Mittelposition=\"1\" FktName=\"Richtungsschalter\" "
+               "Tastaturzuordnung=\"7\"><Raste><Belegung Funktion=\"38\"/></Raste>"
+               "<Raste><Belegung Funktion=\"37\"/><Koppelung NameGekoppelterSchalter=\"Fahrschalter\" "
+               "Koppelart=\"Koppelart_Verriegeln\"/></Raste><Raste><Belegung Funktion=\"35\"/></Raste></Kombischalter>\n");
+    auto* fahr = dynamic_cast<TFstFunktionKombischalter*>(fst.Funktionen.at(0).get());
+    auto* richtung = dynamic_cast<TFstFunktionKombischalter*>(fst.Funktionen.at(1).get());
+    ASSERT_TRUE(fahr && richtung);
+    ASSERT_EQ(fahr->Rasten[1]->Koppelung.Schalter, richtung);
+    TBediendaten bd;
+    TPhysikGroessen groessen{};
+    // The player stood with the switch at "0", which locks the power controller.
+    fst.AktivSetzen(false, groessen);
+    fst.BediendatenErmitteln(bd);
+    ASSERT_TRUE(fahr->Verriegelt);
+    if (f.schalterVerriegelt) richtung->Verriegelt = true;
+    fst.AktivSetzen(true, groessen);
+    groessen[PhysikGroesse::Geschwindigkeit] = f.v;
+    fst.AktivSetzen(false, groessen);
+    EXPECT_EQ(richtung->Position, f.richtung);
+    fst.BediendatenErmitteln(bd);
+    EXPECT_NE(bd.Richtungsschalter.Funktion, Bedienfunktion::RischaR);
+    fahr->AufVormerken();
+    fst.BediendatenErmitteln(bd);
+    EXPECT_EQ(fahr->Position, f.fahrschalterDanach);
+  }
+}
+
 TEST(Fuehrerstand, ControllersAreCoupledByNameAfterLoading) {
   TFstTestLauf lauf;
   testsupport::MeldungsMitschnitt meldungen;

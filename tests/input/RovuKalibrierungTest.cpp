@@ -2,6 +2,7 @@
 // axes in a device's layout file.
 #include <gtest/gtest.h>
 
+#include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "TestAchsgeraet.h"
 #include "input/RovuKalibrierung.h"
@@ -76,6 +77,45 @@ TEST(Kalibrierung, KennlinieGibtStufen) {
             std::string::npos);
   g.Achsen.clear();
   EXPECT_EQ(g.LadenDatei(dir.path().string() + "/", "k2.joystick.xml", nullptr), 0u);
+}
+
+// The steps a file's curve gives size the curve proposal (a point per step):
+// a curve beyond 1000 steps to a side is reported and not taken, and the
+// proposal never asks for more points than the range allows.
+TEST(Kalibrierung, ACurveWithStepsBeyondTheRangeIsRefusedOnReading) {
+  struct StufenFall {
+    const char* unten;
+    const char* oben;
+    bool genommen;
+  } faelle[] = {{"-1000", "1000", true}, {"0", "1001", false}, {"-1000000000", "3", false},
+                {"0", "1e30", false}};
+  testsupport::TempDir dir;
+  for (const StufenFall& f : faelle) {
+    SCOPED_TRACE(std::string(f.unten) + " .. " + f.oben);
+    testsupport::MeldungsMitschnitt meldungen;
+    dir.write("s.joystick.xml",
+              std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Rovu><Info DateiTyp=\"Input\" Version=\"A.1\"/>"
+                          "<Input><K0 Unten=\"-1000\" Oben=\"1000\" Kennlinienmodus=\"1\"><Kennlinie>"
+                          "<Pkt PktX=\"-1000\" PktY=\"") +
+                  f.unten + "\"/><Pkt PktX=\"1000\" PktY=\"" + f.oben + "\"/></Kennlinie></K0></Input></Rovu>\n");
+    TestAchsgeraet g;
+    ASSERT_EQ(g.LadenDatei(dir.path().string() + "/", "s.joystick.xml", nullptr), 0u);
+    const TKalibrierung& a = *g.Achsen[0];
+    EXPECT_EQ(a.Kennlinienmodus, f.genommen);
+    EXPECT_EQ(a.Kennlinie->Punkte.size(), f.genommen ? 2u : 0u);
+    EXPECT_EQ(meldungen.Enthaelt("die Achse bleibt ohne Kennlinie"), !f.genommen);
+    EXPECT_GE(a.StufenUnten, -KalibrierungStufenMax);
+    EXPECT_LE(a.StufenOben, KalibrierungStufenMax);
+  }
+  // Counts beyond the range are limited before they size the proposal.
+  TKalibrierung k;
+  TKennfeld2D kurve;
+  k.VorschlagBinden(kurve, [](TKalibrierung& a) {
+    a.StufenAnzahlSetzen(1000000000, 400000000);
+    return true;
+  });
+  kurve.DefaultVorschlagen();
+  EXPECT_EQ(kurve.Punkte.size(), static_cast<size_t>(2 * KalibrierungStufenMax + 1));
 }
 
 TEST(Kalibrierung, VorschlagIstEineGeradeUeberDieStufen) {

@@ -55,6 +55,28 @@ TEST(ZugDatei, ZerosThatMeanSomethingComeBackAndNoPriorityOrNumberTakeTheDefault
   EXPECT_FLOAT_EQ(g.Wurzel.ZufallsWert, 0.0f);
 }
 
+// The search depth sizes the route searches' recursion while the train
+// drives: a file's depth beyond the editor's 0..1000 is reported and the
+// depth the train had stays.
+TEST(ZugDatei, ASearchDepthBeyondItsRangeIsRefused) {
+  Datenordner d;
+  struct Fall {
+    const char* wert;
+    int32_t tiefe;
+    bool gemeldet;
+  } faelle[] = {{"1000", 1000, false}, {"0", 0, false}, {"1001", 5, true}, {"-1", 5, true},
+                {"2147483647", 5, true}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.wert);
+    d.Zug("t.trn", std::string("Gattung=\"RB\" Nummer=\"1\" Rekursionstiefe=\"") + f.wert + "\">");
+    MeldungsMitschnitt m;
+    TZug z;
+    z.Laden(Datenverzeichnis, "t.trn");
+    EXPECT_EQ(z.Rekursionstiefe, f.tiefe);
+    EXPECT_EQ(m.Enthaelt("Rekursionstiefe " + std::string(f.wert) + " liegt außerhalb von 0 bis 1000"), f.gemeldet);
+  }
+}
+
 TEST(ZugDatei, SettingsAndTimetableSurviveSaving) {
   Datenordner d;
   d.Fahrzeug("a.fzg", 1000, 10);

@@ -153,7 +153,7 @@ QWidget* TFormZugEditor::FahrplanSeite() {
   f->addRow(QStringLiteral("Ziel-Betriebsstelle"), ComboBoxVkZielBetrStelle);
   SpinEditVkRekursionstiefeAkt = new TSpinEditVk(grund);
   SpinEditVkRekursionstiefeAkt->setObjectName(QStringLiteral("SpinEditVkRekursionstiefeAkt"));
-  SpinEditVkRekursionstiefeAkt->setRange(0, 1000);
+  SpinEditVkRekursionstiefeAkt->setRange(0, ZugSuchtiefeMax);
   SpinEditVkRekursionstiefeAkt->setValue(3);
   f->addRow(QStringLiteral("Suchtiefe"), SpinEditVkRekursionstiefeAkt);
   CheckListBoxSignale = CheckListe("CheckListBoxSignale", grund);

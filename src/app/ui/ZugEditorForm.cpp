@@ -152,7 +152,7 @@ QWidget* TFormZugEditor::GrunddatenSeite() {
             }), seite));
   SpinEditVkSignalrekursionstiefe = new TSpinEditVk(seite);
   SpinEditVkSignalrekursionstiefe->setObjectName(QStringLiteral("SpinEditVkSignalrekursionstiefe"));
-  SpinEditVkSignalrekursionstiefe->setRange(0, 1000);
+  SpinEditVkSignalrekursionstiefe->setRange(0, ZugSuchtiefeMax);
   SpinEditVkSignalrekursionstiefe->setValue(3);
   f->addRow(QStringLiteral("Signalrekursionstiefe"), SpinEditVkSignalrekursionstiefe);
   RadioGroupZugTyp = new QButtonGroup(this);

@@ -35,6 +35,12 @@
 
 namespace {
 
+constexpr int32_t kSchriftgroesseMax = static_cast<int32_t>(FstReferenzHoehe);
+
+// The size the field holds, within its range also while it is typed into
+// (the sample follows every keystroke, before the field's check).
+int Schriftgroesse(const TLabeledEditVk& feld) { return std::clamp(feld.GetInteger(), 1, kSchriftgroesseMax); }
+
 // Outside a run no 3D device is lent to the editor: the font generator then
 // draws its glyphs on a device of its own that keeps its textures but shows
 // nothing, so the texture can be read back and saved.
@@ -279,8 +285,11 @@ TFrameRovuMelder::TFrameRovuMelder(TMelderBasis& m, QWidget* eltern) : TInstrume
   LabelSchriftprobe = new QLabel("Schriftprobe: 0,123456789", this);
   fontReihe->addWidget(LabelSchriftprobe, 1);
   Formular->addRow(fontReihe);
+  // The size sizes the generated glyph texture and the sample's glyphs: no
+  // letter is taller than the cab picture, so that is its range.
   EditSchriftgroesse = Feld("Schriftgröße [Pixel]");
   EditSchriftgroesse->SetInteger(16);
+  EditSchriftgroesse->Bereich(1, kSchriftgroesseMax);
   CheckFett = new QCheckBox("Fett", this);
   CheckKursiv = new QCheckBox("Kursiv", this);
   CheckFest = new QCheckBox("Fester Zeichenabstand", this);
@@ -290,7 +299,7 @@ TFrameRovuMelder::TFrameRovuMelder(TMelderBasis& m, QWidget* eltern) : TInstrume
   Formular->addRow(generieren);
   auto probe = [this] {
     QFont f(Schriftname);
-    f.setPixelSize(std::max(1, EditSchriftgroesse->GetInteger()));
+    f.setPixelSize(Schriftgroesse(*EditSchriftgroesse));
     f.setBold(CheckFett->isChecked());
     f.setItalic(CheckKursiv->isChecked());
     f.setFixedPitch(CheckFest->isChecked());
@@ -324,7 +333,7 @@ TFrameRovuMelder::TFrameRovuMelder(TMelderBasis& m, QWidget* eltern) : TInstrume
     if (CheckFest->isChecked()) flags |= 4;
     TSchriftGeraet geraet;
     TD3DRovuFont schrift;
-    schrift.Exportieren(Schriftname.toStdString(), static_cast<uint32_t>(std::max(1, EditSchriftgroesse->GetInteger())),
+    schrift.Exportieren(Schriftname.toStdString(), static_cast<uint32_t>(Schriftgroesse(*EditSchriftgroesse)),
                         flags);
   });
   generator();

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include "foundation/RovuAufzaehlungen.h"
 #include "foundation/RovuKombischalterFunktionen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/ui/LabeledEditVk.h"
 
 namespace {
 
@@ -44,12 +46,17 @@ TFormKombischalterVorschlagen::TFormKombischalterVorschlagen(const QStringList& 
   }
   haupt->addLayout(vorlagen);
   auto* form = new QFormLayout;
-  auto edit = [this, form](const QString& text, const QString& wert) {
-    auto* e = new QLineEdit(wert, this);
+  // A number field, checked when left and on "OK" against its range.
+  auto edit = [this, form](const QString& text, double wert, bool ganz, double min, double max) {
+    auto* e = new TLabeledEditVk(text, this);
     e->setObjectName(text);
-    form->addRow(text, e);
+    if (ganz) e->SetInteger(static_cast<int32_t>(wert));
+    else e->SetSingleNachkomma(static_cast<float>(wert), 2);
+    e->Bereich(min, max, ganz);
+    form->addRow(e->EditLabel(), e);
     return e;
   };
+  constexpr double kOffen = 1e12;
   auto funktionWahl = [this, form](const QString& text) {
     auto* c = new QComboBox(this);
     c->setObjectName(text);
@@ -79,13 +86,13 @@ TFormKombischalterVorschlagen::TFormKombischalterVorschlagen(const QStringList& 
     form->addRow(c);
     return c;
   };
-  EditAnzahlUnten = edit("Anzahl Stufen 1. Bereich", "0");
-  EditAnzahlOben = edit("Anzahl Stufen 2. Bereich", "10");
+  EditAnzahlUnten = edit("Anzahl Stufen 1. Bereich", 0, true, 0, KombischalterVorschlagAnzahlMax);
+  EditAnzahlOben = edit("Anzahl Stufen 2. Bereich", 10, true, 0, KombischalterVorschlagAnzahlMax);
   ComboFunktionUnten = funktionWahl("Funktion 1. Bereich");
   ComboFunktionMitte = funktionWahl("Funktion in Mittelstellung");
   ComboFunktionOben = funktionWahl("Funktion 2. Bereich");
-  EditMaxUnten = edit("Max. Wert 1. Bereich", "1");
-  EditMaxOben = edit("Max. Wert 2. Bereich", "1");
+  EditMaxUnten = edit("Max. Wert 1. Bereich", 1, false, -kOffen, kOffen);
+  EditMaxOben = edit("Max. Wert 2. Bereich", 1, false, -kOffen, kOffen);
   ComboKoppelartUnten = koppelart("Koppelung 1. Bereich");
   ComboKoppelartOben = koppelart("Koppelung 2. Bereich");
   ComboKoppelschalterUnten = koppelschalter("Koppelschalter 1. Bereich");
@@ -94,12 +101,15 @@ TFormKombischalterVorschlagen::TFormKombischalterVorschlagen(const QStringList& 
   CheckMitteOben = haken("Wert in Mittelstellung eintragen (2. Bereich)");
   CheckFedertOben = haken("Oben zurückfedernd");
   CheckFedertUnten = haken("Unten zurückfedernd");
-  EditAnfangsposition = edit("Anfangsposition", "0");
+  EditAnfangsposition = edit("Anfangsposition", 0, true, 0, 2 * KombischalterVorschlagAnzahlMax);
   haupt->addLayout(form);
   auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   knoepfe->button(QDialogButtonBox::Ok)->setText("OK");
   knoepfe->button(QDialogButtonBox::Cancel)->setText("Abbrechen");
-  connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  // "OK" only once every field's text stands; a refused one shows its box.
+  connect(knoepfe, &QDialogButtonBox::accepted, this, [this] {
+    if (ZahlenfelderPruefen(this)) accept();
+  });
   connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
   haupt->addWidget(knoepfe);
   Vorlagen[0]->setChecked(true);

@@ -6,11 +6,15 @@
 #include <QStringList>
 
 #include "cab/RovuFstFunktionalitaetKombischalter.h"
+#include "foundation/ui/LabeledEditVk.h"
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QRadioButton;
+
+// Notches of each range: the two and the middle stay within the 1000
+// positions a switch may have.
+inline constexpr int32_t KombischalterVorschlagAnzahlMax = 499;
 
 class TFormKombischalterVorschlagen : public QDialog {
  public:
@@ -24,7 +28,9 @@ class TFormKombischalterVorschlagen : public QDialog {
   void Vorlage(int nummer);
 
   QRadioButton* Vorlagen[4];
-  QLineEdit *EditAnzahlUnten, *EditAnzahlOben, *EditMaxUnten, *EditMaxOben, *EditAnfangsposition;
+  // Number fields: each notch count 0..KombischalterVorschlagAnzahlMax, the
+  // start position a notch of the most a controller can have.
+  TLabeledEditVk *EditAnzahlUnten, *EditAnzahlOben, *EditMaxUnten, *EditMaxOben, *EditAnfangsposition;
   QComboBox *ComboFunktionUnten, *ComboFunktionMitte, *ComboFunktionOben;
   QComboBox *ComboKoppelartUnten, *ComboKoppelartOben, *ComboKoppelschalterUnten, *ComboKoppelschalterOben;
   QCheckBox *CheckMitteUnten, *CheckMitteOben, *CheckFedertOben, *CheckFedertUnten;

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/Kennfeld2DFrame.h"
 #include "foundation/ui/LabeledEditVk.h"
@@ -178,8 +180,12 @@ bool StufenAbfragen(TKalibrierung& k, QWidget* eltern) {
   auto* unten = new TLabeledEditVk("Anzahl Stufen unten", &d);
   oben->setObjectName("EditStufenOben");
   unten->setObjectName("EditStufenUnten");
-  oben->SetInteger(k.StufenOben);
-  unten->SetInteger(k.StufenUntenAnzahl());
+  // Each count places a point of the proposal per step: only a whole number
+  // of the range is taken, anything else is refused in a box.
+  oben->SetInteger(std::clamp(k.StufenOben, 0, KalibrierungStufenMax));
+  unten->SetInteger(std::clamp(k.StufenUntenAnzahl(), 0, KalibrierungStufenMax));
+  oben->Bereich(0, KalibrierungStufenMax);
+  unten->Bereich(0, KalibrierungStufenMax);
   l->addWidget(oben->EditLabel(), 0, 0);
   l->addWidget(oben, 0, 1);
   l->addWidget(new QLabel("<- Null-Lage ->", &d), 1, 0, 1, 2, Qt::AlignCenter);
@@ -187,6 +193,12 @@ bool StufenAbfragen(TKalibrierung& k, QWidget* eltern) {
   l->addWidget(unten, 2, 1);
   QPushButton *ok = nullptr, *abbrechen = nullptr;
   l->addLayout(OkAbbrechenLeiste(&d, ok, abbrechen), 3, 0, 1, 2);
+  // "OK" takes the fields only once their text stands; a refused one shows
+  // its box and the dialog stays open with the value it held.
+  QObject::disconnect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+  QObject::connect(ok, &QPushButton::clicked, &d, [&d] {
+    if (ZahlenfelderPruefen(&d)) d.accept();
+  });
   if (d.exec() != QDialog::Accepted) return false;
   k.StufenAnzahlSetzen(unten->GetInteger(), oben->GetInteger());
   return true;

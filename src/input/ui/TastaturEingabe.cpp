@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "platform/input/Keyboard.h"
@@ -26,10 +27,8 @@ class TTastaturFilter : public QObject {
  public:
   explicit TTastaturFilter(QWidget* fenster) : QObject(fenster), fenster_(fenster) {
     uhr_.setSingleShot(true);
-    connect(&uhr_, &QTimer::timeout, this, [this] {
-      for (const TLoslassen& l : offen_) Melden(l.taste, false);
-      offen_.clear();
-    });
+    uhr_.setTimerType(Qt::PreciseTimer);
+    connect(&uhr_, &QTimer::timeout, this, [this] { Faellige(); });
   }
   // A key let go just before the window went is let go in the table too.
   ~TTastaturFilter() override {
@@ -54,6 +53,7 @@ class TTastaturFilter : public QObject {
       case QEvent::WindowDeactivate:
         if (ziel == fenster_) {
           offen_.clear();
+          uhr_.stop();
           platform::input::KeyboardFeed::focusLost();
         }
         break;
@@ -63,26 +63,57 @@ class TTastaturFilter : public QObject {
   }
 
  private:
+  using TUhr = std::chrono::steady_clock;
   struct TLoslassen {
     quint32 taste;
     quint64 zeit;
+    TUhr::time_point frist;  // held back until then, counted from its own arrival
   };
 
   void Taste(quint32 taste, bool gedrueckt, quint64 zeit) {
     const auto l = std::find_if(offen_.begin(), offen_.end(), [taste](const TLoslassen& o) { return o.taste == taste; });
     if (!gedrueckt) {
-      if (l == offen_.end()) offen_.push_back({taste, zeit});
-      uhr_.start(kLoslassenZurueckhaltenMs);
+      if (l == offen_.end())
+        offen_.push_back({taste, zeit, TUhr::now() + std::chrono::milliseconds(kLoslassenZurueckhaltenMs)});
+      UhrStellen();
       return;
     }
     if (l != offen_.end()) {
       const bool wiederholung = l->zeit == zeit;
       offen_.erase(l);
+      UhrStellen();
       if (wiederholung) return;
       // Let go and pressed again: both count.
       Melden(taste, false);
     }
     Melden(taste, true);
+  }
+
+  // Every release whose own time is up goes into the table; another key's
+  // release or repeat never moves that time.
+  void Faellige() {
+    const TUhr::time_point jetzt = TUhr::now();
+    std::vector<quint32> faellig;
+    std::erase_if(offen_, [&](const TLoslassen& l) {
+      if (l.frist > jetzt) return false;
+      faellig.push_back(l.taste);
+      return true;
+    });
+    for (quint32 t : faellig) Melden(t, false);
+    UhrStellen();
+  }
+
+  // The timer runs to the earliest release held back, or not at all.
+  void UhrStellen() {
+    if (offen_.empty()) {
+      uhr_.stop();
+      return;
+    }
+    const auto frueheste = std::min_element(offen_.begin(), offen_.end(), [](const TLoslassen& a, const TLoslassen& b) {
+                             return a.frist < b.frist;
+                           })->frist;
+    const auto rest = std::chrono::ceil<std::chrono::milliseconds>(frueheste - TUhr::now());
+    uhr_.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, rest.count())));
   }
   // X11 and Wayland report the Linux key code plus 8.
   static void Melden(quint32 taste, bool gedrueckt) { platform::input::KeyboardFeed::linuxKey(taste - 8, gedrueckt); }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFocusEvent>
+#include <QMessageBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -11,6 +13,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "../../foundation/ui/DialogSchritt.h"
 #include "DemoKopie.h"
 #include "Globale.h"
 #include "TempDir.h"
@@ -102,6 +105,27 @@ TEST_F(InstrumentSeiten, TheFontGeneratorControlsFollowTheirSwitchAndTheChosenFo
   EXPECT_TRUE(seite->EditSchriftgroesse->isEnabled());
   Klick(seite->CheckFett);
   EXPECT_TRUE(seite->LabelSchriftprobe->font().bold());
+  // The size sizes the glyph texture: a size taller than the cab picture is
+  // refused in a box that names the field, and the sample never takes it.
+  for (const char* getippt : {"1000000000", "769", "0"}) {
+    SCOPED_TRACE(getippt);
+    editortest::Tippen(seite->EditSchriftgroesse, getippt);
+    EXPECT_LE(seite->LabelSchriftprobe->font().pixelSize(), 768);
+    QString titel;
+    ImDialog<QMessageBox>([&titel](QMessageBox& box) {
+      titel = box.windowTitle();
+      box.accept();
+    });
+    QFocusEvent weg(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(seite->EditSchriftgroesse, &weg);
+    EXPECT_EQ(titel.toStdString(), "Schriftgröße [Pixel]");
+    EXPECT_EQ(seite->EditSchriftgroesse->text().toStdString(), "16");
+    if (titel.isEmpty()) QApplication::processEvents();
+  }
+  editortest::Tippen(seite->EditSchriftgroesse, "768");
+  QFocusEvent weg(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(seite->EditSchriftgroesse, &weg);
+  EXPECT_EQ(seite->LabelSchriftprobe->font().pixelSize(), 768);
   seite->SchriftWaehlen = [] { return QString::fromStdString(Datenverzeichnis + "Fahrzeuge/Demo/Fst/Ziffern.fnt"); };
   Klick(seite->ButtonSchriftAuswaehlen);
   Klick(seite->ButtonUebernehmen);

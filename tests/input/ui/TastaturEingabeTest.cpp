@@ -110,6 +110,48 @@ TEST(TastaturEingabe, AKeyHeldThroughTheWindowSystemsRepeatStaysHeld) {
   KeyboardFeed::focusLost();
 }
 
+// Each release is held back only its own moment: another key's releases or
+// repeats that keep coming never postpone it (one timer for every release
+// held W's back as long as a held key's unmarked repeat pairs came).
+TEST(TastaturEingabe, AKeysReleaseIsNotHeldBackByAnotherKey) {
+  struct Fall {
+    const char* was;
+    quint32 andere;
+    bool gehalten;  // the other key is held through repeat pairs, else tapped
+  } faelle[] = {{"R held, its repeat pairs unmarked", 19, true}, {"U tapped again and again", 22, false}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    TFenster fe;
+    QLineEdit* feld = fe.feld;
+    Keyboard leser;
+    ASSERT_TRUE(leser.acquire());
+    platform::input::KeyStates z{};
+    quint64 zeit = 100;
+    if (f.gehalten) Senden(*feld, f.andere, true, ++zeit);
+    Senden(*feld, 17, true, ++zeit);  // W
+    Senden(*feld, 17, false, ++zeit);
+    // The other key goes on as long as W is read held; it stops only at the
+    // waiting's own limit, which W's release must come long before.
+    bool andereLos = false;
+    EXPECT_TRUE(testsupport::Warten([&] {
+      ++zeit;
+      if (f.gehalten) {
+        Senden(*feld, f.andere, false, zeit);
+        Senden(*feld, f.andere, true, zeit);
+      } else {
+        Senden(*feld, f.andere, true, zeit);
+        Senden(*feld, f.andere, false, ++zeit);
+      }
+      QApplication::processEvents();
+      if (!leser.read(z)) return false;
+      andereLos = andereLos || (f.gehalten && z[f.andere] == 0);
+      return z[17] == 0;
+    })) << "W's release was held back while the other key went on";
+    EXPECT_FALSE(andereLos) << "the held key was read as let go";
+    KeyboardFeed::focusLost();
+  }
+}
+
 // A key let go while its release is held back, just before the window goes,
 // is not left pressed in the table.
 TEST(TastaturEingabe, AKeyLetGoAsTheWindowGoesIsLetGo) {
