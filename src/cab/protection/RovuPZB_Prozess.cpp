@@ -231,11 +231,20 @@ void TIndusiI60R_1000HzProzess::Initialisieren(uint8_t zugart, float) {
       break;
   }
   Info.vZul = vStart;
-  if (Vorschau) Vorschau->PunktHinzufuegen(VorschauPZB, false, "", "", nullptr, true, vEnde - 1, false, Dauer);
+  PunktOffen = true;
 }
 
 void TIndusiI60R_1000HzProzess::Schritt(bool wachsam, bool frei, float v, float hll, bool befehl, uint8_t zustand,
                                         bool autopilot) {
+  // A magnet passed while the LZB guides is supervised only once the PZB
+  // takes over again: until then no limit of it reaches the look-ahead, nor
+  // the driver's information line; afterwards, what is left of its time.
+  if (PunktOffen && zustand == ZugsicherungInBetrieb) {
+    PunktOffen = false;
+    if (Vorschau && Dauer > Zeit) {
+      Vorschau->PunktHinzufuegen(VorschauPZB, false, "", "", nullptr, true, vEnde - 1, false, Dauer - Zeit);
+    }
+  }
   TPZBProzess::Schritt(wachsam, frei, v, hll, befehl, zustand, autopilot);
   if (!Quittiert && Zeit > 4) {
     Info.Zwangsbremscode = ZwangsbremsungWachsam;
@@ -276,12 +285,7 @@ void TIndusiI60R_500HzProzess::Initialisieren(uint8_t zugart, float) {
   Zugart = zugart;
   Zeit = 0;
   Info.vZul = Kurve(zugart, 0);
-  if (!Vorschau) return;
-  if (zugart == ZugartO) {
-    Vorschau->PunktHinzufuegen(VorschauPZB, true, "", "", nullptr, true, 65 * kmhPZBProzess - 1, false, 180);
-  } else if (zugart == ZugartM) {
-    Vorschau->PunktHinzufuegen(VorschauPZB, true, "", "", nullptr, true, 50 * kmhPZBProzess - 1, false, 120);
-  }
+  PunktOffen = true;
 }
 
 float TIndusiI60R_500HzProzess::Kurve(uint8_t zugart, float s) {
@@ -304,6 +308,16 @@ float TIndusiI60R_500HzProzess::Kurve(uint8_t zugart, float s) {
 
 void TIndusiI60R_500HzProzess::Schritt(bool wachsam, bool frei, float v, float hll, bool befehl, uint8_t zustand,
                                        bool autopilot) {
+  // As the 1000 Hz process: its point only once the PZB supervises, at what
+  // is left of its distance.
+  if (PunktOffen && zustand == ZugsicherungInBetrieb) {
+    PunktOffen = false;
+    const float rest = (Zugart == ZugartO ? 180.0f : 120.0f) - Weg;
+    const float vPunkt = (Zugart == ZugartO ? 65 : 50) * kmhPZBProzess - 1;
+    if (Vorschau && (Zugart == ZugartO || Zugart == ZugartM) && rest > 0) {
+      Vorschau->PunktHinzufuegen(VorschauPZB, true, "", "", nullptr, true, vPunkt, false, rest);
+    }
+  }
   TPZBProzess::Schritt(wachsam, frei, v, hll, befehl, zustand, autopilot);
   Info.vZul = Kurve(Zugart, Weg);
   if (zustand == ZugsicherungInBetrieb) {

@@ -93,6 +93,8 @@ class TIndusiI60R_1000HzProzess : public TPZBProzess {
   float Zeit = 0;          // s since the magnet
   bool Quittiert = false;
   float vStart = 0, Dauer = 0, vEnde = 0;  // m/s, s, m/s
+  // Its limit still to be shown to the look-ahead: once the PZB supervises.
+  bool PunktOffen = false;
 };
 
 // A 500 Hz magnet: a braking curve from the magnet down to 45 km/h.
@@ -105,4 +107,5 @@ class TIndusiI60R_500HzProzess : public TPZBProzess {
 
   float Zeit = 0;
   uint8_t Zugart = 0;
+  bool PunktOffen = false;  // as in the 1000 Hz process
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/RovuGeschwindigkeit.h"
+#include "foundation/RovuRunden.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
 
 namespace {
@@ -66,6 +67,12 @@ void TLZBProzess::Schritt(bool, bool, float v, float, bool, uint8_t zustand, boo
     i.LampenModus[LZBModusGUeberschreitung] = 0;
     i.Bremsanforderung = false;
     i.LampenModus[LZBModusS] = 0;
+  }
+  // Its braking names the permitted speed it exceeded, in the speed
+  // recorder as the PZB's do.
+  if (i.Zwangsbremscode == 0) {
+    if (i.Bremsanforderung) i.Grund = "LZB-Überwachung (max. " + std::to_string(RundenGanz(i.vSoll * 3.6)) + " km/h)";
+    else i.Grund.clear();
   }
 }
 

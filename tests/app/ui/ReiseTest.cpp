@@ -329,16 +329,22 @@ TEST_F(Reise, RB2701RecoversFromAForcedBrakingAtASlowFrameRate) {
 }
 
 // RB 2705's LZB: after Nordheim's exit signal the LZB guides the train; the
-// driver switches the speed control on (Y) with the power controller at 0,
-// sets its speed with Q and A and puts the power controller up, lets it
-// drive, acknowledges the end of the LZB section with Frei when the Ende
-// lamp flashes, and takes the train into Suedtal himself. Meanwhile he
-// leaves the vigilance pedal alone until its lamp lights, then presses it.
+// driver switches the speed control on (Y) with the power controller at 0
+// and its notching controller run down, sets its speed to 140 km/h with Q,
+// above every speed the LZB permits on the way, and puts the power
+// controller up. The speed control keeps the train below the LZB's
+// permitted speed and brakes along its curves, so the LZB never brakes;
+// the PZB, standing by, shows no limit of the magnets passed meanwhile. He
+// acknowledges the end of the LZB section with Frei when the Ende lamp
+// flashes, lets the speed control drive until the LZB hands the train
+// back, and takes it into Suedtal himself. Meanwhile he leaves the vigilance
+// pedal alone until its lamp lights, then presses it.
 TEST_F(Reise, RB2705UnderLZBWithTheSpeedControl) {
   NUR_MIT_X();
   SimEinstellungen->Framebremse = 20;
   TReisefahrer::TOptionen o;
   o.LZB = true;
+  o.AfbRaste = 6;  // 140 km/h
   o.Bremsprobe = false;
   o.SifaProbe = true;
   QImage ende, afb, sifaLampe;
@@ -371,6 +377,9 @@ TEST_F(Reise, RB2705UnderLZBWithTheSpeedControl) {
   EXPECT_TRUE(f.AfbGefahren) << "the speed control never drove";
   EXPECT_GE(f.LZBEndeQuittiert, 1) << "the end of the LZB section was not acknowledged";
   EXPECT_EQ(f.Zwangsbremsungen, 0);
+  EXPECT_TRUE(f.AfbUeberLZB) << "the speed control was never set above the LZB's permitted speed";
+  EXPECT_EQ(f.LZBBremsungen, 0) << "the LZB braked the train under the speed control";
+  EXPECT_EQ(f.PZBGrenzenUnterLZB, 0) << "the standing-by PZB limited the look-ahead";
   EXPECT_TRUE(f.SifaLampeGesehen);
   ASSERT_FALSE(sifaLampe.isNull());
   EXPECT_GT(Anteil(sifaLampe, sifaRechteck, IstGelbeLampe), 0.5) << "the Sifa lamp is not lit";

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "../FstTestLauf.h"
 #include "cab/RovuInstrument.h"
@@ -300,7 +301,11 @@ TEST(LZB80, BrakingDemandStartsOneForcedBrakingThatEndsWhenItClears) {
   // 150 km/h is above it and its margin.
   l.Schritt(150);
   EXPECT_TRUE(l.lzb.Bremsanforderung);
-  EXPECT_EQ(l.schreiber.Eintraege.size(), 1u);
+  ASSERT_EQ(l.schreiber.Eintraege.size(), 1u);
+  // The recorder names the braking and the permitted speed it exceeded.
+  EXPECT_EQ(l.schreiber.Eintraege[0]->FahrtTyp, FahrtTypZwangsbremsung);
+  EXPECT_EQ(l.schreiber.Eintraege[0]->FahrtText, "LZB-Überwachung (max. 113 km/h)");
+  EXPECT_EQ(l.lzb.Zwangsbremsgrund(), "LZB-Überwachung (max. 113 km/h)");
   l.Schritt(150);
   EXPECT_EQ(l.schreiber.Eintraege.size(), 1u);
   TBediendaten bd;
@@ -322,6 +327,45 @@ TEST(LZB80, BrakingDemandStartsOneForcedBrakingThatEndsWhenItClears) {
   zwei.Schritt(150);
   EXPECT_TRUE(zwei.lzb.Bremsanforderung);
   EXPECT_EQ(zwei.schreiber.Eintraege.size(), 1u);
+}
+
+// Magnets passed while the LZB guides: the PZB part standing by shows no
+// limit of theirs to the look-ahead (nor to the driver's information line);
+// once it supervises again, what is left of their time and distance.
+TEST(LZB80, MagnetsPassedUnderTheLZBLimitTheLookAheadOnlyOnceThePZBSupervises) {
+  LZB l;
+  l.lzb.GroessenUebernehmen({}, 35);
+  l.lzb.EreignisVerarbeiten({EreignisLZBAnfang, 0, ""});
+  l.Schritt(100);
+  ASSERT_EQ(l.lzb.PZB->Zustand, ZugsicherungAusgesetzt);
+  l.lzb.EreignisVerarbeiten({1000, 0, ""});
+  l.lzb.EreignisVerarbeiten({500, 0, ""});
+  const auto pzbPunkte = [&] {
+    std::vector<TVorschaupunktEintrag> p;
+    for (const auto& q : l.vorschau.Punkte)
+      if (q.Art == VorschauPZB) p.push_back(q);
+    return p;
+  };
+  for (int i = 0; i < 50; ++i) l.Schritt(100);  // 5 s, 139 m
+  EXPECT_TRUE(pzbPunkte().empty());
+  l.lzb.EreignisVerarbeiten({EreignisLZBEnde, 0, ""});
+  l.Schritt(100);
+  l.Schritt(100);
+  ASSERT_EQ(l.lzb.PZB->Zustand, ZugsicherungInBetrieb);
+  const auto punkte = pzbPunkte();
+  ASSERT_EQ(punkte.size(), 2u);
+  for (const auto& p : punkte) {
+    if (p.Wegpunkt) {
+      // 500 Hz, train type O: 61 km/h at 180 m, of which some 145 m are run.
+      EXPECT_NEAR(p.Geschw, 65 * kmh - 1, 1e-4f);
+      EXPECT_GT(p.Entfernung, 25);
+      EXPECT_LT(p.Entfernung, 40);
+    } else {
+      // 1000 Hz: 91 km/h within its 20 s, 5.2 of them gone.
+      EXPECT_NEAR(p.Geschw, 95 * kmh - 1, 1e-4f);
+      EXPECT_NEAR(p.Entfernung, 14.8f, 0.2f);
+    }
+  }
 }
 
 TEST(LZB80, TheSpeedControlTargetNeedsNoFrameTime) {

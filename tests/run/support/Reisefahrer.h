@@ -23,6 +23,7 @@
 #include "cab/protection/RovuPZB_IndusiI60R.h"
 #include "cab/protection/RovuPZB_Prozess.h"
 #include "foundation/RovuBediendaten.h"
+#include "foundation/RovuGeschwindigkeit.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
 #include "track/Streckenvorschau.h"
@@ -61,6 +62,7 @@ class TReisefahrer {
   struct TOptionen {
     bool Lok = true;                // pantograph and main switch first
     bool LZB = false;               // drive the LZB section under the speed control
+    int32_t AfbRaste = 4;           // the speed control's set notch under the LZB (4: 100 km/h)
     bool WachsamVerpassen = false;  // miss the first 1000 Hz influence (and recover)
     bool Zeitraffer = true;         // time lapse where nothing is near
     bool Bremsprobe = true;         // apply and release the brake before leaving
@@ -241,7 +243,9 @@ class TReisefahrer {
   double Loesedauer = -1, AbfahrtIst = -1, AnkunftIst = -1, ZwangsbremsungBeginn = -1, Erholungsdauer = -1;
   float vMax = 0, vBeiZwangsbremsung = 0, ZylinderBeiZwangsbremsung = 0, HllNachErholung = 0;
   int Wachsam = 0, SifaGedrueckt = 0, Zwangsbremsungen = 0, Zeitrafferwechsel = 0, LZBEndeQuittiert = 0;
+  int LZBBremsungen = 0, PZBGrenzenUnterLZB = 0;
   bool AfbGefahren = false, SifaLampeGesehen = false;
+  bool AfbUeberLZB = false;  // the speed control was set above the LZB's permitted speed
 
  private:
   void Tippen(Fahrertaste taste, const char* was, double halten = 0.1) {
@@ -277,7 +281,43 @@ class TReisefahrer {
       naechsteHandlung_ = t + Optionen.Reaktion;
     }
     zwangsbremsungVorher_ = zb;
+    if (auto* lzb = Funktion<TLZBBasis>()) LZBMessen(*lzb);
     if (Stand == Abschnitt::Zwangsbremsung) ZylinderBeiZwangsbremsung = std::max(ZylinderBeiZwangsbremsung, Zylinder());
+  }
+
+  // The LZB's brakings (they end by themselves once the train is slow
+  // enough), limits of its standing-by PZB that reach the look-ahead, and the speed
+  // control's set speed against the LZB's permitted speed.
+  void LZBMessen(TLZBBasis& lzb) {
+    if (lzb.Bremsanforderung && !lzbBremsungVorher_ && Stand != Abschnitt::Angekommen) {
+      ++LZBBremsungen;
+      Protokoll.push_back("LZB braking at " + std::to_string(Zug.Geschwindigkeit * 3.6f) + " km/h: " + lzb.Zwangsbremsgrund());
+    }
+    lzbBremsungVorher_ = lzb.Bremsanforderung != 0;
+    size_t pzbPunkte = 0;
+    if (Zug.Vorschau) {
+      // The PZB's time limits ("91 km/h nach 18 s" in the information line);
+      // its distance points are also those of the magnets ahead.
+      for (const TVorschaupunktEintrag& p : Zug.Vorschau->Punkte) pzbPunkte += p.Art == VorschauPZB && !p.Wegpunkt;
+    }
+    if (lzb.PZB->Zustand == ZugsicherungAusgesetzt && pzbPunkte > pzbPunkteVorher_) {
+      ++PZBGrenzenUnterLZB;
+      Protokoll.push_back("a PZB limit under the LZB:" + Zug.Vorschau->FahrhinweisText(Zug.NaechsterHalt, Zug.Laenge));
+    }
+    pzbPunkteVorher_ = pzbPunkte;
+    if (lzb.LZBAktiv && Zug.SteuerndesFahrzeug()->AntriebBremse.AFB.Aktiv &&
+        GeschwindigkeitGroesser(lzb.LZBInfo->vSoll, AfbSollwert())) {
+      AfbUeberLZB = true;
+    }
+  }
+  // The set speed of the speed control's controller, m/s.
+  float AfbSollwert() const {
+    for (const auto& f : Fuehrerstand()->Funktionen) {
+      auto* k = f->Name == "AFB-Sollwert" ? dynamic_cast<TFstFunktionKombischalter*>(f.get()) : nullptr;
+      if (!k || k->Position < 0 || static_cast<size_t>(k->Position) >= k->Rasten.size()) continue;
+      for (const auto& b : k->Rasten[static_cast<size_t>(k->Position)]->Belegungen) return b->Parameter;
+    }
+    return -1;
   }
 
   // F twice at standstill, then R twice: the brake applies and releases,
@@ -475,18 +515,20 @@ class TReisefahrer {
     return false;
   }
 
-  int32_t HoechsteFahrstufe() const {
+  int32_t HoechsteFahrstufe() const { return Rasten("Fahrschalter"); }
+  // The highest notch of the combined controller `name`.
+  int32_t Rasten(const char* name) const {
     for (const auto& f : Fuehrerstand()->Funktionen)
-      if (f->Name == "Fahrschalter")
+      if (f->Name == name)
         if (auto* k = dynamic_cast<TFstFunktionKombischalter*>(f.get())) return static_cast<int32_t>(k->Rasten.size()) - 1;
     return 0;
   }
 
-  // Under the LZB the speed control drives: set speed 100 km/h, power to
+  // Under the LZB the speed control drives: set speed `AfbRaste`, power to
   // limit its tractive effort; off again once the guidance has ended.
   bool LzbFahren(double t) {
     const int32_t afb = Stellung("AFB");
-    if (LZBAktiv() && LZBEndeQuittiert == 0) {
+    if (LZBAktiv()) {
       // No time lapse under the LZB: the speed control regulates every frame.
       if (Zeitrafferan()) {
         Zeitlupe(t, false);
@@ -497,20 +539,22 @@ class TReisefahrer {
         // Switched on while the notching controller still ran down: refused
         // ("AFB nur aktivierbar, wenn Schaltwerk und Fahrschalter auf 0 sind").
         if (afb == 1) { Tippen(Fahrertaste::AfbEinAus, "speed control off again (Y)"); return true; }
-        if (Stellung("Fahrschalter") > 0) {
-          Tippen(Fahrertaste::Aus, "power off (X)");
-          Warte(4);
-          return true;
-        }
+        if (Stellung("Fahrschalter") > 0) { Tippen(Fahrertaste::Aus, "power off (X)"); return true; }
         if (Stellung("Führerbremsventil") < 4) { Loesen(); return true; }
+        // Y once the notching controller has run down: the digit "Stufe" shows 0.
+        if (lok.Groessen[PhysikGroesse::Fahrstufe] != 0) return true;
         Tippen(Fahrertaste::AfbEinAus, "speed control on (Y)");
         return true;
       }
       AfbGefahren = true;
-      // The set speed to 120 km/h and one step back to 100 km/h.
-      if (!sollGesetzt_ && Stellung("AFB-Sollwert") < 5) { Tippen(Fahrertaste::AfbAuf, "set speed up (Q)"); return true; }
+      // The set speed one step past its notch (where there is one), and back.
+      const int32_t raste = Optionen.AfbRaste;
+      if (!sollGesetzt_ && Stellung("AFB-Sollwert") < std::min(raste + 1, Rasten("AFB-Sollwert"))) {
+        Tippen(Fahrertaste::AfbAuf, "set speed up (Q)");
+        return true;
+      }
       sollGesetzt_ = true;
-      if (Stellung("AFB-Sollwert") > 4) { Tippen(Fahrertaste::AfbAb, "set speed down (A)"); return true; }
+      if (Stellung("AFB-Sollwert") > raste) { Tippen(Fahrertaste::AfbAb, "set speed down (A)"); return true; }
       // A braking of the LZB (or the brake pipe below 4 bar) makes the
       // speed control hold its traction off until the power controller has
       // been at 0: a driver who sees the train coast puts it back and up.
@@ -561,6 +605,8 @@ class TReisefahrer {
          zeitrafferMindest_ = 0;
   std::string anfahrt_;  // the stop whose approach has begun
   int probe_ = 0, zeitrafferErwartet_ = -1;  // the time lapse an F1 tap asked for, until seen
+  bool lzbBremsungVorher_ = false;
+  size_t pzbPunkteVorher_ = 0;
   bool zwangsbremsungVorher_ = false, erholtGeloest_ = false, sollGesetzt_ = false, wachsamGedrueckt_ = false;
 
  public:
