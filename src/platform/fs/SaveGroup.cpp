@@ -325,16 +325,16 @@ bool SaveGroup::commit(std::string* error) {
   for (const Staged& s : staged_) {
     const bool old = fs::exists(s.target, ec);
     Entry e{old ? 'A' : 'N', {s.size, s.sum}, nameInList(journal, s.link)};
-    if (old) {
-      const std::optional<Contents> c = contentsOf(s.target);
-      if (!c) {
-        setGroupError(error, groupErrnoText("cannot read", s.target));
-        lock.unlock();
-        discard();
-        return false;
-      }
+    // A folder in a file's place is refused below, when it is to be kept
+    // aside, with its own reason.
+    if (const std::optional<Contents> c = old ? contentsOf(s.target) : std::nullopt) {
       e.numbers[2] = c->size;
       e.numbers[3] = c->sum;
+    } else if (old && fs::is_regular_file(s.target, ec)) {
+      setGroupError(error, groupErrnoText("cannot read", s.target));
+      lock.unlock();
+      discard();
+      return false;
     }
     entries.push_back(e);
     hadOld.push_back(old);
