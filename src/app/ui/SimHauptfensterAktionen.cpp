@@ -232,6 +232,8 @@ void TFormSimHauptfenster::LandschaftsEditorZeigen() {
   ArbeitsfensterPlatzieren(editor);
   AktionenFreigeben();
   editor->show();
+  // It takes the keyboard (without a window manager it would not by itself).
+  editor->activateWindow();
 }
 
 void TFormSimHauptfenster::FahrplanOeffnen() {

@@ -75,6 +75,9 @@ void TFormSimHauptfenster::StelltischZeigen() {
   if (!Stelltisch) return;
   Stelltisch->show();
   Stelltisch->raise();
+  // Opened by the user, it takes the keyboard so that Esc closes it at once
+  // (without a window manager a window shown does not get it by itself).
+  Stelltisch->activateWindow();
 }
 
 void TFormSimHauptfenster::ObjektBaumZeigen() {
@@ -132,5 +135,6 @@ void TFormSimHauptfenster::StreckenplanZeigen() {
   }
   Streckenplan->show();
   Streckenplan->raise();
+  Streckenplan->activateWindow();
   Streckenplan->Globalansicht();
 }
