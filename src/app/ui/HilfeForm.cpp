@@ -58,9 +58,7 @@ void HilfefensterEinrichten(QWidget* eltern) {
     if (!fenster->isVisible()) ArbeitsfensterPlatzieren(fenster);
     fenster->show();
     fenster->raise();
-    // It takes the keyboard, so that Esc closes it at once: without a window
-    // manager a window shown does not get it by itself.
-    fenster->activateWindow();
+    TastaturUebernehmen(fenster);
     fenster->HilfedateiLaden(pfad);
   });
 }

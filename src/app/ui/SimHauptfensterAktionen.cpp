@@ -232,8 +232,7 @@ void TFormSimHauptfenster::LandschaftsEditorZeigen() {
   ArbeitsfensterPlatzieren(editor);
   AktionenFreigeben();
   editor->show();
-  // It takes the keyboard (without a window manager it would not by itself).
-  editor->activateWindow();
+  TastaturUebernehmen(editor);
 }
 
 void TFormSimHauptfenster::FahrplanOeffnen() {

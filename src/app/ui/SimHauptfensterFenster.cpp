@@ -75,9 +75,8 @@ void TFormSimHauptfenster::StelltischZeigen() {
   if (!Stelltisch) return;
   Stelltisch->show();
   Stelltisch->raise();
-  // Opened by the user, it takes the keyboard so that Esc closes it at once
-  // (without a window manager a window shown does not get it by itself).
-  Stelltisch->activateWindow();
+  // Opened by the user, it takes the keyboard until it is closed again.
+  TastaturUebernehmen(Stelltisch);
 }
 
 void TFormSimHauptfenster::ObjektBaumZeigen() {
@@ -135,6 +134,6 @@ void TFormSimHauptfenster::StreckenplanZeigen() {
   }
   Streckenplan->show();
   Streckenplan->raise();
-  Streckenplan->activateWindow();
+  TastaturUebernehmen(Streckenplan);
   Streckenplan->Globalansicht();
 }

@@ -89,6 +89,7 @@ struct TBefund {
   bool Gesperrt = false;     // a window that is no dialog locked the main window
   bool Passt = false;        // its frame lies within the screen
   bool MitEscZu = false;     // Esc closed it
+  bool Zurueck = false;      // the keyboard went back to the main window then
 };
 
 class Menue : public testsupport::LaufFensterTest {
@@ -264,6 +265,8 @@ class Menue : public testsupport::LaufFensterTest {
       QPointer<QWidget> zu(neu);
       tasten_.Tippen("Escape", 0.1);
       befund.MitEscZu = QTest::qWaitFor([&] { return !zu || !zu->isVisible(); }, int(testsupport::kFrist.count()));
+      befund.Zurueck = befund.MitEscZu && QTest::qWaitFor([this] { return QApplication::activeWindow() == fenster.get(); },
+                                                          int(testsupport::kFrist.count()));
       if (zu && zu->isVisible()) zu->close();
       QTest::qWait(0);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -328,6 +331,9 @@ class Menue : public testsupport::LaufFensterTest {
       EXPECT_FALSE(b.Gesperrt) << name << ": " << b.Fenster << " locks the main window";
       EXPECT_TRUE(b.Passt) << name << ": " << b.Fenster << " reaches beyond the screen";
       EXPECT_TRUE(b.MitEscZu) << name << ": Esc did not close " << b.Fenster;
+      if (!b.Modal) {
+        EXPECT_TRUE(b.Zurueck) << name << ": the main window did not get the keyboard back from " << b.Fenster;
+      }
     }
     // The run object holds the route, the interlocking and the timetable the main window holds.
     const TRovu3Grafik& g = *fenster->Grafik();
