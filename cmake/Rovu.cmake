@@ -142,14 +142,15 @@ endfunction()
 set(ROVU_SUBSYSTEMS platform foundation engine3d sound models track vehicle run cab
     input network app)
 
-# rovu_xvfb_test(<name> <subsystem> <gtest filter> [FENSTERVERWALTUNG]): runs
-# tests of test_<subsystem> that need a real X window under an Xvfb server of
-# their own (scripts/mit-xvfb.sh; when Xvfb is there), their pictures kept in
-# the build folder's "artefakte". With FENSTERVERWALTUNG a window manager runs
-# on the display (scripts/mit-fensterverwaltung.sh); the tests skip when it
-# cannot start.
+# rovu_xvfb_test(<name> <subsystem> <gtest filter> [FENSTERVERWALTUNG]
+#                [BILDSCHIRM <w>x<h>x<depth>]): runs tests of test_<subsystem>
+# that need a real X window under an Xvfb server of their own
+# (scripts/mit-xvfb.sh; when Xvfb is there), their pictures kept in the build
+# folder's "artefakte". With FENSTERVERWALTUNG a window manager runs on the
+# display (scripts/mit-fensterverwaltung.sh); the tests skip when it cannot
+# start. BILDSCHIRM gives the screen another size than 1280 x 1024.
 function(rovu_xvfb_test name subsystem filter)
-  cmake_parse_arguments(ARG "FENSTERVERWALTUNG" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "FENSTERVERWALTUNG" "BILDSCHIRM" "" ${ARGN})
   find_program(ROVU_XVFB Xvfb)
   if(NOT ROVU_XVFB)
     return()
@@ -161,8 +162,11 @@ function(rovu_xvfb_test name subsystem filter)
   add_test(NAME ${name}
            COMMAND ${PROJECT_SOURCE_DIR}/scripts/mit-xvfb.sh ${mit_wm} $<TARGET_FILE:test_${subsystem}>
                    --gtest_filter=${filter})
-  set_tests_properties(${name} PROPERTIES LABELS ${subsystem} TIMEOUT 1800
-                       ENVIRONMENT "QT_QPA_PLATFORM=xcb;ROVU_ARTEFAKTE=${CMAKE_BINARY_DIR}/artefakte")
+  set(umgebung "QT_QPA_PLATFORM=xcb;ROVU_ARTEFAKTE=${CMAKE_BINARY_DIR}/artefakte")
+  if(ARG_BILDSCHIRM)
+    list(APPEND umgebung "ROVU_XVFB_BILDSCHIRM=${ARG_BILDSCHIRM}")
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS ${subsystem} TIMEOUT 1800 ENVIRONMENT "${umgebung}")
 endfunction()
 
 # The targets below `ordner` (its subfolders' too) whose names match `muster`,

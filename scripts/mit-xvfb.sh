@@ -4,14 +4,16 @@
 # exit code is returned. Servers starting at the same moment can pick the same
 # number, and the loser exits ("server already running"): it is started
 # again, up to ten times. Each start gets 30 s: only a hang takes that long, a
-# loaded machine never does.
+# loaded machine never does. The screen is 1280 x 1024 unless
+# ROVU_XVFB_BILDSCHIRM names another (as "1280x1000x24").
 set -u
+bildschirm=${ROVU_XVFB_BILDSCHIRM:-1280x1024x24}
 nummer=$(mktemp)
 fehler=$(mktemp)
 anzeige=""
 for versuch in 1 2 3 4 5 6 7 8 9 10; do
   : >"$nummer"
-  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$nummer" 2>"$fehler" &
+  Xvfb -displayfd 1 -screen 0 "$bildschirm" -nolisten tcp >"$nummer" 2>"$fehler" &
   server=$!
   ende=$((SECONDS + 30))
   while [ "$SECONDS" -lt "$ende" ]; do

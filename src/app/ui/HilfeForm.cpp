@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/RovuMeldungen.h"
+#include "foundation/ui/Fensterplatz.h"
 #include "foundation/ui/Formular.h"
 
 TFormHilfe::TFormHilfe(QWidget* eltern) : QWidget(eltern, Qt::Window) {
@@ -26,6 +27,7 @@ TFormHilfe::TFormHilfe(QWidget* eltern) : QWidget(eltern, Qt::Window) {
   fuss->addSpacing(4);
   layout->addLayout(fuss);
   connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
+  EscSchliesst(this, [this] { close(); });
   FormularSkalieren(this, 0);
   // A size to start with; the contents alone would make it small.
   resize(720, 820);
@@ -51,8 +53,12 @@ void HilfefensterEinrichten(QWidget* eltern) {
   HandbuchFensterSetzen([eltern](const std::string& pfad) {
     static QPointer<TFormHilfe> fenster;
     if (!fenster) fenster = new TFormHilfe(eltern);
+    // Without a window manager it would stand where nothing put it, over the
+    // main window's menu; it is read at its own size where the screen has it.
+    if (!fenster->isVisible()) ArbeitsfensterPlatzieren(fenster);
     fenster->show();
     fenster->raise();
+    TastaturUebernehmen(fenster);
     fenster->HilfedateiLaden(pfad);
   });
 }

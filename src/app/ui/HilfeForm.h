@@ -1,6 +1,7 @@
 #pragma once
 // The help window: the manual (a PDF) in a reader of the program's own,
-// shown beside the main window without a modal loop.
+// shown beside the main window without a modal loop, or over it below its
+// menu where the screen has no room beside it; its button and Esc close it.
 #include <QWidget>
 
 #include <memory>

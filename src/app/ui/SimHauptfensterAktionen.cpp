@@ -232,6 +232,7 @@ void TFormSimHauptfenster::LandschaftsEditorZeigen() {
   ArbeitsfensterPlatzieren(editor);
   AktionenFreigeben();
   editor->show();
+  TastaturUebernehmen(editor);
 }
 
 void TFormSimHauptfenster::FahrplanOeffnen() {

@@ -75,6 +75,8 @@ void TFormSimHauptfenster::StelltischZeigen() {
   if (!Stelltisch) return;
   Stelltisch->show();
   Stelltisch->raise();
+  // Opened by the user, it takes the keyboard until it is closed again.
+  TastaturUebernehmen(Stelltisch);
 }
 
 void TFormSimHauptfenster::ObjektBaumZeigen() {
@@ -132,5 +134,6 @@ void TFormSimHauptfenster::StreckenplanZeigen() {
   }
   Streckenplan->show();
   Streckenplan->raise();
+  TastaturUebernehmen(Streckenplan);
   Streckenplan->Globalansicht();
 }

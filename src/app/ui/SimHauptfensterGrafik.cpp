@@ -180,12 +180,26 @@ void TFormSimHauptfenster::HakenAktualisieren() {
   haken("Action_Konfig_Zugdaten", Zugdatenfenster && Zugdatenfenster->isVisible());
 }
 
+namespace {
+
+// A train-protection command clicked with no train of one's own to act on
+// says so, rather than doing nothing unseen.
+void OhneEigenenZugMelden(const char* befehl) {
+  MeldungAusgeben(befehl, "Keine Fahrt: der Befehl wirkt nur während einer Fahrt auf den eigenen Zug", 2);
+}
+
+}  // namespace
+
 void TFormSimHauptfenster::LZBEndeEinfuegen() {
   if (TZug* zug = Grafik() ? Grafik()->Steuerung->Spielerzug() : nullptr) zug->LZBEndeEinfuegen();
+  else OhneEigenenZugMelden("LZB-Ende");
 }
 
 void TFormSimHauptfenster::ZugsicherungEreignis(int32_t nummer) {
-  if (!Grafik() || !Grafik()->Steuerung->Spielerzug()) return;
+  if (!Grafik() || !Grafik()->Steuerung->Spielerzug()) {
+    OhneEigenenZugMelden(nummer == 1003001 ? "LZB-Anfang" : nummer == 500 ? "500 Hz" : nummer == 2000 ? "2000 Hz" : "1000 Hz");
+    return;
+  }
   TZugFuehrerstand* fst = ZugFuehrerstand(Grafik()->Steuerung->Fuehrerstand());
   if (!fst) return;
   TEreignis e;

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -81,6 +82,20 @@ class TEscFilter : public QObject {
 
  private:
   std::function<void()> schliessen_;
+};
+
+// Gives the keyboard back to the window that had it before `fenster` took it.
+class TTastaturRueckgabe : public QObject {
+ public:
+  explicit TTastaturRueckgabe(QWidget* fenster) : QObject(fenster) {
+    setObjectName(QStringLiteral("rovuTastaturRueckgabe"));
+    fenster->installEventFilter(this);
+  }
+  QPointer<QWidget> Vorher;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide && Vorher && Vorher->isVisible() && !Vorher->isMinimized()) Vorher->activateWindow();
+    return false;
+  }
 };
 
 }  // namespace
@@ -231,6 +246,15 @@ void ArbeitsfensterPlatzieren(QWidget* fenster) {
 }
 
 void NebenfensterBegleiten(QWidget* fenster) { new TNebenfensterBegleiter(fenster); }
+
+void TastaturUebernehmen(QWidget* fenster) {
+  auto* rueckgabe = fenster->findChild<TTastaturRueckgabe*>(QStringLiteral("rovuTastaturRueckgabe"),
+                                                             Qt::FindDirectChildrenOnly);
+  if (!rueckgabe) rueckgabe = new TTastaturRueckgabe(fenster);
+  QWidget* aktiv = QApplication::activeWindow();
+  if (aktiv && aktiv != fenster) rueckgabe->Vorher = aktiv;
+  fenster->activateWindow();
+}
 
 void EscSchliesst(QWidget* fenster, std::function<void()> schliessen) {
   new TEscFilter(fenster, std::move(schliessen));

@@ -41,6 +41,12 @@ void ArbeitsfensterPlatzieren(QWidget* fenster);
 // last (through a window manager).
 void NebenfensterBegleiten(QWidget* fenster);
 
+// Gives the top-level `fenster`, just shown at the user's command, the
+// keyboard, so that Esc closes it at once, and gives the keyboard back to the
+// window that had it when `fenster` is hidden again. A window manager does
+// both by itself; without one a window shown or hidden moves no keyboard.
+void TastaturUebernehmen(QWidget* fenster);
+
 // Esc pressed anywhere in `fenster` that its control leaves unused calls
 // `schliessen`.
 void EscSchliesst(QWidget* fenster, std::function<void()> schliessen);

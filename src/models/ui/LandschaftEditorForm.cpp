@@ -350,6 +350,9 @@ TFormLandschaftEditor::TFormLandschaftEditor(QWidget* eltern) : QMainWindow(elte
   LabelStatus->setObjectName("LabelStatus");
   statusBar()->addWidget(LabelStatus);
   resize(1100, 700);
+  // Esc closes it as its title bar's button would, which a display without a
+  // window manager does not have; unsaved changes are asked about first.
+  EscSchliesst(this, [this] { close(); });
 
   DateiFragen = [this](const QString& titel, bool speichern) {
     // The program's own file dialogs, as the timetable's: landscape files and

@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -39,6 +40,7 @@
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "Warten.h"
+#include "XTasten.h"
 #include "app/ui/BlickpunktAuswahlForm.h"
 #include "app/ui/FahrplanEditorForm.h"
 #include "app/ui/InfoForm.h"
@@ -271,11 +273,13 @@ TEST_F(Fensterplatz, TheRunsWindowsLeaveTheViewFreeCloseAndGiveWayToADialog) {
 }
 
 // The landscape editor opens beside the main window, or over it below its
-// menu where the screen has no room beside it, at a size that shows its
-// tools and the names of a file's subsets whole. The main window stays
-// usable: no modal lock, its help and info at hand, while what would load a
-// timetable or start a run waits until the editor is closed.
-TEST_F(Fensterplatz, TheLandscapeEditorStandsBesideAndLeavesTheMenuUsable) {
+// menu where the screen has no room beside it (a first start's main window
+// on a screen of 1280 x 1024 leaves none), at a size that shows its tools and
+// the names of a file's subsets whole. The main window stays usable: no
+// modal lock, its help and info at hand, while what would load a timetable
+// or start a run waits until the editor is closed. Esc closes it, after
+// asking when a change is unsaved.
+TEST_F(Fensterplatz, TheLandscapeEditorLeavesTheMenuUsableAndClosesWithEsc) {
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   fenster->Sitzung.ZugWaehlen(fenster->Sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
   ASSERT_TRUE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
@@ -321,10 +325,38 @@ TEST_F(Fensterplatz, TheLandscapeEditorStandsBesideAndLeavesTheMenuUsable) {
   // The main window's train list takes a click meanwhile and starts nothing.
   fenster->Sitzung.ZugWaehlen(fenster->Sitzung.Fahrplan->ZugSuchenNachNummer("2705"));
   EXPECT_FALSE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
-  editor->close();
+  // Esc, pressed on the X server into the editor that took the keyboard when
+  // it opened, with a change unsaved asks first: "Nein" keeps the editor, "Ja" closes it.
+  editor->Host.Objekt()->Geaendert = true;
+  TXTasten tasten;
+  ASSERT_TRUE(tasten.Bereit());
+  const auto escMitAntwort = [&](QMessageBox::StandardButton antwort) {
+    bool gefragt = false;
+    QTimer antworten;
+    QObject::connect(&antworten, &QTimer::timeout, [&] {
+      auto* frage = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!frage || !frage->isVisible()) return;
+      gefragt = true;
+      frage->button(antwort)->click();
+    });
+    antworten.start(50);
+    tasten.Tippen("Escape", 0.1);
+    (void)QTest::qWaitFor([&] { return gefragt; }, int(testsupport::kFrist.count()));
+    return gefragt;
+  };
+  EXPECT_TRUE(escMitAntwort(QMessageBox::No)) << "Esc closed the editor without asking";
+  QTest::qWait(0);
+  ASSERT_NE(fenster->findChild<TFormLandschaftEditor*>(), nullptr);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_TRUE(escMitAntwort(QMessageBox::Yes));
   QTest::qWait(0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(fenster->findChild<TFormLandschaftEditor*>(), nullptr);
+  EXPECT_EQ(fenster->findChild<TFormLandschaftEditor*>(), nullptr) << "Esc did not close the editor";
+  // Left open, it would ask about its change when the program ends.
+  if (auto* offen = fenster->findChild<TFormLandschaftEditor*>()) {
+    offen->Host.Objekt()->Geaendert = false;
+    offen->close();
+  }
   EXPECT_TRUE(fenster->Aktion("Action_Simulation_Start")->isEnabled());
   EXPECT_TRUE(fenster->Aktion("Action_Simulation_FahrplanOeffnen")->isEnabled());
 }

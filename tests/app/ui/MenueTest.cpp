@@ -2,8 +2,10 @@
 // the states a user reaches: a fresh start, after a run ended with Esc, after
 // a run that finished with its results, after the timetable editor, and after
 // the timetable was loaded again. Each opens its window, seen on the screen
-// above the others and closed again with Esc, or is greyed out in that state;
-// and the run object always holds the route the main window holds. Runs in a
+// above the others, within the screen, leaving the main menu in sight (and
+// usable beside a window that is no dialog), and closed again with Esc; or it
+// says in the message list why it does nothing, or is greyed out in that
+// state. The run object always holds the route the main window holds. Runs in a
 // real window under Xvfb without a window manager (app_menue_xvfb) and with
 // one (app_menue_wm_xvfb); what the screen showed of each window is kept as
 // an artefact.
@@ -37,9 +39,12 @@
 #include "Globale.h"
 #include "LaufFenster.h"
 #include "Warten.h"
+#include "XTasten.h"
 #include "app/HauptfensterAktionen.h"
 #include "app/ui/SimHauptfensterForm.h"
+#include "foundation/RovuMeldungsliste.h"
 #include "foundation/SimEinstellungen.h"
+#include "foundation/ui/ListBoxIcon.h"
 #include "foundation/ui/SimEinstellungenForm.h"
 #include "network/ui/RovuNetzwerkForm.h"
 #include "run/Rovu3Grafik.h"
@@ -57,53 +62,34 @@ using testsupport::Sichtbar;
 
 double Jetzt() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-// What a command does when it is clicked.
-enum class Folge {
-  Dialog,   // a modal window, closed with Esc
-  Fenster,  // a window beside the main window
-  Dock,     // the message list docked in the main window
-  Nichts,   // no window of its own (a resize, an event to a running train)
-};
-
-// The commands that start or end a run, close the program, load one of the
-// recent timetables, or hand a key to the running simulation take the road
-// of a run: the journey tests drive them. Every other command is here.
-const std::vector<std::pair<std::string, Folge>>& Folgen() {
-  static const std::vector<std::pair<std::string, Folge>> folgen = {
-      {"Action_Simulation_FahrplanOeffnen", Folge::Dialog},
-      {"Action_Simulation_FahrplanNeustart", Folge::Dialog},
-      {"Action_Konfig_Einstellungen", Folge::Dialog},
-      {"Action_Konfig_Eingabegeraete", Folge::Dialog},
-      {"Action_Konfig_AutoZuordnung", Folge::Nichts},
-      {"Action_Konfig_ManuelleZuordnung", Folge::Dialog},
-      {"Action_Konfig_Netzwerk", Folge::Dialog},
-      {"Action_Konfig_Fenstergroesse", Folge::Nichts},
-      {"Action_Navigation_ZugUebernehmen", Folge::Dialog},
-      {"Action_Navigation_Streckenplan", Folge::Fenster},
-      {"Action_Editor_Landschaft", Folge::Fenster},
-      {"Action_Hilfe_Fehlersuche", Folge::Dialog},
-      {"Action_Hilfe_LZBAnfang", Folge::Nichts},
-      {"Action_Hilfe_LZBEnde", Folge::Nichts},
-      {"Action_Hilfe_Stellwerk", Folge::Fenster},
-      {"Action_Hilfe_Dokumentation", Folge::Fenster},
-      {"Action_Hilfe_Meldungsfenster", Folge::Dock},
-      {"Action_Hilfe_Ergebnis", Folge::Dialog},
-      {"Action_Hilfe_Info", Folge::Dialog},
-      // Last: they load the timetable anew, the second an empty one.
-      {"Action_Fahrplan_Editor", Folge::Dialog},
-      {"Action_Fahrplan_Neu", Folge::Dialog},
-  };
-  return folgen;
+// The commands that start, go on with or end a run, close the program, load
+// one of the recent timetables, or hand a key to the running simulation take
+// the road of a run: the journey tests drive them. Every other command of the
+// menus is clicked here, whatever window it opens.
+bool FuehrtInDieFahrt(const QAction& a) {
+  const std::string name = a.objectName().toStdString();
+  return !a.shortcut().isEmpty() || name == "Action_Simulation_Start" || name == "Action_Simulation_Fortsetzen" ||
+         name == "Action_Simulation_Beenden" || name.rfind("Action_Recent_", 0) == 0;
 }
+// Commands that open no window of their own: an assignment made at once, a resize.
+const std::set<std::string> kOhneFenster = {"Action_Konfig_AutoZuordnung", "Action_Konfig_Fenstergroesse"};
+// Clicked last: they load the timetable anew, the second an empty one.
+const std::vector<std::string> kZuletzt = {"Action_Fahrplan_Editor", "Action_Fahrplan_Neu"};
 
 // A window as the report names it: its title.
 std::string Name(const QWidget& w) { return "\"" + w.windowTitle().toStdString() + "\""; }
 
 // What one command did in one state.
 struct TBefund {
-  std::string Fenster;     // class of the window that opened; empty when none
-  double Sichtbar = 0;     // its share seen on the screen
-  bool MitEscZu = false;   // a dialog: Esc closed it
+  std::string Fenster;       // title of the window that opened; empty when none
+  bool Modal = false;        // it ran a modal loop
+  bool Dock = false;         // the message list docked in the main window
+  double Sichtbar = 0;       // its share seen on the screen
+  double MenueSichtbar = 0;  // the main window's menu bar's share seen meanwhile
+  bool Gesperrt = false;     // a window that is no dialog locked the main window
+  bool Passt = false;        // its frame lies within the screen
+  bool MitEscZu = false;     // Esc closed it
+  bool Zurueck = false;      // the keyboard went back to the main window then
 };
 
 class Menue : public testsupport::LaufFensterTest {
@@ -119,6 +105,7 @@ class Menue : public testsupport::LaufFensterTest {
     netzwerk_ = std::make_unique<TFormRovuNetzwerk>(fenster.get());
     fenster->NetzwerkfensterSetzen(netzwerk_.get());
     wm_ = Fensterverwaltung().empty() ? "ohne_wm" : Fensterverwaltung();
+    ASSERT_TRUE(tasten_.Bereit());
   }
   void TearDown() override {
     if (fenster) fenster->NetzwerkfensterSetzen(nullptr);
@@ -156,19 +143,44 @@ class Menue : public testsupport::LaufFensterTest {
     return false;
   }
 
+  // The commands of `menue` and its submenus, in their order.
+  static void Sammeln(QMenu& menue, std::vector<QAction*>& befehle) {
+    for (QAction* a : menue.actions()) {
+      if (a->menu()) Sammeln(*a->menu(), befehle);
+      else if (!a->isSeparator() && !a->objectName().isEmpty()) befehle.push_back(a);
+    }
+  }
+
   // The window `w` as the screen shows it, kept as an artefact.
   void Festhalten(const QImage& schirm, QWidget& w, const std::string& name) {
     const QRect r = w.frameGeometry().intersected(schirm.rect());
     schirm.copy(r).save(QString::fromStdString(testsupport::Artefakt("menue_" + wm_ + "_" + name + ".png").string()));
   }
 
+  // Whether the window's frame lies within the screen's free area.
+  static bool Passt(const QWidget& w) {
+    const QScreen* bildschirm = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+    return bildschirm->availableGeometry().contains(w.frameGeometry());
+  }
+  // Looks at the window `w` on the screen `schirm`: how much of it and of the
+  // main window's menu bar is seen, whether it fits the screen; kept as an artefact.
+  void Ansehen(const QImage& schirm, QWidget& w, const std::string& bild, TBefund& befund) {
+    befund.Fenster = Name(w);
+    befund.Sichtbar = Sichtbar(schirm, w);
+    befund.MenueSichtbar = Sichtbar(schirm, *fenster->menuBar());
+    befund.Passt = Passt(w);
+    Festhalten(schirm, w, bild);
+  }
+
   // Clicks the command and waits for what it opens: a modal window is looked
-  // at once it is seen whole (or the limit passed) and closed with Esc; a
-  // window beside is looked at and closed; the dock is hidden again.
-  TBefund Ausfuehren(const char* name, Folge folge, const std::string& zustand) {
+  // at once it is seen whole (or the limit passed) and closed with Esc, a
+  // window beside the main window too; the dock is hidden again.
+  TBefund Ausfuehren(QAction& aktion, const std::string& zustand) {
     TBefund befund;
-    QAction& aktion = *fenster->Aktion(name);
-    const std::string bild = zustand + "_" + std::string(name).substr(std::string("Action_").size());
+    const std::string name = aktion.objectName().toStdString();
+    const std::string bild = zustand + "_" + name.substr(std::string("Action_").size());
+    QDockWidget& dock = *fenster->TBXToolWindowMeldungen;
+    dock.hide();
     std::set<QWidget*> vorher;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible()) vorher.insert(w);
@@ -187,6 +199,7 @@ class Menue : public testsupport::LaufFensterTest {
         seit = Jetzt();
         escGesendet = false;
         befund.Fenster = Name(*m);
+        befund.Modal = true;
       }
       if (escGesendet) {
         // Esc did not close it: the test does, and says so.
@@ -204,8 +217,7 @@ class Menue : public testsupport::LaufFensterTest {
         sichtbar = Sichtbar(schirm, *m);
       }
       if (sichtbar < 0.97 && Jetzt() - seit < testsupport::FahrtAblauf::kGrenze) return;
-      befund.Sichtbar = sichtbar;
-      if (!schirm.isNull()) Festhalten(schirm, *m, bild);
+      if (!schirm.isNull()) Ansehen(schirm, *m, bild, befund);
       escGesendet = true;
       seit = Jetzt();
       QWidget* ziel = QApplication::focusWidget() && m->isAncestorOf(QApplication::focusWidget())
@@ -213,39 +225,55 @@ class Menue : public testsupport::LaufFensterTest {
                           : m;
       QTest::keyClick(ziel, Qt::Key_Escape);
     });
+    // The keyboard is in the main window, as a click on its menu bar gives it
+    // there: a window the command opens must take it to close with Esc.
+    fenster->activateWindow();
+    (void)QTest::qWaitFor([this] { return QApplication::activeWindow() == fenster.get(); },
+                          int(testsupport::kFrist.count()));
     waechter.start();
     MenueKlicken(aktion);
     // A modal window's loop has ended once the click returns.
     befund.MitEscZu = escGesendet && !zugemacht && (!dialog || !dialog->isVisible());
     waechter.stop();
-    if (folge == Folge::Fenster) {
-      QWidget* neu = nullptr;
-      EXPECT_TRUE(QTest::qWaitFor(
-          [&] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-              if (w->isVisible() && !vorher.count(w) && w->windowHandle() && w->windowHandle()->isExposed()) neu = w;
-            }
-            if (!neu) return false;
-            const QImage schirm = Bildschirm();
-            befund.Sichtbar = Sichtbar(schirm, *neu);
-            if (befund.Sichtbar < 0.97) return false;
-            Festhalten(schirm, *neu, bild);
-            return true;
-          },
-          int(testsupport::FahrtAblauf::kGrenze * 1000)));
-      if (neu) {
-        befund.Fenster = Name(*neu);
-        // Closed as its title bar's button would (the landscape editor frees itself then).
-        QPointer<QWidget> zu(neu);
-        neu->close();
-        QTest::qWait(0);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !zu || !zu->isVisible(); }, int(testsupport::kFrist.count())));
-      }
-    } else if (folge == Folge::Dock) {
-      QDockWidget& dock = *fenster->TBXToolWindowMeldungen;
-      if (dock.isVisible()) befund.Fenster = Name(dock);
-      befund.Sichtbar = dock.isVisible() ? 1 : 0;
+    if (befund.Modal) return befund;
+    // A window beside the main window is shown by the time the click returns.
+    QApplication::processEvents();
+    QWidget* neu = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      const Qt::WindowType typ = w->windowType();
+      if (w->isVisible() && !vorher.count(w) && typ != Qt::Popup && typ != Qt::ToolTip) neu = w;
+    }
+    if (neu) {
+      befund.Fenster = Name(*neu);
+      befund.Gesperrt = QApplication::activeModalWidget() != nullptr;
+      // Seen whole once it has drawn itself; the main window's menu, which
+      // it may have lain over, is given the time to draw itself again.
+      QImage schirm;
+      const auto gesehen = [&](QWidget& w, double zeit) {
+        return QTest::qWaitFor(
+            [&] {
+              if (!neu->windowHandle() || !neu->windowHandle()->isExposed()) return false;
+              schirm = Bildschirm();
+              return Sichtbar(schirm, w) > 0.97;
+            },
+            int(zeit * 1000));
+      };
+      if (gesehen(*neu, testsupport::FahrtAblauf::kGrenze)) (void)gesehen(*fenster->menuBar(), 5);
+      if (!schirm.isNull()) Ansehen(schirm, *neu, bild, befund);
+      // Esc pressed on the X server as a user presses it at once: the window
+      // has the keyboard and closes (the landscape editor frees itself then).
+      QPointer<QWidget> zu(neu);
+      tasten_.Tippen("Escape", 0.1);
+      befund.MitEscZu = QTest::qWaitFor([&] { return !zu || !zu->isVisible(); }, int(testsupport::kFrist.count()));
+      befund.Zurueck = befund.MitEscZu && QTest::qWaitFor([this] { return QApplication::activeWindow() == fenster.get(); },
+                                                          int(testsupport::kFrist.count()));
+      if (zu && zu->isVisible()) zu->close();
+      QTest::qWait(0);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else if (dock.isVisible()) {
+      befund.Dock = true;
+      befund.Fenster = Name(dock);
+      befund.Sichtbar = 1;
       dock.hide();
     }
     QApplication::processEvents();
@@ -257,23 +285,54 @@ class Menue : public testsupport::LaufFensterTest {
   // timetable, only with `neuerFahrplan`.
   void AllesAnklicken(const std::string& zustand, bool neuerFahrplan) {
     SCOPED_TRACE(zustand);
-    for (const auto& [name, folge] : Folgen()) {
-      QAction* a = fenster->Aktion(name.c_str());
-      ASSERT_NE(a, nullptr) << name;
-      if (!a->isVisible()) continue;
-      EXPECT_EQ(a->isEnabled(), AktionFreigegeben(*HauptfensterAktion(name), fenster->Sitzung.Laufzustand)) << name;
+    std::vector<QAction*> befehle, zuletzt;
+    for (QAction* titel : fenster->menuBar()->actions())
+      if (titel->menu()) Sammeln(*titel->menu(), befehle);
+    for (const std::string& n : kZuletzt)
+      for (auto it = befehle.begin(); it != befehle.end(); ++it)
+        if ((*it)->objectName().toStdString() == n) {
+          zuletzt.push_back(*it);
+          befehle.erase(it);
+          break;
+        }
+    ASSERT_EQ(zuletzt.size(), kZuletzt.size());
+    befehle.insert(befehle.end(), zuletzt.begin(), zuletzt.end());
+    for (QAction* a : befehle) {
+      const std::string name = a->objectName().toStdString();
+      if (!a->isVisible() || FuehrtInDieFahrt(*a)) continue;
+      if (const THauptfensterAktion* eintrag = HauptfensterAktion(name)) {
+        EXPECT_EQ(a->isEnabled(), AktionFreigegeben(*eintrag, fenster->Sitzung.Laufzustand)) << name;
+      }
       if (!a->isEnabled() || (name == "Action_Fahrplan_Neu" && !neuerFahrplan)) continue;
       const double beginn = Jetzt();
-      const TBefund b = Ausfuehren(name.c_str(), folge, zustand);
-      std::printf("%-12s %-40s %-28s seen %.2f%s (%.1f s)\n", zustand.c_str(), name.c_str(), b.Fenster.c_str(),
-                  b.Sichtbar, folge == Folge::Dialog ? (b.MitEscZu ? ", Esc closed it" : ", Esc did not close it") : "",
+      const TBefund b = Ausfuehren(*a, zustand);
+      const bool eigenes = !b.Fenster.empty() && !b.Dock;
+      std::printf("%-12s %-40s %-28s seen %.2f, menu seen %.2f%s%s%s (%.1f s)\n", zustand.c_str(), name.c_str(),
+                  b.Fenster.c_str(), b.Sichtbar, b.MenueSichtbar, !eigenes ? "" : b.Passt ? ", fits" : ", beyond the screen",
+                  !eigenes ? "" : b.MitEscZu ? ", Esc closed it" : ", Esc did not close it", b.Gesperrt ? ", modal" : "",
                   Jetzt() - beginn);
       std::fflush(stdout);
-      if (folge == Folge::Nichts) continue;
+      if (kOhneFenster.count(name)) {
+        EXPECT_TRUE(b.Fenster.empty()) << name << " opened " << b.Fenster;
+        continue;
+      }
       EXPECT_FALSE(b.Fenster.empty()) << name << " opened nothing";
       EXPECT_GT(b.Sichtbar, 0.97) << name << ": " << b.Fenster << " is not seen";
-      if (folge == Folge::Dialog) {
-        EXPECT_TRUE(b.MitEscZu) << name << ": Esc did not close " << b.Fenster;
+      // The train-protection commands outside a run say why they do nothing.
+      if (name == "Action_Hilfe_LZBAnfang" || name == "Action_Hilfe_LZBEnde") {
+        const TMeldungsListe& liste = fenster->ListBoxIconMeldungen->Meldungen();
+        EXPECT_TRUE(b.Dock) << name << " said nothing";
+        EXPECT_TRUE(liste.Anzahl() > 0 && liste.Zeile(0).find("nur während einer Fahrt") != std::string::npos)
+            << name << ": " << (liste.Anzahl() ? liste.Zeile(0) : "");
+      }
+      if (b.Dock) continue;
+      // The main menu stays in sight, and usable beside a window that is no dialog.
+      EXPECT_GT(b.MenueSichtbar, 0.97) << name << ": " << b.Fenster << " covers the main menu";
+      EXPECT_FALSE(b.Gesperrt) << name << ": " << b.Fenster << " locks the main window";
+      EXPECT_TRUE(b.Passt) << name << ": " << b.Fenster << " reaches beyond the screen";
+      EXPECT_TRUE(b.MitEscZu) << name << ": Esc did not close " << b.Fenster;
+      if (!b.Modal) {
+        EXPECT_TRUE(b.Zurueck) << name << ": the main window did not get the keyboard back from " << b.Fenster;
       }
     }
     // The run object holds the route, the interlocking and the timetable the main window holds.
@@ -313,6 +372,7 @@ class Menue : public testsupport::LaufFensterTest {
 
   std::unique_ptr<TFormRovuNetzwerk> netzwerk_;
   std::string wm_;
+  TXTasten tasten_;
   // The settings dialog's maker, as it was before the test.
   testsupport::GlobalSetzen<TSimEinstellungen::TSimDialogFabrik> dialogFabrik_{TSimEinstellungen::SimDialogFabrik,
                                                                                 TSimEinstellungen::SimDialogFabrik};
