@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
+#include "foundation/RovuXML.h"
 
 namespace {
 
@@ -205,7 +207,12 @@ bool TEingabegeraetAchsen::Lesen(const TParse& item, void* daten) {
   if (static_cast<size_t>(i) < Achsen.size()) {
     Achsen[static_cast<size_t>(i)]->LadenEingebettet(this, daten);
   } else {
-    TKalibrierung verworfen;  // an axis this device does not have
+    // An axis this device does not have (a layout of another device): read
+    // past, and the layout is one read in part, since saving it drops that.
+    const std::string meldung = "Achse " + std::string(item.Name) + " gibt es bei diesem Gerät nicht (" +
+                                std::to_string(Achsen.size()) + " Achsen); sie wird nicht gelesen in " + XMLLeseStelle();
+    if (!XMLAblehnungMelden("", meldung)) MeldungAusgeben("", meldung, 2);
+    TKalibrierung verworfen;
     verworfen.LadenEingebettet(this, daten);
   }
   return true;

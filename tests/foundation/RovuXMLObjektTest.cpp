@@ -237,6 +237,8 @@ TEST(RovuXMLObjekt, FrameProblemsAreReportedAndLoadingGoesOn) {
     bool inhaltGelesen;
     // False where the file has no root "Rovu": a failed load, marked.
     bool rovu = true;
+    // A file of another kind is read in part: its content is refused.
+    bool markiert = !rovu;
   } faelle[] = {
       {"a newer file still loads", "<Info Version=\"A.2\" MinVersion=\"A.2\"/>", "Rovu", "Strecke",
        " ist mit Version A.2 zu neu, das Programm kann nur Dateiformat A.1 lesen", 2, true},
@@ -245,9 +247,10 @@ TEST(RovuXMLObjekt, FrameProblemsAreReportedAndLoadingGoesOn) {
       {"an empty version is older than every minimum", "<Info/>", "Rovu", "Strecke",
        "Dateiversion zu alt: ", 2, true},
       {"a lower-case root is not a data file", "<Info Version=\"A.1\"/>", "rovu", "Strecke",
-       "Keine Rovu-Datei (\"", 2, false, false},
+       "Keine Rovu-Datei (\"", 2, false, false, true},
       {"a file of another kind loads its Info only", "<Info Version=\"A.1\"/>", "Rovu", "Fahrzeug",
-       "Falscher Knotenname (\"Fahrzeug\")", 2, false},
+       "Falscher Knotenname (\"Fahrzeug\") in Datei \"f.st3\", Zeile 4; erwartet ist \"Strecke\"", 2, false, true,
+       true},
   };
   for (const auto& f : faelle) {
     TempDir dir;
@@ -257,7 +260,7 @@ TEST(RovuXMLObjekt, FrameProblemsAreReportedAndLoadingGoesOn) {
     TTestDatei a;
     EXPECT_EQ(a.LadenDatei(dir.path().string(), "f.st3", nullptr), f.rovu ? XMLErgebnisOK : platform::kFail)
         << f.name;
-    EXPECT_EQ(a.Unvollstaendig, !f.rovu) << f.name;
+    EXPECT_EQ(a.Unvollstaendig, f.markiert) << f.name;
     bool gefunden = false;
     for (const auto& e : mitschnitt.Eintraege()) {
       if (e.text.find(f.meldung) != std::string::npos && e.schwere == f.schwere) gefunden = true;
