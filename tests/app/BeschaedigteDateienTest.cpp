@@ -400,4 +400,91 @@ TEST(BeschaedigteDateien, EveryReaderMarksAFileFromWhichItRefusedSomethingAndIts
   if (std::getenv("ROVU_TABELLE")) std::printf("%s", tabelle.c_str());
 }
 
+// Each fault of a file is said once, with its own reason: a cab read when
+// the vehicle is loaded and again when it is activated; a landscape whose
+// geometry file is cut (its ".ls3" is there); a folder in a train file's
+// place. (A failed timetable: FahrplanLaden.AMissingOrDamagedTimetable...)
+TEST(BeschaedigteDateien, EachFaultIsSaidOnceWithItsOwnReason) {
+  testsupport::DemoKopie demo({"Fahrplaene", "Fahrzeuge", "Signale", "Sound", "Strecken"});
+  struct Fall {
+    const char* name;
+    const char* datei;  // the file the fault is in, below the data folder
+    std::function<void(const fs::path&)> anrichten;
+    std::function<void()> laden;
+    const char* grund;    // what the one report says
+    const char* falsch;   // what no report may say
+  };
+  const Fall faelle[] = {
+      {"a cab cut short, loaded and then activated", "Fahrzeuge/Demo/Elektrolok.ftd",
+       [](const fs::path& p) {
+         const std::string ganz = Lesen(p);
+         std::ofstream(p, std::ios::binary | std::ios::trunc) << ganz.substr(0, ganz.size() / 2);
+       },
+       [] {
+         TFuehrerstand f;
+         f.DateiLaden("Fahrzeuge\\Demo\\Elektrolok.ftd");
+         f.Aktivieren();
+         EXPECT_TRUE(f.Unvollstaendig);
+       },
+       "ist unvollständig", "\x01"},
+      {"a cab with an element refused, loaded and then activated", "Fahrzeuge/Demo/Elektrolok.ftd",
+       [](const fs::path& p) {
+         const std::string beschaedigt = AttributUmbenennen(Lesen(p), "FedertUnten");
+         std::ofstream(p, std::ios::binary | std::ios::trunc) << beschaedigt;
+       },
+       [] {
+         TFuehrerstand f;
+         f.DateiLaden("Fahrzeuge\\Demo\\Elektrolok.ftd");
+         f.Aktivieren();
+         // The activation's read keeps the mark of the first.
+         EXPECT_TRUE(f.Unvollstaendig);
+       },
+       "Unbekanntes xml-Attribut \"FedertUntenXx\"", "\x01"},
+      {"a landscape whose geometry file is cut", "Fahrzeuge/Demo/Reisezugwagen.lsb",
+       [](const fs::path& p) {
+         // Too short for the first block, so it is met before the meshes
+         // would want the graphics lists.
+         const std::string ganz = Lesen(p);
+         std::ofstream(p, std::ios::binary | std::ios::trunc) << ganz.substr(0, 10);
+       },
+       [] {
+         TRovu3DRovuLS3Datei o;
+         o.LsbLesenModus1Setzen(true);
+         o.Ls3Lesen(Datenverzeichnis, "Fahrzeuge\\Demo\\Reisezugwagen.ls3", nullptr);
+         EXPECT_TRUE(o.Unvollstaendig);
+       },
+       "Geometriedatei", "nicht gefunden"},
+      {"a folder in a train file's place", "Fahrplaene/Demo/Demo/RB2701.trn",
+       [](const fs::path& p) {
+         fs::remove(p);
+         fs::create_directories(p / "drin");
+       },
+       [] {
+         TZug z;
+         EXPECT_NE(z.Laden(Datenverzeichnis, "Fahrplaene\\Demo\\Demo\\RB2701.trn"), 0u);
+       },
+       "Is a directory", "No such file"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const fs::path pfad = demo.path() / f.datei;
+    const std::string ganz = Lesen(pfad);
+    f.anrichten(pfad);
+    testsupport::MeldungsMitschnitt meldungen;
+    f.laden();
+    std::string gemeldet;
+    size_t anzahl = 0;
+    for (const auto& e : meldungen.Eintraege()) {
+      if (e.schwere < 1 || e.schwere > 2 || e.text.find("keine Ressourcenlisten") != std::string::npos) continue;
+      gemeldet += "\n  " + e.text;
+      ++anzahl;
+      EXPECT_EQ(e.text.find(f.falsch), std::string::npos) << e.text;
+    }
+    EXPECT_EQ(anzahl, 1u) << gemeldet;
+    EXPECT_NE(gemeldet.find(f.grund), std::string::npos) << gemeldet;
+    fs::remove_all(pfad);
+    std::ofstream(pfad, std::ios::binary) << ganz;
+  }
+}
+
 }  // namespace beschaedigtedateien
