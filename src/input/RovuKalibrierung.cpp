@@ -209,9 +209,14 @@ bool TEingabegeraetAchsen::Lesen(const TParse& item, void* daten) {
   } else {
     // An axis this device does not have (a layout of another device): read
     // past, and the layout is one read in part, since saving it drops that.
-    const std::string meldung = "Achse " + std::string(item.Name) + " gibt es bei diesem Gerät nicht (" +
-                                std::to_string(Achsen.size()) + " Achsen); sie wird nicht gelesen in " + XMLLeseStelle();
-    if (!XMLAblehnungMelden("", meldung)) MeldungAusgeben("", meldung, 2);
+    // Said for the first: the others follow from it.
+    if (!FFremdeAchsen) {
+      FFremdeAchsen = true;
+      const std::string meldung = "Achse " + std::string(item.Name) + " gibt es bei diesem Gerät nicht (" +
+                                  std::to_string(Achsen.size()) + " Achsen); sie und weitere werden nicht gelesen in " +
+                                  XMLLeseStelle();
+      if (!XMLAblehnungMelden("", meldung)) MeldungAusgeben("", meldung, 2);
+    }
     TKalibrierung verworfen;
     verworfen.LadenEingebettet(this, daten);
   }
@@ -234,6 +239,7 @@ uint32_t TEingabegeraetAchsen::LadenDatei(const std::string& basisVerzeichnis, c
     vorher.back()->Kopieren(*a);
   }
   KennlinienZuruecksetzen();
+  FFremdeAchsen = false;
   const uint32_t ergebnis = TEingabegeraet::LadenDatei(basisVerzeichnis, dateiname, daten);
   if (ergebnis != XMLErgebnisOK)
     for (size_t i = 0; i < Achsen.size() && i < vorher.size(); ++i) Achsen[i]->Kopieren(*vorher[i]);
