@@ -133,8 +133,8 @@ class TRovuXML {
   // report is not said again by this read (a file read twice, as a cab is,
   // is reported once). Set before Oeffnen.
   void VorgemeldetSetzen(std::vector<std::string> meldungen) { FVorgemeldet = std::move(meldungen); }
-  // Every report this read made about the file (each message without its
-  // detail), those not said again included.
+  // The reports this read made about the file (each message without its
+  // detail), those not said again included; the first 256.
   const std::vector<std::string>& Meldungen() const { return FMeldungen; }
   // Reports `meldung` about the file unless an earlier read said it
   // (VorgemeldetSetzen); it is kept in Meldungen() either way.

@@ -273,7 +273,11 @@ void TRovuXML::UnvollstaendigMelden(const std::string& meldung) {
 
 void TRovuXML::Melden(const std::string& detail, const std::string& meldung, uint8_t schwere) {
   const bool gesagt = std::find(FVorgemeldet.begin(), FVorgemeldet.end(), meldung) != FVorgemeldet.end();
-  FMeldungen.push_back(meldung);
+  // A hostile file may hold millions of refused items: the reports kept to
+  // be known again are bounded (those beyond are said again by a second
+  // read of the file).
+  constexpr size_t kMaxGemerkt = 256;
+  if (FMeldungen.size() < kMaxGemerkt) FMeldungen.push_back(meldung);
   if (!gesagt) MeldungAusgeben(detail, meldung, schwere);
 }
 
