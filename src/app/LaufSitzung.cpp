@@ -30,15 +30,19 @@ namespace {
 
 // The reader keeps what it could read of a damaged file and counts the load
 // as done; a file that did not even carry the frame of a timetable is a
-// failed load all the same. The message names the file and why.
+// failed load all the same. The message names the file and why; a load the
+// reader failed it has said so itself, with its reason.
 void FahrplanDateiLaden(TStwFahrplan& fahrplan, const std::string& name) {
   fahrplan.Info.DateiTyp.clear();
   fahrplan.Info.Version.clear();
   const uint32_t ergebnis = fahrplan.LadenDatei(Datenverzeichnis, name, nullptr);
   std::string grund;
-  if (ergebnis != 0) grund = fahrplan.Lesemeldung;
+  const bool fremd = !fahrplan.Info.DateiTyp.empty() && fahrplan.Info.DateiTyp != fahrplan.DateiTyp();
+  // A failed load, and the content of another kind, the reader has said.
+  if ((ergebnis != 0 || fremd) && !fahrplan.Lesemeldung.empty()) return;
+  if (ergebnis != 0) grund = "die Datei ergab keinen Fahrplan";
   else if (fahrplan.Info.DateiTyp.empty()) grund = "die Datei nennt keinen Dateityp";
-  else if (fahrplan.Info.DateiTyp != fahrplan.DateiTyp()) grund = "die Datei ist vom Typ \"" + fahrplan.Info.DateiTyp + "\"";
+  else if (fremd) grund = "die Datei ist vom Typ \"" + fahrplan.Info.DateiTyp + "\"";
   else if (fahrplan.Info.Version.empty()) grund = "die Datei nennt keine Version";
   else return;
   MeldungAusgeben(grund, "Fehler beim Laden des Fahrplans \"" + name + "\"", 2);

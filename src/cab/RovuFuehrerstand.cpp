@@ -127,8 +127,13 @@ void TFuehrerstand::Laden(bool nurGrafik) {
   bool flag = nurGrafik;
   const std::string name = Info.Dateiname;
   // A file that cannot be found is reported by the reader; the cab stays
-  // empty. A cab made without a file has nothing to read.
-  if (!name.empty()) LadenDatei(Datenordner(), name, &flag);
+  // empty. A cab made without a file has nothing to read. Its pictures are
+  // read when it is activated, from the file read before: what was said of
+  // the file then is not said again, and its mark stays.
+  if (!name.empty()) {
+    if (nurGrafik) NochmalLaden(Datenordner(), name, &flag);
+    else LadenDatei(Datenordner(), name, &flag);
+  }
   Info.Dateiname = name;
   if (nurGrafik) return;
   // Every combined controller learns the controllers its notches name.

@@ -53,8 +53,13 @@ std::string TextMitWert(std::string_view key, std::string_view wert) {
 
 void Fehlschlag(std::string_view key, std::string_view text, int fehlerCode) {
   std::string meldung = TextMitWert(key, text);
-  // A value read from a file names the place.
-  if (const std::string stelle = XMLLeseStelle(); !stelle.empty()) meldung += " in " + stelle;
+  // A value read from a file names the place, and the file is one read in
+  // part: the value it held is not what the object keeps.
+  if (const std::string stelle = XMLLeseStelle(); !stelle.empty()) {
+    meldung += " in " + stelle;
+    char puffer[256];
+    if (XMLAblehnungMelden(fehlerCode != 0 ? strerror_r(fehlerCode, puffer, sizeof puffer) : "", meldung)) return;
+  }
   SystemFehlerMeldung(static_cast<uint32_t>(fehlerCode), meldung, 2);
 }
 

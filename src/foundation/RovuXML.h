@@ -118,6 +118,27 @@ class TRovuXML {
   // and the damage, unless the read was marked before: a damaged file is
   // reported once, by what found it first. The report stays in Fehler().
   void UnvollstaendigMelden(const std::string& meldung);
+  // True once a reading object refused something of the file: an element or
+  // attribute it does not know, a value it cannot take. The rest is read,
+  // but what was refused is not in the object, so saving it over the file
+  // loses that. Each refusal is reported by AblehnungMelden.
+  bool Abgelehnt() const { return FAblehnungen > 0; }
+  // What was refused, for the object's mark: the first refusal as reported
+  // and how many followed it; empty when nothing was refused.
+  std::string Ablehnungsgrund() const;
+  // Reports a refusal (`meldung` names the file, the place and what was
+  // refused; `detail` the reason, or empty) and counts it.
+  void AblehnungMelden(const std::string& detail, const std::string& meldung);
+  // Reports about the file that an earlier read of it made already: such a
+  // report is not said again by this read (a file read twice, as a cab is,
+  // is reported once). Set before Oeffnen.
+  void VorgemeldetSetzen(std::vector<std::string> meldungen) { FVorgemeldet = std::move(meldungen); }
+  // The reports this read made about the file (each message without its
+  // detail), those not said again included; the first 256.
+  const std::vector<std::string>& Meldungen() const { return FMeldungen; }
+  // Reports `meldung` about the file unless an earlier read said it
+  // (VorgemeldetSetzen); it is kept in Meldungen() either way.
+  void Melden(const std::string& detail, const std::string& meldung, uint8_t schwere);
   // Ends the read where it stands: no further item reaches a handler.
   void Abbrechen() { FEnde = true; }
   // True when the last Oeffnen found nothing but blanks, line ends and a
@@ -224,6 +245,10 @@ class TRovuXML {
   bool FEtwasGeliefert = false;
   bool FUnvollstaendig = false;
   bool FLeer = false;
+  int32_t FAblehnungen = 0;
+  std::string FErsteAblehnung;
+  std::vector<std::string> FVorgemeldet;
+  std::vector<std::string> FMeldungen;
   // Characters and '\n's counted in [FAnfang, FGezaehltBis).
   mutable const char* FGezaehltBis = nullptr;
   mutable int32_t FGezaehlt = 0;
@@ -250,6 +275,16 @@ class TRovuXML {
 // <n>"; empty while none runs. Messages about a value a handler refuses name
 // the place with it.
 std::string XMLLeseStelle();
+
+// A reading handler refuses something of the file it reads (an item, a
+// value it cannot take): reported through the read running on this thread,
+// which marks the file read in part (TRovuXML::AblehnungMelden). False, with
+// nothing reported, when no read runs.
+bool XMLAblehnungMelden(const std::string& detail, const std::string& meldung);
+// A report about the file being read that is no refusal (its version, say):
+// through the read running on this thread, so that a file read twice says it
+// once; straight to the message output when none runs.
+void XMLLeseMeldung(const std::string& detail, const std::string& meldung, uint8_t schwere);
 
 // Contents of data files held in memory instead of on disk, looked up by the
 // stored name in upper case.

@@ -1,4 +1,5 @@
 // The reading half of TRovuXML.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -149,7 +150,7 @@ bool NurLeerraum(std::string_view text) {
 // The read running on this thread (the innermost of nested file loads), for
 // messages about values.
 struct TLeseStelle {
-  const TRovuXML* Leser = nullptr;
+  TRovuXML* Leser = nullptr;
   const std::string* Datei = nullptr;
 };
 thread_local TLeseStelle t_stelle;
@@ -212,6 +213,9 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   FEtwasGeliefert = false;
   FUnvollstaendig = false;
   FLeer = false;
+  FAblehnungen = 0;
+  FErsteAblehnung.clear();
+  FMeldungen.clear();
   FFehler.clear();
   FGezaehltBis = nullptr;
   FGezaehlt = 0;
@@ -229,16 +233,19 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   // A save of this file with others cut off halfway is settled first.
   TSpeicherVorgang::Bereinigen(FPfad);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(FPfad, ec)) {
-    FFehler = TextFormatieren("Datei \"%s\" nicht gefunden", {FPfad});
-    SystemFehlerMeldung(ENOENT, FFehler, 2);
-    return false;
-  }
   std::string fehler;
   size_t groesse = 0;
-  if (!DateiLesen(FPfad, FDatei, groesse, fehler)) {
+  if (!std::filesystem::exists(FPfad, ec)) {
+    FFehler = TextFormatieren("Datei \"%s\" nicht gefunden", {FPfad});
+    Melden(std::strerror(ENOENT), FFehler, 2);
+    return false;
+  }
+  // Something else in the file's place (a folder) is there, but no file:
+  // said with its own reason.
+  if (!std::filesystem::is_regular_file(FPfad, ec) || !DateiLesen(FPfad, FDatei, groesse, fehler)) {
+    if (fehler.empty()) fehler = std::strerror(std::filesystem::is_directory(FPfad, ec) ? EISDIR : EINVAL);
     FFehler = TextFormatieren("Datei \"%s\" konnte nicht gelesen werden", {FPfad});
-    MeldungAusgeben(fehler, FFehler, 2);
+    Melden(fehler, FFehler, 2);
     FFehler += " (" + fehler + ")";
     return false;
   }
@@ -261,7 +268,40 @@ void TRovuXML::UnvollstaendigMelden(const std::string& meldung) {
   if (FUnvollstaendig) return;
   FUnvollstaendig = true;
   FFehler = meldung;
-  MeldungAusgeben("", meldung, 2);
+  Melden("", meldung, 2);
+}
+
+void TRovuXML::Melden(const std::string& detail, const std::string& meldung, uint8_t schwere) {
+  const bool gesagt = std::find(FVorgemeldet.begin(), FVorgemeldet.end(), meldung) != FVorgemeldet.end();
+  // A hostile file may hold millions of refused items: the reports kept to
+  // be known again are bounded (those beyond are said again by a second
+  // read of the file).
+  constexpr size_t kMaxGemerkt = 256;
+  if (FMeldungen.size() < kMaxGemerkt) FMeldungen.push_back(meldung);
+  if (!gesagt) MeldungAusgeben(detail, meldung, schwere);
+}
+
+void TRovuXML::AblehnungMelden(const std::string& detail, const std::string& meldung) {
+  if (FAblehnungen++ == 0) FErsteAblehnung = detail.empty() ? meldung : meldung + " (" + detail + ")";
+  Melden(detail, meldung, 2);
+}
+
+std::string TRovuXML::Ablehnungsgrund() const {
+  if (FAblehnungen == 0) return {};
+  if (FAblehnungen == 1) return FErsteAblehnung;
+  return FErsteAblehnung + TextFormatieren("; dazu %d weitere nicht gelesene Stellen",
+                                           {std::to_string(FAblehnungen - 1)});
+}
+
+bool XMLAblehnungMelden(const std::string& detail, const std::string& meldung) {
+  if (!t_stelle.Leser) return false;
+  t_stelle.Leser->AblehnungMelden(detail, meldung);
+  return true;
+}
+
+void XMLLeseMeldung(const std::string& detail, const std::string& meldung, uint8_t schwere) {
+  if (t_stelle.Leser) t_stelle.Leser->Melden(detail, meldung, schwere);
+  else MeldungAusgeben(detail, meldung, schwere);
 }
 
 std::string XMLLeseStelle() {
@@ -273,7 +313,7 @@ bool TRovuXML::ParsenStarten(void* daten, const std::string& dateiname, const TX
   {
     struct Stelle {
       TLeseStelle vorher = t_stelle;
-      Stelle(const TRovuXML* leser, const std::string* datei) { t_stelle = {leser, datei}; }
+      Stelle(TRovuXML* leser, const std::string* datei) { t_stelle = {leser, datei}; }
       ~Stelle() { t_stelle = vorher; }
       Stelle(const Stelle&) = delete;
       Stelle& operator=(const Stelle&) = delete;
@@ -696,8 +736,6 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
 
 void TRovuXML::Ablehnung(const char* schluessel, const char* muster, std::string_view name,
                          const std::string& dateiname) {
-  MeldungAusgeben("",
-                  TextFormatieren(Text(schluessel, muster),
-                              {name, dateiname, std::to_string(GeleseneZeilen()), std::to_string(GelieferteZeichen())}),
-                  2);
+  AblehnungMelden("", TextFormatieren(Text(schluessel, muster), {name, dateiname, std::to_string(GeleseneZeilen()),
+                                                                  std::to_string(GelieferteZeichen())}));
 }

@@ -170,8 +170,12 @@ bool TRovuXMLObjekt::WurzelLesen(const TParse& item, void* daten) {
     KnotenLesen(daten, [this](const TParse& p, void* d) { return Lesen(p, d); });
     return true;
   }
-  MeldungAusgeben("", TextFormatieren(Text("RovuXML.FalscherTyp", "Falscher Knotenname (\"%s\")"), {item.Name}), 2);
-  return false;
+  // Content of another file kind (its file put in this one's place): said
+  // once, with the place, and passed over unread.
+  XMLAblehnungMelden("", TextFormatieren(Text("RovuXML.FalscherTyp", "Falscher Knotenname (\"%s\")"), {item.Name}) +
+                             " in " + XMLLeseStelle() + "; erwartet ist \"" + DateiTyp() + "\"");
+  KnotenLesen(daten, TXMLLeseHandler());
+  return true;
 }
 
 bool TRovuXMLObjekt::InfoLesen(const TParse& item, void*) {
@@ -246,7 +250,7 @@ bool TRovuXMLObjekt::Versionspruefung() {
   const std::string min = MinDateiVersion();
   const std::string aktuell = DateiVersion();
   const auto melden = [](const char* schluessel, const char* muster, std::initializer_list<std::string_view> a,
-                         uint8_t schwere) { MeldungAusgeben("", TextFormatieren(Text(schluessel, muster), a), schwere); };
+                         uint8_t schwere) { XMLLeseMeldung("", TextFormatieren(Text(schluessel, muster), a), schwere); };
   if (v < min) {
     melden("RovuAllgStandardoperationen.ErrorOldFile",
            "Dateiversion zu alt: %s ist Version %s - Version %s erforderlich", {d, v, min}, 2);
@@ -294,8 +298,10 @@ uint32_t TRovuXMLObjekt::LadenDatei(const std::string& basisVerzeichnis, const s
   Lesemeldung.clear();
   try {
     auto xml = std::make_unique<TRovuXML>();
+    xml->VorgemeldetSetzen(FVorgemeldet);
     if (!xml->Oeffnen(basisVerzeichnis, dateiname)) {
       Lesemeldung = xml->Fehler();
+      Gemeldet = xml->Meldungen();
       return platform::kFail;
     }
     // Found: from here on the file's own frame replaces the object's.
@@ -323,7 +329,12 @@ uint32_t TRovuXMLObjekt::LadenDatei(const std::string& basisVerzeichnis, const s
     if (FXML->Unvollstaendig()) {
       Unvollstaendig = true;
       Lesemeldung = FXML->Fehler();
+    } else if (FXML->Abgelehnt()) {
+      // The rest was read, but what was refused is not in the object.
+      Unvollstaendig = true;
+      Lesemeldung = FXML->Ablehnungsgrund();
     }
+    Gemeldet = FXML->Meldungen();
   } catch (const std::bad_alloc&) {
     // What was read before stays; the load counts as failed.
     t_ladendeDateien.resize(ladend);
@@ -337,6 +348,22 @@ uint32_t TRovuXMLObjekt::LadenDatei(const std::string& basisVerzeichnis, const s
   FXML.reset();
   FWurzelGelesen = wurzelAussen;
   Geaendert = false;
+  return ergebnis;
+}
+
+uint32_t TRovuXMLObjekt::NochmalLaden(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten) {
+  const bool unvollstaendig = Unvollstaendig;
+  std::string lesemeldung = Lesemeldung;
+  std::vector<std::string> gemeldet = Gemeldet;
+  FVorgemeldet = gemeldet;
+  const uint32_t ergebnis = LadenDatei(basisVerzeichnis, dateiname, daten);
+  FVorgemeldet.clear();
+  if (unvollstaendig) {
+    Unvollstaendig = true;
+    if (Lesemeldung.empty()) Lesemeldung = std::move(lesemeldung);
+  }
+  for (std::string& m : gemeldet)
+    if (std::find(Gemeldet.begin(), Gemeldet.end(), m) == Gemeldet.end()) Gemeldet.push_back(std::move(m));
   return ergebnis;
 }
 

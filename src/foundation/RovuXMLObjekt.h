@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/RovuAllgKonstanten.h"
 #include "foundation/RovuRenderFlags.h"
@@ -190,18 +191,28 @@ class TRovuXMLObjekt {
   // Set by construction, cleared by every load and successful save.
   bool Geaendert = true;
   // Set by a load that ended before the file's elements were closed (a cut
-  // file, reported) or found it damaged otherwise (no root, a broken
-  // declaration, elements that are no part of a data file): what the file
-  // held after that point is not in the object, and saving over the file
-  // loses it. Cleared by a load of a whole file and by a successful save.
+  // file, reported), found it damaged otherwise (no root, a broken
+  // declaration, elements that are no part of a data file) or refused
+  // something of it (an element or attribute it does not know, a value it
+  // cannot take, content of another file kind; the rest is read): what the
+  // file held there is not in the object, and saving over the file loses
+  // it. Cleared by a load of a whole file and by a successful save.
   bool Unvollstaendig = false;
   // Why the last load failed or read the file only in part, as reported
-  // (the file and the reason); empty after a load of a whole file.
+  // (the file and the reason; for refusals the first one and how many
+  // followed); empty after a load of a whole file.
   std::string Lesemeldung;
+  // Every report the last load made about the file itself (missing, damaged,
+  // what was refused), without details.
+  std::vector<std::string> Gemeldet;
   // Why the last save failed (the file and the system's reason).
   std::string Speicherfehler;
 
  protected:
+  // Loads the file once more (a part of it the first load passed over)
+  // without saying again what the last load reported of it; the mark and
+  // the reason of both loads are kept.
+  uint32_t NochmalLaden(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten);
   // The parent while this object is read or written as an embedded element.
   TRovuXMLObjekt* Eltern() const { return FEltern; }
   // The folder part of this object's file name, with its trailing separator.
@@ -216,4 +227,6 @@ class TRovuXMLObjekt {
   bool FWurzelGelesen = false;
   TRovuXMLObjekt* FEltern = nullptr;
   std::string FDatenordner;
+  // Reports the next load does not repeat (NochmalLaden).
+  std::vector<std::string> FVorgemeldet;
 };

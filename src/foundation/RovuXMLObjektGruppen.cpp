@@ -103,7 +103,9 @@ bool TRovuXMLObjekt::EreignisLesen(TEreignisArray& liste) {
   if ((ereignis.Er == 27 || ereignis.Er == 1000027) && ereignis.Beschr.empty()) ereignis.Beschr = Info.Dateiname;
   if (ereignis.Er == 0) {
     liste.pop_back();
-    MeldungAusgeben("", Text("Rovu3StreckenElement.ParserEreignisNull", "Ereignis-Eintrag ohne Ereignis-Nummer"), 2);
+    const std::string meldung = Text("Rovu3StreckenElement.ParserEreignisNull", "Ereignis-Eintrag ohne Ereignis-Nummer") +
+                                " in " + XMLLeseStelle() + "; er wird nicht gelesen";
+    if (!XMLAblehnungMelden("", meldung)) MeldungAusgeben("", meldung, 2);
     return true;
   }
   if (ereignis.Er == 3045) ereignis.Er = 31;

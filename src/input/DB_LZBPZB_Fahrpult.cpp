@@ -35,6 +35,9 @@ TDB_LZBPZB_Fahrpult::TDB_LZBPZB_Fahrpult() : TFahrpult() {
   EingangNamen.assign(DBFahrpultEingaenge, std::string());
   Ports = platform::input::serialBackend().ports();
   if (!Ports.empty()) PortText = Ports.front();
+  // The levers are the desk's whether it is attached or not: a layout loaded
+  // for a desk not found keeps their calibration for the next save.
+  HebelKalibrierungenAnlegen();
 }
 
 TDB_LZBPZB_Fahrpult::~TDB_LZBPZB_Fahrpult() { PortSchliessen(); }

@@ -20,6 +20,10 @@ class TFahrpult : public TEingabegeraetAchsen {
 
   // The input names in input-number order.
   std::vector<std::string> EingaengeAuflisten() override { return EingangNamen; }
+  // A desk's inputs are those of its hardware (none known: unknown).
+  int32_t FesteEingangszahl() const override {
+    return EingangNamen.empty() ? -1 : static_cast<int32_t>(EingangNamen.size());
+  }
   // Fills the grid: each sub-function's name and ": ", then its input's
   // name when assigned; empty cells while the desk is not used.
   void Anzeigen() override;

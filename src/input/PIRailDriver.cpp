@@ -8,6 +8,7 @@
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuRunden.h"
+#include "foundation/RovuXML.h"
 
 namespace {
 
@@ -114,6 +115,9 @@ std::vector<uint8_t> RailDriverAnzeigeBericht(const std::string& text, int32_t p
 TPIRailDriver::TPIRailDriver() : TFahrpult() {
   EingangNamen.assign(RailDriverEingaenge, std::string());
   gezeigt_.fill(-1);
+  // The levers are the desk's whether it is attached or not: a layout loaded
+  // for a desk not found keeps their calibration for the next save.
+  HebelKalibrierungenAnlegen();
 }
 
 TPIRailDriver::~TPIRailDriver() = default;
@@ -124,10 +128,10 @@ bool TPIRailDriver::Lesen(const TParse& item, void* daten) {
     // The choice indexes the quantity table: a number outside it would read
     // beyond the quantities the desk is handed.
     if (typ < 0 || typ >= PhysikGroesse::Anzahl) {
-      MeldungAusgeben(Info.Dateiname, "RailDriverAusgabeTyp " + item.Wert +
-                                          " ist keine physikalische Größe (0 bis 102); die Anzeige bleibt bei " +
-                                          std::to_string(AusgabeTyp),
-                      2);
+      const std::string meldung = "RailDriverAusgabeTyp " + item.Wert +
+                                  " ist keine physikalische Größe (0 bis 102); die Anzeige bleibt bei " +
+                                  std::to_string(AusgabeTyp) + " in " + XMLLeseStelle();
+      if (!XMLAblehnungMelden("", meldung)) MeldungAusgeben(Info.Dateiname, meldung, 2);
     } else {
       AusgabeTyp = static_cast<uint8_t>(typ);
     }

@@ -6,6 +6,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/RovuXML.h"
 
 namespace {
 
@@ -18,6 +19,12 @@ int32_t GruppenNummer(const std::string& name) {
     n = n * 10 + (name[i] - '0');
   }
   return n < AnzahlTastaturzuordnungen ? n : -1;
+}
+
+// A value of the layout the device cannot take: said, and the layout is one
+// read in part.
+void WertAblehnen(const std::string& meldung) {
+  if (!XMLAblehnungMelden("", meldung)) MeldungAusgeben("", meldung, 2);
 }
 
 }  // namespace
@@ -69,15 +76,25 @@ bool TEingabegeraet::ZuordnungAttributLesen(const std::string& name, const std::
   // A sub-function the group does not have, or an input beyond every
   // device's range: the attribute is known, its value is not taken.
   if (j < 0 || j >= Funktionsanzahl(gruppe)) {
-    MeldungAusgeben("", "Die Gruppe T" + std::to_string(gruppe) + " hat keine Unterfunktion " + name +
-                            "; ihr Eingang bleibt unbeachtet in " + XMLLeseStelle(), 2);
+    WertAblehnen("Die Gruppe T" + std::to_string(gruppe) + " hat keine Unterfunktion " + name +
+                 "; ihr Eingang bleibt unbeachtet in " + XMLLeseStelle());
     return true;
   }
   const int32_t taste = ReadInteger(wert);
   if (taste < std::numeric_limits<int16_t>::min() || taste > std::numeric_limits<int16_t>::max()) {
-    MeldungAusgeben("", "Eingang " + wert + " bei T" + std::to_string(gruppe) + " " + name +
-                            " ist zu groß und bleibt unbelegt in " + XMLLeseStelle(), 2);
+    WertAblehnen("Eingang " + wert + " bei T" + std::to_string(gruppe) + " " + name +
+                 " ist zu groß und bleibt unbelegt in " + XMLLeseStelle());
     return true;
+  }
+  // An input the desk does not have: the layout is another device's. The
+  // entry is kept (shown as "?"), and the layout counts as read in part, so
+  // it is not written over unasked.
+  if (const int32_t anzahl = FesteEingangszahl(); anzahl >= 0 && taste >= anzahl && !FFremdeEingaenge) {
+    // Said for the first: the others follow from it.
+    FFremdeEingaenge = true;
+    WertAblehnen("Eingang " + wert + " bei T" + std::to_string(gruppe) + " " + name + " gibt es bei " + Bezeichnung() +
+                 " nicht (" + std::to_string(anzahl) + " Eingänge); die Belegung ist die eines anderen Geräts in " +
+                 XMLLeseStelle());
   }
   TasteSetzen(gruppe, j, static_cast<int16_t>(taste));
   return true;
@@ -112,6 +129,7 @@ uint32_t TEingabegeraet::LadenDatei(const std::string& basisVerzeichnis, const s
   const TTastaturFktZuordnungen vorher = Zuordnungen;
   for (int32_t g = 1; g < AnzahlTastaturzuordnungen; ++g)
     for (TTastaturFktFunktion& f : Zuordnungen[static_cast<size_t>(g)]) f.Taste = -1;
+  FFremdeEingaenge = false;
   const uint32_t ergebnis = TRovuXMLObjekt::LadenDatei(basisVerzeichnis, dateiname, daten);
   if (ergebnis != XMLErgebnisOK) Zuordnungen = vorher;
   Anzeigen();

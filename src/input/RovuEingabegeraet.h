@@ -64,6 +64,10 @@ class TEingabegeraet : public TRovuXMLObjekt {
   virtual bool ZuordnungAttributLesen(const std::string& name, const std::string& wert, int32_t gruppe);
   // The names of the device's inputs; the index is the input index.
   virtual std::vector<std::string> EingaengeAuflisten() = 0;
+  // How many inputs the device has whatever is attached (a desk's fixed
+  // hardware), so that a layout naming others is known for one of another
+  // device; -1 where that depends on the device attached (a controller).
+  virtual int32_t FesteEingangszahl() const { return -1; }
   // Appends the events of every changed assigned input. `physik`: the
   // quantities of the driven vehicle (desks show some of them); unused here.
   virtual void Abfragen(TZustandEingabe& eingaben, const float* physik) = 0;
@@ -116,4 +120,8 @@ class TEingabegeraet : public TRovuXMLObjekt {
   bool GruppeLesen(const TParse& item, void* daten);
 
   platform::input::InputSystem* System = nullptr;
+
+ private:
+  // The load running has met an input the device does not have.
+  bool FFremdeEingaenge = false;
 };

@@ -7,6 +7,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
+#include "foundation/RovuXML.h"
 
 namespace {
 
@@ -219,7 +220,17 @@ bool TEingabegeraetAchsen::Lesen(const TParse& item, void* daten) {
   if (static_cast<size_t>(i) < Achsen.size()) {
     Achsen[static_cast<size_t>(i)]->LadenEingebettet(this, daten);
   } else {
-    TKalibrierung verworfen;  // an axis this device does not have
+    // An axis this device does not have (a layout of another device): read
+    // past, and the layout is one read in part, since saving it drops that.
+    // Said for the first: the others follow from it.
+    if (!FFremdeAchsen) {
+      FFremdeAchsen = true;
+      const std::string meldung = "Achse " + std::string(item.Name) + " gibt es bei diesem Gerät nicht (" +
+                                  std::to_string(Achsen.size()) + " Achsen); sie und weitere werden nicht gelesen in " +
+                                  XMLLeseStelle();
+      if (!XMLAblehnungMelden("", meldung)) MeldungAusgeben("", meldung, 2);
+    }
+    TKalibrierung verworfen;
     verworfen.LadenEingebettet(this, daten);
   }
   return true;
@@ -241,6 +252,7 @@ uint32_t TEingabegeraetAchsen::LadenDatei(const std::string& basisVerzeichnis, c
     vorher.back()->Kopieren(*a);
   }
   KennlinienZuruecksetzen();
+  FFremdeAchsen = false;
   const uint32_t ergebnis = TEingabegeraet::LadenDatei(basisVerzeichnis, dateiname, daten);
   if (ergebnis != XMLErgebnisOK)
     for (size_t i = 0; i < Achsen.size() && i < vorher.size(); ++i) Achsen[i]->Kopieren(*vorher[i]);

@@ -102,4 +102,8 @@ class TEingabegeraetAchsen : public TEingabegeraet {
   void KennlinienZuruecksetzen();
 
   std::vector<std::unique_ptr<TKalibrierung>> Achsen;
+
+ private:
+  // The load running has met an axis the device does not have.
+  bool FFremdeAchsen = false;
 };

@@ -221,7 +221,9 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
  private:
   bool AlteVersion() const { return Info.Version == "A.0"; }
   // Marks the read as failed; everything after is skipped.
-  void Lesefehler(const std::string& was);
+  // `dateifehler`: the fault lies in the file (the landscape is then one
+  // read in part), not in the program's state.
+  void Lesefehler(const std::string& was, bool dateifehler = true);
   // Skips an item after a read error, with all an element holds.
   void Ueberspringen(const TParse& item);
 

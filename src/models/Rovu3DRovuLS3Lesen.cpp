@@ -34,8 +34,11 @@ TRovu3DRovuLS3Datei::TRovu3DRovuLS3Datei() = default;
 
 std::unique_ptr<TRovu3DLS3Landschaft> TRovu3DRovuLS3Datei::RecordAbgeben() { return std::move(FEigenesLS3); }
 
-void TRovu3DRovuLS3Datei::Lesefehler(const std::string& was) {
-  if (!FLesefehler) MeldungAusgeben(was, "Lesefehler in " + Dateiname(), 2);
+void TRovu3DRovuLS3Datei::Lesefehler(const std::string& was, bool dateifehler) {
+  // Said once; what follows is passed over, so a landscape whose file is at
+  // fault is one read in part, which its editor does not write over unasked.
+  if (!FLesefehler && !(dateifehler && XMLAblehnungMelden(was, "Lesefehler in " + Dateiname())))
+    MeldungAusgeben(was, "Lesefehler in " + Dateiname(), 2);
   FLesefehler = true;
 }
 
@@ -64,10 +67,9 @@ THResult TRovu3DRovuLS3Datei::DateiEinlesen(const std::string& basisVerzeichnis,
       if (!FLsb->Oeffnen(platform::resolveDataPath(lsb, basisVerzeichnis).string())) FLsb.reset();
     }
   }
+  // A file that held no landscape at all has been reported by its reader,
+  // a damaged geometry file by Lesefehler.
   const THResult r = LadenDatei(basisVerzeichnis, dateiname, verknuepfungen);
-  // A file that held no landscape at all has been reported by its reader.
-  if (FLsb && ((r != kOK && Lesemeldung.empty()) || FLesefehler))
-    SystemFehlerMeldung(0, TextFormatieren(Mehrsprachig.Text("Rovu3DRovuLS3Datei.FileNotFound"), {LS3->Name}), 2);
   FLsb.reset();
   LadeSubset.reset();
   if (AlteVersion()) NachAlterVersion(verknuepfungen);
@@ -547,7 +549,7 @@ void TRovu3DRovuLS3Datei::SubsetAbschliessen() {
   UngueltigeDreieckeEntfernen(s.Indizes, s.Vertices.size(), meshName);
   if (s.ls3Typ != kLs3TypDummy) {
     if (!listen) {
-      Lesefehler("keine Ressourcenlisten");
+      Lesefehler("keine Ressourcenlisten", false);
       return;
     }
     TRovu3DMesh* mesh = listen->Meshes->Anfordern(meshName);

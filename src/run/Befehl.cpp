@@ -65,6 +65,7 @@ bool TBefehlskonfiguration::Lesen(const TParse& item, void* daten) {
   if (n == "Zuordnung") {
     TZuordnung z;
     bool gueltig = true;
+    std::string fehler;
     KnotenLesen(daten, [&](const TParse& p, void* d) {
       if (IstKnoten(p)) {
         if (p.Name != "Datei") return false;
@@ -77,14 +78,30 @@ bool TBefehlskonfiguration::Lesen(const TParse& item, void* daten) {
                       : p.Name == "IDZiel"   ? &z.IDZiel
                                              : nullptr;
       if (!ziel) return false;
-      const uint32_t v = HexWert(p.Wert);
-      if (v > 0xFF) gueltig = false;
+      // An ID is hexadecimal: another character would read as a 0 and name
+      // another order.
+      const std::string_view w = p.Wert;
+      if (w.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
+        fehler = "ID \"" + std::string(w) + "\" ist keine Hexadezimalzahl";
+        gueltig = false;
+      }
+      const uint32_t v = HexWert(w);
+      if (v > 0xFF && gueltig) {
+        fehler = "ID über FF";
+        gueltig = false;
+      }
       *ziel = static_cast<uint8_t>(v);
       return true;
     });
-    // An ID beyond one byte names no order; the assignment is dropped.
-    if (gueltig) Zuordnungen.push_back(std::move(z));
-    else MeldungAusgeben(Dateiname(), "Befehlskonfiguration: Zuordnung mit ID über FF wird übergangen", 2);
+    // An ID that is no byte names no order; the assignment is dropped, and the
+    // file is one read in part.
+    if (gueltig) {
+      Zuordnungen.push_back(std::move(z));
+    } else {
+      const std::string meldung =
+          "Befehlskonfiguration: Zuordnung wird übergangen (" + fehler + ") in " + XMLLeseStelle();
+      if (!XMLAblehnungMelden("", meldung)) MeldungAusgeben(Dateiname(), meldung, 2);
+    }
     return true;
   }
   std::vector<std::string>* liste = n == "AbfrageFormular"       ? &AbfrageFormular

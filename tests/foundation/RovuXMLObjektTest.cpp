@@ -237,6 +237,8 @@ TEST(RovuXMLObjekt, FrameProblemsAreReportedAndLoadingGoesOn) {
     bool inhaltGelesen;
     // False where the file has no root "Rovu": a failed load, marked.
     bool rovu = true;
+    // A file of another kind is read in part: its content is refused.
+    bool markiert = !rovu;
   } faelle[] = {
       {"a newer file still loads", "<Info Version=\"A.2\" MinVersion=\"A.2\"/>", "Rovu", "Strecke",
        " ist mit Version A.2 zu neu, das Programm kann nur Dateiformat A.1 lesen", 2, true},
@@ -245,9 +247,10 @@ TEST(RovuXMLObjekt, FrameProblemsAreReportedAndLoadingGoesOn) {
       {"an empty version is older than every minimum", "<Info/>", "Rovu", "Strecke",
        "Dateiversion zu alt: ", 2, true},
       {"a lower-case root is not a data file", "<Info Version=\"A.1\"/>", "rovu", "Strecke",
-       "Keine Rovu-Datei (\"", 2, false, false},
+       "Keine Rovu-Datei (\"", 2, false, false, true},
       {"a file of another kind loads its Info only", "<Info Version=\"A.1\"/>", "Rovu", "Fahrzeug",
-       "Falscher Knotenname (\"Fahrzeug\")", 2, false},
+       "Falscher Knotenname (\"Fahrzeug\") in Datei \"f.st3\", Zeile 4; erwartet ist \"Strecke\"", 2, false, true,
+       true},
   };
   for (const auto& f : faelle) {
     TempDir dir;
@@ -257,7 +260,7 @@ TEST(RovuXMLObjekt, FrameProblemsAreReportedAndLoadingGoesOn) {
     TTestDatei a;
     EXPECT_EQ(a.LadenDatei(dir.path().string(), "f.st3", nullptr), f.rovu ? XMLErgebnisOK : platform::kFail)
         << f.name;
-    EXPECT_EQ(a.Unvollstaendig, !f.rovu) << f.name;
+    EXPECT_EQ(a.Unvollstaendig, f.markiert) << f.name;
     bool gefunden = false;
     for (const auto& e : mitschnitt.Eintraege()) {
       if (e.text.find(f.meldung) != std::string::npos && e.schwere == f.schwere) gefunden = true;
@@ -287,6 +290,53 @@ TEST(RovuXMLObjekt, AMissingFileChangesNothingAndAFailedSaveKeepsTheChangedFlag)
   EXPECT_EQ(a.Info.Version, "");
   EXPECT_NE(a.Speicherfehler.find("besetzt.st3"), std::string::npos) << a.Speicherfehler;
   EXPECT_NE(a.Speicherfehler.find("Is a directory"), std::string::npos) << a.Speicherfehler;
+}
+
+// What the reader refused is said once each, the rest is read, and the
+// object is marked with the first refusal and how many followed. A second
+// read of the same file (as a cab's pictures are read on activation) says
+// none of it again and keeps the mark; a hostile file of refusals keeps a
+// bounded list of what it said.
+TEST(RovuXMLObjekt, RefusalsMarkTheFileAndASecondReadDoesNotRepeatThem) {
+  struct TZweimal : TTestDatei {
+    uint32_t Nochmal(const std::string& ordner, const std::string& datei) { return NochmalLaden(ordner, datei, nullptr); }
+  };
+  TempDir dir;
+  dir.write("f.st3", "<Rovu><Info Version=\"A.1\"/>\r\n<Strecke Nme=\"x\" Name=\"gelesen\">\r\n<Unbekannt/>\r\n"
+                     "<Ereignis Er=\"1x\"/>\r\n<Ereignis Er=\"5\"/>\r\n</Strecke></Rovu>");
+  TZweimal a;
+  {
+    MeldungsMitschnitt mitschnitt;
+    ASSERT_EQ(a.LadenDatei(dir.path().string(), "f.st3", nullptr), XMLErgebnisOK);
+    EXPECT_EQ(mitschnitt.Anzahl(), 4u);  // the attribute, the element, the value, the event without number
+    EXPECT_TRUE(a.Unvollstaendig);
+    EXPECT_TRUE(a.Lesemeldung.starts_with("Unbekanntes xml-Attribut \"Nme\" in Datei \"f.st3\", Zeile 2"))
+        << a.Lesemeldung;
+    EXPECT_NE(a.Lesemeldung.find("dazu 3 weitere"), std::string::npos) << a.Lesemeldung;
+    EXPECT_EQ(a.Name, "gelesen");
+    ASSERT_EQ(a.Ereignisse.size(), 1u);
+    EXPECT_EQ(a.Ereignisse[0].Er, 5);
+  }
+  {
+    MeldungsMitschnitt mitschnitt;
+    a.Nochmal(dir.path().string(), "f.st3");
+    EXPECT_EQ(mitschnitt.Anzahl(), 0u);
+    EXPECT_TRUE(a.Unvollstaendig);
+  }
+  // Whole again: the mark goes with the next plain load.
+  dir.write("f.st3", "<Rovu><Info Version=\"A.1\"/>\r\n<Strecke Name=\"ganz\"/></Rovu>");
+  ASSERT_EQ(a.LadenDatei(dir.path().string(), "f.st3", nullptr), XMLErgebnisOK);
+  EXPECT_FALSE(a.Unvollstaendig);
+  EXPECT_TRUE(a.Lesemeldung.empty());
+
+  std::string viele = "<Rovu><Info Version=\"A.1\"/>\r\n<Strecke";
+  for (int i = 0; i < 5000; ++i) viele += " u" + std::to_string(i) + "=\"1\"";
+  dir.write("viele.st3", viele + "/></Rovu>");
+  MeldungsMitschnitt mitschnitt;
+  ASSERT_EQ(a.LadenDatei(dir.path().string(), "viele.st3", nullptr), XMLErgebnisOK);
+  EXPECT_EQ(mitschnitt.Anzahl(), 5000u);
+  EXPECT_LE(a.Gemeldet.size(), 256u);
+  EXPECT_NE(a.Lesemeldung.find("dazu 4999 weitere"), std::string::npos) << a.Lesemeldung;
 }
 
 TEST(RovuXMLObjekt, AValueThatIsNoNumberIsReportedWithItsFileAndLine) {

@@ -405,10 +405,13 @@ bool TFormFahrplanEditor::Speichern(const std::string& name) {
   };
   if (!fahrplan_.Dateiname().empty() && pfad(name) == pfad(fahrplan_.Dateiname())) {
     std::string teilweise = fahrplan_.Unvollstaendig ? fahrplan_.Dateiname() : "";
+    std::string gruende = fahrplan_.Unvollstaendig ? fahrplan_.Lesemeldung : "";
     for (const auto& z : fahrplan_.Zuege) {
-      if (z->Unvollstaendig) teilweise += (teilweise.empty() ? "" : ", ") + z->Dateiname();
+      if (!z->Unvollstaendig) continue;
+      teilweise += (teilweise.empty() ? "" : ", ") + z->Dateiname();
+      if (!z->Lesemeldung.empty()) gruende += (gruende.empty() ? "" : "\n") + z->Lesemeldung;
     }
-    if (!teilweise.empty() && !TeilweiseGelesenUeberschreiben(this, teilweise)) return false;
+    if (!teilweise.empty() && !TeilweiseGelesenUeberschreiben(this, teilweise, gruende)) return false;
   }
   fahrplan_.UTM = UTMLesen();
   fahrplan_.AnfangsZeitSetzen(Startzeit->Wert());

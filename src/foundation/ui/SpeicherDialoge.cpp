@@ -12,11 +12,13 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-bool TeilweiseGelesenUeberschreiben(QWidget* eltern, const std::string& datei) {
-  return QMessageBox::question(eltern, QStringLiteral("Rovu"),
-                               Q("Die Datei " + DateinameAnzeigen(datei) +
-                                 " ist beschädigt und wurde nur bis zur beschädigten Stelle gelesen. Wird sie "
-                                 "gespeichert, geht verloren, was danach stand.\n\nTrotzdem speichern?"),
+bool TeilweiseGelesenUeberschreiben(QWidget* eltern, const std::string& datei, const std::string& grund) {
+  std::string text = "Die Datei " + datei +
+                     " ist beschädigt und wurde nur zum Teil gelesen. Wird sie gespeichert, geht verloren, was "
+                     "nicht gelesen wurde.";
+  if (!grund.empty()) text += "\n\n" + grund;
+  text += "\n\nTrotzdem speichern?";
+  return QMessageBox::question(eltern, QStringLiteral("Rovu"), Q(DateinameAnzeigen(text)),
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -26,7 +28,7 @@ bool UeberschreibenErlaubt(QWidget* eltern, const TRovuXMLObjekt& objekt, const 
     return platform::resolveDataPath(name, Datenverzeichnis).lexically_normal();
   };
   if (pfad(datei) != pfad(objekt.Dateiname())) return true;
-  return TeilweiseGelesenUeberschreiben(eltern, datei);
+  return TeilweiseGelesenUeberschreiben(eltern, datei, objekt.Lesemeldung);
 }
 
 void SpeicherfehlerZeigen(QWidget* eltern, const std::string& datei, const std::string& grund) {

@@ -8,10 +8,11 @@
 class QWidget;
 class TRovuXMLObjekt;
 
-// Asks whether `datei`, read only in part because it is damaged, shall be
-// written over all the same (what stood after the damage is then lost);
-// true when the user says so. "No" is the default.
-bool TeilweiseGelesenUeberschreiben(QWidget* eltern, const std::string& datei);
+// Asks whether `datei`, read only in part because it is damaged (cut, or
+// holding what the reader refused), shall be written over all the same (what
+// was not read is then lost); `grund` says what the reader met. True when the
+// user says so. "No" is the default.
+bool TeilweiseGelesenUeberschreiben(QWidget* eltern, const std::string& datei, const std::string& grund = {});
 
 // Before a save of `objekt` to `datei`: true when the save may go on, that
 // is when the object was read whole, when `datei` is another file than the

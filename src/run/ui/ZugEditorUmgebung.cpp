@@ -67,7 +67,7 @@ void ZugverbandLadenZeigen(TZug& zug, const std::string& datenordner, const std:
   std::string text;
   if (!geladen) text = "Der Zugverband " + datei + " konnte nicht geladen werden; der Zugverband bleibt, wie er war.";
   else if (zug.Wurzel.Unvollstaendig)
-    text = "Die Datei " + datei + " ist beschädigt; der Zugverband wurde nur bis zur beschädigten Stelle gelesen.";
+    text = "Die Datei " + datei + " ist beschädigt; der Zugverband wurde nur zum Teil gelesen.";
   if (text.empty()) return;
   if (!zug.Wurzel.Lesemeldung.empty()) text += "\n\n" + zug.Wurzel.Lesemeldung;
   QMessageBox::warning(eltern, QStringLiteral("Rovu"), QString::fromStdString(text));

@@ -562,6 +562,30 @@ TEST_F(FahrplanEditor, ADamagedTrainFileKeepsItsEntryAndIsNotWrittenOver) {
   EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 5u);
 }
 
+// A train file with an element of its own renamed (its vehicles): the rest is
+// read and the element refused, said once; the timetable editor's save asks
+// before it writes the train over, and keeps it on "No".
+TEST_F(FahrplanEditor, ATrainFileWithARefusedElementIsNotWrittenOverUnasked) {
+  const fs::path zugdatei = daten / "Fahrplaene/Demo/Demo/RB2701.trn";
+  std::string zug = Inhalt(zugdatei);
+  for (size_t pos = zug.find("FahrzeugVarianten"); pos != std::string::npos; pos = zug.find("FahrzeugVarianten", pos))
+    zug.replace(pos, 17, "FahrzeugVarXanten");
+  std::ofstream(zugdatei, std::ios::binary | std::ios::trunc) << zug;
+
+  testsupport::MeldungsMitschnitt meldungen;
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 6u);
+  size_t gemeldet = 0;
+  for (const auto& e : meldungen.Eintraege()) gemeldet += e.schwere == 2 && e.text.find("RB2701.trn") != std::string::npos;
+  EXPECT_EQ(gemeldet, 1u);
+  EXPECT_TRUE(meldungen.Enthaelt("Unbekannter xml-Knoten \"FahrzeugVarXanten\" in Datei \"Fahrplaene/Demo/Demo/RB2701.trn\""));
+
+  const QString frage = SpeichernUndVerlassen(*fenster, "ActionOK");
+  EXPECT_TRUE(frage.contains("beschädigt")) << frage.toStdString();
+  EXPECT_TRUE(frage.contains("FahrzeugVarXanten")) << frage.toStdString();
+  EXPECT_EQ(Inhalt(zugdatei), zug);
+}
+
 // A timetable damaged before its root loads as nothing, and the main window
 // names the file and why; its editor writes nothing over it unasked, and
 // nothing when the answer is "No".
@@ -571,7 +595,11 @@ TEST_F(FahrplanEditor, ADamagedTimetableIsNotWrittenOverUnasked) {
 
   testsupport::MeldungsMitschnitt meldungen;
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
-  EXPECT_TRUE(meldungen.Enthaelt("Fehler beim Laden des Fahrplans \"Fahrplaene/Demo/Demo.fpn\" (Datei "));
+  // Said once, by the reader, with its reason.
+  size_t gemeldet = 0;
+  for (const auto& e : meldungen.Eintraege()) gemeldet += e.schwere == 2 && e.text.find("Demo.fpn") != std::string::npos;
+  EXPECT_EQ(gemeldet, 1u);
+  EXPECT_TRUE(meldungen.Enthaelt("Datei \"Fahrplaene/Demo/Demo.fpn\" ist beschädigt: ihre xml-Deklaration"));
   const QString frage = SpeichernUndVerlassen(*fenster, "ActionAbbrechen");
   EXPECT_TRUE(frage.contains("beschädigt")) << frage.toStdString();
   EXPECT_EQ(Inhalt(datei), text);

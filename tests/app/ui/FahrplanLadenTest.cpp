@@ -123,23 +123,34 @@ TEST_F(FahrplanLaden, TheTimetablesPathIsShownWithSlashes) {
 }
 
 TEST_F(FahrplanLaden, AMissingOrDamagedTimetableIsReportedAndTheWindowStaysUsable) {
-  // Missing, no data file at all, and a data file of another kind: the
-  // message names the file and why.
+  // Missing, a folder in its place, no data file at all, and a data file of
+  // another kind: said once, naming the file and why (the reader says it;
+  // the window adds no second line with the same reason).
   const std::string zugdatei = std::string(ROVU_DEMO) + "/Fahrplaene/Demo/Demo/RB2701.trn";
+  testsupport::TempDir ordner;
+  std::filesystem::create_directories(ordner.path() / "Ordner.fpn");
+  const std::string ordnerName = (ordner.path() / "Ordner.fpn").string();
   const std::pair<std::string, std::string> faelle[] = {
-      {Fixture("gibt-es-nicht.fpn"), "nicht gefunden"},
+      {Fixture("gibt-es-nicht.fpn"), "nicht gefunden (No such file or directory)"},
+      {ordnerName, "konnte nicht gelesen werden (Is a directory)"},
       {Fixture("Kaputt.fpn"), "Keine Rovu-Datei"},
-      {zugdatei, "die Datei ist vom Typ \"Zug\""},
+      {zugdatei, "Falscher Knotenname (\"Zug\")"},
   };
   for (const auto& [name, grund] : faelle) {
     testsupport::MeldungsMitschnitt meldungen;
     fenster->Sitzung.FahrplanLaden(name);
+    std::string warnungen;
+    size_t anzahl = 0;
     bool gemeldet = false;
     for (const auto& e : meldungen.Eintraege()) {
-      gemeldet |= e.schwere == 2 && e.text.starts_with("Fehler beim Laden des Fahrplans \"" + name + "\" (") &&
+      if (e.schwere != 2) continue;
+      warnungen += "\n  " + e.text;
+      ++anzahl;
+      gemeldet |= e.text.find(std::filesystem::path(name).filename().string()) != std::string::npos &&
                   e.text.find(grund) != std::string::npos;
     }
-    EXPECT_TRUE(gemeldet) << name;
+    EXPECT_TRUE(gemeldet) << name << warnungen;
+    EXPECT_EQ(anzahl, 1u) << name << warnungen;
     EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen) << name;
     EXPECT_EQ(fenster->TreeViewZugauswahl->topLevelItemCount(), 0) << name;
     EXPECT_TRUE(fenster->Aktion("Action_Simulation_FahrplanOeffnen")->isEnabled()) << name;
