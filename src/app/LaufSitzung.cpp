@@ -511,6 +511,7 @@ void TLaufSitzung::DreiDAusfuehren(bool fortsetzen) {
     dreiDLaeuft_ = true;
     const uint32_t ergebnis = grafik_->Start3D(fortsetzen);
     dreiDLaeuft_ = false;
+    LetzteFahrtMerken();
     if (ergebnis != 0) MeldungAusgeben("", "Start des 3D-Grafik-Prozesses fehlgeschlagen", 1);
     grafik_->Ausgabefenster = {};
     if (Anzeige) Anzeige->DreiDBeenden();
@@ -630,6 +631,18 @@ void TLaufSitzung::BlickPunktAufsuchen(uint8_t art, int32_t index, TZug* zug) {
 TZug* TLaufSitzung::Spielerzug() const {
   TZug* zug = grafik_ ? grafik_->Steuerung->Spielerzug() : nullptr;
   return zug ? zug : gewaehlterZug_;
+}
+
+void TLaufSitzung::LetzteFahrtMerken() {
+  TZug* zug = Spielerzug();
+  if (!zug) return;
+  TLetzteFahrt fahrt = LetzteFahrtAus(*zug);
+  if (fahrt.Vorhanden()) letzteFahrt_ = std::move(fahrt);
+}
+
+const TLetzteFahrt& TLaufSitzung::LetzteFahrt() {
+  if (dreiDLaeuft_) LetzteFahrtMerken();
+  return letzteFahrt_;
 }
 
 void TLaufSitzung::ZugUebernehmenBeiStart() {

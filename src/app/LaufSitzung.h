@@ -30,6 +30,7 @@
 
 #include "app/HauptfensterAktionen.h"
 #include "engine3d/SzenenZugriff.h"
+#include "run/LetzteFahrt.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
 
 class TBefehlsanzeige;
@@ -178,6 +179,10 @@ class TLaufSitzung {
   // The train the player drives or drove in the loaded timetable's last 3D
   // phase, else the chosen one; none without either.
   TZug* Spielerzug() const;
+  // The results of the running run as they stand, else of the last run
+  // that recorded anything: a reload of the timetable (after a run, by the
+  // timetable editor) frees the trains but not these.
+  const TLetzteFahrt& LetzteFahrt();
 
   // True while the 3D phase runs (inside `Start3D`).
   bool DreiDLaeuft() const { return dreiDLaeuft_; }
@@ -248,6 +253,8 @@ class TLaufSitzung {
   // Runs `auftrag` now, or after the running 3D phase has returned.
   void NachDreiD(std::function<void()> auftrag);
   void AuftraegeAusfuehren();
+  // The player's run as it stands replaces the last one's results, once it has recorded anything.
+  void LetzteFahrtMerken();
 
   // The run object: every operation tests it first. The route's frames
   // hang below its scene, so it is freed after the route.
@@ -258,6 +265,7 @@ class TLaufSitzung {
   bool startLaeuft_ = false;
   bool startAngefordert_ = false;
   std::vector<std::function<void()>> nachDreiD_;
+  TLetzteFahrt letzteFahrt_;
   // What gave the vehicles' and the scene's settings before the session
   // handed its own; given back at its end.
   TFahrzeugUmgebung::TEinstellungsGeber vorigeFahrzeugeinstellungen_;

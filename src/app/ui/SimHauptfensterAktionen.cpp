@@ -326,4 +326,4 @@ void TFormSimHauptfenster::MehrsprachigAnlegen() {
   if (dialog.Execute(this)) Mehrsprachig.Exportieren(QDir(dialog.InitialDir).filePath(dialog.FileName).toStdString());
 }
 
-void TFormSimHauptfenster::Ergebnisfenster() { ErgebnisfensterZeigen(Sitzung.Spielerzug(), this); }
+void TFormSimHauptfenster::Ergebnisfenster() { ErgebnisfensterZeigen(&Sitzung.LetzteFahrt(), this); }

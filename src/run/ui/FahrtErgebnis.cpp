@@ -3,6 +3,7 @@
 #include "foundation/ui/Fensterplatz.h"
 #include "run/Bestenliste.h"
 #include "run/Fahrtenschreiber.h"
+#include "run/LetzteFahrt.h"
 #include "run/Zug.h"
 #include "run/ui/ErgebnisForm.h"
 
@@ -11,10 +12,11 @@ namespace {
 // The train and its run in the title; a run that ran into the end of the
 // track did not finish where it should have, and its results say so, in the
 // title and beside the buttons (a display without a window manager shows no title).
-void Beschriften(TFormErgebnis& fenster, const TZug& zug) {
-  const std::string hinweis = zug.StreckenendeAngefahren ? "Streckenende erreicht, nicht am Ziel" : "";
+void Beschriften(TFormErgebnis& fenster, const std::string& zugname, const std::string& zuglauf,
+                 bool streckenende) {
+  const std::string hinweis = streckenende ? "Streckenende erreicht, nicht am Ziel" : "";
   fenster.setWindowTitle(
-      QString::fromStdString(zug.Zugname() + " " + zug.Zuglauf + (hinweis.empty() ? "" : " – " + hinweis)));
+      QString::fromStdString(zugname + " " + zuglauf + (hinweis.empty() ? "" : " – " + hinweis)));
   fenster.HinweisSetzen(QString::fromStdString(hinweis.empty() ? "" : "Die Fahrt endete am Streckenende, nicht am Ziel."));
 }
 
@@ -24,7 +26,7 @@ void FahrtErgebnisZeigen(TZug& zug, QWidget* eltern) {
   if (!zug.Fahrtenschreiber) return;
   TFormErgebnis fenster(eltern);
   fenster.Binden(*zug.Fahrtenschreiber);
-  Beschriften(fenster, zug);
+  Beschriften(fenster, zug.Zugname(), zug.Zuglauf, zug.StreckenendeAngefahren);
   TBestenliste liste;
   BestenlisteLaden(liste, BestenlisteDatei("Bestenliste.txt"));
   fenster.BestenlisteSetzen(&liste);
@@ -32,15 +34,14 @@ void FahrtErgebnisZeigen(TZug& zug, QWidget* eltern) {
   UeberAllemAusfuehren(fenster);
 }
 
-void ErgebnisfensterZeigen(TZug* zug, QWidget* eltern) {
+void ErgebnisfensterZeigen(const TLetzteFahrt* fahrt, QWidget* eltern) {
   TFahrtenschreiber schreiber;
   TFormErgebnis fenster(eltern);
   fenster.Binden(schreiber);
   TBestenliste liste;
-  if (zug && zug->Fahrtenschreiber && !zug->Fahrtenschreiber->Eintraege.empty()) {
-    zug->ErgebnisFestschreiben();
-    schreiber.Kopieren(*zug->Fahrtenschreiber);
-    Beschriften(fenster, *zug);
+  if (fahrt && fahrt->Vorhanden()) {
+    schreiber.Kopieren(*fahrt->Schreiber);
+    Beschriften(fenster, fahrt->Zugname, fahrt->Zuglauf, fahrt->StreckenendeAngefahren);
     BestenlisteLaden(liste, BestenlisteDatei("Bestenliste.txt"));
     fenster.BestenlisteSetzen(&liste);
     fenster.ErgebnisSetzen(BesteneintragAusFahrt(schreiber));

@@ -38,6 +38,7 @@
 #include "TempDir.h"
 #include "Warten.h"
 #include "app/ui/BlickpunktAuswahlForm.h"
+#include "app/ui/FahrplanEditorForm.h"
 #include "app/ui/FehlersucheForm.h"
 #include "app/ui/SimHauptfensterForm.h"
 #include "app/ui/StelltischForm.h"
@@ -1067,3 +1068,67 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
 }
 
 }  // namespace
+
+// The last run's results stay until the next run replaces them: VT 2803
+// driven a little and ended with Esc, the results window shows its drive;
+// the timetable editor opened and closed with Esc without a change (which
+// loads the timetable and its trains anew) leaves the results window
+// showing the same drive, not an empty "Ergebnis".
+TEST_F(Fahrt, TheLastRunsResultsStayAfterTheTimetableEditorClosedWithoutAChange) {
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("VT 2803"));
+  TZug* vt = fenster->Sitzung.GewaehlterZug();
+  ASSERT_NE(vt, nullptr);
+  testsupport::FahrtAblauf ablauf([this] { Druecken(Qt::Key_Escape); });
+  BisAufgegleist(ablauf, *vt)
+      .Wenn("Führerstand", [this] { return Steuerung().Ansichtsart() == AnsichtFuehrerstand; }, [] {})
+      .Nach("gefahren", 2.0, [this] { Druecken(Qt::Key_Escape); });
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  ASSERT_TRUE(ablauf.Fertig());
+  ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
+
+  // "Hilfe / Ergebnis-Fenster...": its title, its result, its picture.
+  struct Gesehen {
+    QString titel;
+    double datum = 0;  // of the run shown; none in an empty window
+  };
+  const auto ergebnisfenster = [this](const std::string& bild) {
+    Gesehen g;
+    QTimer::singleShot(0, [&] {
+      auto* f = dynamic_cast<TFormErgebnis*>(QApplication::activeModalWidget());
+      ASSERT_NE(f, nullptr);
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(f, 30000));
+      QApplication::processEvents();
+      g.titel = f->windowTitle();
+      g.datum = f->Ergebnis.Datum;
+      f->grab().save(QString::fromStdString(testsupport::Artefakt(bild).string()));
+      f->accept();
+    });
+    fenster->Aktion("Action_Hilfe_Ergebnis")->trigger();
+    return g;
+  };
+  const Gesehen vorher = ergebnisfenster("ergebnis_vor_editor.png");
+  EXPECT_TRUE(vorher.titel.startsWith("VT 2803")) << vorher.titel.toStdString();
+  EXPECT_GT(vorher.datum, 0.0);
+
+  // The timetable editor, closed with Esc as it came, once it shows.
+  bool editorGesehen = false;
+  QTimer suchen;
+  suchen.setInterval(20);
+  QObject::connect(&suchen, &QTimer::timeout, [&] {
+    auto* editor = dynamic_cast<TFormFahrplanEditor*>(QApplication::activeModalWidget());
+    if (!editor || !editor->isVisible() || editorGesehen) return;
+    editorGesehen = true;
+    QTest::keyClick(editor, Qt::Key_Escape);
+  });
+  suchen.start();
+  fenster->Aktion("Action_Fahrplan_Editor")->trigger();
+  suchen.stop();
+  ASSERT_TRUE(editorGesehen);
+  EXPECT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+
+  const Gesehen nachher = ergebnisfenster("ergebnis_nach_editor.png");
+  EXPECT_EQ(nachher.titel.toStdString(), vorher.titel.toStdString());
+  EXPECT_DOUBLE_EQ(nachher.datum, vorher.datum);
+}

@@ -1,0 +1,159 @@
+// The time jump (F4) of a new user through the real window under Xvfb, keys
+// pressed on the X server (XTest) and held as a person holds them: every
+// demo train is started, jumped to with F4 and ended with Esc, then started
+// a second time, where F4 is pressed twice 0.3 s apart. Each time the jump
+// ends with the train placed where its timetable puts it and the clock at its
+// time: between its placement and its departure, not hours later or on
+// another day.
+//
+// Disabled while the fault it shows is open: when VT 2806 or GZ 4712 is
+// started a second time, the signal boxes do not clear its exit signal at
+// Suedtal (GZ 4711 waits at Suedtal's entry signal A, RB 2705 behind it on
+// the single line), so the jump, which waits for the train to be able to
+// go, runs on for hours; their first runs clear it. Run it by hand with
+//   scripts/mit-xvfb.sh [scripts/mit-fensterverwaltung.sh] build/ci/tests/app/test_app
+//     --gtest_filter='Zeitsprung.*' --gtest_also_run_disabled_tests
+// and, once it passes, enable it with the ctest entries app_zeitsprung_xvfb
+// and app_zeitsprung_wm_xvfb (rovu_xvfb_test, with FENSTERVERWALTUNG).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "FahrtAblauf.h"
+#include "LaufFenster.h"
+#include "XTasten.h"
+#include "run/StwFahrplanEintrag.h"
+#include "run/Zug.h"
+#include "run/ui/BefehlForm.h"
+#include "track/Rovu3GleisPosition.h"
+
+namespace {
+
+// The clock's time of day, for the record.
+std::string Uhrzeit(double sekunden) {
+  const auto s = static_cast<long long>(sekunden) % 86400;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+  return text;
+}
+
+class Zeitsprung : public testsupport::LaufFensterTest {
+ protected:
+  void SetUp() override {
+    FensterAufbauen(QSize(1000, 600));
+    // The demo layout: F4 is the time jump there as in every layout.
+    TTastatur& tastatur = *eingabe->Verwaltung.Tastatur;
+    ASSERT_EQ(tastatur.LadenDatei(Datenverzeichnis, "_setup\\input\\Rovu-Demo.keyboard.xml", nullptr), 0u);
+  }
+
+  // Where and when a run's jump ended: the clock, the head of the train.
+  struct Ende {
+    double uhr = -1;
+    const TStreckenelement* element = nullptr;
+    bool aufgegleist = false;
+  };
+
+  // The main window takes the keys once it is the active window; a person
+  // clicks it first. The demo's welcome page that comes with a placed train
+  // is closed with its link.
+  bool TastenBereit() {
+    if (befehl->isVisible()) {
+      if (!befehlGeklickt_) LinkKlicken(*befehl->Browser, "Schließen");
+      befehlGeklickt_ = true;
+      return false;
+    }
+    befehlGeklickt_ = false;
+    if (!fenster->isActiveWindow()) {
+      fenster->activateWindow();
+      return false;
+    }
+    return true;
+  }
+
+  // One run of the chosen train: *Start*, F4 (`zweimal`: F4, 0.3 s, F4) once
+  // the run takes commands, wait until the jump has ended with the train on
+  // the track, then Esc.
+  Ende Lauf(const std::string& name, bool zweimal) {
+    Ende ende;
+    // The start loads the timetable anew: the chosen train is its train then.
+    TZug* zug = nullptr;
+    bool esc = false;
+    testsupport::FahrtAblauf ablauf([this] { Steuerung().BeendenAnfordern(); });
+    ablauf.Wenn("im Lauf",
+                [this] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled() && TastenBereit(); },
+                [this] { EXPECT_TRUE(tasten_.Tippen("F4", 0.12)); });
+    if (zweimal) ablauf.Nach("F4 noch einmal", 0.3, [this] { EXPECT_TRUE(tasten_.Tippen("F4", 0.12)); });
+    // The jump ends by itself once the train can go; a second F4 that came
+    // before switched it off early, and the clock runs on at its pace.
+    ablauf.Wenn("Sprung zu Ende",
+                [&] {
+                  zug = fenster->Sitzung.GewaehlterZug();
+                  return zug && zug->Aufgegleist() && !Steuerung().Zeitsprung;
+                },
+                [&] {
+                  ende.uhr = Simsekunden();
+                  ende.aufgegleist = true;
+                  ende.element = zug->Spitze->Element;
+                },
+                120)
+        .Wenn("Führerstand", [this] { return Steuerung().Ansichtsart() == AnsichtFuehrerstand; },
+              [&] { Rueckpuffer(name + ".png"); })
+        .Wenn("Esc möglich", [this] { return TastenBereit(); },
+              [&] {
+                esc = true;
+                EXPECT_TRUE(tasten_.Tippen("Escape", 0.12));
+              });
+    ablauf.Starten();
+    fenster->Aktion("Action_Simulation_Start")->trigger();
+    EXPECT_TRUE(ablauf.Fertig()) << name;
+    EXPECT_TRUE(esc) << name;
+    return ende;
+  }
+
+  TXTasten tasten_;
+  bool befehlGeklickt_ = false;
+};
+
+TEST_F(Zeitsprung, DISABLED_EveryDemoTrainStartedAgainAfterEscIsPlacedAtItsOwnTimeWithF4PressedTwice) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a real window system";
+  ASSERT_TRUE(tasten_.Bereit()) << "no X display for XTest";
+  SimEinstellungen->Framebremse = 20;
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  for (const char* name : {"RB 2701", "RB 2705", "VT 2803", "VT 2806", "GZ 4711", "GZ 4712"}) {
+    SCOPED_TRACE(name);
+    Klicken(QString::fromUtf8(name));
+    TZug* zug = fenster->Sitzung.GewaehlterZug();
+    ASSERT_NE(zug, nullptr);
+    ASSERT_EQ(zug->Zugname().rfind(name, 0), 0u) << zug->Zugname();
+    // The timetable's times of the train: placed from its first entry's
+    // arrival on, ready by its departure (a train that enters rolling
+    // has none: it goes at once).
+    const TStwFahrplanEintrag& erster = *zug->Fahrplan.front();
+    const double ab = erster.Ank * 86400.0;
+    const double bis = (erster.Abf > 0 ? erster.Abf : erster.Ank) * 86400.0 + 60;
+    std::string kennung = name;
+    for (char& c : kennung) c = c == ' ' ? '_' : static_cast<char>(std::tolower(c));
+
+    const Ende eins = Lauf("zeitsprung_" + kennung + "_1", false);
+    const Ende zwei = Lauf("zeitsprung_" + kennung + "_2", true);
+    std::printf("  %s: placed %s; after Esc and Start, F4 twice: placed %s (timetable %s - %s)\n", name,
+                Uhrzeit(eins.uhr).c_str(), Uhrzeit(zwei.uhr).c_str(), Uhrzeit(ab).c_str(), Uhrzeit(bis).c_str());
+    for (const Ende* e : {&eins, &zwei}) {
+      ASSERT_TRUE(e->aufgegleist);
+      EXPECT_GE(e->uhr, ab) << Uhrzeit(e->uhr);
+      EXPECT_LE(e->uhr, bis) << Uhrzeit(e->uhr);
+    }
+    // The second run's train stands where the first stood.
+    EXPECT_EQ(eins.element, zwei.element);
+    ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
+  }
+}
+
+}  // namespace
