@@ -128,8 +128,9 @@ void Ls3DialogFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d, const 
     m.SetObject(s + 1, mesh);
   }
   d.LabelDreiecke->setText(QString("Dreiecke: %1").arg(summe));
-  m.resizeColumnToContents(1);
-  v.resizeColumnToContents(Ls3Spalte::Datei);
+  // The names are seen whole; a column is never narrowed.
+  for (auto [g, spalte] : {std::pair{&m, 1}, std::pair{&v, Ls3Spalte::Datei}})
+    g->setColumnWidth(spalte, std::max(g->columnWidth(spalte), static_cast<QAbstractItemView*>(g)->sizeHintForColumn(spalte)));
 
   TStringGridVk& a = *d.StringGridVkAnker;
   const auto* anker = ls3->Ankerpunkte.get();

@@ -169,9 +169,13 @@ TEST_F(LandschaftEditorTest, TheLs3DialogShowsNamesAsTheFileIsSpeltAndWhole) {
     EXPECT_EQ(name->text(), datei);
     EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(datei)) << "the name is cut";
     auto* meshes = d->findChild<QTableWidget*>("StringGridVkMeshes");
-    for (int z = 1; z < meshes->rowCount(); ++z)
-      EXPECT_EQ(meshes->item(z, 1)->text(), datei + "%" + QString::number(z - 1));
-    EXPECT_GE(meshes->columnWidth(1), static_cast<QAbstractItemView*>(meshes)->sizeHintForColumn(1)) << "subset names are cut";
+    for (int z = 1; z < meshes->rowCount(); ++z) {
+      const QString text = meshes->item(z, 1)->text();
+      EXPECT_EQ(text, datei + "%" + QString::number(z - 1));
+      // The cell's text and its margins.
+      EXPECT_GE(meshes->columnWidth(1), meshes->fontMetrics().horizontalAdvance(text) + 6) << "cut: " << text.toStdString();
+    }
+    d->grab().save(QString::fromStdString(testsupport::Artefakt("ls3_dialog_namen.png").string()));
     QTest::mouseClick(d->findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
   });
   warten.start(20);
