@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <algorithm>
 #include <fstream>
@@ -152,6 +153,9 @@ QWidget* TEditorFenster::Oeffnen(Art art, const std::string& datei) {
   });
   EscSchliesst(fenster, [fenster] { fenster->close(); });
   offen_.push_back({pfad, fenster});
+  // Its tree, picture and pages need room: where the screen has no free
+  // place so large, it goes over the other windows rather than be squeezed.
+  fenster->setMinimumSize(QSize(800, 600).boundedTo(haupt_->screen()->availableGeometry().size()));
   ArbeitsfensterPlatzieren(fenster);
   fenster->show();
   fenster->raise();

@@ -489,6 +489,10 @@ TEST_F(Menue, TheVehicleAndCabEditorsOpenFromTheMenuSaveAChangeAndRefuseADamaged
         },
         int(testsupport::FahrtAblauf::kGrenze * 1000));
     EXPECT_TRUE(gesehen) << bild;
+    // Room for its tree, picture and pages, also beside or over other editors.
+    if (gesehen) {
+      EXPECT_GE(neu->height(), std::min(600, neu->screen()->availableGeometry().height())) << bild;
+    }
     return gesehen ? neu : nullptr;
   };
   const auto oeffnen = [&](const char* aktion, const fs::path& datei, TAntworten* antworten = nullptr) {
