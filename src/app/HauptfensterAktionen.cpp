@@ -58,6 +58,8 @@ constexpr std::array kAktionen = {
   THauptfensterAktion{"Action_Fahrplan_Neu", "Fahrplanerstellung", "Neuer Fahrplan", 0, Z0 | Z1 | Z2 | Z4, false, true},
   THauptfensterAktion{"Action_Fahrplan_Editor", "Fahrplanerstellung", "Fahrplan-Editor...", 0, Z0 | Z1 | Z2 | Z4, false, true},
   THauptfensterAktion{"Action_Editor_Landschaft", "Fahrplanerstellung", "Landschafts-Editor...", 0, Z0 | Z1 | Z2 | Z4, false, true},
+  THauptfensterAktion{"Action_Editor_Fahrzeug", "Fahrplanerstellung", "Fahrzeug-Editor...", 0, Z0 | Z1 | Z2 | Z4, false, true},
+  THauptfensterAktion{"Action_Editor_Fuehrerstand", "Fahrplanerstellung", "Führerstand-Editor...", 0, Z0 | Z1 | Z2 | Z4, false, true},
 
   THauptfensterAktion{"Action_Hilfe_Debug", "Hilfe", "Debug-Fenster...", 0, ImmerFrei, true, false},
   THauptfensterAktion{"Action_Hilfe_Mehrsprachig", "Hilfe", "Mehrsprachig anlegen...", 0, ImmerFrei, true, true},

@@ -172,6 +172,16 @@ std::string DateinameAnzeigen(std::string_view gespeichert) {
   return name;
 }
 
+std::string DateinameWieAufDerPlatte(std::string_view gespeichert) {
+  if (gespeichert.empty()) return {};
+  const std::filesystem::path pfad = platform::resolveDataPath(gespeichert, Datenverzeichnis);
+  std::error_code fehler;
+  if (!std::filesystem::exists(pfad, fehler)) return DateinameAnzeigen(gespeichert);
+  if (platform::isAbsoluteStoredName(gespeichert)) return pfad.string();
+  return DateinameAnzeigen(
+      pfad.lexically_normal().lexically_relative(std::filesystem::path(Datenverzeichnis).lexically_normal()).string());
+}
+
 std::string DateinameSpeichern(std::string_view eingabe) {
   std::string name(eingabe);
   if (!name.starts_with('/')) std::replace(name.begin(), name.end(), '/', '\\');

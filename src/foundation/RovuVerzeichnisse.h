@@ -42,6 +42,10 @@ std::string DatenordnerRelativ(const std::string& pfad);
 // A data-file name as the files store it, shown to the user in this
 // system's form: with "/" between its parts.
 std::string DateinameAnzeigen(std::string_view gespeichert);
+// A data-file name as DateinameAnzeigen shows it, each part spelt as the
+// file or folder on this machine is (a name kept in capitals shows as the
+// file is named); parts that do not exist stay as they are.
+std::string DateinameWieAufDerPlatte(std::string_view gespeichert);
 // A data-file name the user typed, in either form, as the files store it:
 // "\" between the parts of a name relative to the data folder or with a
 // drive letter; an absolute name of this system (leading "/") as typed.

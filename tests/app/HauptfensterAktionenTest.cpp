@@ -50,6 +50,8 @@ TEST(HauptfensterAktionen, RunStatesEnableTheCommandsOfTheirState) {
       // Also after a run: they leave the ended run first.
       {"Action_Fahrplan_Editor", "012-4"},
       {"Action_Fahrplan_Neu", "012-4"},
+      {"Action_Editor_Fahrzeug", "012-4"},
+      {"Action_Editor_Fuehrerstand", "012-4"},
       {"Action_Navigation_ZugUebernehmen", "---3-"},
       {"Action_Navigation_Streckenpunkt", "---3-"},
       {"Action_Hilfe_Stellwerk", "---3-"},

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/ui/EditorFenster.h"
 #include "app/ui/SimHauptfensterForm.h"
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RecentListe.h"
@@ -131,6 +132,8 @@ void TFormSimHauptfenster::AktionenVerbinden() {
   }
   bei("Action_Konfig_Einstellungen", [this] { EinstellungenZeigen(); });
   bei("Action_Editor_Landschaft", [this] { LandschaftsEditorZeigen(); });
+  bei("Action_Editor_Fahrzeug", [this] { Editoren->Waehlen(TEditorFenster::Art::Fahrzeug); });
+  bei("Action_Editor_Fuehrerstand", [this] { Editoren->Waehlen(TEditorFenster::Art::Fuehrerstand); });
   bei("Action_Konfig_Eingabegeraete", [this] { EingabegeraeteZeigen(); });
   bei("Action_Konfig_AutoZuordnung", [this] {
     if (Eingabegeraete) Eingabegeraete->Autozuordnung();

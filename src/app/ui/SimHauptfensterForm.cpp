@@ -1,4 +1,5 @@
 #include "app/ui/SimHauptfensterForm.h"
+#include "app/ui/EditorFenster.h"
 
 #include <QAction>
 #include <QApplication>
@@ -185,6 +186,7 @@ void TFormSimHauptfenster::OberflaecheAufbauen() {
   OpenDialogVkFahrplan->RovuFilter = (uint64_t{1} << 12) | (uint64_t{1} << 36);
   OpenDialogVkFahrplan->RovuFilterStart = 12;
   OpenDialogVkFahrplan->Titel = QStringLiteral("Fahrplan öffnen");
+  Editoren = std::make_unique<TEditorFenster>(this);
 
   MenuesAufbauen();
   AktionenVerbinden();
@@ -265,6 +267,8 @@ void TFormSimHauptfenster::closeEvent(QCloseEvent* e) {
 
 bool TFormSimHauptfenster::FormCloseQuery() {
   if (geschlossen_) return true;
+  // An editor with changes not saved may keep the program open.
+  if (Editoren && !Editoren->AlleSchliessen()) return false;
   return Sitzung.SchliessenAnfordern();
 }
 

@@ -28,6 +28,7 @@ class QTextBrowser;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TEditorFenster;
 class TFileLabel;
 class TFormBefehl;
 class TFormBlickpunktAuswahl;
@@ -152,6 +153,8 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   TRovu3DFenster* Ausgabe = nullptr;
   QTimer* Timer_Netzwerk = nullptr;
   std::unique_ptr<TOpenDialogVk> OpenDialogVkFahrplan;
+  // The vehicle and cab editor windows.
+  std::unique_ptr<TEditorFenster> Editoren;
 
   // How the timetable editor is shown (tests answer it; the default is modal).
   std::function<int(class TFormFahrplanEditor&)> FahrplanEditorZeigen;

@@ -98,7 +98,7 @@ bool TFormFstEditor::Laden(const std::string& dateiname) {
     }
   }
   for (const auto& fkt : Fuehrerstand->Funktionen) Listen.Funktionen << QText(fkt->Name);
-  funktionen_ = new QTreeWidgetItem(Baum, {QText(dateiname)});
+  funktionen_ = new QTreeWidgetItem(Baum, {QText(DateinameAnzeigen(dateiname))});
   for (const auto& fkt : Fuehrerstand->Funktionen) fkt->BaumknotenErzeugen(*this);
   funktionen_->setExpanded(true);
   // The display elements, one branch per picture, each with its previews.

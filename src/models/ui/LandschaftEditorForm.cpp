@@ -632,11 +632,12 @@ void TFormLandschaftEditor::Auffrischen() {
   ListBoxAnker->clear();
   if (!offen) return;
   o->SubsetMarkierungen.resize(size_t(o->SubsetAnzahl()), false);
+  const std::string anzeige = Ls3NameAnzeigen(o->LS3->Name);
   for (int32_t s = 0; s < o->SubsetAnzahl(); ++s) {
     const TRovu3DMesh* m = o->LS3->Meshes[size_t(s)];
     const TRovu3DMaterialLS* info = o->MaterialInfo(s);
     auto* item = new QTreeWidgetItem(TreeViewSubsets);
-    item->setText(0, m ? QString::fromStdString(DateinameAnzeigen(m->Name)) : QString("-"));
+    item->setText(0, m ? QString::fromStdString(SubsetNameAnzeigen(o->LS3->Name, anzeige, m->Name)) : QString("-"));
     item->setText(1, info ? QString::fromStdString(info->GruppenName) : QString());
     item->setText(2, QString::number(m ? m->Indizes.size() / 3 : 0));
     item->setData(0, Qt::UserRole, s);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "engine3d/Rovu3DGlobalerTyp.h"
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
@@ -66,10 +67,23 @@ void Ls3AnimationsGridsFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& 
   AnimationsGrid(*d.StringGridVkMeshAnimation, objekt.LS3->MeshAnimationen.get());
 }
 
+std::string Ls3NameAnzeigen(const std::string& name) { return DateinameWieAufDerPlatte(name); }
+
+std::string SubsetNameAnzeigen(const std::string& ls3Name, const std::string& ls3Anzeige, const std::string& subset) {
+  if (!ls3Name.empty() && subset.size() > ls3Name.size() && subset.compare(0, ls3Name.size(), ls3Name) == 0 &&
+      subset[ls3Name.size()] == '%')
+    return ls3Anzeige + subset.substr(ls3Name.size());
+  return DateinameAnzeigen(subset);
+}
+
 void Ls3DialogFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d, const std::vector<TRovu3DObjekt*>& objekte) {
   TRovu3DLS3Landschaft* ls3 = objekt.LS3;
   if (!ls3) return;
-  d.LabeledEditVkDateiname->SetDateiname(ls3->Name);
+  const std::string anzeige = Ls3NameAnzeigen(ls3->Name);
+  d.LabeledEditVkDateiname->setText(Q(anzeige));
+  // Long names are seen whole.
+  d.LabeledEditVkDateiname->setMinimumWidth(
+      d.LabeledEditVkDateiname->fontMetrics().horizontalAdvance(d.LabeledEditVkDateiname->text()) + 16);
 
   TStringGridVk& v = *d.StringGridVkVerknuepfungen;
   v.SetRowCount(std::max(2, int(ls3->Verknuepfungen.size()) + 1));
@@ -109,11 +123,14 @@ void Ls3DialogFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d, const 
     const size_t dreiecke = mesh ? mesh->Indizes.size() / 3 : 0;
     summe += dreiecke;
     m.SetCell(0, s + 1, QString::number(s));
-    m.SetCell(1, s + 1, mesh ? Q(DateinameAnzeigen(mesh->Name)) : QString());
+    m.SetCell(1, s + 1, mesh ? Q(SubsetNameAnzeigen(ls3->Name, anzeige, mesh->Name)) : QString());
     m.SetCell(2, s + 1, QString::number(dreiecke));
     m.SetObject(s + 1, mesh);
   }
   d.LabelDreiecke->setText(QString("Dreiecke: %1").arg(summe));
+  // The names are seen whole; a column is never narrowed.
+  for (auto [g, spalte] : {std::pair{&m, 1}, std::pair{&v, Ls3Spalte::Datei}})
+    g->setColumnWidth(spalte, std::max(g->columnWidth(spalte), static_cast<QAbstractItemView*>(g)->sizeHintForColumn(spalte)));
 
   TStringGridVk& a = *d.StringGridVkAnker;
   const auto* anker = ls3->Ankerpunkte.get();
@@ -208,7 +225,9 @@ void Ls3DialogUebernehmen(TRovu3DRovuLS3Datei& objekt, const TFormls3Bearbeiten&
   TRovu3DLS3Landschaft* ls3 = objekt.LS3;
   if (!ls3) return;
   objekt.Geaendert = true;
-  ls3->Name = d.LabeledEditVkDateiname->GetDateiname();
+  // The name is shown as the disk spells it: only another name is taken.
+  const std::string name = d.LabeledEditVkDateiname->GetDateiname();
+  if (NameGross(name) != NameGross(ls3->Name)) ls3->Name = name;
 
   // Subsets in the order of the grid, when it lists every one.
   const TStringGridVk& m = *d.StringGridVkMeshes;

@@ -5,12 +5,19 @@
 // show them.
 #include <QWidget>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TFormls3Bearbeiten;
 class TFormMeshEditor;
 class TRovu3DObjekt;
 class TRovu3DRovuLS3Datei;
+
+// What the landscape windows show of names: the landscape file's as its file
+// is spelt on the disk (the record keeps it in capitals), with "/", and a
+// subset's, which is that name with the subset's number ("...%2").
+std::string Ls3NameAnzeigen(const std::string& name);
+std::string SubsetNameAnzeigen(const std::string& ls3Name, const std::string& ls3Anzeige, const std::string& subset);
 
 // The grids and the file name from the record; `objekte` become the link rows' objects.
 void Ls3DialogFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& dialog,

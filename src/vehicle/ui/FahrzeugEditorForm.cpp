@@ -61,7 +61,7 @@ bool TFormFahrzeugEditor::Laden(const std::string& dateiname) {
   if (f->LadenDatei(Datenverzeichnis, dateiname, nullptr) != XMLErgebnisOK) return false;
   Fahrzeug = std::move(f);
   dateiname_ = dateiname;
-  wurzel_ = new QTreeWidgetItem(Baum, {QText(dateiname)});
+  wurzel_ = new QTreeWidgetItem(Baum, {QText(DateinameAnzeigen(dateiname))});
   auto knoten = [this](auto& liste) {
     for (auto& k : liste) k->BaumknotenErzeugen(*this);
   };

@@ -14,6 +14,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QContextMenuEvent>
+#include <QTreeWidget>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
@@ -27,6 +35,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -43,6 +54,7 @@
 #include "app/HauptfensterAktionen.h"
 #include "app/ui/SimHauptfensterForm.h"
 #include "foundation/RovuMeldungsliste.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/ui/ListBoxIcon.h"
 #include "foundation/ui/SimEinstellungenForm.h"
@@ -468,6 +480,287 @@ TEST_F(Menue, TheDetailsAndStartFollowTheTrainClickedBeforeAndAfterARun) {
   // The clicked train is the one driven.
   EXPECT_EQ(starten(), "GZ 4712");
   EXPECT_TRUE(zeigt("GZ 4712", "nach_start"));
+}
+
+// What a modal window asked while a command ran: a file dialog is answered
+// by typing the file's whole name and Return, a box is read and answered
+// with Return (its default button).
+struct TAntworten {
+  explicit TAntworten(const std::filesystem::path& datei) {
+    waechter.setInterval(50);
+    QObject::connect(&waechter, &QTimer::timeout, [this, datei] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || !m->isVisible()) return;
+      if (auto* d = qobject_cast<QFileDialog*>(m)) {
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // Once more when it is still there a while later.
+        if (!name || (d == getippt && Jetzt() - seit < 2)) return;
+        getippt = d;
+        seit = Jetzt();
+        // The whole name at once, as pasted: typed letter by letter, the
+        // name field's completion list would take the Return.
+        name->setFocus();
+        name->setText(QString::fromStdString(datei.string()));
+        QTest::keyClick(name, Qt::Key_Return);
+      } else if (auto* b = qobject_cast<QMessageBox*>(m)) {
+        if (b == gelesen) return;
+        gelesen = b;
+        Boxen.push_back(b->text().toStdString());
+        StandardNein.push_back(b->defaultButton() && b->defaultButton() == b->button(QMessageBox::No));
+        QTest::keyClick(b, Qt::Key_Return);
+      }
+    });
+    waechter.start();
+  }
+  QTimer waechter;
+  QPointer<QWidget> getippt, gelesen;
+  double seit = 0;
+  std::vector<std::string> Boxen;
+  std::vector<bool> StandardNein;
+};
+
+// The vehicle and the cab editor, opened from the menu as a user does: the
+// file typed into the file dialog, a value changed on its page and taken
+// over, the window asked to close before the save (it asks, "No" the
+// default), saved, closed with Esc and opened again, which shows the value.
+// The vehicle pages open the files they name in their editor. A damaged
+// file is refused in a box, or, read only in part, says so in the title
+// and is not written over when its save question is answered with the
+// default. Each window is seen whole on the screen (kept as artefacts).
+TEST_F(Menue, TheVehicleAndCabEditorsOpenFromTheMenuSaveAChangeAndRefuseADamagedFile) {
+  namespace fs = std::filesystem;
+  const fs::path demo = fs::path(Datenverzeichnis) / "Fahrzeuge" / "Demo";
+  // The editor window that the command opened, seen on the screen.
+  const auto offen = [this](const std::string& bild, const QString& datei) -> QWidget* {
+    QWidget* neu = nullptr;
+    const bool gesehen = QTest::qWaitFor(
+        [&] {
+          neu = nullptr;
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != fenster.get() && w->windowTitle().contains(datei)) neu = w;
+          if (!neu || !neu->windowHandle() || !neu->windowHandle()->isExposed()) return false;
+          const QImage schirm = Bildschirm();
+          if (Sichtbar(schirm, *neu) < 0.97) return false;
+          Festhalten(schirm, *neu, bild);
+          return true;
+        },
+        int(testsupport::FahrtAblauf::kGrenze * 1000));
+    EXPECT_TRUE(gesehen) << bild;
+    // Room for its tree, picture and pages, also beside or over other editors.
+    if (gesehen) {
+      EXPECT_GE(neu->height(), std::min(600, neu->screen()->availableGeometry().height())) << bild;
+    }
+    return gesehen ? neu : nullptr;
+  };
+  const auto oeffnen = [&](const char* aktion, const fs::path& datei, TAntworten* antworten = nullptr) {
+    std::optional<TAntworten> eigene;
+    if (!antworten) antworten = &eigene.emplace(datei);
+    ASSERT_NE(fenster->Aktion(aktion), nullptr) << aktion;
+    MenueKlicken(*fenster->Aktion(aktion));
+    antworten->waechter.stop();
+  };
+  const auto klicken = [](QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+  };
+  // A click on the tree node whose caption starts with `anfang`.
+  const auto knoten = [](QTreeWidget& baum, const QString& anfang) {
+    const auto treffer = baum.findItems(anfang, Qt::MatchStartsWith | Qt::MatchRecursive);
+    if (treffer.isEmpty()) return false;
+    baum.scrollToItem(treffer.front());
+    QTest::mouseClick(baum.viewport(), Qt::LeftButton, {}, baum.visualItemRect(treffer.front()).center());
+    return baum.currentItem() == treffer.front();
+  };
+  const auto tippen = [](QWidget& seiten, const char* feld, const QString& text) {
+    QLineEdit* e = seiten.findChild<QLineEdit*>(QString::fromUtf8(feld));
+    ASSERT_NE(e, nullptr) << feld;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+  };
+  const auto uebernehmen = [&](QTabWidget& seiten) {
+    for (QPushButton* b : seiten.currentWidget()->findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("Übernehmen")) return klicken(b);
+    ADD_FAILURE() << "no \"Übernehmen\"";
+  };
+  const auto speichernKnopf = [](QWidget& editor) {
+    for (QPushButton* b : editor.findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("Speichern")) return b;
+    return static_cast<QPushButton*>(nullptr);
+  };
+  // Esc in the window, where the focus is; true when it went. A box it
+  // brings is answered with its default and given back; none is expected
+  // unless `boxen` asks for them.
+  const auto esc = [](QWidget* editor, TAntworten* boxen = nullptr) {
+    QPointer<QWidget> w(editor);
+    TAntworten eigene({});
+    QWidget* ziel = QApplication::focusWidget() && editor->isAncestorOf(QApplication::focusWidget())
+                        ? QApplication::focusWidget()
+                        : editor;
+    QTest::keyClick(ziel, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bool zu = QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 2000);
+    eigene.waechter.stop();
+    if (boxen) {
+      boxen->Boxen = eigene.Boxen;
+      boxen->StandardNein = eigene.StandardNein;
+    } else {
+      EXPECT_TRUE(eigene.Boxen.empty()) << eigene.Boxen.front();
+    }
+    return zu;
+  };
+
+  struct TFall {
+    const char* aktion;
+    const char* datei;
+    const char* knoten;  // the node whose page is changed
+    const char* feld;
+    const char* wert;
+    const char* gespeichert;  // as the file holds it then
+  };
+  const TFall faelle[] = {
+      {"Action_Editor_Fahrzeug", "Elektrolok.fzg", "Grunddaten", "Masse [t]", "85", "Masse=\"85000\""},
+      {"Action_Editor_Fuehrerstand", "Elektrolok.ftd", "Sander", "Bezeichnung", "Sandstreuer",
+       "FktName=\"Sandstreuer\""},
+  };
+  for (const TFall& f : faelle) {
+    SCOPED_TRACE(f.datei);
+    const std::string kurz = f.datei;
+    const fs::path datei = demo / f.datei;
+    const std::string vorher = testsupport::readFile(datei);
+    oeffnen(f.aktion, datei);
+    QWidget* editor = offen(kurz + "_geoeffnet", QString("Fahrzeuge/Demo/") + f.datei);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->windowTitle().endsWith(QString("Fahrzeuge/Demo/") + f.datei)) << editor->windowTitle().toStdString();
+    auto* baum = editor->findChild<QTreeWidget*>();
+    auto* seiten = editor->findChild<QTabWidget*>();
+    ASSERT_TRUE(baum && seiten);
+    // The file, as the program shows names.
+    EXPECT_EQ(baum->topLevelItem(0)->text(0), QString("Fahrzeuge/Demo/") + f.datei);
+    ASSERT_TRUE(knoten(*baum, QString::fromUtf8(f.knoten)));
+    tippen(*seiten, f.feld, QString::fromUtf8(f.wert));
+    uebernehmen(*seiten);
+    // Not saved yet: Esc asks, and the default keeps the window.
+    {
+      TAntworten antworten({});
+      antworten.waechter.stop();
+      EXPECT_FALSE(esc(editor, &antworten));
+      ASSERT_EQ(antworten.Boxen.size(), 1u);
+      EXPECT_NE(antworten.Boxen[0].find("nicht gespeichert"), std::string::npos) << antworten.Boxen[0];
+      EXPECT_TRUE(antworten.StandardNein[0]);
+    }
+    EXPECT_EQ(testsupport::readFile(datei), vorher);
+    klicken(speichernKnopf(*editor));
+    EXPECT_NE(testsupport::readFile(datei).find(f.gespeichert), std::string::npos);
+    EXPECT_TRUE(esc(editor)) << "Esc did not close the saved editor";
+
+    oeffnen(f.aktion, datei);
+    editor = offen(kurz + "_wieder", QString("Fahrzeuge/Demo/") + f.datei);
+    ASSERT_NE(editor, nullptr);
+    baum = editor->findChild<QTreeWidget*>();
+    seiten = editor->findChild<QTabWidget*>();
+    const QString wert = QString::fromUtf8(f.wert);
+    if (std::string(f.feld) == "Bezeichnung") {
+      EXPECT_TRUE(knoten(*baum, wert)) << "the node is not named anew";
+    } else {
+      ASSERT_TRUE(knoten(*baum, QString::fromUtf8(f.knoten)));
+      auto* e = seiten->findChild<QLineEdit*>(QString::fromUtf8(f.feld));
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(e->text().toDouble(), wert.toDouble()) << e->text().toStdString();
+    }
+    EXPECT_TRUE(esc(editor));
+  }
+
+  // The vehicle pages: a variant's cab and an external vehicle file open in their editors.
+  oeffnen("Action_Editor_Fahrzeug", demo / "Reisezugwagen.fzg");
+  QWidget* wagen = offen("Reisezugwagen", "Fahrzeuge/Demo/Reisezugwagen.fzg");
+  ASSERT_NE(wagen, nullptr);
+  ASSERT_TRUE(knoten(*wagen->findChild<QTreeWidget*>(), QStringLiteral("Variante")));
+  // The pop-up menu of the variant's grid of external files, on its first file.
+  auto* gitter = wagen->findChild<QTableWidget*>(QStringLiteral("Externe Dateien"));
+  ASSERT_NE(gitter, nullptr);
+  const QPoint zelle = gitter->visualRect(gitter->model()->index(1, 1)).center();
+  QTest::mouseClick(gitter->viewport(), Qt::LeftButton, {}, zelle);
+  QContextMenuEvent rechts(QContextMenuEvent::Mouse, zelle, gitter->viewport()->mapToGlobal(zelle));
+  QApplication::sendEvent(gitter->viewport(), &rechts);
+  QMenu* menue = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menue && menue->isVisible();
+  }, int(testsupport::kFrist.count())));
+  QAction* imEditor = nullptr;
+  for (QAction* a : menue->actions())
+    if (a->text() == QStringLiteral("Datei im Editor öffnen")) imEditor = a;
+  ASSERT_NE(imEditor, nullptr);
+  QTest::mouseClick(menue, Qt::LeftButton, {}, menue->actionGeometry(imEditor).center());
+  QWidget* extern_ = offen("Rollgeraeusch", "Fahrzeuge/Demo/Rollgeraeusch.fzg");
+  ASSERT_NE(extern_, nullptr);
+  EXPECT_TRUE(extern_->windowTitle().endsWith("Fahrzeuge/Demo/Rollgeraeusch.fzg")) << extern_->windowTitle().toStdString();
+  EXPECT_TRUE(esc(extern_));
+  EXPECT_TRUE(esc(wagen));
+  oeffnen("Action_Editor_Fahrzeug", demo / "Elektrolok.fzg");
+  QWidget* lok = offen("Elektrolok_Variante", "Fahrzeuge/Demo/Elektrolok.fzg");
+  ASSERT_NE(lok, nullptr);
+  ASSERT_TRUE(knoten(*lok->findChild<QTreeWidget*>(), QStringLiteral("Variante")));
+  klicken(lok->findChild<QPushButton*>(QStringLiteral("Führerstand bearbeiten...")));
+  QWidget* fst = offen("Elektrolok_Fuehrerstand", "Fahrzeuge/Demo/Elektrolok.ftd");
+  ASSERT_NE(fst, nullptr);
+  EXPECT_TRUE(fst->windowTitle().endsWith("Fahrzeuge/Demo/Elektrolok.ftd")) << fst->windowTitle().toStdString();
+  EXPECT_TRUE(esc(fst));
+  EXPECT_TRUE(esc(lok));
+
+  // Damaged files: refused in a box, or, read in part, not written over unasked.
+  struct TSchaden {
+    const char* name;
+    std::function<std::string(const std::string&)> anrichten;
+    bool abgelehnt;  // no editor opens
+  };
+  const TSchaden schaeden[] = {
+      {"leer", [](const std::string&) { return std::string(); }, true},
+      {"abgeschnitten", [](const std::string& t) { return t.substr(0, t.size() / 2); }, false},
+      {"Wurzel_umbenannt",
+       [](std::string t) {
+         t.replace(t.find("<Rovu>"), 6, "<Rovo>");
+         t.replace(t.find("</Rovu>"), 7, "</Rovo>");
+         return t;
+       },
+       true},
+  };
+  for (const TFall& f : faelle) {
+    const fs::path datei = demo / f.datei;
+    const std::string ganz = testsupport::readFile(datei);
+    for (const TSchaden& s : schaeden) {
+      SCOPED_TRACE(std::string(f.datei) + " " + s.name);
+      std::ofstream(datei, std::ios::binary | std::ios::trunc) << s.anrichten(ganz);
+      const std::string beschaedigt = testsupport::readFile(datei);
+      TAntworten antworten(datei);
+      const QWidgetList oben = QApplication::topLevelWidgets();
+      const std::set<QWidget*> vorher(oben.begin(), oben.end());
+      oeffnen(f.aktion, datei, &antworten);
+      if (s.abgelehnt) {
+        ASSERT_EQ(antworten.Boxen.size(), 1u);
+        EXPECT_NE(antworten.Boxen[0].find("konnte nicht geladen werden"), std::string::npos) << antworten.Boxen[0];
+        for (QWidget* w : QApplication::topLevelWidgets())
+          EXPECT_FALSE(w->isVisible() && !vorher.count(w)) << w->windowTitle().toStdString();
+      } else {
+        EXPECT_TRUE(antworten.Boxen.empty());
+        QWidget* editor = offen(std::string(f.datei) + "_" + s.name, QString("Fahrzeuge/Demo/") + f.datei);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->windowTitle().contains("beschädigt")) << editor->windowTitle().toStdString();
+        TAntworten frage({});
+        klicken(speichernKnopf(*editor));
+        frage.waechter.stop();
+        ASSERT_EQ(frage.Boxen.size(), 1u);
+        EXPECT_NE(frage.Boxen[0].find("beschädigt"), std::string::npos) << frage.Boxen[0];
+        EXPECT_TRUE(frage.StandardNein[0]);
+        EXPECT_TRUE(esc(editor));
+      }
+      EXPECT_EQ(testsupport::readFile(datei), beschaedigt) << "written over";
+    }
+    std::ofstream(datei, std::ios::binary | std::ios::trunc) << ganz;
+  }
 }
 
 }  // namespace

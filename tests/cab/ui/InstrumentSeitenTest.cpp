@@ -262,7 +262,7 @@ TEST(FuehrerstandAusFahrzeugEditor, TheCabFileButtonOpensTheCabEditorOnTheVarian
   ASSERT_NE(editor, nullptr);
   ASSERT_NE(editor->Fuehrerstand, nullptr);
   EXPECT_FALSE(editor->Fuehrerstand->Funktionen.empty());
-  EXPECT_EQ(editor->Baum->topLevelItem(0)->text(0), "Fahrzeuge\\Demo\\Triebwagen.ftd");
+  EXPECT_EQ(editor->Baum->topLevelItem(0)->text(0), "Fahrzeuge/Demo/Triebwagen.ftd");
   editor->close();
   QApplication::processEvents();
   TFrameRovuFahrzeugVariante::FuehrerstandBearbeiten = nullptr;

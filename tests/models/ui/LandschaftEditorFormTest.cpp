@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <QTableWidget>
+#include <QPushButton>
 #include <filesystem>
 #include <functional>
 
@@ -28,6 +30,7 @@
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "models/Rovu3DRovuLS3Datei.h"
 #include "platform/gfx/Math.h"
 
 namespace fs = std::filesystem;
@@ -141,6 +144,44 @@ TEST_F(LandschaftEditorTest, TheSubsetListShowsItsLinesWhole) {
     EXPECT_GE(liste.header()->sectionSize(spalte), static_cast<QAbstractItemView&>(liste).sizeHintForColumn(spalte));
   }
   EXPECT_LE(liste.header()->length(), liste.viewport()->width()) << "lines reach beyond the list";
+}
+
+// The landscape file's name and its subsets' names are shown as the file is
+// spelt on the disk (the scene keeps them in capitals), with "/", and whole;
+// OK keeps the name the file is saved under.
+TEST_F(LandschaftEditorTest, TheLs3DialogShowsNamesAsTheFileIsSpeltAndWhole) {
+  TFormLandschaftEditor f;
+  f.show();
+  ASSERT_TRUE(f.DateiOeffnen("Fahrzeuge\\Demo\\Elektrolok.ls3"));
+  TRovu3DRovuLS3Datei& o = *f.Host.Objekt();
+  const std::string gespeichert = o.LS3->Name;
+  ASSERT_GT(o.SubsetAnzahl(), 1);
+  const QString datei = QStringLiteral("Fahrzeuge/Demo/Elektrolok.ls3");
+  EXPECT_EQ(f.TreeViewSubsets->topLevelItem(1)->text(0), datei + "%1");
+  bool gesehen = false;
+  QTimer warten;
+  QObject::connect(&warten, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible() || d->objectName() != "Formls3Bearbeiten") return;
+    warten.stop();
+    gesehen = true;
+    auto* name = d->findChild<QLineEdit*>("LabeledEditVkDateiname");
+    EXPECT_EQ(name->text(), datei);
+    EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(datei)) << "the name is cut";
+    auto* meshes = d->findChild<QTableWidget*>("StringGridVkMeshes");
+    for (int z = 1; z < meshes->rowCount(); ++z) {
+      const QString text = meshes->item(z, 1)->text();
+      EXPECT_EQ(text, datei + "%" + QString::number(z - 1));
+      // The cell's text and its margins.
+      EXPECT_GE(meshes->columnWidth(1), meshes->fontMetrics().horizontalAdvance(text) + 6) << "cut: " << text.toStdString();
+    }
+    d->grab().save(QString::fromStdString(testsupport::Artefakt("ls3_dialog_namen.png").string()));
+    QTest::mouseClick(d->findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
+  });
+  warten.start(20);
+  f.ActionEigenschaften->trigger();
+  EXPECT_TRUE(gesehen);
+  EXPECT_EQ(o.LS3->Name, gespeichert);
 }
 
 // The next file dialog is answered as a person does: a name pasted into its
