@@ -462,6 +462,11 @@ void TLaufSitzung::SimulationStarten() {
 void TLaufSitzung::EinmalStarten() {
   StreckeLaden(StreckeNeuLaden ? 1 : 0);
   if (!Strecke) return;
+  // The signal boxes note the time a train is announced at as its earliest
+  // attempt for a route: the clock still stood where the last run ended
+  // (hours later after a time jump), and a train placed in this run waited
+  // for that time while the player's train took its track.
+  if (grafik_) grafik_->UhrAufAnfangStellen();
   Fahrplan->Starten(*Strecke);
   Fahrplan->ZuegeBerechnen();
   Laufzustand = LaufzustandLaeuft;

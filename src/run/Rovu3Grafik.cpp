@@ -140,6 +140,10 @@ uint32_t TRovu3Grafik::Start3D(bool fortsetzen) {
   return LaufBeenden(ergebnis);
 }
 
+void TRovu3Grafik::UhrAufAnfangStellen() {
+  if (Zentrale->Timer) Zentrale->Timer->Starten(AnfangsZeit ? AnfangsZeit() : Jetzt());
+}
+
 uint32_t TRovu3Grafik::LaufBeginnen(bool fortsetzen) {
   if (!Direct3D) {
     DirectXFehlerMeldung(0, Mehrsprachig.Text("Rovu3Grafik.Create3D"), 1);

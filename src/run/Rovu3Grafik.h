@@ -101,6 +101,10 @@ class TRovu3Grafik {
   // Device, light, device objects, clock and the loading frames: the part
   // of Start3D before the main loop. The test harness steps frames after it.
   uint32_t LaufBeginnen(bool fortsetzen = false);
+  // The clock set to the timetable's start time (now without one), before a
+  // new run's trains are announced to the signal boxes: what they note of
+  // the time is then this run's, not the time the previous run ended at.
+  void UhrAufAnfangStellen();
   // Teardown after the main loop; the result of the device creation.
   uint32_t LaufBeenden(uint32_t ergebnis);
   void Hauptschleife();

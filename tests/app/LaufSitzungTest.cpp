@@ -690,4 +690,39 @@ TEST_F(LaufSitzung, TrainerStationsSetRoutesAndSignalsAndRestartTheTimetableDuri
   sitzung.Grafik()->DiensteSetzen(nullptr, nullptr);
 }
 
+// A run ended hours after the timetable's start (a time jump took the clock
+// on), and the timetable is started again: the signal boxes note its trains
+// at the new run's start time. Noted at the time the last run ended, a train
+// placed in the new run waited at its entry signal until that time while the
+// player's train took its track, and the jump waiting for the player's train
+// to be able to go ran on for hours.
+TEST_F(LaufSitzung, ARunStartedAgainAfterALateEndAnnouncesItsTrainsAtItsOwnStartTime) {
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  TZug* vt = sitzung.Fahrplan->ZugSuchenNachNummer("2806");
+  ASSERT_NE(vt, nullptr);
+  sitzung.ZugWaehlen(vt);
+  const double anfang = sitzung.Fahrplan->AnfangsZeit();
+  ASSERT_GT(anfang, 0);
+  imLauf = {1, [this, anfang] { sitzung.Grafik()->Zentrale->Timer->Starten(anfang + 3.0 / 24); }};
+  sitzung.SimulationStarten();
+  ASSERT_GT(SzenenSimzeit(), anfang + 2.9 / 24);
+
+  // When the second run's phase begins, before its first frame.
+  double spaetestens = -1;
+  size_t meldungen = 0;
+  anzeige.BeiDreiD = [&] {
+    takte_ = 0;
+    for (const auto& stellwerk : sitzung.Stellwerke->Stellwerke) {
+      for (const auto& m : stellwerk->Meldungen) {
+        spaetestens = std::max(spaetestens, m->Zeit);
+        ++meldungen;
+      }
+    }
+  };
+  sitzung.SimulationStarten();
+  EXPECT_EQ(Phasen(), 2);
+  EXPECT_EQ(meldungen, sitzung.Fahrplan->Zuege.size());
+  EXPECT_NEAR(spaetestens * 86400, anfang * 86400, 1.0);
+}
+
 }  // namespace

@@ -6,15 +6,12 @@
 // time: between its placement and its departure, not hours later or on
 // another day.
 //
-// Disabled while the fault it shows is open: when VT 2806 or GZ 4712 is
-// started a second time, the signal boxes do not clear its exit signal at
-// Suedtal (GZ 4711 waits at Suedtal's entry signal A, RB 2705 behind it on
-// the single line), so the jump, which waits for the train to be able to
-// go, runs on for hours; their first runs clear it. Run it by hand with
-//   scripts/mit-xvfb.sh [scripts/mit-fensterverwaltung.sh] build/ci/tests/app/test_app
-//     --gtest_filter='Zeitsprung.*' --gtest_also_run_disabled_tests
-// and, once it passes, enable it with the ctest entries app_zeitsprung_xvfb
-// and app_zeitsprung_wm_xvfb (rovu_xvfb_test, with FENSTERVERWALTUNG).
+// A start noted the previous run's end on the clock for the signal boxes:
+// GZ 4711, announced before the clock was set back, waited at Suedtal's entry
+// signal for the time the last run had ended at, the placed VT 2806 took its
+// track, and the jump, which waits for the player's train to be able to go,
+// ran on for hours. A run that ended before the train was placed did not show
+// it.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -22,6 +19,7 @@
 #include <QGuiApplication>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -89,13 +87,28 @@ class Zeitsprung : public testsupport::LaufFensterTest {
     ablauf.Wenn("im Lauf",
                 [this] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled() && TastenBereit(); },
                 [this] { EXPECT_TRUE(tasten_.Tippen("F4", 0.12)); });
-    if (zweimal) ablauf.Nach("F4 noch einmal", 0.3, [this] { EXPECT_TRUE(tasten_.Tippen("F4", 0.12)); });
+    auto letztesF4 = std::chrono::steady_clock::now();
+    if (zweimal) {
+      ablauf.Nach("F4 noch einmal", 0.3, [&] {
+        EXPECT_TRUE(tasten_.Tippen("F4", 0.12));
+        letztesF4 = std::chrono::steady_clock::now();
+      });
+    }
     // The jump ends by itself once the train can go; a second F4 that came
-    // before switched it off early, and the clock runs on at its pace.
+    // before switched it off early, and the clock runs on at its pace. On a
+    // slow machine the jump may not have reached the placement in 0.3 s: the
+    // user, seeing the clock run at its pace, presses F4 once more.
     ablauf.Wenn("Sprung zu Ende",
                 [&] {
                   zug = fenster->Sitzung.GewaehlterZug();
-                  return zug && zug->Aufgegleist() && !Steuerung().Zeitsprung;
+                  if (!zug) return false;
+                  if (zug->Aufgegleist()) return !Steuerung().Zeitsprung;
+                  if (zweimal && !Steuerung().Zeitsprung &&
+                      std::chrono::steady_clock::now() - letztesF4 > std::chrono::seconds(2) && TastenBereit()) {
+                    EXPECT_TRUE(tasten_.Tippen("F4", 0.12));
+                    letztesF4 = std::chrono::steady_clock::now();
+                  }
+                  return false;
                 },
                 [&] {
                   ende.uhr = Simsekunden();
@@ -121,7 +134,7 @@ class Zeitsprung : public testsupport::LaufFensterTest {
   bool befehlGeklickt_ = false;
 };
 
-TEST_F(Zeitsprung, DISABLED_EveryDemoTrainStartedAgainAfterEscIsPlacedAtItsOwnTimeWithF4PressedTwice) {
+TEST_F(Zeitsprung, EveryDemoTrainStartedAgainAfterEscIsPlacedAtItsOwnTimeWithF4PressedTwice) {
   if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a real window system";
   ASSERT_TRUE(tasten_.Bereit()) << "no X display for XTest";
   SimEinstellungen->Framebremse = 20;
