@@ -211,11 +211,15 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
     leser.Frist = Uhr::now() + BedarfFrist;
     leser.FristGrund = "kein Bedarf binnen " + std::to_string(BedarfFrist.count()) + " ms nach dem Hello";
   }
+  verbindung->setSendBuffer(SendePuffer);
   if (!TCPQuittung(ProgrammVersion)->Senden(*verbindung)) return;
   std::unique_ptr<TClientProzess> prozess = ProzessFabrik(thread.ClientArt);
   thread.Rueckrufe = Rueckrufe();
   TClientProzess* p = prozess.get();
-  if (prozess) prozess->SendeStillstand = SendeStillstand;
+  if (prozess) {
+    prozess->SendeStillstand = SendeStillstand;
+    prozess->SendeUhr = SendeUhr;
+  }
   if (!prozess || !prozess->Initialisieren(thread, *Fifo)) {
     std::string grund = thread.ClientName;
     if (!leser.Fehler.empty()) grund += ": " + leser.Fehler;

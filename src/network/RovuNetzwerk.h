@@ -76,8 +76,11 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   // ---- settings, read when the queue or a process is made ----
   int32_t FifoKapazitaet = 1000;
   size_t FifoBytes = 64u << 20;
+  // What the server queues for one client: its send queue, and what the
+  // system holds for it beyond that.
   int32_t SendeKapazitaet = 1000;
-  size_t SendeBytes = 16u << 20;
+  size_t SendeBytes = 2u << 20;
+  size_t SendePuffer = 256u << 10;
   double SendeIntervall = 1.0 / 86400.0;  // days
   TTCPGrenzen Grenzen;
   // A hello is small: a bigger one is refused early.
@@ -94,6 +97,8 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   // A client that takes nothing of what is sent to it for this long is
   // dropped (0: never).
   std::chrono::milliseconds SendeStillstand{30000};
+  // The clock the stall is measured by (none: the system's).
+  std::function<std::chrono::steady_clock::time_point()> SendeUhr;
   // The places for connections in their hello and for each client family.
   TPlatzGrenzen Plaetze;
   // The program's version text for the acknowledgement, " a.b.c.d".

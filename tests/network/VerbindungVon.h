@@ -15,9 +15,12 @@
 namespace testclient {
 
 // Connects from `lokal` to 127.0.0.1:`port`; none when it cannot.
-inline std::unique_ptr<platform::net::TcpStream> VerbindenVon(const char* lokal, uint16_t port) {
+// `empfangsPuffer`: what the socket asks its system to buffer for it (0: the
+// system's own choice, which grows as it likes).
+inline std::unique_ptr<platform::net::TcpStream> VerbindenVon(const char* lokal, uint16_t port, int empfangsPuffer = 0) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return nullptr;
+  if (empfangsPuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &empfangsPuffer, sizeof empfangsPuffer);
   sockaddr_in von{}, nach{};
   von.sin_family = nach.sin_family = AF_INET;
   nach.sin_port = htons(port);

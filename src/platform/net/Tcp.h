@@ -51,9 +51,11 @@ class TcpStream : public Stream {
   // A read that waits longer fails (0: no limit).
   void setReceiveTimeout(std::chrono::milliseconds t);
   void setReadDeadline(std::chrono::steady_clock::time_point at) override;
-  void setWriteStallLimit(std::chrono::milliseconds limit) override;
+  void setWriteCheck(std::chrono::milliseconds every, std::function<bool()> keepWaiting) override;
   bool writeStalled() const override { return writeStalled_; }
-  bool sendProgress(uint64_t& acknowledged, size_t& outstanding) const override;
+  bool sendState(SendState& state) const override;
+  // Bounds what the system queues for the peer (SO_SNDBUF).
+  void setSendBuffer(size_t bytes);
   // The same, this much time from now (0: no deadline).
   void setReadDeadline(std::chrono::milliseconds fromNow);
   // The peer's address and port as text.
@@ -75,6 +77,8 @@ class TcpStream : public Stream {
   size_t bufferBegin_ = 0, bufferEnd_ = 0;
   std::atomic<bool> shut_{false};
   std::atomic<bool> writeStalled_{false};
+  // Set before the writing thread starts writing.
+  std::function<bool()> keepWaiting_;
   // Bytes handed to the system so far.
   std::atomic<uint64_t> written_{0};
   // steady_clock ticks; 0: none.
