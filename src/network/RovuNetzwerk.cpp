@@ -80,6 +80,9 @@ bool TRovuNetzwerk::ServerStarten(const std::vector<std::string>& adressen, uint
   // Every place of the families and the hello, and as many again for
   // connections displaced or refused whose threads are still ending.
   server_->setMaxConnections(Plaetze.Summe() + Plaetze.Anmeldung);
+  // Newcomers wait in the system's queue while every hello place is held by
+  // one still in its grace.
+  server_->setAdmission([this] { return plaetze_.Vormerken(); }, [this] { plaetze_.VormerkungVerfallen(); });
   std::string fehler;
   if (!pfleger_.joinable()) {
     pflegeEnde_ = false;
@@ -173,7 +176,7 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   // A peer that trickles its hello or never sends it is not waited for, nor
   // kept once newcomers need its place.
   const std::string adresse = verbindung->peerAddress();
-  auto anmeldung = plaetze_.AnmeldungBeginnen(verbindung, adresse);
+  auto anmeldung = plaetze_.AnmeldungBeginnen(verbindung, true);
   leser.ErstesByte = [a = anmeldung.get()] { a->Begonnen(); };
   leser.Frist = Uhr::now() + AnmeldeFrist;
   leser.FristGrund = "kein Hello binnen " + std::to_string(AnmeldeFrist.count()) + " ms";

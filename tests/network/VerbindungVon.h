@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 
@@ -27,6 +28,23 @@ inline std::unique_ptr<platform::net::TcpStream> VerbindenVon(const char* lokal,
   if (inet_pton(AF_INET, lokal, &von.sin_addr) != 1 || inet_pton(AF_INET, "127.0.0.1", &nach.sin_addr) != 1 ||
       ::bind(fd, reinterpret_cast<const sockaddr*>(&von), sizeof von) != 0 ||
       ::connect(fd, reinterpret_cast<const sockaddr*>(&nach), sizeof nach) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<platform::net::TcpStream>(fd);
+}
+
+// The same without waiting for the connection to be taken: the socket comes
+// back at once, connected or on its way (the server's queue may be full).
+inline std::unique_ptr<platform::net::TcpStream> VerbindenVonOhneWarten(const char* lokal, uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return nullptr;
+  sockaddr_in von{}, nach{};
+  von.sin_family = nach.sin_family = AF_INET;
+  nach.sin_port = htons(port);
+  if (inet_pton(AF_INET, lokal, &von.sin_addr) != 1 || inet_pton(AF_INET, "127.0.0.1", &nach.sin_addr) != 1 ||
+      ::bind(fd, reinterpret_cast<const sockaddr*>(&von), sizeof von) != 0 ||
+      (::connect(fd, reinterpret_cast<const sockaddr*>(&nach), sizeof nach) != 0 && errno != EINPROGRESS)) {
     ::close(fd);
     return nullptr;
   }

@@ -118,6 +118,13 @@ class TcpServer {
   // More connections at once than this are closed as they come.
   void setMaxConnections(size_t n) { maxConnections_ = n; }
   size_t refusedConnections() const { return refused_; }
+  // Asked before each connection is taken from the system's queue; while it
+  // says no, newcomers wait there. `notTaken` follows a yes that brought no
+  // connection to a handler (set both before start).
+  void setAdmission(std::function<bool()> admit, std::function<void()> notTaken) {
+    admission_ = std::move(admit);
+    notTaken_ = std::move(notTaken);
+  }
   // How far each connection's thread lowers its priority below the server's.
   static constexpr int kConnectionNice = 10;
 
@@ -134,6 +141,8 @@ class TcpServer {
   int wakeFd_ = -1;
   std::thread acceptThread_;
   Handler handler_;
+  std::function<bool()> admission_;
+  std::function<void()> notTaken_;
   std::atomic<bool> active_{false};
   std::atomic<bool> stopping_{false};
   uint16_t port_ = 0;
