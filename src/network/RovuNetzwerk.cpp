@@ -128,13 +128,15 @@ bool TRovuNetzwerk::ServerStoppen() {
 bool TRovuNetzwerk::ServerAktiv() const { return server_->active(); }
 uint16_t TRovuNetzwerk::Port() const { return server_->port(); }
 
-void TRovuNetzwerk::Melden(const std::string& meldung, const std::string& detail, const std::string& adresse) {
+void TRovuNetzwerk::Melden(const std::string& meldung, const std::string& detail, const std::string& adresse,
+                           bool getrennt) {
   // Counted per peer address with the warnings of executed messages: a peer
   // that connects again and again costs the list a few lines a second.
   auto absender = std::make_shared<const TTCPAbsender>(TTCPAbsender{"", adresse});
-  meldungen_.post([this, absender = std::move(absender), meldung, detail] {
+  meldungen_.post([this, absender = std::move(absender), meldung, detail, getrennt] {
     AbsenderMeldungen.AbsenderSetzen(absender);
-    AbsenderMeldungen.Melden(detail, meldung);
+    if (getrennt) AbsenderMeldungen.GetrenntMelden(detail, meldung);
+    else AbsenderMeldungen.Melden(detail, meldung);
   });
 }
 
@@ -246,7 +248,7 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   thread.Empfangsschleife();
   std::string grund = leser.Fehler;
   if (grund.empty()) grund = p->Abbruchgrund();
-  if (!grund.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + grund, adresse);
+  if (!grund.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + grund, adresse, true);
   // What it sent and is still queued is not carried out once it has gone.
   Fifo->Entfernen(thread.Absender.get());
   // The place goes back before the client leaves the list: whoever sees it

@@ -122,7 +122,8 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   // Wall-clock time in days for the send interval and the window of the
   // per-peer warnings.
   std::function<double()> Echtzeit;
-  // The warnings of executed messages, limited per peer.
+  // The warnings of executed messages and connections, bounded per peer
+  // and in total.
   TAbsenderMeldungen AbsenderMeldungen;
   // Memory of the messages being read now, and the hello places taken.
   size_t BudgetBelegt() const { return budget_.Belegt(); }
@@ -138,7 +139,9 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
  private:
   void Verbinden(const std::shared_ptr<platform::net::TcpStream>& verbindung);
   void Trennen(TClientProzess* prozess);
-  void Melden(const std::string& meldung, const std::string& detail, const std::string& adresse);
+  // `getrennt`: why a client was cut off, which has a share of its own.
+  void Melden(const std::string& meldung, const std::string& detail, const std::string& adresse,
+              bool getrennt = false);
   void ListeMelden();
   void Auftrag(std::function<void()> auftrag);
   TNetzwerkRueckrufe Rueckrufe();

@@ -58,10 +58,14 @@ std::list<TVerbindungsPlaetze::Anmeldung*>::iterator TVerbindungsPlaetze::Stumm(
       x->ruhigSeit_ = jetzt;
     }
   const auto still = [&](const Anmeldung* x) { return jetzt - x->ruhigSeit_ >= grenzen_.Gnade; };
-  // Oldest first: the first one that has sent nothing is the one silent longest.
+  // Oldest first: the first one that has sent nothing is the one silent
+  // longest. A stalled hello goes only once none is left that has sent
+  // nothing, not even one still in its grace.
   auto opfer = std::find_if(anmeldungen_.begin(), anmeldungen_.end(),
                             [&](const Anmeldung* x) { return !x->begonnen_ && still(x); });
-  if (opfer != anmeldungen_.end()) return opfer;
+  if (opfer != anmeldungen_.end() ||
+      std::any_of(anmeldungen_.begin(), anmeldungen_.end(), [](const Anmeldung* x) { return !x->begonnen_; }))
+    return opfer;
   for (auto it = anmeldungen_.begin(); it != anmeldungen_.end(); ++it)
     if (still(*it) && (opfer == anmeldungen_.end() || (*it)->ruhigSeit_ < (*opfer)->ruhigSeit_)) opfer = it;
   return opfer;
@@ -70,9 +74,15 @@ std::list<TVerbindungsPlaetze::Anmeldung*>::iterator TVerbindungsPlaetze::Stumm(
 bool TVerbindungsPlaetze::Vormerken() {
   std::lock_guard lock(mutex_);
   const auto jetzt = std::chrono::steady_clock::now();
+  // As many as can be displaced now: the silent, or the stalled when only
+  // they are left.
   size_t stumme = 0;
-  if (anmeldungen_.size() + vorgemerkt_ >= grenzen_.Anmeldung && Stumm(jetzt) != anmeldungen_.end())
-    for (const Anmeldung* x : anmeldungen_) stumme += jetzt - x->ruhigSeit_ >= grenzen_.Gnade;
+  if (anmeldungen_.size() + vorgemerkt_ >= grenzen_.Anmeldung) {
+    const auto opfer = Stumm(jetzt);
+    if (opfer != anmeldungen_.end())
+      for (const Anmeldung* x : anmeldungen_)
+        stumme += x->begonnen_ == (*opfer)->begonnen_ && jetzt - x->ruhigSeit_ >= grenzen_.Gnade;
+  }
   if (anmeldungen_.size() + vorgemerkt_ >= grenzen_.Anmeldung + stumme) return false;
   ++vorgemerkt_;
   return true;
@@ -89,13 +99,16 @@ std::unique_ptr<TVerbindungsPlaetze::Anmeldung> TVerbindungsPlaetze::AnmeldungBe
   std::lock_guard lock(mutex_);
   if (vorgemerkt && vorgemerkt_ > 0) --vorgemerkt_;
   while (!anmeldungen_.empty() && anmeldungen_.size() >= grenzen_.Anmeldung) {
-    auto opfer = Stumm(std::chrono::steady_clock::now());
-    // A newcomer taken while none was silent (the server asks first, but
-    // places may have changed since): the one silent longest goes.
+    const auto jetzt = std::chrono::steady_clock::now();
+    auto opfer = Stumm(jetzt);
+    // A newcomer let in while another could go, which has gone since: a
+    // stalled hello goes, else the newcomer itself, never one in its grace.
     if (opfer == anmeldungen_.end())
-      opfer = std::min_element(anmeldungen_.begin(), anmeldungen_.end(), [](const Anmeldung* x, const Anmeldung* y) {
-        return x->begonnen_ != y->begonnen_ ? !x->begonnen_ : x->ruhigSeit_ < y->ruhigSeit_;
-      });
+      for (auto it = anmeldungen_.begin(); it != anmeldungen_.end(); ++it)
+        if ((*it)->begonnen_ && jetzt - (*it)->ruhigSeit_ >= grenzen_.Gnade &&
+            (opfer == anmeldungen_.end() || (*it)->ruhigSeit_ < (*opfer)->ruhigSeit_))
+          opfer = it;
+    if (opfer == anmeldungen_.end()) break;
     Anmeldung* alt = *opfer;
     anmeldungen_.erase(opfer);
     alt->verdraengt_ = true;
@@ -104,9 +117,10 @@ std::unique_ptr<TVerbindungsPlaetze::Anmeldung> TVerbindungsPlaetze::AnmeldungBe
     // the place left the list here.
     alt->stream_->shutdown();
   }
-  if (grenzen_.Anmeldung > 0) anmeldungen_.push_back(a.get());
+  if (grenzen_.Anmeldung > 0 && anmeldungen_.size() < grenzen_.Anmeldung) anmeldungen_.push_back(a.get());
   else {
     a->verdraengt_ = true;
+    ++verdraengt_;
     a->stream_->shutdown();
   }
   return a;

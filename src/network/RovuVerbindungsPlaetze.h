@@ -4,11 +4,11 @@
 // still in their hello have places of their own. A connection has its grace
 // to begin its hello; one that has sent nothing past it, or whose hello
 // stalled past it, is silent. When all places are taken, a newcomer
-// displaces a silent one: those that have sent nothing first, the one
-// silent longest first, then those whose hello stalled. While no place is
-// free and none is silent, no connection is taken from the system: newcomers
-// wait in its queue, where a desk's hello can come, instead of displacing
-// one still in its grace. A flood of silent connections, from however many
+// displaces a silent one that has sent nothing, the one silent longest
+// first; one whose hello stalled goes only once none is left that has sent
+// nothing. While none can go, no connection is taken from the system:
+// newcomers wait in its queue, where a desk's hello can come, instead of
+// displacing one still in its grace. A flood of silent connections, from however many
 // addresses, thus can neither displace a desk that sends its hello within
 // its grace nor keep it out. Once the hello names the family, the
 // connection needs a place of that family.

@@ -730,8 +730,9 @@ TEST_F(Fahrpult, ADeskThatTakesNothingIsCutOffAfterThirtySecondsWhateverItsSyste
 }
 
 // Desks sending refused events without pause: each peer address gets a few
-// reports a second, the rest counted in one line when its second is over; a
-// peer that connects anew goes on where its address stood.
+// reports a second and all of them together a few more, the rest counted in
+// one line when the second is over; a peer that connects anew goes on where
+// its address stood.
 TEST_F(Fahrpult, RefusedEventsAreReportedAFewPerPeerAddressAndSecondAndTheRestCounted) {
   double uhr = 1.0;
   netz.Echtzeit = [&] { return uhr; };
@@ -758,16 +759,18 @@ TEST_F(Fahrpult, RefusedEventsAreReportedAFewPerPeerAddressAndSecondAndTheRestCo
     return &s;
   };
   TcpStream* a = fluten("127.0.0.1", 40);
-  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 16);
-  EXPECT_EQ(zaehlen("Befehlsgruppe 250 unbekannt"), 16);
+  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 8);
+  EXPECT_EQ(zaehlen("Befehlsgruppe 250 unbekannt"), 8);
   // The desk goes and comes again: its address has had its share.
   std::erase_if(pulte, [&](const auto& p) { return p.get() == a; });
   ASSERT_TRUE(Warten([&] { return netz.ClientListe().empty(); }));
   fluten("127.0.0.1", 20);
-  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 16) << "a new connection does not start afresh";
-  // Another host has its own.
+  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 8) << "a new connection does not start afresh";
+  // Another host has its own; a third finds the share of all taken.
   fluten("127.0.0.2", 20);
-  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 32);
+  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 16);
+  fluten("127.0.0.3", 20);
+  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 16);
   EXPECT_EQ(zaehlen("unterdrückt"), 0) << "the count waits for the second to end";
   uhr += 0.5 / 86400.0;
   netz.PaketeAusfuehren();
@@ -775,15 +778,15 @@ TEST_F(Fahrpult, RefusedEventsAreReportedAFewPerPeerAddressAndSecondAndTheRestCo
   uhr += 0.5 / 86400.0;
   netz.PaketeAusfuehren();
   const auto warnungen = m.Eintraege();
-  EXPECT_EQ(std::count_if(warnungen.begin(), warnungen.end(), [](const auto& e) { return e.schwere == 2; }), 34);
-  EXPECT_TRUE(m.Enthaelt("44 weitere Meldungen zu TCP-Nachrichten unterdrückt"));
-  EXPECT_TRUE(m.Enthaelt("4 weitere Meldungen zu TCP-Nachrichten unterdrückt"));
+  EXPECT_EQ(std::count_if(warnungen.begin(), warnungen.end(), [](const auto& e) { return e.schwere == 2; }), 17);
+  EXPECT_TRUE(m.Enthaelt(
+      "84 weitere Meldungen zu TCP-Nachrichten unterdrückt (3 Adressen, die meisten von Fahrpult  Pult (Test), 127.0.0.1: 52)"));
   // The next second reports anew.
   TcpStream& b = *pulte.back();
   Senden(b, flut(1));
   ASSERT_TRUE(Warten([&] {
     netz.PaketeAusfuehren();
-    return zaehlen("Fahrpult-Eingabe verworfen") == 33;
+    return zaehlen("Fahrpult-Eingabe verworfen") == 17;
   }));
 }
 

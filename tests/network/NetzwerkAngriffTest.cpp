@@ -198,8 +198,7 @@ TEST_F(Angriff, APeerThatGoesWhileTheQueueIsFullLeavesAtOnceAndItsMessagesWithIt
 
 // Silent newcomers displace silent connections, the one silent longest
 // first, and one whose hello stalled only after every one that sent
-// nothing; while every place is held by one still in its grace, newcomers
-// wait in the system's queue and displace nobody.
+// nothing; none within its grace.
 TEST_F(Angriff, SilentNewcomersDisplaceTheSilentLongestFirstAndNoneInItsGrace) {
   netz.Plaetze.Anmeldung = 4;
   ASSERT_EQ(netz.Plaetze.Gnade, 1000ms);
@@ -223,25 +222,25 @@ TEST_F(Angriff, SilentNewcomersDisplaceTheSilentLongestFirstAndNoneInItsGrace) {
   ASSERT_TRUE(begonnen->writeAll(hello.data(), kAnfang));
   std::vector<std::unique_ptr<TcpStream>> stumm;
   for (int i = 0; i < 3; ++i) stumm.push_back(nacheinander(VerbindenVon("127.0.0.2", netz.Port())));
-  // Newcomers in their grace displace nobody: the places are held by
-  // connections still in theirs, at least for a while.
+  // Silent newcomers, one after the other: each displaces the one silent
+  // longest, once its grace is over, and the stalled hello stays while any
+  // silent one is left.
   const auto beginn = std::chrono::steady_clock::now();
   std::vector<std::unique_ptr<TcpStream>> neu;
-  for (int i = 0; i < 4; ++i) neu.push_back(Verbinden());
-  for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(Geschlossen(*stumm[static_cast<size_t>(i)])) << "silent " << i << " is displaced";
-    for (int j = i + 1; j < 3; ++j) {
-      pollfd p{stumm[static_cast<size_t>(j)]->fd(), POLLRDHUP, 0};
+  for (size_t i = 0; i < 3; ++i) {
+    neu.push_back(Verbinden());
+    ASSERT_TRUE(Geschlossen(*stumm[i])) << "silent " << i << " is displaced";
+    for (size_t j = i + 1; j < 3; ++j) {
+      pollfd p{stumm[j]->fd(), POLLRDHUP, 0};
       EXPECT_EQ(::poll(&p, 1, 0), 0) << "silent " << j << " goes after " << i;
     }
+    pollfd p{begonnen->fd(), POLLRDHUP, 0};
+    EXPECT_EQ(::poll(&p, 1, 0), 0) << "the stalled hello goes after every silent one";
   }
   EXPECT_GE(std::chrono::steady_clock::now() - beginn, 900ms) << "not within their grace";
-  // The stalled hello goes last, after every silent one; the rest of it
-  // comes too late.
-  EXPECT_TRUE(Geschlossen(*begonnen));
-  // The newcomer that finds a place sends its hello and is served.
-  EXPECT_EQ(Anmelden(*neu[0], hello), Quittung(netz.ProgrammVersion));
-  EXPECT_TRUE(Warten([&] { return Clients() == 1; }));
+  // The newcomers that found a place send their hellos and are served.
+  for (auto& s : neu) EXPECT_EQ(Anmelden(*s, hello), Quittung(netz.ProgrammVersion));
+  EXPECT_TRUE(Warten([&] { return Clients() == 3; }));
 }
 
 // Floods of connections that say nothing, or begin a hello and stall, from

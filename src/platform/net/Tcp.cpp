@@ -353,25 +353,28 @@ void TcpServer::acceptLoop() {
   for (int fd : listeners_) fds.push_back({fd, POLLIN, 0});
   fds.push_back({wakeFd_, POLLIN, 0});
   while (!stopping_) {
-    // Finished connections are joined at least every second. While no
-    // newcomer may come, only the wake-up is watched, and the question is
-    // asked again soon.
-    const bool offen = !admission_ || admission_();
-    const int n = offen ? ::poll(fds.data(), fds.size(), 1000) : ::poll(&fds.back(), 1, 20);
+    // Finished connections are joined at least every second.
+    const int n = ::poll(fds.data(), fds.size(), 1000);
     reapFinished();
-    bool genommen = false;
+    if (n <= 0) continue;
     const auto nichtGenommen = [&] {
       if (admission_ && notTaken_) notTaken_();
     };
-    if (n <= 0 || !offen) {
-      if (offen) nichtGenommen();
-      continue;
-    }
+    bool genommen = false;
     for (size_t i = 0; i + 1 < fds.size() && !genommen; ++i) {
       if (!(fds[i].revents & POLLIN)) continue;
-      const int fd = ::accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0) continue;
+      // While no newcomer may come, it waits in the system's queue; only
+      // the wake-up is watched, and the question is asked again soon.
+      if (admission_ && !admission_()) {
+        ::poll(&fds.back(), 1, 20);
+        break;
+      }
       genommen = true;
+      const int fd = ::accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) {
+        nichtGenommen();
+        continue;
+      }
       auto stream = std::make_shared<TcpStream>(fd);
       std::lock_guard lock(mutex_);
       if (stopping_ || connections_.size() >= maxConnections_) {
@@ -396,7 +399,6 @@ void TcpServer::acceptLoop() {
         connections_.pop_back();  // the stream closes its socket
       }
     }
-    if (!genommen) nichtGenommen();
   }
 }
 
