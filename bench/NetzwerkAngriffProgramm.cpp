@@ -65,6 +65,10 @@ double CpuSekunden(pid_t pid) {
 
 bool PortFrei(uint16_t port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // As the program's server binds it: connections of a run before that
+  // wait out their time do not count.
+  const int an = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &an, sizeof an);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(port);

@@ -52,12 +52,11 @@ bool TSendeThread::Stockt() {
     return false;
   }
   if (z.peerWindow >= 0) {
-    // Taken: the window is back where it was, but for what has just come.
-    // Its high mark follows a window the peer's system widens.
+    // Taken: the window is back at the largest it was, to its unit, as a
+    // program that reads has it before the next root goes out. Its high
+    // mark follows a window the peer's system widens.
     fenster_ = std::max(fenster_, z.peerWindow);
-    const int64_t spiel = std::max<int64_t>(4096, 2 * static_cast<int64_t>(groessteWurzel_));
-    groessteWurzel_ = 0;
-    if (z.peerWindow + spiel >= fenster_) fortschritt_ = jetzt;
+    if (z.peerWindow + z.windowUnit >= fenster_) fortschritt_ = jetzt;
   } else if (z.outstanding == 0 || z.acknowledged != bestaetigt_) {
     bestaetigt_ = z.acknowledged;
     fortschritt_ = jetzt;
@@ -77,18 +76,15 @@ void TSendeThread::Ausfuehren() {
   const std::string stockt = "nimmt seit " + std::to_string(stillstand_.count()) + " ms keine gesendeten Daten an";
   while (!beenden_) {
     std::unique_ptr<TTCPPaketKnoten> wurzel = wachen ? Fifo.EintragLesenBlockierend(pruefen) : Fifo.EintragLesenBlockierend();
-    if (wurzel) {
-      std::vector<uint8_t> bytes;
-      wurzel->Schreiben(bytes);
-      groessteWurzel_ = std::max(groessteWurzel_, bytes.size());
-      if (!Verbindung->writeAll(bytes.data(), bytes.size())) {
-        const bool gestockt = Verbindung->writeStalled();
-        Abbrechen(gestockt ? stockt : std::string(), gestockt);
-        return;
-      }
-    }
+    // Looked at before each root goes out: a peer that reads has by then
+    // taken what went before.
     if (wachen && Stockt()) {
       Abbrechen(stockt, true);
+      return;
+    }
+    if (wurzel && !wurzel->Senden(*Verbindung)) {
+      const bool gestockt = Verbindung->writeStalled();
+      Abbrechen(gestockt ? stockt : std::string(), gestockt);
       return;
     }
   }

@@ -59,11 +59,8 @@ class TSendeThread {
   const std::chrono::milliseconds stillstand_;
   const std::function<Uhr::time_point()> uhr_;
   uint64_t bestaetigt_ = 0;
-  // The largest window the peer has offered, and the largest root written
-  // since the last look: a window that falls short of the largest by less
-  // may be what has just come and is being read.
+  // The largest window the peer has offered.
   int64_t fenster_ = -1;
-  size_t groessteWurzel_ = 0;
   Uhr::time_point fortschritt_;
   mutable std::mutex grundMutex_;
   std::string abbruchgrund_;

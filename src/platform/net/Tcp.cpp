@@ -237,8 +237,10 @@ bool TcpStream::sendState(SendState& state) const {
   socklen_t laenge = sizeof info;
   state.peerWindow = -1;
   if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &laenge) == 0 &&
-      laenge >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd)
+      laenge >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd) {
     state.peerWindow = info.tcpi_snd_wnd;
+    state.windowUnit = int64_t{1} << info.tcpi_snd_wscale;
+  }
   return true;
 }
 
