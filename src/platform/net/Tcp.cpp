@@ -314,7 +314,10 @@ bool TcpServer::start(const std::vector<std::string>& addresses, uint16_t port, 
     }
     const int an = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &an, sizeof an);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 64) != 0) {
+    // A long queue: while the server takes no newcomer, they wait there
+    // connected, and a desk's hello comes, instead of the system dropping
+    // their connection attempts and making them try again seconds later.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, SOMAXCONN) != 0) {
       error = address + ":" + std::to_string(port_) + ": " + errorText(errno);
       ::close(fd);
       break;
