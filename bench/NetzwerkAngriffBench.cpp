@@ -14,7 +14,9 @@
 //   ROVU_NETZ_ANGRIFF_DAUER=300 bench_netzwerk_angriff   5 minutes of attack
 //   ROVU_NETZ_ANGRIFF_ARTEN=134 ...   only these kinds of peer (0 stalled in
 //     the hello, 1 stalled in a message, 2 silent, 3 flooding, 4 reading
-//     nothing)
+//     nothing, 5 silent from the start, 6 refused hellos)
+//   ROVU_NETZ_ANGRIFF_ADRESSEN=500 ...   the hostile peers from 500 loopback
+//     addresses
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <poll.h>
@@ -118,6 +120,7 @@ void BM_NetzwerkAngriff(benchmark::State& state) {
       aufstellung.feinde = feinde;
       aufstellung.taube = feinde / 2;
       if (const char* arten = std::getenv("ROVU_NETZ_ANGRIFF_ARTEN")) aufstellung.arten = arten;
+      if (const char* a = std::getenv("ROVU_NETZ_ANGRIFF_ADRESSEN")) aufstellung.adressen = std::atoi(a);
       const std::string text = netzangriff::PeersAusfuehren(port, aufstellung, plan);
       const bool ok = !text.empty() && ::write(zurueck[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
       std::_Exit(ok ? 0 : 1);
@@ -125,6 +128,11 @@ void BM_NetzwerkAngriff(benchmark::State& state) {
     close(hin[0]);
     close(zurueck[1]);
     WarnungsFensterSetzen([](const std::string&) {});
+    // The lines the message list would get: warnings and errors.
+    std::atomic<uint64_t> listenzeilen{0};
+    MeldungsBeobachterSetzen([&listenzeilen](uint8_t schwere, const std::string&) {
+      if (schwere <= 2) ++listenzeilen;
+    });
     // The allocator as the program sets it up.
     platform::limitAllocatorArenas(4);
     // The demo data folder while the run lives.
@@ -263,6 +271,9 @@ void BM_NetzwerkAngriff(benchmark::State& state) {
       state.counters["budget_hoechst_MiB"] = budgetHoechst;
       state.counters["budget_MiB"] = double(netz.NachrichtenBudget) / (1024.0 * 1024.0);
       state.counters["clients_hoechst"] = double(clientsHoechst);
+      MeldungsBeobachterSetzen(nullptr);
+      state.counters["listenzeilen"] = double(listenzeilen);
+      state.counters["listenzeilen_je_s"] = double(listenzeilen) / (plan.vorher + plan.angriff + plan.nachher);
       lauf.Beenden();
     }
   }

@@ -1,7 +1,10 @@
 #include "NetzwerkAngriffPeers.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -34,10 +37,10 @@ Bytes Schreiben(const TTCPPaketKnoten& k) {
   return b;
 }
 
-Bytes Hello(uint16_t typ, const std::string& name) {
+Bytes Hello(uint16_t typ, const std::string& name, uint16_t version = 2) {
   TTCPPaketKnoten w(1);
   TTCPPaketKnoten& h = w.KnotenHinzufuegen(1);
-  h.AttributHinzufuegen(1).WordSetzen(uint16_t{2});
+  h.AttributHinzufuegen(1).WordSetzen(version);
   h.AttributHinzufuegen(2).WordSetzen(typ);
   h.AttributHinzufuegen(3).StringSetzen(name);
   h.AttributHinzufuegen(4).StringSetzen("Angriff");
@@ -109,6 +112,28 @@ Bytes Angefangen(uint16_t wurzel, bool imHello, uint32_t laenge, size_t gesendet
 std::unique_ptr<TcpStream> Verbinden(uint16_t port) {
   std::string fehler;
   return TcpStream::connect("127.0.0.1", port, fehler);
+}
+
+// From the loopback address `n` of `adressen` (127.0.1.1 on; one: 127.0.0.1),
+// with `puffer` bytes asked for the socket's receive buffer (0: none).
+std::unique_ptr<TcpStream> VerbindenVon(uint16_t port, int n, int adressen, int puffer = 0) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  if (puffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &puffer, sizeof puffer);
+  sockaddr_in von{}, nach{};
+  von.sin_family = nach.sin_family = AF_INET;
+  nach.sin_port = htons(port);
+  inet_pton(AF_INET, "127.0.0.1", &nach.sin_addr);
+  const int k = adressen > 1 ? n % adressen : 0;
+  const std::string text = adressen > 1 ? "127.0." + std::to_string(1 + k / 250) + "." + std::to_string(1 + k % 250)
+                                        : std::string("127.0.0.1");
+  inet_pton(AF_INET, text.c_str(), &von.sin_addr);
+  if ((adressen > 1 && ::bind(fd, reinterpret_cast<const sockaddr*>(&von), sizeof von) != 0) ||
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&nach), sizeof nach) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<TcpStream>(fd);
 }
 
 // Waits until the server closes the socket or `halt`; true when the server
@@ -199,12 +224,14 @@ struct Feindzaehler {
 // One hostile peer of kind `art` (0..3) and number `n`, connecting again
 // each time the server cuts it off, until `halt`. None waits for the
 // network: each writes as fast as the server takes it.
-void Feind(int art, int n, uint16_t port, const std::atomic<bool>& halt, Leitung& leitung, Feindzaehler& z) {
+void Feind(int art, int n, uint16_t port, int adressen, const std::atomic<bool>& halt, Leitung& leitung,
+           Feindzaehler& z) {
   const uint16_t familie = n % 2 ? 3 : 2;
   const Bytes grosseNachricht = art == 1 ? Angefangen(familie, false, 15u << 20, 15u << 20) : Bytes{};
   const Bytes flut = FalscheEingaben(200);
+  int versuch = 0;
   while (!halt) {
-    auto s = Verbinden(port);
+    auto s = VerbindenVon(port, n * 7 + versuch++, adressen);
     if (!s) {
       Pause(0.1, halt);
       continue;
@@ -222,6 +249,11 @@ void Feind(int art, int n, uint16_t port, const std::atomic<bool>& halt, Leitung
         senden(Hello(familie, "Stau " + std::to_string(n)));
         senden(Bedarf(familie, {}));
         senden(grosseNachricht);
+        break;
+      case 5:  // silent from the start
+        break;
+      case 6:  // a refused hello, of the wrong version
+        senden(Hello(2, "Alt " + std::to_string(n), 1));
         break;
       case 2: {  // silent after the hello: IFT clients, desks, trainer stations
         const uint16_t typ = n % 4 < 2 ? 255 : n % 4 == 2 ? 2 : 3;
@@ -251,9 +283,9 @@ void Feind(int art, int n, uint16_t port, const std::atomic<bool>& halt, Leitung
 }
 
 // A desk that asks for everything and then reads nothing, connected once.
-void Taub(int n, uint16_t port, const std::atomic<bool>& halt, Uhr::time_point angriff, Leitung& leitung,
+void Taub(int n, uint16_t port, int puffer, const std::atomic<bool>& halt, Uhr::time_point angriff, Leitung& leitung,
           Feindzaehler& z) {
-  auto s = Verbinden(port);
+  auto s = VerbindenVon(port, 0, 1, puffer);
   if (!s) {
     ++z.taubeWeg;
     return;
@@ -281,6 +313,9 @@ void Taub(int n, uint16_t port, const std::atomic<bool>& halt, Uhr::time_point a
 // What one phase of an honest desk saw.
 struct Phase {
   uint64_t werte = 0;
+  // Frames drawn: the cab-function states come once a send cycle; the
+  // values they and the value messages carried.
+  uint64_t bilder = 0, wertAttribute = 0;
   double groessteLuecke = 0;  // s
 };
 
@@ -306,9 +341,13 @@ void EhrlichLesen(Ehrlich& e, const Start& start, const Zeitplan& plan) {
     TTCPPaketKnoten w;
     if (!w.Empfangen(leser, TNetzwerkRueckrufe{})) break;
     // Values or cab-function states.
-    bool wert = false;
-    for (const auto& k : w.Knoten)
+    bool wert = false, bild = false;
+    size_t attribute = 0;
+    for (const auto& k : w.Knoten) {
       wert = wert || (k->Kennung == 0x000A && (!k->Attribute.empty() || !k->Knoten.empty()));
+      bild = bild || (k->Kennung == 0x000A && !k->Knoten.empty());
+      if (k->Kennung == 0x000A) attribute += k->Attribute.size();
+    }
     if (!wert) continue;
     e.erster = true;
     if (!start.gesetzt) continue;
@@ -317,6 +356,8 @@ void EhrlichLesen(Ehrlich& e, const Start& start, const Zeitplan& plan) {
     if (p != letztePhase) letzte = -1;
     letztePhase = p;
     ++e.phasen[p].werte;
+    e.phasen[p].bilder += bild;
+    e.phasen[p].wertAttribute += attribute;
     if (letzte >= 0) e.phasen[p].groessteLuecke = std::max(e.phasen[p].groessteLuecke, t - letzte);
     letzte = t;
   }
@@ -326,11 +367,12 @@ void EhrlichLesen(Ehrlich& e, const Start& start, const Zeitplan& plan) {
 // A fresh desk: connects, says hello and its needs and waits for both
 // acknowledgements; the seconds that took, or -1 when it was refused or not
 // answered within 5 s.
-double FrischerPult(uint16_t port) {
+double FrischerPult(uint16_t port, double warten) {
   const auto beginn = Uhr::now();
   auto s = Verbinden(port);
   if (!s) return -1;
   s->setReceiveTimeout(std::chrono::milliseconds(5000));
+  if (warten > 0) std::this_thread::sleep_for(std::chrono::duration<double>(warten));
   Bytes b = Hello(2, "Frisch");
   const Bytes bedarf = Bedarf(2, {1});
   b.insert(b.end(), bedarf.begin(), bedarf.end());
@@ -406,12 +448,16 @@ std::string PeersAusfuehren(uint16_t port, const Aufstellung& aufstellung, const
   // Fresh desks, twice a second through all phases; in the attack apart
   // before and after the desks that read nothing have all gone.
   Versuche frisch[3], ohneTaube;
+  // The first fresh desk served in the attack, seconds into it.
+  double frischErster = -1;
   std::thread frischThread([&] {
+    int versuch = 0;
     while (!halt) {
       const double t = Sekunden(start.zeit);
       const int p = t < plan.AngriffBeginn() ? 0 : t < plan.AngriffEnde() ? 1 : 2;
       const bool taubeWeg = zaehler.taubeWeg == aufstellung.taube;
-      const double d = FrischerPult(port);
+      const double d = FrischerPult(port, aufstellung.langsamesHello ? 0.1 + 0.1 * (versuch++ % 3) : 0);
+      if (p == 1 && d >= 0 && frischErster < 0) frischErster = t - plan.AngriffBeginn();
       frisch[p].Zaehlen(d);
       if (p == 1 && taubeWeg) ohneTaube.Zaehlen(d);
       Pause(0.5, halt);
@@ -421,16 +467,30 @@ std::string PeersAusfuehren(uint16_t port, const Aufstellung& aufstellung, const
   const auto angriff = Uhr::now();
   phase(1);
   std::vector<std::thread> feindThreads;
-  for (int i = 0; i < aufstellung.feinde; ++i)
-    if (aufstellung.arten.empty() || aufstellung.arten.find(char('0' + i % 4)) != std::string::npos)
-      feindThreads.emplace_back(Feind, i % 4, i / 4, port, std::cref(feindeHalt), std::ref(leitung), std::ref(zaehler));
+  std::string arten;
+  for (char c : aufstellung.arten.empty() ? std::string("0123") : aufstellung.arten)
+    if (c != '4') arten += c;
+  for (int i = 0; !arten.empty() && i < aufstellung.feinde; ++i) {
+    const int art = arten[static_cast<size_t>(i) % arten.size()] - '0';
+    feindThreads.emplace_back(Feind, art, i / static_cast<int>(arten.size()), port, aufstellung.adressen,
+                              std::cref(feindeHalt), std::ref(leitung), std::ref(zaehler));
+  }
   const bool taube = aufstellung.arten.empty() || aufstellung.arten.find('4') != std::string::npos;
   for (int i = 0; i < aufstellung.taube; ++i) {
     if (taube)
-      feindThreads.emplace_back(Taub, i, port, std::cref(feindeHalt), angriff, std::ref(leitung), std::ref(zaehler));
+      feindThreads.emplace_back(Taub, i, port, aufstellung.taubePuffer, std::cref(feindeHalt), angriff, std::ref(leitung),
+                                std::ref(zaehler));
     else ++zaehler.taubeWeg;
   }
-  while (Sekunden(start.zeit) < plan.AngriffEnde()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The places the desks that read nothing hold, every 10 s of the attack.
+  std::ostringstream gehalten;
+  for (int naechste = 0; Sekunden(start.zeit) < plan.AngriffEnde();) {
+    if (Sekunden(angriff) >= 10.0 * naechste) {
+      gehalten << "taube_gehalten_" << 10 * naechste << "s " << zaehler.taubeVerbunden - zaehler.taubeWeg << "\n";
+      ++naechste;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   feindeHalt = true;
   zaehler.AlleTrennen();
   for (auto& t : feindThreads) t.join();
@@ -451,6 +511,13 @@ std::string PeersAusfuehren(uint16_t port, const Aufstellung& aufstellung, const
       luecke = std::max(luecke, e->phasen[p].groessteLuecke);
     }
     o << "werte_je_s_" << name[p] << " " << minimum << "\n";
+    double bilder = 1e9, jeBild = 0;
+    for (const auto& e : ehrliche) {
+      bilder = std::min(bilder, double(e->phasen[p].bilder) / dauer[p]);
+      if (e->phasen[p].bilder > 0) jeBild = std::max(jeBild, double(e->phasen[p].wertAttribute) / double(e->phasen[p].bilder));
+    }
+    o << "bilder_je_s_" << name[p] << " " << bilder << "\n";
+    o << "werte_je_bild_" << name[p] << " " << jeBild << "\n";
     o << "luecke_ms_" << name[p] << " " << luecke * 1000 << "\n";
     o << "frisch_ok_" << name[p] << " " << frisch[p].ok << "\n";
     o << "frisch_fehl_" << name[p] << " " << frisch[p].fehl << "\n";
@@ -458,6 +525,8 @@ std::string PeersAusfuehren(uint16_t port, const Aufstellung& aufstellung, const
     o << "frisch_mittel_ms_" << name[p] << " " << (frisch[p].ok ? frisch[p].summe / frisch[p].ok * 1000 : 0) << "\n";
   }
   o << "frisch_ok_ohne_taube " << ohneTaube.ok << "\n";
+  o << "frisch_erster_ok_s " << frischErster << "\n";
+  o << gehalten.str();
   o << "frisch_fehl_ohne_taube " << ohneTaube.fehl << "\n";
   o << "feind_verbindungen " << zaehler.verbindungen << "\n";
   o << "feind_getrennt " << zaehler.getrennt << "\n";

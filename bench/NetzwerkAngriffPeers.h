@@ -31,13 +31,22 @@ struct Zeitplan {
 
 struct Aufstellung {
   int ehrlich = 8;
-  // Hostile peers of the four kinds that come again, in turn (0 stalled in
-  // the hello, 1 stalled in a message, 2 silent, 3 flooding).
+  // Hostile peers of the kinds that come again, in turn (0 stalled in the
+  // hello, 1 stalled in a message, 2 silent after the hello, 3 flooding,
+  // 5 silent from the start, 6 refused hellos of the wrong version).
   int feinde = 256;
   // Desks that read nothing (kind 4), connected once as the attack begins.
   int taube = 128;
-  // Only these kinds ("0134"); none: all.
+  // Only these kinds ("0134"); none: 0 to 4.
   std::string arten;
+  // What each desk that reads nothing asks its system to buffer (SO_RCVBUF;
+  // 0: the system's own choice).
+  int taubePuffer = 0;
+  // The loopback addresses the hostile peers connect from in turn, from
+  // 127.0.1.1 on (1: all from 127.0.0.1).
+  int adressen = 1;
+  // Fresh desks wait 0.1 to 0.3 s between connecting and their hello.
+  bool langsamesHello = false;
   // The first honest desk starts this train file ("Zugstart") once it is
   // acknowledged; empty: the server runs one already.
   std::string zugStart;

@@ -65,6 +65,10 @@ double CpuSekunden(pid_t pid) {
 
 bool PortFrei(uint16_t port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // As the program's server binds it: connections of a run before that
+  // wait out their time do not count.
+  const int an = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &an, sizeof an);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(port);
@@ -156,6 +160,23 @@ int main(int argc, char** argv) {
   });
   netzangriff::Aufstellung aufstellung;
   aufstellung.zugStart = "Fahrplaene\\Demo\\Demo\\RB2701.trn";
+  // The case (FALL): every desk place held by desks that read nothing and
+  // nobody else ("voll"; "voll4m": they ask for 4 MiB receive buffers),
+  // connections silent from the start from 500 addresses beside fresh desks
+  // slow to say their hello ("stumm500"), refused hellos from 500 addresses
+  // ("meldungen500"); none: the mixed attack.
+  const std::string fall = std::getenv("FALL") ? std::getenv("FALL") : "";
+  if (fall == "voll" || fall == "voll4m") {
+    // With the 8 honest desks, every one of the 128 desk places.
+    aufstellung.arten = "4";
+    aufstellung.taube = 120;
+    aufstellung.taubePuffer = fall == "voll4m" ? 4 << 20 : 0;
+  } else if (fall == "stumm500" || fall == "meldungen500") {
+    aufstellung.arten = fall == "stumm500" ? "5" : "6";
+    aufstellung.taube = 0;
+    aufstellung.adressen = 500;
+    aufstellung.langsamesHello = fall == "stumm500";
+  }
   aufstellung.Phase = [&](int p) { phase = p; };
   const std::string figuren = netzangriff::PeersAusfuehren(kPort, aufstellung, plan);
   fertig = true;

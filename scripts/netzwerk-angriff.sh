@@ -6,14 +6,22 @@
 # given), none of them throttled: stalled in their hello, stalled in a 15 MiB
 # message, silent after the hello, flooding refused events and connecting
 # anew every few seconds, and 128 desks that ask for everything and read
-# nothing; then the peers leave. Fails when the honest desks keep less than
-# 75 % of their value rate during the attack, a desk that reads nothing is
+# nothing; then the peers leave. FALL picks another case: "voll" (120 desks
+# that read nothing hold, with the honest ones, every desk place, and nobody
+# else comes), "voll4m" (the same, each asking for a 4 MiB receive buffer),
+# "stumm500" (connections silent from the start, from 500 loopback addresses,
+# beside fresh desks that wait 0.1 to 0.3 s before their hello),
+# "meldungen500" (refused hellos from 500 loopback addresses). The honest
+# desks count the frames drawn (the cab-function states come once a frame)
+# and the values per frame. Fails when the honest desks get less than 75 %
+# of their frames during the attack, a desk that reads nothing is
 # not cut off, a fresh desk is served in fewer than 95 % of its tries once
 # those are gone, an honest desk is cut off, the program's memory grows past
 # the budget of messages being read plus a fixed margin, or it does not come
 # back to within 10 % of its start. Not part of the test script.
 #   scripts/netzwerk-angriff.sh [seconds]
 #   PRESET=ci scripts/netzwerk-angriff.sh   a build of another preset
+#   FALL=voll4m scripts/netzwerk-angriff.sh 120
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,12 +42,14 @@ if ! scripts/mit-xvfb.sh "$BUILD/bench/netzwerk_angriff" "$BUILD/rovu" "$LOG" "$
   exit 1
 fi
 wert() { awk -v n="$1" '$1 == n { print $2; exit }' "$FIGUREN"; }
-for n in werte_je_s_vorher werte_je_s_angriff werte_je_s_nachher luecke_ms_angriff frisch_ok_angriff \
-         frisch_fehl_angriff frisch_ok_ohne_taube frisch_fehl_ohne_taube frisch_mittel_ms_angriff frisch_max_ms_angriff \
+for n in bilder_je_s_vorher bilder_je_s_angriff bilder_je_s_nachher werte_je_bild_vorher werte_je_bild_angriff \
+         werte_je_bild_nachher werte_je_s_vorher werte_je_s_angriff werte_je_s_nachher luecke_ms_angriff frisch_ok_angriff \
+         frisch_fehl_angriff frisch_ok_ohne_taube frisch_fehl_ohne_taube frisch_erster_ok_s frisch_mittel_ms_angriff frisch_max_ms_angriff \
          feind_verbindungen feind_getrennt taube taube_verbunden taube_weg taube_letzte_s ehrlich_verloren \
          RSS_vorher_MiB RSS_hoechst_MiB RSS_nachher_MiB budget_MiB programm_cpu_s; do
   printf '%-26s %s\n' "$n" "$(wert "$n")"
 done
+grep '^taube_gehalten_' "$FIGUREN" || true
 fehler=0
 pruefen() {
   if ! awk "BEGIN { exit !($2) }"; then
@@ -47,8 +57,8 @@ pruefen() {
     fehler=1
   fi
 }
-pruefen "the honest desks kept less than 75 % of their values a second" \
-  "$(wert werte_je_s_angriff) >= 0.75 * $(wert werte_je_s_vorher) && $(wert werte_je_s_vorher) > 0"
+pruefen "the honest desks got less than 75 % of their frames" \
+  "$(wert bilder_je_s_angriff) >= 0.75 * $(wert bilder_je_s_vorher) && $(wert bilder_je_s_vorher) > 0"
 pruefen "a desk that reads nothing was not cut off" "$(wert taube_weg) == $(wert taube)"
 pruefen "fresh desks were served in fewer than 95 % of their tries once those were gone" \
   "$(wert frisch_ok_ohne_taube) > 0 && $(wert frisch_ok_ohne_taube) >= 0.95 * ($(wert frisch_ok_ohne_taube) + $(wert frisch_fehl_ohne_taube))"

@@ -2,39 +2,65 @@
 
 #include "foundation/RovuMeldungen.h"
 
-void TAbsenderMeldungen::Melden(const std::string& detail, const std::string& meldung) {
-  Zustand& z = zustaende_[absender_ ? absender_->Adresse : std::string()];
-  if (z.Gemeldet == 0 && z.Unterdrueckt == 0) {
-    z.Erster = absender_;
-    z.Beginn = jetzt_;
+void TAbsenderMeldungen::Zaehlen(Zaehler& z, int gesamt, int einzeln, const std::string& detail,
+                                 const std::string& meldung) {
+  if (!offen_) {
+    offen_ = true;
+    beginn_ = jetzt_;
   }
-  if (z.Gemeldet < Einzeln) {
+  const std::string adresse = absender_ ? absender_->Adresse : std::string();
+  auto& [gemeldet, unterdrueckt] = z.Adressen[adresse];
+  z.Erste.try_emplace(adresse, absender_);
+  if (z.Gemeldet < gesamt && gemeldet < einzeln) {
     ++z.Gemeldet;
+    ++gemeldet;
     MeldungAusgeben(absender_ && !absender_->Bezeichnung.empty() ? absender_->Bezeichnung + ": " + detail : detail,
                     meldung, 2);
   } else {
     ++z.Unterdrueckt;
+    ++unterdrueckt;
   }
 }
 
-void TAbsenderMeldungen::Abschliessen() {
-  for (auto it = zustaende_.begin(); it != zustaende_.end();) {
-    Zustand& z = it->second;
-    if (jetzt_ - z.Beginn < Fenster) {
-      ++it;
-      continue;
+void TAbsenderMeldungen::Melden(const std::string& detail, const std::string& meldung) {
+  Zaehlen(warnungen_, Gesamt, Einzeln, detail, meldung);
+}
+
+void TAbsenderMeldungen::GetrenntMelden(const std::string& detail, const std::string& meldung) {
+  Zaehlen(getrennt_, Getrennt, Getrennt, detail, meldung);
+}
+
+void TAbsenderMeldungen::ZeileAusgeben(const Zaehler& z, const std::string& text) {
+  if (z.Unterdrueckt == 0) return;
+  // The address that gave the most; its connection that reported first.
+  const std::string* meiste = nullptr;
+  uint64_t anzahl = 0;
+  size_t adressen = 0;
+  for (const auto& [adresse, n] : z.Adressen) {
+    if (n.second == 0) continue;
+    ++adressen;
+    if (!meiste || n.second > anzahl) {
+      meiste = &adresse;
+      anzahl = n.second;
     }
-    if (z.Unterdrueckt > 0) {
-      // The address, since the count may span several connections of it.
-      std::string wer;
-      if (z.Erster) {
-        wer = z.Erster->Bezeichnung;
-        if (!wer.empty() && !z.Erster->Adresse.empty()) wer += ", ";
-        wer += z.Erster->Adresse;
-      }
-      MeldungAusgeben(wer, std::to_string(z.Unterdrueckt) + " weitere Meldungen zu TCP-Nachrichten unterdrückt", 2);
-    }
-    it = zustaende_.erase(it);
   }
+  std::string wer;
+  if (meiste) {
+    const auto erster = z.Erste.find(*meiste);
+    if (erster != z.Erste.end() && erster->second) wer = erster->second->Bezeichnung;
+    if (!wer.empty() && !meiste->empty()) wer += ", ";
+    wer += *meiste;
+    if (adressen > 1) wer = std::to_string(adressen) + " Adressen, die meisten von " + wer + ": " + std::to_string(anzahl);
+  }
+  MeldungAusgeben(wer, std::to_string(z.Unterdrueckt) + text, 2);
+}
+
+void TAbsenderMeldungen::Abschliessen() {
   absender_.reset();
+  if (!offen_ || jetzt_ - beginn_ < Fenster) return;
+  ZeileAusgeben(warnungen_, " weitere Meldungen zu TCP-Nachrichten unterdrückt");
+  ZeileAusgeben(getrennt_, " weitere getrennte TCP-Clients nicht einzeln gemeldet");
+  warnungen_ = {};
+  getrennt_ = {};
+  offen_ = false;
 }

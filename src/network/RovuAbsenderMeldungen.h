@@ -1,11 +1,14 @@
 #pragma once
 // The warnings that peers' connections and the execution of their messages
-// give (a hello refused, an input event refused, a route not found),
-// limited per peer address: in each window of time the
-// first few of an address are reported one by one and the rest counted, the
-// count reported in one line when the window closes. A peer sending bad
-// messages without pause thus costs the message list a few lines a second,
-// not one a message, however often it connects anew.
+// give (a hello refused, an input event refused, a route not found), and
+// the reasons clients were cut off, bounded in total: in each window of
+// time a few warnings of each peer address and a few of all addresses
+// together are reported one by one, and the rest counted in one line when
+// the window closes, naming the address that gave the most. The reasons of
+// cut-off clients have a share of their own, which no flood of warnings
+// takes. Peers sending bad messages without pause, from however many
+// addresses and however often they connect anew, thus cost the message
+// list a few lines a second and cannot push the reasons out.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,8 +18,11 @@
 
 class TAbsenderMeldungen {
  public:
-  // Reported one by one per peer address and window.
-  int Einzeln = 16;
+  // Warnings reported one by one per peer address and window, and of all
+  // addresses together; reasons of cut-off clients one by one per window.
+  int Einzeln = 8;
+  int Gesamt = 16;
+  int Getrennt = 16;
   // The window, in days of the clock the drain passes.
   double Fenster = 1.0 / 86400.0;
 
@@ -25,18 +31,26 @@ class TAbsenderMeldungen {
   // The root executed next came from this peer (none: from no peer).
   void AbsenderSetzen(const std::shared_ptr<const TTCPAbsender>& absender) { absender_ = absender; }
   void Melden(const std::string& detail, const std::string& meldung);
-  // Reports the counts of the windows that have closed.
+  // Why a client was cut off.
+  void GetrenntMelden(const std::string& detail, const std::string& meldung);
+  // Reports the counts once the window has closed.
   void Abschliessen();
 
  private:
-  struct Zustand {
-    // The connection whose report opened the window, for the count's line.
-    std::shared_ptr<const TTCPAbsender> Erster;
-    double Beginn = 0;
+  // What was held back of one kind in the window.
+  struct Zaehler {
     int Gemeldet = 0;
     uint64_t Unterdrueckt = 0;
+    // Per address: reported and held back.
+    std::unordered_map<std::string, std::pair<int, uint64_t>> Adressen;
+    // The connection whose report first came from each address, for the line.
+    std::unordered_map<std::string, std::shared_ptr<const TTCPAbsender>> Erste;
   };
+  void Zaehlen(Zaehler& z, int gesamt, int einzeln, const std::string& detail, const std::string& meldung);
+  void ZeileAusgeben(const Zaehler& z, const std::string& text);
   double jetzt_ = 0;
+  double beginn_ = 0;
+  bool offen_ = false;
   std::shared_ptr<const TTCPAbsender> absender_;
-  std::unordered_map<std::string, Zustand> zustaende_;
+  Zaehler warnungen_, getrennt_;
 };

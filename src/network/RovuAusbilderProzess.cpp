@@ -93,7 +93,7 @@ bool TAusbilderProzess::DateiSendenUndWarten(const std::string& datenordner, con
     if (!Verbindung->isOpen()) return false;
     if (std::chrono::steady_clock::now() >= frist) {
       MeldungAusgeben(Bezeichnung(), "Ausbilderstation liest nicht, Verbindung getrennt", 2);
-      Verwerfen();
+      Verwerfen(SchlangeVollGrund());
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -9,8 +9,11 @@
 // ---- TSendeThread ----
 
 TSendeThread::TSendeThread(std::shared_ptr<platform::net::Stream> verbindung, int32_t kapazitaet, size_t bytes,
-                           std::chrono::milliseconds stillstand)
-    : Fifo(kapazitaet, bytes), Verbindung(std::move(verbindung)), stillstand_(stillstand) {}
+                           std::chrono::milliseconds stillstand, std::function<Uhr::time_point()> uhr)
+    : Fifo(kapazitaet, bytes),
+      Verbindung(std::move(verbindung)),
+      stillstand_(stillstand),
+      uhr_(uhr ? std::move(uhr) : [] { return Uhr::now(); }) {}
 
 TSendeThread::~TSendeThread() { Beenden(); }
 
@@ -42,13 +45,21 @@ void TSendeThread::Abbrechen(std::string grund, bool stillstand) {
 }
 
 bool TSendeThread::Stockt() {
-  uint64_t bestaetigt = 0;
-  size_t offen = 0;
-  const auto jetzt = std::chrono::steady_clock::now();
-  if (!Verbindung->sendProgress(bestaetigt, offen) || offen == 0 || bestaetigt != bestaetigt_) {
-    bestaetigt_ = bestaetigt;
+  platform::net::Stream::SendState z;
+  const auto jetzt = uhr_();
+  if (!Verbindung->sendState(z)) {
     fortschritt_ = jetzt;
     return false;
+  }
+  if (z.peerWindow >= 0) {
+    // Taken: the window is back at the largest it was, to its unit, as a
+    // program that reads has it before the next root goes out. Its high
+    // mark follows a window the peer's system widens.
+    fenster_ = std::max(fenster_, z.peerWindow);
+    if (z.peerWindow + z.windowUnit >= fenster_) fortschritt_ = jetzt;
+  } else if (z.outstanding == 0 || z.acknowledged != bestaetigt_) {
+    bestaetigt_ = z.acknowledged;
+    fortschritt_ = jetzt;
   }
   return jetzt - fortschritt_ >= stillstand_;
 }
@@ -57,20 +68,23 @@ void TSendeThread::Ausfuehren() {
   platform::net::setThreadName("TCP/IP-Sende-Thread");
   using namespace std::chrono;
   const bool wachen = stillstand_.count() > 0;
-  // Looked at a few times within the limit, at least once a second.
+  // Looked at a few times within the limit, at least once a second; a write
+  // the peer's window holds up is looked at as often.
   const milliseconds pruefen = std::clamp(stillstand_ / 8, milliseconds(10), milliseconds(1000));
-  if (wachen) Verbindung->setWriteStallLimit(stillstand_);
-  fortschritt_ = steady_clock::now();
+  if (wachen) Verbindung->setWriteCheck(pruefen, [this] { return !Stockt(); });
+  fortschritt_ = uhr_();
   const std::string stockt = "nimmt seit " + std::to_string(stillstand_.count()) + " ms keine gesendeten Daten an";
   while (!beenden_) {
     std::unique_ptr<TTCPPaketKnoten> wurzel = wachen ? Fifo.EintragLesenBlockierend(pruefen) : Fifo.EintragLesenBlockierend();
+    // Looked at before each root goes out: a peer that reads has by then
+    // taken what went before.
+    if (wachen && Stockt()) {
+      Abbrechen(stockt, true);
+      return;
+    }
     if (wurzel && !wurzel->Senden(*Verbindung)) {
       const bool gestockt = Verbindung->writeStalled();
       Abbrechen(gestockt ? stockt : std::string(), gestockt);
-      return;
-    }
-    if (wachen && Stockt()) {
-      Abbrechen(stockt, true);
       return;
     }
   }
@@ -99,7 +113,7 @@ bool TClientProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
   Verbindung = thread.Verbindung;
   {
     std::lock_guard lock(Abschnitt);
-    Sender = std::make_unique<TSendeThread>(Verbindung, kapazitaet_, bytes_, SendeStillstand);
+    Sender = std::make_unique<TSendeThread>(Verbindung, kapazitaet_, bytes_, SendeStillstand, SendeUhr);
     // Nothing would ever be sent to the client: it is refused.
     if (!Sender->Starten()) {
       Sender.reset();
@@ -133,7 +147,11 @@ void TClientProzess::Trennen() {
   if (Verbindung) Verbindung->shutdown();
 }
 
-void TClientProzess::Verwerfen() {
+void TClientProzess::Verwerfen(const std::string& grund) {
+  {
+    std::lock_guard lock(grundMutex_);
+    if (verwerfGrund_.empty()) verwerfGrund_ = grund;
+  }
   getrennt_ = true;
   if (Verbindung) Verbindung->abort();
 }
@@ -144,8 +162,18 @@ bool TClientProzess::HatWartende() {
 }
 
 std::string TClientProzess::Abbruchgrund() {
-  std::lock_guard lock(Abschnitt);
-  return Sender ? Sender->Abbruchgrund() : std::string();
+  std::string grund;
+  {
+    std::lock_guard lock(Abschnitt);
+    if (Sender) grund = Sender->Abbruchgrund();
+  }
+  std::lock_guard lock(grundMutex_);
+  return grund.empty() ? verwerfGrund_ : grund;
+}
+
+std::string TClientProzess::SchlangeVollGrund() const {
+  return "Sendeschlange voll (" + std::to_string(kapazitaet_) + " Einträge oder " + std::to_string(bytes_) +
+         " Bytes), nimmt die gesendeten Daten nicht schnell genug an";
 }
 
 bool TClientProzess::Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel) {
@@ -158,7 +186,7 @@ bool TClientProzess::Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel) {
     if (ergebnis == TFifo::Belegt) break;
     if (ergebnis == TFifo::Voll) {
       Wartend.clear();
-      Verwerfen();
+      Verwerfen(SchlangeVollGrund());
       return false;
     }
   }
@@ -166,7 +194,7 @@ bool TClientProzess::Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel) {
   // A queue busy cycle after cycle must not let the refused roots pile up.
   if (Wartend.size() > static_cast<size_t>(kapazitaet_)) {
     Wartend.clear();
-    Verwerfen();
+    Verwerfen(SchlangeVollGrund());
     return false;
   }
   return true;

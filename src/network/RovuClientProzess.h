@@ -5,6 +5,7 @@
 // what they send.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,13 +21,18 @@ class Stream;
 }
 
 // Writes the roots of its queue to the connection, oldest first. A peer that
-// takes nothing of what was written to it for the stall limit (it reads
-// nothing, so the bytes pile up before it) is cut off: it would hold its
-// place for ever. One that reads but has nothing sent to it stays.
+// takes none of what it is sent for the stall limit is cut off: it would
+// hold its place for ever. Its own system may buffer megabytes and
+// acknowledge them all, so the peer is judged by the receive window its
+// system offers: a program that reads keeps it where it was, one that does
+// not lets it shrink by all it leaves unread. Where the system tells no
+// window, the peer is judged by the bytes its system acknowledges. One that
+// reads but has nothing sent to it stays.
 class TSendeThread {
  public:
+  using Uhr = std::chrono::steady_clock;
   TSendeThread(std::shared_ptr<platform::net::Stream> verbindung, int32_t kapazitaet, size_t bytes,
-               std::chrono::milliseconds stillstand = {});
+               std::chrono::milliseconds stillstand = {}, std::function<Uhr::time_point()> uhr = {});
   ~TSendeThread();
   TSendeThread(const TSendeThread&) = delete;
   TSendeThread& operator=(const TSendeThread&) = delete;
@@ -45,15 +51,17 @@ class TSendeThread {
 
  private:
   void Ausfuehren();
-  // The peer has taken nothing of the bytes still outstanding for the stall
-  // limit.
+  // The peer has taken none of what it was sent for the stall limit.
   bool Stockt();
   // Ends the connection with this reason; `stillstand`: the peer took
   // nothing, and what it was not sent is dropped.
   void Abbrechen(std::string grund, bool stillstand);
   const std::chrono::milliseconds stillstand_;
+  const std::function<Uhr::time_point()> uhr_;
   uint64_t bestaetigt_ = 0;
-  std::chrono::steady_clock::time_point fortschritt_;
+  // The largest window the peer has offered.
+  int64_t fenster_ = -1;
+  Uhr::time_point fortschritt_;
   mutable std::mutex grundMutex_;
   std::string abbruchgrund_;
   std::atomic<bool> beenden_{false};
@@ -88,16 +96,20 @@ class TClientProzess {
   bool Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel);
   // Shuts the connection down: reading and writing end at once.
   void Trennen();
-  // The same for a client that takes nothing: the connection is reset, so
-  // what was written to it and not taken is dropped at once.
-  void Verwerfen();
+  // The same for a client that takes nothing (`grund` says why): the
+  // connection is reset, so what was written to it and not taken is dropped
+  // at once.
+  void Verwerfen(const std::string& grund = {});
   // Roots wait for the next cycle (any thread).
   bool HatWartende();
-  // Why the send thread cut the connection off; empty when it did not.
+  // Why the connection was cut off: by the send thread, or for a full send
+  // queue; empty when it was not.
   std::string Abbruchgrund();
 
-  // The send thread's stall limit, taken when it starts (0: none).
+  // The send thread's stall limit, taken when it starts (0: none), and the
+  // clock it is measured by (none: the system's).
   std::chrono::milliseconds SendeStillstand{0};
+  std::function<std::chrono::steady_clock::time_point()> SendeUhr;
   const uint8_t Art;
   TEmpfangsThread* Empfang = nullptr;
   TFifo* EmpfangsFifo = nullptr;
@@ -110,6 +122,8 @@ class TClientProzess {
   bool Getrennt() const { return getrennt_; }
   // The send queue holds more than half its entries or bytes.
   bool SendeschlangeHalbVoll() const;
+  // The reason given for a client dropped for its full send queue.
+  std::string SchlangeVollGrund() const;
   // Serialises a send cycle with the creation and end of the send thread.
   std::mutex Abschnitt;
   std::unique_ptr<TSendeThread> Sender;
@@ -119,4 +133,6 @@ class TClientProzess {
   const int32_t kapazitaet_;
   const size_t bytes_;
   std::atomic<bool> getrennt_{false};
+  std::mutex grundMutex_;
+  std::string verwerfGrund_;
 };

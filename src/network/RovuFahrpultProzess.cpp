@@ -93,7 +93,7 @@ bool TFahrpultProzess::Legen(std::unique_ptr<TTCPPaketKnoten> wurzel, const std:
     case TFifo::Belegt: Wartend.push_back(std::move(wurzel)); return true;
     case TFifo::Voll:
       Wartend.clear();
-      Verwerfen();
+      Verwerfen(SchlangeVollGrund());
       if (!fehlertext.empty()) MeldungAusgeben("", fehlertext, 5);
       return false;
     default: return true;
@@ -114,7 +114,7 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
     if (ergebnis == TFifo::Belegt) break;
     if (ergebnis == TFifo::Voll) {
       Wartend.clear();
-      Verwerfen();
+      Verwerfen(SchlangeVollGrund());
       return;
     }
     Wartend.erase(Wartend.begin());

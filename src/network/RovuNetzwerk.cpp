@@ -80,6 +80,9 @@ bool TRovuNetzwerk::ServerStarten(const std::vector<std::string>& adressen, uint
   // Every place of the families and the hello, and as many again for
   // connections displaced or refused whose threads are still ending.
   server_->setMaxConnections(Plaetze.Summe() + Plaetze.Anmeldung);
+  // Newcomers wait in the system's queue while every hello place is held by
+  // one still in its grace.
+  server_->setAdmission([this] { return plaetze_.Vormerken(); }, [this] { plaetze_.VormerkungVerfallen(); });
   std::string fehler;
   if (!pfleger_.joinable()) {
     pflegeEnde_ = false;
@@ -125,13 +128,15 @@ bool TRovuNetzwerk::ServerStoppen() {
 bool TRovuNetzwerk::ServerAktiv() const { return server_->active(); }
 uint16_t TRovuNetzwerk::Port() const { return server_->port(); }
 
-void TRovuNetzwerk::Melden(const std::string& meldung, const std::string& detail, const std::string& adresse) {
+void TRovuNetzwerk::Melden(const std::string& meldung, const std::string& detail, const std::string& adresse,
+                           bool getrennt) {
   // Counted per peer address with the warnings of executed messages: a peer
   // that connects again and again costs the list a few lines a second.
   auto absender = std::make_shared<const TTCPAbsender>(TTCPAbsender{"", adresse});
-  meldungen_.post([this, absender = std::move(absender), meldung, detail] {
+  meldungen_.post([this, absender = std::move(absender), meldung, detail, getrennt] {
     AbsenderMeldungen.AbsenderSetzen(absender);
-    AbsenderMeldungen.Melden(detail, meldung);
+    if (getrennt) AbsenderMeldungen.GetrenntMelden(detail, meldung);
+    else AbsenderMeldungen.Melden(detail, meldung);
   });
 }
 
@@ -173,7 +178,7 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   // A peer that trickles its hello or never sends it is not waited for, nor
   // kept once newcomers need its place.
   const std::string adresse = verbindung->peerAddress();
-  auto anmeldung = plaetze_.AnmeldungBeginnen(verbindung, adresse);
+  auto anmeldung = plaetze_.AnmeldungBeginnen(verbindung, true);
   leser.ErstesByte = [a = anmeldung.get()] { a->Begonnen(); };
   leser.Frist = Uhr::now() + AnmeldeFrist;
   leser.FristGrund = "kein Hello binnen " + std::to_string(AnmeldeFrist.count()) + " ms";
@@ -211,11 +216,15 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
     leser.Frist = Uhr::now() + BedarfFrist;
     leser.FristGrund = "kein Bedarf binnen " + std::to_string(BedarfFrist.count()) + " ms nach dem Hello";
   }
+  verbindung->setSendBuffer(SendePuffer);
   if (!TCPQuittung(ProgrammVersion)->Senden(*verbindung)) return;
   std::unique_ptr<TClientProzess> prozess = ProzessFabrik(thread.ClientArt);
   thread.Rueckrufe = Rueckrufe();
   TClientProzess* p = prozess.get();
-  if (prozess) prozess->SendeStillstand = SendeStillstand;
+  if (prozess) {
+    prozess->SendeStillstand = SendeStillstand;
+    prozess->SendeUhr = SendeUhr;
+  }
   if (!prozess || !prozess->Initialisieren(thread, *Fifo)) {
     std::string grund = thread.ClientName;
     if (!leser.Fehler.empty()) grund += ": " + leser.Fehler;
@@ -239,7 +248,7 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   thread.Empfangsschleife();
   std::string grund = leser.Fehler;
   if (grund.empty()) grund = p->Abbruchgrund();
-  if (!grund.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + grund, adresse);
+  if (!grund.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + grund, adresse, true);
   // What it sent and is still queued is not carried out once it has gone.
   Fifo->Entfernen(thread.Absender.get());
   // The place goes back before the client leaves the list: whoever sees it

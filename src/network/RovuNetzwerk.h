@@ -76,8 +76,11 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   // ---- settings, read when the queue or a process is made ----
   int32_t FifoKapazitaet = 1000;
   size_t FifoBytes = 64u << 20;
+  // What the server queues for one client: its send queue, and what the
+  // system holds for it beyond that.
   int32_t SendeKapazitaet = 1000;
-  size_t SendeBytes = 16u << 20;
+  size_t SendeBytes = 2u << 20;
+  size_t SendePuffer = 256u << 10;
   double SendeIntervall = 1.0 / 86400.0;  // days
   TTCPGrenzen Grenzen;
   // A hello is small: a bigger one is refused early.
@@ -94,6 +97,8 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   // A client that takes nothing of what is sent to it for this long is
   // dropped (0: never).
   std::chrono::milliseconds SendeStillstand{30000};
+  // The clock the stall is measured by (none: the system's).
+  std::function<std::chrono::steady_clock::time_point()> SendeUhr;
   // The places for connections in their hello and for each client family.
   TPlatzGrenzen Plaetze;
   // The program's version text for the acknowledgement, " a.b.c.d".
@@ -117,7 +122,8 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   // Wall-clock time in days for the send interval and the window of the
   // per-peer warnings.
   std::function<double()> Echtzeit;
-  // The warnings of executed messages, limited per peer.
+  // The warnings of executed messages and connections, bounded per peer
+  // and in total.
   TAbsenderMeldungen AbsenderMeldungen;
   // Memory of the messages being read now, and the hello places taken.
   size_t BudgetBelegt() const { return budget_.Belegt(); }
@@ -133,7 +139,9 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
  private:
   void Verbinden(const std::shared_ptr<platform::net::TcpStream>& verbindung);
   void Trennen(TClientProzess* prozess);
-  void Melden(const std::string& meldung, const std::string& detail, const std::string& adresse);
+  // `getrennt`: why a client was cut off, which has a share of its own.
+  void Melden(const std::string& meldung, const std::string& detail, const std::string& adresse,
+              bool getrennt = false);
   void ListeMelden();
   void Auftrag(std::function<void()> auftrag);
   TNetzwerkRueckrufe Rueckrufe();

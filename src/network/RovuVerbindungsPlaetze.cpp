@@ -1,8 +1,6 @@
 #include "network/RovuVerbindungsPlaetze.h"
 
 #include <algorithm>
-#include <string_view>
-#include <unordered_map>
 
 #include "network/RovuTCPVerbindung.h"
 #include "platform/net/Stream.h"
@@ -25,9 +23,8 @@ std::string FamilienName(uint8_t art) {
   }
 }
 
-TVerbindungsPlaetze::Anmeldung::Anmeldung(TVerbindungsPlaetze& plaetze, std::shared_ptr<platform::net::Stream> s,
-                                          std::string adresse)
-    : plaetze_(plaetze), stream_(std::move(s)), adresse_(std::move(adresse)) {}
+TVerbindungsPlaetze::Anmeldung::Anmeldung(TVerbindungsPlaetze& plaetze, std::shared_ptr<platform::net::Stream> s)
+    : plaetze_(plaetze), stream_(std::move(s)), ruhigSeit_(std::chrono::steady_clock::now()) {}
 
 TVerbindungsPlaetze::Anmeldung::~Anmeldung() {
   std::lock_guard lock(plaetze_.mutex_);
@@ -41,7 +38,9 @@ bool TVerbindungsPlaetze::Anmeldung::Verdraengt() const {
 
 void TVerbindungsPlaetze::Anmeldung::Begonnen() {
   std::lock_guard lock(plaetze_.mutex_);
+  if (begonnen_) return;
   begonnen_ = true;
+  ruhigSeit_ = std::chrono::steady_clock::now();
 }
 
 TVerbindungsPlaetze::Platz::~Platz() {
@@ -49,24 +48,67 @@ TVerbindungsPlaetze::Platz::~Platz() {
   --plaetze_.belegt_[art_];
 }
 
-std::unique_ptr<TVerbindungsPlaetze::Anmeldung> TVerbindungsPlaetze::AnmeldungBeginnen(
-    std::shared_ptr<platform::net::Stream> stream, std::string adresse) {
-  std::unique_ptr<Anmeldung> a(new Anmeldung(*this, std::move(stream), std::move(adresse)));
+std::list<TVerbindungsPlaetze::Anmeldung*>::iterator TVerbindungsPlaetze::Stumm(
+    std::chrono::steady_clock::time_point jetzt) {
+  // Bytes the connection's thread has not read yet count as begun now: a
+  // thread late to run must not cost a desk its hello.
+  for (Anmeldung* x : anmeldungen_)
+    if (!x->begonnen_ && x->stream_->inputWaiting()) {
+      x->begonnen_ = true;
+      x->ruhigSeit_ = jetzt;
+    }
+  const auto still = [&](const Anmeldung* x) { return jetzt - x->ruhigSeit_ >= grenzen_.Gnade; };
+  // Oldest first: the first one that has sent nothing is the one silent
+  // longest. A stalled hello goes only once none is left that has sent
+  // nothing, not even one still in its grace.
+  auto opfer = std::find_if(anmeldungen_.begin(), anmeldungen_.end(),
+                            [&](const Anmeldung* x) { return !x->begonnen_ && still(x); });
+  if (opfer != anmeldungen_.end() ||
+      std::any_of(anmeldungen_.begin(), anmeldungen_.end(), [](const Anmeldung* x) { return !x->begonnen_; }))
+    return opfer;
+  for (auto it = anmeldungen_.begin(); it != anmeldungen_.end(); ++it)
+    if (still(*it) && (opfer == anmeldungen_.end() || (*it)->ruhigSeit_ < (*opfer)->ruhigSeit_)) opfer = it;
+  return opfer;
+}
+
+bool TVerbindungsPlaetze::Vormerken() {
   std::lock_guard lock(mutex_);
+  const auto jetzt = std::chrono::steady_clock::now();
+  // As many as can be displaced now: the silent, or the stalled when only
+  // they are left.
+  size_t stumme = 0;
+  if (anmeldungen_.size() + vorgemerkt_ >= grenzen_.Anmeldung) {
+    const auto opfer = Stumm(jetzt);
+    if (opfer != anmeldungen_.end())
+      for (const Anmeldung* x : anmeldungen_)
+        stumme += x->begonnen_ == (*opfer)->begonnen_ && jetzt - x->ruhigSeit_ >= grenzen_.Gnade;
+  }
+  if (anmeldungen_.size() + vorgemerkt_ >= grenzen_.Anmeldung + stumme) return false;
+  ++vorgemerkt_;
+  return true;
+}
+
+void TVerbindungsPlaetze::VormerkungVerfallen() {
+  std::lock_guard lock(mutex_);
+  if (vorgemerkt_ > 0) --vorgemerkt_;
+}
+
+std::unique_ptr<TVerbindungsPlaetze::Anmeldung> TVerbindungsPlaetze::AnmeldungBeginnen(
+    std::shared_ptr<platform::net::Stream> stream, bool vorgemerkt) {
+  std::unique_ptr<Anmeldung> a(new Anmeldung(*this, std::move(stream)));
+  std::lock_guard lock(mutex_);
+  if (vorgemerkt && vorgemerkt_ > 0) --vorgemerkt_;
   while (!anmeldungen_.empty() && anmeldungen_.size() >= grenzen_.Anmeldung) {
-    // The address that holds the most places gives up one of its own.
-    std::unordered_map<std::string_view, size_t> je;
-    size_t meiste = 0;
-    for (const Anmeldung* x : anmeldungen_) meiste = std::max(meiste, ++je[x->adresse_]);
-    const auto vonDort = [&](const Anmeldung* x) { return je[x->adresse_] == meiste; };
-    // Bytes the connection's thread has not read yet count as begun: a
-    // thread late to run must not cost a desk its hello.
-    auto opfer = std::find_if(anmeldungen_.begin(), anmeldungen_.end(), [&](Anmeldung* x) {
-      if (!vonDort(x)) return false;
-      if (!x->begonnen_ && x->stream_->inputWaiting()) x->begonnen_ = true;
-      return !x->begonnen_;
-    });
-    if (opfer == anmeldungen_.end()) opfer = std::find_if(anmeldungen_.begin(), anmeldungen_.end(), vonDort);
+    const auto jetzt = std::chrono::steady_clock::now();
+    auto opfer = Stumm(jetzt);
+    // A newcomer let in while another could go, which has gone since: a
+    // stalled hello goes, else the newcomer itself, never one in its grace.
+    if (opfer == anmeldungen_.end())
+      for (auto it = anmeldungen_.begin(); it != anmeldungen_.end(); ++it)
+        if ((*it)->begonnen_ && jetzt - (*it)->ruhigSeit_ >= grenzen_.Gnade &&
+            (opfer == anmeldungen_.end() || (*it)->ruhigSeit_ < (*opfer)->ruhigSeit_))
+          opfer = it;
+    if (opfer == anmeldungen_.end()) break;
     Anmeldung* alt = *opfer;
     anmeldungen_.erase(opfer);
     alt->verdraengt_ = true;
@@ -75,9 +117,10 @@ std::unique_ptr<TVerbindungsPlaetze::Anmeldung> TVerbindungsPlaetze::AnmeldungBe
     // the place left the list here.
     alt->stream_->shutdown();
   }
-  if (grenzen_.Anmeldung > 0) anmeldungen_.push_back(a.get());
+  if (grenzen_.Anmeldung > 0 && anmeldungen_.size() < grenzen_.Anmeldung) anmeldungen_.push_back(a.get());
   else {
     a->verdraengt_ = true;
+    ++verdraengt_;
     a->stream_->shutdown();
   }
   return a;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include "FifoZugriff.h"
@@ -172,12 +173,13 @@ struct Fahrpult : ::testing::Test {
   }
   // Connects a desk with these needs, from the loopback address `von`; its
   // acknowledgement is checked.
-  TcpStream& Verbinden(const Bytes& bedarf, const char* von = "127.0.0.1") {
-    auto s = VerbindenVon(von, netz.Port());
+  TcpStream& Verbinden(const Bytes& bedarf, const char* von = "127.0.0.1", int empfangsPuffer = 0,
+                       const char* name = "Pult") {
+    auto s = VerbindenVon(von, netz.Port(), empfangsPuffer);
     EXPECT_TRUE(s) << von;
     s->setReceiveTimeout(testsupport::kFrist);
     const size_t vorher = netz.ClientListe().size();
-    Bytes b = Hello(2, 2, "Pult", "Test");
+    Bytes b = Hello(2, 2, name, "Test");
     b.insert(b.end(), bedarf.begin(), bedarf.end());
     EXPECT_TRUE(s->writeAll(b.data(), b.size()));
     Bytes q(Quittung(" 1.0.0.0").size()), bq(BedarfQuittung().size());
@@ -645,54 +647,92 @@ TEST_F(Fahrpult, TheBookletIsBuiltOnlyWhenADeskAsksForIt) {
 // A desk that takes nothing of what is sent to it holds its place only until
 // its data has stalled for the limit; a desk that reads stays, however long
 // it sends nothing.
-TEST_F(Fahrpult, ADeskThatTakesNothingIsCutOffOnceItsDataStallsWhileOneThatReadsStays) {
-  netz.SendeStillstand = 300ms;
-  // Only the stall may end it, not a full send queue.
-  netz.SendeKapazitaet = 1000000;
+// Desks that take nothing of what they are sent, though their systems
+// buffer it all and acknowledge every byte for minutes: one asked for 4 MiB,
+// so its system offers 8 MiB, the other's system grows its buffer as it
+// likes (a hung desk program). Each loses its place once it has taken
+// nothing for the real 30 s, with the reason; a desk that reads stays. The stall clock
+// is driven by the frames, 30 a second, each changing every value as a run
+// does; the reader takes each frame before the next.
+TEST_F(Fahrpult, ADeskThatTakesNothingIsCutOffAfterThirtySecondsWhateverItsSystemBuffersWhileOneThatReadsStays) {
+  using namespace std::chrono;
+  std::atomic<int64_t> uhr{0};
+  netz.SendeUhr = [&] { return steady_clock::time_point(steady_clock::duration(uhr.load())); };
+  ASSERT_EQ(netz.SendeStillstand, 30000ms);
   std::vector<uint16_t> alle(PhysikGroesse::Anzahl);
   for (size_t i = 0; i < alle.size(); ++i) alle[i] = static_cast<uint16_t>(i);
   TcpStream& liest = Verbinden(Bedarf(alle, false, {}));
-  TcpStream& taub = Verbinden(Bedarf(alle, false, {}));  // reads nothing from here on
+  // Neither reads anything from here on.
+  TcpStream& taub = Verbinden(Bedarf(alle, false, {}), "127.0.0.1", 4 << 20, "Taub");
+  TcpStream& haengt = Verbinden(Bedarf(alle, false, {}), "127.0.0.1", 0, "Haengt");
   std::atomic<uint64_t> gelesen{0};
   std::thread leser([&] {
     uint8_t b[65536];
     for (size_t n; (n = liest.readSome(b, sizeof b)) > 0;) gelesen += n;
   });
+  const auto ungelesen = [](TcpStream& s) {
+    int n = 0;
+    return ::ioctl(s.fd(), FIONREAD, &n) == 0 ? n : -1;
+  };
+  const auto getrennt = [](TcpStream& s) {
+    pollfd p{s.fd(), POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) == 1;
+  };
+  TFifo& schlange = *TClientProzessZugriff::Sendeschlange(*prozessVon[&liest]);
   testsupport::MeldungsMitschnitt m;
   float wert = 0;
-  // Every value changes every cycle.
-  const auto zyklus = [&] {
+  constexpr auto bild = duration_cast<steady_clock::duration>(duration<double>(1.0 / 30));
+  const auto sekunden = [&] { return duration<double>(steady_clock::duration(uhr.load())).count(); };
+  double taubWeg = -1;
+  size_t taubGepuffert = 0;
+  // Two minutes of frames at most.
+  for (int i = 0; i < 120 * 30 && netz.ClientListe().size() > 1; ++i) {
     info.Fahrzeug->Groessen.fill(++wert);
     netz.PaketeAusfuehren();
     netz.ZyklischSenden();
-  };
+    uhr += bild.count();
+    ASSERT_TRUE(Warten([&] { return schlange.Anzahl() == 0 && ungelesen(liest) == 0; })) << "the reader keeps up";
+    if (taubWeg < 0 && getrennt(taub)) taubWeg = sekunden();
+    if (taubWeg < 0) taubGepuffert = static_cast<size_t>(std::max(ungelesen(taub), 0));
+  }
+  if (taubWeg < 0 && Warten([&] { return getrennt(taub); })) taubWeg = sekunden();  // it went with the last frame
+  EXPECT_GE(taubWeg, 30.0) << "not before it has taken nothing for 30 s";
+  EXPECT_LE(taubWeg, 90.0) << "cut off at last";
+  EXPECT_GT(taubGepuffert, 512u * 1024) << "its system took what it did not read";
   EXPECT_TRUE(Warten([&] {
-    zyklus();
-    return netz.ClientListe().size() == 1;
+    netz.PaketeAusfuehren();
+    return m.Enthaelt("Taub (Test): nimmt seit 30000 ms keine gesendeten Daten an");
   }));
+  // The hung one's system stops taking soon: its send queue may fill first.
   EXPECT_TRUE(Warten([&] {
-    zyklus();
-    return m.Enthaelt("Pult (Test): nimmt seit 300 ms keine gesendeten Daten an");
+    netz.PaketeAusfuehren();
+    return m.Enthaelt("Haengt (Test): nimmt seit 30000 ms keine gesendeten Daten an") ||
+           m.Enthaelt("Haengt (Test): Sendeschlange voll");
   }));
-  // It is reset: what it was not sent is not kept for it, and it learns of
-  // the end without reading its way there.
-  pollfd p{taub.fd(), POLLRDHUP, 0};
-  EXPECT_EQ(::poll(&p, 1, static_cast<int>(testsupport::kFrist.count())), 1);
-  EXPECT_NE(p.revents & (POLLHUP | POLLERR), 0);
+  // Each is reset, and learns of the end without reading its way there.
+  for (TcpStream* s : {&taub, &haengt})
+    EXPECT_TRUE(Warten([&] {
+      pollfd p{s->fd(), POLLRDHUP, 0};
+      return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR)) != 0;
+    }));
   // The one that reads is the one left, and still served.
   const uint64_t bisher = gelesen;
   EXPECT_TRUE(Warten([&] {
-    zyklus();
+    info.Fahrzeug->Groessen.fill(++wert);
+    netz.PaketeAusfuehren();
+    netz.ZyklischSenden();
     return gelesen > bisher + 100000;
   }));
-  EXPECT_EQ(netz.ClientListe().size(), 1u);
+  ASSERT_EQ(netz.ClientListe().size(), 1u);
+  EXPECT_EQ(netz.ClientListe()[0], "Fahrpult  Pult (Test)");
   liest.shutdown();
   leser.join();
 }
 
 // Desks sending refused events without pause: each peer address gets a few
-// reports a second, the rest counted in one line when its second is over; a
-// peer that connects anew goes on where its address stood.
+// reports a second and all of them together a few more, the rest counted in
+// one line when the second is over; a peer that connects anew goes on where
+// its address stood.
 TEST_F(Fahrpult, RefusedEventsAreReportedAFewPerPeerAddressAndSecondAndTheRestCounted) {
   double uhr = 1.0;
   netz.Echtzeit = [&] { return uhr; };
@@ -719,16 +759,18 @@ TEST_F(Fahrpult, RefusedEventsAreReportedAFewPerPeerAddressAndSecondAndTheRestCo
     return &s;
   };
   TcpStream* a = fluten("127.0.0.1", 40);
-  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 16);
-  EXPECT_EQ(zaehlen("Befehlsgruppe 250 unbekannt"), 16);
+  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 8);
+  EXPECT_EQ(zaehlen("Befehlsgruppe 250 unbekannt"), 8);
   // The desk goes and comes again: its address has had its share.
   std::erase_if(pulte, [&](const auto& p) { return p.get() == a; });
   ASSERT_TRUE(Warten([&] { return netz.ClientListe().empty(); }));
   fluten("127.0.0.1", 20);
-  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 16) << "a new connection does not start afresh";
-  // Another host has its own.
+  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 8) << "a new connection does not start afresh";
+  // Another host has its own; a third finds the share of all taken.
   fluten("127.0.0.2", 20);
-  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 32);
+  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 16);
+  fluten("127.0.0.3", 20);
+  EXPECT_EQ(zaehlen("Fahrpult-Eingabe verworfen"), 16);
   EXPECT_EQ(zaehlen("unterdrückt"), 0) << "the count waits for the second to end";
   uhr += 0.5 / 86400.0;
   netz.PaketeAusfuehren();
@@ -736,15 +778,15 @@ TEST_F(Fahrpult, RefusedEventsAreReportedAFewPerPeerAddressAndSecondAndTheRestCo
   uhr += 0.5 / 86400.0;
   netz.PaketeAusfuehren();
   const auto warnungen = m.Eintraege();
-  EXPECT_EQ(std::count_if(warnungen.begin(), warnungen.end(), [](const auto& e) { return e.schwere == 2; }), 34);
-  EXPECT_TRUE(m.Enthaelt("44 weitere Meldungen zu TCP-Nachrichten unterdrückt"));
-  EXPECT_TRUE(m.Enthaelt("4 weitere Meldungen zu TCP-Nachrichten unterdrückt"));
+  EXPECT_EQ(std::count_if(warnungen.begin(), warnungen.end(), [](const auto& e) { return e.schwere == 2; }), 17);
+  EXPECT_TRUE(m.Enthaelt(
+      "84 weitere Meldungen zu TCP-Nachrichten unterdrückt (3 Adressen, die meisten von Fahrpult  Pult (Test), 127.0.0.1: 52)"));
   // The next second reports anew.
   TcpStream& b = *pulte.back();
   Senden(b, flut(1));
   ASSERT_TRUE(Warten([&] {
     netz.PaketeAusfuehren();
-    return zaehlen("Fahrpult-Eingabe verworfen") == 33;
+    return zaehlen("Fahrpult-Eingabe verworfen") == 17;
   }));
 }
 

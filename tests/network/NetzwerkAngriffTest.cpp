@@ -196,19 +196,19 @@ TEST_F(Angriff, APeerThatGoesWhileTheQueueIsFullLeavesAtOnceAndItsMessagesWithIt
   EXPECT_TRUE(Warten([&] { return Clients() == 2; }));
 }
 
-// Silent newcomers displace the silent connections of their own address,
-// the one waiting longest first; neither a desk whose hello has begun to
-// come nor a desk of another host that takes its time before its hello.
-TEST_F(Angriff, SilentNewcomersDisplaceTheirOwnSilentBeforeAHelloUnderWayOrAnotherHost) {
+// Silent newcomers displace silent connections, the one silent longest
+// first, and one whose hello stalled only after every one that sent
+// nothing; none within its grace.
+TEST_F(Angriff, SilentNewcomersDisplaceTheSilentLongestFirstAndNoneInItsGrace) {
   netz.Plaetze.Anmeldung = 4;
+  ASSERT_EQ(netz.Plaetze.Gnade, 1000ms);
   // Only newcomers end a silent connection here, no deadline: neither for
   // the hello nor for the begun one's message.
   netz.AnmeldeFrist = std::chrono::minutes(10);
   netz.Grenzen.NachrichtFrist = std::chrono::minutes(10);
   Neustarten();
   // Each connection holds its place before the next one comes, so the
-  // places are in the order of connecting. Counted here, not read after
-  // connecting: the server may have taken the place by then.
+  // places are in the order of connecting.
   size_t gehalten = 0;
   auto nacheinander = [&](std::unique_ptr<TcpStream> s) {
     EXPECT_TRUE(s);
@@ -216,23 +216,87 @@ TEST_F(Angriff, SilentNewcomersDisplaceTheirOwnSilentBeforeAHelloUnderWayOrAnoth
     EXPECT_TRUE(Warten([&] { return netz.Anmeldungen() == gehalten; }));
     return s;
   };
-  auto andererHost = nacheinander(VerbindenVon("127.0.0.2", netz.Port()));
   auto begonnen = nacheinander(Verbinden());
   const Bytes hello = Hello(2, 2, "Langsam", "");
   constexpr size_t kAnfang = 10;
   ASSERT_TRUE(begonnen->writeAll(hello.data(), kAnfang));
   std::vector<std::unique_ptr<TcpStream>> stumm;
-  for (size_t i = 0; i < 4; ++i) {
-    if (i < 2) {
-      stumm.push_back(nacheinander(Verbinden()));
-      continue;
+  for (int i = 0; i < 3; ++i) stumm.push_back(nacheinander(VerbindenVon("127.0.0.2", netz.Port())));
+  // Silent newcomers, one after the other: each displaces the one silent
+  // longest, once its grace is over, and the stalled hello stays while any
+  // silent one is left.
+  const auto beginn = std::chrono::steady_clock::now();
+  std::vector<std::unique_ptr<TcpStream>> neu;
+  for (size_t i = 0; i < 3; ++i) {
+    neu.push_back(Verbinden());
+    ASSERT_TRUE(Geschlossen(*stumm[i])) << "silent " << i << " is displaced";
+    for (size_t j = i + 1; j < 3; ++j) {
+      pollfd p{stumm[j]->fd(), POLLRDHUP, 0};
+      EXPECT_EQ(::poll(&p, 1, 0), 0) << "silent " << j << " goes after " << i;
     }
-    stumm.push_back(Verbinden());
-    ASSERT_TRUE(Geschlossen(*stumm[i - 2])) << "silent " << i - 2 << " is displaced";
+    pollfd p{begonnen->fd(), POLLRDHUP, 0};
+    EXPECT_EQ(::poll(&p, 1, 0), 0) << "the stalled hello goes after every silent one";
   }
-  EXPECT_EQ(Anmelden(*andererHost, hello), Quittung(netz.ProgrammVersion));
-  EXPECT_EQ(Anmelden(*begonnen, Bytes(hello.begin() + kAnfang, hello.end())), Quittung(netz.ProgrammVersion));
-  EXPECT_TRUE(Warten([&] { return Clients() == 2; }));
+  EXPECT_GE(std::chrono::steady_clock::now() - beginn, 900ms) << "not within their grace";
+  // The newcomers that found a place send their hellos and are served.
+  for (auto& s : neu) EXPECT_EQ(Anmelden(*s, hello), Quittung(netz.ProgrammVersion));
+  EXPECT_TRUE(Warten([&] { return Clients() == 3; }));
+}
+
+// Floods of connections that say nothing, or begin a hello and stall, from
+// 500 addresses and from one, against the real places and grace: desks
+// that wait 0.1 to 0.3 s before their hello are all served.
+TEST_F(Angriff, ADeskThatSaysItsHelloWithinItsGraceIsServedUnderSilentFloods) {
+  struct Fall {
+    const char* name;
+    int adressen;
+    bool anfang;  // each flood connection sends the first bytes of a hello
+  } faelle[] = {{"silent, 500 addresses", 500, false}, {"silent, one address", 1, false},
+                {"stalled hellos, 500 addresses", 500, true}};
+  const Bytes hello = Hello(2, 2, "Pult", "");
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::atomic<bool> halt{false};
+    std::atomic<int> verbindungen{0};
+    // Four flooders of 30 sockets each, more than the places: every socket
+    // the server closes is replaced at once, from the next address.
+    std::vector<std::thread> flut;
+    for (int t = 0; t < 4; ++t)
+      flut.emplace_back([&, t] {
+        std::vector<std::unique_ptr<TcpStream>> s(30);
+        int naechste = t * 125;
+        const auto ende = std::chrono::steady_clock::now() + 120s;
+        while (!halt && std::chrono::steady_clock::now() < ende) {
+          for (auto& x : s) {
+            if (x) {
+              pollfd p{x->fd(), POLLRDHUP, 0};
+              if (::poll(&p, 1, 0) == 0) continue;
+            }
+            const int n = naechste++ % f.adressen;
+            const std::string von = "127.0." + std::to_string(1 + n / 250) + "." + std::to_string(1 + n % 250);
+            x = VerbindenVonOhneWarten(von.c_str(), netz.Port());
+            if (!x) continue;
+            ++verbindungen;
+            if (f.anfang) ::send(x->fd(), hello.data(), 10, MSG_NOSIGNAL | MSG_DONTWAIT);
+          }
+          std::this_thread::sleep_for(5ms);
+        }
+      });
+    // The flood holds every place before the desks come.
+    EXPECT_TRUE(Warten([&] { return netz.Anmeldungen() == netz.Plaetze.Anmeldung && verbindungen > 200; }));
+    for (int i = 0; i < 3; ++i) {
+      auto s = Verbinden();
+      ASSERT_TRUE(s);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100 + 100 * i));
+      EXPECT_EQ(Anmelden(*s, hello), Quittung(netz.ProgrammVersion)) << "desk " << i;
+      EXPECT_TRUE(Warten([&] { return Clients() == 1; }));
+      s.reset();
+      EXPECT_TRUE(Warten([&] { return Clients() == 0; }));
+    }
+    halt = true;
+    for (auto& t : flut) t.join();
+    EXPECT_TRUE(Warten([&] { return netz.Anmeldungen() == 0; }));
+  }
 }
 
 TEST_F(Angriff, EveryStageHasItsDeadline) {

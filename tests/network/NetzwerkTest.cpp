@@ -65,8 +65,12 @@ TEST_F(Server, RefusedHellosGetNothingBackAndAreReportedFromTheMainThread) {
                 {"version 3", Hello(3, 2), "Protokoll-Version 2 erwartet"},
                 {"plain node first", Hello(2, 2, "P", "T", true), "Protokoll-Version 2 erwartet"},
                 {"type 4", Hello(2, 4), "Unbekannter Clienttyp"}};
+  // A second apart each: an address has only a few reports a second.
+  double uhr = 1.0;
+  netz.Echtzeit = [&] { return uhr; };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
+    uhr += 2.0 / 86400.0;
     testsupport::MeldungsMitschnitt m;
     auto s = Verbinden();
     EXPECT_TRUE(OhneAntwortGeschlossen(*s, f.hello));
@@ -77,6 +81,7 @@ TEST_F(Server, RefusedHellosGetNothingBackAndAreReportedFromTheMainThread) {
   }
   EXPECT_EQ(Clients(), 0u);
   // Extra attributes are warned of but the client is taken.
+  uhr += 2.0 / 86400.0;
   testsupport::MeldungsMitschnitt m;
   auto s = Verbinden();
   EXPECT_FALSE(Anmelden(*s, Hello(2, 2, "P", "T", false, true)).empty());
@@ -147,11 +152,41 @@ TEST_F(Server, RefusedHellosAreReportedAFewPerPeerAddressAndSecond) {
     for (const auto& e : m.Eintraege()) n += e.text.find("Anmeldung (Hello) eines Netzwerk-Teilnehmers") != std::string::npos;
     return n;
   };
-  netz.PaketeAusfuehren();
-  EXPECT_EQ(zaehlen(), 16);
+  EXPECT_TRUE(Warten([&] {
+    netz.PaketeAusfuehren();
+    return zaehlen() == 8;
+  }));
   uhr += 2.0 / 86400.0;
   netz.PaketeAusfuehren();
-  EXPECT_TRUE(m.Enthaelt("4 weitere Meldungen zu TCP-Nachrichten unterdrückt (127.0.0.1)"));
+  EXPECT_TRUE(m.Enthaelt("12 weitere Meldungen zu TCP-Nachrichten unterdrückt (127.0.0.1)"));
+}
+
+// Warnings from 500 addresses at once, and clients cut off among them: a
+// few warnings a second reach the list, the rest in one line, and every
+// reason of a cut-off client is kept.
+TEST(AbsenderMeldungen, FiveHundredAddressesCostAFewLinesASecondAndTheReasonsOfCutClientsStay) {
+  TAbsenderMeldungen meldungen;
+  testsupport::MeldungsMitschnitt m;
+  double uhr = 1.0;
+  for (int sekunde = 0; sekunde < 3; ++sekunde) {
+    meldungen.Beginnen(uhr);
+    for (int i = 0; i < 500; ++i) {
+      const std::string adresse = "127.0." + std::to_string(1 + i / 250) + "." + std::to_string(1 + i % 250);
+      meldungen.AbsenderSetzen(std::make_shared<const TTCPAbsender>(TTCPAbsender{"", adresse}));
+      for (int k = 0; k < 10; ++k) meldungen.Melden(adresse + ": Protokoll-Version 2 erwartet", "Anmeldung (Hello) fehlgeschlagen");
+      if (i % 100 == 0) meldungen.GetrenntMelden("Pult " + std::to_string(sekunde) + "/" + std::to_string(i) + ": Grund", "TCP-Client getrennt");
+    }
+    meldungen.Abschliessen();
+    uhr += 1.5 / 86400.0;
+    meldungen.Beginnen(uhr);
+    meldungen.Abschliessen();
+  }
+  // Sixteen warnings, the count and five reasons a second.
+  EXPECT_EQ(m.Anzahl(), 3u * (16 + 1 + 5));
+  for (int sekunde = 0; sekunde < 3; ++sekunde)
+    for (int i = 0; i < 500; i += 100)
+      EXPECT_TRUE(m.Enthaelt("Pult " + std::to_string(sekunde) + "/" + std::to_string(i) + ": Grund"));
+  EXPECT_TRUE(m.Enthaelt("4984 weitere Meldungen zu TCP-Nachrichten unterdrückt (500 Adressen, die meisten von 127.0."));
 }
 
 TEST_F(Server, ReceivedMessagesAndCommandsAreCarriedOutOnlyOnTheMainThread) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -31,13 +32,22 @@ class Stream {
   // Every read fails once `at` has passed, however the bytes trickle in
   // (time_point::max(): none). A stream in memory never waits and ignores it.
   virtual void setReadDeadline(std::chrono::steady_clock::time_point /*at*/) {}
-  // A write that can hand the system no byte for this long fails, and
-  // writeStalled() then tells (0: it waits for ever). Ignored in memory.
-  virtual void setWriteStallLimit(std::chrono::milliseconds /*limit*/) {}
+  // A write that can hand the system no byte waits in steps of `every`,
+  // asking `keepWaiting` after each; once it says no, the write fails and
+  // writeStalled() then tells. Ignored in memory.
+  virtual void setWriteCheck(std::chrono::milliseconds /*every*/, std::function<bool()> /*keepWaiting*/) {}
   virtual bool writeStalled() const { return false; }
-  // How much of what was written the peer has acknowledged so far, and how
-  // much it has not yet; false when the stream cannot tell.
-  virtual bool sendProgress(uint64_t& /*acknowledged*/, size_t& /*outstanding*/) const { return false; }
+  // What the system knows of the bytes written: how many the peer's system
+  // has acknowledged, how many it has not yet, and the receive window the
+  // peer offers now with the unit it is counted in (-1 when the system does
+  // not tell). False when the stream cannot tell at all.
+  struct SendState {
+    uint64_t acknowledged = 0;
+    size_t outstanding = 0;
+    int64_t peerWindow = -1;
+    int64_t windowUnit = 1;
+  };
+  virtual bool sendState(SendState& /*state*/) const { return false; }
 };
 
 // A stream over memory: reads come from `input`, writes go to `output`.

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
+#include <linux/tcp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -173,8 +174,11 @@ bool TcpStream::writeAll(const void* data, size_t n) {
       n -= static_cast<size_t>(r);
       written_ += static_cast<uint64_t>(r);
     } else if (r < 0 && errno != EINTR) {
-      // The send time-out: no byte went out for the stall limit.
-      if (errno == EAGAIN) writeStalled_ = true;  // EWOULDBLOCK is EAGAIN here
+      // The send time-out: no byte went out for a step; the watcher says
+      // whether to wait on.
+      if (errno != EAGAIN) return false;  // EWOULDBLOCK is EAGAIN here
+      if (keepWaiting_ && keepWaiting_()) continue;
+      writeStalled_ = true;
       return false;
     }
   }
@@ -203,23 +207,40 @@ void TcpStream::abort() {
   shutdown();
 }
 
-void TcpStream::setWriteStallLimit(std::chrono::milliseconds limit) {
+void TcpStream::setWriteCheck(std::chrono::milliseconds every, std::function<bool()> keepWaiting) {
+  keepWaiting_ = std::move(keepWaiting);
   // A blocking send with a time-out returns what it sent when the time
   // runs out, and fails only when it sent nothing in all that time.
   timeval tv{};
-  tv.tv_sec = static_cast<time_t>(limit.count() / 1000);
-  tv.tv_usec = static_cast<suseconds_t>((limit.count() % 1000) * 1000);
+  tv.tv_sec = static_cast<time_t>(every.count() / 1000);
+  tv.tv_usec = static_cast<suseconds_t>((every.count() % 1000) * 1000);
   setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
 
-bool TcpStream::sendProgress(uint64_t& acknowledged, size_t& outstanding) const {
+void TcpStream::setSendBuffer(size_t bytes) {
+  const int n = static_cast<int>(std::min<size_t>(bytes, 1u << 30));
+  setsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &n, sizeof n);
+}
+
+bool TcpStream::sendState(SendState& state) const {
   // What the system still holds of the written bytes: not yet sent, or
   // sent and not yet acknowledged.
   int unacknowledged = 0;
   const uint64_t written = written_;
   if (::ioctl(fd_, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged < 0) return false;
-  outstanding = static_cast<size_t>(unacknowledged);
-  acknowledged = written - std::min<uint64_t>(written, outstanding);
+  state.outstanding = static_cast<size_t>(unacknowledged);
+  state.acknowledged = written - std::min<uint64_t>(written, state.outstanding);
+  // The window the peer's system offers: it shrinks by what the peer's
+  // program leaves unread, whatever its system buffers. Older systems give
+  // a shorter record without it.
+  tcp_info info{};
+  socklen_t laenge = sizeof info;
+  state.peerWindow = -1;
+  if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &laenge) == 0 &&
+      laenge >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd) {
+    state.peerWindow = info.tcpi_snd_wnd;
+    state.windowUnit = int64_t{1} << info.tcpi_snd_wscale;
+  }
   return true;
 }
 
@@ -293,7 +314,10 @@ bool TcpServer::start(const std::vector<std::string>& addresses, uint16_t port, 
     }
     const int an = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &an, sizeof an);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 64) != 0) {
+    // A long queue: while the server takes no newcomer, they wait there
+    // connected, and a desk's hello comes, instead of the system dropping
+    // their connection attempts and making them try again seconds later.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, SOMAXCONN) != 0) {
       error = address + ":" + std::to_string(port_) + ": " + errorText(errno);
       ::close(fd);
       break;
@@ -338,14 +362,29 @@ void TcpServer::acceptLoop() {
     const int n = ::poll(fds.data(), fds.size(), 1000);
     reapFinished();
     if (n <= 0) continue;
-    for (size_t i = 0; i + 1 < fds.size(); ++i) {
+    const auto nichtGenommen = [&] {
+      if (admission_ && notTaken_) notTaken_();
+    };
+    bool genommen = false;
+    for (size_t i = 0; i + 1 < fds.size() && !genommen; ++i) {
       if (!(fds[i].revents & POLLIN)) continue;
+      // While no newcomer may come, it waits in the system's queue; only
+      // the wake-up is watched, and the question is asked again soon.
+      if (admission_ && !admission_()) {
+        ::poll(&fds.back(), 1, 20);
+        break;
+      }
+      genommen = true;
       const int fd = ::accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0) continue;
+      if (fd < 0) {
+        nichtGenommen();
+        continue;
+      }
       auto stream = std::make_shared<TcpStream>(fd);
       std::lock_guard lock(mutex_);
       if (stopping_ || connections_.size() >= maxConnections_) {
         ++refused_;
+        nichtGenommen();
         continue;  // the stream closes its socket
       }
       Connection& c = connections_.emplace_back();
@@ -361,6 +400,7 @@ void TcpServer::acceptLoop() {
                              });
       if (!c.thread.joinable()) {
         ++refused_;
+        nichtGenommen();
         connections_.pop_back();  // the stream closes its socket
       }
     }

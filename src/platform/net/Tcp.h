@@ -51,9 +51,11 @@ class TcpStream : public Stream {
   // A read that waits longer fails (0: no limit).
   void setReceiveTimeout(std::chrono::milliseconds t);
   void setReadDeadline(std::chrono::steady_clock::time_point at) override;
-  void setWriteStallLimit(std::chrono::milliseconds limit) override;
+  void setWriteCheck(std::chrono::milliseconds every, std::function<bool()> keepWaiting) override;
   bool writeStalled() const override { return writeStalled_; }
-  bool sendProgress(uint64_t& acknowledged, size_t& outstanding) const override;
+  bool sendState(SendState& state) const override;
+  // Bounds what the system queues for the peer (SO_SNDBUF).
+  void setSendBuffer(size_t bytes);
   // The same, this much time from now (0: no deadline).
   void setReadDeadline(std::chrono::milliseconds fromNow);
   // The peer's address and port as text.
@@ -75,6 +77,8 @@ class TcpStream : public Stream {
   size_t bufferBegin_ = 0, bufferEnd_ = 0;
   std::atomic<bool> shut_{false};
   std::atomic<bool> writeStalled_{false};
+  // Set before the writing thread starts writing.
+  std::function<bool()> keepWaiting_;
   // Bytes handed to the system so far.
   std::atomic<uint64_t> written_{0};
   // steady_clock ticks; 0: none.
@@ -114,6 +118,13 @@ class TcpServer {
   // More connections at once than this are closed as they come.
   void setMaxConnections(size_t n) { maxConnections_ = n; }
   size_t refusedConnections() const { return refused_; }
+  // Asked before each connection is taken from the system's queue; while it
+  // says no, newcomers wait there. `notTaken` follows a yes that brought no
+  // connection to a handler (set both before start).
+  void setAdmission(std::function<bool()> admit, std::function<void()> notTaken) {
+    admission_ = std::move(admit);
+    notTaken_ = std::move(notTaken);
+  }
   // How far each connection's thread lowers its priority below the server's.
   static constexpr int kConnectionNice = 10;
 
@@ -130,6 +141,8 @@ class TcpServer {
   int wakeFd_ = -1;
   std::thread acceptThread_;
   Handler handler_;
+  std::function<bool()> admission_;
+  std::function<void()> notTaken_;
   std::atomic<bool> active_{false};
   std::atomic<bool> stopping_{false};
   uint16_t port_ = 0;
