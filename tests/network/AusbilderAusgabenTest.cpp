@@ -79,12 +79,16 @@ TEST_F(AusbilderDemo, ReportsFollowTheRunCycleByCycleAndEachStationKeepsItsOwnMa
   ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 1; }));
   AusbilderStation b(netz.Port(), "B", {0x000D, 0x000E, 0x0010});
   ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 2; }));
-  // One cycle; the next one's position shows that all of it arrived.
+  // One cycle; the next one's position shows that all of it arrived. The
+  // main thread never waits for a send thread: a root that finds the queue
+  // busy goes out with the next cycle, which sends one more position.
   size_t zyklen = 0;
   auto zyklus = [&] {
     netz.PaketeAusfuehren();
-    netz.ZyklischSenden();
-    ++zyklen;
+    do {
+      netz.ZyklischSenden();
+      ++zyklen;
+    } while (netz.SendenWartet());
     ASSERT_TRUE(a.WartenAuf(0x000D, zyklen));
     ASSERT_TRUE(b.WartenAuf(0x000D, zyklen));
   };

@@ -367,6 +367,8 @@ TEST_F(Server, AClientTricklingAMessageIsOutlivedAndItsMessageCountsOnceWhole) {
   NeustartAusgefuehrt = 0;
   auto s = Verbinden();
   ASSERT_FALSE(Anmelden(*s, Hello(2, 2)).empty());
+  // Listed by its connection thread after the acknowledgement.
+  ASSERT_TRUE(Warten([&] { return Clients() == 1; }));
   const Bytes nachricht = LeereNachrichten(1);
   int frames = 0;
   for (uint8_t b : nachricht) {
