@@ -1,6 +1,7 @@
 #include "cab/ui/FstEditorForm.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -34,6 +35,10 @@ TFormFstEditor::TFormFstEditor(QWidget* eltern) : QWidget(eltern) {
   auto* teiler = new QSplitter(this);
   Baum = new QTreeWidget(teiler);
   Baum->setHeaderHidden(true);
+  // Long captions (a variant's names, a brake's full name) are never cut:
+  // the tree scrolls sideways instead.
+  Baum->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  Baum->header()->setStretchLastSection(false);
   auto* rechts = new QSplitter(Qt::Vertical, teiler);
   Bild = new TFstEditorBild(rechts);
   Seiten = new QTabWidget(rechts);

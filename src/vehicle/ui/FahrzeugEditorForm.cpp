@@ -1,6 +1,7 @@
 #include "vehicle/ui/FahrzeugEditorForm.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -33,6 +34,10 @@ TFormFahrzeugEditor::TFormFahrzeugEditor(QWidget* eltern) : QWidget(eltern) {
   auto* teiler = new QSplitter(this);
   Baum = new QTreeWidget(teiler);
   Baum->setHeaderHidden(true);
+  // Long captions (a variant's names, a brake's full name) are never cut:
+  // the tree scrolls sideways instead.
+  Baum->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  Baum->header()->setStretchLastSection(false);
   Seiten = new QTabWidget(teiler);
   teiler->addWidget(Baum);
   teiler->addWidget(Seiten);

@@ -495,11 +495,20 @@ struct TAntworten {
         auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         // Once more when it is still there a while later.
         if (!name || (d == getippt && Jetzt() - seit < 2)) return;
+        // Typed only once the dialog has the keyboard and the name field
+        // the focus, as a person types: a name put into a field without it
+        // is replaced by the dialog's own choice of the earlier file when
+        // its folder's listing comes in, and the Return then opens that.
+        if (QApplication::activeWindow() != d) {
+          d->activateWindow();
+          return;
+        }
+        name->setFocus();
+        if (!name->hasFocus()) return;
         getippt = d;
         seit = Jetzt();
         // The whole name at once, as pasted: typed letter by letter, the
         // name field's completion list would take the Return.
-        name->setFocus();
         name->setText(QString::fromStdString(datei.string()));
         QTest::keyClick(name, Qt::Key_Return);
       } else if (auto* b = qobject_cast<QMessageBox*>(m)) {
@@ -527,14 +536,7 @@ struct TAntworten {
 // file is refused in a box, or, read only in part, says so in the title
 // and is not written over when its save question is answered with the
 // default. Each window is seen whole on the screen (kept as artefacts).
-// Held back from the suite: on a loaded machine (load 10-12, with and
-// without a window manager) the editor of the second vehicle file,
-// Reisezugwagen.fzg, had not shown a minute on in 8 of 13 runs (a pass
-// takes 7-9 s; one such run failed after the whole wait), while on a quiet
-// machine it passed every time. Whether the command or the test's clicks
-// lose the file dialog is not known yet. Run it by hand with
-// --gtest_also_run_disabled_tests.
-TEST_F(Menue, DISABLED_TheVehicleAndCabEditorsOpenFromTheMenuSaveAChangeAndRefuseADamagedFile) {
+TEST_F(Menue, TheVehicleAndCabEditorsOpenFromTheMenuSaveAChangeAndRefuseADamagedFile) {
   namespace fs = std::filesystem;
   const fs::path demo = fs::path(Datenverzeichnis) / "Fahrzeuge" / "Demo";
   // The editor window that the command opened, seen on the screen.
@@ -684,7 +686,12 @@ TEST_F(Menue, DISABLED_TheVehicleAndCabEditorsOpenFromTheMenuSaveAChangeAndRefus
   oeffnen("Action_Editor_Fahrzeug", demo / "Reisezugwagen.fzg");
   QWidget* wagen = offen("Reisezugwagen", "Fahrzeuge/Demo/Reisezugwagen.fzg");
   ASSERT_NE(wagen, nullptr);
-  ASSERT_TRUE(knoten(*wagen->findChild<QTreeWidget*>(), QStringLiteral("Variante")));
+  auto* wagenBaum = wagen->findChild<QTreeWidget*>();
+  ASSERT_TRUE(knoten(*wagenBaum, QStringLiteral("Variante")));
+  // The variant's caption names it whole, however long.
+  const QTreeWidgetItem* variante = wagenBaum->currentItem();
+  EXPECT_GE(wagenBaum->visualItemRect(variante).width(), wagenBaum->fontMetrics().horizontalAdvance(variante->text(0)))
+      << variante->text(0).toStdString();
   // The pop-up menu of the variant's grid of external files, on its first file.
   auto* gitter = wagen->findChild<QTableWidget*>(QStringLiteral("Externe Dateien"));
   ASSERT_NE(gitter, nullptr);
