@@ -202,8 +202,12 @@ class Reise : public testsupport::LaufFensterTest {
     for (const std::string& z : f.Protokoll) std::printf("  %s\n", z.c_str());
     std::printf("  brake test: HL %.2f bar, C %.2f bar applied; released (HL >= 4.95, C <= 0.05) in %.1f s\n",
                 f.HllGebremst, f.ZylinderGebremst, f.Loesedauer);
-    std::printf("  departure %+.0f s from the timetable, top speed %.0f km/h, Wachsam %d, Sifa %d, forced brakings %d\n",
-                f.AbfahrtIst - f.Abfahrt(), f.vMax, f.Wachsam, f.SifaGedrueckt, f.Zwangsbremsungen);
+    // A train that enters rolling has no departure in its timetable.
+    char abfahrt[64] = "entered rolling";
+    if (f.Abfahrt() > 0)
+      std::snprintf(abfahrt, sizeof abfahrt, "departure %+.0f s from the timetable", f.AbfahrtIst - f.Abfahrt());
+    std::printf("  %s, top speed %.0f km/h, Wachsam %d, Sifa %d, forced brakings %d\n", abfahrt, f.vMax,
+                f.Wachsam, f.SifaGedrueckt, f.Zwangsbremsungen);
     if (f.Zwangsbremsungen)
       std::printf("  forced braking at %.0f km/h, C up to %.2f bar; running again after %.0f s with HL %.2f bar\n",
                   f.vBeiZwangsbremsung, f.ZylinderBeiZwangsbremsung, f.Erholungsdauer, f.HllNachErholung);
