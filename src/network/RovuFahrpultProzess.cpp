@@ -234,15 +234,10 @@ void TFahrpultProzess::Nachsenden(TFuehrerstand& fst, const TPhysikGroessen* wer
   constexpr size_t hoechstens = 32 * 1024;
   if (!Sender->LesenPruefen() || Sender->Fifo.Bytes() >= hoechstens) return;
   // Only what the desk has been sent and asked for, so nothing it gets is
-  // wrong, only repeated: the states of all cab functions, as every cycle
-  // may send them, and the values as last sent.
+  // wrong, only repeated: the values as last sent, or, to a desk that asked
+  // for none, the states of all cab functions, as every cycle may send them.
   std::vector<uint8_t> einmal;
   TTCPPaketKnoten* knoten = nullptr;
-  auto zustaende = Wurzel(TCPKennung::FahrpultDataFtd, knoten);
-  std::vector<TFstFunktionBasis*> alle;
-  fst.FunktionenZumSenden(alle, false);
-  for (TFstFunktionBasis* f : alle) NetzwerkStatusSchreiben(*f, *knoten, StatusAuswahl(), false);
-  zustaende->Schreiben(einmal);
   if (werte) {
     auto wurzel = Wurzel(TCPKennung::FahrpultDataFtd, knoten);
     for (int32_t n = 0; n < PhysikGroesse::Anzahl; ++n) {
@@ -251,8 +246,15 @@ void TFahrpultProzess::Nachsenden(TFuehrerstand& fst, const TPhysikGroessen* wer
     }
     if (!knoten->Attribute.empty()) wurzel->Schreiben(einmal);
   }
-  // Paced, not in bursts: a burst makes the system of a desk that reads
-  // widen its window each time, and the check would never end.
+  if (einmal.empty()) {
+    auto zustaende = Wurzel(TCPKennung::FahrpultDataFtd, knoten);
+    std::vector<TFstFunktionBasis*> alle;
+    fst.FunktionenZumSenden(alle, false);
+    for (TFstFunktionBasis* f : alle) NetzwerkStatusSchreiben(*f, *knoten, StatusAuswahl(), false);
+    zustaende->Schreiben(einmal);
+  }
+  // Paced, not in bursts: the system of a desk that reads widens its window
+  // after each burst, and the check would have to send ever more.
   const double bytes = std::min(seit.count() * TSendeThread::LesepruefungBytesJeSekunde, double{hoechstens});
   const size_t anzahl = std::max<size_t>(1, static_cast<size_t>(bytes) / einmal.size());
   Legen(std::make_unique<TTCPWiederholung>(TCPKennung::ClientFahrpult, std::move(einmal), anzahl), "");

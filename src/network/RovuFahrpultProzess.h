@@ -40,9 +40,9 @@ class TFahrpultProzess : public TClientProzess {
  private:
   // Puts one root; false when the queue was full and the desk is dropped.
   bool Legen(std::unique_ptr<TTCPPaketKnoten> wurzel, const std::string& fehlertext);
-  // While the send thread checks whether the desk reads: the states of the
-  // cab functions and the values it has been sent, again, as much of them as
-  // the time since the last cycle gives at the check's rate.
+  // While the send thread checks whether the desk reads: what the desk has
+  // been sent, again, as much of it as the time since the last cycle gives
+  // at the check's rate.
   void Nachsenden(TFuehrerstand& fst, const TPhysikGroessen* werte);
   // The kinds of cab-function state the desk asked for.
   TFstStatusAuswahl StatusAuswahl() const;
