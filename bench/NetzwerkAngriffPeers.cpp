@@ -339,9 +339,9 @@ void EhrlichLesen(Ehrlich& e, const Start& start, const Zeitplan& plan) {
   TTCPLeser leser(*e.s);
   double letzte = -1;
   int letztePhase = -1;
-  // The last of each value: one that comes again unchanged (everything sent
-  // anew for a client that joined, or to see whether the desk reads) is not
-  // counted.
+  // The last of each value: a value message that brings none changed
+  // (everything sent anew for a client that joined, or again to see whether
+  // the desk reads) is not counted.
   std::map<uint16_t, TTCPNutzlast> zuletzt;
   for (;;) {
     TTCPPaketKnoten w;
@@ -352,7 +352,12 @@ void EhrlichLesen(Ehrlich& e, const Start& start, const Zeitplan& plan) {
     size_t attribute = 0;
     for (const auto& k : w.Knoten) {
       if (k->Kennung != 0x000A) continue;
-      bild = bild || !k->Knoten.empty();
+      // The states of a frame, with the values they carry.
+      if (!k->Knoten.empty()) {
+        bild = true;
+        attribute += k->Attribute.size();
+        continue;
+      }
       for (const auto& a : k->Attribute) {
         auto [it, neu] = zuletzt.try_emplace(a->Kennung, a->Daten);
         if (!neu && it->second == a->Daten) continue;

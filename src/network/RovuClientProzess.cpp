@@ -68,25 +68,32 @@ bool TSendeThread::Stockt() {
 }
 
 void TSendeThread::LesenVerfolgen(const platform::net::Stream::SendState& z, Uhr::time_point jetzt) {
-  // A check that neither shows reading nor shuts the window within this
-  // (its client had too little to send, the peer's system kept up) is
-  // given up until the limit has passed again.
-  constexpr auto pruefdauer = std::chrono::seconds(10);
+  // What a peer must take with its window whole to count as reading: more
+  // than its window could hold, at no less than half the check's rate. The
+  // system of one that reads nothing widens its buffer in step with twenty
+  // kilobytes a second, not with thirty. A window far wider than the
+  // check's bytes shows one that does not read anyway: it shrinks by what
+  // is left unread.
+  const uint64_t menge = static_cast<uint64_t>(std::min(pruefFenster_, static_cast<int64_t>(2 * LesepruefungNachschub))) +
+                         LesepruefungNachschub;
+  const auto frist = std::chrono::duration<double>(2.0 * static_cast<double>(menge) / LesepruefungBytesJeSekunde);
   const bool ganz = z.peerWindow + z.windowUnit >= fenster_;
   if (z.peerWindow <= fenster_ / 2) {
     // Pressed well below its high mark: the stall limit judges from here,
     // unless the window comes back whole.
     gedrueckt_ = true;
     pruefen_ = false;
-  } else if (ganz && (gedrueckt_ || (pruefen_ && z.acknowledged - pruefBestaetigt_ >=
-                                                     static_cast<uint64_t>(pruefFenster_) + LesepruefungNachschub))) {
+  } else if (ganz && (gedrueckt_ || (pruefen_ && jetzt - pruefBeginn_ < frist &&
+                                     z.acknowledged - pruefBestaetigt_ >= menge))) {
     // More than the window held has been taken and the window is whole
     // again: only a program that reads has that.
     gelesen_ = jetzt;
     gedrueckt_ = false;
     pruefen_ = false;
   }
-  if (pruefen_ && jetzt - pruefBeginn_ >= pruefdauer) {
+  if (pruefen_ && jetzt - pruefBeginn_ >= frist) {
+    // Neither shown nor shut in time (its client had too little to send,
+    // the machine was too slow): tried again once the limit has passed.
     pruefen_ = false;
     gelesen_ = jetzt;
   } else if (!pruefen_ && !gedrueckt_ && jetzt - gelesen_ >= stillstand_) {

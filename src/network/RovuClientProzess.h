@@ -55,7 +55,7 @@ class TSendeThread {
   // LesepruefungBytesJeSekunde, to show whether it reads (any thread).
   bool LesenPruefen() const { return pruefen_; }
   // Sent on top of the window before a peer counts as reading.
-  static constexpr uint64_t LesepruefungNachschub = 64 * 1024;
+  static constexpr uint64_t LesepruefungNachschub = 128 * 1024;
   static constexpr double LesepruefungBytesJeSekunde = 64 * 1024;
 
   TFifo Fifo;
