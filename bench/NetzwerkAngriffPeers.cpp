@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -316,6 +317,7 @@ struct Phase {
   // Frames drawn: the cab-function states come once a send cycle; the
   // values they and the value messages carried.
   uint64_t bilder = 0, wertAttribute = 0;
+  uint64_t bytes = 0;
   double groessteLuecke = 0;  // s
 };
 
@@ -337,16 +339,36 @@ void EhrlichLesen(Ehrlich& e, const Start& start, const Zeitplan& plan) {
   TTCPLeser leser(*e.s);
   double letzte = -1;
   int letztePhase = -1;
+  // The last of each value: a value message that brings none changed
+  // (everything sent anew for a client that joined, or again to see whether
+  // the desk reads) is not counted.
+  std::map<uint16_t, TTCPNutzlast> zuletzt;
   for (;;) {
     TTCPPaketKnoten w;
     if (!w.Empfangen(leser, TNetzwerkRueckrufe{})) break;
-    // Values or cab-function states.
+    const size_t bytes = w.Umfang();
+    // Changed values or cab-function states.
     bool wert = false, bild = false;
     size_t attribute = 0;
     for (const auto& k : w.Knoten) {
-      wert = wert || (k->Kennung == 0x000A && (!k->Attribute.empty() || !k->Knoten.empty()));
-      bild = bild || (k->Kennung == 0x000A && !k->Knoten.empty());
-      if (k->Kennung == 0x000A) attribute += k->Attribute.size();
+      if (k->Kennung != 0x000A) continue;
+      // The states of a frame, with the values they carry.
+      if (!k->Knoten.empty()) {
+        bild = true;
+        attribute += k->Attribute.size();
+        continue;
+      }
+      for (const auto& a : k->Attribute) {
+        auto [it, neu] = zuletzt.try_emplace(a->Kennung, a->Daten);
+        if (!neu && it->second == a->Daten) continue;
+        it->second = a->Daten;
+        ++attribute;
+      }
+    }
+    wert = bild || attribute > 0;
+    if (start.gesetzt) {
+      const double t = Sekunden(start.zeit);
+      e.phasen[t < plan.AngriffBeginn() ? 0 : t < plan.AngriffEnde() ? 1 : 2].bytes += bytes;
     }
     if (!wert) continue;
     e.erster = true;
@@ -518,6 +540,9 @@ std::string PeersAusfuehren(uint16_t port, const Aufstellung& aufstellung, const
     }
     o << "bilder_je_s_" << name[p] << " " << bilder << "\n";
     o << "werte_je_bild_" << name[p] << " " << jeBild << "\n";
+    double bytes = 0;
+    for (const auto& e : ehrliche) bytes = std::max(bytes, double(e->phasen[p].bytes) / dauer[p]);
+    o << "bytes_je_s_" << name[p] << " " << bytes << "\n";
     o << "luecke_ms_" << name[p] << " " << luecke * 1000 << "\n";
     o << "frisch_ok_" << name[p] << " " << frisch[p].ok << "\n";
     o << "frisch_fehl_" << name[p] << " " << frisch[p].fehl << "\n";

@@ -10,7 +10,8 @@
 // Three phases: the honest desks alone, the attack, the honest desks alone
 // again. The plan's clock starts once every honest desk has had its first
 // value. The figures come back as "name value" lines: per phase the values
-// each honest desk got per second (the lowest of them) and the longest gap,
+// each honest desk got per second (the lowest of them), the most bytes one
+// got per second, and the longest gap,
 // the fresh desks accepted and refused and their time; in the attack also
 // the fresh desks tried once every desk that reads nothing had been cut off;
 // the hostile connections, those cut off, and when the last desk that reads

@@ -12,8 +12,9 @@
 # "stumm500" (connections silent from the start, from 500 loopback addresses,
 # beside fresh desks that wait 0.1 to 0.3 s before their hello),
 # "meldungen500" (refused hellos from 500 loopback addresses). The honest
-# desks count the frames drawn (the cab-function states come once a frame)
-# and the values per frame. Fails when the honest desks get less than 75 %
+# desks count the frames drawn (the cab-function states come once a frame),
+# the values per frame (a value message that changes none is a repeat) and
+# the bytes they get. Fails when the honest desks get less than 75 %
 # of their frames during the attack, a desk that reads nothing is
 # not cut off, a fresh desk is served in fewer than 95 % of its tries once
 # those are gone, an honest desk is cut off, the program's memory grows past
@@ -43,7 +44,8 @@ if ! scripts/mit-xvfb.sh "$BUILD/bench/netzwerk_angriff" "$BUILD/rovu" "$LOG" "$
 fi
 wert() { awk -v n="$1" '$1 == n { print $2; exit }' "$FIGUREN"; }
 for n in bilder_je_s_vorher bilder_je_s_angriff bilder_je_s_nachher werte_je_bild_vorher werte_je_bild_angriff \
-         werte_je_bild_nachher werte_je_s_vorher werte_je_s_angriff werte_je_s_nachher luecke_ms_angriff frisch_ok_angriff \
+         werte_je_bild_nachher werte_je_s_vorher werte_je_s_angriff werte_je_s_nachher bytes_je_s_vorher bytes_je_s_angriff \
+         bytes_je_s_nachher luecke_ms_angriff frisch_ok_angriff \
          frisch_fehl_angriff frisch_ok_ohne_taube frisch_fehl_ohne_taube frisch_erster_ok_s frisch_mittel_ms_angriff frisch_max_ms_angriff \
          feind_verbindungen feind_getrennt taube taube_verbunden taube_weg taube_letzte_s ehrlich_verloren \
          RSS_vorher_MiB RSS_hoechst_MiB RSS_nachher_MiB budget_MiB programm_cpu_s; do

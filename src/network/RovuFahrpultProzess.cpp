@@ -1,6 +1,7 @@
 #include "network/RovuFahrpultProzess.h"
 #include "network/TCPAttribute.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "cab/RovuFuehrerstand.h"
@@ -27,6 +28,12 @@ std::unique_ptr<TTCPPaketKnoten> Wurzel(uint16_t kind, TTCPPaketKnoten*& knoten)
   return wurzel;
 }
 
+// The quantities that go as states of cab functions, not as values.
+bool AlsZustandGesendet(int32_t n) {
+  return n == PhysikGroesse::SifaLM || n == PhysikGroesse::SifaHupe || n == PhysikGroesse::StatusZugsicherung ||
+         n == PhysikGroesse::StatusTueren;
+}
+
 }  // namespace
 
 std::unique_ptr<TTCPPaketKnoten> FahrpultBedarfQuittung() {
@@ -36,7 +43,9 @@ std::unique_ptr<TTCPPaketKnoten> FahrpultBedarfQuittung() {
 }
 
 TFahrpultProzess::TFahrpultProzess(int32_t kapazitaet, size_t bytes)
-    : TClientProzess(ClientFahrpult, kapazitaet, bytes) {}
+    : TClientProzess(ClientFahrpult, kapazitaet, bytes) {
+  Lesepruefung = true;
+}
 
 bool TFahrpultProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
   const bool ok = TClientProzess::Initialisieren(thread, fifo);
@@ -72,6 +81,11 @@ std::string TFahrpultProzess::AngeforderteDaten() const {
   for (int32_t i = 0; i < FahrpultProgrammdatenAnzahl; ++i)
     if (Programmdaten.test(static_cast<size_t>(i))) text += Mehrsprachig.Text("PrgrmDaten_", i) + "\r\n";
   return text;
+}
+
+TFstStatusAuswahl TFahrpultProzess::StatusAuswahl() const {
+  return {Groessen.test(PhysikGroesse::StatusZugsicherung), Groessen.test(PhysikGroesse::StatusTueren),
+          Groessen.test(PhysikGroesse::SifaLM)};
 }
 
 void TFahrpultProzess::AllesSenden() {
@@ -128,9 +142,7 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
   if (!faellig.empty()) {
     TTCPPaketKnoten* knoten = nullptr;
     auto wurzel = Wurzel(TCPKennung::FahrpultDataFtd, knoten);
-    const TFstStatusAuswahl auswahl{Groessen.test(PhysikGroesse::StatusZugsicherung),
-                                    Groessen.test(PhysikGroesse::StatusTueren), Groessen.test(PhysikGroesse::SifaLM)};
-    for (TFstFunktionBasis* f : faellig) NetzwerkStatusSchreiben(*f, *knoten, auswahl, NurAenderungen);
+    for (TFstFunktionBasis* f : faellig) NetzwerkStatusSchreiben(*f, *knoten, StatusAuswahl(), NurAenderungen);
     if (!Legen(std::move(wurzel), "")) return;
   }
 
@@ -141,10 +153,7 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
     TTCPPaketKnoten* knoten = nullptr;
     auto wurzel = Wurzel(TCPKennung::FahrpultDataFtd, knoten);
     for (int32_t n = 0; n < PhysikGroesse::Anzahl; ++n) {
-      if (!Groessen.test(static_cast<size_t>(n))) continue;
-      if (n == PhysikGroesse::SifaLM || n == PhysikGroesse::SifaHupe || n == PhysikGroesse::StatusZugsicherung ||
-          n == PhysikGroesse::StatusTueren)
-        continue;
+      if (!Groessen.test(static_cast<size_t>(n)) || AlsZustandGesendet(n)) continue;
       const auto i = static_cast<size_t>(n);
       // Compared bit for bit: a NaN that stays NaN is not sent again.
       if (!AllesSendenFlag && std::memcmp(&g[i], &LetzteWerte[i], sizeof(float)) == 0) continue;
@@ -157,6 +166,7 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
       return;
   }
   AllesSendenFlag = false;
+  Nachsenden(*fst, info && info->Fahrzeug ? &info->Fahrzeug->Groessen : nullptr);
 
   // The driver's commands of the interval.
   auto* eingabe = dynamic_cast<TEingabegeraeteVerwaltung*>(kontext.Eingabegeraete);
@@ -212,4 +222,40 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
     }
     programm(4, [&](TTCPPaketAttribut& a) { a.Daten = std::move(inhalt); }, LetzterBuchfahrplan);
   }
+}
+
+void TFahrpultProzess::Nachsenden(TFuehrerstand& fst, const TPhysikGroessen* werte) {
+  using namespace std::chrono;
+  const auto jetzt = SendeUhr ? SendeUhr() : steady_clock::now();
+  const duration<double> seit = letzterZyklus_ == steady_clock::time_point{} ? milliseconds(25) : jetzt - letzterZyklus_;
+  letzterZyklus_ = jetzt;
+  // What the desk has not taken yet is not added to: its window is shut
+  // already, or it reads more slowly than the check sends.
+  constexpr size_t hoechstens = 32 * 1024;
+  if (!Sender->LesenPruefen() || Sender->Fifo.Bytes() >= hoechstens) return;
+  // Only what the desk has been sent and asked for, so nothing it gets is
+  // wrong, only repeated: the values as last sent, or, to a desk that asked
+  // for none, the states of all cab functions, as every cycle may send them.
+  std::vector<uint8_t> einmal;
+  TTCPPaketKnoten* knoten = nullptr;
+  if (werte) {
+    auto wurzel = Wurzel(TCPKennung::FahrpultDataFtd, knoten);
+    for (int32_t n = 0; n < PhysikGroesse::Anzahl; ++n) {
+      if (!Groessen.test(static_cast<size_t>(n)) || AlsZustandGesendet(n)) continue;
+      knoten->AttributHinzufuegen(static_cast<uint16_t>(n)).SingleSetzen(LetzteWerte[static_cast<size_t>(n)]);
+    }
+    if (!knoten->Attribute.empty()) wurzel->Schreiben(einmal);
+  }
+  if (einmal.empty()) {
+    auto zustaende = Wurzel(TCPKennung::FahrpultDataFtd, knoten);
+    std::vector<TFstFunktionBasis*> alle;
+    fst.FunktionenZumSenden(alle, false);
+    for (TFstFunktionBasis* f : alle) NetzwerkStatusSchreiben(*f, *knoten, StatusAuswahl(), false);
+    zustaende->Schreiben(einmal);
+  }
+  // Paced, not in bursts: the system of a desk that reads widens its window
+  // after each burst, and the check would have to send ever more.
+  const double bytes = std::min(seit.count() * TSendeThread::LesepruefungBytesJeSekunde, double{hoechstens});
+  const size_t anzahl = std::max<size_t>(1, static_cast<size_t>(bytes) / einmal.size());
+  Legen(std::make_unique<TTCPWiederholung>(TCPKennung::ClientFahrpult, std::move(einmal), anzahl), "");
 }

@@ -729,6 +729,76 @@ TEST_F(Fahrpult, ADeskThatTakesNothingIsCutOffAfterThirtySecondsWhateverItsSyste
   leser.join();
 }
 
+// Desks that ask for everything while a run changes two values a frame, a
+// few kilobytes a second, or for nothing: the system of a desk that reads
+// nothing grows its buffer as fast as that comes and keeps offering the same
+// window, so nothing it acknowledges tells it from a desk that reads. It
+// loses its place with the reason all the same, within the real limits and
+// with its system's own buffer; a desk that reads meanwhile stays. The frames
+// are paced as a run paces them, 30 a second.
+TEST_F(Fahrpult, ADeskThatTakesNothingAtARunsDataRateIsCutOffWhileOneThatReadsStays) {
+  using namespace std::chrono;
+  ASSERT_EQ(netz.SendeStillstand, 30000ms);
+  std::vector<uint16_t> alle(PhysikGroesse::Anzahl);
+  for (size_t i = 0; i < alle.size(); ++i) alle[i] = static_cast<uint16_t>(i);
+  TcpStream& liest = Verbinden(Bedarf(alle, false, {}));
+  TcpStream& taub = Verbinden(Bedarf(alle, false, {}), "127.0.0.1", 0, "Taub");
+  // Asked for nothing: it gets the cab-function states alone, some twenty
+  // bytes a frame.
+  TcpStream& wenig = Verbinden(Bedarf({}, false, {}), "127.0.0.1", 0, "Wenig");
+  std::atomic<uint64_t> gelesen{0};
+  liest.setReceiveTimeout(0ms);
+  std::thread leser([&] {
+    uint8_t b[65536];
+    for (size_t n; (n = liest.readSome(b, sizeof b)) > 0;) gelesen += n;
+  });
+  const auto getrennt = [](TcpStream& s) {
+    pollfd p{s.fd(), POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) == 1;
+  };
+  testsupport::MeldungsMitschnitt m;
+  const auto beginn = steady_clock::now();
+  const auto sekunden = [&] { return duration<double>(steady_clock::now() - beginn).count(); };
+  auto naechstes = beginn;
+  float wert = 0;
+  double taubWeg = -1, wenigWeg = -1;
+  while ((taubWeg < 0 || wenigWeg < 0) && sekunden() < 150) {
+    info.Fahrzeug->Groessen[0] = ++wert;
+    info.Fahrzeug->Groessen[PhysikGroesse::Geschwindigkeit] = wert / 2;
+    netz.PaketeAusfuehren();
+    netz.ZyklischSenden();
+    if (taubWeg < 0 && getrennt(taub)) taubWeg = sekunden();
+    if (wenigWeg < 0 && getrennt(wenig)) wenigWeg = sekunden();
+    naechstes += duration_cast<steady_clock::duration>(duration<double>(1.0 / 30));
+    std::this_thread::sleep_until(naechstes);
+  }
+  const double proMinute = static_cast<double>(gelesen) / sekunden() * 60;
+  for (const double weg : {taubWeg, wenigWeg}) {
+    EXPECT_GE(weg, 30.0) << "not before it has shown nothing for 30 s";
+    EXPECT_LE(weg, 100.0) << "cut off at last";
+  }
+  EXPECT_TRUE(Warten([&] {
+    netz.PaketeAusfuehren();
+    return m.Enthaelt("Taub (Test): nimmt seit 30000 ms keine gesendeten Daten an") &&
+           m.Enthaelt("Wenig (Test): nimmt seit 30000 ms keine gesendeten Daten an");
+  }));
+  RecordProperty("Messung", "cut off after " + std::to_string(taubWeg) + " and " + std::to_string(wenigWeg) +
+                                " s; the reader took " +
+                                std::to_string(proMinute / 1024) +
+                                " KiB a minute");
+  // The one that reads is the one left, and still served.
+  const uint64_t bisher = gelesen;
+  EXPECT_TRUE(Warten([&] {
+    info.Fahrzeug->Groessen[0] = ++wert;
+    netz.PaketeAusfuehren();
+    netz.ZyklischSenden();
+    return gelesen > bisher;
+  }));
+  EXPECT_EQ(netz.ClientListe(), std::vector<std::string>{"Fahrpult  Pult (Test)"});
+  liest.shutdown();
+  leser.join();
+}
+
 // Desks sending refused events without pause: each peer address gets a few
 // reports a second and all of them together a few more, the rest counted in
 // one line when the second is over; a peer that connects anew goes on where
