@@ -112,7 +112,8 @@ void TSendeThread::Ausfuehren() {
   // the peer's window holds up is looked at as often.
   const milliseconds pruefen = std::clamp(stillstand_ / 8, milliseconds(10), milliseconds(1000));
   if (wachen) Verbindung->setWriteCheck(pruefen, [this] { return !Stockt(); });
-  fortschritt_ = gelesen_ = uhr_();
+  fortschritt_ = uhr_();
+  gelesen_ = fortschritt_ - stillstand_ + std::min<milliseconds>(LesepruefungErste, stillstand_);
   const std::string stockt = "nimmt seit " + std::to_string(stillstand_.count()) + " ms keine gesendeten Daten an";
   while (!beenden_) {
     std::unique_ptr<TTCPPaketKnoten> wurzel = wachen ? Fifo.EintragLesenBlockierend(pruefen) : Fifo.EintragLesenBlockierend();

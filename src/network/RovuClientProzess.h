@@ -57,6 +57,10 @@ class TSendeThread {
   // Sent on top of the window before a peer counts as reading.
   static constexpr uint64_t LesepruefungNachschub = 128 * 1024;
   static constexpr double LesepruefungBytesJeSekunde = 64 * 1024;
+  // A newcomer is checked this soon after it joins, not only once the stall
+  // limit has passed: one that reads nothing then loses its place about the
+  // limit after it came, not twice that.
+  static constexpr std::chrono::seconds LesepruefungErste{5};
 
   TFifo Fifo;
   std::shared_ptr<platform::net::Stream> Verbindung;
