@@ -734,8 +734,9 @@ TEST_F(Fahrpult, ADeskThatTakesNothingIsCutOffAfterThirtySecondsWhateverItsSyste
 // nothing grows its buffer as fast as that comes and keeps offering the same
 // window, so nothing it acknowledges tells it from a desk that reads. It
 // loses its place with the reason all the same, within the real limits and
-// with its system's own buffer; a desk that reads meanwhile stays. The frames
-// are paced as a run paces them, 30 a second.
+// with its system's own buffer; so does one that reads for 40 s and then
+// hangs; a desk that reads meanwhile stays. The frames are paced as a run
+// paces them, 30 a second.
 TEST_F(Fahrpult, ADeskThatTakesNothingAtARunsDataRateIsCutOffWhileOneThatReadsStays) {
   using namespace std::chrono;
   ASSERT_EQ(netz.SendeStillstand, 30000ms);
@@ -746,11 +747,19 @@ TEST_F(Fahrpult, ADeskThatTakesNothingAtARunsDataRateIsCutOffWhileOneThatReadsSt
   // Asked for nothing: it gets the cab-function states alone, some twenty
   // bytes a frame.
   TcpStream& wenig = Verbinden(Bedarf({}, false, {}), "127.0.0.1", 0, "Wenig");
+  TcpStream& haengt = Verbinden(Bedarf(alle, false, {}), "127.0.0.1", 0, "Spaet");
   std::atomic<uint64_t> gelesen{0};
+  std::atomic<bool> haengen{false};
   liest.setReceiveTimeout(0ms);
+  haengt.setReceiveTimeout(0ms);
   std::thread leser([&] {
     uint8_t b[65536];
     for (size_t n; (n = liest.readSome(b, sizeof b)) > 0;) gelesen += n;
+  });
+  std::thread spaeter([&] {
+    uint8_t b[65536];
+    while (!haengen && haengt.readSome(b, sizeof b) > 0) {
+    }
   });
   const auto getrennt = [](TcpStream& s) {
     pollfd p{s.fd(), POLLRDHUP, 0};
@@ -761,14 +770,16 @@ TEST_F(Fahrpult, ADeskThatTakesNothingAtARunsDataRateIsCutOffWhileOneThatReadsSt
   const auto sekunden = [&] { return duration<double>(steady_clock::now() - beginn).count(); };
   auto naechstes = beginn;
   float wert = 0;
-  double taubWeg = -1, wenigWeg = -1;
-  while ((taubWeg < 0 || wenigWeg < 0) && sekunden() < 150) {
+  double taubWeg = -1, wenigWeg = -1, haengtWeg = -1;
+  while ((taubWeg < 0 || wenigWeg < 0 || haengtWeg < 0) && sekunden() < 170) {
+    if (sekunden() >= 40) haengen = true;
     info.Fahrzeug->Groessen[0] = ++wert;
     info.Fahrzeug->Groessen[PhysikGroesse::Geschwindigkeit] = wert / 2;
     netz.PaketeAusfuehren();
     netz.ZyklischSenden();
     if (taubWeg < 0 && getrennt(taub)) taubWeg = sekunden();
     if (wenigWeg < 0 && getrennt(wenig)) wenigWeg = sekunden();
+    if (haengtWeg < 0 && getrennt(haengt)) haengtWeg = sekunden();
     naechstes += duration_cast<steady_clock::duration>(duration<double>(1.0 / 30));
     std::this_thread::sleep_until(naechstes);
   }
@@ -777,13 +788,19 @@ TEST_F(Fahrpult, ADeskThatTakesNothingAtARunsDataRateIsCutOffWhileOneThatReadsSt
     EXPECT_GE(weg, 30.0) << "not before it has shown nothing for 30 s";
     EXPECT_LE(weg, 100.0) << "cut off at last";
   }
+  // Taken for granted for up to 30 s after it last showed that it reads,
+  // then pressed and given the whole limit.
+  EXPECT_GE(haengtWeg, 69.0) << "not before it has taken nothing for 30 s";
+  EXPECT_LE(haengtWeg, 140.0) << "cut off at last";
+  spaeter.join();
   EXPECT_TRUE(Warten([&] {
     netz.PaketeAusfuehren();
     return m.Enthaelt("Taub (Test): nimmt seit 30000 ms keine gesendeten Daten an") &&
-           m.Enthaelt("Wenig (Test): nimmt seit 30000 ms keine gesendeten Daten an");
+           m.Enthaelt("Wenig (Test): nimmt seit 30000 ms keine gesendeten Daten an") &&
+           m.Enthaelt("Spaet (Test): nimmt seit 30000 ms keine gesendeten Daten an");
   }));
-  RecordProperty("Messung", "cut off after " + std::to_string(taubWeg) + " and " + std::to_string(wenigWeg) +
-                                " s; the reader took " +
+  RecordProperty("Messung", "cut off after " + std::to_string(taubWeg) + ", " + std::to_string(wenigWeg) +
+                                " and, hung at 40 s, " + std::to_string(haengtWeg) + " s; the reader took " +
                                 std::to_string(proMinute / 1024) +
                                 " KiB a minute");
   // The one that reads is the one left, and still served.
