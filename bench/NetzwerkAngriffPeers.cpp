@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "VerbindungVon.h"
 #include "network/RovuNetzwerkKontext.h"
 #include "network/RovuTCPPaket.h"
 #include "platform/net/Tcp.h"
@@ -118,23 +119,10 @@ std::unique_ptr<TcpStream> Verbinden(uint16_t port) {
 // From the loopback address `n` of `adressen` (127.0.1.1 on; one: 127.0.0.1),
 // with `puffer` bytes asked for the socket's receive buffer (0: none).
 std::unique_ptr<TcpStream> VerbindenVon(uint16_t port, int n, int adressen, int puffer = 0) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return nullptr;
-  if (puffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &puffer, sizeof puffer);
-  sockaddr_in von{}, nach{};
-  von.sin_family = nach.sin_family = AF_INET;
-  nach.sin_port = htons(port);
-  inet_pton(AF_INET, "127.0.0.1", &nach.sin_addr);
   const int k = adressen > 1 ? n % adressen : 0;
-  const std::string text = adressen > 1 ? "127.0." + std::to_string(1 + k / 250) + "." + std::to_string(1 + k % 250)
-                                        : std::string("127.0.0.1");
-  inet_pton(AF_INET, text.c_str(), &von.sin_addr);
-  if ((adressen > 1 && ::bind(fd, reinterpret_cast<const sockaddr*>(&von), sizeof von) != 0) ||
-      ::connect(fd, reinterpret_cast<const sockaddr*>(&nach), sizeof nach) != 0) {
-    ::close(fd);
-    return nullptr;
-  }
-  return std::make_unique<TcpStream>(fd);
+  const std::string von = adressen > 1 ? "127.0." + std::to_string(1 + k / 250) + "." + std::to_string(1 + k % 250)
+                                       : std::string("127.0.0.1");
+  return testclient::VerbindenVon(von.c_str(), port, puffer);
 }
 
 // Waits until the server closes the socket or `halt`; true when the server
