@@ -102,6 +102,7 @@ struct TBefund {
   bool Passt = false;        // its frame lies within the screen
   bool MitEscZu = false;     // Esc closed it
   bool Zurueck = false;      // the keyboard went back to the main window then
+  bool XZurueck = false;     // the X server's keyboard focus went back to the main window then
 };
 
 class Menue : public testsupport::LaufFensterTest {
@@ -221,7 +222,9 @@ class Menue : public testsupport::LaufFensterTest {
         }
         return;
       }
-      const bool gezeigt = m->isVisible() && m->windowHandle() && m->windowHandle()->isExposed();
+      // Looked at once it is seen and has the keyboard, as a person sees it before pressing Esc.
+      const bool gezeigt = m->isVisible() && m->windowHandle() && m->windowHandle()->isExposed() &&
+                           QApplication::activeWindow() == m;
       double sichtbar = 0;
       QImage schirm;
       if (gezeigt) {
@@ -232,10 +235,8 @@ class Menue : public testsupport::LaufFensterTest {
       if (!schirm.isNull()) Ansehen(schirm, *m, bild, befund);
       escGesendet = true;
       seit = Jetzt();
-      QWidget* ziel = QApplication::focusWidget() && m->isAncestorOf(QApplication::focusWidget())
-                          ? QApplication::focusWidget()
-                          : m;
-      QTest::keyClick(ziel, Qt::Key_Escape);
+      // Esc pressed on the X server: it goes where the server's keyboard focus is.
+      tasten_.Tippen("Escape", 0.1);
     });
     // The keyboard is in the main window, as a click on its menu bar gives it
     // there: a window the command opens must take it to close with Esc.
@@ -247,7 +248,10 @@ class Menue : public testsupport::LaufFensterTest {
     // A modal window's loop has ended once the click returns.
     befund.MitEscZu = escGesendet && !zugemacht && (!dialog || !dialog->isVisible());
     waechter.stop();
-    if (befund.Modal) return befund;
+    if (befund.Modal) {
+      befund.XZurueck = befund.MitEscZu && XFokusZurueck();
+      return befund;
+    }
     // A window beside the main window is shown by the time the click returns.
     QApplication::processEvents();
     QWidget* neu = nullptr;
@@ -279,6 +283,7 @@ class Menue : public testsupport::LaufFensterTest {
       befund.MitEscZu = QTest::qWaitFor([&] { return !zu || !zu->isVisible(); }, int(testsupport::kFrist.count()));
       befund.Zurueck = befund.MitEscZu && QTest::qWaitFor([this] { return QApplication::activeWindow() == fenster.get(); },
                                                           int(testsupport::kFrist.count()));
+      befund.XZurueck = befund.MitEscZu && XFokusZurueck();
       if (zu && zu->isVisible()) zu->close();
       QTest::qWait(0);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -290,6 +295,14 @@ class Menue : public testsupport::LaufFensterTest {
     }
     QApplication::processEvents();
     return befund;
+  }
+
+  // Whether the X server's keyboard focus is (or comes back to) the main
+  // window: without a window manager nothing but the program gives it back,
+  // and keys would go to whatever window lies under the pointer.
+  bool XFokusZurueck() {
+    const unsigned long haupt = fenster->winId();
+    return QTest::qWaitFor([this, haupt] { return tasten_.Fokus() == haupt; }, int(testsupport::kFrist.count()));
   }
 
   // Clicks every command of the menus that the state leaves enabled and
@@ -319,9 +332,10 @@ class Menue : public testsupport::LaufFensterTest {
       const double beginn = Jetzt();
       const TBefund b = Ausfuehren(*a, zustand);
       const bool eigenes = !b.Fenster.empty() && !b.Dock;
-      std::printf("%-12s %-40s %-28s seen %.2f, menu seen %.2f%s%s%s (%.1f s)\n", zustand.c_str(), name.c_str(),
+      std::printf("%-12s %-40s %-28s seen %.2f, menu seen %.2f%s%s%s%s (%.1f s)\n", zustand.c_str(), name.c_str(),
                   b.Fenster.c_str(), b.Sichtbar, b.MenueSichtbar, !eigenes ? "" : b.Passt ? ", fits" : ", beyond the screen",
-                  !eigenes ? "" : b.MitEscZu ? ", Esc closed it" : ", Esc did not close it", b.Gesperrt ? ", modal" : "",
+                  !eigenes ? "" : b.MitEscZu ? ", Esc closed it" : ", Esc did not close it",
+                  !eigenes ? "" : b.XZurueck ? ", keyboard back" : ", keyboard NOT back", b.Gesperrt ? ", modal" : "",
                   Jetzt() - beginn);
       std::fflush(stdout);
       if (kOhneFenster.count(name)) {
@@ -346,6 +360,8 @@ class Menue : public testsupport::LaufFensterTest {
       if (!b.Modal) {
         EXPECT_TRUE(b.Zurueck) << name << ": the main window did not get the keyboard back from " << b.Fenster;
       }
+      EXPECT_TRUE(b.XZurueck) << name << ": the X keyboard focus did not go back to the main window from "
+                              << b.Fenster << " (it is on " << tasten_.Fokus() << ")";
     }
     // The run object holds the route, the interlocking and the timetable the main window holds.
     const TRovu3Grafik& g = *fenster->Grafik();
@@ -394,25 +410,55 @@ TEST_F(Menue, EveryCommandOpensItsWindowInEveryStateAUserReaches) {
   AllesAnklicken("frisch", true);
 
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
-  // A run ended with Esc.
-  Fahren([this](TZug&) { QTest::keyClick(&Fokus(), Qt::Key_Escape); });
+  // A run ended with Esc, pressed on the X server after a look into a menu:
+  // the first Esc closes the menu, the second ends the run.
+  QMenu* simulation = fenster->findChild<QMenu*>(QStringLiteral("Menu_Simulation"));
+  ASSERT_NE(simulation, nullptr);
+  testsupport::FahrtAblauf menueEsc([this] { fenster->Grafik()->Steuerung->BeendenAnfordern(); });
+  menueEsc.Wenn("Menü offen", [simulation] { return simulation->isVisible(); }, [this] { tasten_.Tippen("Escape", 0.1); })
+      .Wenn("Menü zu", [simulation] { return !simulation->isVisible(); },
+            [this] { QTimer::singleShot(500, [this] { tasten_.Tippen("Escape", 0.1); }); })
+      .Wenn("Ende angefordert",
+            [this] {
+              return fenster->Sitzung.Laufzustand == LaufzustandBeendet || Steuerung().BeendenAngefordert();
+            },
+            [] {}, 60);
+  Fahren([this, simulation, &menueEsc](TZug&) {
+    QMenuBar& leiste = *fenster->menuBar();
+    QTest::mouseClick(&leiste, Qt::LeftButton, {}, leiste.actionGeometry(simulation->menuAction()).center());
+    menueEsc.Starten();
+  });
+  QTest::qWait(100);
+  EXPECT_TRUE(menueEsc.Fertig());
   AllesAnklicken("nach_esc", false);
   // The last command was the timetable editor, closed with Esc.
   AllesAnklicken("nach_editor", false);
 
-  // A run that finished: the train's end shows the results, which the user closes.
+  // A run that finished: the train's end shows the results, which the user
+  // closes with Esc once they have the keyboard; the main window has it again.
   bool ergebnis = false;
+  double gedrueckt = 0;
   QTimer ergebnisSchliessen;
   QObject::connect(&ergebnisSchliessen, &QTimer::timeout, [&] {
     auto* m = dynamic_cast<TFormErgebnis*>(QApplication::activeModalWidget());
-    if (!m || !m->isVisible()) return;
+    if (!m || !m->isVisible() || QApplication::activeWindow() != m || Jetzt() - gedrueckt < 1) return;
     ergebnis = true;
-    QTest::keyClick(m, Qt::Key_Escape);
+    gedrueckt = Jetzt();
+    tasten_.Tippen("Escape", 0.1);
   });
   ergebnisSchliessen.start(50);
-  Fahren([](TZug& rb) { rb.FahrtBeenden(); });
+  // LZB-Anfang during the run of a train without LZB says why it does nothing.
+  std::string ohneLzb;
+  Fahren([this, &ohneLzb](TZug& rb) {
+    fenster->Aktion("Action_Hilfe_LZBAnfang")->trigger();
+    const TMeldungsListe& liste = fenster->ListBoxIconMeldungen->Meldungen();
+    ohneLzb = liste.Anzahl() ? liste.Zeile(0) : "";
+    rb.FahrtBeenden();
+  });
+  EXPECT_NE(ohneLzb.find("keine LZB"), std::string::npos) << ohneLzb;
   ergebnisSchliessen.stop();
   EXPECT_TRUE(ergebnis) << "the finished run showed no results";
+  EXPECT_TRUE(XFokusZurueck()) << "the X keyboard focus did not go back to the main window from the results";
   AllesAnklicken("nach_fahrt", true);
 
   // The timetable loaded again from the list of recent ones.
