@@ -6,8 +6,6 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "FahrpultTestUmgebung.h"
 #include "Globale.h"
@@ -128,13 +126,6 @@ TEST_F(FahrpultVerwaltungTest, TheSerialDeskOpensOnlyThePortItsLayoutNames) {
   EXPECT_TRUE(v.Fahrpulte[0]->Bereit);
 }
 
-std::string Inhalt(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 // The desk layout the demo ships, on a machine where no desk is attached (a
 // serial port that answers nothing): the desk stays for its page with its
 // levers, its layout is read whole and nothing is said; closing the window
@@ -145,7 +136,7 @@ TEST_F(FahrpultVerwaltungTest, TheShippedLayoutOfADeskNotAttachedIsKeptWholeAndN
   const fs::path datei = daten.path() / "_setup" / "input" / "PZBLZB-Trainingsfahrpult.dbfahrpult.xml";
   fs::create_directories(datei.parent_path());
   fs::copy_file(fs::path(ROVU_DEMO) / "_setup" / "input" / datei.filename(), datei);
-  const std::string ausgeliefert = Inhalt(datei);
+  const std::string ausgeliefert = testsupport::readFile(datei);
   serial.chosen = false;
   serial.addPort("ttyS0", false);
   testsupport::MeldungsMitschnitt meldungen;
@@ -167,7 +158,7 @@ TEST_F(FahrpultVerwaltungTest, TheShippedLayoutOfADeskNotAttachedIsKeptWholeAndN
   };
   v.LayoutsSpeichern();
   EXPECT_TRUE(gefragt.empty()) << gefragt.front();
-  EXPECT_EQ(Inhalt(datei), ausgeliefert);
+  EXPECT_EQ(testsupport::readFile(datei), ausgeliefert);
 
   // The brake valve's lever calibrated anew.
   db->Achsen[1]->Oben = 900;
@@ -176,7 +167,7 @@ TEST_F(FahrpultVerwaltungTest, TheShippedLayoutOfADeskNotAttachedIsKeptWholeAndN
   TDB_LZBPZB_Fahrpult gelesen;
   EXPECT_EQ(gelesen.LadenDatei(Datenverzeichnis, db->LayoutDatei(), nullptr), 0u);
   EXPECT_FALSE(gelesen.Unvollstaendig) << gelesen.Lesemeldung;
-  const std::string geschrieben = Inhalt(datei);
+  const std::string geschrieben = testsupport::readFile(datei);
   EXPECT_NE(geschrieben.find("<K0 Unten=\"0\" Mitte=\"0\" Oben=\"1000\""), std::string::npos) << geschrieben;
   EXPECT_NE(geschrieben.find("<K1 Unten=\"0\" Mitte=\"0\" Oben=\"900\""), std::string::npos) << geschrieben;
   EXPECT_NE(geschrieben.find("<T15 T0=\"2\" T1=\"3\" T2=\"4\"/>"), std::string::npos) << geschrieben;

@@ -181,7 +181,7 @@ class TFensterBegleitung : public QObject {
     } else if (art == QEvent::Show) {
       QWidget* aktiv = QApplication::activeWindow();
       VorherMerken(w, aktiv && aktiv != w ? aktiv : w->parentWidget() ? w->parentWidget()->window() : nullptr);
-      if (w->isModal() && qobject_cast<QDialog*>(w) && !w->testAttribute(Qt::WA_Moved)) DialogPlatzieren(w);
+      if (w->isModal() && qobject_cast<QDialog*>(w)) DialogPlatzieren(w);
     } else if (w->isModal() || aktiv_ == w) {
       aktiv_ = nullptr;
       TastaturZurueckgeben(w);
@@ -192,10 +192,22 @@ class TFensterBegleitung : public QObject {
  private:
   // The window last told that it has the keyboard, until told it lost it.
   QPointer<QWidget> aktiv_;
+  // Where it is shown: where its own code put it, else where the window
+  // system shows a dialog by default; moved only when that covers a menu or
+  // leaves the screen.
   static void DialogPlatzieren(QWidget* dialog) {
     const QScreen* bildschirm = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
-    if (!bildschirm || !BedecktMenueleiste(dialog, VorgabePlatz(dialog, bildschirm->availableGeometry()))) return;
-    ArbeitsfensterPlatzieren(dialog);
+    if (!bildschirm) return;
+    const QRect verfuegbar = bildschirm->availableGeometry();
+    const QRect platz = dialog->testAttribute(Qt::WA_Moved) ? dialog->geometry().marginsAdded(Rahmen(dialog))
+                                                            : VorgabePlatz(dialog, verfuegbar);
+    if (BedecktMenueleiste(dialog, platz) || !verfuegbar.contains(platz)) {
+      ArbeitsfensterPlatzieren(dialog);
+    } else if (!dialog->testAttribute(Qt::WA_Moved)) {
+      // The default place, fixed now: a dialog that grows as it shows would
+      // otherwise be centred anew, its top edge up into the menu.
+      dialog->move(platz.topLeft());
+    }
   }
 };
 

@@ -49,6 +49,7 @@
 #include "FahrtAblauf.h"
 #include "Globale.h"
 #include "LaufFenster.h"
+#include "MeldungsMitschnitt.h"
 #include "Warten.h"
 #include "XTasten.h"
 #include "app/HauptfensterAktionen.h"
@@ -58,6 +59,7 @@
 #include "foundation/SimEinstellungen.h"
 #include "foundation/ui/ListBoxIcon.h"
 #include "foundation/ui/SimEinstellungenForm.h"
+#include "models/ui/LandschaftEditorForm.h"
 #include "network/ui/RovuNetzwerkForm.h"
 #include "run/Rovu3Grafik.h"
 #include "run/RovuSpielSteuerung.h"
@@ -450,9 +452,9 @@ TEST_F(Menue, EveryCommandOpensItsWindowInEveryStateAUserReaches) {
   // LZB-Anfang during the run of a train without LZB says why it does nothing.
   std::string ohneLzb;
   Fahren([this, &ohneLzb](TZug& rb) {
+    testsupport::MeldungsMitschnitt meldungen;
     fenster->Aktion("Action_Hilfe_LZBAnfang")->trigger();
-    const TMeldungsListe& liste = fenster->ListBoxIconMeldungen->Meldungen();
-    ohneLzb = liste.Anzahl() ? liste.Zeile(0) : "";
+    for (const auto& m : meldungen.Eintraege()) ohneLzb += m.text + "\n";
     rb.FahrtBeenden();
   });
   EXPECT_NE(ohneLzb.find("keine LZB"), std::string::npos) << ohneLzb;
@@ -465,6 +467,67 @@ TEST_F(Menue, EveryCommandOpensItsWindowInEveryStateAUserReaches) {
   MenueKlicken(*fenster->Aktion("Action_Recent_Fahrplan_0"));
   ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen);
   AllesAnklicken("neu_geladen", true);
+}
+
+// The title and menu bar of the main window `w`, where the screen shows them.
+QRect Leiste(const QMainWindow& w) {
+  QRect r = w.frameGeometry();
+  const QWidget* menue = w.menuWidget();
+  if (menue && menue->isVisible()) r.setBottom(menue->mapToGlobal(QPoint(0, menue->height() - 1)).y());
+  return r;
+}
+
+// Two modal windows opened where the default would put them over a menu:
+// the landscape editor's "ls3-Datei bearbeiten" (it stood at 0,0 over the main
+// menu) and the results (their top edge lay in the menu bar). Each leaves the
+// main window's title and menu bar in sight, starts within the screen, and is
+// closed with Esc pressed on the X server.
+TEST_F(Menue, TheLandscapeFileDialogAndTheResultsLeaveTheMenusInSight) {
+  MenueKlicken(*fenster->Aktion("Action_Editor_Landschaft"));
+  QPointer<TFormLandschaftEditor> editor = fenster->findChild<TFormLandschaftEditor*>();
+  ASSERT_FALSE(editor.isNull());
+  ASSERT_TRUE(editor->DateiOeffnen(Datenverzeichnis + "Fahrzeuge/Demo/Reisezugwagen.ls3"));
+  const auto ansehen = [this](const std::function<void()>& oeffnen, const std::string& bild) {
+    QRect platz;
+    QTimer waechter;
+    double seit = Jetzt();
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || !m->isVisible() || !m->windowHandle() || !m->windowHandle()->isExposed()) return;
+      if (QApplication::activeWindow() != m && Jetzt() - seit < testsupport::FahrtAblauf::kGrenze) return;
+      if (platz.isNull()) {
+        platz = m->frameGeometry();
+        const QImage schirm = Bildschirm();
+        Festhalten(schirm, *m, bild);
+        seit = Jetzt();
+        tasten_.Tippen("Escape", 0.1);
+      } else if (Jetzt() - seit > testsupport::FahrtAblauf::kGrenze) {
+        ADD_FAILURE() << bild << ": Esc did not close it";
+        m->close();
+      }
+    });
+    waechter.start(50);
+    oeffnen();
+    return platz;
+  };
+  const QRect eigenschaften =
+      ansehen([&editor] { editor->findChild<QAction*>(QStringLiteral("ActionEigenschaften"))->trigger(); },
+              "ls3_bearbeiten");
+  const QRect ergebnis = ansehen([this] { fenster->Aktion("Action_Hilfe_Ergebnis")->trigger(); }, "ergebnis");
+  const QRect schirm = fenster->screen()->availableGeometry();
+  for (const auto& [name, platz] : {std::pair{"ls3-Datei bearbeiten", eigenschaften}, std::pair{"Ergebnis", ergebnis}}) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(platz.isNull()) << "not shown";
+    const auto text = [](const QRect& r) {
+      return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+             std::to_string(r.height());
+    };
+    EXPECT_FALSE(platz.intersects(Leiste(*fenster))) << text(platz) << " over the main menu " << text(Leiste(*fenster));
+    EXPECT_TRUE(schirm.contains(platz.topLeft())) << text(platz) << " beyond the screen " << text(schirm);
+  }
+  editor->close();
+  QTest::qWait(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The train list: each click shows that train's consist and times on the
