@@ -214,7 +214,7 @@ TZug* TFormSimHauptfenster::ZugsicherungsZug(const char* befehl, bool lzb) {
 }
 
 void TFormSimHauptfenster::LZBEndeEinfuegen() {
-  if (TZug* zug = ZugsicherungsZug("LZB-Ende", true)) zug->LZBEndeEinfuegen();
+  if (TZug* zug = ZugsicherungsZug("LZB-Ende", false)) zug->LZBEndeEinfuegen();
 }
 
 void TFormSimHauptfenster::ZugsicherungEreignis(int32_t nummer) {
