@@ -480,7 +480,7 @@ QRect Leiste(const QMainWindow& w) {
 // Two modal windows opened where the default would put them over a menu:
 // the landscape editor's "ls3-Datei bearbeiten" (it stood at 0,0 over the main
 // menu) and the results (their top edge lay in the menu bar). Each leaves the
-// main window's title and menu bar in sight, starts within the screen, and is
+// main window's title and menu bar in sight, lies within the screen, and is
 // closed with Esc pressed on the X server.
 TEST_F(Menue, TheLandscapeFileDialogAndTheResultsLeaveTheMenusInSight) {
   MenueKlicken(*fenster->Aktion("Action_Editor_Landschaft"));
@@ -523,7 +523,7 @@ TEST_F(Menue, TheLandscapeFileDialogAndTheResultsLeaveTheMenusInSight) {
              std::to_string(r.height());
     };
     EXPECT_FALSE(platz.intersects(Leiste(*fenster))) << text(platz) << " over the main menu " << text(Leiste(*fenster));
-    EXPECT_TRUE(schirm.contains(platz.topLeft())) << text(platz) << " beyond the screen " << text(schirm);
+    EXPECT_TRUE(schirm.contains(platz)) << text(platz) << " beyond the screen " << text(schirm);
   }
   editor->close();
   QTest::qWait(0);
