@@ -105,6 +105,8 @@ struct TBefund {
   bool MitEscZu = false;     // Esc closed it
   bool Zurueck = false;      // the keyboard went back to the main window then
   bool XZurueck = false;     // the X server's keyboard focus went back to the main window then
+  int Modale = 0;            // modal windows it showed one after the other (a question on closing)
+  std::string Warnungen;     // warnings and errors the message list got meanwhile
 };
 
 class Menue : public testsupport::LaufFensterTest {
@@ -213,8 +215,9 @@ class Menue : public testsupport::LaufFensterTest {
         dialog = m;
         seit = Jetzt();
         escGesendet = false;
-        befund.Fenster = Name(*m);
+        if (!befund.Modal) befund.Fenster = Name(*m);
         befund.Modal = true;
+        ++befund.Modale;
       }
       if (escGesendet) {
         // Esc did not close it: the test does, and says so.
@@ -245,6 +248,11 @@ class Menue : public testsupport::LaufFensterTest {
     fenster->activateWindow();
     (void)QTest::qWaitFor([this] { return QApplication::activeWindow() == fenster.get(); },
                           int(testsupport::kFrist.count()));
+    testsupport::MeldungsMitschnitt meldungen;
+    const auto warnungen = [&meldungen, &befund] {
+      for (const auto& e : meldungen.Eintraege())
+        if (e.schwere >= 1 && e.schwere <= 2) befund.Warnungen += "\n  " + e.text;
+    };
     waechter.start();
     MenueKlicken(aktion);
     // A modal window's loop has ended once the click returns.
@@ -252,6 +260,7 @@ class Menue : public testsupport::LaufFensterTest {
     waechter.stop();
     if (befund.Modal) {
       befund.XZurueck = befund.MitEscZu && XFokusZurueck();
+      warnungen();
       return befund;
     }
     // A window beside the main window is shown by the time the click returns.
@@ -296,6 +305,7 @@ class Menue : public testsupport::LaufFensterTest {
       dock.hide();
     }
     QApplication::processEvents();
+    warnungen();
     return befund;
   }
 
@@ -361,6 +371,12 @@ class Menue : public testsupport::LaufFensterTest {
       EXPECT_TRUE(b.MitEscZu) << name << ": Esc did not close " << b.Fenster;
       if (!b.Modal) {
         EXPECT_TRUE(b.Zurueck) << name << ": the main window did not get the keyboard back from " << b.Fenster;
+      }
+      // Nothing asked on closing, nothing warned of: a layout of a device not
+      // attached (the serial desk's) is no damaged file.
+      EXPECT_LE(b.Modale, 1) << name << ": " << b.Fenster << " asked something on closing";
+      if (name != "Action_Hilfe_LZBAnfang" && name != "Action_Hilfe_LZBEnde") {
+        EXPECT_EQ(b.Warnungen, "") << name;
       }
       EXPECT_TRUE(b.XZurueck) << name << ": the X keyboard focus did not go back to the main window from "
                               << b.Fenster << " (it is on " << tasten_.Fokus() << ")";
