@@ -230,16 +230,23 @@ void TLaufSitzung::FahrplanLaden(const std::string& name) {
 }
 
 void TLaufSitzung::FahrplanNeu() {
+  // Cancelled, the new timetable gives way to the one loaded before.
+  vorNeuFahrplan_ = fahrplandatei_;
+  vorNeuZug_ = gewaehlterZug_ ? gewaehlterZug_->Dateiname() : std::string();
   Fahrplan->Leeren();
   FahrplanLaden("");
   Fahrplan->InfoSetzen(TInfo{});
 }
 
 void TLaufSitzung::FahrplanBearbeitet(bool gespeichert) {
+  const std::string vorher = std::exchange(vorNeuFahrplan_, std::string());
+  const std::string vorherZug = std::exchange(vorNeuZug_, std::string());
   if (!gespeichert) {
-    const std::string name = fahrplandatei_;
+    // A new timetable never saved: the one loaded before it, with its train.
+    const std::string name = fahrplandatei_.empty() ? vorher : fahrplandatei_;
     FahrplanLaden(name);
     if (name.empty()) Fahrplan->InfoSetzen(TInfo{});
+    if (name == vorher && !vorherZug.empty()) ZugWaehlen(Fahrplan->ZugSuchenNachDatei(vorherZug));
     return;
   }
   const std::string name = Fahrplan->Dateiname();

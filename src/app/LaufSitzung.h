@@ -203,7 +203,8 @@ class TLaufSitzung {
   void FahrplanNeu();
   // The editor closed. Saved: the run ends and the timetable is loaded
   // again from the file it was saved as (one never saved is dropped).
-  // Not saved: the timetable is loaded again as its file has it.
+  // Not saved: the timetable is loaded again as its file has it; a new one
+  // gives way to the timetable loaded before it, its train chosen again.
   void FahrplanBearbeitet(bool gespeichert);
 
   // ---- state ----
@@ -231,6 +232,8 @@ class TLaufSitzung {
 
  private:
   std::string fahrplandatei_;
+  // While a new timetable is edited: the timetable and the train's file chosen before it.
+  std::string vorNeuFahrplan_, vorNeuZug_;
 
   // The one place the choice changes; a train's file becomes the one a
   // restart looks the train up by.

@@ -149,6 +149,10 @@ bool TDB_LZBPZB_Fahrpult::KanaeleLesen(bool alle) {
 
 uint32_t TDB_LZBPZB_Fahrpult::DirectInputSetzen(platform::input::InputSystem* system) {
   TFahrpult::DirectInputSetzen(system);
+  // Opening drops the axes; the levers are the desk's whether it answers or
+  // not, so the layout loaded for a desk not attached keeps their
+  // calibration whole for the next save instead of being read in part.
+  HebelKalibrierungenAnlegen();
   Getrennt = false;
   std::vector<std::string> kandidaten;
   if (PortFestgelegt) kandidaten.push_back(PortText);
@@ -163,7 +167,6 @@ uint32_t TDB_LZBPZB_Fahrpult::DirectInputSetzen(platform::input::InputSystem* sy
     PortWaehlen(port);
     Anzeigen();
     Bereit = true;
-    HebelKalibrierungenAnlegen();
     return 0;
   }
   return platform::kFail;

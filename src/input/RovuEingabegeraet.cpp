@@ -7,6 +7,7 @@
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
+#include "platform/fs/DataPath.h"
 
 namespace {
 
@@ -132,8 +133,18 @@ uint32_t TEingabegeraet::LadenDatei(const std::string& basisVerzeichnis, const s
   FFremdeEingaenge = false;
   const uint32_t ergebnis = TRovuXMLObjekt::LadenDatei(basisVerzeichnis, dateiname, daten);
   if (ergebnis != XMLErgebnisOK) Zuordnungen = vorher;
+  // A file found damaged before anything of it was read leaves the layout as
+  // it was: that too is what the file gave it, to be kept unless changed.
+  GeladenerInhalt = ergebnis == XMLErgebnisOK || Unvollstaendig ? DateiInhalt(std::string(Dateiname()), daten)
+                                                                 : std::string();
   Anzeigen();
   return ergebnis;
+}
+
+bool TEingabegeraet::WieGeladen(const std::string& datei) {
+  if (GeladenerInhalt.empty() || Dateiname().empty()) return false;
+  const auto pfad = [this](const std::string& n) { return platform::resolveDataPath(n, Datenordner()).lexically_normal(); };
+  return pfad(datei) == pfad(Dateiname()) && DateiInhalt(std::string(Dateiname()), nullptr) == GeladenerInhalt;
 }
 
 void TEingabegeraet::Anzeigen() {

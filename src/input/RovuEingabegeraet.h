@@ -95,8 +95,15 @@ class TEingabegeraet : public TRovuXMLObjekt {
   // Number of sub-functions of a group (0 outside 0..46).
   int32_t Funktionsanzahl(int32_t gruppe) const;
 
+  // Whether saving the layout as `datei` would write what that file last
+  // gave it: the user changed nothing since it was loaded from there.
+  bool WieGeladen(const std::string& datei);
+
   TZuordnungsTabelle* Tabelle = nullptr;  // not owned
   TTastaturFktZuordnungen Zuordnungen;
+  // The layout as written right after it was last loaded from its file
+  // (Dateiname); empty when it was not.
+  std::string GeladenerInhalt;
   bool Benutzen = true;
   bool Bereit = false;
   std::string GeraeteName;

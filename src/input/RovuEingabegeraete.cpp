@@ -157,8 +157,11 @@ bool Ueberschreibbar(TEingabegeraeteVerwaltung& v, const TRovuXMLObjekt* teilwei
 }
 
 // A layout file is written over unless the layout was read from it only in
-// part and that is not agreed to.
-void LayoutSpeichern(TEingabegeraeteVerwaltung& v, TRovuXMLObjekt& layout, const std::string& datei) {
+// part and that is not agreed to. A layout the user left as its file gave it
+// is not written at all: the file keeps what it holds, whole or not, and
+// nothing is asked.
+void LayoutSpeichern(TEingabegeraeteVerwaltung& v, TEingabegeraet& layout, const std::string& datei) {
+  if (layout.WieGeladen(datei)) return;
   if (!Ueberschreibbar(v, layout.Unvollstaendig ? &layout : nullptr, datei)) return;
   layout.SpeichernDatei(Datenverzeichnis, datei, nullptr);
 }
@@ -191,6 +194,11 @@ void TEingabegeraeteVerwaltung::JoystickLayoutsSpeichern() {
   bool abgelehnt = false;
   for (size_t n = 0; n < Joysticks.size(); ++n) {
     const std::string datei = JoystickLayoutName(n);
+    // Left as its own file gave it: that file stays as it is.
+    if (Joysticks[n]->WieGeladen(datei)) {
+      erlaubt[n] = false;
+      continue;
+    }
     const TJoystick* teilweise = nullptr;
     for (const auto& j : Joysticks)
       if (j->Unvollstaendig && GleicheDatei(j->Dateiname(), datei)) teilweise = j.get();

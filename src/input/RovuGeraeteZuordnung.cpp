@@ -19,16 +19,19 @@ std::string TauschOrdner() {
 
 // Where a layout was read from, and how far.
 struct THerkunft {
-  std::string Datei, Datenordner, Lesemeldung;
+  std::string Datei, Datenordner, Lesemeldung, GeladenerInhalt;
   bool Unvollstaendig;
 };
 
-THerkunft HerkunftVon(const TJoystick& j) { return {j.Info.Dateiname, j.Datenordner(), j.Lesemeldung, j.Unvollstaendig}; }
+THerkunft HerkunftVon(const TJoystick& j) {
+  return {j.Info.Dateiname, j.Datenordner(), j.Lesemeldung, j.GeladenerInhalt, j.Unvollstaendig};
+}
 
 void HerkunftSetzen(TJoystick& j, const THerkunft& h) {
   j.Info.Dateiname = h.Datei;
   j.DatenordnerSetzen(h.Datenordner);
   j.Lesemeldung = h.Lesemeldung;
+  j.GeladenerInhalt = h.GeladenerInhalt;
   j.Unvollstaendig = h.Unvollstaendig;
 }
 

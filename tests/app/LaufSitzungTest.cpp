@@ -533,6 +533,30 @@ TEST_F(LaufSitzung, TheTimetableEditorClosesIntoTheTimetableAsSavedOrAsItsFileHa
   EXPECT_EQ(anzeige.Zeilen.front(), std::string("Fahrplan ") + kDemoFahrplan);
 }
 
+// "Neuer Fahrplan" and then "Abbrechen" leave things as they were: the
+// timetable loaded before comes back with the train chosen in it, whose page
+// the window still shows.
+TEST_F(LaufSitzung, ANewTimetableCancelledGivesWayToTheOneLoadedBeforeWithItsTrain) {
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  ASSERT_EQ(sitzung.Laufzustand, LaufzustandZugGewaehlt);
+  sitzung.FahrplanNeu();
+  EXPECT_TRUE(sitzung.Fahrplan->Zuege.empty());
+  sitzung.FahrplanBearbeitet(false);
+  EXPECT_EQ(sitzung.Fahrplandatei(), kDemoFahrplan);
+  EXPECT_EQ(sitzung.Fahrplan->Zuege.size(), 6u);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandZugGewaehlt);
+  ASSERT_NE(sitzung.GewaehlterZug(), nullptr);
+  EXPECT_EQ(sitzung.GewaehlterZug(), sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+
+  // Without a train chosen before, none is chosen after.
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  sitzung.FahrplanNeu();
+  sitzung.FahrplanBearbeitet(false);
+  EXPECT_EQ(sitzung.Fahrplandatei(), kDemoFahrplan);
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandFahrplanGeladen);
+}
+
 TEST_F(LaufSitzung, AReloadedTimetableKeepsEachModulesMergeByFileNameOrLoadsTheRouteAnew) {
   std::string text;
   {

@@ -126,6 +126,54 @@ TEST_F(FahrpultVerwaltungTest, TheSerialDeskOpensOnlyThePortItsLayoutNames) {
   EXPECT_TRUE(v.Fahrpulte[0]->Bereit);
 }
 
+// The desk layout the demo ships, on a machine where no desk is attached (a
+// serial port that answers nothing): the desk stays for its page with its
+// levers, its layout is read whole and nothing is said; closing the window
+// with nothing changed leaves the file as it is and asks nothing, and a
+// change is written with every other entry the layout holds.
+TEST_F(FahrpultVerwaltungTest, TheShippedLayoutOfADeskNotAttachedIsKeptWholeAndNothingIsAsked) {
+  namespace fs = std::filesystem;
+  const fs::path datei = daten.path() / "_setup" / "input" / "PZBLZB-Trainingsfahrpult.dbfahrpult.xml";
+  fs::create_directories(datei.parent_path());
+  fs::copy_file(fs::path(ROVU_DEMO) / "_setup" / "input" / datei.filename(), datei);
+  const std::string ausgeliefert = testsupport::readFile(datei);
+  serial.chosen = false;
+  serial.addPort("ttyS0", false);
+  testsupport::MeldungsMitschnitt meldungen;
+  v.GeraeteEinrichten();
+  for (const auto& e : meldungen.Eintraege()) ADD_FAILURE() << int(e.schwere) << ": " << e.text;
+  ASSERT_EQ(v.Fahrpulte.size(), 2u);
+  auto* db = dynamic_cast<TDB_LZBPZB_Fahrpult*>(v.Fahrpulte[0].get());
+  ASSERT_NE(db, nullptr);
+  EXPECT_FALSE(db->Bereit);
+  EXPECT_FALSE(db->Unvollstaendig) << db->Lesemeldung;
+  ASSERT_EQ(db->Achsen.size(), 2u);
+  EXPECT_EQ(db->Achsen[1]->Oben, 1000);
+  EXPECT_EQ(db->Zuordnungen[15][0].Taste, 2);
+
+  std::vector<std::string> gefragt;
+  v.UeberschreibenErlaubt = [&gefragt](const TRovuXMLObjekt&, const std::string& d) {
+    gefragt.push_back(d);
+    return false;
+  };
+  v.LayoutsSpeichern();
+  EXPECT_TRUE(gefragt.empty()) << gefragt.front();
+  EXPECT_EQ(testsupport::readFile(datei), ausgeliefert);
+
+  // The brake valve's lever calibrated anew.
+  db->Achsen[1]->Oben = 900;
+  v.LayoutsSpeichern();
+  EXPECT_TRUE(gefragt.empty());
+  TDB_LZBPZB_Fahrpult gelesen;
+  EXPECT_EQ(gelesen.LadenDatei(Datenverzeichnis, db->LayoutDatei(), nullptr), 0u);
+  EXPECT_FALSE(gelesen.Unvollstaendig) << gelesen.Lesemeldung;
+  const std::string geschrieben = testsupport::readFile(datei);
+  EXPECT_NE(geschrieben.find("<K0 Unten=\"0\" Mitte=\"0\" Oben=\"1000\""), std::string::npos) << geschrieben;
+  EXPECT_NE(geschrieben.find("<K1 Unten=\"0\" Mitte=\"0\" Oben=\"900\""), std::string::npos) << geschrieben;
+  EXPECT_NE(geschrieben.find("<T15 T0=\"2\" T1=\"3\" T2=\"4\"/>"), std::string::npos) << geschrieben;
+  for (const auto& e : meldungen.Eintraege()) ADD_FAILURE() << int(e.schwere) << ": " << e.text;
+}
+
 TEST_F(FahrpultVerwaltungTest, ADeskUnpluggedInUseIsDroppedAndTheOthersGoOn) {
   FakeHidState& pult = RailDriver();
   SerielesPult();

@@ -164,14 +164,25 @@ TEST_F(VerwaltungTest, EinNurTeilweiseGelesenesLayoutWirdNurMitZustimmungUebersc
     testsupport::MeldungsMitschnitt meldungen;
     v.GeraeteEinrichten();
     ASSERT_TRUE(v.Joysticks[0]->Unvollstaendig);
-    v.LayoutsSpeichern();
-    EXPECT_EQ(testsupport::readFile(datei), beschaedigt);
-    EXPECT_TRUE(meldungen.Enthaelt("Belegung nicht gespeichert: die Datei wurde nur teilweise gelesen"));
     std::string gefragt;
-    v.UeberschreibenErlaubt = [&gefragt](const TRovuXMLObjekt&, const std::string& d) {
+    const auto fragen = [&gefragt](const TRovuXMLObjekt&, const std::string& d) {
       gefragt = d;
       return true;
     };
+    // Left as the file gave it: the file stays, nothing is asked or said.
+    const size_t beimLaden = meldungen.Anzahl();
+    v.UeberschreibenErlaubt = fragen;
+    v.LayoutsSpeichern();
+    EXPECT_EQ(gefragt, "");
+    EXPECT_EQ(testsupport::readFile(datei), beschaedigt);
+    EXPECT_EQ(meldungen.Anzahl(), beimLaden);
+    // Changed: kept unless agreed to.
+    v.Joysticks[0]->TasteSetzen(1, 0, 3);
+    v.UeberschreibenErlaubt = nullptr;
+    v.LayoutsSpeichern();
+    EXPECT_EQ(testsupport::readFile(datei), beschaedigt);
+    EXPECT_TRUE(meldungen.Enthaelt("Belegung nicht gespeichert: die Datei wurde nur teilweise gelesen"));
+    v.UeberschreibenErlaubt = fragen;
     v.LayoutsSpeichern();
     EXPECT_EQ(gefragt, "_setup\\input\\individuell0.joystick.xml");
     EXPECT_NE(testsupport::readFile(datei).find("</Rovu>"), std::string::npos);

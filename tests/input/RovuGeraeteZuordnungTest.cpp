@@ -204,7 +204,8 @@ TEST_F(ZuordnungTest, ALayoutReadInPartKeepsItsMarkThroughSwaps) {
     return zustimmen;
   };
   // Swapped once (the layout read in part now on the second controller), and
-  // back again (at home, after two loads from temporary files).
+  // back again (at home, after two loads from temporary files, as its file
+  // gave it: nothing to ask, nothing written).
   for (const bool getauscht : {true, false}) {
     SCOPED_TRACE(getauscht);
     ASSERT_TRUE(v.LayoutsTauschen(*v.Joysticks[0], *v.Joysticks[1]));
@@ -212,7 +213,7 @@ TEST_F(ZuordnungTest, ALayoutReadInPartKeepsItsMarkThroughSwaps) {
     EXPECT_EQ(v.Joysticks[getauscht ? 0 : 1]->Unvollstaendig, false);
     gefragt.clear();
     v.JoystickLayoutsSpeichern();
-    EXPECT_EQ(gefragt, std::vector<std::string>{name0});
+    EXPECT_EQ(gefragt, getauscht ? std::vector<std::string>{name0} : std::vector<std::string>{});
     EXPECT_EQ(testsupport::readFile(Datei(0)), geschnitten);
     EXPECT_EQ(testsupport::readFile(Datei(1)), eins);
   }

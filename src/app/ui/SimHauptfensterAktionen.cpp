@@ -49,6 +49,13 @@ void TFormSimHauptfenster::MenuesAufbauen() {
     m->setObjectName(QStringLiteral("Menu_") + Text(name));
     menues[name] = m;
     connect(m, &QMenu::aboutToShow, this, [this] { HakenAktualisieren(); });
+    // Esc that closes a menu leaves the menu bar waiting for arrow keys, and
+    // it would keep the next Esc, which ends a run, for itself.
+    connect(m, &QMenu::aboutToHide, this, [this, leiste] {
+      QTimer::singleShot(0, this, [leiste] {
+        if (leiste->hasFocus()) leiste->clearFocus();
+      });
+    });
   }
   for (const THauptfensterAktion& a : HauptfensterAktionen()) {
     const std::string pfad = a.Menue;

@@ -33,6 +33,7 @@
 #include "foundation/RovuRegistry.h"
 #include "foundation/SimEinstellungen.h"
 #include "foundation/ui/DateiDialogVk.h"
+#include "foundation/ui/Fensterplatz.h"
 #include "foundation/ui/FileLabel.h"
 #include "foundation/ui/Formular.h"
 #include "foundation/ui/ListBoxIcon.h"
@@ -61,6 +62,8 @@ TFormSimHauptfenster::TFormSimHauptfenster(QWidget* eltern) : QMainWindow(eltern
   setObjectName(QStringLiteral("FormSimHauptfenster"));
   StartSchritt("TFormSimHauptfenster.FormCreate");
   Sitzung.Anzeige = this;
+  // Every window opened from here gives the keyboard back when it goes.
+  FensterBegleitungEinrichten();
 
   OberflaecheAufbauen();
   FormularSkalieren(this, 0);

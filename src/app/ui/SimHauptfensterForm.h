@@ -211,6 +211,10 @@ class TFormSimHauptfenster : public QMainWindow, public TLaufSitzungAnzeige {
   // An LZB end point ahead of the player's train.
   void LZBEndeEinfuegen();
   void ZugsicherungEreignis(int32_t nummer);
+  // The player's train a train-protection command acts on: none (said why)
+  // outside a running run or, for an LZB command (`lzb`), when its cab has
+  // no LZB.
+  TZug* ZugsicherungsZug(const char* befehl, bool lzb);
   void EinstellungenZeigen();
   void EingabegeraeteZeigen();
   void Bildschirmfoto();

@@ -14,6 +14,8 @@
 
 #include "app/StartProtokoll.h"
 #include "app/ui/SimHauptfensterForm.h"
+#include "cab/RovuFuehrerstand.h"
+#include "cab/protection/RovuLZBBasis.h"
 #include "engine3d/ObjektListe.h"
 #include "engine3d/Rovu3DFrames.h"
 #include "engine3d/RovuEnumeration.h"
@@ -188,18 +190,36 @@ void OhneEigenenZugMelden(const char* befehl) {
   MeldungAusgeben(befehl, "Keine Fahrt: der Befehl wirkt nur während einer Fahrt auf den eigenen Zug", 2);
 }
 
+// Whether the cab carries continuous train control, which alone takes the
+// LZB's track events.
+bool HatLZB(TFuehrerstandBasis* fuehrerstand) {
+  const auto* fst = dynamic_cast<TFuehrerstand*>(fuehrerstand);
+  if (!fst) return false;
+  return std::any_of(fst->Funktionen.begin(), fst->Funktionen.end(),
+                     [](const auto& f) { return dynamic_cast<const TLZBBasis*>(f.get()) != nullptr; });
+}
+
 }  // namespace
 
+TZug* TFormSimHauptfenster::ZugsicherungsZug(const char* befehl, bool lzb) {
+  // After a run ended the train is still the player's, but nothing acts on it.
+  TZug* zug = Grafik() && Sitzung.Laufzustand == LaufzustandLaeuft ? Grafik()->Steuerung->Spielerzug() : nullptr;
+  if (!zug) {
+    OhneEigenenZugMelden(befehl);
+  } else if (lzb && !HatLZB(Grafik()->Steuerung->Fuehrerstand())) {
+    MeldungAusgeben(befehl, "Der eigene Zug hat keine LZB: der Befehl wirkt nur auf einen Führerstand mit LZB", 2);
+    zug = nullptr;
+  }
+  return zug;
+}
+
 void TFormSimHauptfenster::LZBEndeEinfuegen() {
-  if (TZug* zug = Grafik() ? Grafik()->Steuerung->Spielerzug() : nullptr) zug->LZBEndeEinfuegen();
-  else OhneEigenenZugMelden("LZB-Ende");
+  if (TZug* zug = ZugsicherungsZug("LZB-Ende", false)) zug->LZBEndeEinfuegen();
 }
 
 void TFormSimHauptfenster::ZugsicherungEreignis(int32_t nummer) {
-  if (!Grafik() || !Grafik()->Steuerung->Spielerzug()) {
-    OhneEigenenZugMelden(nummer == 1003001 ? "LZB-Anfang" : nummer == 500 ? "500 Hz" : nummer == 2000 ? "2000 Hz" : "1000 Hz");
-    return;
-  }
+  const char* befehl = nummer == 1003001 ? "LZB-Anfang" : nummer == 500 ? "500 Hz" : nummer == 2000 ? "2000 Hz" : "1000 Hz";
+  if (!ZugsicherungsZug(befehl, nummer == 1003001)) return;
   TZugFuehrerstand* fst = ZugFuehrerstand(Grafik()->Steuerung->Fuehrerstand());
   if (!fst) return;
   TEreignis e;

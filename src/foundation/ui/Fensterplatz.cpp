@@ -84,17 +84,130 @@ class TEscFilter : public QObject {
   std::function<void()> schliessen_;
 };
 
-// Gives the keyboard back to the window that had it before `fenster` took it.
+// Where a window that takes the keyboard gives it back: the window that had
+// it when this one was shown (kept on the window).
 class TTastaturRueckgabe : public QObject {
  public:
   explicit TTastaturRueckgabe(QWidget* fenster) : QObject(fenster) {
     setObjectName(QStringLiteral("rovuTastaturRueckgabe"));
-    fenster->installEventFilter(this);
   }
   QPointer<QWidget> Vorher;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Hide && Vorher && Vorher->isVisible() && !Vorher->isMinimized()) Vorher->activateWindow();
+};
+
+TTastaturRueckgabe* Rueckgabe(QWidget* fenster, bool anlegen) {
+  auto* r = fenster->findChild<TTastaturRueckgabe*>(QStringLiteral("rovuTastaturRueckgabe"),
+                                                    Qt::FindDirectChildrenOnly);
+  if (!r && anlegen) r = new TTastaturRueckgabe(fenster);
+  return r;
+}
+
+void VorherMerken(QWidget* fenster, QWidget* vorher) {
+  if (vorher && vorher != fenster) Rueckgabe(fenster, true)->Vorher = vorher;
+}
+
+// Windows that may take the keyboard: not menus, tips or splash screens.
+bool NimmtTastatur(const QWidget* w) {
+  const Qt::WindowType typ = w->windowType();
+  return typ != Qt::Popup && typ != Qt::ToolTip && typ != Qt::SplashScreen && typ != Qt::Desktop &&
+         !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+bool Erreichbar(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
+
+// `fenster` goes: the keyboard goes back to the window that had it before,
+// or, when that has gone as well, to the one that had it before that one.
+void TastaturZurueckgeben(QWidget* fenster) {
+  QWidget* ziel = fenster;
+  for (int schritt = 0; schritt < 32 && ziel && (ziel == fenster || !Erreichbar(ziel)); ++schritt) {
+    TTastaturRueckgabe* r = Rueckgabe(ziel, false);
+    ziel = r ? r->Vorher.data() : nullptr;
+  }
+  if (ziel != fenster && Erreichbar(ziel)) ziel->activateWindow();
+}
+
+// The outer rectangle a dialog without a place of its own is shown at:
+// centred over its parent's window (over the screen without one), within the
+// screen.
+QRect VorgabePlatz(const QWidget* dialog, const QRect& verfuegbar) {
+  const QWidget* eltern = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  const QRect ueber = eltern && eltern->isVisible() ? eltern->frameGeometry() : verfuegbar;
+  QRect r(QPoint(), dialog->frameGeometry().size().expandedTo(dialog->size()));
+  r.moveCenter(ueber.center());
+  r.moveRight(std::min(r.right(), verfuegbar.right()));
+  r.moveBottom(std::min(r.bottom(), verfuegbar.bottom()));
+  r.moveLeft(std::max(r.left(), verfuegbar.left()));
+  r.moveTop(std::max(r.top(), verfuegbar.top()));
+  return r;
+}
+
+// Whether `r` covers the title or menu bar of a shown main window.
+bool BedecktMenueleiste(const QWidget* dialog, const QRect& r) {
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    const auto* haupt = qobject_cast<const QMainWindow*>(w);
+    if (w == dialog || !haupt || !BelegtPlatz(w) || !haupt->menuWidget() || !haupt->menuWidget()->isVisible())
+      continue;
+    const QWidget* menue = haupt->menuWidget();
+    QRect leiste = w->frameGeometry();
+    leiste.setBottom(menue->mapToGlobal(QPoint(0, menue->height() - 1)).y());
+    if (leiste.intersects(r)) return true;
+  }
+  return false;
+}
+
+// Watches every window of the program. One that takes the keyboard gives it
+// back when it goes to the window that had it when it was shown: a window
+// manager does so by itself, but without one the keyboard would go to the
+// screen's root and keys to whatever window lies under the pointer. A modal
+// dialog, which takes the keyboard as it shows, always gives it back; any
+// other window only when it has it. A modal dialog that would cover a main
+// window's menu bar where it is shown by default goes below the bar.
+class TFensterBegleitung : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    const QEvent::Type art = e->type();
+    if ((art != QEvent::Show && art != QEvent::Hide && art != QEvent::WindowActivate &&
+         art != QEvent::WindowDeactivate) ||
+        !o->isWidgetType())
+      return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (!w->isWindow() || !NimmtTastatur(w)) return false;
+    if (art == QEvent::WindowActivate) {
+      aktiv_ = w;
+    } else if (art == QEvent::WindowDeactivate) {
+      // A window being hidden is told first that it lost the keyboard: it
+      // still counts as the one that had it.
+      if (aktiv_ == w && !w->isHidden()) aktiv_ = nullptr;
+    } else if (art == QEvent::Show) {
+      QWidget* aktiv = QApplication::activeWindow();
+      VorherMerken(w, aktiv && aktiv != w ? aktiv : w->parentWidget() ? w->parentWidget()->window() : nullptr);
+      if (w->isModal() && qobject_cast<QDialog*>(w)) DialogPlatzieren(w);
+    } else if (w->isModal() || aktiv_ == w) {
+      aktiv_ = nullptr;
+      TastaturZurueckgeben(w);
+    }
     return false;
+  }
+
+ private:
+  // The window last told that it has the keyboard, until told it lost it.
+  QPointer<QWidget> aktiv_;
+  // Where it is shown: where its own code put it, else where the window
+  // system shows a dialog by default; moved only when that covers a menu or
+  // leaves the screen.
+  static void DialogPlatzieren(QWidget* dialog) {
+    const QScreen* bildschirm = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    if (!bildschirm) return;
+    const QRect verfuegbar = bildschirm->availableGeometry();
+    const QRect platz = dialog->testAttribute(Qt::WA_Moved) ? dialog->geometry().marginsAdded(Rahmen(dialog))
+                                                            : VorgabePlatz(dialog, verfuegbar);
+    if (BedecktMenueleiste(dialog, platz) || !verfuegbar.contains(platz)) {
+      ArbeitsfensterPlatzieren(dialog);
+    } else if (!dialog->testAttribute(Qt::WA_Moved)) {
+      // The default place, fixed now: a dialog that grows as it shows would
+      // otherwise be centred anew, its top edge up into the menu.
+      dialog->move(platz.topLeft());
+    }
   }
 };
 
@@ -247,12 +360,18 @@ void ArbeitsfensterPlatzieren(QWidget* fenster) {
 
 void NebenfensterBegleiten(QWidget* fenster) { new TNebenfensterBegleiter(fenster); }
 
+void FensterBegleitungEinrichten() {
+  static QPointer<TFensterBegleitung> begleitung;
+  if (begleitung || !qApp) return;
+  begleitung = new TFensterBegleitung(qApp);
+  qApp->installEventFilter(begleitung);
+}
+
 void TastaturUebernehmen(QWidget* fenster) {
-  auto* rueckgabe = fenster->findChild<TTastaturRueckgabe*>(QStringLiteral("rovuTastaturRueckgabe"),
-                                                             Qt::FindDirectChildrenOnly);
-  if (!rueckgabe) rueckgabe = new TTastaturRueckgabe(fenster);
+  FensterBegleitungEinrichten();
+  // Shown before: the window that had the keyboard then is known already.
   QWidget* aktiv = QApplication::activeWindow();
-  if (aktiv && aktiv != fenster) rueckgabe->Vorher = aktiv;
+  if (aktiv && aktiv != fenster) VorherMerken(fenster, aktiv);
   fenster->activateWindow();
 }
 
@@ -281,6 +400,7 @@ void ListeGanzZeigen(QSplitter* teiler, const QAbstractItemView& liste, int inha
 }
 
 int UeberAllemAusfuehren(QDialog& dialog) {
+  FensterBegleitungEinrichten();
   bool obenAuf = false;
   for (const QWidget* w : QApplication::topLevelWidgets())
     obenAuf = obenAuf || (w != &dialog && BelegtPlatz(w) && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

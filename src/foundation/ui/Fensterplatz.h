@@ -41,10 +41,17 @@ void ArbeitsfensterPlatzieren(QWidget* fenster);
 // last (through a window manager).
 void NebenfensterBegleiten(QWidget* fenster);
 
+// From now on (once per program) every window of the program that takes the
+// keyboard gives it back, when it is hidden, to the window that had it when
+// it was shown, and a modal dialog that would cover a main window's title or
+// menu bar where it is shown by default is placed below them. A window
+// manager does the first by itself; without one a window hidden moves no
+// keyboard and the keys go to whatever window lies under the pointer.
+void FensterBegleitungEinrichten();
 // Gives the top-level `fenster`, just shown at the user's command, the
-// keyboard, so that Esc closes it at once, and gives the keyboard back to the
-// window that had it when `fenster` is hidden again. A window manager does
-// both by itself; without one a window shown or hidden moves no keyboard.
+// keyboard, so that Esc closes it at once; it gives it back when hidden
+// again (FensterBegleitungEinrichten). A window manager does both by itself;
+// without one a window shown or hidden moves no keyboard.
 void TastaturUebernehmen(QWidget* fenster);
 
 // Esc pressed anywhere in `fenster` that its control leaves unused calls

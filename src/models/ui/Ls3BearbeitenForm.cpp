@@ -190,13 +190,20 @@ TFormls3Bearbeiten::TFormls3Bearbeiten(QWidget* eltern) : QDialog(eltern) {
               "Billboard", "Schreibschutz", "Skal. x", "Skal. y", "Skal. z", "Vorladen ab", "Kachel",
               "Detailkachel", "Helligkeit", "Gruppe", "Einbinden"});
   gl->addWidget(StringGridVkVerknuepfungen, 3);
+  // Two rows of buttons: in one the dialog would be wider than a screen of
+  // 1280 pixels.
   auto* linkKnoepfe = new QHBoxLayout;
   for (QAction* a : {ActionDateiHinzufuegen, ActionDateiLoeschen, ActionAlleLoeschen, ActionVerknBearbeiten,
-                     ActionNachOben, ActionNachUnten, ActionDateiEinbinden, ActionAlleEinbinden, ActionKOverschieben,
-                     ActionPunktKopieren, ActionPunktEinfuegen})
+                     ActionNachOben, ActionNachUnten})
     linkKnoepfe->addWidget(Knopf(geo, a));
   linkKnoepfe->addStretch();
   gl->addLayout(linkKnoepfe);
+  auto* linkKnoepfe2 = new QHBoxLayout;
+  for (QAction* a : {ActionDateiEinbinden, ActionAlleEinbinden, ActionKOverschieben, ActionPunktKopieren,
+                     ActionPunktEinfuegen})
+    linkKnoepfe2->addWidget(Knopf(geo, a));
+  linkKnoepfe2->addStretch();
+  gl->addLayout(linkKnoepfe2);
   StringGridVkVerknuepfungen->setContextMenuPolicy(Qt::ActionsContextMenu);
   StringGridVkVerknuepfungen->addActions({Action_SortierenDatei, Action_SortierenX, Action_SortierenY,
                                           Action_SortierenZ});

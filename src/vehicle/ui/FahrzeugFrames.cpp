@@ -229,12 +229,14 @@ TFrameRovuFahrzeugVariante::TFrameRovuFahrzeugVariante(TFahrzeugVariante& v, QWi
   connect(ButtonFuehrerstand, &QPushButton::clicked, this, [this] { FuehrerstandWaehlen(); });
   ButtonFuehrerstandBearbeiten = new QPushButton(QStringLiteral("Führerstand bearbeiten..."), this);
   ButtonFuehrerstandBearbeiten->setObjectName("Führerstand bearbeiten...");
-  ButtonFuehrerstandBearbeiten->setEnabled(static_cast<bool>(FuehrerstandBearbeiten));
   Formular->addRow(ButtonFuehrerstandBearbeiten);
   connect(ButtonFuehrerstandBearbeiten, &QPushButton::clicked, this, [this] {
     const std::string name = EditFuehrerstand->text().toStdString();
     if (FuehrerstandBearbeiten && !name.empty()) FuehrerstandBearbeiten(name);
   });
+  // A vehicle without a cab has none to edit.
+  connect(EditFuehrerstand, &QLineEdit::textChanged, this, [this] { FuehrerstandKnopfFreigeben(); });
+  FuehrerstandKnopfFreigeben();
   CheckBoxKeinFuehrerstand = new QCheckBox(QStringLiteral("Kein Führerstand"), this);
   Formular->addRow(CheckBoxKeinFuehrerstand);
   connect(CheckBoxKeinFuehrerstand, &QCheckBox::clicked, this, [this] { KeinFuehrerstandKlick(); });
@@ -293,6 +295,11 @@ void TFrameRovuFahrzeugVariante::Fuellen() {
   CheckBoxKeinFuehrerstand->setChecked(variante_.DateiFuehrerstand.Dateiname.empty());
   KeinFuehrerstandKlick();
   ExterneDateienZeigen();
+  FuehrerstandKnopfFreigeben();
+}
+
+void TFrameRovuFahrzeugVariante::FuehrerstandKnopfFreigeben() {
+  ButtonFuehrerstandBearbeiten->setEnabled(FuehrerstandBearbeiten && !EditFuehrerstand->text().isEmpty());
 }
 
 void TFrameRovuFahrzeugVariante::ExterneDateienZeigen() {

@@ -71,6 +71,8 @@ class TFrameRovuFahrzeugVariante : public TKomponentenFrame {
   void AussenansichtWaehlen();
   void FuehrerstandWaehlen();
   void KeinFuehrerstandKlick();
+  // "Führerstand bearbeiten..." is enabled only with a cab editor and a cab file to open.
+  void FuehrerstandKnopfFreigeben();
   void EinsatzKeineAngabe(int welche);
   void EintraegeEinfuegen();
   void ZeileLoeschen();

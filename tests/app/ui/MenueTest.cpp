@@ -49,6 +49,7 @@
 #include "FahrtAblauf.h"
 #include "Globale.h"
 #include "LaufFenster.h"
+#include "MeldungsMitschnitt.h"
 #include "Warten.h"
 #include "XTasten.h"
 #include "app/HauptfensterAktionen.h"
@@ -58,6 +59,7 @@
 #include "foundation/SimEinstellungen.h"
 #include "foundation/ui/ListBoxIcon.h"
 #include "foundation/ui/SimEinstellungenForm.h"
+#include "models/ui/LandschaftEditorForm.h"
 #include "network/ui/RovuNetzwerkForm.h"
 #include "run/Rovu3Grafik.h"
 #include "run/RovuSpielSteuerung.h"
@@ -102,6 +104,9 @@ struct TBefund {
   bool Passt = false;        // its frame lies within the screen
   bool MitEscZu = false;     // Esc closed it
   bool Zurueck = false;      // the keyboard went back to the main window then
+  bool XZurueck = false;     // the X server's keyboard focus went back to the main window then
+  int Modale = 0;            // modal windows it showed one after the other (a question on closing)
+  std::string Warnungen;     // warnings and errors the message list got meanwhile
 };
 
 class Menue : public testsupport::LaufFensterTest {
@@ -210,8 +215,9 @@ class Menue : public testsupport::LaufFensterTest {
         dialog = m;
         seit = Jetzt();
         escGesendet = false;
-        befund.Fenster = Name(*m);
+        if (!befund.Modal) befund.Fenster = Name(*m);
         befund.Modal = true;
+        ++befund.Modale;
       }
       if (escGesendet) {
         // Esc did not close it: the test does, and says so.
@@ -221,7 +227,9 @@ class Menue : public testsupport::LaufFensterTest {
         }
         return;
       }
-      const bool gezeigt = m->isVisible() && m->windowHandle() && m->windowHandle()->isExposed();
+      // Looked at once it is seen and has the keyboard, as a person sees it before pressing Esc.
+      const bool gezeigt = m->isVisible() && m->windowHandle() && m->windowHandle()->isExposed() &&
+                           QApplication::activeWindow() == m;
       double sichtbar = 0;
       QImage schirm;
       if (gezeigt) {
@@ -232,22 +240,29 @@ class Menue : public testsupport::LaufFensterTest {
       if (!schirm.isNull()) Ansehen(schirm, *m, bild, befund);
       escGesendet = true;
       seit = Jetzt();
-      QWidget* ziel = QApplication::focusWidget() && m->isAncestorOf(QApplication::focusWidget())
-                          ? QApplication::focusWidget()
-                          : m;
-      QTest::keyClick(ziel, Qt::Key_Escape);
+      // Esc pressed on the X server: it goes where the server's keyboard focus is.
+      tasten_.Tippen("Escape", 0.1);
     });
     // The keyboard is in the main window, as a click on its menu bar gives it
     // there: a window the command opens must take it to close with Esc.
     fenster->activateWindow();
     (void)QTest::qWaitFor([this] { return QApplication::activeWindow() == fenster.get(); },
                           int(testsupport::kFrist.count()));
+    testsupport::MeldungsMitschnitt meldungen;
+    const auto warnungen = [&meldungen, &befund] {
+      for (const auto& e : meldungen.Eintraege())
+        if (e.schwere >= 1 && e.schwere <= 2) befund.Warnungen += "\n  " + e.text;
+    };
     waechter.start();
     MenueKlicken(aktion);
     // A modal window's loop has ended once the click returns.
     befund.MitEscZu = escGesendet && !zugemacht && (!dialog || !dialog->isVisible());
     waechter.stop();
-    if (befund.Modal) return befund;
+    if (befund.Modal) {
+      befund.XZurueck = befund.MitEscZu && XFokusZurueck();
+      warnungen();
+      return befund;
+    }
     // A window beside the main window is shown by the time the click returns.
     QApplication::processEvents();
     QWidget* neu = nullptr;
@@ -279,6 +294,7 @@ class Menue : public testsupport::LaufFensterTest {
       befund.MitEscZu = QTest::qWaitFor([&] { return !zu || !zu->isVisible(); }, int(testsupport::kFrist.count()));
       befund.Zurueck = befund.MitEscZu && QTest::qWaitFor([this] { return QApplication::activeWindow() == fenster.get(); },
                                                           int(testsupport::kFrist.count()));
+      befund.XZurueck = befund.MitEscZu && XFokusZurueck();
       if (zu && zu->isVisible()) zu->close();
       QTest::qWait(0);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -289,7 +305,16 @@ class Menue : public testsupport::LaufFensterTest {
       dock.hide();
     }
     QApplication::processEvents();
+    warnungen();
     return befund;
+  }
+
+  // Whether the X server's keyboard focus is (or comes back to) the main
+  // window: without a window manager nothing but the program gives it back,
+  // and keys would go to whatever window lies under the pointer.
+  bool XFokusZurueck() {
+    const unsigned long haupt = fenster->winId();
+    return QTest::qWaitFor([this, haupt] { return tasten_.Fokus() == haupt; }, int(testsupport::kFrist.count()));
   }
 
   // Clicks every command of the menus that the state leaves enabled and
@@ -319,9 +344,10 @@ class Menue : public testsupport::LaufFensterTest {
       const double beginn = Jetzt();
       const TBefund b = Ausfuehren(*a, zustand);
       const bool eigenes = !b.Fenster.empty() && !b.Dock;
-      std::printf("%-12s %-40s %-28s seen %.2f, menu seen %.2f%s%s%s (%.1f s)\n", zustand.c_str(), name.c_str(),
+      std::printf("%-12s %-40s %-28s seen %.2f, menu seen %.2f%s%s%s%s (%.1f s)\n", zustand.c_str(), name.c_str(),
                   b.Fenster.c_str(), b.Sichtbar, b.MenueSichtbar, !eigenes ? "" : b.Passt ? ", fits" : ", beyond the screen",
-                  !eigenes ? "" : b.MitEscZu ? ", Esc closed it" : ", Esc did not close it", b.Gesperrt ? ", modal" : "",
+                  !eigenes ? "" : b.MitEscZu ? ", Esc closed it" : ", Esc did not close it",
+                  !eigenes ? "" : b.XZurueck ? ", keyboard back" : ", keyboard NOT back", b.Gesperrt ? ", modal" : "",
                   Jetzt() - beginn);
       std::fflush(stdout);
       if (kOhneFenster.count(name)) {
@@ -346,6 +372,14 @@ class Menue : public testsupport::LaufFensterTest {
       if (!b.Modal) {
         EXPECT_TRUE(b.Zurueck) << name << ": the main window did not get the keyboard back from " << b.Fenster;
       }
+      // Nothing asked on closing, nothing warned of: a layout of a device not
+      // attached (the serial desk's) is no damaged file.
+      EXPECT_LE(b.Modale, 1) << name << ": " << b.Fenster << " asked something on closing";
+      if (name != "Action_Hilfe_LZBAnfang" && name != "Action_Hilfe_LZBEnde") {
+        EXPECT_EQ(b.Warnungen, "") << name;
+      }
+      EXPECT_TRUE(b.XZurueck) << name << ": the X keyboard focus did not go back to the main window from "
+                              << b.Fenster << " (it is on " << tasten_.Fokus() << ")";
     }
     // The run object holds the route, the interlocking and the timetable the main window holds.
     const TRovu3Grafik& g = *fenster->Grafik();
@@ -394,31 +428,122 @@ TEST_F(Menue, EveryCommandOpensItsWindowInEveryStateAUserReaches) {
   AllesAnklicken("frisch", true);
 
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
-  // A run ended with Esc.
-  Fahren([this](TZug&) { QTest::keyClick(&Fokus(), Qt::Key_Escape); });
+  // A run ended with Esc, pressed on the X server after a look into a menu:
+  // the first Esc closes the menu, the second ends the run.
+  QMenu* simulation = fenster->findChild<QMenu*>(QStringLiteral("Menu_Simulation"));
+  ASSERT_NE(simulation, nullptr);
+  testsupport::FahrtAblauf menueEsc([this] { fenster->Grafik()->Steuerung->BeendenAnfordern(); });
+  menueEsc.Wenn("Menü offen", [simulation] { return simulation->isVisible(); }, [this] { tasten_.Tippen("Escape", 0.1); })
+      .Wenn("Menü zu", [simulation] { return !simulation->isVisible(); },
+            [this] { QTimer::singleShot(500, [this] { tasten_.Tippen("Escape", 0.1); }); })
+      .Wenn("Ende angefordert",
+            [this] {
+              return fenster->Sitzung.Laufzustand == LaufzustandBeendet || Steuerung().BeendenAngefordert();
+            },
+            [] {}, 60);
+  Fahren([this, simulation, &menueEsc](TZug&) {
+    QMenuBar& leiste = *fenster->menuBar();
+    QTest::mouseClick(&leiste, Qt::LeftButton, {}, leiste.actionGeometry(simulation->menuAction()).center());
+    menueEsc.Starten();
+  });
+  QTest::qWait(100);
+  EXPECT_TRUE(menueEsc.Fertig());
   AllesAnklicken("nach_esc", false);
   // The last command was the timetable editor, closed with Esc.
   AllesAnklicken("nach_editor", false);
 
-  // A run that finished: the train's end shows the results, which the user closes.
+  // A run that finished: the train's end shows the results, which the user
+  // closes with Esc once they have the keyboard; the main window has it again.
   bool ergebnis = false;
+  double gedrueckt = 0;
   QTimer ergebnisSchliessen;
   QObject::connect(&ergebnisSchliessen, &QTimer::timeout, [&] {
     auto* m = dynamic_cast<TFormErgebnis*>(QApplication::activeModalWidget());
-    if (!m || !m->isVisible()) return;
+    if (!m || !m->isVisible() || QApplication::activeWindow() != m || Jetzt() - gedrueckt < 1) return;
     ergebnis = true;
-    QTest::keyClick(m, Qt::Key_Escape);
+    gedrueckt = Jetzt();
+    tasten_.Tippen("Escape", 0.1);
   });
   ergebnisSchliessen.start(50);
-  Fahren([](TZug& rb) { rb.FahrtBeenden(); });
+  // LZB-Anfang during the run of a train without LZB says why it does nothing.
+  std::string ohneLzb;
+  Fahren([this, &ohneLzb](TZug& rb) {
+    testsupport::MeldungsMitschnitt meldungen;
+    fenster->Aktion("Action_Hilfe_LZBAnfang")->trigger();
+    for (const auto& m : meldungen.Eintraege()) ohneLzb += m.text + "\n";
+    rb.FahrtBeenden();
+  });
+  EXPECT_NE(ohneLzb.find("keine LZB"), std::string::npos) << ohneLzb;
   ergebnisSchliessen.stop();
   EXPECT_TRUE(ergebnis) << "the finished run showed no results";
+  EXPECT_TRUE(XFokusZurueck()) << "the X keyboard focus did not go back to the main window from the results";
   AllesAnklicken("nach_fahrt", true);
 
   // The timetable loaded again from the list of recent ones.
   MenueKlicken(*fenster->Aktion("Action_Recent_Fahrplan_0"));
   ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandFahrplanGeladen);
   AllesAnklicken("neu_geladen", true);
+}
+
+// The title and menu bar of the main window `w`, where the screen shows them.
+QRect Leiste(const QMainWindow& w) {
+  QRect r = w.frameGeometry();
+  const QWidget* menue = w.menuWidget();
+  if (menue && menue->isVisible()) r.setBottom(menue->mapToGlobal(QPoint(0, menue->height() - 1)).y());
+  return r;
+}
+
+// Two modal windows opened where the default would put them over a menu:
+// the landscape editor's "ls3-Datei bearbeiten" (it stood at 0,0 over the main
+// menu) and the results (their top edge lay in the menu bar). Each leaves the
+// main window's title and menu bar in sight, lies within the screen, and is
+// closed with Esc pressed on the X server.
+TEST_F(Menue, TheLandscapeFileDialogAndTheResultsLeaveTheMenusInSight) {
+  MenueKlicken(*fenster->Aktion("Action_Editor_Landschaft"));
+  QPointer<TFormLandschaftEditor> editor = fenster->findChild<TFormLandschaftEditor*>();
+  ASSERT_FALSE(editor.isNull());
+  ASSERT_TRUE(editor->DateiOeffnen(Datenverzeichnis + "Fahrzeuge/Demo/Reisezugwagen.ls3"));
+  const auto ansehen = [this](const std::function<void()>& oeffnen, const std::string& bild) {
+    QRect platz;
+    QTimer waechter;
+    double seit = Jetzt();
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || !m->isVisible() || !m->windowHandle() || !m->windowHandle()->isExposed()) return;
+      if (QApplication::activeWindow() != m && Jetzt() - seit < testsupport::FahrtAblauf::kGrenze) return;
+      if (platz.isNull()) {
+        platz = m->frameGeometry();
+        const QImage schirm = Bildschirm();
+        Festhalten(schirm, *m, bild);
+        seit = Jetzt();
+        tasten_.Tippen("Escape", 0.1);
+      } else if (Jetzt() - seit > testsupport::FahrtAblauf::kGrenze) {
+        ADD_FAILURE() << bild << ": Esc did not close it";
+        m->close();
+      }
+    });
+    waechter.start(50);
+    oeffnen();
+    return platz;
+  };
+  const QRect eigenschaften =
+      ansehen([&editor] { editor->findChild<QAction*>(QStringLiteral("ActionEigenschaften"))->trigger(); },
+              "ls3_bearbeiten");
+  const QRect ergebnis = ansehen([this] { fenster->Aktion("Action_Hilfe_Ergebnis")->trigger(); }, "ergebnis");
+  const QRect schirm = fenster->screen()->availableGeometry();
+  for (const auto& [name, platz] : {std::pair{"ls3-Datei bearbeiten", eigenschaften}, std::pair{"Ergebnis", ergebnis}}) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(platz.isNull()) << "not shown";
+    const auto text = [](const QRect& r) {
+      return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+             std::to_string(r.height());
+    };
+    EXPECT_FALSE(platz.intersects(Leiste(*fenster))) << text(platz) << " over the main menu " << text(Leiste(*fenster));
+    EXPECT_TRUE(schirm.contains(platz)) << text(platz) << " beyond the screen " << text(schirm);
+  }
+  editor->close();
+  QTest::qWait(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The train list: each click shows that train's consist and times on the

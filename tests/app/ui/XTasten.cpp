@@ -21,3 +21,12 @@ bool TXTasten::Tippen(const std::string& name, double halten) {
   XFlush(d);
   return true;
 }
+
+unsigned long TXTasten::Fokus() const {
+  auto* d = static_cast<Display*>(anzeige_);
+  if (!d) return 0;
+  Window fokus = 0;
+  int zurueck = 0;
+  XGetInputFocus(d, &fokus, &zurueck);
+  return fokus;
+}

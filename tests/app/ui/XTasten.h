@@ -16,6 +16,9 @@ class TXTasten {
   // The key of that X key name ("space", "KP_Enter", "F1") pressed and let go
   // after `halten` seconds; false for an unknown name.
   bool Tippen(const std::string& name, double halten);
+  // The X window that has the keyboard now: the server's input focus (0
+  // without a connection, 1 for the pointer's window).
+  unsigned long Fokus() const;
 
  private:
   void* anzeige_ = nullptr;

@@ -265,6 +265,19 @@ TEST(FuehrerstandAusFahrzeugEditor, TheCabFileButtonOpensTheCabEditorOnTheVarian
   EXPECT_EQ(editor->Baum->topLevelItem(0)->text(0), "Fahrzeuge/Demo/Triebwagen.ftd");
   editor->close();
   QApplication::processEvents();
+
+  // A vehicle without a cab has none to edit: the button is greyed out
+  // until a cab file is named.
+  TFahrzeugVariante ohne;
+  TFrameRovuFahrzeugVariante ohneSeite(ohne);
+  EXPECT_TRUE(ohneSeite.CheckBoxKeinFuehrerstand->isChecked());
+  EXPECT_FALSE(ohneSeite.ButtonFuehrerstandBearbeiten->isEnabled());
+  Klick(ohneSeite.CheckBoxKeinFuehrerstand);
+  EXPECT_FALSE(ohneSeite.ButtonFuehrerstandBearbeiten->isEnabled());
+  ohneSeite.EditFuehrerstand->setText(QStringLiteral("Fahrzeuge\\Demo\\Triebwagen.ftd"));
+  EXPECT_TRUE(ohneSeite.ButtonFuehrerstandBearbeiten->isEnabled());
+  Klick(ohneSeite.CheckBoxKeinFuehrerstand);
+  EXPECT_FALSE(ohneSeite.ButtonFuehrerstandBearbeiten->isEnabled());
   TFrameRovuFahrzeugVariante::FuehrerstandBearbeiten = nullptr;
 }
 
