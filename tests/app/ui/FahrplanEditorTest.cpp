@@ -586,6 +586,34 @@ TEST_F(FahrplanEditor, ATrainFileWithARefusedElementIsNotWrittenOverUnasked) {
   EXPECT_EQ(Inhalt(zugdatei), zug);
 }
 
+// A train whose vehicle says Gedreht="l", no boolean: the vehicle keeps its
+// default, which is said once with the file's place, and the train is marked
+// read in part; the timetable editor's save asks before it writes the train
+// and keeps it on "No". Before, any text but "1" was a silent false, and the
+// save wrote the train without the flag: the vehicle turned round.
+TEST_F(FahrplanEditor, ATrainWhoseVehicleSaysNoBooleanIsNotWrittenOverUnasked) {
+  const fs::path zugdatei = daten / "Fahrplaene/Demo/Demo/RB2701.trn";
+  std::string zug = Inhalt(zugdatei);
+  const size_t gedreht = zug.find("Gedreht=\"1\"");
+  ASSERT_NE(gedreht, std::string::npos);
+  zug.replace(gedreht, 11, "Gedreht=\"l\"");
+  std::ofstream(zugdatei, std::ios::binary | std::ios::trunc) << zug;
+
+  testsupport::MeldungsMitschnitt meldungen;
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 6u);
+  size_t gemeldet = 0;
+  for (const auto& e : meldungen.Eintraege()) gemeldet += e.schwere == 2 && e.text.find("RB2701.trn") != std::string::npos;
+  EXPECT_EQ(gemeldet, 1u);
+  EXPECT_TRUE(meldungen.Enthaelt("Konvertierung von \"l\" in Wahrheitswert (0 oder 1) fehlgeschlagen in Datei "
+                                 "\"Fahrplaene/Demo/Demo/RB2701.trn\""));
+
+  const QString frage = SpeichernUndVerlassen(*fenster, "ActionOK");
+  EXPECT_TRUE(frage.contains("beschädigt")) << frage.toStdString();
+  EXPECT_TRUE(frage.contains("Wahrheitswert")) << frage.toStdString();
+  EXPECT_EQ(Inhalt(zugdatei), zug);
+}
+
 // A timetable damaged before its root loads as nothing, and the main window
 // names the file and why; its editor writes nothing over it unasked, and
 // nothing when the answer is "No".
