@@ -21,7 +21,8 @@ bool TFstFunktionBasis::Lesen(const TParse& item, void* daten) {
       return true;
     }
     if (item.Name == "Tastaturzuordnung") {
-      ByteLesen(item, Tastaturzuordnung);
+      // Any integer gives its low byte.
+      ByteNehmen(item, Tastaturzuordnung, 255, false);
       return true;
     }
   }

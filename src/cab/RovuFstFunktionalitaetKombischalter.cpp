@@ -364,7 +364,9 @@ void TFstFunktionKombischalter::BediendatenSchreiben(TBediendaten& bd) {
 }
 
 void TFstFunktionKombischalter::Koppeln(TFstFunktionBasis* andere) {
-  if (!andere) return;
+  // A notch names another controller; one coupled to itself would move twice
+  // in a step and could walk its notches to and fro without end.
+  if (!andere || andere == this) return;
   const std::string name = andere->Anzeigename();
   auto* kombi = dynamic_cast<TFstFunktionKombischalter*>(andere);
   for (const auto& r : Rasten) {

@@ -32,7 +32,7 @@ constexpr gfx::Color kFarbschluessel = 0x00FFFFFF;
 uint32_t OhneVorzeichen(const TParse& item) {
   int64_t n = 0;
   if (!item.Wert.empty() && Int64Gelesen(item.Wert, n) && (n < 0 || n > int64_t{UINT32_MAX})) {
-    BereichAblehnen(item, "0", std::to_string(UINT32_MAX), "0");
+    BereichAblehnen(item, "0", std::to_string(UINT32_MAX), "es gilt 0");
     n = 0;
   }
   return static_cast<uint32_t>(n);

@@ -1,18 +1,19 @@
 #include "foundation/RovuWertLesen.h"
 
+#include <algorithm>
+
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuXML.h"
 
-void BereichAblehnen(const TParse& item, const std::string& min, const std::string& max, const std::string& bleibt) {
-  XMLWertAblehnen(item.Name + " " + item.Wert + " liegt außerhalb von " + min + " bis " + max + "; es bleibt " +
-                  bleibt);
+void BereichAblehnen(const TParse& item, const std::string& min, const std::string& max, const std::string& folge) {
+  XMLWertAblehnen(item.Name + " " + item.Wert + " liegt außerhalb von " + min + " bis " + max + "; " + folge);
 }
 
 bool IntegerLesen(const TParse& item, int32_t& feld, int32_t min, int32_t max) {
   int32_t wert = feld;
   if (!IntegerGelesen(item.Wert, wert)) return false;
   if (wert < min || wert > max) {
-    BereichAblehnen(item, std::to_string(min), std::to_string(max), std::to_string(feld));
+    BereichAblehnen(item, std::to_string(min), std::to_string(max), "es bleibt " + std::to_string(feld));
     return false;
   }
   feld = wert;
@@ -41,9 +42,18 @@ bool Wort32Lesen(const TParse& item, uint32_t& feld) {
   int64_t wert = 0;
   if (!Int64Gelesen(item.Wert, wert)) return false;
   if (wert < INT32_MIN || wert > int64_t{UINT32_MAX}) {
-    BereichAblehnen(item, std::to_string(INT32_MIN), std::to_string(UINT32_MAX), std::to_string(feld));
+    BereichAblehnen(item, std::to_string(INT32_MIN), std::to_string(UINT32_MAX), "es bleibt " + std::to_string(feld));
     return false;
   }
   feld = static_cast<uint32_t>(wert);
   return true;
+}
+
+bool ByteNehmen(const TParse& item, uint8_t& feld, uint8_t max, bool gekappt) {
+  int32_t wert = 0;
+  IntegerGelesen(item.Wert, wert);
+  const bool imBereich = wert >= 0 && wert <= max;
+  feld = static_cast<uint8_t>(gekappt ? std::clamp<int32_t>(wert, 0, max) : (wert & 0xFF));
+  if (!imBereich) BereichAblehnen(item, "0", std::to_string(max), "es gilt " + std::to_string(feld));
+  return imBereich;
 }

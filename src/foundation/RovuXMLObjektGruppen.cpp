@@ -228,7 +228,7 @@ bool TRovuXMLObjekt::TexturLesen(const TParse& item, TTexturDateiAngaben& t) {
   else if (n == "AnzahlMipMapLevel") {
     // A negative count of levels is taken as 0, "all levels".
     if (IntegerGelesen(item.Wert, t.AnzahlMipMapLevel) && t.AnzahlMipMapLevel < 0) {
-      BereichAblehnen(item, "0", std::to_string(INT32_MAX), "0");
+      BereichAblehnen(item, "0", std::to_string(INT32_MAX), "es gilt 0");
       t.AnzahlMipMapLevel = 0;
     }
   }

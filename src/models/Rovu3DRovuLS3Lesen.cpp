@@ -165,6 +165,7 @@ void TRovu3DRovuLS3Datei::VerknuepfteLesen(void* daten) {
       // Beyond 32 bits (or not a number) the radius counts as not set.
       const double r = RundenGerade(ReadSingle(a.Wert));
       p.BoundingR = (r >= INT32_MIN && r <= INT32_MAX) ? static_cast<int32_t>(r) : -1;
+      if (p.BoundingR == -1 && r != -1) BereichAblehnen(a, std::to_string(INT32_MIN), std::to_string(INT32_MAX), "es gilt -1");
     } else if (n == "SichtbarAb") p.SichtbarAb = ReadSingle(a.Wert);
     else if (n == "SichtbarBis") p.SichtbarBis = ReadSingle(a.Wert);
     else if (n == "Vorlade") p.Vorlade = ReadSingle(a.Wert);

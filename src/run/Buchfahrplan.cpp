@@ -52,7 +52,7 @@ bool TFplEintrag_Name::Schreiben(void*) {
 bool TFplEintrag_Signaltyp::Lesen(const TParse& item, void* daten) {
   if (item.Name == "FplSignaltypNr" && !IstKnoten(item)) {
     // Any number: its low 8 bits, as the finishing step does.
-    FplSignaltypNr = static_cast<uint8_t>(ReadInteger(item.Wert) & 0xFF);
+    ByteNehmen(item, FplSignaltypNr, 255, false);
     return true;
   }
   return TFplEintrag::Lesen(item, daten);

@@ -23,8 +23,8 @@
 namespace {
 
 // A brake position of the table's five (G, P, R, R+Mg, P+Mg); another
-// number is refused and the position stays.
-void BremsstellungLesen(const TParse& item, uint8_t& stellung) { ByteLesen(item, stellung, 4); }
+// number is taken to the nearest of them.
+void BremsstellungLesen(const TParse& item, uint8_t& stellung) { ByteNehmen(item, stellung, 4, true); }
 
 // A "Datei" child element into `datei`.
 void DateiKnotenLesen(TRovuXMLObjekt& objekt, void* daten, TDatei& datei) {

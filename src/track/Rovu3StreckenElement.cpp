@@ -73,7 +73,8 @@ bool TStreckenelement::Lesen(const TParse& item, void* daten) {
   else if (n == "kr") kr = ReadSingle(w);
   else if (n == "spTrass") spTrass = ReadSingle(w);
   else if (n == "Oberbau") Oberbau = w;
-  else if (n == "Volt") ByteLesen(item, Volt);
+  // Any integer gives its low byte, the field's width.
+  else if (n == "Volt") ByteNehmen(item, Volt, 255, false);
   else if (n == "Drahthoehe") Drahthoehe = ReadSingle(w);
   else if (n == "Zwangshelligkeit") FZwangshelligkeit = ReadSingle(w);
   else if (n == "Anschluss") Anschluss = static_cast<uint16_t>(Vorzeichenlos(item, 0xFFFFu));

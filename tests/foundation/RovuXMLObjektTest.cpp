@@ -379,7 +379,7 @@ TEST(RovuXMLObjekt, ValuesTheSharedGroupsCannotTakeAreRefusedAndMarkTheFile) {
        [&](const TTestDatei& d) { return !flags(d).ALPHABLENDENABLE; }},
       {"<Textur TransparentModus=\"-1\"/>", "TransparentModus -1 liegt außerhalb von 0 bis 255",
        [&](const TTestDatei& d) { return textur(d).TransparentModus == 0; }},
-      {"<Textur AnzahlMipMapLevel=\"-2\"/>", "AnzahlMipMapLevel -2 liegt außerhalb von 0 bis 2147483647; es bleibt 0",
+      {"<Textur AnzahlMipMapLevel=\"-2\"/>", "AnzahlMipMapLevel -2 liegt außerhalb von 0 bis 2147483647; es gilt 0",
        [&](const TTestDatei& d) { return textur(d).AnzahlMipMapLevel == 0; }},
       {"<Textur>\r\n<Datei Dateiname=\"a.dds\" NurInfo=\"true\"/></Textur>",
        "Konvertierung von \"true\" in Wahrheitswert", [](const TTestDatei&) { return true; }},
