@@ -83,7 +83,7 @@ bool TSignal::Lesen(const TParse& item, void* daten) {
     DateiEintragLesen(k, daten);
   } else if (n == "HsigBegriff") {
     TSigZeile zeile;
-    KnotenLesen(daten, [this, &zeile, a0](const TParse& p, void*) {
+    KnotenLesen(daten, [&zeile, a0](const TParse& p, void*) {
       if (IstKnoten(p)) return false;
       if (p.Name == (a0 ? "Typ" : "FahrstrTyp")) {
         int32_t typ = 0;
