@@ -118,9 +118,9 @@ void BM_Lesen(benchmark::State& state, std::vector<std::string> (*tabelle)(), Le
 #define ROVU_PARSEN_BENCH(name, tabelle, leser) \
   BENCHMARK_CAPTURE(BM_Lesen, name, tabelle, leser)->ArgName("Art")->DenseRange(0, 2)->MinTime(BenchMindestzeit(0.3))
 
-ROVU_PARSEN_BENCH(ReadSingle, SingleTexte, ReadSingle);
-ROVU_PARSEN_BENCH(ReadSingleGenau, SingleGenauTexte, ReadSingle);
+ROVU_PARSEN_BENCH(ReadSingle, SingleTexte, static_cast<float (*)(std::string_view)>(ReadSingle));
+ROVU_PARSEN_BENCH(ReadSingleGenau, SingleGenauTexte, static_cast<float (*)(std::string_view)>(ReadSingle));
 ROVU_PARSEN_BENCH(ReadDateTime, DatumTexte, ReadDateTime);
-ROVU_PARSEN_BENCH(ReadInteger, IntegerTexte, ReadInteger);
+ROVU_PARSEN_BENCH(ReadInteger, IntegerTexte, static_cast<int32_t (*)(std::string_view)>(ReadInteger));
 ROVU_PARSEN_BENCH(ReadInt64, Int64Texte, ReadInt64);
 ROVU_PARSEN_BENCH(ReadFarbe, FarbeTexte, ReadFarbe);

@@ -20,7 +20,7 @@ bool TFstFunktionSchalter::Lesen(const TParse& item, void* daten) {
   if (IstKnoten(item)) {
     if (item.Name == "RastSound") return SoundLesen(RastSound, daten);
   } else if (item.Name == "Taster") {
-    Taster = ReadBoolean(item.Wert);
+    Taster = ReadBoolean(item.Wert, Taster);
     return true;
   } else if (item.Name == "NameSchalter") {
     NameSchalter = item.Wert;

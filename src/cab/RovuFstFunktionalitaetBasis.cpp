@@ -5,6 +5,7 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuWertLesen.h"
 #include "foundation/RovuXML.h"
 #include "sound/RovuAllgSound.h"
 
@@ -20,7 +21,8 @@ bool TFstFunktionBasis::Lesen(const TParse& item, void* daten) {
       return true;
     }
     if (item.Name == "Tastaturzuordnung") {
-      Tastaturzuordnung = static_cast<uint8_t>(ReadInteger(item.Wert) & 0xFF);
+      // Any integer gives its low byte.
+      ByteNehmen(item, Tastaturzuordnung, 255, false);
       return true;
     }
   }

@@ -32,6 +32,11 @@ void Melden(const char* schluessel, const char* muster, std::initializer_list<st
   MeldungAusgeben("", TextFormatieren(RovuXMLIntern::Text(schluessel, muster), werte), schwere);
 }
 
+// A value of the cab file the controller cannot take, and what it takes instead.
+void Ablehnen(const char* schluessel, const char* muster, std::string_view wert, const std::string& stattdessen) {
+  XMLWertAblehnen(TextFormatieren(RovuXMLIntern::Text(schluessel, muster), {wert}) + "; " + stattdessen);
+}
+
 }  // namespace
 
 // ---- assignment ----
@@ -42,8 +47,8 @@ bool TKombiSchalterRastenBelegung::Lesen(const TParse& item, void* daten) {
       const int32_t code = ReadInteger(item.Wert);
       // The code indexes the 80-row function table: anything else is no code.
       if (code < 0 || code >= static_cast<int32_t>(KombischalterFunktionen.size())) {
-        Melden("RovuFstFunktionalitaetKombiRasteBelegung.ParserRastenbelegung",
-               "Unbekannte Kombischalter-Funktion \"%s\"", {item.Wert}, 2);
+        Ablehnen("RovuFstFunktionalitaetKombiRasteBelegung.ParserRastenbelegung",
+                 "Unbekannte Kombischalter-Funktion \"%s\"", item.Wert, "es gilt 0");
         Funktion = 0;
       } else {
         Funktion = static_cast<uint8_t>(code);
@@ -91,8 +96,8 @@ bool TKombiSchalterRaste::Lesen(const TParse& item, void* daten) {
             }
           }
           if (!bekannt) {
-            Melden("RovuFstFunktionalitaetKombiRaste.ParserKoppelFunktion", "Unbekannte Koppelungsfunktion \"%s\"",
-                   {p.Wert}, 2);
+            Ablehnen("RovuFstFunktionalitaetKombiRaste.ParserKoppelFunktion", "Unbekannte Koppelungsfunktion \"%s\"",
+                     p.Wert, "es gilt \"Koppelart_Nichts\"");
           }
         } else {
           return false;
@@ -105,10 +110,10 @@ bool TKombiSchalterRaste::Lesen(const TParse& item, void* daten) {
     SperrZeit = ReadSingle(item.Wert);
     return true;
   } else if (item.Name == "SperreRauf") {
-    SperreRauf = ReadBoolean(item.Wert);
+    SperreRauf = ReadBoolean(item.Wert, SperreRauf);
     return true;
   } else if (item.Name == "SperreRunter") {
-    SperreRunter = ReadBoolean(item.Wert);
+    SperreRunter = ReadBoolean(item.Wert, SperreRunter);
     return true;
   }
   return TRovuXMLObjekt::Lesen(item, daten);
@@ -176,10 +181,10 @@ bool TFstFunktionKombischalter::Lesen(const TParse& item, void* daten) {
       return true;
     }
   } else if (item.Name == "FedertOben") {
-    FedertOben = ReadBoolean(item.Wert);
+    FedertOben = ReadBoolean(item.Wert, FedertOben);
     return true;
   } else if (item.Name == "FedertUnten") {
-    FedertUnten = ReadBoolean(item.Wert);
+    FedertUnten = ReadBoolean(item.Wert, FedertUnten);
     return true;
   } else if (item.Name == "Mittelposition") {
     Mittelposition = ReadInteger(item.Wert);
@@ -359,7 +364,9 @@ void TFstFunktionKombischalter::BediendatenSchreiben(TBediendaten& bd) {
 }
 
 void TFstFunktionKombischalter::Koppeln(TFstFunktionBasis* andere) {
-  if (!andere) return;
+  // A notch names another controller; one coupled to itself would move twice
+  // in a step and could walk its notches to and fro without end.
+  if (!andere || andere == this) return;
   const std::string name = andere->Anzeigename();
   auto* kombi = dynamic_cast<TFstFunktionKombischalter*>(andere);
   for (const auto& r : Rasten) {

@@ -65,8 +65,9 @@ class TFstFunktionKombischalter : public TFstFunktionSchalter {
   // Position := start position; armed moves and the lock stay.
   void Grundstellung() override;
   // Moves the lever to the first notch that writes `funktion` as a driver
-  // would, without sound or time lock but with its couplings; a locked lever
-  // stays. False when no notch writes `funktion`.
+  // would, without its own detent sound or time lock but with its couplings:
+  // a controller it takes along moves as in the step, with its detent sound.
+  // A locked lever stays. False when no notch writes `funktion`.
   bool RasteWaehlen(uint8_t funktion);
   void Render() override {}
   void Eingabe(uint8_t gruppe, uint8_t aktion, int32_t wert, uint8_t kommando) override;

@@ -8,6 +8,7 @@
 #include "cab/RovuFstMeldung.h"
 #include "cab/RovuFstVorschau.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuWertLesen.h"
 #include "platform/fs/DataPath.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/TextureFile.h"
@@ -36,7 +37,7 @@ bool TFstEinzeltextur::Lesen(const TParse& item, void* daten) {
     return TRovuXMLObjekt::Lesen(item, daten);
   }
   if (n == "Transparent") {
-    Transparent = static_cast<uint8_t>(ReadInteger(item.Wert));
+    ByteLesen(item, Transparent);
   } else if (n == "TransFarbe") {
     TransFarbe = HexWert(item.Wert);
   } else if (n == "Datei" && Info.Version == "A.0") {

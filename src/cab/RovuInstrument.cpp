@@ -88,10 +88,11 @@ bool TInstrument::Lesen(const TParse& item, void* daten) {
   if (n == (a0 ? "Name" : "InstrName")) {
     Name = item.Wert;
   } else if (n == "PhysikGroesse") {
-    const int32_t q = ReadInteger(item.Wert);
-    if (q < 0 || q >= pg::Anzahl) {
-      FstMelden("RovuInstrument.PhysikGroesse", "Physikalische Größe %d außerhalb Bereich (%s)",
-                {std::to_string(q), Info.Dateiname}, 0, 2);
+    int32_t q = PhysikGroesse;
+    if (IntegerGelesen(item.Wert, q) && (q < 0 || q >= pg::Anzahl)) {
+      XMLWertAblehnen(FstText("RovuInstrument.PhysikGroesse", "Physikalische Größe %d außerhalb Bereich (%s)",
+                              {std::to_string(q), Info.Dateiname}) +
+                      "; es bleibt " + std::to_string(PhysikGroesse));
     } else {
       PhysikGroesse = static_cast<uint8_t>(q);
     }

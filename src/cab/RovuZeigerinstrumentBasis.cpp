@@ -7,6 +7,7 @@
 #include "cab/RovuFstTextur.h"
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuWertLesen.h"
 #include "foundation/RovuRunden.h"
 
 namespace {
@@ -48,7 +49,7 @@ bool TZeigerinstrumentBasis::Lesen(const TParse& item, void* daten) {
     return true;
   }
   if (n == "Zeigertyp") {
-    Zeigertyp = static_cast<uint8_t>(ReadInteger(item.Wert));
+    ByteLesen(item, Zeigertyp);
   } else if (n == "Segmente") {
     Segmente = ReadInteger(item.Wert);
   } else if (n == "Balkenursprung") {

@@ -9,6 +9,7 @@
 #include "foundation/Mehrsprachigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuWertLesen.h"
 #include "platform/fs/DataPath.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/TextureFile.h"
@@ -26,10 +27,15 @@ constexpr uint8_t kZeileSchriftsatz = 50;
 // Texels of exactly this value (white with alpha 0) load as transparent black.
 constexpr gfx::Color kFarbschluessel = 0x00FFFFFF;
 
-// The unsigned fields take a negative value from a file as 0.
-uint32_t OhneVorzeichen(const std::string& wert) {
-  const int32_t n = ReadInteger(wert);
-  return n < 0 ? 0u : static_cast<uint32_t>(n);
+// The unsigned fields, written up to 4294967295: a number beyond them is
+// refused and read as 0.
+uint32_t OhneVorzeichen(const TParse& item) {
+  int64_t n = 0;
+  if (!item.Wert.empty() && Int64Gelesen(item.Wert, n) && (n < 0 || n > int64_t{UINT32_MAX})) {
+    BereichAblehnen(item, "0", std::to_string(UINT32_MAX), "es gilt 0");
+    n = 0;
+  }
+  return static_cast<uint32_t>(n);
 }
 
 // A path of this machine as data files store it: relative to the data folder
@@ -82,11 +88,19 @@ bool TD3DRovuFont::Lesen(const TParse& item, void* daten) {
     }
     return TRovuXMLObjekt::Lesen(item, daten);
   }
-  if (item.Name == "FontHoehe") FontHoehe = OhneVorzeichen(item.Wert);
-  else if (item.Name == "FontFlags") FontFlags = OhneVorzeichen(item.Wert);
-  else if (item.Name == "FontZeichenAbstand") FontZeichenAbstand = OhneVorzeichen(item.Wert);
-  else if (item.Name == "FontSkalierungsfaktor") FontSkalierungsfaktor = ReadSingle(item.Wert);
-  else return TRovuXMLObjekt::Lesen(item, daten);
+  if (item.Name == "FontHoehe") FontHoehe = OhneVorzeichen(item);
+  else if (item.Name == "FontFlags") FontFlags = OhneVorzeichen(item);
+  else if (item.Name == "FontZeichenAbstand") FontZeichenAbstand = OhneVorzeichen(item);
+  else if (item.Name == "FontSkalierungsfaktor") {
+    // A factor that would divide by zero or flip the quads is no factor.
+    float f = FontSkalierungsfaktor;
+    if (SingleGelesen(item.Wert, f) && !(f > 0.0f)) {
+      XMLWertAblehnen("FontSkalierungsfaktor " + item.Wert + " ist kein Faktor; es bleibt " +
+                      TRovuXML::SingleText(FontSkalierungsfaktor));
+    } else {
+      FontSkalierungsfaktor = f;
+    }
+  } else return TRovuXMLObjekt::Lesen(item, daten);
   return true;
 }
 

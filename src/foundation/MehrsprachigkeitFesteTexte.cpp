@@ -87,7 +87,7 @@ const std::array<TFesterText, 387> MehrsprachigFesteTexte{{
     {"RovuAllgStandardoperationen.ReadSingle", "Konvertierung von \"%s\" in Gleitkommazahl fehlgeschlagen"},
     {"RovuAllgStandardoperationen.ReadInteger", "Konvertierung von \"%s\" in ganze Zahl fehlgeschlagen"},
     {"RovuAllgStandardoperationen.ReadDateTime", "Konvertierung von \"%s\" in ganze Datum/Zeit fehlgeschlagen"},
-    {"RovuAllgStandardoperationen.ReadBoolean", ""},
+    {"RovuAllgStandardoperationen.ReadBoolean", "Konvertierung von \"%s\" in Wahrheitswert (0 oder 1) fehlgeschlagen"},
     {"RovuAllgStandardoperationen.ReadString", ""},
     {"RovuAllgStandardoperationen.ErrorOldFile", "Dateiversion zu alt: %s ist Version %s - Version %s erforderlich"},
     {"RovuAllgStandardoperationen.WarningOldFile", "Dateiversion ist nicht der letzte Stand: %s ist Version %s - aktuell ist %s"},

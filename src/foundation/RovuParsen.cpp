@@ -420,34 +420,40 @@ bool DatumZeitLesen(std::string_view t, double& ergebnis) {
 
 // The general ways, out of line: the short ways above then need no stack
 // frame of their own, and they are what nearly every call takes.
-[[gnu::noinline]] int32_t IntegerAllgemein(std::string_view text) {
+[[gnu::noinline]] bool IntegerAllgemein(std::string_view text, int32_t& ergebnis) {
   int64_t wert = 0;
   if (!GanzzahlLesen(text, 0x7FFFFFFFull, 0x80000000ull, 0xFFFFFFFFull, wert)) {
     Fehlschlag("RovuAllgStandardoperationen.ReadInteger", text, 0);
-    return 0;
+    return false;
   }
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wert)));
+  ergebnis = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wert)));
+  return true;
 }
 
-[[gnu::noinline]] int64_t Int64Allgemein(std::string_view text) {
+[[gnu::noinline]] bool Int64Allgemein(std::string_view text, int64_t& ergebnis) {
   int64_t wert = 0;
   if (!GanzzahlLesen(text, 0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull, 0xFFFFFFFFFFFFFFFFull, wert)) {
     Fehlschlag("RovuAllgStandardoperationen.ReadInteger", text, 0);
-    return 0;
+    return false;
   }
-  return wert;
+  ergebnis = wert;
+  return true;
 }
 
-[[gnu::noinline]] float SingleAllgemein(std::string_view text) {
-  if (text.empty()) return 0.0f;
+[[gnu::noinline]] bool SingleAllgemein(std::string_view text, float& ergebnis) {
+  if (text.empty()) {
+    ergebnis = 0.0f;
+    return true;
+  }
   double wert = 0;
   errno = 0;
   if ((ZahlLesenParsen(text, '.', wert) || ZahlLesenParsen(text, ',', wert)) &&
       std::fabs(wert) <= static_cast<double>(std::numeric_limits<float>::max())) {
-    return static_cast<float>(wert);
+    ergebnis = static_cast<float>(wert);
+    return true;
   }
   Fehlschlag("RovuAllgStandardoperationen.ReadSingle", text, errno);
-  return 0.0f;
+  return false;
 }
 
 [[gnu::noinline]] double DatumZeitAllgemein(std::string_view text) {
@@ -459,27 +465,53 @@ bool DatumZeitLesen(std::string_view t, double& ergebnis) {
 
 }  // namespace
 
-int32_t ReadInteger(std::string_view text) {
-  if (text.empty()) return 0;
-  int64_t wert = 0;
-  // Ten digits fit in 64 bits; those out of range are reported by the general way.
-  if (GanzzahlKurzLesen(text, 10, wert) && wert >= std::numeric_limits<int32_t>::min() &&
-      wert <= std::numeric_limits<int32_t>::max()) {
-    return static_cast<int32_t>(wert);
+bool IntegerGelesen(std::string_view text, int32_t& wert) {
+  if (text.empty()) {
+    wert = 0;
+    return true;
   }
-  return IntegerAllgemein(text);
+  int64_t w = 0;
+  // Ten digits fit in 64 bits; those out of range are reported by the general way.
+  if (GanzzahlKurzLesen(text, 10, w) && w >= std::numeric_limits<int32_t>::min() &&
+      w <= std::numeric_limits<int32_t>::max()) {
+    wert = static_cast<int32_t>(w);
+    return true;
+  }
+  return IntegerAllgemein(text, wert);
+}
+
+int32_t ReadInteger(std::string_view text) { return ReadInteger(text, 0); }
+
+int32_t ReadInteger(std::string_view text, int32_t vorgabe) {
+  IntegerGelesen(text, vorgabe);
+  return vorgabe;
+}
+
+bool Int64Gelesen(std::string_view text, int64_t& wert) {
+  if (GanzzahlKurzLesen(text, 18, wert)) return true;
+  return Int64Allgemein(text, wert);
 }
 
 int64_t ReadInt64(std::string_view text) {
   int64_t wert = 0;
-  if (GanzzahlKurzLesen(text, 18, wert)) return wert;
-  return Int64Allgemein(text);
+  Int64Gelesen(text, wert);
+  return wert;
 }
 
-float ReadSingle(std::string_view text) {
+bool SingleGelesen(std::string_view text, float& wert) {
   // At most 19 digits stay far below the largest float.
-  if (TDezimal d; DezimalKurzLesen(text, d)) return SingleWert(d);
-  return SingleAllgemein(text);
+  if (TDezimal d; DezimalKurzLesen(text, d)) {
+    wert = SingleWert(d);
+    return true;
+  }
+  return SingleAllgemein(text, wert);
+}
+
+float ReadSingle(std::string_view text) { return ReadSingle(text, 0.0f); }
+
+float ReadSingle(std::string_view text, float vorgabe) {
+  SingleGelesen(text, vorgabe);
+  return vorgabe;
 }
 
 double ReadDateTime(std::string_view text) {
@@ -489,6 +521,13 @@ double ReadDateTime(std::string_view text) {
 }
 
 bool ReadBoolean(std::string_view text) { return text == "1"; }
+
+bool ReadBoolean(std::string_view text, bool vorgabe) {
+  if (text == "1") return true;
+  if (text == "0") return false;
+  Fehlschlag("RovuAllgStandardoperationen.ReadBoolean", text, 0);
+  return vorgabe;
+}
 
 std::string BooleanText(bool wert) { return wert ? "1" : "0"; }
 

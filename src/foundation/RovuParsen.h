@@ -17,6 +17,16 @@ int64_t ReadInt64(std::string_view text);
 // exponent; "" gives 0 silently; "inf", "nan", hex floats and other texts give
 // 0 with a warning.
 float ReadSingle(std::string_view text);
+// The forms for a field that keeps a value of its own where the text is none
+// of the kind: the text is refused as above (reported; in a running read its
+// file is marked read in part), and `vorgabe` comes back in place of 0.
+int32_t ReadInteger(std::string_view text, int32_t vorgabe);
+float ReadSingle(std::string_view text, float vorgabe);
+// The same, telling whether the text was a value of the kind: true with the
+// value in `wert`; false, refused so, with `wert` as it was.
+bool IntegerGelesen(std::string_view text, int32_t& wert);
+bool Int64Gelesen(std::string_view text, int64_t& wert);
+bool SingleGelesen(std::string_view text, float& wert);
 // "yyyy-mm-dd" with an optional "hh:nn[:ss[.zzz]]" after a blank, as days
 // since 1899-12-30; a date alone is midnight. Failures (and "") give 0 with a warning.
 double ReadDateTime(std::string_view text);
@@ -24,8 +34,12 @@ double ReadDateTime(std::string_view text);
 // rounded to the second; 00:00:00 for a value that is not a number.
 std::string UhrzeitText(double tage);
 
-// True exactly for "1".
+// True exactly for "1" (the cells of the editors' grids).
 bool ReadBoolean(std::string_view text);
+// A boolean of a data file: "1" true and "0" false, the only texts the writer
+// has ever written; any other text, an empty one too, is refused as above
+// and gives `vorgabe`.
+bool ReadBoolean(std::string_view text, bool vorgabe);
 std::string BooleanText(bool wert);
 
 // "" -> 0; a text starting with "0" is hexadecimal (HexWert); else decimal.

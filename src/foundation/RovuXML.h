@@ -188,6 +188,8 @@ class TRovuXML {
   // "0" and exactly eight upper-case hexadecimal digits.
   static std::string FarbeText(uint32_t wert);
   // Fixed notation with 4 (Genau: 6) decimals, shortened by NullenKuerzen.
+  // Only finite numbers, the only ones a reader takes: a value that is no
+  // number is "0", an infinite one the largest float of its sign.
   static std::string SingleText(float wert);
   static std::string SingleGenauText(float wert);
   static std::string BooleanText(bool wert);
@@ -281,6 +283,15 @@ std::string XMLLeseStelle();
 // which marks the file read in part (TRovuXML::AblehnungMelden). False, with
 // nothing reported, when no read runs.
 bool XMLAblehnungMelden(const std::string& detail, const std::string& meldung);
+// The one way a reading object refuses a value of the file it reads, whether
+// it keeps what the field held or puts another value in its place (a number
+// outside the field's range, no entry of its table, a text that is no value
+// of the kind): `meldung` says what was refused and what the field holds
+// now; the place in the file is added, and the read marks its file read in
+// part, so that an editor asks before it writes the object over the file.
+// Said through the read running on this thread; with none (a value handed
+// over by other code) the message is reported alone.
+void XMLWertAblehnen(const std::string& meldung);
 // A report about the file being read that is no refusal (its version, say):
 // through the read running on this thread, so that a file read twice says it
 // once; straight to the message output when none runs.

@@ -299,6 +299,14 @@ bool XMLAblehnungMelden(const std::string& detail, const std::string& meldung) {
   return true;
 }
 
+void XMLWertAblehnen(const std::string& meldung) {
+  if (!t_stelle.Leser) {
+    MeldungAusgeben("", meldung, 2);
+    return;
+  }
+  t_stelle.Leser->AblehnungMelden("", meldung + " in " + XMLLeseStelle());
+}
+
 void XMLLeseMeldung(const std::string& detail, const std::string& meldung, uint8_t schwere) {
   if (t_stelle.Leser) t_stelle.Leser->Melden(detail, meldung, schwere);
   else MeldungAusgeben(detail, meldung, schwere);

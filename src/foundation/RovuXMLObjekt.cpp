@@ -367,6 +367,13 @@ uint32_t TRovuXMLObjekt::NochmalLaden(const std::string& basisVerzeichnis, const
   return ergebnis;
 }
 
+void TRovuXMLObjekt::NachLesenAblehnen(const std::string& meldung) {
+  MeldungAusgeben("", meldung, 2);
+  if (!Unvollstaendig || Lesemeldung.empty()) Lesemeldung = meldung;
+  Unvollstaendig = true;
+  Gemeldet.push_back(meldung);
+}
+
 uint32_t TRovuXMLObjekt::LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) {
   if (!eltern) {
     KeineDatei();

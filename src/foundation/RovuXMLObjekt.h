@@ -208,6 +208,12 @@ class TRovuXMLObjekt {
   // Why the last save failed (the file and the system's reason).
   std::string Speicherfehler;
 
+  // A refusal found once the read of the object's file has ended (what the
+  // parts read say of each other: an element number twice, a link that
+  // cannot stand): `meldung`, which names the file, is reported, and the
+  // object is marked read in part as a refusal during the read marks it.
+  void NachLesenAblehnen(const std::string& meldung);
+
  protected:
   // Loads the file once more (a part of it the first load passed over)
   // without saying again what the last load reported of it; the mark and

@@ -4,15 +4,13 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuRenderFlagsXML.h"
+#include "foundation/RovuWertLesen.h"
 #include "foundation/RovuXMLIntern.h"
 #include "foundation/RovuXMLObjekt.h"
 
 using namespace RovuXMLIntern;
 
 namespace {
-
-// 8-bit fields take values beyond their range at the nearest end.
-uint8_t AchtBit(int32_t wert) { return static_cast<uint8_t>(std::clamp(wert, 0, 255)); }
 
 int32_t Vorzeichenbehaftet(uint32_t wert) { return static_cast<int32_t>(wert); }
 
@@ -103,9 +101,8 @@ bool TRovuXMLObjekt::EreignisLesen(TEreignisArray& liste) {
   if ((ereignis.Er == 27 || ereignis.Er == 1000027) && ereignis.Beschr.empty()) ereignis.Beschr = Info.Dateiname;
   if (ereignis.Er == 0) {
     liste.pop_back();
-    const std::string meldung = Text("Rovu3StreckenElement.ParserEreignisNull", "Ereignis-Eintrag ohne Ereignis-Nummer") +
-                                " in " + XMLLeseStelle() + "; er wird nicht gelesen";
-    if (!XMLAblehnungMelden("", meldung)) MeldungAusgeben("", meldung, 2);
+    XMLWertAblehnen(Text("Rovu3StreckenElement.ParserEreignisNull", "Ereignis-Eintrag ohne Ereignis-Nummer") +
+                    "; er wird nicht gelesen");
     return true;
   }
   if (ereignis.Er == 3045) ereignis.Er = 31;
@@ -154,7 +151,7 @@ bool TRovuXMLObjekt::TexturStufeLesen(const TParse& item, TTexturStufe& s) {
   else if (n == "ALPHAARG0") feld = &s.ALPHAARG0;
   else if (n == "RESULTARG") feld = &s.RESULTARG;
   else return false;
-  *feld = static_cast<uint32_t>(ReadInteger(item.Wert));
+  Wort32Lesen(item, *feld);
   return true;
 }
 
@@ -175,13 +172,13 @@ bool TRovuXMLObjekt::RenderFlagsLesen(const TParse& item, TMeshRenderFlags& f) {
                 [this](const TParse& p, void* d) { return TexturStufeLesen(p, *static_cast<TTexturStufe*>(d)); });
     return true;
   }
-  if (n == "SHADEMODE") f.SHADEMODE = static_cast<uint32_t>(ReadInteger(item.Wert));
-  else if (n == "DESTBLEND") f.DESTBLEND = static_cast<uint32_t>(ReadInteger(item.Wert));
-  else if (n == "SRCBLEND") f.SRCBLEND = static_cast<uint32_t>(ReadInteger(item.Wert));
-  else if (n == "ALPHABLENDENABLE") f.ALPHABLENDENABLE = ReadBoolean(item.Wert);
-  else if (n == "ALPHATESTENABLE") f.ALPHATESTENABLE = ReadBoolean(item.Wert);
-  else if (n == "ALPHAREF") f.ALPHAREF = AchtBit(ReadInteger(item.Wert));
-  else if (n == "TexVoreinstellung") f.TexVoreinstellung = AchtBit(ReadInteger(item.Wert));
+  if (n == "SHADEMODE") Wort32Lesen(item, f.SHADEMODE);
+  else if (n == "DESTBLEND") Wort32Lesen(item, f.DESTBLEND);
+  else if (n == "SRCBLEND") Wort32Lesen(item, f.SRCBLEND);
+  else if (n == "ALPHABLENDENABLE") f.ALPHABLENDENABLE = ReadBoolean(item.Wert, f.ALPHABLENDENABLE);
+  else if (n == "ALPHATESTENABLE") f.ALPHATESTENABLE = ReadBoolean(item.Wert, f.ALPHATESTENABLE);
+  else if (n == "ALPHAREF") ByteLesen(item, f.ALPHAREF);
+  else if (n == "TexVoreinstellung") ByteLesen(item, f.TexVoreinstellung);
   else return false;
   return true;
 }
@@ -226,9 +223,15 @@ bool TRovuXMLObjekt::TexturLesen(const TParse& item, TTexturDateiAngaben& t) {
     PfadErgaenzen(t.Dateiname, DateiVerzeichnis());
     return true;
   }
-  if (n == "TransparentModus") t.TransparentModus = AchtBit(ReadInteger(item.Wert));
+  if (n == "TransparentModus") ByteLesen(item, t.TransparentModus);
   else if (n == "TransparentFarbe") t.TransparentFarbe = ReadFarbe(item.Wert);
-  else if (n == "AnzahlMipMapLevel") t.AnzahlMipMapLevel = std::max(0, ReadInteger(item.Wert));
+  else if (n == "AnzahlMipMapLevel") {
+    // A negative count of levels is taken as 0, "all levels".
+    if (IntegerGelesen(item.Wert, t.AnzahlMipMapLevel) && t.AnzahlMipMapLevel < 0) {
+      BereichAblehnen(item, "0", std::to_string(INT32_MAX), "es gilt 0");
+      t.AnzahlMipMapLevel = 0;
+    }
+  }
   else if (n == "TexturDatei" && alteVersion) t.Dateiname = item.Wert;
   else return false;
   return true;
@@ -278,7 +281,7 @@ bool TRovuXMLObjekt::DateiLesen(const TParse& item, TDatei& datei) {
   if (IstKnoten(item)) return false;
   const TXMLText n = item.Name;
   if (n == "Dateiname") datei.Dateiname = item.Wert;
-  else if (n == "NurInfo") datei.NurInfo = ReadBoolean(item.Wert);
+  else if (n == "NurInfo") datei.NurInfo = ReadBoolean(item.Wert, datei.NurInfo);
   else return false;
   return true;
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuXML.h"
@@ -20,10 +21,13 @@ std::string GanzzahlText(T wert) {
 
 // Fixed notation of the exact value of a float, at most 12 significant
 // digits and at most `dezimalen` decimals, halves rounded away from zero.
-// Values of 10^12 and more keep all their integer digits.
+// Values of 10^12 and more keep all their integer digits. No reader takes a
+// text that is no finite number, so none is written: a value that is no
+// number is written as 0, an infinite one as the largest float of its sign,
+// the nearest values a file can hold.
 std::string FestText(float wert, int dezimalen) {
-  if (std::isnan(wert)) return "NAN";
-  if (std::isinf(wert)) return wert < 0 ? "-INF" : "INF";
+  if (std::isnan(wert)) return "0";
+  if (std::isinf(wert)) wert = std::copysign(std::numeric_limits<float>::max(), wert);
   const double betrag = std::fabs(static_cast<double>(wert));
   int stellen = dezimalen;
   if (betrag >= 1.0) {

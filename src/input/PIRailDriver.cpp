@@ -138,7 +138,7 @@ bool TPIRailDriver::Lesen(const TParse& item, void* daten) {
     return true;
   }
   if (!IstKnoten(item) && item.Name == "RailDriverLautsprecherAn") {
-    LautsprecherAn = ReadBoolean(item.Wert);
+    LautsprecherAn = ReadBoolean(item.Wert, LautsprecherAn);
     return true;
   }
   return TFahrpult::Lesen(item, daten);

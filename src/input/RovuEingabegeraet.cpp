@@ -48,7 +48,7 @@ bool TEingabegeraet::TasteSetzen(int32_t gruppe, int32_t funktion, int16_t taste
 
 bool TEingabegeraet::Lesen(const TParse& item, void* daten) {
   if (!IstKnoten(item) && item.Name == "Benutzen") {
-    Benutzen = item.Wert == "1";
+    Benutzen = ReadBoolean(item.Wert, Benutzen);
     return true;
   }
   if (TRovuXMLObjekt::Lesen(item, daten)) return true;

@@ -167,8 +167,8 @@ bool TKalibrierung::Lesen(const TParse& item, void* daten) {
   else if (n == "Mitte") Mitte = ReadInteger(item.Wert);
   else if (n == "Oben") Oben = ReadInteger(item.Wert);
   else if (n == "Totbereich") Totbereich = ReadInteger(item.Wert);
-  else if (n == "Platinenzuordnung") Platinenzuordnung = ReadBoolean(item.Wert);
-  else if (n == "Kennlinienmodus") Kennlinienmodus = ReadBoolean(item.Wert);
+  else if (n == "Platinenzuordnung") Platinenzuordnung = ReadBoolean(item.Wert, Platinenzuordnung);
+  else if (n == "Kennlinienmodus") Kennlinienmodus = ReadBoolean(item.Wert, Kennlinienmodus);
   else return TRovuXMLObjekt::Lesen(item, daten);
   return true;
 }
@@ -194,12 +194,9 @@ uint32_t TKalibrierung::LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) {
   // The steps become the counts of the curve proposal, which places a point
   // per step: a curve beyond the range would make it allocate without bound.
   if (StufenUnten < -KalibrierungStufenMax || StufenOben > KalibrierungStufenMax) {
-    MeldungAusgeben("",
-                    "Kennlinie mit Stufen von " + std::to_string(StufenUnten) + " bis " + std::to_string(StufenOben) +
-                        " (erlaubt sind -" + std::to_string(KalibrierungStufenMax) + " bis " +
-                        std::to_string(KalibrierungStufenMax) + "); die Achse bleibt ohne Kennlinie, in " +
-                        XMLLeseStelle(),
-                    2);
+    XMLWertAblehnen("Kennlinie mit Stufen von " + std::to_string(StufenUnten) + " bis " + std::to_string(StufenOben) +
+                    " (erlaubt sind -" + std::to_string(KalibrierungStufenMax) + " bis " +
+                    std::to_string(KalibrierungStufenMax) + "); die Achse bleibt ohne Kennlinie");
     KennlinieZuruecksetzen();
     StufenAusKennlinie();
   }

@@ -1,6 +1,7 @@
 #include "models/Rovu3DAnkerpunkt.h"
 
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuWertLesen.h"
 
 namespace gfx = platform::gfx;
 
@@ -20,8 +21,8 @@ bool TAnkerpunktKlasse::Lesen(const TParse& item, void* daten) {
     }
     return true;
   }
-  if (n == "AnkerTyp") AnkerTyp = static_cast<uint8_t>(ReadInteger(item.Wert));
-  else if (n == "AnkerKat") AnkerKat = static_cast<uint8_t>(ReadInteger(item.Wert));
+  if (n == "AnkerTyp") ByteLesen(item, AnkerTyp);
+  else if (n == "AnkerKat") ByteLesen(item, AnkerKat);
   else if (n == "Beschreibung") Beschreibung = item.Wert;
   // Old files store the position on other axes: (x, y, z) = (Z, -X, Y).
   else if (alt && n == "X") p.y = -ReadSingle(item.Wert);

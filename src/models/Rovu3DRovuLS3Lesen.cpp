@@ -9,6 +9,7 @@
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuWertLesen.h"
 #include "foundation/RovuRunden.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "sound/RovuAllgSound.h"
@@ -164,6 +165,7 @@ void TRovu3DRovuLS3Datei::VerknuepfteLesen(void* daten) {
       // Beyond 32 bits (or not a number) the radius counts as not set.
       const double r = RundenGerade(ReadSingle(a.Wert));
       p.BoundingR = (r >= INT32_MIN && r <= INT32_MAX) ? static_cast<int32_t>(r) : -1;
+      if (p.BoundingR == -1 && r != -1) BereichAblehnen(a, std::to_string(INT32_MIN), std::to_string(INT32_MAX), "es gilt -1");
     } else if (n == "SichtbarAb") p.SichtbarAb = ReadSingle(a.Wert);
     else if (n == "SichtbarBis") p.SichtbarBis = ReadSingle(a.Wert);
     else if (n == "Vorlade") p.Vorlade = ReadSingle(a.Wert);
@@ -230,7 +232,7 @@ void TRovu3DRovuLS3Datei::AnimationLesen() {
       i.AniNrs.push_back(nr);
     } else if (a.Name == "AniBeschreibung") i.AniBeschreibung = a.Wert;
     else if (a.Name == "AniID") i.AniID = ReadInteger(a.Wert);
-    else if (a.Name == "AniLoopen") i.AniLoopen = ReadBoolean(a.Wert);
+    else if (a.Name == "AniLoopen") i.AniLoopen = ReadBoolean(a.Wert, i.AniLoopen);
     else return false;
     return true;
   });
@@ -347,10 +349,10 @@ bool TRovu3DRovuLS3Datei::SubsetAttributLesen(const TParse& a) {
     s.GFTyp = paar.GFTyp;
     s.BeleuchtungTyp = 0;
   } else if (alt) return false;
-  else if (n == "ls3Typ") s.ls3Typ = static_cast<uint8_t>(ReadInteger(a.Wert));
-  else if (n == "GFTyp") s.GFTyp = static_cast<uint8_t>(ReadInteger(a.Wert));
+  else if (n == "ls3Typ") ByteLesen(a, s.ls3Typ);
+  else if (n == "GFTyp") ByteLesen(a, s.GFTyp);
   else if (n == "GruppenName") s.GruppenName = a.Wert;
-  else if (n == "DoppeltRendern") s.DoppeltRendern = ReadBoolean(a.Wert);
+  else if (n == "DoppeltRendern") s.DoppeltRendern = ReadBoolean(a.Wert, s.DoppeltRendern);
   else if (n == "Nachtumschaltung") s.Nachtumschaltung = ReadSingle(a.Wert);
   else if (n == "BeleuchtungTyp" || n == "NachtEinstellung") {
     const int32_t w = ReadInteger(a.Wert);
@@ -499,9 +501,10 @@ void TRovu3DRovuLS3Datei::LsbGeometrieLesen() {
   }
   if (vollstaendig) return;
   // What was read stays; layout 1 cannot go on once its blocks are out of step.
+  // Either way the file is one read in part.
   const std::string text = "Geometriedatei " + FLsb->Name() + " zu kurz (" + teil + ")";
   if (s.LsbModus == 1) Lesefehler(text);
-  else MeldungAusgeben("", text, 2);
+  else XMLWertAblehnen(text);
 }
 
 TRovu3DTextur* TRovu3DRovuLS3Datei::TexturAnfordern(const std::optional<TTexturDateiAngaben>& textur) {
@@ -522,7 +525,8 @@ TRovu3DTextur* TRovu3DRovuLS3Datei::TexturAnfordern(const std::optional<TTexturD
 }
 
 // Drops every triangle with a corner at or past the vertex count, so that no
-// such index ever reaches the device; the first offending index is reported.
+// such index ever reaches the device; the first offending index is refused,
+// which marks the file: a save would write the subset without them.
 static void UngueltigeDreieckeEntfernen(TRovu3DIndexArray& indizes, size_t vertexAnzahl,
                                         const std::string& meshName) {
   size_t ziel = 0;
@@ -534,7 +538,9 @@ static void UngueltigeDreieckeEntfernen(TRovu3DIndexArray& indizes, size_t verte
     if (schlecht == indizes.begin() + ende) {
       for (size_t k = i; k < ende; ++k) indizes[ziel++] = indizes[k];
     } else if (!gemeldet) {
-      MeldungAusgeben("", TextFormatieren(Mehrsprachig.Text("Rovu3DRovuLS3Datei.IndexVertex"), {std::to_string(*schlecht), meshName}), 2);
+      XMLWertAblehnen(TextFormatieren(Mehrsprachig.Text("Rovu3DRovuLS3Datei.IndexVertex"),
+                                      {std::to_string(*schlecht), meshName}) +
+                      "; Dreiecke mit Indizes ab " + std::to_string(vertexAnzahl) + " werden nicht gelesen");
       gemeldet = true;
     }
   }

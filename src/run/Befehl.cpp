@@ -98,9 +98,7 @@ bool TBefehlskonfiguration::Lesen(const TParse& item, void* daten) {
     if (gueltig) {
       Zuordnungen.push_back(std::move(z));
     } else {
-      const std::string meldung =
-          "Befehlskonfiguration: Zuordnung wird übergangen (" + fehler + ") in " + XMLLeseStelle();
-      if (!XMLAblehnungMelden("", meldung)) MeldungAusgeben(Dateiname(), meldung, 2);
+      XMLWertAblehnen("Befehlskonfiguration: Zuordnung wird übergangen (" + fehler + ")");
     }
     return true;
   }

@@ -2,27 +2,11 @@
 // entries, one element name per kind.
 #include "run/Buchfahrplan.h"
 
-#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuWertLesen.h"
 
 void TFplEintrag::KmVerschieben(bool, float) {}
 
-namespace {
-
-// A byte attribute. A number beyond 0..255 is reported and leaves the value
-// as it was; the rest of the file is still read.
-bool ByteLesen(const TRovuXMLObjekt& objekt, const TParse& item, uint8_t& wert) {
-  const int32_t n = ReadInteger(item.Wert);
-  if (n < 0 || n > 255) {
-    MeldungAusgeben(objekt.Dateiname(),
-                    "Wert \"" + item.Wert + "\" von \"" + item.Name + "\" liegt nicht zwischen 0 und 255", 2);
-  } else {
-    wert = static_cast<uint8_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
 
 bool TFplEintrag_sp::Lesen(const TParse& item, void* daten) {
   if (item.Name == "vMax" && !IstKnoten(item)) {
@@ -39,7 +23,7 @@ bool TFplEintrag_sp::Schreiben(void*) {
 bool TFplEintrag_km::Lesen(const TParse& item, void* daten) {
   if (!IstKnoten(item)) {
     if (item.Name == "km") return km = ReadSingle(item.Wert), true;
-    if (item.Name == "FplSprung") return FplSprung = ReadBoolean(item.Wert), true;
+    if (item.Name == "FplSprung") return FplSprung = ReadBoolean(item.Wert, FplSprung), true;
     if (item.Name == "FplkmNeu") return FplkmNeu = ReadSingle(item.Wert), true;
   }
   return TFplEintrag::Lesen(item, daten);
@@ -55,7 +39,7 @@ void TFplEintrag_km::KmVerschieben(bool umkehren, float wert) { km = umkehren ? 
 bool TFplEintrag_Name::Lesen(const TParse& item, void* daten) {
   if (!IstKnoten(item)) {
     if (item.Name == "FplNameText") return FplNameText = item.Wert, true;
-    if (item.Name == "FplWichtigkeit") return ByteLesen(*this, item, FplWichtigkeit);
+    if (item.Name == "FplWichtigkeit") return ByteLesen(item, FplWichtigkeit), true;
   }
   return TFplEintrag::Lesen(item, daten);
 }
@@ -68,7 +52,7 @@ bool TFplEintrag_Name::Schreiben(void*) {
 bool TFplEintrag_Signaltyp::Lesen(const TParse& item, void* daten) {
   if (item.Name == "FplSignaltypNr" && !IstKnoten(item)) {
     // Any number: its low 8 bits, as the finishing step does.
-    FplSignaltypNr = static_cast<uint8_t>(ReadInteger(item.Wert) & 0xFF);
+    ByteNehmen(item, FplSignaltypNr, 255, false);
     return true;
   }
   return TFplEintrag::Lesen(item, daten);
@@ -79,7 +63,7 @@ bool TFplEintrag_Signaltyp::Schreiben(void*) {
 }
 
 bool TFplEintrag_Icon::Lesen(const TParse& item, void* daten) {
-  if (item.Name == "FplIconNr" && !IstKnoten(item)) return ByteLesen(*this, item, FplIconNr);
+  if (item.Name == "FplIconNr" && !IstKnoten(item)) return ByteLesen(item, FplIconNr), true;
   return TFplEintrag::Lesen(item, daten);
 }
 bool TFplEintrag_Icon::Schreiben(void*) {
@@ -90,7 +74,7 @@ bool TFplEintrag_Icon::Schreiben(void*) {
 bool TFplEintrag_Tunnel::Lesen(const TParse& item, void* daten) {
   if (!IstKnoten(item)) {
     if (item.Name == "FplNameText") return FplNameText = item.Wert, true;
-    if (item.Name == "FplTunnelAnfang") return FplTunnelAnfang = ReadBoolean(item.Wert), true;
+    if (item.Name == "FplTunnelAnfang") return FplTunnelAnfang = ReadBoolean(item.Wert, FplTunnelAnfang), true;
   }
   return TFplEintrag::Lesen(item, daten);
 }
@@ -110,7 +94,7 @@ bool TFplEintrag_NameRechtsbuendig::Schreiben(void*) {
 }
 
 bool TFplEintrag_Saegelinie::Lesen(const TParse& item, void* daten) {
-  if (item.Name == "FplAnzahl" && !IstKnoten(item)) return ByteLesen(*this, item, FplAnzahl);
+  if (item.Name == "FplAnzahl" && !IstKnoten(item)) return ByteLesen(item, FplAnzahl), true;
   return TFplEintrag::Lesen(item, daten);
 }
 bool TFplEintrag_Saegelinie::Schreiben(void*) {
@@ -153,7 +137,7 @@ bool TBuchfahrplanZeile::Lesen(const TParse& item, void* daten) {
     }
     return TRovuXMLObjekt::Lesen(item, daten);
   }
-  if (item.Name == "FplRglGgl") return ByteLesen(*this, item, FplRglGgl);
+  if (item.Name == "FplRglGgl") return ByteLesen(item, FplRglGgl), true;
   if (item.Name == "FplLaufweg") return FplLaufweg = ReadSingle(item.Wert), true;
   if (item.Name == "FahrstrStrecke") return FahrstrStrecke = item.Wert, true;
   return TRovuXMLObjekt::Lesen(item, daten);

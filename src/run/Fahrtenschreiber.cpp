@@ -7,6 +7,7 @@
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuWertLesen.h"
 
 namespace {
 
@@ -45,12 +46,7 @@ bool TFahrtenschreiberEintrag::Lesen(const TParse& item, void* daten) {
   if (IstKnoten(item)) return TRovuXMLObjekt::Lesen(item, daten);
   const std::string& n = item.Name;
   if (n == "FahrtTyp") {
-    const int32_t typ = ReadInteger(item.Wert);
-    if (typ < 0 || typ > 255) {
-      MeldungAusgeben(Dateiname(), "Ungültige Eintragsart \"" + item.Wert + "\" im Fahrtenschreiber", 2);
-    } else {
-      FahrtTyp = static_cast<uint8_t>(typ);
-    }
+    ByteLesen(item, FahrtTyp);
     return true;
   }
   struct Feld {
@@ -73,7 +69,7 @@ bool TFahrtenschreiberEintrag::Lesen(const TParse& item, void* daten) {
     return true;
   }
   if (n == "FahrtAutopilot") {
-    FahrtAutopilot = ReadBoolean(item.Wert);
+    FahrtAutopilot = ReadBoolean(item.Wert, FahrtAutopilot);
     return true;
   }
   if (n == "FahrtText") {

@@ -7,6 +7,7 @@
 #include "foundation/RovuGeschwindigkeit.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuWertLesen.h"
 #include "foundation/RovuSpeicherVorgang.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXML.h"
@@ -21,22 +22,9 @@
 
 namespace {
 
-uint8_t BremsstellungLesen(const std::string& w) {
-  return static_cast<uint8_t>(std::clamp(ReadInteger(w), 0, 4));
-}
-
-// The search depth sizes a recursion run while the train drives: a value
-// beyond what the editor offers is reported and the depth stays.
-void SuchtiefeLesen(const std::string& w, int32_t& tiefe) {
-  const int32_t t = ReadInteger(w);
-  if (t >= 0 && t <= ZugSuchtiefeMax) {
-    tiefe = t;
-    return;
-  }
-  MeldungAusgeben("", "Rekursionstiefe " + w + " liegt außerhalb von 0 bis " + std::to_string(ZugSuchtiefeMax) +
-                          "; es bleibt " + std::to_string(tiefe) + ", in " + XMLLeseStelle(),
-                  2);
-}
+// A brake position of the table's five (G, P, R, R+Mg, P+Mg); another
+// number is taken to the nearest of them.
+void BremsstellungLesen(const TParse& item, uint8_t& stellung) { ByteNehmen(item, stellung, 4, true); }
 
 // A "Datei" child element into `datei`.
 void DateiKnotenLesen(TRovuXMLObjekt& objekt, void* daten, TDatei& datei) {
@@ -65,10 +53,10 @@ bool TFahrzeugInfo::Lesen(const TParse& item, void* daten) {
   }
   const std::string& w = item.Wert;
   if (n == "VariantenIndex" || n == "GrunddatenIndex") VariantenIndex = ReadInteger(w);
-  else if (n == "EigeneBremsstellung") EigeneBremsstellung = ReadBoolean(w);
-  else if (n == "Bremsstellung") Bremsstellung = BremsstellungLesen(w);
-  else if (n == "EigeneZugart") EigeneZugart = ReadBoolean(w);
-  else if (n == "Gedreht") Gedreht = ReadBoolean(w);
+  else if (n == "EigeneBremsstellung") EigeneBremsstellung = ReadBoolean(w, EigeneBremsstellung);
+  else if (n == "Bremsstellung") BremsstellungLesen(item, Bremsstellung);
+  else if (n == "EigeneZugart") EigeneZugart = ReadBoolean(w, EigeneZugart);
+  else if (n == "Gedreht") Gedreht = ReadBoolean(w, Gedreht);
   else if (n == "Zugart") Zugart = w;
   else if (a0 && n == "FahrzeugDatei") Datei.Dateiname = w;
   else return TRovuXMLObjekt::Lesen(item, daten);
@@ -134,7 +122,7 @@ bool TFahrzeugVarianten::Lesen(const TParse& item, void* daten) {
   }
   const std::string& w = item.Wert;
   if (n == "Bezeichnung") Bezeichnung = w;
-  else if (n == "PerZufallUebernehmen") PerZufallUebernehmen = ReadBoolean(w);
+  else if (n == "PerZufallUebernehmen") PerZufallUebernehmen = ReadBoolean(w, PerZufallUebernehmen);
   else if (n == "ZufallsWert") ZufallsWert = ReadSingle(w);
   else if (n == "FzgPosition") FzgPosition = ReadInteger(w);
   else return TRovuXMLObjekt::Lesen(item, daten);
@@ -244,13 +232,15 @@ bool TZug::Lesen(const TParse& item, void* daten) {
   else if (n == "Nummer") Nummer = w;
   else if (n == "Zuglauf") Zuglauf = w;
   else if (n == "Prio") Prio = ReadInteger(w);
-  else if (n == "Bremsstellung") Bremsstellung = BremsstellungLesen(w);
+  else if (n == "Bremsstellung") BremsstellungLesen(item, Bremsstellung);
   else if (n == "spAnfang") spAnfang = ReadSingle(w);
   else if (n == "FahrplanGruppe") FahrplanGruppe = w;
-  else if (n == "Rekursionstiefe") SuchtiefeLesen(w, Rekursionstiefe);
+  // The search depth sizes a recursion run while the train drives: a value
+  // beyond what the editor offers is refused and the depth stays.
+  else if (n == "Rekursionstiefe") IntegerLesen(item, Rekursionstiefe, 0, ZugSuchtiefeMax);
   else if (n == "FahrstrName") FahrstrName = w;
-  else if (n == "Zugtyp") Zugtyp = static_cast<uint8_t>(ReadInteger(w));
-  else if (n == "BuchfahrplanEinfach") BuchfahrplanEinfach = ReadBoolean(w);
+  else if (n == "Zugtyp") ByteLesen(item, Zugtyp);
+  else if (n == "BuchfahrplanEinfach") BuchfahrplanEinfach = ReadBoolean(w, BuchfahrplanEinfach);
   else if (n == "Buchfahrplandll") Buchfahrplandll = w;
   else if (a0 && n == "Datei") Datei.Dateiname = w;
   else return TRovuXMLObjekt::Lesen(item, daten);

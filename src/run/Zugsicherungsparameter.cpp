@@ -1,29 +1,16 @@
 #include "run/Zugsicherungsparameter.h"
 
-#include "foundation/Mehrsprachigkeit.h"
-#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuWertLesen.h"
 
 void TZugsicherungsparameter::Zuweisen(const TZugsicherungsparameter&) {}
-
-void TZugsicherungsparameter::WortLesen(const TParse& item, uint16_t& feld) {
-  const int32_t wert = ReadInteger(item.Wert);
-  if (wert < 0 || wert > 0xFFFF) {
-    // A value the field cannot hold would arrive cut to its low bits: the
-    // field keeps what it had, and the rest of the file is read.
-    MeldungAusgeben(Dateiname(),
-                    TextFormatieren("Der Wert %s von \"%s\" liegt nicht zwischen 0 und 65535; es gilt weiter %d",
-                                    {item.Wert, item.Name, std::to_string(feld)}),
-                    2);
-    return;
-  }
-  feld = static_cast<uint16_t>(wert);
-}
 
 // ---- TIndusiParameter ----
 
 bool TIndusiParameter::Lesen(const TParse& item, void* daten) {
   if (!IstKnoten(item) && item.Name == "BRH") {
+    // A value the field cannot hold would arrive cut to its low bits: the
+    // field keeps what it had, and the rest of the file is read.
     WortLesen(item, BRH);
     return true;
   }

@@ -21,11 +21,6 @@ class TZugsicherungsparameter : public TRovuXMLObjekt {
   // Copies every field the other object has too; fields of a higher class
   // than the source's stay.
   virtual void Zuweisen(const TZugsicherungsparameter& quelle);
-
- protected:
-  // Reads a 16-bit value: one outside 0..65535 is reported and leaves the
-  // field as it was.
-  void WortLesen(const TParse& item, uint16_t& feld);
 };
 
 // Train types.

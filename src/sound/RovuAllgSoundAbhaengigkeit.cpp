@@ -1,6 +1,6 @@
 #include "foundation/Mehrsprachigkeit.h"
-#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuWertLesen.h"
 #include "sound/RovuAllgSound.h"
 
 std::string OperatorText(uint8_t op) {
@@ -28,17 +28,16 @@ bool TRovuAllgSoundAbhaengigkeit::Lesen(const TParse& item, void* daten) {
   }
   if (n == "PhysikGroesse") {
     // An index beyond the table would read past the quantities every step.
-    const int32_t wert = ReadInteger(item.Wert);
-    if (wert < 0 || wert >= static_cast<int32_t>(AnzahlPhysikGroessen)) {
-      MeldungAusgeben(Info.Dateiname, "Physikalische Größe " + item.Wert + " gibt es nicht; es gilt 0", 2);
-      PhysikGroesse = 0;
-    } else {
-      PhysikGroesse = static_cast<uint8_t>(wert);
+    int32_t wert = 0;
+    if (IntegerGelesen(item.Wert, wert) && (wert < 0 || wert >= static_cast<int32_t>(AnzahlPhysikGroessen))) {
+      XMLWertAblehnen("Physikalische Größe " + item.Wert + " gibt es nicht; es gilt 0");
+      wert = 0;
     }
-  } else if (n == "LautstaerkeAbh") LautstaerkeAbh = ReadBoolean(item.Wert);
-  else if (n == "SoundGeschwAbh") SoundGeschwAbh = ReadBoolean(item.Wert);
-  else if (n == "SoundOperator") SoundOperator = static_cast<uint8_t>(ReadInteger(item.Wert));
-  else if (n == "Trigger") Trigger = static_cast<uint8_t>(ReadInteger(item.Wert));
+    PhysikGroesse = static_cast<uint8_t>(wert);
+  } else if (n == "LautstaerkeAbh") LautstaerkeAbh = ReadBoolean(item.Wert, LautstaerkeAbh);
+  else if (n == "SoundGeschwAbh") SoundGeschwAbh = ReadBoolean(item.Wert, SoundGeschwAbh);
+  else if (n == "SoundOperator") ByteLesen(item, SoundOperator);
+  else if (n == "Trigger") ByteLesen(item, Trigger);
   else if (n == "TriggerGrenze") TriggerGrenze = ReadSingle(item.Wert);
   else return TRovuXMLObjekt::Lesen(item, daten);
   return true;

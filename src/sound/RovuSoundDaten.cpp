@@ -15,9 +15,9 @@ bool TSoundDatenKlasse::Lesen(const TParse& item, void* daten) {
     return TRovuXMLObjekt::Lesen(item, daten);
   }
   if (n == "Datei" && Info.Version == "A.0") s.Datei.Dateiname = item.Wert;
-  else if (n == "dreiD") s.dreiD = ReadBoolean(item.Wert);
-  else if (n == "Loop") s.Loop = ReadBoolean(item.Wert);
-  else if (n == "GeschwAendern") s.GeschwAendern = ReadBoolean(item.Wert);
+  else if (n == "dreiD") s.dreiD = ReadBoolean(item.Wert, s.dreiD);
+  else if (n == "Loop") s.Loop = ReadBoolean(item.Wert, s.Loop);
+  else if (n == "GeschwAendern") s.GeschwAendern = ReadBoolean(item.Wert, s.GeschwAendern);
   else if (n == "PosAnlauf") s.PosAnlauf = ReadInteger(item.Wert);
   else if (n == "PosAuslauf") s.PosAuslauf = ReadInteger(item.Wert);
   else if (n == "Lautstaerke") s.Lautstaerke = ReadSingle(item.Wert);

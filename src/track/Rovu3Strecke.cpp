@@ -6,6 +6,7 @@
 #include "foundation/RovuParsen.h"
 #include "platform/gfx/Math.h"
 #include "track/StreckenMeldungen.h"
+#include "foundation/RovuWertLesen.h"
 #include "track/StwFahrstrasse.h"
 
 namespace {
@@ -89,7 +90,7 @@ bool TStrecke::Lesen(const TParse& item, void* daten) {
     if (a0 && n == "Landschaft") Landschaft.Dateiname = w;
     else if (n == "Breitengrad") {
     } else if (n == "RekTiefe") RekTiefe = ReadInteger(w);
-    else if (n == "Himmelsmodell") Himmelsmodell = static_cast<uint8_t>(ReadInteger(w) & 0xFF);
+    else if (n == "Himmelsmodell") ByteLesen(item, Himmelsmodell);
     else return TRovuXMLObjekt::Lesen(item, daten);
     return true;
   }
@@ -231,8 +232,8 @@ bool TStrecke::ReferenzLesen(TReferenzPkt& r, const TParse& item) {
   const TXMLText w = item.Wert;
   if (n == "ReferenzNr") r.ReferenzNr = ReadInteger(w);
   else if (n == "StrElement") r.StrElement = ReadInteger(w);
-  else if (n == "StrNorm") r.StrNorm = ReadBoolean(w);
-  else if (n == "RefTyp") r.RefTyp = static_cast<uint8_t>(ReadInteger(w) & 0xFF);
+  else if (n == "StrNorm") r.StrNorm = ReadBoolean(w, r.StrNorm);
+  else if (n == "RefTyp") ByteLesen(item, r.RefTyp);
   else if (n == "Info") r.Info = w;
   else return false;
   return true;
@@ -240,27 +241,30 @@ bool TStrecke::ReferenzLesen(TReferenzPkt& r, const TParse& item) {
 
 uint32_t TStrecke::LadenDatei(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten) {
   const uint32_t ergebnis = TRovuXMLObjekt::LadenDatei(basisVerzeichnis, dateiname, daten);
-  ElementeEintragen();
+  ElementeEintragen(true);
   return ergebnis;
 }
 
-void TStrecke::ElementeEintragen() {
+void TStrecke::ElementeEintragen(bool gelesen) {
   FRegisterMaxima = {};
   FSignalElementeGueltig = false;
   const int64_t grenze = static_cast<int64_t>(FElemente.size()) + 2 * static_cast<int64_t>(FGelesen.size()) +
                          ElementNummernSpielraum;
+  // Saving the file would drop what is left out here.
+  const auto auslassen = [this, gelesen](std::string_view schluessel, std::string_view text, int32_t n) {
+    if (gelesen) NachLesenAblehnen(StreckenText(schluessel, text, {std::to_string(n)}) + " (" + Dateiname() + ")");
+    else StreckenMeldung(Dateiname(), schluessel, text, {std::to_string(n)}, 2);
+  };
   for (std::unique_ptr<TStreckenelement>& e : FGelesen) {
     const int32_t n = e->Nr;
     if (n < 0 || n > grenze) {
-      StreckenMeldung(Dateiname(), "", "Element Nr. %d liegt außerhalb der Elementnummern der Datei und wird übergangen",
-                      {std::to_string(n)}, 2);
+      auslassen("", "Element Nr. %d liegt außerhalb der Elementnummern der Datei und wird übergangen", n);
       continue;
     }
     const auto index = static_cast<size_t>(n);
     if (index >= FElemente.size()) FElemente.resize(index + 1);
     if (FElemente[index]) {
-      StreckenMeldung(Dateiname(), "Rovu3Strecke.ElementDoppelt", "Element Nr. %d kommt mehrfach in der Datei vor!",
-                      {std::to_string(n)}, 2);
+      auslassen("Rovu3Strecke.ElementDoppelt", "Element Nr. %d kommt mehrfach in der Datei vor!", n);
       continue;
     }
     FElemente[index] = std::move(e);
@@ -271,7 +275,7 @@ void TStrecke::ElementeEintragen() {
 void TStrecke::ElementHinzufuegen(std::unique_ptr<TStreckenelement> element) {
   element->Strecke = this;
   FGelesen.push_back(std::move(element));
-  ElementeEintragen();
+  ElementeEintragen(false);
 }
 
 void TStrecke::ElementVerknuepfen(TStreckenelement& e) {

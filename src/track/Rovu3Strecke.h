@@ -181,7 +181,10 @@ class TStrecke : public TRovuXMLObjekt {
   bool StandortLesen(TStandort& s, const TParse& item, void* daten);
   bool ReferenzLesen(TReferenzPkt& r, const TParse& item);
   bool SkyLesen(const TParse& item, void* daten, bool dome);
-  void ElementeEintragen();
+  // Enters the elements read into the table by their numbers; one whose
+  // number lies beyond the file's or is taken is left out, said, and, for a
+  // file just read (`gelesen`), the file marked read in part.
+  void ElementeEintragen(bool gelesen);
   // Shifts a merged module's register numbers and coupled-switch numbers.
   void RegisterUmnummerieren(TStreckenelement& e, int32_t versatz, int32_t lokal, int32_t global);
   void FahrstrassenVerknuepfen(const TReferenzPunktIndex& punkte);

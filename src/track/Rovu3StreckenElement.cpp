@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine3d/Rovu3DGeometrie.h"
-#include "foundation/RovuMeldungen.h"
+#include "foundation/RovuWertLesen.h"
 #include "foundation/RovuParsen.h"
 #include "platform/gfx/Math.h"
 #include "track/Signal.h"
@@ -19,13 +19,14 @@ TStreckenelement::~TStreckenelement() { MarkerEntfernen(); }
 
 namespace {
 
-// A number that must fit an unsigned field: reported and taken as 0 when it
+// A number that must fit an unsigned field: refused and taken as 0 when it
 // does not.
-uint32_t Vorzeichenlos(const TParse& item, uint32_t max, const std::string& datei) {
-  const int64_t v = ReadInt64(item.Wert);
+uint32_t Vorzeichenlos(const TParse& item, uint32_t max) {
+  int64_t v = 0;
+  if (!Int64Gelesen(item.Wert, v)) return 0;
   if (v < 0 || static_cast<uint64_t>(v) > max) {
-    MeldungAusgeben(datei, "Attribut \"" + item.Name + "\" = " + item.Wert + " liegt außerhalb 0.." +
-                               std::to_string(max) + " und wird als 0 gelesen", 2);
+    XMLWertAblehnen("Attribut \"" + item.Name + "\" = " + item.Wert + " liegt außerhalb 0.." + std::to_string(max) +
+                    " und wird als 0 gelesen");
     return 0;
   }
   return static_cast<uint32_t>(v);
@@ -66,16 +67,17 @@ bool TStreckenelement::Lesen(const TParse& item, void* daten) {
   else if (a0 && n == "xe") b.y = -ReadSingle(w);
   else if (a0 && n == "ye") b.z = ReadSingle(w);
   else if (a0 && n == "ze") b.x = ReadSingle(w);
-  else if (!a0 && n == "Fkt") Fkt = Vorzeichenlos(item, 0xFFFFFFFFu, Info.Dateiname);
+  else if (!a0 && n == "Fkt") Fkt = Vorzeichenlos(item, 0xFFFFFFFFu);
   else if (a0 && n == "Funktion") FunktionUmsetzen(ReadInteger(w));
   else if (n == "Ueberh") Ueberh = ReadSingle(w);
   else if (n == "kr") kr = ReadSingle(w);
   else if (n == "spTrass") spTrass = ReadSingle(w);
   else if (n == "Oberbau") Oberbau = w;
-  else if (n == "Volt") Volt = static_cast<uint8_t>(ReadInteger(w) & 0xFF);
+  // Any integer gives its low byte, the field's width.
+  else if (n == "Volt") ByteNehmen(item, Volt, 255, false);
   else if (n == "Drahthoehe") Drahthoehe = ReadSingle(w);
   else if (n == "Zwangshelligkeit") FZwangshelligkeit = ReadSingle(w);
-  else if (n == "Anschluss") Anschluss = static_cast<uint16_t>(Vorzeichenlos(item, 0xFFFFu, Info.Dateiname));
+  else if (n == "Anschluss") Anschluss = static_cast<uint16_t>(Vorzeichenlos(item, 0xFFFFu));
   else return TRovuXMLObjekt::Lesen(item, daten);
   return true;
 }
@@ -110,10 +112,10 @@ bool TStreckenelement::InfoLesen(TInfoEineRichtung& info, bool richtung, const T
   if (n == (a0 ? "v" : "vMax")) info.vMax = ReadSingle(w);
   else if (n == (a0 ? "U" : "Volt")) {
   } else if (n == "km") info.km = ReadSingle(w);
-  else if (n == "pos") info.pos = ReadBoolean(w);
+  else if (n == "pos") info.pos = ReadBoolean(w, info.pos);
   else if (n == "Reg") info.Reg = ReadInteger(w);
   else if (n == "KoppelWeicheNr") info.KoppelWeicheNr = ReadInteger(w);
-  else if (n == "KoppelWeicheNorm") info.KoppelWeicheNorm = ReadBoolean(w);
+  else if (n == "KoppelWeicheNorm") info.KoppelWeicheNorm = ReadBoolean(w, info.KoppelWeicheNorm);
   else return false;
   return true;
 }
@@ -145,8 +147,7 @@ void TStreckenelement::ReferenzLesen(TVektorElementReferenzExternArray& liste, v
   });
   // A reference point number is never negative: such a link cannot resolve.
   if (!gueltig) {
-    MeldungAusgeben(Info.Dateiname,
-                    "Element " + std::to_string(Nr) + ": Modulverknüpfung mit negativer Referenz-Nr. übergangen", 2);
+    XMLWertAblehnen("Element " + std::to_string(Nr) + ": Modulverknüpfung mit negativer Referenz-Nr. übergangen");
     liste.pop_back();
   }
 }

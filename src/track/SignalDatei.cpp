@@ -5,8 +5,8 @@
 #include <charconv>
 
 #include "engine3d/Rovu3DGeometrie.h"
-#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuWertLesen.h"
 #include "platform/gfx/Math.h"
 #include "track/Signal.h"
 #include "track/StreckenMeldungen.h"
@@ -33,17 +33,6 @@ bool AltePlatzierung(const std::string& praefix, const TParse& item, platform::g
   return true;
 }
 
-// A byte field from a file: reported and left unchanged when out of range.
-bool ByteLesen(const TParse& item, uint8_t& feld, const std::string& datei) {
-  const int32_t v = ReadInteger(item.Wert);
-  if (v < 0 || v > 255) {
-    MeldungAusgeben(datei, "Attribut \"" + item.Name + "\" = " + item.Wert + " liegt außerhalb 0..255 und wird übergangen", 2);
-    return true;
-  }
-  feld = static_cast<uint8_t>(v);
-  return true;
-}
-
 // A 64-bit mask: written as a signed number, also read as an unsigned one.
 uint64_t Maske(const std::string& text) {
   uint64_t v = 0;
@@ -65,12 +54,12 @@ bool TSignal::Lesen(const TParse& item, void* daten) {
     if (n == "NameBetriebsstelle") NameBetriebsstelle = w;
     else if (n == "Stellwerk") Stellwerk = w;
     else if (n == "Signalname") Signalname = w;
-    else if (n == "BeideRichtungen" || n == "SignalFlags") return ByteLesen(item, SignalFlags, Info.Dateiname);
-    else if (n == "SignalTyp") return ByteLesen(item, SignalTyp, Info.Dateiname);
+    else if (n == "BeideRichtungen" || n == "SignalFlags") ByteLesen(item, SignalFlags);
+    else if (n == "SignalTyp") ByteLesen(item, SignalTyp);
     else if (n == "BoundingR") BoundingR = ReadInteger(w);
-    else if (n == "SigAssiErgaenzen") SigAssiErgaenzen = ReadBoolean(w);
-    else if (n == "SigAssiKeineGrunddaten") SigAssiKeineGrunddaten = ReadBoolean(w);
-    else if (n == "SigAssiKeineKODiff") SigAssiKeineKODiff = ReadBoolean(w);
+    else if (n == "SigAssiErgaenzen") SigAssiErgaenzen = ReadBoolean(w, SigAssiErgaenzen);
+    else if (n == "SigAssiKeineGrunddaten") SigAssiKeineGrunddaten = ReadBoolean(w, SigAssiKeineGrunddaten);
+    else if (n == "SigAssiKeineKODiff") SigAssiKeineKODiff = ReadBoolean(w, SigAssiKeineKODiff);
     else if (n == "SigAssiGrundZeile") SigAssiGrundZeile = ReadInteger(w);
     else if (n == "SigAssiGrundSpalte") SigAssiGrundSpalte = ReadInteger(w);
     else return TRovuXMLObjekt::Lesen(item, daten);
@@ -94,15 +83,15 @@ bool TSignal::Lesen(const TParse& item, void* daten) {
     DateiEintragLesen(k, daten);
   } else if (n == "HsigBegriff") {
     TSigZeile zeile;
-    KnotenLesen(daten, [this, &zeile, a0](const TParse& p, void*) {
+    KnotenLesen(daten, [&zeile, a0](const TParse& p, void*) {
       if (IstKnoten(p)) return false;
       if (p.Name == (a0 ? "Typ" : "FahrstrTyp")) {
-        const int32_t typ = ReadInteger(p.Wert);
-        if (typ < 0) {
-          MeldungAusgeben(Info.Dateiname, "Negativer Fahrstraßentyp " + p.Wert + " wird als 0 gelesen", 2);
-        } else {
-          zeile.FahrstrTyp = static_cast<uint32_t>(typ);
+        int32_t typ = 0;
+        if (IntegerGelesen(p.Wert, typ) && typ < 0) {
+          XMLWertAblehnen("Negativer Fahrstraßentyp " + p.Wert + " wird als 0 gelesen");
+          typ = 0;
         }
+        zeile.FahrstrTyp = static_cast<uint32_t>(typ);
       } else if (p.Name == "HsigGeschw") {
         zeile.HsigGeschw = ReadSingle(p.Wert);
       } else {
@@ -131,7 +120,7 @@ bool TSignal::Lesen(const TParse& item, void* daten) {
       }
       if (p.Name == "ErsatzsigBezeichnung") e.ErsatzsigBezeichnung = p.Wert;
       else if (p.Name == "ErsatzsigID") e.ErsatzsigID = static_cast<int32_t>(HexWert(p.Wert));
-      else if (p.Name == "SigAssiErgaenzen") e.SigAssiErgaenzen = ReadBoolean(p.Wert);
+      else if (p.Name == "SigAssiErgaenzen") e.SigAssiErgaenzen = ReadBoolean(p.Wert, e.SigAssiErgaenzen);
       else return false;
       return true;
     });
@@ -164,8 +153,8 @@ void TSignal::MatrixEintragLesen(TSignalLeseKontext& k, void* daten) {
   for (auto& spalte : *k.Matrix) spalte.resize(zeilen);
   if (spalten == 0 || zeilen == 0 || AktSpalte < 0 || AktZeile < 0 || static_cast<size_t>(AktSpalte) >= spalten ||
       static_cast<size_t>(AktZeile) >= zeilen) {
-    MeldungAusgeben("", StreckenText("Signal.ParserMatrix", "Signalmatrix ist nicht vollständig (%s)", {Bezeichnung()}),
-                    2);
+    XMLWertAblehnen(StreckenText("Signal.ParserMatrix", "Signalmatrix ist nicht vollständig (%s)", {Bezeichnung()}) +
+                    "; der Eintrag wird nicht gelesen");
     return;
   }
   (*k.Matrix)[static_cast<size_t>(AktSpalte)][static_cast<size_t>(AktZeile)] = std::move(zelle);
@@ -197,8 +186,8 @@ void TSignal::DateiEintragLesen(TSignalLeseKontext& k, void* daten) {
     else if (n == "WeichenbaugruppeIndex") e.WeichenbaugruppeIndex = ReadInteger(p.Wert);
     else if (n == "WeichenbaugruppeNr") e.WeichenbaugruppeNr = ReadInteger(p.Wert);
     else if (n == "WeichenbaugruppeBeschreibung") e.WeichenbaugruppeBeschreibung = p.Wert;
-    else if (n == "WeichenbaugruppePos0") e.WeichenbaugruppePos0 = ReadBoolean(p.Wert);
-    else if (n == "WeichenbaugruppePos1") e.WeichenbaugruppePos1 = ReadBoolean(p.Wert);
+    else if (n == "WeichenbaugruppePos0") e.WeichenbaugruppePos0 = ReadBoolean(p.Wert, e.WeichenbaugruppePos0);
+    else if (n == "WeichenbaugruppePos1") e.WeichenbaugruppePos1 = ReadBoolean(p.Wert, e.WeichenbaugruppePos1);
     else return false;
     return true;
   });

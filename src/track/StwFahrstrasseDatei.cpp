@@ -1,7 +1,6 @@
 // The "Fahrstrasse" element of route files, with the older "A.0" names.
 #include <limits>
 
-#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "track/Signal.h"
 #include "track/StwFahrstrasse.h"
@@ -54,9 +53,7 @@ bool TStwFahrstrasse::ReferenzLesen(TVektorElementReferenzExtern& ref, void* dat
     }
     return weiter(p);
   });
-  if (!gueltig) {
-    MeldungAusgeben(Info.Dateiname, "Fahrstraße \"" + FahrstrName + "\": Referenz-Nr. außerhalb des Wertebereichs", 2);
-  }
+  if (!gueltig) XMLWertAblehnen("Fahrstraße \"" + FahrstrName + "\": Referenz-Nr. außerhalb des Wertebereichs");
   return gueltig;
 }
 
@@ -68,18 +65,16 @@ bool TStwFahrstrasse::Lesen(const TParse& item, void* daten) {
     if (n == "FahrstrName") FahrstrName = w;
     else if (n == "FahrstrStrecke") FahrstrStrecke = w;
     else if (n == "RglGgl") {
-      const int64_t v = ReadInt64(w);
-      if (v < 0 || v > 255) {
-        MeldungAusgeben(Info.Dateiname, "Fahrstraße \"" + FahrstrName + "\": RglGgl = " + w +
-                                            " liegt außerhalb 0..255 und wird als 0 gelesen", 2);
-        RglGgl = 0;
-      } else {
-        RglGgl = static_cast<uint8_t>(v);
+      int64_t v = 0;
+      if (Int64Gelesen(w, v) && (v < 0 || v > 255)) {
+        XMLWertAblehnen("Fahrstraße \"" + FahrstrName + "\": RglGgl = " + w + " liegt außerhalb 0..255 und wird als 0 gelesen");
+        v = 0;
       }
+      RglGgl = static_cast<uint8_t>(v);
     } else if (n == (a0 ? "Typ" : "FahrstrTyp")) {
       const int32_t typ = FahrstrTypWert(w);
       // An unknown word keeps the type of a new route (shunting).
-      if (typ < 0) MeldungAusgeben(Info.Dateiname, "Fahrstraße \"" + FahrstrName + "\": unbekannter Fahrstraßentyp " + w, 2);
+      if (typ < 0) XMLWertAblehnen("Fahrstraße \"" + FahrstrName + "\": unbekannter Fahrstraßentyp " + w);
       else FahrstrTyp = static_cast<uint8_t>(typ);
     } else {
       return TRovuXMLObjekt::Lesen(item, daten);
@@ -113,7 +108,7 @@ bool TStwFahrstrasse::Lesen(const TParse& item, void* daten) {
     TStwHsigSignalSchaltung s;
     if (ReferenzLesen(s, daten, [&](const TParse& p) {
           if (p.Name == (a0 ? "Zeile" : "FahrstrSignalZeile")) s.FahrstrSignalZeile = ReadInteger(p.Wert);
-          else if (!a0 && p.Name == "FahrstrSignalErsatzsignal") s.FahrstrSignalErsatzsignal = ReadBoolean(p.Wert);
+          else if (!a0 && p.Name == "FahrstrSignalErsatzsignal") s.FahrstrSignalErsatzsignal = ReadBoolean(p.Wert, s.FahrstrSignalErsatzsignal);
           else return false;
           return true;
         })) {

@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "foundation/RovuAllgKonstanten.h"
-#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "vehicle/RovuAntriebKonstanten.h"
 
@@ -52,13 +51,13 @@ bool TAntriebsmodellElektrisch::Lesen(const TParse& item, void* daten) {
     const int32_t kind = ReadInteger(item.Wert);
     VoltSetzen(kind);
     // A kind the table does not have becomes "ohne" rather than an unknown voltage.
-    if (kind != Volt) MeldungAusgeben(item.Wert, "Unbekanntes Stromsystem des elektrischen Antriebs", 2);
+    if (kind != Volt) XMLWertAblehnen("Unbekanntes Stromsystem des elektrischen Antriebs: Volt " + item.Wert + "; es gilt 0 (ohne)");
   } else if (n == "etaTrafo") {
     etaTrafo = ReadSingle(item.Wert);
   } else if (n == "MaxOberstrom") {
     MaxOberstrom = ReadSingle(item.Wert);
   } else if (n == "GrenzwertUeberwacht") {
-    GrenzwertUeberwacht = ReadBoolean(item.Wert);
+    GrenzwertUeberwacht = ReadBoolean(item.Wert, GrenzwertUeberwacht);
   } else {
     return TAntriebsmodellBasis::Lesen(item, daten);
   }

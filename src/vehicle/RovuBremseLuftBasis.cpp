@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuZahlen.h"
+#include "vehicle/RovuBremsenHilfen.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
 
 namespace {
@@ -28,15 +28,11 @@ void TBremseLuftBasis::StandardwerteSetzen() {
 
 bool TBremseLuftBasis::Lesen(const TParse& item, void* daten) {
   if (!IstKnoten(item)) {
-    if (item.Name == "VolumenZylinder") {
-      // The cylinder's air is divided by its volume: none or a negative one
-      // is refused and the default kept.
-      const float v = ReadSingle(item.Wert);
-      if (v > 0 && std::isfinite(v)) VolumenZylinder = v;
-      else MeldungAusgeben(Info.Dateiname, "VolumenZylinder " + item.Wert + " ist kein gültiges Volumen", 2);
-    }
+    // The cylinder's air is divided by its volume: none or a negative one
+    // is refused and the default kept.
+    if (item.Name == "VolumenZylinder") BremsvolumenLesen(item, VolumenZylinder);
     else if (item.Name == "FBremsuebersetzung") FBremsuebersetzung = ReadSingle(item.Wert);
-    else if (item.Name == "HBLAnschluss") HBLAnschluss = ReadBoolean(item.Wert);
+    else if (item.Name == "HBLAnschluss") HBLAnschluss = ReadBoolean(item.Wert, HBLAnschluss);
     else return TBremseBasis::Lesen(item, daten);
     return true;
   }

@@ -32,8 +32,8 @@ std::string TBremseLuftDirekt::BaumBeschriftung() { return "Direkte Druckluftbre
 
 bool TBremseLuftDirekt::Lesen(const TParse& item, void* daten) {
   if (!IstKnoten(item)) {
-    if (item.Name == "Haltebremse") Haltebremse = ReadBoolean(item.Wert);
-    else if (item.Name == "HaltebremseAFB") HaltebremseAFB = ReadBoolean(item.Wert);
+    if (item.Name == "Haltebremse") Haltebremse = ReadBoolean(item.Wert, Haltebremse);
+    else if (item.Name == "HaltebremseAFB") HaltebremseAFB = ReadBoolean(item.Wert, HaltebremseAFB);
     else if (item.Name == "HaltebremseDruck") HaltebremseDruck = ReadSingle(item.Wert);
     else return TBremseLuftBasis::Lesen(item, daten);
     return true;

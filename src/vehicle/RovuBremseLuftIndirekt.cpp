@@ -94,7 +94,7 @@ void TBremseLuftMehrl::StandardwerteSetzen() {
 
 bool TBremseLuftMehrl::Lesen(const TParse& item, void* daten) {
   if (!IstKnoten(item) && item.Name == "VolumenA") {
-    BremsvolumenLesen(*this, item, VolumenA);
+    BremsvolumenLesen(item, VolumenA);
     return true;
   }
   return TBremseLuftIndirektBasis::Lesen(item, daten);
@@ -123,7 +123,7 @@ void TBremseLuftEinl::StandardwerteSetzen() {
 
 bool TBremseLuftEinl::Lesen(const TParse& item, void* daten) {
   if (!IstKnoten(item) && (item.Name == "VolumenB" || item.Name == "VolumenHiLu")) {
-    BremsvolumenLesen(*this, item, VolumenB);
+    BremsvolumenLesen(item, VolumenB);
     return true;
   }
   return TBremseLuftIndirektBasis::Lesen(item, daten);

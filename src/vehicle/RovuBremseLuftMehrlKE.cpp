@@ -61,7 +61,7 @@ void TBremseLuftMehrlKE::StandardwerteSetzen() {
 
 bool TBremseLuftMehrlKE::Lesen(const TParse& item, void* daten) {
   if (!IstKnoten(item) && item.Name == "VolumenR") {
-    BremsvolumenLesen(*this, item, VolumenR);
+    BremsvolumenLesen(item, VolumenR);
     return true;
   }
   return TBremseLuftMehrl::Lesen(item, daten);

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
-#include "foundation/RovuXMLObjekt.h"
+#include "foundation/RovuXML.h"
 
-void BremsvolumenLesen(const TRovuXMLObjekt& objekt, const TParse& item, float& volumen) {
-  const float v = ReadSingle(item.Wert);
-  if (v > 0 && std::isfinite(v)) volumen = v;
-  else MeldungAusgeben(objekt.Dateiname(), item.Name + " " + item.Wert + " ist kein gültiges Volumen", 2);
+void BremsvolumenLesen(const TParse& item, float& volumen) {
+  float v = volumen;
+  if (!SingleGelesen(item.Wert, v)) return;
+  if (v > 0) volumen = v;
+  else XMLWertAblehnen(item.Name + " " + item.Wert + " ist kein gültiges Volumen; es bleibt " + TRovuXML::SingleText(volumen));
 }
 
 float FuellZeitkonstante(float faktor, float Luftentnahme, float dt, float basis) {

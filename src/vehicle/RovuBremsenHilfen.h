@@ -2,12 +2,10 @@
 // Small shared pieces of the brake kinds.
 #include "foundation/RovuAllgKonstanten.h"
 
-class TRovuXMLObjekt;
-
 // Reads a volume attribute (litres). Air quantities are divided by volumes,
-// so a value that is not a positive finite number is refused with a message
-// naming `objekt`'s file, and `volumen` keeps what it held.
-void BremsvolumenLesen(const TRovuXMLObjekt& objekt, const TParse& item, float& volumen);
+// so a value that is not a positive number is refused (XMLWertAblehnen) and
+// `volumen` keeps what it held.
+void BremsvolumenLesen(const TParse& item, float& volumen);
 
 // Rate of a reservoir that refills from the brake pipe: the more air the
 // train drew from the pipe in the last step (bar x litre), the slower.

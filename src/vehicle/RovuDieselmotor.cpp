@@ -81,7 +81,7 @@ bool TDieselmotor::Lesen(const TParse& item, void* daten) {
   else if (n == "Startzeit") Startzeit = ReadSingle(item.Wert);
   else if (n == "Stopzeit") Stopzeit = ReadSingle(item.Wert);
   else if (n == "nTraegheit") nTraegheit = ReadSingle(item.Wert);
-  else if (n == "FuellungsGeregelt") FuellungsGeregelt = ReadBoolean(item.Wert);
+  else if (n == "FuellungsGeregelt") FuellungsGeregelt = ReadBoolean(item.Wert, FuellungsGeregelt);
   else return TAntriebskomponente::Lesen(item, daten);
   return true;
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 
 namespace {
@@ -73,7 +72,7 @@ bool TDynBremseElektr::Lesen(const TParse& item, void* daten) {
     const int32_t volt = ReadInteger(item.Wert);
     // A system beyond the table has no voltage to take: it counts as "ohne".
     if (volt < 0 || volt >= static_cast<int32_t>(FahrleitungsSpannung.size())) {
-      MeldungAusgeben(Dateiname(), "Volt " + item.Wert + " ist kein bekanntes Stromsystem", 2);
+      XMLWertAblehnen("Volt " + item.Wert + " ist kein bekanntes Stromsystem; es gilt 0 (ohne)");
       VoltSetzen(0);
     } else {
       VoltSetzen(static_cast<uint8_t>(volt));
@@ -219,7 +218,7 @@ std::string TDynBremseElektrReihenschluss::BaumBeschriftung() { return "E-Bremse
 bool TDynBremseElektrReihenschluss::Lesen(const TParse& item, void* daten) {
   if (!IstKnoten(item)) {
     if (item.Name == "Bremswiderstand") Bremswiderstand = ReadSingle(item.Wert);
-    else if (item.Name == "Fremderregt") Fremderregt = ReadBoolean(item.Wert);
+    else if (item.Name == "Fremderregt") Fremderregt = ReadBoolean(item.Wert, Fremderregt);
     else return TDynBremseElektr::Lesen(item, daten);
     return true;
   }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuWertLesen.h"
 
 TFahrzeugGrunddaten::TFahrzeugGrunddaten() { Bildindex = 5; }
 
@@ -24,15 +24,9 @@ bool TFahrzeugGrunddaten::Lesen(const TParse& item, void* daten) {
   }
   const std::string& w = item.Wert;
   if (n == "Spurweite") {
-    const int32_t s = ReadInteger(w);
     // Stored as read as long as it fits the field; the users of the gauge
     // check it against the gauge table.
-    if (s < 0 || s > 255) {
-      MeldungAusgeben(Info.Dateiname, "Spurweite " + std::to_string(s) + " ist kein gültiger Index, 0 gesetzt", 2);
-      Spurweite = 0;
-    } else {
-      Spurweite = static_cast<uint8_t>(s);
-    }
+    ByteLesen(item, Spurweite);
   } else if (n == "Achsstandsumme") Achsstandsumme = ReadSingle(w);
   else if (n == "spMax") spMax = ReadSingle(w);
   else if (n == "Masse") Masse = ReadSingle(w);
@@ -41,7 +35,7 @@ bool TFahrzeugGrunddaten::Lesen(const TParse& item, void* daten) {
   else if (n == "cwA") cwA = ReadSingle(w);
   else if (n == "Rollwiderstand") Rollwiderstand = ReadSingle(w);
   else if (n == "Neigewinkel") Neigewinkel = ReadSingle(w);
-  else if (n == "HBLVorhanden") HBLVorhanden = ReadBoolean(w);
+  else if (n == "HBLVorhanden") HBLVorhanden = ReadBoolean(w, HBLVorhanden);
   else if (n == "FesselAnfg") FesselAnfg = ReadSingle(w);
   else if (n == "FesselEnde") FesselEnde = ReadSingle(w);
   else if (n == "StromabnHoehe") StromabnHoehe = ReadSingle(w);

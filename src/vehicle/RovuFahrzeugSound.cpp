@@ -2,8 +2,8 @@
 
 #include "engine3d/RovuZentraleVerwaltung.h"
 #include "foundation/Mehrsprachigkeit.h"
-#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuWertLesen.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "sound/RovuAllgSound.h"
 #include "sound/RovuSoundVerwaltung.h"
@@ -68,13 +68,7 @@ TFahrzeugIndividuell::TFahrzeugIndividuell() { Bildindex = 14; }
 
 bool TFahrzeugIndividuell::Lesen(const TParse& item, void* daten) {
   if (IstKnoten(item) || item.Name != "PhysikGroesse") return TFahrzeugBasisKomponente::Lesen(item, daten);
-  const int32_t n = ReadInteger(item.Wert);
-  if (n < 0 || n > 255) {
-    MeldungAusgeben(Info.Dateiname, "PhysikGroesse " + std::to_string(n) + " ist keine physikalische Größe", 2);
-    PhysikGroesse = 0;
-  } else {
-    PhysikGroesse = static_cast<uint8_t>(n);
-  }
+  ByteLesen(item, PhysikGroesse);
   return true;
 }
 

@@ -59,7 +59,7 @@ bool TLuftpresserFbV::Lesen(const TParse& item, void* daten) {
     return TFahrzeugBasisKomponente::Lesen(item, daten);
   }
   if (item.Name == "LeistungPresser") LeistungPresser = ReadSingle(item.Wert);
-  else if (item.Name == "VolumenHB") BremsvolumenLesen(*this, item, VolumenHB);
+  else if (item.Name == "VolumenHB") BremsvolumenLesen(item, VolumenHB);
   else return TFahrzeugBasisKomponente::Lesen(item, daten);
   return true;
 }

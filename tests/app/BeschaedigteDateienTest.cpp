@@ -35,6 +35,7 @@
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "run/Befehl.h"
 #include "run/Buchfahrplan.h"
+#include "run/Fahrtenschreiber.h"
 #include "run/StwFahrplan.h"
 #include "run/Zug.h"
 #include "track/Rovu3Strecke.h"
@@ -395,6 +396,260 @@ TEST(BeschaedigteDateien, EveryReaderMarksAFileFromWhichItRefusedSomethingAndIts
                                                                                     : "WRITES OVER") +
                  " |\n";
     }
+    std::ofstream(pfad, std::ios::binary | std::ios::trunc) << ganz;
+  }
+  if (std::getenv("ROVU_TABELLE")) std::printf("%s", tabelle.c_str());
+}
+
+// Sets `attribut` of the first element `element` of the content to `wert`
+// (put in behind the element's name where it has none).
+std::string AttributSetzen(std::string t, const std::string& element, const std::string& attribut,
+                           const std::string& wert) {
+  size_t pos = InhaltAnfang(t);
+  for (pos = t.find("<" + element, pos); pos != std::string::npos; pos = t.find("<" + element, pos + 1)) {
+    const char nach = t[pos + 1 + element.size()];
+    if (nach == ' ' || nach == '>' || nach == '/') break;
+  }
+  EXPECT_NE(pos, std::string::npos) << element;
+  if (pos == std::string::npos) return t;
+  const size_t ende = t.find('>', pos);
+  const size_t a = t.find(" " + attribut + "=\"", pos);
+  if (a != std::string::npos && a < ende) {
+    const size_t anfang = a + attribut.size() + 3;
+    return t.replace(anfang, t.find('"', anfang) - anfang, wert);
+  }
+  return t.insert(pos + 1 + element.size(), " " + attribut + "=\"" + wert + "\"");
+}
+
+Objekt ZugDatei(const std::string& d) {
+  auto z = std::make_shared<TZug>();
+  const uint32_t e = z->Laden(Datenverzeichnis, d);
+  return {e, z};
+}
+
+Objekt StreckeDatei(const std::string& d) {
+  auto s = std::make_shared<TStrecke>();
+  platform::gfx::Vector3 versatz;
+  const uint32_t e = s->Laden(d, TUTMInfo{}, false, versatz);
+  return {e, s};
+}
+
+Objekt SignalDatei(const std::string& d) {
+  auto s = std::make_shared<TSignal>();
+  const uint32_t e = s->AusDateiLaden(d, platform::gfx::Matrix{}, platform::gfx::Matrix{}, false);
+  return {e, s};
+}
+
+// As the scene loads it: with its geometry file open.
+Objekt LandschaftDatei(const std::string& d) {
+  auto o = std::make_shared<TRovu3DRovuLS3Datei>();
+  o->LsbLesenModus1Setzen(true);
+  const uint32_t e = o->Ls3Lesen(Datenverzeichnis, d, nullptr);
+  return {e, o};
+}
+
+// The cab's functions, or with `grafik` its pictures and display elements.
+template <bool grafik>
+Objekt FstDatei(const std::string& d) {
+  auto f = std::make_shared<TFuehrerstand>();
+  bool nurGrafik = grafik;
+  const uint32_t e = f->LadenDatei(Datenverzeichnis, d, &nurGrafik);
+  return {e, f};
+}
+
+Objekt FontDatei(const std::string& d) {
+  auto f = std::make_shared<TD3DRovuFont>();
+  const uint32_t e = f->Laden(d);
+  return {e, f};
+}
+
+// Every value a reader of the program refuses (outside its field's range, no
+// entry of its table, no boolean, a triangle past the geometry's vertices, an
+// element number taken twice...) is said once, naming the file, and marks the
+// file read in part, whoever refuses it; its editor's save then asks ("No"
+// the default) and keeps the file byte for byte. One row per refusing
+// handler.
+TEST(BeschaedigteDateien, EveryValueAReaderRefusesMarksItsFileAndItsEditorKeepsIt) {
+  QtAnwendung();
+  testsupport::DemoKopie demo({"Befehle", "Fahrplaene", "Fahrzeuge", "Signale", "Sound", "Strecken", "_setup"});
+  // A run's results, as the program writes them.
+  {
+    TFahrtenschreiber s;
+    s.TextEintragHinzufuegen(FahrtTypSifa, "Sifa");
+    s.TextEintragHinzufuegen(FahrtTypSifa, "Sifa");
+    ASSERT_EQ(s.SpeichernDatei(Datenverzeichnis, "Demo.result.xml", nullptr), XMLErgebnisOK);
+  }
+  using Anrichten = std::function<std::string(const std::string&)>;
+  const auto attribut = [](const char* e, const char* a, const char* w) -> Anrichten {
+    return [=](const std::string& t) { return AttributSetzen(t, e, a, w); };
+  };
+  const auto ersetzen = [](const char* alt, const char* neu) -> Anrichten {
+    return [=](const std::string& t) {
+      std::string r = t;
+      const size_t pos = r.find(alt);
+      EXPECT_NE(pos, std::string::npos) << alt;
+      return pos == std::string::npos ? r : r.replace(pos, std::string_view(alt).size(), neu);
+    };
+  };
+  struct Fall {
+    const char* art;      // the handler
+    const char* datei;    // the file loaded, as data files name it
+    const char* schaden;  // what was done to it
+    Anrichten anrichten;
+    const char* meldung;  // what the one report says
+    std::function<Objekt(const std::string&)> laden;
+    const char* beschaedigt = nullptr;  // the file damaged, when another than the one loaded
+  };
+  const char* const zug = "Fahrplaene\\Demo\\Demo\\RB2701.trn";
+  const char* const lok = "Fahrzeuge\\Demo\\Elektrolok.fzg";
+  const char* const strecke = "Strecken\\Demo\\Nordheim.st3";
+  const char* const fst = "Fahrzeuge\\Demo\\Elektrolok.ftd";
+  const char* const wagen = "Fahrzeuge\\Demo\\Reisezugwagen.ls3";
+  const Fall faelle[] = {
+      {"train: search depth", zug, "Rekursionstiefe=\"1001\"", attribut("Zug", "Rekursionstiefe", "1001"),
+       "Rekursionstiefe 1001 liegt außerhalb von 0 bis 1000; es bleibt 5", ZugDatei},
+      {"train: search depth", zug, "Rekursionstiefe=\"99999999999\"",
+       attribut("Zug", "Rekursionstiefe", "99999999999"),
+       "Konvertierung von \"99999999999\" in ganze Zahl fehlgeschlagen", ZugDatei},
+      {"train: brake position", zug, "Bremsstellung=\"7\"", attribut("Zug", "Bremsstellung", "7"),
+       "Bremsstellung 7 liegt außerhalb von 0 bis 4; es gilt 4", ZugDatei},
+      {"train: train kind", zug, "Zugtyp=\"300\"", attribut("Zug", "Zugtyp", "300"),
+       "Zugtyp 300 liegt außerhalb von 0 bis 255", ZugDatei},
+      {"train: boolean", zug, "Gedreht=\"l\"", attribut("FahrzeugInfo", "Gedreht", "l"),
+       "Konvertierung von \"l\" in Wahrheitswert (0 oder 1) fehlgeschlagen", ZugDatei},
+      {"vehicle: brake cylinder volume", lok, "VolumenZylinder=\"-1\"",
+       attribut("BremseLuftDirekt", "VolumenZylinder", "-1"), "VolumenZylinder -1 ist kein gültiges Volumen; es bleibt",
+       ObjektDatei<TFahrzeug>},
+      {"vehicle: reservoir volume", lok, "VolumenHB=\"0\"", attribut("Luftpresser", "VolumenHB", "0"),
+       "VolumenHB 0 ist kein gültiges Volumen", ObjektDatei<TFahrzeug>},
+      {"vehicle: electric drive's current system", lok, "Volt=\"99\"",
+       attribut("AntriebsmodellElektrischDrehstrom", "Volt", "99"),
+       "Unbekanntes Stromsystem des elektrischen Antriebs: Volt 99; es gilt 0", ObjektDatei<TFahrzeug>},
+      {"vehicle: electric brake's current system", lok, "Volt=\"99\"",
+       attribut("DynbremseElektrDrehstrom", "Volt", "99"), "Volt 99 ist kein bekanntes Stromsystem; es gilt 0",
+       ObjektDatei<TFahrzeug>},
+      {"vehicle: base data gauge", lok, "Spurweite=\"300\"", attribut("FahrzeugGrunddaten", "Spurweite", "300"),
+       "Spurweite 300 liegt außerhalb von 0 bis 255", ObjektDatei<TFahrzeug>},
+      {"vehicle: boolean", lok, "HBLVorhanden=\"2\"", attribut("FahrzeugGrunddaten", "HBLVorhanden", "2"),
+       "Konvertierung von \"2\" in Wahrheitswert", ObjektDatei<TFahrzeug>},
+      {"vehicle: individual value", "Fahrzeuge\\Demo\\Triebwagen.fzg", "PhysikGroesse=\"300\"",
+       attribut("FktIndividuell", "PhysikGroesse", "300"), "PhysikGroesse 300 liegt außerhalb von 0 bis 255",
+       ObjektDatei<TFahrzeug>},
+      {"sound dependency: quantity", lok, "PhysikGroesse=\"200\"", attribut("Abhaengigkeit", "PhysikGroesse", "200"),
+       "Physikalische Größe 200 gibt es nicht; es gilt 0", ObjektDatei<TFahrzeug>},
+      {"sound dependency: trigger", lok, "Trigger=\"300\"", attribut("Abhaengigkeit", "Trigger", "300"),
+       "Trigger 300 liegt außerhalb von 0 bis 255", ObjektDatei<TFahrzeug>},
+      {"sound data: boolean", lok, "Loop=\"ja\"", attribut("Sound", "Loop", "ja"),
+       "Konvertierung von \"ja\" in Wahrheitswert", ObjektDatei<TFahrzeug>},
+      {"route: sky model", strecke, "Himmelsmodell=\"300\"", attribut("Strecke", "Himmelsmodell", "300"),
+       "Himmelsmodell 300 liegt außerhalb von 0 bis 255", StreckeDatei},
+      {"route: element's current system", strecke, "Volt=\"300\"", attribut("StrElement", "Volt", "300"),
+       "Volt 300 liegt außerhalb von 0 bis 255; es gilt 44", StreckeDatei},
+      {"route: element's function bits", strecke, "Fkt=\"-1\"", attribut("StrElement", "Fkt", "-1"),
+       "Attribut \"Fkt\" = -1 liegt außerhalb 0..4294967295 und wird als 0 gelesen", StreckeDatei},
+      {"route: element's connections", strecke, "Anschluss=\"70000\"", attribut("StrElement", "Anschluss", "70000"),
+       "Attribut \"Anschluss\" = 70000 liegt außerhalb 0..65535 und wird als 0 gelesen", StreckeDatei},
+      {"route: element's link to another module", strecke, "NachNormModul Nr=\"-1\"",
+       attribut("NachNormModul", "Nr", "-1"), "Modulverknüpfung mit negativer Referenz-Nr. übergangen", StreckeDatei},
+      {"route: boolean", strecke, "StrNorm=\"wahr\"", attribut("ReferenzElemente", "StrNorm", "wahr"),
+       "Konvertierung von \"wahr\" in Wahrheitswert", StreckeDatei},
+      {"route: element number taken twice", strecke, "StrElement Nr=\"2\" made Nr=\"1\"",
+       ersetzen("<StrElement Nr=\"2\" ", "<StrElement Nr=\"1\" "), "Element Nr. 1 kommt mehrfach in der Datei vor!",
+       StreckeDatei},
+      {"route: reference kind", strecke, "RefTyp=\"300\"", attribut("ReferenzElemente", "RefTyp", "300"),
+       "RefTyp 300 liegt außerhalb von 0 bis 255", StreckeDatei},
+      {"route: interlocking route's track", strecke, "RglGgl=\"300\"", attribut("Fahrstrasse", "RglGgl", "300"),
+       "RglGgl = 300 liegt außerhalb 0..255 und wird als 0 gelesen", StreckeDatei},
+      {"route: interlocking route's kind", strecke, "FahrstrTyp=\"TypX\"", attribut("Fahrstrasse", "FahrstrTyp", "TypX"),
+       "unbekannter Fahrstraßentyp TypX", StreckeDatei},
+      {"route: interlocking route's reference", strecke, "FahrstrStart Ref=\"-1\"",
+       attribut("FahrstrStart", "Ref", "-1"), "Referenz-Nr. außerhalb des Wertebereichs", StreckeDatei},
+      {"signal file: flags", "Signale\\Demo\\Hauptsignal.signal.xml", "SignalFlags=\"300\"",
+       attribut("Signal", "SignalFlags", "300"), "SignalFlags 300 liegt außerhalb von 0 bis 255", SignalDatei},
+      {"signal file: route kind of a row", "Signale\\Demo\\Hauptsignal.signal.xml", "FahrstrTyp=\"-1\"",
+       attribut("HsigBegriff", "FahrstrTyp", "-1"), "Negativer Fahrstraßentyp -1 wird als 0 gelesen", SignalDatei},
+      {"signal file: matrix", "Signale\\Demo\\Hauptsignal.signal.xml", "a matrix entry too many",
+       ersetzen("</Signal>", "<MatrixEintrag Signalbild=\"3\"/>\r\n</Signal>"),
+       "Signalmatrix ist nicht vollständig", SignalDatei},
+      {"cab: controller's function code", fst, "Funktion=\"80\"", attribut("Belegung", "Funktion", "80"),
+       "Unbekannte Kombischalter-Funktion \"80\"; es gilt 0", FstDatei<false>},
+      {"cab: coupling kind", fst, "Koppelart=\"Quer\"",
+       ersetzen("<Belegung ", "<Koppelung NameGekoppelterSchalter=\"Fahrschalter\" Koppelart=\"Quer\"/>\r\n<Belegung "),
+       "Unbekannte Koppelungsfunktion \"Quer\"", FstDatei<false>},
+      {"cab: command group", fst, "Tastaturzuordnung=\"300\"", attribut("Kombischalter", "Tastaturzuordnung", "300"),
+       "Tastaturzuordnung 300 liegt außerhalb von 0 bis 255; es gilt 44", FstDatei<false>},
+      {"cab: boolean", fst, "FedertOben=\"ja\"", attribut("Kombischalter", "FedertOben", "ja"),
+       "Konvertierung von \"ja\" in Wahrheitswert", FstDatei<false>},
+      {"cab: protection parameter", "Fahrzeuge\\Demo\\ElektrolokLZB.ftd", "BRH=\"70000\"",
+       attribut("IndusiGrunddaten", "BRH", "70000"), "BRH 70000 liegt außerhalb von 0 bis 65535; es bleibt",
+       FstDatei<false>},
+      {"cab graphic: quantity of a gauge", fst, "PhysikGroesse=\"103\"",
+       attribut("Zeigerinstrument", "PhysikGroesse", "103"), "Physikalische Größe 103 außerhalb Bereich",
+       FstDatei<true>},
+      {"cab graphic: gauge kind", fst, "Zeigertyp=\"300\"", attribut("Zeigerinstrument", "Zeigertyp", "300"),
+       "Zeigertyp 300 liegt außerhalb von 0 bis 255", FstDatei<true>},
+      {"cab graphic: texture transparency", fst, "Transparent=\"300\"", attribut("EinzelTextur", "Transparent", "300"),
+       "Transparent 300 liegt außerhalb von 0 bis 255", FstDatei<true>},
+      {"landscape: subset kind", wagen, "ls3Typ=\"300\"", attribut("SubSet", "ls3Typ", "300"),
+       "ls3Typ 300 liegt außerhalb von 0 bis 255", LandschaftDatei},
+      {"landscape: render flags", wagen, "ALPHAREF=\"300\"", attribut("RenderFlags", "ALPHAREF", "300"),
+       "ALPHAREF 300 liegt außerhalb von 0 bis 255", LandschaftDatei},
+      {"landscape geometry: triangle past the vertices", wagen, "first index of the .lsb 65535",
+       [](const std::string& t) { return std::string(t).replace(640, 2, "\xFF\xFF"); },
+       "LS3: Indizierung paßt nicht zur Vertexanzahl; Index 65535 zu groß", LandschaftDatei,
+       "Fahrzeuge\\Demo\\Reisezugwagen.lsb"},
+      {"cab font: height", "Fahrzeuge\\Demo\\Fst\\Ziffern.font.xml", "FontHoehe=\"-1\"",
+       attribut("Font", "FontHoehe", "-1"), "FontHoehe -1 liegt außerhalb von 0 bis 4294967295", FontDatei},
+      {"cab font: scale", "Fahrzeuge\\Demo\\Fst\\Ziffern.font.xml", "FontSkalierungsfaktor=\"-2\"",
+       attribut("Font", "FontSkalierungsfaktor", "-2"), "FontSkalierungsfaktor -2 ist kein Faktor; es bleibt 1",
+       FontDatei},
+      {"booklet: symbol", "Fahrplaene\\Demo\\Demo\\RB2701.timetable.xml", "FplIconNr=\"300\"",
+       attribut("FplIcon", "FplIconNr", "300"), "FplIconNr 300 liegt außerhalb von 0 bis 255",
+       ObjektDatei<TBuchfahrplan>},
+      {"results: entry kind", "Demo.result.xml", "FahrtTyp=\"300\"", attribut("FahrtEintrag", "FahrtTyp", "300"),
+       "FahrtTyp 300 liegt außerhalb von 0 bis 255", ObjektDatei<TFahrtenschreiber>},
+      {"results: boolean", "Demo.result.xml", "FahrtAutopilot=\"2\"", attribut("FahrtEintrag", "FahrtAutopilot", "2"),
+       "Konvertierung von \"2\" in Wahrheitswert", ObjektDatei<TFahrtenschreiber>},
+      {"written orders: assignment", "Befehle\\Demo\\Demo.authority.xml", "IDFormular=\"1FF\"",
+       attribut("Zuordnung", "IDFormular", "1FF"), "Befehlskonfiguration: Zuordnung wird übergangen (ID über FF)",
+       ObjektDatei<TBefehlskonfiguration>},
+      {"controller layout: calibration curve", "_setup\\input\\Rovu-Demo.joystick.xml", "PktY=\"5000\"",
+       attribut("Pkt", "PktY", "5000"), "Kennlinie mit Stufen von 0 bis 5000 (erlaubt sind -1000 bis 1000)",
+       JoystickLaden},
+      {"input layout: boolean", "_setup\\input\\Rovu-Demo.keyboard.xml", "Benutzen=\"ja\"",
+       attribut("Input", "Benutzen", "ja"), "Konvertierung von \"ja\" in Wahrheitswert", ObjektDatei<TTastatur>},
+  };
+  std::string tabelle;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(f.art) + ", " + f.schaden);
+    const fs::path pfad = Pfad(demo.path(), f.beschaedigt ? f.beschaedigt : f.datei);
+    const std::string ganz = Lesen(pfad);
+    const std::string beschaedigt = f.anrichten(ganz);
+    ASSERT_NE(beschaedigt, ganz);
+    std::ofstream(pfad, std::ios::binary | std::ios::trunc) << beschaedigt;
+    testsupport::MeldungsMitschnitt meldungen;
+    const Objekt o = f.laden(f.datei);
+    std::vector<std::string> gemeldet;
+    for (const auto& e : meldungen.Eintraege())
+      if (e.schwere >= 1 && e.schwere <= 2 && e.text.find("keine Ressourcenlisten") == std::string::npos)
+        gemeldet.push_back(e.text);
+    EXPECT_EQ(gemeldet.size(), 1u) << (gemeldet.empty() ? "nothing said" : gemeldet.back());
+    if (gemeldet.empty()) gemeldet.push_back("NOTHING SAID");
+    EXPECT_NE(gemeldet.front().find(f.meldung), std::string::npos) << gemeldet.front();
+    const std::string kurz = fs::path(Pfad("", f.datei)).filename().string();
+    EXPECT_NE(gemeldet.front().find(kurz), std::string::npos) << gemeldet.front();
+    EXPECT_TRUE(o.objekt->Unvollstaendig) << "not marked";
+
+    const Speicherfrage frage = EditorSpeichernMitVorgabe(*o.objekt, f.datei);
+    EXPECT_TRUE(frage.gefragt);
+    EXPECT_TRUE(frage.neinVorgabe);
+    EXPECT_NE(frage.text.find(f.meldung), std::string::npos) << frage.text;
+    const bool behalten = Lesen(pfad) == beschaedigt;
+    EXPECT_TRUE(behalten) << "written over";
+    tabelle += std::string("| ") + f.art + " | " + f.schaden + " | " + gemeldet.front() + " | " +
+               (o.objekt->Unvollstaendig ? "marked" : "NOT MARKED") + " | " +
+               (frage.gefragt && frage.neinVorgabe && behalten ? "asks, No default, file kept" : "WRITES OVER") +
+               " |\n";
     std::ofstream(pfad, std::ios::binary | std::ios::trunc) << ganz;
   }
   if (std::getenv("ROVU_TABELLE")) std::printf("%s", tabelle.c_str());

@@ -84,6 +84,9 @@ TEST(Fuehrerstand, UnknownChildIsReportedAndFailingFunctionIsDropped) {
   EXPECT_EQ(fst.Funktionen[1]->Tastaturzuordnung, 44);  // 300: its low byte
   EXPECT_TRUE(meldungen.Enthaelt("Quatsch"));
   EXPECT_TRUE(meldungen.Enthaelt("Unbekannt"));
+  // A value the file holds is not the one kept: said, and the file marked.
+  EXPECT_TRUE(meldungen.Enthaelt("Tastaturzuordnung 300 liegt außerhalb von 0 bis 255; es gilt 44"));
+  EXPECT_TRUE(fst.Unvollstaendig);
 }
 
 TEST(Fuehrerstand, OldFilesCallTheFunctionNameName) {
@@ -304,6 +307,76 @@ TEST(Fuehrerstand, ControllersAreCoupledByNameAfterLoading) {
   a->Koppeln(fst.Funktionen[2].get());  // a sander cannot be coupled
   EXPECT_TRUE(meldungen.Enthaelt("Fehler bei Koppelungsfunktion: C ist kein Kombischalter"));
   EXPECT_EQ(a->Rasten[1]->Koppelung.Schalter, nullptr);
+}
+
+// A controller whose notches name the controller itself with "Mitnehmen"
+// (a damaged or hand-made cab): the cab couples a controller only with
+// another one, so the coupling takes no effect: one press moves the lever one
+// notch in a step, and moving it to a notch ends there. Nothing of the file
+// is lost, so it is read whole. Coupled by hand it is refused too: before,
+// such a lever moved two notches in one step.
+TEST(Fuehrerstand, AControllerCoupledToItselfMovesOneNotchAStep) {
+  TFstTestLauf lauf;
+  testsupport::MeldungsMitschnitt meldungen;
+  TFuehrerstand fst;
+  const std::string selbst = "<Koppelung NameGekoppelterSchalter=\"A\" RastenNummer=\"%\" Koppelart=\"Koppelart_Mitnehmen\"/>";
+  const auto raste = [&](const char* nummer, const char* belegung) {
+    std::string k = selbst;
+    k.replace(k.find('%'), 1, nummer);
+    return std::string("<Raste>") + belegung + k + "</Raste>";
+  };
+  lauf.Laden(fst, "<Kombischalter FktName=\"A\">" + raste("0", "") + "<Raste/>" +
+                      raste("2", "<Belegung Funktion=\"35\" Parameter=\"1\"/>") + "<Raste/><Raste/></Kombischalter>\n");
+  EXPECT_FALSE(fst.Unvollstaendig) << fst.Lesemeldung;
+  EXPECT_EQ(meldungen.Anzahl(), 0u);
+  auto* a = dynamic_cast<TFstFunktionKombischalter*>(fst.Funktionen[0].get());
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->Rasten.size(), 5u);
+  a->Koppeln(a);
+  for (const auto& r : a->Rasten) EXPECT_EQ(r->Koppelung.Schalter, nullptr);
+  TBediendaten bd;
+  a->AufVormerken();
+  fst.BediendatenErmitteln(bd);
+  EXPECT_EQ(a->Position, 1);
+  a->Position = 0;
+  EXPECT_TRUE(a->RasteWaehlen(Bedienfunktion::RischaV));
+  EXPECT_EQ(a->Position, 2);
+}
+
+// A controller taken along moves as the step moves it: one notch, shown, with
+// its own detent sound (the lever that takes it along sounds its own too).
+TEST(Fuehrerstand, AControllerTakenAlongSoundsItsOwnDetent) {
+  TFstTestLauf lauf;
+  TFuehrerstand fst;
+  const std::string rast = "<RastSound><Datei Dateiname=\"Sound\\rast.wav\"/></RastSound>";
+  lauf.Laden(fst, "<Kombischalter FktName=\"A\">" + rast +
+                      "<Raste><Koppelung NameGekoppelterSchalter=\"B\" Koppelart=\"Koppelart_Mitnehmen\"/></Raste>"
+                      "<Raste/><Raste><Belegung Funktion=\"35\" Parameter=\"1\"/></Raste></Kombischalter>\n"
+                      "<Kombischalter FktName=\"B\">" + rast + "<Raste/><Raste/><Raste/></Kombischalter>\n");
+  auto* a = dynamic_cast<TFstFunktionKombischalter*>(fst.Funktionen[0].get());
+  auto* b = dynamic_cast<TFstFunktionKombischalter*>(fst.Funktionen[1].get());
+  ASSERT_TRUE(a && b);
+  a->Starten(false);
+  b->Starten(false);
+  ASSERT_GE(a->RastSoundIndex, 0);
+  ASSERT_GE(b->RastSoundIndex, 0);
+  const std::string spielA = "play " + std::to_string(a->RastSoundIndex);
+  const std::string spielB = "play " + std::to_string(b->RastSoundIndex);
+  TBediendaten bd;
+  a->AufVormerken();
+  fst.BediendatenErmitteln(bd);
+  EXPECT_EQ(a->Position, 1);
+  EXPECT_EQ(b->Position, 1);
+  EXPECT_EQ(lauf.Verwaltung->Aufrufe, (std::vector<std::string>{spielA, spielB}));
+  // Moved to a notch by the program, the lever itself is silent; what it
+  // takes along is not.
+  a->Position = 0;
+  b->Position = 0;
+  lauf.Verwaltung->Aufrufe.clear();
+  EXPECT_TRUE(a->RasteWaehlen(Bedienfunktion::RischaV));
+  EXPECT_EQ(a->Position, 2);
+  EXPECT_EQ(b->Position, 1);
+  EXPECT_EQ(lauf.Verwaltung->Aufrufe, (std::vector<std::string>{spielB}));
 }
 
 TEST(Fuehrerstand, AWrittenCabReadsBackTheSame) {

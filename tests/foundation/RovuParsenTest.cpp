@@ -74,7 +74,7 @@ struct WarnungenStumm {
 }  // namespace
 
 TEST(RovuParsen, ReadIntegerTakesTheWholeText) {
-  Pruefen("ReadInteger", ReadInteger,
+  Pruefen("ReadInteger", static_cast<int32_t (*)(std::string_view)>(ReadInteger),
           {{"", 0, false},
            {"42", 42, false},
            {"  -17", -17, false},
@@ -101,7 +101,7 @@ TEST(RovuParsen, ReadInt64ReportsEvenTheEmptyText) {
 }
 
 TEST(RovuParsen, ReadSingleAcceptsPointOrCommaAndNothingElse) {
-  Pruefen("ReadSingle", ReadSingle,
+  Pruefen("ReadSingle", static_cast<float (*)(std::string_view)>(ReadSingle),
           {{"", 0, false},
            {"1,5", 1.5, false},
            {"1.5", 1.5, false},
@@ -289,7 +289,7 @@ TEST(RovuParsen, IntegersOfEveryLengthAsTheFullConversion) {
     ASSERT_EQ(mitschnitt.Anzahl(), gueltig ? 0u : 1u) << text;
   };
   for (const std::string& text : texte) {
-    pruefen(text, ReadInteger, int32_t{});
+    pruefen(text, static_cast<int32_t (*)(std::string_view)>(ReadInteger), int32_t{});
     pruefen(text, ReadInt64, int64_t{});
   }
 }

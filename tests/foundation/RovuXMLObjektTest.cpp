@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <optional>
 
 #include "Globale.h"
@@ -351,6 +353,102 @@ TEST(RovuXMLObjekt, AValueThatIsNoNumberIsReportedWithItsFileAndLine) {
         << wert;
   }
   EXPECT_EQ(a.p.x, 0.0f);
+}
+
+// A value a shared group cannot take is refused the way the reader refuses an
+// unknown item: said once with its place, the file marked read in part, and
+// the field keeps what it held (a negative count of mipmap levels is "all",
+// 0). Before, 8-bit values were cut to their range and any text but "1" was
+// a silent false, so a save wrote another value over the file's unasked.
+TEST(RovuXMLObjekt, ValuesTheSharedGroupsCannotTakeAreRefusedAndMarkTheFile) {
+  struct Fall {
+    const char* inhalt;
+    const char* meldung;
+    std::function<bool(const TTestDatei&)> behalten;
+  };
+  const auto flags = [](const TTestDatei& d) { return d.Flags.empty() ? TMeshRenderFlags{} : d.Flags[0]; };
+  const auto textur = [](const TTestDatei& d) { return d.Texturen.empty() ? TTexturDateiAngaben{} : d.Texturen[0]; };
+  const Fall faelle[] = {
+      {"<Render ALPHAREF=\"300\"/>", "ALPHAREF 300 liegt außerhalb von 0 bis 255; es bleibt 0",
+       [&](const TTestDatei& d) { return flags(d).ALPHAREF == 0; }},
+      {"<Render TexVoreinstellung=\"256\"/>", "TexVoreinstellung 256 liegt außerhalb von 0 bis 255",
+       [&](const TTestDatei& d) { return flags(d).TexVoreinstellung == 0; }},
+      {"<Render SRCBLEND=\"4294967296\"/>", "SRCBLEND 4294967296 liegt außerhalb von -2147483648 bis 4294967295",
+       [&](const TTestDatei& d) { return flags(d).SRCBLEND == 0; }},
+      {"<Render ALPHABLENDENABLE=\"ja\"/>", "Konvertierung von \"ja\" in Wahrheitswert (0 oder 1) fehlgeschlagen",
+       [&](const TTestDatei& d) { return !flags(d).ALPHABLENDENABLE; }},
+      {"<Textur TransparentModus=\"-1\"/>", "TransparentModus -1 liegt außerhalb von 0 bis 255",
+       [&](const TTestDatei& d) { return textur(d).TransparentModus == 0; }},
+      {"<Textur AnzahlMipMapLevel=\"-2\"/>", "AnzahlMipMapLevel -2 liegt außerhalb von 0 bis 2147483647; es gilt 0",
+       [&](const TTestDatei& d) { return textur(d).AnzahlMipMapLevel == 0; }},
+      {"<Textur>\r\n<Datei Dateiname=\"a.dds\" NurInfo=\"true\"/></Textur>",
+       "Konvertierung von \"true\" in Wahrheitswert", [](const TTestDatei&) { return true; }},
+      {"<Ereignis Wert=\"1\"/>", "Ereignis-Eintrag ohne Ereignis-Nummer; er wird nicht gelesen",
+       [](const TTestDatei& d) { return d.Ereignisse.empty(); }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.inhalt);
+    TempDir dir;
+    dir.write("f.st3", std::string("<Rovu><Info Version=\"A.1\"/>\r\n<Strecke Name=\"gelesen\">\r\n") + f.inhalt +
+                           "\r\n</Strecke></Rovu>");
+    MeldungsMitschnitt mitschnitt;
+    TTestDatei a;
+    ASSERT_EQ(a.LadenDatei(dir.path().string(), "f.st3", nullptr), XMLErgebnisOK);
+    ASSERT_EQ(mitschnitt.Anzahl(), 1u);
+    const std::string meldung = mitschnitt.Eintraege().front().text;
+    EXPECT_NE(meldung.find(f.meldung), std::string::npos) << meldung;
+    EXPECT_NE(meldung.find("in Datei \"f.st3\", Zeile "), std::string::npos) << meldung;
+    EXPECT_TRUE(a.Unvollstaendig);
+    EXPECT_NE(a.Lesemeldung.find(f.meldung), std::string::npos) << a.Lesemeldung;
+    EXPECT_TRUE(f.behalten(a));
+    EXPECT_EQ(a.Name, "gelesen");
+  }
+  // What the writer writes is read back whole: a render state it writes
+  // unsigned, "0" and "1".
+  TTestDatei a;
+  TMeshRenderFlags f;
+  f.SRCBLEND = 0xFFFFFFFFu;
+  f.TexturStufen[0].COLOROP = 0x80000000u;
+  f.ALPHATESTENABLE = true;
+  a.Flags = {f};
+  TempDir dir;
+  ASSERT_EQ(a.SpeichernDatei(dir.path().string(), "g.st3", nullptr), XMLErgebnisOK);
+  EXPECT_NE(readFile(dir / "g.st3").find("SRCBLEND=\"4294967295\""), std::string::npos);
+  TTestDatei b;
+  MeldungsMitschnitt mitschnitt;
+  ASSERT_EQ(b.LadenDatei(dir.path().string(), "g.st3", nullptr), XMLErgebnisOK);
+  EXPECT_FALSE(b.Unvollstaendig) << b.Lesemeldung;
+  ASSERT_EQ(b.Flags.size(), 1u);
+  EXPECT_EQ(b.Flags[0], f);
+}
+
+// No reader takes a text that is no finite number, so the writer writes none:
+// a value that is no number as 0, an infinite one as the largest float of
+// its sign. Before, "NAN", "INF" and "-INF" were written, and the file the
+// program had just written read back as one read in part.
+TEST(RovuXMLObjekt, ANonFiniteValueIsWrittenAsTheNearestNumberAndReadBackWhole) {
+  constexpr float kGross = std::numeric_limits<float>::max();
+  constexpr float kUnendlich = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(TRovuXML::SingleText(std::numeric_limits<float>::quiet_NaN()), "0");
+  EXPECT_EQ(TRovuXML::SingleGenauText(-kUnendlich), "-340282346638528859811704183484516925440");
+  TTestDatei a;
+  a.p = {std::numeric_limits<float>::quiet_NaN(), kUnendlich, -kUnendlich};
+  a.q = {0, 0, 0, kUnendlich};
+  a.UTM.UTM_Zone = 1;
+  TempDir dir;
+  ASSERT_EQ(a.SpeichernDatei(dir.path().string(), "n.st3", nullptr), XMLErgebnisOK);
+  const std::string text = readFile(dir / "n.st3");
+  EXPECT_EQ(text.find("NAN"), std::string::npos) << text;
+  EXPECT_EQ(text.find("INF"), std::string::npos) << text;
+  MeldungsMitschnitt mitschnitt;
+  TTestDatei b;
+  ASSERT_EQ(b.LadenDatei(dir.path().string(), "n.st3", nullptr), XMLErgebnisOK);
+  EXPECT_FALSE(b.Unvollstaendig) << b.Lesemeldung;
+  EXPECT_EQ(mitschnitt.Anzahl(), 0u);
+  EXPECT_EQ(b.p.x, 0.0f);
+  EXPECT_EQ(b.p.y, kGross);
+  EXPECT_EQ(b.p.z, -kGross);
+  EXPECT_EQ(b.q.w, kGross);
 }
 
 TEST(RovuXMLObjekt, AFileCutBeforeItsRootIsClosedIsReportedAndMarkedReadInPart) {

@@ -329,8 +329,12 @@ TEST(Buchfahrplan, RawFileRoundTripAndBadBytes) {
   MeldungsMitschnitt m;
   TBuchfahrplan k2;
   k2.LadenDatei("", kaputt.string(), nullptr);
-  EXPECT_TRUE(m.Enthaelt("300"));
-  EXPECT_TRUE(m.Enthaelt("256"));
+  // Each said once, and the file is one read in part: a save writes other values.
+  EXPECT_EQ(m.Anzahl(), 3u);
+  EXPECT_TRUE(m.Enthaelt("FplRglGgl 300 liegt außerhalb von 0 bis 255; es bleibt 0"));
+  EXPECT_TRUE(m.Enthaelt("FplIconNr 256 liegt außerhalb von 0 bis 255"));
+  EXPECT_TRUE(m.Enthaelt("FplSignaltypNr 300 liegt außerhalb von 0 bis 255; es gilt 44"));
+  EXPECT_TRUE(k2.Unvollstaendig);
   ASSERT_EQ(k2.Zeilen.size(), 2u);
   EXPECT_EQ(Alle<TFplEintrag_Signaltyp>(*k2.Zeilen[0])[0]->FplSignaltypNr, 44);
   EXPECT_EQ(k2.Zeilen[1]->NameText(), "B");

@@ -56,16 +56,23 @@ TEST(ZugDatei, ZerosThatMeanSomethingComeBackAndNoPriorityOrNumberTakeTheDefault
 }
 
 // The search depth sizes the route searches' recursion while the train
-// drives: a file's depth beyond the editor's 0..1000 is reported and the
-// depth the train had stays.
+// drives: a file's depth beyond the editor's 0..1000, or no whole number at
+// all, is refused: said once, the depth the train had stays, and the file is
+// marked read in part, so that no save writes that depth over it unasked.
+// Before, the refusal was said without the mark, and a number beyond the
+// 32-bit range became 0.
 TEST(ZugDatei, ASearchDepthBeyondItsRangeIsRefused) {
   Datenordner d;
   struct Fall {
     const char* wert;
     int32_t tiefe;
-    bool gemeldet;
-  } faelle[] = {{"1000", 1000, false}, {"0", 0, false}, {"1001", 5, true}, {"-1", 5, true},
-                {"2147483647", 5, true}};
+    const char* meldung;  // empty: taken
+  } faelle[] = {{"1000", 1000, ""},
+                {"0", 0, ""},
+                {"1001", 5, "Rekursionstiefe 1001 liegt außerhalb von 0 bis 1000; es bleibt 5"},
+                {"-1", 5, "Rekursionstiefe -1 liegt außerhalb von 0 bis 1000; es bleibt 5"},
+                {"2147483647", 5, "Rekursionstiefe 2147483647 liegt außerhalb von 0 bis 1000; es bleibt 5"},
+                {"99999999999", 5, "Konvertierung von \"99999999999\" in ganze Zahl fehlgeschlagen"}};
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.wert);
     d.Zug("t.trn", std::string("Gattung=\"RB\" Nummer=\"1\" Rekursionstiefe=\"") + f.wert + "\">");
@@ -73,7 +80,9 @@ TEST(ZugDatei, ASearchDepthBeyondItsRangeIsRefused) {
     TZug z;
     z.Laden(Datenverzeichnis, "t.trn");
     EXPECT_EQ(z.Rekursionstiefe, f.tiefe);
-    EXPECT_EQ(m.Enthaelt("Rekursionstiefe " + std::string(f.wert) + " liegt außerhalb von 0 bis 1000"), f.gemeldet);
+    EXPECT_EQ(m.Anzahl(), *f.meldung ? 1u : 0u);
+    EXPECT_TRUE(!*f.meldung || m.Enthaelt(f.meldung));
+    EXPECT_EQ(z.Unvollstaendig, *f.meldung != 0);
   }
 }
 

@@ -150,7 +150,10 @@ TEST(BremseVolumen, NoneOrNegativeVolumesAreRefusedWhenRead) {
       Laden(dir, d, std::string("<") + f.element + " " + f.attribut + "=\"" + wert + "\"/>");
       ASSERT_EQ(d.Komponenten.size(), 1u) << f.element;
       EXPECT_NEAR(f.volumen(d), f.vorgabe, 1e-3) << f.attribut << "=" << wert;
-      EXPECT_TRUE(meldungen.Enthaelt("ist kein gültiges Volumen")) << f.attribut << "=" << wert;
+      EXPECT_EQ(meldungen.Anzahl(), 1u) << f.attribut << "=" << wert;
+      EXPECT_TRUE(meldungen.Enthaelt(std::string(wert) == "nan" ? "Konvertierung von \"nan\"" : "ist kein gültiges Volumen"))
+          << f.attribut << "=" << wert;
+      EXPECT_TRUE(d.Unvollstaendig) << f.attribut << "=" << wert;
     }
   }
 }

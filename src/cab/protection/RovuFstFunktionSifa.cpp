@@ -64,7 +64,7 @@ bool TSifaBasis::Lesen(const TParse& item, void* daten) {
     NameLM = item.Wert;
     return true;
   } else if (item.Name == "Sprachausgabe") {
-    Sprachausgabe = ReadBoolean(item.Wert);
+    Sprachausgabe = ReadBoolean(item.Wert, Sprachausgabe);
     return true;
   }
   return TFstFunktionSchalter::Lesen(item, daten);

@@ -49,7 +49,7 @@ bool TIndusiBasis::Lesen(const TParse& item, void* daten) {
     NameBefehl = item.Wert;
     return true;
   } else if (item.Name == "Sprachausgabe") {
-    Sprachausgabe = ReadBoolean(item.Wert);
+    Sprachausgabe = ReadBoolean(item.Wert, Sprachausgabe);
     return true;
   }
   return TZugsicherungBasis::Lesen(item, daten);

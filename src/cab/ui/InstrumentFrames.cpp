@@ -389,7 +389,10 @@ TFrameRovuZeigerinstrument::TFrameRovuZeigerinstrument(TZeigerinstrumentBasis& z
   auto* skalieren = new QHBoxLayout;
   EditSkalieren = new TLabeledEditVk("Skalieren", this);
   EditSkalieren->setObjectName("Skalieren");
-  EditSkalieren->setText("1");
+  // A factor every value is multiplied or divided by: none of 0 or below,
+  // and none so large or small that the values leave the numbers a file holds.
+  EditSkalieren->SetSingle(1.0f);
+  EditSkalieren->Bereich(0.001, 1000);
   skalieren->addWidget(EditSkalieren);
   ButtonMal = Knopf(this, skalieren, "x");
   ButtonDurch = Knopf(this, skalieren, "/");
@@ -437,8 +440,8 @@ TFrameRovuZeigerinstrument::TFrameRovuZeigerinstrument(TZeigerinstrumentBasis& z
     }
   });
   auto skalierenMit = [this](bool mal) {
+    if (!EditSkalieren->Pruefen()) return;
     const float f = EditSkalieren->GetSingle();
-    if (!mal && f == 0) return;
     for (int r = 0; r < GridStuetzpunkte->rowCount(); ++r) {
       const float w = ReadSingle(GridStuetzpunkte->item(r, 3)->text().toStdString());
       GridStuetzpunkte->item(r, 3)->setText(Format3(mal ? w * f : w / f));

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "engine3d/RovuD3DEinstellungen.h"
 #include "engine3d/SzenenZugriff.h"
@@ -34,6 +35,21 @@
 #include "sound/ui/SoundBearbeitenFrame.h"
 
 namespace {
+
+// What a number column of the link grid, and its field in the link dialog,
+// takes; none for the columns that hold no number. Distances, ranges and
+// preloading cannot be negative; a radius of -1 or -2 has a meaning; a forced
+// brightness lies in 0..1.
+std::optional<TZahlenBereich> Ls3ZahlenBereich(int spalte) {
+  TZahlenBereich b;
+  if ((spalte >= Ls3Spalte::X && spalte < Ls3Spalte::PhiX + 3) || (spalte >= Ls3Spalte::SkalX && spalte < Ls3Spalte::SkalX + 3))
+    return b;
+  if (spalte == Ls3Spalte::Radius) b.Min = -2;
+  else if (spalte == Ls3Spalte::SichtbarVon || spalte == Ls3Spalte::SichtbarBis || spalte == Ls3Spalte::Vorladen) b.Min = 0;
+  else if (spalte == Ls3Spalte::Helligkeit) b.Min = 0, b.Max = 1;
+  else return std::nullopt;
+  return b;
+}
 
 QString Zahl(double wert) { return QString::number(wert, 'f', 4); }
 double Wert(const QString& text) { return double(ReadSingle(text.toStdString())); }
@@ -297,22 +313,14 @@ TFormls3Bearbeiten::TFormls3Bearbeiten(QWidget* eltern) : QDialog(eltern) {
 
   StringGridVkAnker->setItemDelegate(new TListenDelegate(StringGridVkAnker, {{1, &Kategorien}, {8, &Arten}}));
   StringGridVkAnimationen->setItemDelegate(new TListenDelegate(StringGridVkAnimationen, {{1, &AniFunktionen}}));
-  // The cells that hold numbers take nothing else. Distances, ranges and
-  // preloading cannot be negative; a radius of -1 or -2 has a meaning.
+  // The cells that hold numbers take nothing else.
   const TZahlenBereich zahl;
-  TZahlenBereich nichtNegativ;
-  nichtNegativ.Min = 0;
-  TZahlenBereich radius;
-  radius.Min = -2;
   TZahlenBereich ganz;
   ganz.Ganz = true;
   TStringGridVk& v = *StringGridVkVerknuepfungen;
-  v.ZahlenSpalten(Ls3Spalte::X, Ls3Spalte::PhiX + 2, zahl);
-  v.ZahlenSpalten(Ls3Spalte::Radius, Ls3Spalte::Radius, radius);
-  v.ZahlenSpalten(Ls3Spalte::SichtbarVon, Ls3Spalte::SichtbarBis, nichtNegativ);
-  v.ZahlenSpalten(Ls3Spalte::SkalX, Ls3Spalte::SkalX + 2, zahl);
-  v.ZahlenSpalten(Ls3Spalte::Vorladen, Ls3Spalte::Vorladen, nichtNegativ);
-  v.ZahlenSpalten(Ls3Spalte::Helligkeit, Ls3Spalte::Helligkeit, nichtNegativ);
+  for (int spalte = 0; spalte < Ls3Spalte::Anzahl; ++spalte) {
+    if (const std::optional<TZahlenBereich> b = Ls3ZahlenBereich(spalte)) v.ZahlenSpalten(spalte, spalte, *b);
+  }
   StringGridVkAnker->ZahlenSpalten(2, 7, zahl);
   // Animation numbers stand from the fourth column on, as many as there are.
   StringGridVkAnimationen->ZahlenSpalten(4, 255, ganz);
@@ -594,6 +602,12 @@ TFormls3VerknBearbeiten::TFormls3VerknBearbeiten(QWidget* eltern) : QDialog(elte
   for (const auto& [spalte, text] : edits) {
     auto* e = new TLabeledEditVk(text, this);
     e->setObjectName(QString("LabeledEditVk%1").arg(spalte));
+    // The number fields take what their column of the grid takes.
+    if (const std::optional<TZahlenBereich> b = Ls3ZahlenBereich(spalte)) {
+      e->SetSingle(0);
+      e->Bereich(b->Min, b->Max);
+    }
+    e->EditLabel()->setBuddy(e);
     Edits[size_t(spalte)] = e;
     l->addRow(e->EditLabel(), e);
   }
@@ -666,7 +680,9 @@ TFormls3VerknBearbeiten::TFormls3VerknBearbeiten(QWidget* eltern) : QDialog(elte
   ButtonOK = knoepfe->addButton("OK", QDialogButtonBox::AcceptRole);
   ButtonOK->setObjectName("ButtonOK");
   knoepfe->addButton("Abbrechen", QDialogButtonBox::RejectRole);
-  connect(knoepfe, &QDialogButtonBox::accepted, this, [this] { done(1); });
+  connect(knoepfe, &QDialogButtonBox::accepted, this, [this] {
+    if (ZahlenfelderPruefen(this)) done(1);
+  });
   connect(knoepfe, &QDialogButtonBox::rejected, this, [this] { done(2); });
   l->addRow(knoepfe);
   FormularSkalieren(this, 3);

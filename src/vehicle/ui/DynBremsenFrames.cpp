@@ -54,7 +54,7 @@ TFrameDynBremseBasis::TFrameDynBremseBasis(TDynBremseBasis& b, QWidget* eltern)
     raster->addWidget(Kurven[static_cast<size_t>(i)], i, 1);
     raster->addWidget(Faktoren[static_cast<size_t>(i)]->EditLabel(), i, 2);
     raster->addWidget(Faktoren[static_cast<size_t>(i)], i, 3);
-    Zahl(Faktoren[static_cast<size_t>(i)], b.ErgBremseFaktor[static_cast<size_t>(i)]);
+    Zahl(Faktoren[static_cast<size_t>(i)], b.ErgBremseFaktor[static_cast<size_t>(i)])->Bereich(0, 1);
   }
   Spalte->addLayout(raster);
   Fuellen();

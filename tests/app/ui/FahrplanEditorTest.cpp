@@ -562,28 +562,49 @@ TEST_F(FahrplanEditor, ADamagedTrainFileKeepsItsEntryAndIsNotWrittenOver) {
   EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 5u);
 }
 
-// A train file with an element of its own renamed (its vehicles): the rest is
-// read and the element refused, said once; the timetable editor's save asks
-// before it writes the train over, and keeps it on "No".
-TEST_F(FahrplanEditor, ATrainFileWithARefusedElementIsNotWrittenOverUnasked) {
+// A train file with something its reader refuses: an element of its own
+// renamed (its vehicles), or a vehicle that says Gedreht="l", no boolean
+// (it keeps its default). The rest is read and the refusal said once with
+// the file's place; the timetable editor's save asks before it writes the
+// train over, and keeps it on "No". Before, any text but "1" was a silent
+// false, and the save wrote the train without the flag: the vehicle turned.
+TEST_F(FahrplanEditor, ATrainFileWithARefusedElementOrValueIsNotWrittenOverUnasked) {
   const fs::path zugdatei = daten / "Fahrplaene/Demo/Demo/RB2701.trn";
-  std::string zug = Inhalt(zugdatei);
-  for (size_t pos = zug.find("FahrzeugVarianten"); pos != std::string::npos; pos = zug.find("FahrzeugVarianten", pos))
-    zug.replace(pos, 17, "FahrzeugVarXanten");
-  std::ofstream(zugdatei, std::ios::binary | std::ios::trunc) << zug;
+  const std::string ganz = Inhalt(zugdatei);
+  struct Fall {
+    const char* alt;
+    const char* neu;
+    const char* meldung;
+    const char* frage;
+  };
+  const Fall faelle[] = {
+      {"FahrzeugVarianten", "FahrzeugVarXanten",
+       "Unbekannter xml-Knoten \"FahrzeugVarXanten\" in Datei \"Fahrplaene/Demo/Demo/RB2701.trn\"", "FahrzeugVarXanten"},
+      {"Gedreht=\"1\"", "Gedreht=\"l\"",
+       "Konvertierung von \"l\" in Wahrheitswert (0 oder 1) fehlgeschlagen in Datei \"Fahrplaene/Demo/Demo/RB2701.trn\"",
+       "Wahrheitswert"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.neu);
+    std::string zug = ganz;
+    const std::string alt = f.alt;
+    ASSERT_NE(zug.find(alt), std::string::npos);
+    for (size_t pos = zug.find(alt); pos != std::string::npos; pos = zug.find(alt, pos)) zug.replace(pos, alt.size(), f.neu);
+    std::ofstream(zugdatei, std::ios::binary | std::ios::trunc) << zug;
 
-  testsupport::MeldungsMitschnitt meldungen;
-  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
-  EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 6u);
-  size_t gemeldet = 0;
-  for (const auto& e : meldungen.Eintraege()) gemeldet += e.schwere == 2 && e.text.find("RB2701.trn") != std::string::npos;
-  EXPECT_EQ(gemeldet, 1u);
-  EXPECT_TRUE(meldungen.Enthaelt("Unbekannter xml-Knoten \"FahrzeugVarXanten\" in Datei \"Fahrplaene/Demo/Demo/RB2701.trn\""));
+    testsupport::MeldungsMitschnitt meldungen;
+    fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+    EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 6u);
+    size_t gemeldet = 0;
+    for (const auto& e : meldungen.Eintraege()) gemeldet += e.schwere == 2 && e.text.find("RB2701.trn") != std::string::npos;
+    EXPECT_EQ(gemeldet, 1u);
+    EXPECT_TRUE(meldungen.Enthaelt(f.meldung));
 
-  const QString frage = SpeichernUndVerlassen(*fenster, "ActionOK");
-  EXPECT_TRUE(frage.contains("beschädigt")) << frage.toStdString();
-  EXPECT_TRUE(frage.contains("FahrzeugVarXanten")) << frage.toStdString();
-  EXPECT_EQ(Inhalt(zugdatei), zug);
+    const QString frage = SpeichernUndVerlassen(*fenster, "ActionOK");
+    EXPECT_TRUE(frage.contains("beschädigt")) << frage.toStdString();
+    EXPECT_TRUE(frage.contains(f.frage)) << frage.toStdString();
+    EXPECT_EQ(Inhalt(zugdatei), zug);
+  }
 }
 
 // A timetable damaged before its root loads as nothing, and the main window

@@ -15,6 +15,7 @@
 
 #include "../../foundation/ui/DialogSchritt.h"
 #include "DemoKopie.h"
+#include "EditorSpeichern.h"
 #include "Globale.h"
 #include "TempDir.h"
 #include "cab/RovuFstTextur.h"
@@ -211,6 +212,36 @@ TEST_F(InstrumentSeiten, TheGaugeGridRebuildsTheSupportPointsKeepingUntouchedCel
   editortest::Tippen(seite->EditSkalieren, "2");
   Klick(seite->ButtonMal);
   EXPECT_EQ(g->item(2, 3)->text(), "360.000");
+}
+
+// "Skalieren" is a number field of 0.001 to 1000: empty, no number, or one
+// outside is refused in a box when Enter ends the input, the field shows its
+// last value again, and "x" and "/" then change no value. Before, empty or
+// "x" set every support value to 0 without a word.
+TEST_F(InstrumentSeiten, TheScaleFactorTakesOnlyANumberOfItsRange) {
+  TInstrument* e = nullptr;
+  auto* seite = Oeffnen<TFrameRovuZeigerinstrument>("Tacho", e);
+  ASSERT_NE(seite, nullptr);
+  QTableWidget* g = seite->GridStuetzpunkte;
+  const QString wert = g->item(1, 3)->text();
+  const QString faktor = seite->EditSkalieren->text();
+  for (const char* falsch : {"", "x", "12abc", "NaN", "0", "-2", "1e9"}) {
+    SCOPED_TRACE(falsch);
+    {
+      testsupport::BoxAntwort ok(QMessageBox::Ok);
+      editortest::Tippen(seite->EditSkalieren, falsch);
+      QTest::keyClick(seite->EditSkalieren, Qt::Key_Return);
+      EXPECT_EQ(ok.Texte.size(), 1u);
+    }
+    EXPECT_EQ(seite->EditSkalieren->text(), faktor);
+    Klick(seite->ButtonMal);
+    Klick(seite->ButtonDurch);
+    EXPECT_EQ(g->item(1, 3)->text(), wert);
+  }
+  editortest::Tippen(seite->EditSkalieren, "2");
+  QTest::keyClick(seite->EditSkalieren, Qt::Key_Return);
+  Klick(seite->ButtonDurch);
+  EXPECT_EQ(g->item(1, 3)->text(), "80.000");
 }
 
 TEST_F(InstrumentSeiten, TexturesAreAddedThroughTheDialogDeletedAndMoved) {

@@ -21,11 +21,13 @@
 #include <QTableWidget>
 #include <QPushButton>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "../DemoKopie.h"
 #include "../LandschaftBauen.h"
 #include "Artefakt.h"
+#include "EditorSpeichern.h"
 #include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
@@ -128,6 +130,54 @@ TEST_F(LandschaftEditorTest, TheHouseMovedInTheEditorStandsThereInViewAndFile) {
       (1.0f / 3);
   EXPECT_NEAR(s.x, nachher.x, 1e-3);
   EXPECT_NEAR(s.y, nachher.y, 1e-3);
+}
+
+// A landscape whose geometry file holds a triangle with a corner past its
+// subset's vertices: the triangle is left out, so that no such index reaches
+// the device, said once with the file, and the file is marked read in part;
+// the editor's save asks before it writes over the files and keeps both byte
+// for byte on "No". Before, the save rewrote the ".lsb" without the triangle
+// unasked, and the next load said nothing of it.
+TEST_F(LandschaftEditorTest, ALandscapeWithATrianglePastItsVerticesIsNotWrittenOverUnasked) {
+  const fs::path ls3 = daten_.path() / "Fahrzeuge" / "Demo" / "Reisezugwagen.ls3";
+  const fs::path lsb = daten_.path() / "Fahrzeuge" / "Demo" / "Reisezugwagen.lsb";
+  std::string geometrie = testsupport::readFile(lsb);
+  // The first subset holds 16 vertices of 40 bytes, then its indices.
+  ASSERT_NE(testsupport::readFile(ls3).find("MeshV=\"16\""), std::string::npos);
+  geometrie.replace(640, 2, std::string("\x20\x00", 2));
+  std::ofstream(lsb, std::ios::binary | std::ios::trunc) << geometrie;
+  const std::string landschaft = testsupport::readFile(ls3);
+
+  TFormLandschaftEditor f;
+  const size_t vorher = meldungen_.Anzahl();
+  ASSERT_TRUE(f.DateiOeffnen("Fahrzeuge\\Demo\\Reisezugwagen.ls3"));
+  std::vector<std::string> gemeldet;
+  const auto eintraege = meldungen_.Eintraege();
+  for (size_t i = vorher; i < eintraege.size(); ++i)
+    if (eintraege[i].schwere >= 1 && eintraege[i].schwere <= 2) gemeldet.push_back(eintraege[i].text);
+  ASSERT_EQ(gemeldet.size(), 1u);
+  EXPECT_NE(gemeldet[0].find("Index 32 zu groß"), std::string::npos) << gemeldet[0];
+  // Named as the editor opened it, in upper case.
+  EXPECT_NE(QString::fromStdString(gemeldet[0]).toUpper().indexOf("REISEZUGWAGEN.LS3\", ZEILE 10"), -1) << gemeldet[0];
+  {
+    testsupport::BoxAntwort nein(QMessageBox::No);
+    f.ActionSpeichern->trigger();
+    ASSERT_EQ(nein.Texte.size(), 1u);
+    EXPECT_TRUE(nein.Texte[0].contains("beschädigt")) << nein.Texte[0].toStdString();
+  }
+  EXPECT_EQ(testsupport::readFile(lsb), geometrie);
+  EXPECT_EQ(testsupport::readFile(ls3), landschaft);
+  {
+    // Told so, the user may save it without the triangle; that file is whole.
+    testsupport::BoxAntwort ja(QMessageBox::Yes);
+    f.ActionSpeichern->trigger();
+    EXPECT_EQ(ja.Texte.size(), 1u);
+  }
+  EXPECT_EQ(testsupport::readFile(lsb).size(), geometrie.size() - 6);
+  TRovu3DRovuLS3Datei wieder;
+  wieder.LsbLesenModus1Setzen(true);
+  wieder.Ls3Lesen(Datenverzeichnis, "Fahrzeuge\\Demo\\Reisezugwagen.ls3", nullptr);
+  EXPECT_FALSE(wieder.Unvollstaendig) << wieder.Lesemeldung;
 }
 
 // The subset list shows every name, group and count whole in the editor's

@@ -21,6 +21,7 @@
 
 #include "../../foundation/ui/DialogSchritt.h"
 #include "../LandschaftBauen.h"
+#include "EditorSpeichern.h"
 #include "QtAnwendung.h"
 #include "foundation/ui/LabeledEditVk.h"
 #include "foundation/ui/StringGridVk.h"
@@ -263,6 +264,39 @@ TEST_F(Ls3DialogTest, TheLinkDialogEditsOneRow) {
   EXPECT_EQ(V().Cell(7, 1), "190.0000");
   EXPECT_EQ(V().Cell(13, 1), "1");
   EXPECT_EQ(V().Cell(8, 1), "1010");
+}
+
+// The link dialog's numbers take what their grid column takes, the forced
+// brightness 0 to 1, the radius -2 and more: OK over another text refuses it
+// in a box, shows the last value again and leaves the dialog open. Before,
+// the dialog wrote any text into the cell.
+TEST_F(Ls3DialogTest, TheLinkDialogsNumbersTakeOnlyTheirRange) {
+  size_t boxen = 0;
+  ImDialog<TFormls3VerknBearbeiten>([&boxen](TFormls3VerknBearbeiten& l) {
+    const std::pair<int, const char*> faelle[] = {
+        {Ls3Spalte::Helligkeit, "1.5"}, {Ls3Spalte::Helligkeit, "-0.1"}, {Ls3Spalte::Helligkeit, "x"},
+        {Ls3Spalte::Radius, "-3"}};
+    for (const auto& [spalte, falsch] : faelle) {
+      TLabeledEditVk* e = l.Edits[size_t(spalte)];
+      const QString vorher = e->text();
+      testsupport::BoxAntwort ok(QMessageBox::Ok);
+      e->selectAll();
+      QTest::keyClicks(e, falsch);
+      l.ButtonOK->click();
+      EXPECT_EQ(ok.Texte.size(), 1u) << falsch;
+      EXPECT_EQ(e->text(), vorher) << falsch;
+      EXPECT_EQ(l.result(), 0) << falsch;
+      boxen += ok.Texte.size();
+    }
+    TLabeledEditVk* helligkeit = l.Edits[Ls3Spalte::Helligkeit];
+    helligkeit->selectAll();
+    QTest::keyClicks(helligkeit, "0.5");
+    l.ButtonOK->click();
+  });
+  V().setCurrentCell(1, 1);
+  d.ActionVerknBearbeiten->trigger();
+  EXPECT_EQ(boxen, 4u);
+  EXPECT_EQ(V().Cell(Ls3Spalte::Helligkeit, 1), "0.5");
 }
 
 TEST_F(Ls3DialogTest, RowActionsWithoutARowSayWhatIsMissingAndCallNothing) {

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include "EditorSpeichern.h"
 #include "EditorTestHilfen.h"
 #include "Globale.h"
 #include "foundation/ui/Kennfeld2DFrame.h"
@@ -249,6 +250,33 @@ TEST_F(KomponentenSeiten, SupplementaryBrakeCurvesReachTheBrakeOnlyOnTakeOver) {
   EXPECT_EQ(b.ErgBremseIndex[TDynBremseBasis::PSB], 0);
   EXPECT_FLOAT_EQ(b.ErgBremseFaktor[TDynBremseBasis::PSB], 0.5f);
   EXPECT_EQ(b.ErgBremseIndex[TDynBremseBasis::RBB], -1);
+}
+
+// The supplementary brake's "Faktor [0...1]" takes only a number of 0 to 1:
+// one outside is refused in a box when Enter ends the input, and the factor
+// the brake holds stays through the take-over. Before, -1, 2147483648 and
+// 99999999999 were taken.
+TEST_F(KomponentenSeiten, ASupplementaryBrakeFactorTakesOnlyZeroToOne) {
+  TDynBremseHydrodynamisch b;
+  b.ErgBremse = true;
+  b.ErgBremseFaktor[TDynBremseBasis::RSB] = 0.25f;
+  TFrameDynBremseBasis f(b);
+  TLabeledEditVk* faktor = f.Faktoren[TDynBremseBasis::RSB];
+  for (const char* falsch : {"-1", "2147483648", "99999999999", "1.5", "x"}) {
+    SCOPED_TRACE(falsch);
+    {
+      testsupport::BoxAntwort ok(QMessageBox::Ok);
+      Tippen(faktor, falsch);
+      QTest::keyClick(faktor, Qt::Key_Return);
+      EXPECT_EQ(ok.Texte.size(), 1u);
+    }
+    Klick(f.ButtonUebernehmen);
+    EXPECT_FLOAT_EQ(b.ErgBremseFaktor[TDynBremseBasis::RSB], 0.25f);
+  }
+  Tippen(faktor, "1");
+  QTest::keyClick(faktor, Qt::Key_Return);
+  Klick(f.ButtonUebernehmen);
+  EXPECT_FLOAT_EQ(b.ErgBremseFaktor[TDynBremseBasis::RSB], 1.0f);
 }
 
 TEST_F(KomponentenSeiten, DieselHydraulicElementsAreInsertedDeletedAndEdited) {
