@@ -307,7 +307,11 @@ void TRovu3Grafik::Hauptschleife() {
     bool nachricht;
     if (Steuerung->PauseZustand() == PauseLaeuft) {
       const double seitTick = t - LetzterTick;
-      const double lastWarten = Ladelast * 0.5;
+      // The load measure is that of the last drawn frame. A time jump draws
+      // nothing and loads nothing: waiting for the loader by a measure taken
+      // before it began held every one of its frames back, and a jump begun
+      // while the scene loaded ran at a tenth of its pace.
+      const double lastWarten = Steuerung->Zeitsprung ? 0.0 : Ladelast * 0.5;
       nachricht = Umgebung->NachrichtVerarbeiten(lastWarten > seitTick ? lastWarten - seitTick : 0);
     } else {
       nachricht = Umgebung->NachrichtVerarbeiten(-1);

@@ -176,6 +176,10 @@ class TRovu3Grafik {
   double LetzterTick = 0;
   // The time text of the status lines, prepared by the frame.
   std::string FpsText;
+  // The part of the back buffer the last drawn frame drew its scene into:
+  // with the central object's projection and view it tells where a point of
+  // the world lies in the picture.
+  platform::gfx::Viewport Szenenansicht;
   // The last drawn frame laid texts or icons over the picture where the
   // next frame's scene does not paint over them (the cab panel, the margin,
   // or any view without the panel): the panel is drawn anew in the next frame.

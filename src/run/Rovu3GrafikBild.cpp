@@ -188,6 +188,7 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
     d.setRenderState(gfx::RenderState::ScissorTestEnable, 1);
   }
   const gfx::Viewport gesetzt = fstAnsicht ? ansicht3D : voll;
+  Szenenansicht = gesetzt;
 
   // Projection and view, before the sky: it stands around the camera's
   // place of this frame, and drawn with the last frame's view it would lie

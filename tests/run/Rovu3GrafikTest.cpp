@@ -112,6 +112,35 @@ TEST_F(Lauf, FrameLimitCountsOnTheMonotonicClock) {
   }
 }
 
+// Under scene load the loop waits load x 0.5 s after each frame, so the
+// loader gets time while the drawing pauses. A time jump draws and loads
+// nothing: the measure it began with (0.2, left by a frame drawn while the
+// scene loaded) held each of its frames back by 0.1 s, and the jump ran at
+// 5 times the clock's pace instead of as fast as the loop goes. Outside the
+// jump the same measure still holds the frames back.
+TEST_F(Lauf, ATimeJumpDoesNotWaitForTheLoadOfTheFrameDrawnBeforeIt) {
+  for (const bool sprung : {true, false}) {
+    SCOPED_TRACE(sprung ? "time jump" : "no time jump");
+    VirtuellerLauf lauf;
+    Verbinden(lauf, nullptr);
+    ASSERT_EQ(lauf.Beginnen(), 0u);
+    zuege = 0;
+    TRovu3Grafik& g = *lauf.Grafik;
+    g.Ladelast = 0.2f;
+    g.Steuerung->ZeitsprungSchalten(sprung ? 1 : 0);
+    const double start = lauf.Zeit->sekunden;
+    lauf.Umgebung->Takt = [&] {
+      if (lauf.Zeit->sekunden - start >= 1.0) g.Steuerung->BeendenAnfordern();
+    };
+    g.Hauptschleife();
+    if (sprung) {
+      EXPECT_GT(zuege, 200);
+    } else {
+      EXPECT_LE(zuege, 11);
+    }
+  }
+}
+
 TEST_F(Lauf, WhilePausedNoFramesRunButKeysAct) {
   VirtuellerLauf lauf;
   Verbinden(lauf, nullptr);

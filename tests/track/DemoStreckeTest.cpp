@@ -2,6 +2,7 @@
 // network can be walked.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -152,6 +153,39 @@ TEST_F(DemoStrecke, EverySignalShowsEachAspect) {
     }
   }
   EXPECT_EQ(anzahl, 14u);
+}
+
+// Every signal stands right beside its own track where it acts (the end of
+// its element in its direction), and no two stand on one spot: Suedtal's
+// exit signals N1 and N2 both stood at the switch, and a driver on track 2
+// saw N1's red lamp over his own N2's green.
+TEST_F(DemoStrecke, EverySignalStandsBesideItsOwnTrackApartFromTheOthers) {
+  for (const char* modul : Module) {
+    TStrecke s;
+    Laden(s, modul);
+    std::vector<const TSignal*> gesehen;
+    for (int32_t n = 0; n < s.ElementAnzahl(); ++n) {
+      for (bool r : {true, false}) {
+        const TInfoEineRichtung* info = s.Element(n) ? s.Element(n)->InfoRichtung(r) : nullptr;
+        if (!info || !info->Signal) continue;
+        const TSignal& sig = *info->Signal;
+        SCOPED_TRACE(sig.Bezeichnung());
+        const platform::gfx::Vector3 ende = s.Element(n)->EndPunkt(r);
+        const platform::gfx::Vector3 richtung = platform::gfx::normalize(ende - s.Element(n)->AnfangsPunkt(r));
+        const platform::gfx::Vector3 d = sig.Position - ende;
+        const float laengs = d.x * richtung.x + d.y * richtung.y, rechts = d.x * richtung.y - d.y * richtung.x;
+        EXPECT_LT(std::fabs(laengs), 1.0f) << "not where it acts";
+        EXPECT_GT(rechts, 2.0f) << "not right beside the track";
+        EXPECT_LT(rechts, 4.0f) << "not right beside the track";
+        for (const TSignal* anderes : gesehen) {
+          EXPECT_GT(platform::gfx::length(sig.Position - anderes->Position), 2.0f) << "on the spot of "
+                                                                                  << anderes->Bezeichnung();
+        }
+        gesehen.push_back(&sig);
+      }
+    }
+    EXPECT_GT(gesehen.size(), 5u);
+  }
 }
 
 TEST_F(DemoStrecke, WalkThroughTheStationSwitch) {

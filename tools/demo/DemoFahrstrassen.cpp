@@ -27,7 +27,8 @@
 //   register 1  the line from the border up to the entry signal A
 //   register 2  from A up to the switch
 //   register 5  the switch
-//   register 3  the first element of track 1, register 4 that of track 2
+//   register 3  the element of track 1 that ends at its exit signal N1,
+//               register 4 that of track 2 at N2
 // Routes: "A-Gleis1" and "A-Gleis2" entries into the tracks up to Z1 / Z2;
 // "N1-F" and "N2-F" exits from the tracks through to Nordheim's entry
 // signal F; "Gleis1-N1" and "Gleis2-N2", where trains starting in Suedtal

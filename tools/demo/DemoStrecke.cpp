@@ -334,8 +334,12 @@ bool Suedtal(const std::string& ordner, const TGrenze& grenze) {
   leger.Legen(300, -600, 25);
   leger.Steigung = 0;
   // The station: a switch, track 1 straight on and track 2 to the left,
-  // each with its platform, an exit signal N1 / N2 towards Nordheim at the
-  // switch and a signal Z1 / Z2 closing it at the platform's end.
+  // each with its platform, an exit signal N1 / N2 towards Nordheim where
+  // the platform ends and a signal Z1 / Z2 closing it at its other end.
+  // Track 1's platform begins at the switch, track 2's where it runs
+  // parallel again 60 m on: each exit signal stands beside its own track.
+  // Both at the switch, they stood on one spot, and a driver on track 2 saw
+  // N1's lamps over his own signal's.
   leger.vMax = 40 * kmhStrecke;
   leger.Legen(25, 0, 25);
   TStreckenelement* weiche = leger.Letztes();
@@ -370,7 +374,7 @@ bool Suedtal(const std::string& ordner, const TGrenze& grenze) {
   Signal(leger.Bei(250), true, {"Vorsignal"}, "Suedtal", "a", "Sf", SuedtalDatei);
   Signal(leger.Bei(1000), true, {"PZB500Hz"}, "Suedtal", "A 500Hz", "Sf", SuedtalDatei);
   Signal(bahnsteig.front(), false, {"Hauptsignal"}, "Suedtal", "N1", "Sf", SuedtalDatei);
-  Signal(gleis2.Bei(0), false, {"Hauptsignal"}, "Suedtal", "N2", "Sf", SuedtalDatei);
+  Signal(bahnsteig2.front(), false, {"Hauptsignal"}, "Suedtal", "N2", "Sf", SuedtalDatei);
   Signal(bahnsteig.back(), true, {"Hauptsignal"}, "Suedtal", "Z1", "Sf", SuedtalDatei);
   Signal(bahnsteig2.back(), true, {"Hauptsignal"}, "Suedtal", "Z2", "Sf", SuedtalDatei);
   // Arriving on either platform track; leaving over the switch behind the exit signals.

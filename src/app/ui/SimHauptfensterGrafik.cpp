@@ -32,6 +32,7 @@
 #include "run/Zug.h"
 #include "run/ZugFuehrerstand.h"
 #include "run/ui/FahrtErgebnis.h"
+#include "run/ui/SpielTastenFilter.h"
 #include "run/ui/ZugFenster.h"
 #include "run/ui/ZugdatenForm.h"
 #include "run/ui/BefehlForm.h"
@@ -78,8 +79,10 @@ void TFormSimHauptfenster::GrafikErzeugen() {
   // hardware offers in the settings dialog.
   Sitzung.GrafikErzeugen(QtLaufUmgebung());
   StartSchritt("TRovu3Grafik.Create");
-  // Keys of the main window reach the keyboard device during a run here.
+  // Keys of the main window reach the keyboard device during a run here;
+  // the game control's keys act once however long they are held.
   TastaturEingabeInstallieren(this);
+  SpielTastenWiederholungFiltern(this);
 }
 
 void TFormSimHauptfenster::Direct3DErzeugen() {
@@ -247,6 +250,7 @@ bool TFormSimHauptfenster::DreiDBeginnen() {
     FensterPlatzieren(separat_.get(), QRect(50, 150, 1024, 768));
     separat_->show();
     TastaturEingabeInstallieren(separat_.get());
+    SpielTastenWiederholungFiltern(separat_.get());
     ausgabe = separat_.get();
     Ausgabefensterhandle = ausgabe;
   } else {

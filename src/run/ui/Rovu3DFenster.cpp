@@ -52,6 +52,10 @@ void TRovu3DFenster::Anschliessen() {
 }
 
 void TRovu3DFenster::keyPressEvent(QKeyEvent* e) {
+  // The game control's keys switch (time jump, time lapse, pause, views):
+  // a key held past the keyboard's repeat delay acts once, or a jump that a
+  // hesitant finger started went off again before the train was placed.
+  if (e->isAutoRepeat()) return;
   if (const uint16_t t = VirtuelleTaste(e->key())) grafik_.Steuerung->TasteGedrueckt(t);
 }
 

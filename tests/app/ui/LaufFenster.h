@@ -40,6 +40,7 @@
 #include "run/RovuSpielSteuerung.h"
 #include "run/Rovu3Grafik.h"
 #include "run/ui/Rovu3DFenster.h"
+#include "support/SignalImBild.h"
 
 namespace testsupport {
 
@@ -104,6 +105,17 @@ class LaufFensterTest : public ::testing::Test {
     for (uint32_t y = 0; y < h; ++y)
       std::copy_n(pixel.data() + static_cast<size_t>(y) * w, w, reinterpret_cast<QRgb*>(b.scanLine(static_cast<int>(y))));
     b.save(QString::fromStdString(Artefakt(name).string()));
+    return b;
+  }
+  // The picture the run drew last, as `Rueckpuffer` reads it, unsaved:
+  // what a driver reads of it.
+  TLaufbild Laufbild() {
+    TRovu3Grafik* g = fenster->Grafik();
+    auto pixel = std::make_shared<std::vector<platform::gfx::Color>>();
+    TLaufbild b;
+    if (!g || !g->Geraet || g->Geraet->readBackBuffer(b.Breite, b.Hoehe, *pixel) != platform::gfx::kOk) return {};
+    const uint32_t breite = b.Breite;
+    b.Pixel = [pixel, breite](uint32_t x, uint32_t y) { return (*pixel)[static_cast<size_t>(y) * breite + x]; };
     return b;
   }
   // A click on the link whose text is `link`, where the page shows it.

@@ -39,6 +39,7 @@ using testsupport::IstHimmel;
 using testsupport::IstLand;
 using testsupport::IstPult;
 using testsupport::Fahrertaste;
+using testsupport::TGezeigt;
 using testsupport::TReisefahrer;
 
 bool IstGelbeLampe(QRgb p) { return qRed(p) > 150 && qGreen(p) > 110 && qBlue(p) < 90; }
@@ -152,6 +153,22 @@ class Reise : public testsupport::LaufFensterTest {
             [this] { return Simsekunden(); });
         Fahrer->ZeitrafferAn = [this] { return Steuerung().Zeitraffer; };
         Fahrer->Wanduhr = Wanduhr;
+        // The signal before him as the picture shows it.
+        Fahrer->SignalGezeigt = [this, z] {
+          TSignal* s = testsupport::SignalVoraus(*z);
+          return s ? testsupport::SignalImBild(*s, *fenster->Grafik(), Laufbild()) : TGezeigt::Fahrt;
+        };
+      }
+      // A driver still waiting long after his departure time: what he sees
+      // never let him go.
+      if (Fahrer->Stand == TReisefahrer::Abschnitt::Warten && Fahrer->Abfahrt() > 0 &&
+          Simsekunden() > Fahrer->Abfahrt() + WartenHoechstens) {
+        ADD_FAILURE() << name_ << ": still waiting " << WartenHoechstens << " s after the departure time; the signal ahead "
+                      << testsupport::GezeigtText(Fahrer->SignalGesehen) << ", departure arrow "
+                      << (Fahrer->AbfahrpfeilGesehen ? "seen" : "not seen");
+        abgebrochen_ = true;
+        Steuerung().BeendenAnfordern();
+        return;
       }
       Fahrer->Blick();
       if (!BildAbfahrt.isNull() || z->Geschwindigkeit < 20 / 3.6f) {
@@ -206,6 +223,8 @@ class Reise : public testsupport::LaufFensterTest {
     char abfahrt[64] = "entered rolling";
     if (f.Abfahrt() > 0)
       std::snprintf(abfahrt, sizeof abfahrt, "departure %+.0f s from the timetable", f.AbfahrtIst - f.Abfahrt());
+    std::printf("  left with the signal ahead drawn %s%s\n", testsupport::GezeigtText(f.SignalGesehen),
+                f.AbfahrpfeilGesehen ? " and the departure arrow shown" : "");
     std::printf("  %s, top speed %.0f km/h, Wachsam %d, Sifa %d, forced brakings %d\n", abfahrt, f.vMax,
                 f.Wachsam, f.SifaGedrueckt, f.Zwangsbremsungen);
     if (f.Zwangsbremsungen)
@@ -229,6 +248,11 @@ class Reise : public testsupport::LaufFensterTest {
     EXPECT_NE(ErgebnisTitel.find(Zug->Nummer), std::string::npos) << ErgebnisTitel;
     EXPECT_GT(Ergebnis.Fahrzeit * 86400, 120.0);
     EXPECT_GT(Ergebnis.Verbrauch, 0.0f);
+    // He left as a person does: by the signal as drawn and the departure arrow.
+    EXPECT_EQ(f.SignalGesehen, TGezeigt::Fahrt) << testsupport::GezeigtText(f.SignalGesehen);
+    if (f.PfeilErwartet()) {
+      EXPECT_TRUE(f.AbfahrpfeilGesehen) << "no departure arrow";
+    }
     if (!ErgebnisBild.isNull()) {
       // The graph: the driven speed in black and the line speed in blue over the white sheet.
       const QRect graph(ErgebnisBild.width() / 20, ErgebnisBild.height() / 10, ErgebnisBild.width() * 9 / 10,
@@ -253,6 +277,8 @@ class Reise : public testsupport::LaufFensterTest {
   // s of wall time for one journey: only a hang takes that long; a journey
   // takes about 2 minutes, several times that on a loaded machine.
   double Grenze = 1500;
+  // s of the run's clock a driver waits past his departure time at most.
+  double WartenHoechstens = 300;
   TXTasten tasten_;
   std::unique_ptr<TReisefahrer> Fahrer;
   TZug* Zug = nullptr;
@@ -431,7 +457,10 @@ TEST_F(Reise, VT2803FromSuedtalToNordheim) {
 
 // VT 2806, the single multiple unit, from Suedtal's track 1 to Nordheim, and
 // GZ 4712, the freight train, from Suedtal's track 2: each from its start to
-// its last stop, the freight train brake-tested at standstill first.
+// its last stop, the freight train brake-tested at standstill first. The
+// freight train has no departure arrow: its driver leaves at his time once
+// his exit signal N2 shows proceed as the cab draws it. N2 stood on the spot
+// of track 1's N1, whose red lamp covered N2's green: he waited there forever.
 TEST_F(Reise, VT2806FromSuedtalToNordheim) {
   NUR_MIT_X();
   SimEinstellungen->Framebremse = 20;
@@ -446,10 +475,24 @@ TEST_F(Reise, VT2806FromSuedtalToNordheim) {
 TEST_F(Reise, GZ4712FromSuedtalToNordheim) {
   NUR_MIT_X();
   SimEinstellungen->Framebremse = 20;
-  Fahren(QStringLiteral("GZ 4712"), "gz4712", {});
+  // N2 as he first sees it, placed seven minutes before his departure (its
+  // route is set one minute before it), and as he leaves.
+  TGezeigt vorher = TGezeigt::Unbekannt;
+  QImage bildVorher, bildAbfahrt;
+  Fahren(QStringLiteral("GZ 4712"), "gz4712", {}, [&](TReisefahrer& f) {
+    if (vorher == TGezeigt::Unbekannt && f.AbfahrtIst < 0) {
+      vorher = f.SignalGezeigt();
+      if (vorher != TGezeigt::Unbekannt) bildVorher = Foto("n2_vorher");
+    }
+    if (bildAbfahrt.isNull() && f.AbfahrtIst >= 0) bildAbfahrt = Foto("n2_abfahrt");
+  });
+  std::printf("  N2 first seen %s, at the departure %s\n", testsupport::GezeigtText(vorher),
+              testsupport::GezeigtText(Fahrer->SignalGesehen));
   // The freight train's brake applies and releases in minutes, not seconds:
   // after the brake test it may leave a few minutes late.
   Angekommen(180);
+  EXPECT_EQ(vorher, TGezeigt::Halt) << "N2 before its route was set";
+  EXPECT_FALSE(bildAbfahrt.isNull());
   EXPECT_EQ(Fahrer->Zwangsbremsungen, 0);
   EXPECT_GE(Fahrer->Loesedauer, 0) << "the brake did not release at standstill";
 }
@@ -470,9 +513,29 @@ TEST_F(Reise, GZ4711EntersRollingReadyToDriveAndRunsToSuedtal) {
   float hauptschalterAus = -1, vAnfang = -1;
   std::string halt, hinweis;
   int blicke = 0;
+  // Its first signal (Suedtal's entry signal A, out of sight where it is
+  // placed) as the cab draws it once the driver can read it, against what
+  // it shows the train: they agree within 2 s of the run's clock.
+  const TSignal* erstes = nullptr;
+  std::string erstesGelesen = "never read";
+  double erstesAb = -1;
+  bool erstesStimmt = false;
   Fahren(QStringLiteral("GZ 4711"), "gz4711", o, [&](TReisefahrer& f) {
     // The desk as the driver sees it, a few looks (and frames) later.
     if (++blicke == 10) Rueckpuffer("gz4711_fahrbereit.png");
+    TSignal* voraus = testsupport::SignalVoraus(f.Zug);
+    if (!erstes) erstes = voraus;
+    if (voraus && voraus == erstes && !erstesStimmt && (erstesAb < 0 || Simsekunden() - erstesAb < 2)) {
+      const TGezeigt g = testsupport::SignalImBild(*voraus, *fenster->Grafik(), Laufbild());
+      if (g != TGezeigt::Unbekannt) {
+        if (erstesAb < 0) erstesAb = Simsekunden();
+        const bool gestellt = f.Zug.Vorschau->NaechstesSignal()->Geschw != 0;
+        erstesGelesen = voraus->Bezeichnung() + " drawn " + testsupport::GezeigtText(g) +
+                        (gestellt ? ", route set" : ", at stop");
+        erstesStimmt = g == (gestellt ? TGezeigt::Fahrt : TGezeigt::Halt);
+        if (erstesStimmt) Foto("erstes_signal");
+      }
+    }
     if (gesehen) return;
     gesehen = true;
     TFahrzeug& lok = *f.Zug.SteuerndesFahrzeug();
@@ -485,6 +548,8 @@ TEST_F(Reise, GZ4711EntersRollingReadyToDriveAndRunsToSuedtal) {
   });
   std::printf("  first look: %.0f km/h, direction switch %d, pantograph 0x%02x, main switch out %.0f, \"%s\"\n",
               vAnfang, richtung, stromabnehmer, hauptschalterAus, hinweis.c_str());
+  std::printf("  its first signal: %s\n", erstesGelesen.c_str());
+  EXPECT_TRUE(erstesStimmt) << erstesGelesen;
   ASSERT_TRUE(gesehen);
   EXPECT_GT(vAnfang, 40.0f) << "not placed rolling";
   EXPECT_EQ(richtung, 2) << "direction switch not forwards";

@@ -6,6 +6,11 @@
 // time: between its placement and its departure, not hours later or on
 // another day.
 //
+// Once the train stands on the track in its cab, the signal before it is
+// seen as the cab draws it: showing proceed where its route is set and the
+// train may go, stop where not. Suedtal's N2 stood on the spot of N1 and
+// showed N1's lamps over its own.
+//
 // A start noted the previous run's end on the clock for the signal boxes:
 // GZ 4711, announced before the clock was set back, waited at Suedtal's entry
 // signal for the time the last run had ended at, the placed VT 2806 took its
@@ -31,6 +36,7 @@
 #include "run/Zug.h"
 #include "run/ui/BefehlForm.h"
 #include "track/Rovu3GleisPosition.h"
+#include "track/Signal.h"
 
 namespace {
 
@@ -51,12 +57,25 @@ class Zeitsprung : public testsupport::LaufFensterTest {
     ASSERT_EQ(tastatur.LadenDatei(Datenverzeichnis, "_setup\\input\\Rovu-Demo.keyboard.xml", nullptr), 0u);
   }
 
-  // Where and when a run's jump ended: the clock, the head of the train.
+  // Where and when a run's jump ended: the clock, the head of the train, and
+  // the signal before it as drawn ("-" where it has none in sight).
   struct Ende {
     double uhr = -1;
     const TStreckenelement* element = nullptr;
     bool aufgegleist = false;
+    std::string signal = "-";
   };
+
+  // The signal before the train, as the cab draws it, agrees with what it
+  // shows the train (the look-ahead's speed of it): true, or no signal in sight.
+  bool SignalWieGestellt(TZug& zug, std::string& text) {
+    TSignal* s = testsupport::SignalVoraus(zug);
+    if (!s) return true;
+    const float v = zug.Vorschau->NaechstesSignal()->Geschw;
+    const testsupport::TGezeigt gezeigt = testsupport::SignalImBild(*s, *fenster->Grafik(), Laufbild());
+    text = s->Bezeichnung() + " " + testsupport::GezeigtText(gezeigt) + (v != 0 ? " (route set)" : " (at stop)");
+    return gezeigt == (v != 0 ? testsupport::TGezeigt::Fahrt : testsupport::TGezeigt::Halt);
+  }
 
   // The main window takes the keys once it is the active window; a person
   // clicks it first. The demo's welcome page that comes with a placed train
@@ -118,6 +137,10 @@ class Zeitsprung : public testsupport::LaufFensterTest {
                 120)
         .Wenn("Führerstand", [this] { return Steuerung().Ansichtsart() == AnsichtFuehrerstand; },
               [&] { Rueckpuffer(name + ".png"); })
+        // The picture of the jump's end was drawn before the jump: the
+        // driver looks once the frames since show the train in its cab.
+        .Wenn("Signal gesehen", [&] { return zug && SignalWieGestellt(*zug, ende.signal); },
+              [&] { Rueckpuffer(name + "_signal.png"); })
         .Wenn("Esc möglich", [this] { return TastenBereit(); },
               [&] {
                 esc = true;
@@ -156,8 +179,9 @@ TEST_F(Zeitsprung, EveryDemoTrainStartedAgainAfterEscIsPlacedAtItsOwnTimeWithF4P
 
     const Ende eins = Lauf("zeitsprung_" + kennung + "_1", false);
     const Ende zwei = Lauf("zeitsprung_" + kennung + "_2", true);
-    std::printf("  %s: placed %s; after Esc and Start, F4 twice: placed %s (timetable %s - %s)\n", name,
-                Uhrzeit(eins.uhr).c_str(), Uhrzeit(zwei.uhr).c_str(), Uhrzeit(ab).c_str(), Uhrzeit(bis).c_str());
+    std::printf("  %s: placed %s; after Esc and Start, F4 twice: placed %s (timetable %s - %s); signal %s, then %s\n",
+                name, Uhrzeit(eins.uhr).c_str(), Uhrzeit(zwei.uhr).c_str(), Uhrzeit(ab).c_str(), Uhrzeit(bis).c_str(),
+                eins.signal.c_str(), zwei.signal.c_str());
     for (const Ende* e : {&eins, &zwei}) {
       ASSERT_TRUE(e->aufgegleist);
       EXPECT_GE(e->uhr, ab) << Uhrzeit(e->uhr);
@@ -167,6 +191,46 @@ TEST_F(Zeitsprung, EveryDemoTrainStartedAgainAfterEscIsPlacedAtItsOwnTimeWithF4P
     EXPECT_EQ(eins.element, zwei.element);
     ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandBeendet);
   }
+}
+
+// F4 held for a second and a half, as a hesitant person holds it: the X
+// server repeats the key, and each repeat switched the jump again, twenty
+// times a second, so that it went off wherever the last repeat left it,
+// with the train not yet placed. Held, it acts once: the jump runs and ends
+// by itself with the train at its own time.
+TEST_F(Zeitsprung, F4HeldASecondAndAHalfStartsTheJumpOnce) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a real window system";
+  ASSERT_TRUE(tasten_.Bereit()) << "no X display for XTest";
+  SimEinstellungen->Framebremse = 20;
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  Klicken(QStringLiteral("VT 2806"));
+  TZug* zug = fenster->Sitzung.GewaehlterZug();
+  ASSERT_NE(zug, nullptr);
+  const TStwFahrplanEintrag& erster = *zug->Fahrplan.front();
+  int ausgeloest = 0;
+  QObject::connect(fenster->Aktion("Action_Simulation_Zeitsprung"), &QAction::triggered, [&] { ++ausgeloest; });
+  double ende = -1;
+  testsupport::FahrtAblauf ablauf([this] { Steuerung().BeendenAnfordern(); });
+  ablauf.Wenn("im Lauf",
+              [this] { return fenster->Aktion("Action_Simulation_Zeitsprung")->isEnabled() && TastenBereit(); },
+              [this] { EXPECT_TRUE(tasten_.Tippen("F4", 1.5)); })
+      // Let go (the X server's repeats come while it is held), and the jump at its end.
+      .Nach("F4 losgelassen", 2.0, [] {})
+      .Wenn("Sprung zu Ende",
+            [&] {
+              zug = fenster->Sitzung.GewaehlterZug();
+              return zug && zug->Aufgegleist() && !Steuerung().Zeitsprung;
+            },
+            [&] { ende = Simsekunden(); }, 120)
+      .Wenn("Esc möglich", [this] { return TastenBereit(); }, [&] { EXPECT_TRUE(tasten_.Tippen("Escape", 0.12)); });
+  ablauf.Starten();
+  fenster->Aktion("Action_Simulation_Start")->trigger();
+  EXPECT_TRUE(ablauf.Fertig());
+  std::printf("  F4 held 1.5 s: %d command(s), the jump ended %s (timetable %s - %s)\n", ausgeloest,
+              Uhrzeit(ende).c_str(), Uhrzeit(erster.Ank * 86400.0).c_str(), Uhrzeit(erster.Abf * 86400.0).c_str());
+  EXPECT_EQ(ausgeloest, 1);
+  EXPECT_GE(ende, erster.Ank * 86400.0);
+  EXPECT_LE(ende, erster.Abf * 86400.0 + 60);
 }
 
 }  // namespace

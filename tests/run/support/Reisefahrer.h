@@ -3,9 +3,13 @@
 // user does, with the keys the README names and nothing else: he looks at the
 // desk and the track ahead (the lamps, the levers, the pressures, the train's
 // look-ahead of signals, speed boards and the platform) and taps keys,
-// holding each as long as a person does. How a tap reaches the program is
-// the harness's (the key table of a headless run, or XTest on the X server of
-// a real window). What he did and saw is written to `Protokoll`.
+// holding each as long as a person does. He leaves when his departure time
+// has come, the departure arrow of a passenger train has shown, and the
+// signal before him shows proceed: as the picture shows it, where the
+// harness reads it (`SignalGezeigt`), else by the look-ahead. How a tap
+// reaches the program is the harness's (the key table of a headless run, or
+// XTest on the X server of a real window). What he did and saw is written to
+// `Protokoll`.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +30,7 @@
 #include "foundation/RovuGeschwindigkeit.h"
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
+#include "support/SignalImBild.h"
 #include "track/Streckenvorschau.h"
 #include "vehicle/RovuBremseLuftIndirekt.h"
 #include "vehicle/RovuFahrzeug.h"
@@ -172,6 +177,8 @@ class TReisefahrer {
       if (e->Abf > 0) return e->Abf * 86400.0;
     return 0;
   }
+  // A passenger train that leaves a stop has its departure arrow shown.
+  bool PfeilErwartet() const { return Zug.Zugtyp == 1 && Abfahrt() > 0; }
 
   // The speed a driver aims at: the permitted one a little below, and under
   // every braking curve (0.3 m/s^2, 3 s allowed for the brake to act) to the
@@ -246,6 +253,9 @@ class TReisefahrer {
   int LZBBremsungen = 0, PZBGrenzenUnterLZB = 0;
   bool AfbGefahren = false, SifaLampeGesehen = false;
   bool AfbUeberLZB = false;  // the speed control was set above the LZB's permitted speed
+  bool AbfahrpfeilGesehen = false;
+  // The signal before him as he last saw it while waiting to leave.
+  TGezeigt SignalGesehen = TGezeigt::Unbekannt;
 
  private:
   void Tippen(Fahrertaste taste, const char* was, double halten = 0.1) {
@@ -281,6 +291,10 @@ class TReisefahrer {
       naechsteHandlung_ = t + Optionen.Reaktion;
     }
     zwangsbremsungVorher_ = zb;
+    if (Stand == Abschnitt::Warten && Zug.AbfahrbereitAnzeigen() && !AbfahrpfeilGesehen) {
+      AbfahrpfeilGesehen = true;
+      Protokoll.push_back("departure arrow shown");
+    }
     if (auto* lzb = Funktion<TLZBBasis>()) LZBMessen(*lzb);
     if (Stand == Abschnitt::Zwangsbremsung) ZylinderBeiZwangsbremsung = std::max(ZylinderBeiZwangsbremsung, Zylinder());
   }
@@ -363,14 +377,19 @@ class TReisefahrer {
     Stand = Abschnitt::Warten;
   }
 
-  // Until the departure time has come and the signal ahead shows proceed.
+  // Until the departure time has come, a passenger train's departure arrow
+  // has shown and the signal ahead shows proceed.
   void Warten(double t) {
     if (t < Abfahrt()) {
       Zeitlupe(t, true);
       return;
     }
-    TVorschaupunktEintrag* s = Zug.Vorschau ? Zug.Vorschau->NaechstesSignal() : nullptr;
-    if (s && s->Geschw == 0) {
+    const TGezeigt signal = SignalVorIhm();
+    if (signal != SignalGesehen) {
+      Protokoll.push_back(std::string("signal ahead: ") + GezeigtText(signal));
+      SignalGesehen = signal;
+    }
+    if (signal != TGezeigt::Fahrt || (PfeilErwartet() && !AbfahrpfeilGesehen)) {
       Zeitlupe(t, false);
       return;
     }
@@ -381,6 +400,12 @@ class TReisefahrer {
     AbfahrtIst = t;
     Stand = Abschnitt::Fahren;
     sifaZeit_ = t;
+  }
+  // The signal before him as he sees it; no signal holds a train that has none before it.
+  TGezeigt SignalVorIhm() const {
+    if (SignalGezeigt) return SignalGezeigt();
+    TVorschaupunktEintrag* s = Zug.Vorschau ? Zug.Vorschau->NaechstesSignal() : nullptr;
+    return s && s->Geschw == 0 ? TGezeigt::Halt : TGezeigt::Fahrt;
   }
 
   bool Zeitrafferan() const;
@@ -612,6 +637,9 @@ class TReisefahrer {
  public:
   // Whether time lapse is on; the harness tells.
   std::function<bool()> ZeitrafferAn;
+  // What the picture shows of the signal before him (proceed where he has
+  // none before him); without it he reads the look-ahead.
+  std::function<TGezeigt()> SignalGezeigt;
   // Seconds of the wall clock, where the harness's frames take real time:
   // after a tap the driver waits until the key was let go and `MindestabstandWand` more.
   std::function<double()> Wanduhr;

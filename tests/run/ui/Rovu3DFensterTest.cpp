@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTest>
 #include <cstdlib>
@@ -100,6 +102,12 @@ TEST_F(Fenster3D, RunDrawsIntoTheWindowAndTakesItsInput) {
 
   // Keys and clicks reach the game control; closing asks for the end.
   QTest::keyClick(&fenster, Qt::Key_F2);
+  lauf.Grafik->Steuerung->TastenAuswerten();
+  EXPECT_EQ(lauf.Grafik->Steuerung->PauseZustand(), PauseAn);
+  // The key held on: the keyboard repeats it, and the pause stays switched
+  // once (a held F4 switched the time jump off again).
+  QKeyEvent wiederholt(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier, QString(), true);
+  QApplication::sendEvent(&fenster, &wiederholt);
   lauf.Grafik->Steuerung->TastenAuswerten();
   EXPECT_EQ(lauf.Grafik->Steuerung->PauseZustand(), PauseAn);
   fenster.close();
