@@ -73,7 +73,9 @@ std::string Gelassene(const platform::GroupSettlementReport& bericht, const std:
         break;
     }
     std::string daneben;
-    for (const auto& b : l.beside) daneben += std::string(daneben.empty() ? "; daneben liegt " : " und ") + "„" + DateienNennen({b}, ordner) + "“";
+    for (const auto& b : l.beside) {
+      daneben += std::string(daneben.empty() ? "; daneben liegt " : " und ") + "„" + DateienNennen({b}, ordner) + "“";
+    }
     text += (text.empty() ? "" : ", ") + DateienNennen({l.file}, ordner) + " (" + warum + daneben + ")";
   }
   return text;

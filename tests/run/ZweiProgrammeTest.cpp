@@ -201,7 +201,9 @@ TEST_F(ZweiProgramme, SavingTheSameTimetableAtOnceLeavesTheWholeSaveOfOneThatSai
     if (jb == "gespeichert") erlaubt.insert(Zeichen('B', runde));
     if (erlaubt.empty()) erlaubt.insert(stand);
     std::string fehler = befund.fehler;
-    if (!erlaubt.count(befund.zeichen)) fehler += " Dateien von " + befund.zeichen + ", gemeldet: A " + ja + ", B " + jb;
+    if (!erlaubt.count(befund.zeichen)) {
+      fehler += " Dateien von " + befund.zeichen + ", gemeldet: A " + ja + ", B " + jb;
+    }
     if (!fehler.empty()) {
       ++schlecht;
       ADD_FAILURE() << "Runde " << runde << ":" << fehler;

@@ -97,7 +97,11 @@ FolderLock::FolderLock(const std::filesystem::path& folder, Mode mode) {
 FolderLock::~FolderLock() { release(); }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept
-    : device_(other.device_), inode_(other.inode_), counted_(other.counted_), upgraded_(other.upgraded_), held_(other.held_) {
+    : device_(other.device_),
+      inode_(other.inode_),
+      counted_(other.counted_),
+      upgraded_(other.upgraded_),
+      held_(other.held_) {
   other.counted_ = false;
 }
 

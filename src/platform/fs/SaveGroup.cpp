@@ -356,7 +356,8 @@ bool SaveGroup::stage(const fs::path& link, std::string_view contents, std::stri
   const fs::path target = fs::absolute(saveTarget(link), ec);
   if (!holdFolder(target.parent_path(), error)) return false;
   Staged s{absoluteLink, target, contents.size(), checksum(contents)};
-  const auto earlier = std::find_if(staged_.begin(), staged_.end(), [&](const Staged& x) { return x.target == target; });
+  const auto earlier =
+      std::find_if(staged_.begin(), staged_.end(), [&](const Staged& x) { return x.target == target; });
   // A file that holds these contents already is not written again: nothing
   // of it is to be put in place, kept aside or settled.
   const FileState now = stateOf(target);
@@ -522,7 +523,8 @@ bool SaveGroup::commitSeveral(std::string* error) {
     const FileState copy = stateOf(c.backup);
     if (copy.inode != stateOf(c.s->target).inode) {
       const bool flushedCopy = flushFile(c.backup);
-      if (!flushedCopy || !appendToList(entryText(Entry{'K', {copy.inode}, nameInList(list_, c.s->link)}), true, error)) {
+      const Entry known{'K', {copy.inode}, nameInList(list_, c.s->link)};
+      if (!flushedCopy || !appendToList(entryText(known), true, error)) {
         if (!flushedCopy) setGroupError(error, groupErrnoText("cannot flush", c.backup));
         ok = false;
         ++kept;
@@ -689,7 +691,8 @@ GroupSettlement settleCommitted(Settling& z, const Journal& j) {
   const bool canRollBack = std::all_of(stand.begin(), stand.end(), [](const Stand& s) {
     return !s.placed || s.e->kind == 'N' || s.kept;
   });
-  const bool canComplete = std::all_of(stand.begin(), stand.end(), [](const Stand& s) { return !s.waiting || s.tilde; });
+  const bool canComplete =
+      std::all_of(stand.begin(), stand.end(), [](const Stand& s) { return !s.waiting || s.tilde; });
   if (std::none_of(stand.begin(), stand.end(), proven)) {
     // Not one file is what the save wrote or replaced on this disk: a
     // folder copied or from elsewhere. Nothing of it is touched.

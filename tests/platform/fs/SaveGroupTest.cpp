@@ -229,7 +229,9 @@ TEST(SaveGroup, ASaveCutOffBeforeItReplacedAFileLeavesNothingAfterTheNextLoad) {
     size_t entfernt;  // "~" files begun
   };
   std::vector<Fall> faelle;
-  for (size_t n = 1; n <= 4; ++n) faelle.push_back({"as file " + std::to_string(n) + " is begun", platform::setGroupStageHook, n, n});
+  for (size_t n = 1; n <= 4; ++n) {
+    faelle.push_back({"as file " + std::to_string(n) + " is begun", platform::setGroupStageHook, n, n});
+  }
   faelle.push_back({"while the list of the files to replace is written", platform::setGroupListHook, 1, 4});
   for (const Fall& f : faelle) {
     SCOPED_TRACE("cut off " + f.name);
@@ -450,7 +452,10 @@ TEST(SaveGroup, EveryRenameAndTheListsCreationAndRemovalAreFlushedToDisk) {
   Gruppe g;
   g.Zuruecksetzen();
   std::vector<std::string> ablauf;
-  platform::setFlushHook([&](const fs::path& p) { ablauf.push_back("flush " + p.lexically_relative(g.dir.path()).string()); });
+  const auto merken = [&](const fs::path& p) {
+    ablauf.push_back("flush " + p.lexically_relative(g.dir.path()).string());
+  };
+  platform::setFlushHook(merken);
   platform::setGroupCommitStepHook([&](size_t n) { ablauf.push_back("step " + std::to_string(n)); });
   g.Speichern(true);
   platform::setFlushHook({});
@@ -478,7 +483,7 @@ TEST(SaveGroup, EveryRenameAndTheListsCreationAndRemovalAreFlushedToDisk) {
 
   // A single file's save: its "~" file, then its folder after the rename.
   ablauf.clear();
-  platform::setFlushHook([&](const fs::path& p) { ablauf.push_back("flush " + p.lexically_relative(g.dir.path()).string()); });
+  platform::setFlushHook(merken);
   ASSERT_TRUE(platform::atomicSave(g.dir / "sub/b.xml", "b einzeln"));
   platform::setFlushHook({});
   EXPECT_EQ(ablauf, (std::vector<std::string>{"flush sub/b.xml~", "flush sub/"}));
