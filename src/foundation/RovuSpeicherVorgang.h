@@ -1,7 +1,8 @@
 #pragma once
 // Saves that belong together, such as a timetable and its train files. While
 // a save operation lives on a thread, every data file that thread saves is
-// only staged ("name~"); the outermost operation's Abschliessen puts them all
+// only staged ("name~"), unless it holds those contents already (then it is
+// not written again); the outermost operation's Abschliessen puts them all
 // in place, in the order they were saved, or, when any could not be written
 // or put in place, none: every file already replaced gets its old contents
 // back, and every object saved gets back what it asked for with

@@ -194,6 +194,7 @@ TEST_F(ZweiProgramme, SavingTheSameTimetableAtOnceLeavesTheWholeSaveOfOneThatSai
     ++antworten["A " + ja];
     ++antworten["B " + jb];
     const Befund befund = Nachsehen(demo.path(), basis);
+    ++antworten["danach Dateien von " + befund.zeichen.substr(0, 1)];
     // The files are those of a save that said it saved, or, when neither
     // did, those before the round.
     std::set<std::string> erlaubt;
