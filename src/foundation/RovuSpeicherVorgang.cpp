@@ -63,7 +63,7 @@ std::string Gelassene(const platform::GroupSettlementReport& bericht, const std:
         warum = "außerhalb des Ordners der Liste";
         break;
       case platform::LeftBecause::NotProven:
-        warum = "nicht die Datei, die dieses Speichern hier geschrieben oder ersetzt hat";
+        warum = "nicht als die Datei zu erkennen, die dieses Speichern hier schrieb oder ersetzte";
         break;
       case platform::LeftBecause::NewContents:
         warum = "neue Fassung";

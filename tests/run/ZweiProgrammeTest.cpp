@@ -23,6 +23,8 @@
 #include <string>
 
 #include "DemoKopie.h"
+#include "MeldungsMitschnitt.h"
+#include "SpeichernAbbrechen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "run/StwFahrplan.h"
 #include "run/Zug.h"
@@ -247,6 +249,40 @@ TEST_F(ZweiProgramme, ATimetableLoadedWhileTheOtherSavesItIsWholeAndTheSaveStand
     stand = befund.zeichen;
   }
   std::printf("%s\n", Zusammenfassung(runden, schlecht, antworten).c_str());
+}
+
+// A program that holds the timetable's folder beyond the wait (stopped in
+// its save): the save waits that long, then says that another program is
+// saving and leaves every file as it stood; once that program is gone, the
+// next save goes.
+TEST_F(ZweiProgramme, ASaveWhileAnotherProgramHoldsTheFolderSaysSoAndLeavesEveryFile) {
+  const testsupport::OrdnerWarten warten(std::chrono::milliseconds(200));
+  const auto dateien = [&] {
+    std::map<fs::path, std::string> d;
+    for (const auto& e : fs::recursive_directory_iterator(demo.path() / "Fahrplaene")) {
+      if (e.is_regular_file()) d[e.path()] = testsupport::readFile(e.path());
+    }
+    return d;
+  };
+  // The program has its timetable loaded (and saved once).
+  const auto speichern = Speichernd('B', basis);
+  ASSERT_EQ(speichern(0), "gespeichert");
+  const auto vorher = dateien();
+  {
+    const testsupport::OrdnerHaltendesProgramm anderes(demo.path() / "Fahrplaene/Demo",
+                                                       platform::FolderLock::Mode::Write);
+    ASSERT_TRUE(anderes.Haelt());
+    testsupport::MeldungsMitschnitt meldungen;
+    const std::string antwort = speichern(1);
+    EXPECT_EQ(antwort.rfind("nicht gespeichert: Ein anderes Programm speichert gerade im Ordner", 0), 0u) << antwort;
+    EXPECT_EQ(dateien(), vorher);
+    // Said once, with the reason, not once for every file.
+    size_t gesagt = 0;
+    for (const auto& m : meldungen.Eintraege()) gesagt += m.text.find("speichert gerade") != std::string::npos;
+    EXPECT_EQ(gesagt, 1u);
+  }
+  EXPECT_EQ(speichern(2), "gespeichert");
+  EXPECT_EQ(Laden(basis).zeichen, "B2");
 }
 
 }  // namespace

@@ -4,10 +4,7 @@
 #include "platform/fs/SaveGroup.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <fstream>
@@ -379,37 +376,10 @@ TEST(SaveGroup, AFolderAnotherProgramSavesInIsLeftAsItStandsUntilItIsDone) {
   Gruppe g;
   g.Zuruecksetzen();
   ASSERT_TRUE(testsupport::SpeichernAbbrechenNach(2, [&] { g.Speichern(); }));
-  struct Warten {
-    Warten() { platform::setFolderLockWait(std::chrono::milliseconds(200)); }
-    ~Warten() { platform::setFolderLockWait(std::chrono::seconds(10)); }
-  } warten;
-  // The other program: holds the folder, for writing or for reading, until
-  // it is killed.
-  const auto anderes = [&](platform::FolderLock::Mode wie) {
-    int bereit[2];
-    if (::pipe(bereit) != 0) return pid_t{-1};
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-      const platform::FolderLock lock(g.dir.path(), wie);
-      const char c = lock.held() ? '1' : '0';
-      [[maybe_unused]] const auto n = ::write(bereit[1], &c, 1);
-      ::pause();
-      ::_exit(0);
-    }
-    char c = 0;
-    const bool gehalten = ::read(bereit[0], &c, 1) == 1 && c == '1';
-    ::close(bereit[0]);
-    ::close(bereit[1]);
-    return gehalten ? kind : pid_t{-1};
-  };
-  const auto beenden = [](pid_t kind) {
-    ::kill(kind, SIGKILL);
-    int status = 0;
-    ::waitpid(kind, &status, 0);
-  };
-
-  const pid_t schreibend = anderes(platform::FolderLock::Mode::Write);
-  ASSERT_GT(schreibend, 0);
+  const testsupport::OrdnerWarten warten(std::chrono::milliseconds(200));
+  using testsupport::OrdnerHaltendesProgramm;
+  OrdnerHaltendesProgramm schreibend(g.dir.path(), platform::FolderLock::Mode::Write);
+  ASSERT_TRUE(schreibend.Haelt());
   const auto vorher = g.Inhalte();
   platform::SaveGroup gruppe;
   std::string fehler;
@@ -424,15 +394,15 @@ TEST(SaveGroup, AFolderAnotherProgramSavesInIsLeftAsItStandsUntilItIsDone) {
   EXPECT_FALSE(platform::FolderLock(g.dir.path(), platform::FolderLock::Mode::Read).held());
   EXPECT_EQ(g.Inhalte(), vorher);
   EXPECT_TRUE(fs::exists(platform::groupJournalName(g.haupt())));
-  beenden(schreibend);
+  schreibend.Beenden();
 
   // One that only reads there lets others read, not write.
-  const pid_t lesend = anderes(platform::FolderLock::Mode::Read);
-  ASSERT_GT(lesend, 0);
+  OrdnerHaltendesProgramm lesend(g.dir.path(), platform::FolderLock::Mode::Read);
+  ASSERT_TRUE(lesend.Haelt());
   EXPECT_TRUE(platform::FolderLock(g.dir.path(), platform::FolderLock::Mode::Read).held());
   EXPECT_FALSE(platform::FolderLock(g.dir.path(), platform::FolderLock::Mode::Write).held());
   EXPECT_EQ(platform::settleGroup(g.haupt()), platform::GroupSettlement::Busy);
-  beenden(lesend);
+  lesend.Beenden();
 
   // Killed, it holds nothing: the save cut off is settled, a save goes.
   EXPECT_EQ(platform::settleGroup(g.haupt()), platform::GroupSettlement::RolledBack);
