@@ -45,55 +45,116 @@ std::string Bericht(const platform::GroupSettlementReport& bericht, const std::f
     if (!dateien.empty()) text += std::string(text.empty() ? "" : "; ") + was + ": " + DateienNennen(dateien, ordner);
   };
   teil(bericht.putBack, "wiederhergestellt");
+  teil(bericht.completed, "mit der neuen Fassung an ihren Platz gebracht");
   teil(bericht.removed, "entfernt");
-  teil(bericht.left, "unverändert gelassen, da seit dem Speichern geändert oder außerhalb des Ordners");
+  return text;
+}
+
+// Each file left as it is, with why and what lies beside it.
+std::string Gelassene(const platform::GroupSettlementReport& bericht, const std::filesystem::path& ordner) {
+  std::string text;
+  for (const platform::LeftFile& l : bericht.left) {
+    const char* warum = "";
+    switch (l.because) {
+      case platform::LeftBecause::ChangedSince:
+        warum = "seit dem Speichern geändert";
+        break;
+      case platform::LeftBecause::Outside:
+        warum = "außerhalb des Ordners der Liste";
+        break;
+      case platform::LeftBecause::NotProven:
+        warum = "nicht als die Datei zu erkennen, die dieses Speichern hier schrieb oder ersetzte";
+        break;
+      case platform::LeftBecause::NewContents:
+        warum = "neue Fassung";
+        break;
+      case platform::LeftBecause::OldContents:
+        warum = "vorige Fassung";
+        break;
+    }
+    std::string daneben;
+    for (const auto& b : l.beside) {
+      daneben += std::string(daneben.empty() ? "; daneben liegt " : " und ") + "„" + DateienNennen({b}, ordner) + "“";
+    }
+    text += (text.empty() ? "" : ", ") + DateienNennen({l.file}, ordner) + " (" + warum + daneben + ")";
+  }
   return text;
 }
 
 }  // namespace
 
-void TSpeicherVorgang::Bereinigen(const std::filesystem::path& hauptdatei) {
+bool TSpeicherVorgang::Bereinigen(const std::filesystem::path& hauptdatei) {
   platform::GroupSettlementReport bericht;
   const std::string datei = hauptdatei.string();
   const platform::GroupSettlement ergebnis = platform::settleGroup(hauptdatei, &bericht);
-  const std::string berichtet = Bericht(bericht, hauptdatei.parent_path());
+  const std::filesystem::path ordner = hauptdatei.parent_path();
+  const std::string berichtet = Bericht(bericht, ordner);
   const std::string dateien = berichtet.empty() ? "" : " (" + berichtet + ")";
+  // Files that do not fit the others: said with the outcome, which then is
+  // a warning.
+  const std::string gelassen =
+      bericht.left.empty() ? "" : "; nur zum Teil bereinigt, diese Dateien passen nicht zu den übrigen und blieben, "
+                                  "wie sie sind: " + Gelassene(bericht, ordner);
+  const uint8_t schwere = bericht.left.empty() ? 3 : 2;
   switch (ergebnis) {
     case platform::GroupSettlement::None:
-      return;
+      return true;
     case platform::GroupSettlement::Completed:
-      MeldungAusgeben("", TextFormatieren("Das Speichern von %s wurde unterbrochen, als alle Dateien schon an ihrem "
-                                          "Platz waren; es wurde abgeschlossen", {datei}) + dateien, 3);
-      return;
+      MeldungAusgeben("", (bericht.completed.empty()
+                               ? TextFormatieren("Das Speichern von %s wurde unterbrochen, als alle Dateien schon an "
+                                                 "ihrem Platz waren; es wurde abgeschlossen", {datei})
+                               : TextFormatieren("Das Speichern von %s wurde unterbrochen; da die vorige Fassung "
+                                                 "nicht mehr ganz da war, wurde es mit der neuen abgeschlossen",
+                                                 {datei})) + dateien + gelassen,
+                      bericht.completed.empty() ? schwere : 2);
+      return true;
     case platform::GroupSettlement::RolledBack:
       MeldungAusgeben("", TextFormatieren("Das Speichern von %s wurde unterbrochen; die vorige Fassung wurde mit allen "
-                                          "Dateien, die mit ihr gespeichert werden, wiederhergestellt", {datei}) + dateien, 2);
-      return;
-    case platform::GroupSettlement::Mixed:
-      MeldungAusgeben(berichtet, TextFormatieren("Das Speichern von %s wurde unterbrochen und ließ sich nur zum Teil "
-                                               "bereinigen; diese Dateien passen nicht mehr zu den übrigen: %s (die "
-                                               "vorige Fassung einer ersetzten Datei liegt als „Name.alt~“ daneben)",
-                                               {datei, DateienNennen(bericht.left, hauptdatei.parent_path())}), 2);
-      return;
+                                          "Dateien, die mit ihr gespeichert werden, wiederhergestellt", {datei}) +
+                              dateien + gelassen, 2);
+      return true;
+    case platform::GroupSettlement::Unsettled:
+      MeldungAusgeben(berichtet, TextFormatieren("Das Speichern von %s wurde unterbrochen und lässt sich weder "
+                                                 "zurücknehmen noch abschließen; keine Datei wurde verändert: %s",
+                                                 {datei, Gelassene(bericht, ordner)}), 2);
+      return true;
     case platform::GroupSettlement::Discarded:
       MeldungAusgeben("", TextFormatieren("Das Speichern von %s wurde abgebrochen, bevor eine Datei ersetzt war; alle "
                                           "Dateien sind unverändert, die unfertigen wurden entfernt", {datei}) + dateien, 3);
-      return;
+      return true;
     case platform::GroupSettlement::Damaged:
       MeldungAusgeben(bericht.failure, TextFormatieren("Die Liste der mit %s gespeicherten Dateien ist beschädigt; "
                                                        "ein unterbrochenes Speichern kann nicht bereinigt werden",
                                                        {datei}), 2);
-      return;
+      return true;
     case platform::GroupSettlement::Failed:
       MeldungAusgeben(bericht.failure + dateien,
                       TextFormatieren("Das unterbrochene Speichern von %s konnte nicht bereinigt werden; "
                                       "es wird beim nächsten Laden erneut versucht", {datei}), 2);
-      return;
+      return true;
+    case platform::GroupSettlement::Busy:
+      MeldungAusgeben(bericht.failure, TextFormatieren("Ein anderes Programm speichert gerade im Ordner von %s; ein "
+                                                       "unterbrochenes Speichern wird beim nächsten Laden bereinigt",
+                                                       {datei}), 2);
+      return false;
   }
+  return true;
 }
 
 void TSpeicherVorgang::HauptdateiSetzen(const std::filesystem::path& hauptdatei) {
-  if (FGruppe) FGruppe->setMain(hauptdatei);
+  if (!FGruppe) return;
+  std::string fehler;
+  if (!FGruppe->setMain(hauptdatei, &fehler)) {
+    const std::string text = TextFormatieren("Ein anderes Programm speichert gerade im Ordner von %s; es wurde "
+                                             "nichts gespeichert, alle Dateien sind, wie sie waren",
+                                             {hauptdatei.string()});
+    MeldungAusgeben(fehler, text, 2);
+    FehlerMerken(text);
+    return;
+  }
+  // What an earlier save of it with others left cut off is settled before
+  // this one stages anything: it would take those files for its own.
+  Bereinigen(hauptdatei);
 }
 
 bool TSpeicherVorgang::Bereitstellen(const std::filesystem::path& pfad, std::string_view inhalt,

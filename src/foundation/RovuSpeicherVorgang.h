@@ -1,7 +1,8 @@
 #pragma once
 // Saves that belong together, such as a timetable and its train files. While
 // a save operation lives on a thread, every data file that thread saves is
-// only staged ("name~"); the outermost operation's Abschliessen puts them all
+// only staged ("name~"), unless it holds those contents already (then it is
+// not written again); the outermost operation's Abschliessen puts them all
 // in place, in the order they were saved, or, when any could not be written
 // or put in place, none: every file already replaced gets its old contents
 // back, and every object saved gets back what it asked for with
@@ -14,6 +15,11 @@
 // HauptdateiSetzen, else the file staged last. A save cut off while it
 // writes or puts in place its files is settled by the next load or save of
 // the main file (Bereinigen).
+//
+// From HauptdateiSetzen (or its first file) on, the operation holds the
+// folders of its files against every other program and thread that saves or
+// loads there; one that finds them held by another program waits a bounded
+// time and then fails, saying so, with every file as it was.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,14 +42,19 @@ class TSpeicherVorgang {
   static TSpeicherVorgang* Aktuell();
 
   // Settles what a save whose main file is `hauptdatei` (a full path) left
-  // when it was cut off: when all files were in place, the save is
-  // completed; else every file gets its old contents back. Files changed by
-  // hand since are left as they are. Reported once, naming every file put
-  // back, removed or left. Any thread may call it.
-  static void Bereinigen(const std::filesystem::path& hauptdatei);
+  // when it was cut off: when any file was not yet replaced and every
+  // replaced one still has its old contents kept aside, every file gets its
+  // old contents back; else, when every file not yet replaced still has its
+  // "~" file, the save is completed; else nothing is changed. Files changed
+  // by hand since, and files this save did not write or replace on this
+  // disk, are left as they are. Reported once, naming every file put back,
+  // put in place, removed or left. Any thread may call it. False when
+  // another program held the files' folder beyond the wait (reported).
+  static bool Bereinigen(const std::filesystem::path& hauptdatei);
 
   // The outermost: names the main file before anything is staged, so that a
-  // save cut off while it writes leaves nothing behind after the next load.
+  // save cut off while it writes leaves nothing behind after the next load,
+  // takes its folder and settles what an earlier save of it left.
   void HauptdateiSetzen(const std::filesystem::path& hauptdatei);
 
   // Stages a file; false (with the reason) when it cannot be written, which

@@ -22,6 +22,10 @@
 
 #include "foundation/RovuAllgKonstanten.h"
 
+namespace platform {
+class FolderLock;
+}
+
 // Items reach a handler as a TParse: for an attribute its name and unescaped
 // value, for a child element its name and the marker "{{knoten}}". Both are
 // views valid while the handler runs; an element's name stays valid until
@@ -236,6 +240,9 @@ class TRovuXML {
   // as if joined; embedded contents have no lines.
   std::string FInhalt;             // the embedded contents
   std::unique_ptr<char[]> FDatei;  // the file's bytes
+  // The file's folder, held for reading while the file (and what it loads in
+  // turn) is read: no save puts files in place there meanwhile.
+  std::unique_ptr<platform::FolderLock> FSperre;
   std::string FKonvertiert;        // the file with its non-UTF-8 lines converted
   const char* FAnfang = nullptr;   // the text read
   const char* FSchluss = nullptr;

@@ -14,6 +14,7 @@
 #include "foundation/RovuXMLIntern.h"
 #include "foundation/Zeichensatz.h"
 #include "platform/fs/DataPath.h"
+#include "platform/fs/FolderLock.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -202,6 +203,7 @@ bool TRovuXML::Laden(const std::string& basisVerzeichnis, const std::string& dat
 
 bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& dateiname) {
   FPfad = platform::resolveDataPath(dateiname, basisVerzeichnis).string();
+  FSperre.reset();
   FInhalt.clear();
   FDatei.reset();
   FKonvertiert.clear();
@@ -231,7 +233,15 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
     }
   }
   // A save of this file with others cut off halfway is settled first.
-  TSpeicherVorgang::Bereinigen(FPfad);
+  if (TSpeicherVorgang::Bereinigen(FPfad)) {
+    FSperre = std::make_unique<platform::FolderLock>(std::filesystem::path(FPfad).parent_path(),
+                                                     platform::FolderLock::Mode::Read);
+    if (!FSperre->held()) {
+      Melden(platform::folderBusyText(std::filesystem::path(FPfad).parent_path()),
+             TextFormatieren("Ein anderes Programm speichert gerade im Ordner von %s; gelesen wird, was dort steht",
+                             {FPfad}), 2);
+    }
+  }
   std::error_code ec;
   std::string fehler;
   size_t groesse = 0;

@@ -392,12 +392,10 @@ uint32_t TRovuXMLObjekt::SpeichernDatei(const std::string& basisVerzeichnis, con
                                         void* daten) {
   // Alone, or joined to the save of the object whose writing saves this one.
   TSpeicherVorgang vorgang;
-  // What an earlier save of this file with others left cut off is settled
-  // before this one stages anything: it would take those files for its own.
+  // The outermost takes the folder and settles what an earlier save of this
+  // file with others left cut off before it stages anything.
   if (TSpeicherVorgang::Aktuell() == &vorgang) {
-    const std::filesystem::path haupt = platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis);
-    TSpeicherVorgang::Bereinigen(haupt);
-    vorgang.HauptdateiSetzen(haupt);
+    vorgang.HauptdateiSetzen(platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis));
   }
   const TInfo alt = Info;
   const bool altGeaendert = Geaendert;

@@ -17,8 +17,14 @@ bool TRovuXML::Speichern(const std::string& basisVerzeichnis, const std::string&
   const std::string pfad = platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis).string();
   const std::string text = Erzeugen(daten, wurzelHandler);
   std::string fehler;
-  // Saved together with others: only staged, put in place with them.
+  // Saved together with others: only staged, put in place with them. Once
+  // the save of them failed (said by the first failure), the rest are not
+  // written.
   TSpeicherVorgang* vorgang = TSpeicherVorgang::Aktuell();
+  if (vorgang && !vorgang->Fehler().empty()) {
+    FFehler = vorgang->Fehler();
+    return false;
+  }
   const bool ok = vorgang ? vorgang->Bereitstellen(pfad, text, fehler) : platform::atomicSave(pfad, text, &fehler);
   FFehler.clear();
   if (!ok) {

@@ -141,6 +141,8 @@ bool TLsbSchreiber::KopfSchreiben(size_t indexAnzahl) {
 bool TLsbSchreiber::Bereitstellen(const std::string& pfad) const {
   std::string fehler;
   TSpeicherVorgang* vorgang = TSpeicherVorgang::Aktuell();
+  // A save that failed already has said why.
+  if (vorgang && !vorgang->Fehler().empty()) return false;
   if (vorgang ? vorgang->Bereitstellen(pfad, FInhalt, fehler) : platform::stageSave(pfad, FInhalt, &fehler)) return true;
   MeldungAusgeben(fehler, "Geometriedatei " + pfad + " nicht gespeichert", 1);
   return false;

@@ -50,8 +50,9 @@ class TRovu3DRovuLS3Datei : public TRovu3DRovuLS3DateiBasis {
   // Settles what a save of the landscape file at `ls3` (a full path) left
   // when it was cut off between putting its two files in place: while one of
   // them still waits in its "~" file, both old files are put back; once both
-  // are in place, only the old ones kept aside are removed. Either is reported.
-  static void Ls3PaarBereinigen(const std::filesystem::path& ls3);
+  // are in place, only the old ones kept aside are removed. Either is
+  // reported. False when another program saves in its folder (reported).
+  static bool Ls3PaarBereinigen(const std::filesystem::path& ls3);
 
   // Reads the file into the object's current record `LS3` (named already).
   THResult DateiEinlesen(const std::string& basisVerzeichnis, const std::string& dateiname,

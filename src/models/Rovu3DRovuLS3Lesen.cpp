@@ -16,6 +16,7 @@
 #include "models/Rovu3DLsbDatei.h"
 #include "models/Rovu3DRovuLS3Datei.h"
 #include "platform/fs/DataPath.h"
+#include "platform/fs/FolderLock.h"
 #include "platform/gfx/Mesh.h"
 #include "platform/gfx/VertexFormat.h"
 
@@ -60,7 +61,12 @@ THResult TRovu3DRovuLS3Datei::DateiEinlesen(const std::string& basisVerzeichnis,
   if (!LadeSubset) LadeSubset = std::make_unique<TLadeSubset>();
   FLesefehler = false;
   FLsb.reset();
-  Ls3PaarBereinigen(platform::resolveDataPath(dateiname, basisVerzeichnis));
+  // Both files are read while their folder is held: no save puts one of the
+  // pair in place meanwhile.
+  const std::filesystem::path ls3 = platform::resolveDataPath(dateiname, basisVerzeichnis);
+  const platform::FolderLock paar = Ls3PaarBereinigen(ls3)
+                                        ? platform::FolderLock(ls3.parent_path(), platform::FolderLock::Mode::Read)
+                                        : platform::FolderLock();
   if (LsbLesenModus1() || LsbLesenModus2()) {
     const std::string lsb = LsbDateiname(dateiname);
     if (DateiVorhanden(basisVerzeichnis, lsb)) {

@@ -1,6 +1,5 @@
 // Writing the shared record of a landscape object as a landscape file and its companion.
 #include <filesystem>
-#include <mutex>
 
 #include "engine3d/Rovu3DMeshes.h"
 #include "engine3d/RovuD3DEinstellungen.h"
@@ -24,10 +23,6 @@ TTexturDateiAngaben TexturAngaben(const TRovu3DTextur& t) {
 }
 
 const TRovuD3DEinstellungen* EinstellungenLS3Schreiben() { return ZentralObjekt ? ZentralObjekt->Einstellungen : nullptr; }
-
-// The loader thread may read a landscape file while the main thread saves
-// it: what a running save has put aside is no trace of a save cut off.
-std::recursive_mutex g_paarMutex;
 
 }  // namespace
 
@@ -73,22 +68,16 @@ bool TRovu3DRovuLS3Datei::LsbZusammenstellen(TLsbSchreiber& schreiber) const {
   return true;
 }
 
-void TRovu3DRovuLS3Datei::Ls3PaarBereinigen(const fs::path& ls3) {
-  std::lock_guard sperre(g_paarMutex);
-  TSpeicherVorgang::Bereinigen(ls3);
-}
+bool TRovu3DRovuLS3Datei::Ls3PaarBereinigen(const fs::path& ls3) { return TSpeicherVorgang::Bereinigen(ls3); }
 
 THResult TRovu3DRovuLS3Datei::Ls3Schreiben(const std::string& basisVerzeichnis, const std::string& dateiname,
                                            const TVerknuepfungsListe* verknuepfungen) {
   if (!LS3) return platform::kFail;
   FLsbName.clear();
-  std::lock_guard sperre(g_paarMutex);
-  // What an earlier save cut off left is settled first: this save would
-  // take it for its own.
-  const fs::path ls3 = platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis);
-  Ls3PaarBereinigen(ls3);
   // The landscape file and its companion only load as a pair: both are put
-  // in place together, or neither.
+  // in place together, or neither. What an earlier save cut off left is
+  // settled first (HauptdateiSetzen): this save would take it for its own.
+  const fs::path ls3 = platform::resolveDataPath(DateinameBereinigen(dateiname), basisVerzeichnis);
   TSpeicherVorgang vorgang;
   vorgang.HauptdateiSetzen(ls3);
   if (LsbSchreibLayout() != 0 && LS3->SubsetAnzahl() > 0) {

@@ -27,6 +27,7 @@
 #include "foundation/SimEinstellungen.h"
 #include "models/RovuModellArten.h"
 #include "network/RovuNetzwerk.h"
+#include "platform/fs/AtomicSave.h"
 #include "run/Rovu3Grafik.h"
 #include "run/Fahrtenschreiber.h"
 #include "run/RovuSpielSteuerung.h"
@@ -128,6 +129,10 @@ class LaufSitzung : public ::testing::Test {
 };
 
 TEST_F(LaufSitzung, TheRoadOfARunGoesThroughItsStatesWithoutAWindow) {
+  // Up to the run, only temporary files are written: nothing is flushed to
+  // disk, which would make a start wait for the disk.
+  std::vector<std::string> geflusht;
+  platform::setFlushHook([&](const std::filesystem::path& p) { geflusht.push_back(p.string()); });
   sitzung.FahrplanLaden(kDemoFahrplan);
   EXPECT_EQ(sitzung.Laufzustand, LaufzustandFahrplanGeladen);
   ASSERT_EQ(sitzung.Fahrplan->Zuege.size(), 6u);
@@ -145,6 +150,8 @@ TEST_F(LaufSitzung, TheRoadOfARunGoesThroughItsStatesWithoutAWindow) {
   sitzung.ZugWaehlen(rb);
 
   sitzung.SimulationStarten();
+  platform::setFlushHook({});
+  EXPECT_EQ(geflusht, std::vector<std::string>{});
   EXPECT_EQ(Phasen(), 1);
   ASSERT_FALSE(zustaendeImLauf.empty());
   EXPECT_EQ(zustaendeImLauf.front(), LaufzustandLaeuft);

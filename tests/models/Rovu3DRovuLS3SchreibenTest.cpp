@@ -258,7 +258,7 @@ TEST_F(SchreibTest, FailedLandscapeSaveLeavesTheOldPairLoadable) {
   EXPECT_EQ(readFile(daten_ / "p.ls3"), altLs3);
   std::filesystem::remove_all(daten_ / "p.lsb");
   std::filesystem::rename(daten_ / "p.lsb.alt", daten_ / "p.lsb");
-  for (const char* rest : {"p.ls3~", "p.lsb~", "p.ls3.alt~"}) EXPECT_FALSE(std::filesystem::exists(daten_ / rest)) << rest;
+  EXPECT_EQ(testsupport::SpeicherReste(daten_.path()), std::vector<std::string>{});
 
   Landschaft wieder;
   wieder.LsbLesenModus1Setzen(true);
@@ -278,21 +278,32 @@ TEST_F(SchreibTest, ASaveCutOffBetweenItsTwoFilesIsSettledByTheNextLoad) {
   const std::string neuLsb = readFile(daten_ / "p.lsb");
   ASSERT_NE(neuLsb, altLsb);
 
-  // The program stops with neither file in place, with the companion in
-  // place, and with both in place and the old ones still aside.
-  for (size_t schritt = 0; schritt <= 2; ++schritt) {
-    SCOPED_TRACE("cut off at step " + std::to_string(schritt));
+  // The program stops while it writes the list of the two files, with
+  // neither file in place, with the companion in place, and with both in
+  // place and the old ones still aside.
+  struct Schnitt {
+    const char* wo;
+    void (*haken)(std::function<void(size_t)>);
+    size_t schritt;
+  };
+  const Schnitt schnitte[] = {{"while its list is written", platform::setGroupListHook, 1},
+                              {"at step 0", platform::setGroupCommitStepHook, 0},
+                              {"at step 1", platform::setGroupCommitStepHook, 1},
+                              {"at step 2", platform::setGroupCommitStepHook, 2}};
+  for (const Schnitt& s : schnitte) {
+    SCOPED_TRACE(std::string("cut off ") + s.wo);
     daten_.write("p.ls3", altLs3);
     daten_.write("p.lsb", altLsb);
-    ASSERT_TRUE(testsupport::SpeichernAbbrechenNach(schritt, [&] { o.Ls3Schreiben(Datenverzeichnis, "p.ls3"); }));
+    ASSERT_TRUE(testsupport::SpeichernAbbrechenBei(s.haken, s.schritt,
+                                                   [&] { o.Ls3Schreiben(Datenverzeichnis, "p.ls3"); }));
 
-    const bool neu = schritt == 2;
+    const bool neu = s.haken == platform::setGroupCommitStepHook && s.schritt == 2;
     const auto zaehlen = [this](const char* teil) {
       size_t n = 0;
       for (const auto& e : meldungen.Eintraege()) n += e.text.find(teil) != std::string::npos;
       return n;
     };
-    const size_t unterbrochen = zaehlen("wurde unterbrochen");
+    const size_t gesagt = zaehlen("Das Speichern von");
     const size_t lesefehler = zaehlen("Lesefehler");
     Landschaft wieder;
     wieder.LsbLesenModus1Setzen(true);
@@ -300,11 +311,10 @@ TEST_F(SchreibTest, ASaveCutOffBetweenItsTwoFilesIsSettledByTheNextLoad) {
     EXPECT_EQ(wieder.LS3->Meshes[0]->Vertices.size(), neu ? 4u : 3u);
     EXPECT_EQ(readFile(daten_ / "p.ls3"), neu ? neuLs3 : altLs3);
     EXPECT_EQ(readFile(daten_ / "p.lsb"), neu ? neuLsb : altLsb);
-    EXPECT_EQ(zaehlen("wurde unterbrochen"), unterbrochen + 1);
+    EXPECT_EQ(zaehlen("Das Speichern von"), gesagt + 1);
+    EXPECT_EQ(zaehlen("nur zum Teil"), 0u);
     EXPECT_EQ(zaehlen("Lesefehler"), lesefehler);
-    for (const char* rest : {"p.ls3~", "p.lsb~", "p.ls3.alt~", "p.lsb.alt~", "p.ls3.gruppe~"}) {
-      EXPECT_FALSE(fs::exists(daten_ / rest)) << rest;
-    }
+    EXPECT_EQ(testsupport::SpeicherReste(daten_.path()), std::vector<std::string>{});
   }
 }
 

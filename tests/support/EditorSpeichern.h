@@ -129,13 +129,18 @@ inline void EditorSpeichernPruefen(const std::filesystem::path& datei, const std
     tilde += "~";
     fs::create_directories(tilde / "x");
     ASSERT_TRUE(laden());
+    // The file on disk differs from what the editor writes: one that holds
+    // it already is not written again, and nothing would fail.
+    const std::string davor = ganz + "\r\n";
+    std::ofstream(datei, std::ios::binary | std::ios::trunc) << davor;
     QString text;
     BoxBeantworten(QMessageBox::Ok, text);
     EXPECT_FALSE(speichern());
     EXPECT_TRUE(text.contains(QString::fromStdString(datei.filename().string()))) << text.toStdString();
     EXPECT_TRUE(text.contains("Is a directory")) << text.toStdString();
-    EXPECT_EQ(readFile(datei), ganz);
+    EXPECT_EQ(readFile(datei), davor);
     fs::remove_all(tilde);
+    std::ofstream(datei, std::ios::binary | std::ios::trunc) << ganz;
   }
   {
     SCOPED_TRACE("a file cut short");

@@ -1,10 +1,20 @@
 #pragma once
 // A save cut off as by a killed program: run in a child process that ends at
-// once, without any clean-up, when a group commit reaches a given step.
+// once, without any clean-up, when a group commit reaches a given step; and
+// what such a save may leave behind.
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
+#include "platform/fs/FolderLock.h"
 #include "platform/fs/SaveGroup.h"
 
 namespace testsupport {
@@ -39,6 +49,74 @@ inline bool SpeichernAbbrechenNach(size_t schritt, const std::function<void()>& 
 // A save cut off while it writes its "~" files: as the `n`-th is begun.
 inline bool SpeichernAbbrechenBeimBereitstellen(size_t n, const std::function<void()>& speichern) {
   return SpeichernAbbrechenBei(platform::setGroupStageHook, n, speichern);
+}
+
+// Another program that holds a folder, for writing or for reading, from its
+// making until it is killed (at the latest when the object goes).
+class OrdnerHaltendesProgramm {
+ public:
+  OrdnerHaltendesProgramm(const std::filesystem::path& ordner, platform::FolderLock::Mode wie) {
+    int bereit[2];
+    if (::pipe(bereit) != 0) return;
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+      const platform::FolderLock lock(ordner, wie);
+      const char c = lock.held() ? '1' : '0';
+      [[maybe_unused]] const auto n = ::write(bereit[1], &c, 1);
+      while (true) ::pause();
+    }
+    char c = 0;
+    const bool gehalten = kind > 0 && ::read(bereit[0], &c, 1) == 1 && c == '1';
+    ::close(bereit[0]);
+    ::close(bereit[1]);
+    pid_ = kind;
+    if (!gehalten) Beenden();
+  }
+  ~OrdnerHaltendesProgramm() { Beenden(); }
+  OrdnerHaltendesProgramm(const OrdnerHaltendesProgramm&) = delete;
+  OrdnerHaltendesProgramm& operator=(const OrdnerHaltendesProgramm&) = delete;
+
+  bool Haelt() const { return pid_ > 0; }
+  // Killed as a program is: what it held is free once it is gone.
+  void Beenden() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// How long a lock waits for another holder, for as long as the object lives.
+class OrdnerWarten {
+ public:
+  explicit OrdnerWarten(std::chrono::milliseconds wie) { platform::setFolderLockWait(wie); }
+  ~OrdnerWarten() { platform::setFolderLockWait(std::chrono::seconds(10)); }
+};
+
+// The files below `ordner` that a save leaves beside the saved ones while it
+// runs: "~" files, files kept aside (".rovu-alt") and its list
+// (".rovu-gruppe"), relative to `ordner`.
+inline std::vector<std::string> SpeicherReste(const std::filesystem::path& ordner) {
+  std::vector<std::string> reste;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(ordner)) {
+    const std::string n = e.path().filename().string();
+    if (n.back() == '~' || n.find(".rovu-") != std::string::npos) {
+      reste.push_back(e.path().lexically_relative(ordner).string());
+    }
+  }
+  return reste;
+}
+
+// "size:sum" of contents as a save's list names them: for lists made by hand.
+inline std::string ListenZahlen(std::string_view inhalt) {
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : inhalt) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return std::to_string(inhalt.size()) + ":" + std::to_string(h);
 }
 
 }  // namespace testsupport

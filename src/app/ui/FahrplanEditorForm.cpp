@@ -396,7 +396,27 @@ void TFormFahrplanEditor::DateiWaehlen(TLabeledEditVk* edit, uint64_t filter, ui
   if (d.Execute(this)) edit->SetDateiname(DatenordnerRelativ(S(d.FileName)));
 }
 
+namespace {
+
+// The trains go into a folder named after the timetable, which names them by
+// that folder: a line break in it does not read back (a file's lines are
+// read as one), so the reopened timetable would find none of them. Such a
+// name is refused with a box.
+bool OhneZeilenumbruch(const std::string& name, const std::function<void(const QString&)>& zeigen) {
+  if (name.find_first_of("\r\n") == std::string::npos) return true;
+  std::string gezeigt = DateinameAnzeigen(name);
+  for (char& c : gezeigt) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  zeigen(Q("Der Name „" + gezeigt + "“ enthält einen Zeilenumbruch; unter ihm fände der Fahrplan seine Züge nicht "
+           "wieder. Es wurde nichts gespeichert; bitte einen Namen ohne Zeilenumbruch wählen."));
+  return false;
+}
+
+}  // namespace
+
 bool TFormFahrplanEditor::Speichern(const std::string& name) {
+  if (!OhneZeilenumbruch(name, FehlerZeigen)) return false;
   // Saved over itself, the timetable also writes its trains over their
   // files: one of them read only in part is written over only when the user
   // agrees.
@@ -427,5 +447,10 @@ void TFormFahrplanEditor::SpeichernUnter() {
   TSaveDialogVk& d = *SaveDialogVkFahrplan;
   if (d.InitialDir.isEmpty()) d.InitialDir = Q(Datenverzeichnis);
   if (!d.Execute(this)) return;
-  if (Speichern(DatenordnerRelativ(S(d.FileName)))) done(1);
+  const std::string name = DatenordnerRelativ(S(d.FileName));
+  if (!OhneZeilenumbruch(name, FehlerZeigen)) return;
+  // Saved under the name its file gets (umlauts written out, characters no
+  // file name takes dropped): the timetable the main window loads under it
+  // then is the file written, and its trains lie in the folder of that name.
+  if (Speichern(DateinameBereinigen(name))) done(1);
 }

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fs/FolderLock.h"
+
 namespace fs = std::filesystem;
 
 namespace platform {
@@ -20,6 +22,13 @@ void setError(std::string* error, const std::string& text) {
 
 std::string errnoText(const char* step, const fs::path& p) {
   return std::string(step) + " \"" + p.string() + "\": " + std::strerror(errno);
+}
+
+std::function<void(const fs::path&)> g_flushHook;
+
+bool flushed(int fd, const fs::path& p) {
+  if (g_flushHook) g_flushHook(p);
+  return ::fsync(fd) == 0;
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -90,7 +99,7 @@ bool writeTilde(const fs::path& link, std::string_view contents, bool flush, std
     failure = errnoText("cannot write", temp);
     ok = false;
   }
-  if (ok && flush && ::fsync(fd) != 0) {
+  if (ok && flush && !flushed(fd, temp)) {
     failure = errnoText("cannot flush", temp);
     ok = false;
   }
@@ -121,8 +130,37 @@ void discardStaged(const fs::path& target) {
 }
 
 bool atomicSave(const fs::path& target, std::string_view contents, std::string* error) {
-  return stageSave(target, contents, error) && commitStaged(target, error);
+  const fs::path folder = saveTarget(target).parent_path();
+  const FolderLock lock(folder, FolderLock::Mode::Write);
+  if (!lock.held()) {
+    setError(error, folderBusyText(folder));
+    return false;
+  }
+  if (!stageSave(target, contents, error) || !commitStaged(target, error)) return false;
+  // The rename is on disk only once its folder is.
+  flushFolder(folder);
+  return true;
 }
+
+bool flushFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  fs::path shown = folder;
+  shown += "/";
+  const bool ok = flushed(fd, shown);
+  ::close(fd);
+  return ok;
+}
+
+bool flushFile(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = flushed(fd, file);
+  ::close(fd);
+  return ok;
+}
+
+void setFlushHook(std::function<void(const fs::path&)> hook) { g_flushHook = std::move(hook); }
 
 bool keepSecondName(const fs::path& file, const fs::path& second) {
   std::error_code ec;

@@ -1,7 +1,10 @@
 #pragma once
 // The one way every writer replaces a file: the new contents go to "name~",
-// are flushed to disk, and then take the place of "name" in one rename. When
-// any step fails the old file is untouched and the caller learns of it.
+// are flushed to disk, and then take the place of "name" in one rename, after
+// which the folder is flushed too, so that a save that said it saved survives
+// a power loss. While it writes, the save holds the folder (FolderLock), so
+// that two programs never write the same "~" file at once. When any step
+// fails the old file is untouched and the caller learns of it.
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -19,15 +22,17 @@ std::filesystem::path saveTarget(const std::filesystem::path& target);
 std::filesystem::path tildeName(const std::filesystem::path& target);
 
 // Writes `contents` to `target` atomically, through a symbolic link and with
-// the permissions of the file it replaces. On failure returns false, leaves
-// `target` as it was, removes the partial "~" file and puts the reason into
-// `error` (when given).
+// the permissions of the file it replaces. On failure (another program held
+// the folder beyond the wait among them) returns false, leaves `target` as it
+// was, removes the partial "~" file and puts the reason into `error` (when
+// given).
 bool atomicSave(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
 
-// As atomicSave, for a file of the temporary folder that the program writes
-// for itself or for a plug-in to read: it needs no durability, so it is not
-// flushed to disk, but it still replaces the old one whole in one rename, so
-// no reader meets half a file.
+// As atomicSave, for a file of the program's own temporary folder that it
+// writes for itself or for a plug-in to read: it needs no durability, so
+// neither it nor its folder is flushed to disk, and no other program writes
+// there, so the folder is not held; it still replaces the old one whole in
+// one rename, so no reader meets half a file.
 bool saveTemporaryFile(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
 
 // The two halves of atomicSave, for a save that must replace two files
@@ -38,6 +43,12 @@ bool stageSave(const std::filesystem::path& target, std::string_view contents, s
 bool commitStaged(const std::filesystem::path& target, std::string* error = nullptr);
 void discardStaged(const std::filesystem::path& target);
 
+// Flushes a folder's entries (names made, renamed or removed) to disk; false
+// when it cannot be opened or flushed.
+bool flushFolder(const std::filesystem::path& folder);
+// Flushes a file's contents to disk; false when it cannot be opened or flushed.
+bool flushFile(const std::filesystem::path& file);
+
 // Keeps `file` reachable under a second name as well (a second link, or a
 // copy where the file system has none), replacing what had that name; false
 // when there is no such file or neither can be made, errno then saying why.
@@ -47,5 +58,9 @@ bool keepSecondName(const std::filesystem::path& file, const std::filesystem::pa
 // returning false (or leaving the stream failed) aborts the save.
 bool atomicSave(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& writer,
                 std::string* error = nullptr);
+
+// For tests: called with the file or folder each time one is flushed to disk
+// (a folder's path ends in "/"). An empty function removes it.
+void setFlushHook(std::function<void(const std::filesystem::path&)> hook);
 
 }  // namespace platform

@@ -433,7 +433,8 @@ TEST_F(FahrplanEditor, CancelReloadsOkWithoutSavingKeepsTheFileAndAFailedSaveKee
   EXPECT_EQ(Inhalt(datei), vorher);
 
   // A train file that cannot be written: neither the timetable nor any train
-  // changes, and the box names the train's file.
+  // changes, and the box names the train's file. (A train that holds what it
+  // is to hold is not written again: all of them are changed here.)
   fs::remove_all(daten / "Fahrplaene/Demo/Demo.fpn~");
   fs::create_directories(daten / "Fahrplaene/Demo/Demo/RB2701.trn~/belegt");
   std::map<fs::path, std::string> zuege;
@@ -441,12 +442,74 @@ TEST_F(FahrplanEditor, CancelReloadsOkWithoutSavingKeepsTheFileAndAFailedSaveKee
     if (e.is_regular_file()) zuege[e.path()] = Inhalt(e.path());
   }
   fehler.clear();
+  fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
+    f.FehlerZeigen = [&](const QString& t) { fehler.push_back(t); };
+    f.ComboBoxVkBuchdllfplStil->setCurrentIndex(0);
+    Klicken(f.Aktion("ActionZugBuchfpldllSetzen"));
+    testsupport::MeldungsMitschnitt meldungen;
+    Klicken(f.Aktion("ActionSpeichern"));
+    Klicken(f.Aktion("ActionAbbrechen"));
+    return f.result();
+  };
   fenster->AktionAusfuehren("Action_Fahrplan_Editor");
   ASSERT_EQ(fehler.size(), 1u);
   EXPECT_TRUE(fehler[0].contains("RB2701.trn")) << fehler[0].toStdString();
   EXPECT_EQ(Inhalt(datei), vorher);
   for (const auto& [pfad, inhalt] : zuege) EXPECT_EQ(Inhalt(pfad), inhalt) << pfad;
   EXPECT_EQ(fenster->Sitzung.Fahrplan->Dateiname(), name);
+}
+
+// "Speichern unter..." with a name the timetable cannot find its trains by
+// again (a line break: a file's lines read as one) is refused with a box and
+// writes nothing; names with blanks, umlauts and tabs are saved, and the
+// timetable the main window then loads has all six trains.
+TEST_F(FahrplanEditor, SaveAsRefusesALineBreakInTheNameAndTakesBlanksUmlautsAndTabs) {
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  const auto vorher = [&] {
+    std::vector<fs::path> n;
+    for (const auto& e : fs::recursive_directory_iterator(daten / "Fahrplaene")) n.push_back(e.path());
+    std::sort(n.begin(), n.end());
+    return n;
+  };
+  const std::vector<fs::path> dateien = vorher();
+  std::vector<QString> fehler;
+  int ergebnis = -1;
+  fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
+    f.show();
+    f.FehlerZeigen = [&](const QString& t) { fehler.push_back(t); };
+    Waehlen(*f.SaveDialogVkFahrplan, "Fahrplaene/Demo/Zeile\nUmbruch.fpn");
+    Klicken(f.Aktion("ActionSpeichernUnter"));
+    ergebnis = f.result();
+    Klicken(f.Aktion("ActionAbbrechen"));
+    return f.result();
+  };
+  fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+  ASSERT_EQ(fehler.size(), 1u);
+  EXPECT_TRUE(fehler[0].contains(QStringLiteral("Zeilenumbruch"))) << fehler[0].toStdString();
+  EXPECT_EQ(ergebnis, 0);  // the editor stayed open
+  EXPECT_EQ(vorher(), dateien);
+
+  // Each typed name, and the name of the file it gives (as every data file
+  // is written: umlauts written out, characters no file name takes dropped).
+  const std::pair<const char*, const char*> namen[] = {
+      {"Mit Blank", "Mit Blank"}, {"Grüße", "Gruesse"}, {"Mit\tTab", "MitTab"}};
+  for (const auto& [name, datei] : namen) {
+    SCOPED_TRACE(name);
+    fehler.clear();
+    fenster->FahrplanEditorZeigen = [&](TFormFahrplanEditor& f) {
+      f.show();
+      f.FehlerZeigen = [&](const QString& t) { fehler.push_back(t); };
+      Waehlen(*f.SaveDialogVkFahrplan, std::string("Fahrplaene/Demo/") + name + ".fpn");
+      Klicken(f.Aktion("ActionSpeichernUnter"));
+      return f.result();
+    };
+    fenster->AktionAusfuehren("Action_Fahrplan_Editor");
+    EXPECT_TRUE(fehler.empty());
+    EXPECT_EQ(fenster->Sitzung.Fahrplan->Dateiname(), std::string("Fahrplaene\\Demo\\") + datei + ".fpn");
+    EXPECT_TRUE(fs::is_regular_file(daten / "Fahrplaene/Demo" / (std::string(datei) + ".fpn")));
+    EXPECT_EQ(fenster->Sitzung.Fahrplan->Zuege.size(), 6u);
+    EXPECT_TRUE(fenster->Sitzung.Fahrplan->UngeladeneZuege.empty());
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <fstream>
 
 #include "Globale.h"
 #include "../EingabeTestTabelle.h"
@@ -195,7 +196,10 @@ TEST_F(EingabeFensterTest, ControllerSeiteKalibrierenUndLoeschen) {
   j.TasteSetzen(15, 1, -1);
   frame->ButtonOeffnen->click();
   EXPECT_EQ(j.Zuordnungen[15][1].Taste, 5);
-  // A save that fails is said in a box that names the file.
+  // A save that fails is said in a box that names the file. (The file on
+  // disk is made to differ from the layout: one that holds it already is not
+  // written again.)
+  std::ofstream(daten.path() / "_setup/input/mein.joystick.xml", std::ios::binary | std::ios::app) << "\r\n";
   std::filesystem::create_directories(daten.path() / "_setup/input/mein.joystick.xml~/x");
   QString box;
   testsupport::BoxBeantworten(QMessageBox::Ok, box);
