@@ -1,7 +1,8 @@
 #pragma once
 // TCP over POSIX sockets: a connected stream, a server that binds several
 // addresses at one port and runs each accepted connection in a thread of its
-// own, and the machine's local IPv4 addresses. Stopping the server shuts
+// own (once its first bytes have come, when it keeps a waiting set), and the
+// machine's local IPv4 addresses. Stopping the server shuts
 // every connection's socket down before it joins the connection's thread, so
 // a peer that stalls can never hold the stop.
 #include <atomic>
