@@ -340,6 +340,15 @@ TEST_F(Angriff, ADeskThatSaysItsHelloWithinAThirdOfASecondIsServedWithinTwoSecon
         std::this_thread::sleep_until(naechste);
       }
     });
+    // The flood ends however the desks fare.
+    struct Ende {
+      std::atomic<bool>& halt;
+      std::thread& strom;
+      ~Ende() {
+        halt = true;
+        if (strom.joinable()) strom.join();
+      }
+    } ende{halt, strom};
     // The flood has been under way for a while when the desks come.
     if (f.jeSekunde > 0) std::this_thread::sleep_for(2s);
     for (int i = 0; i < 3; ++i) {
