@@ -47,7 +47,6 @@ void TSendeThread::Abbrechen(std::string grund, bool stillstand) {
 bool TSendeThread::Stockt() {
   platform::net::Stream::SendState z;
   const auto jetzt = uhr_();
-  ++pruefungen_;
   // Taken: the acknowledged bytes moved, or nothing waits for the peer.
   // Its window is no measure: a system keeps the window of a small or busy
   // reader below the highest it offered for good, while it takes every byte.

@@ -43,8 +43,6 @@ class TSendeThread {
 
   // Why the thread cut the connection off; empty when it did not.
   std::string Abbruchgrund() const;
-  // How often the thread has looked whether the peer takes what waits.
-  uint64_t Pruefungen() const { return pruefungen_; }
 
   TFifo Fifo;
   std::shared_ptr<platform::net::Stream> Verbindung;
@@ -62,7 +60,6 @@ class TSendeThread {
   // it last took something or had nothing waiting.
   uint64_t bestaetigt_ = 0;
   Uhr::time_point fortschritt_;
-  std::atomic<uint64_t> pruefungen_{0};
   mutable std::mutex grundMutex_;
   std::string abbruchgrund_;
   std::atomic<bool> beenden_{false};

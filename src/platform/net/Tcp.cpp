@@ -449,8 +449,11 @@ bool TcpServer::acceptWaiting(int listener) {
   for (;;) {
     if (stopping_) return true;
     if (wait && waiters_.size() >= waiting_.places) {
-      // All held: the one silent longest goes once past its grace; while
-      // none may go, newcomers stay in the system's queue.
+      // All held: for a newcomer that is there, the one silent longest goes
+      // once past its grace; while none may go, newcomers stay in the
+      // system's queue.
+      pollfd p{listener, POLLIN, 0};
+      if (::poll(&p, 1, 0) <= 0) return true;
       const auto now = Clock::now();
       // One whose bytes have come waits only for its thread: it is not silent.
       auto silent = silentLongest(waiters_.begin(), waiters_.end(), now, waiting_.grace, [now](const Waiter& w) {
