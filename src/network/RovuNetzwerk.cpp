@@ -262,7 +262,8 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
 
   thread.Empfangsschleife();
   leser.ErstesByte = nullptr;
-  std::string grund = leser.Fehler;
+  // A displaced one's read failed because it was displaced.
+  std::string grund = platz->Verdraengt() ? std::string() : leser.Fehler;
   if (grund.empty()) grund = p->Abbruchgrund();
   if (grund.empty() && platz->Verdraengt())
     grund = "verdrängt, alle " + std::to_string(plaetze_.Grenzen().Fuer(thread.ClientArt)) + " Plätze für " +
