@@ -489,6 +489,14 @@ bool TcpServer::startBegun() {
   for (auto it = waiters_.begin(); it != waiters_.end();) {
     const auto next = std::next(it);
     if (it->begun) {
+      // With a waiting set, one whose bytes have come waits for a thread
+      // while all are taken, rather than being closed and coming again at
+      // once: threads of connections that have just ended count until they
+      // are joined.
+      if (waiting_.places > 0 && connectionCount() >= maxConnections_) {
+        reapFinished();
+        if (connectionCount() >= maxConnections_) return false;
+      }
       if (admission_ && !admission_()) return false;
       auto stream = std::move(it->stream);
       waiterOf_.erase(stream->fd());

@@ -188,6 +188,40 @@ TEST(Tcp, ConnectionsWaitWithoutAThreadUntilTheirBytesComeAndTheSilentLongestMak
   EXPECT_EQ(weg[1], "binnen 3000 ms nichts gesendet");
 }
 
+// With a waiting set, a connection whose bytes have come while every
+// thread is taken waits for one instead of being closed: a peer that is
+// closed comes again at once, and those that come and go without pause
+// would crowd out the one that waits its turn.
+TEST(Tcp, AConnectionWaitsForAThreadWhileAllAreTaken) {
+  TcpServer server;
+  server.setMaxConnections(1);
+  TcpServer::Waiting warten;
+  warten.places = 4;
+  server.setWaiting(warten);
+  std::atomic<int> bedient{0};
+  std::string fehler;
+  ASSERT_TRUE(server.start({"127.0.0.1"}, 0, [&](const std::shared_ptr<TcpStream>& s) {
+    uint8_t b;
+    if (s->readExact(&b, 1)) s->writeAll(&b, 1);
+    ++bedient;
+    // Holds its thread until the peer goes.
+    s->readExact(&b, 1);
+  }, fehler)) << fehler;
+  auto a = TcpStream::connect("127.0.0.1", server.port(), fehler);
+  auto b = TcpStream::connect("127.0.0.1", server.port(), fehler);
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(a->writeAll("a", 1));
+  ASSERT_TRUE(Warten([&] { return bedient == 1; }));
+  ASSERT_TRUE(b->writeAll("b", 1));
+  ASSERT_TRUE(Warten([&] { return server.waitingCount() == 1; }));
+  a.reset();
+  uint8_t x = 0;
+  b->setReceiveTimeout(testsupport::kFrist);
+  EXPECT_TRUE(b->readExact(&x, 1)) << "served once a thread was free";
+  EXPECT_EQ(x, 'b');
+  EXPECT_EQ(server.refusedConnections(), 0u);
+}
+
 TEST(Tcp, AMemoryStreamReadsExactlyAndStopsAtItsEnd) {
   platform::net::MemoryStream s({1, 2, 3});
   uint8_t b[2];
