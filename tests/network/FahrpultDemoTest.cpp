@@ -24,6 +24,7 @@
 #include "platform/net/Tcp.h"
 #include "run/RovuSpielSteuerung.h"
 #include "run/RunVerzeichnisse.h"
+#include "run/Zug.h"
 
 namespace {
 
@@ -214,61 +215,72 @@ TEST_F(FahrpultDemo, ADeskGetsTheBookletBuiltFromTheRoute) {
 }
 
 // Eight desks that read all they are sent, four of them with small buffers,
-// take the values of RB 2701's run; the run ends with Esc and nothing more
-// is sent to them. None loses its place past the real 30-s limit, the
-// network drained once a second meanwhile, as the main window's timer does
-// outside a run.
+// take the values of RB 2701's run; the run ends, with Esc or as the train
+// ends it on arrival, and nothing more is sent to them. None loses its place
+// past the real 30-s limit, the network drained once a second meanwhile, as
+// the main window's timer does outside a run.
 TEST_F(FahrpultDemo, DesksThatReadKeepTheirPlaceOnceTheRunHasEnded) {
-  auto lauf = Starten("Fahrplaene\\Demo\\Demo\\RB2701.trn");
-  ASSERT_NE(lauf, nullptr);
   // Needs: the speed, the vigilance lamp and the train protection's states.
   Bytes bedarf = Bedarf(0x000A);
   for (uint16_t n : {uint16_t{1}, uint16_t{95}, uint16_t{101}}) Word16(bedarf, 1, n);
   for (int i = 0; i < 3; ++i) Int32(bedarf, -1);
   const int puffer[] = {0, 0, 0, 0, 2048, 4096, 4096, 8192};
-  std::vector<std::unique_ptr<platform::net::TcpStream>> pulte;
-  for (int i = 0; i < 8; ++i) pulte.push_back(Verbinden(bedarf, puffer[i], "Pult " + std::to_string(i)));
-  std::atomic<int> gekommen{0}, beendet{0};
-  std::vector<std::thread> leser;
-  for (auto& s : pulte) {
-    ASSERT_TRUE(s);
-    leser.emplace_back([&, s = s.get()] {
-      uint8_t b[65536];
-      bool erstes = false;
-      for (size_t n; (n = s->readSome(b, sizeof b)) > 0;)
-        if (!erstes) {
-          erstes = true;
-          ++gekommen;
-        }
-      ++beendet;
+  for (const bool esc : {true, false}) {
+    SCOPED_TRACE(esc ? "Esc" : "arrival");
+    auto lauf = Starten("Fahrplaene\\Demo\\Demo\\RB2701.trn");
+    ASSERT_NE(lauf, nullptr);
+    std::vector<std::unique_ptr<platform::net::TcpStream>> pulte;
+    for (int i = 0; i < 8; ++i) pulte.push_back(Verbinden(bedarf, puffer[i], "Pult " + std::to_string(i)));
+    for (auto& s : pulte) ASSERT_TRUE(s);
+    std::atomic<int> gekommen{0}, beendet{0};
+    std::vector<std::thread> leser;
+    for (auto& s : pulte) {
+      leser.emplace_back([&, s = s.get()] {
+        uint8_t b[65536];
+        bool erstes = false;
+        for (size_t n; (n = s->readSome(b, sizeof b)) > 0;)
+          if (!erstes) {
+            erstes = true;
+            ++gekommen;
+          }
+        ++beendet;
+      });
+    }
+    // Frames until every desk has been sent values, then ten seconds more.
+    const bool bedient = testsupport::Warten([&] {
+      lauf->Lauf.Bilder(1, kBild);
+      return gekommen == 8 && netz->ClientListe().size() == 8;
     });
-  }
-  // Frames until every desk has been sent values, then ten seconds more.
-  ASSERT_TRUE(testsupport::Warten([&] {
+    EXPECT_TRUE(bedient);
+    lauf->Lauf.Bilder(400, kBild);
+    if (esc) {
+      lauf->Steuerung().TasteGedrueckt(Taste::Esc);
+    } else {
+      // The train's own end at its last stop: the session, told of it,
+      // ends the run.
+      lauf->Zug->FahrtEndeMelden = [&](TZug&) { lauf->Steuerung().BeendenAnfordern(); };
+      lauf->Zug->FahrtBeenden();
+    }
     lauf->Lauf.Bilder(1, kBild);
-    return gekommen == 8 && netz->ClientListe().size() == 8;
-  }));
-  lauf->Lauf.Bilder(400, kBild);
-  lauf->Steuerung().TasteGedrueckt(Taste::Esc);
-  lauf->Lauf.Bilder(1, kBild);
-  ASSERT_TRUE(lauf->Steuerung().BeendenAngefordert());
-  // The end of the run as the session has it: no cab, no train.
-  lauf->Lauf.Beenden();
-  netz->KontextSetzen(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  const auto ende = std::chrono::steady_clock::now() + 35s;
-  while (std::chrono::steady_clock::now() < ende) {
-    netz->PaketeAusfuehren();
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(lauf->Steuerung().BeendenAngefordert());
+    // The end of the run as the session has it: no cab, no train.
+    lauf->Lauf.Beenden();
+    netz->KontextSetzen(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const auto ende = std::chrono::steady_clock::now() + 35s;
+    while (bedient && std::chrono::steady_clock::now() < ende) {
+      netz->PaketeAusfuehren();
+      std::this_thread::sleep_for(1s);
+    }
+    std::vector<std::string> erwartet;
+    for (int i = 0; i < 8; ++i) erwartet.push_back("Fahrpult  Pult " + std::to_string(i) + " (Demo)");
+    std::vector<std::string> liste = netz->ClientListe();
+    std::sort(liste.begin(), liste.end());
+    EXPECT_EQ(liste, erwartet);
+    EXPECT_EQ(beendet, 0) << "desks cut off";
+    netz->ServerStoppen();
+    for (auto& s : pulte) s->shutdown();
+    for (auto& t : leser) t.join();
   }
-  std::vector<std::string> erwartet;
-  for (int i = 0; i < 8; ++i) erwartet.push_back("Fahrpult  Pult " + std::to_string(i) + " (Demo)");
-  std::vector<std::string> liste = netz->ClientListe();
-  std::sort(liste.begin(), liste.end());
-  EXPECT_EQ(liste, erwartet);
-  EXPECT_EQ(beendet, 0) << "desks cut off";
-  netz->ServerStoppen();
-  for (auto& s : pulte) s->shutdown();
-  for (auto& t : leser) t.join();
 }
 
 }  // namespace
