@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "GedrosseltLesen.h"
 #include "VerbindungVon.h"
 #include "network/RovuNetzwerkKontext.h"
 #include "network/RovuTCPPaket.h"
@@ -307,6 +308,10 @@ struct Phase {
   uint64_t bilder = 0, wertAttribute = 0;
   uint64_t bytes = 0;
   double groessteLuecke = 0;  // s
+  // When each second of the simulated clock came, less the seconds it
+  // counted: the least of these is the desk's own offset, and each above it
+  // how late that second came.
+  std::vector<double> sekundenAnkunft;
 };
 
 // The plan's start, set once every honest desk has had a value.
@@ -318,13 +323,20 @@ struct Start {
 // An honest desk: connected before the attack, taking its values.
 struct Ehrlich {
   std::unique_ptr<TcpStream> s;
+  double rate = 0;  // bytes a second it takes (0: all that comes)
   std::thread leser;
   Phase phasen[3];
   std::atomic<bool> erster{false}, getrennt{false};
 };
 
+// The quantity "Uhrzeit Sekunde": the simulated clock's whole seconds.
+constexpr uint16_t kUhrzeitSekunde = 18;
+
 void EhrlichLesen(Ehrlich& e, const Start& start, const Zeitplan& plan) {
-  TTCPLeser leser(*e.s);
+  testclient::GedrosseltLesen gedrosselt(*e.s, e.rate > 0 ? e.rate : 1e12);
+  TTCPLeser leser(gedrosselt);
+  // The simulated clock's seconds, counted on across the minute.
+  double sekunde = -1, gezaehlt = 0;
   double letzte = -1;
   int letztePhase = -1;
   // The last of each value: a value message that brings none changed
@@ -351,6 +363,13 @@ void EhrlichLesen(Ehrlich& e, const Start& start, const Zeitplan& plan) {
         if (!neu && it->second == a->Daten) continue;
         it->second = a->Daten;
         ++attribute;
+        if (a->Kennung == kUhrzeitSekunde && start.gesetzt) {
+          const double s = a->SingleLesen();
+          if (sekunde >= 0) gezaehlt += s > sekunde ? s - sekunde : s + 60 - sekunde;
+          sekunde = s;
+          const double t = Sekunden(start.zeit);
+          e.phasen[t < plan.AngriffBeginn() ? 0 : t < plan.AngriffEnde() ? 1 : 2].sekundenAnkunft.push_back(t - gezaehlt);
+        }
       }
     }
     wert = bild || attribute > 0;
@@ -418,12 +437,14 @@ std::string PeersAusfuehren(uint16_t port, const Aufstellung& aufstellung, const
   std::vector<std::unique_ptr<Ehrlich>> ehrliche;
   for (int i = 0; i < aufstellung.ehrlich; ++i) {
     auto e = std::make_unique<Ehrlich>();
-    e->s = Verbinden(port);
+    const auto& puffer = aufstellung.ehrlichPuffer;
+    e->s = VerbindenVon(port, 0, 1, puffer.empty() ? 0 : puffer[static_cast<size_t>(i) % puffer.size()]);
     if (!e->s) return {};
-    // The speed, the vigilance device's lamp and the protection's states:
-    // the states come every cycle.
+    if (i + 1 == aufstellung.ehrlich) e->rate = aufstellung.ehrlichRate;
+    // The speed, the vigilance device's lamp, the protection's states and
+    // the clock's seconds: the states come every cycle.
     Bytes b = Hello(2, "Ehrlich " + std::to_string(i));
-    const Bytes bedarf = Bedarf(2, {1, 95, 101});
+    const Bytes bedarf = Bedarf(2, {1, 18, 95, 101});
     b.insert(b.end(), bedarf.begin(), bedarf.end());
     if (i == 0 && !aufstellung.zugStart.empty()) {
       const Bytes z = Zugstart(aufstellung.zugStart);
@@ -509,6 +530,10 @@ std::string PeersAusfuehren(uint16_t port, const Aufstellung& aufstellung, const
   phase(3);
   halt = true;
   frischThread.join();
+  // Cut off by the server before the end: the honest desks' sockets are
+  // still open on this side.
+  int ehrlichGetrennt = 0;
+  for (const auto& e : ehrliche) ehrlichGetrennt += e->getrennt.load();
   ehrlicheEnde();
 
   std::ostringstream o;
@@ -532,6 +557,18 @@ std::string PeersAusfuehren(uint16_t port, const Aufstellung& aufstellung, const
     for (const auto& e : ehrliche) bytes = std::max(bytes, double(e->phasen[p].bytes) / dauer[p]);
     o << "bytes_je_s_" << name[p] << " " << bytes << "\n";
     o << "luecke_ms_" << name[p] << " " << luecke * 1000 << "\n";
+    // How late each second came, over all honest desks, each against its
+    // own earliest.
+    std::vector<double> verzug;
+    for (const auto& e : ehrliche) {
+      double eigen = 1e9;
+      for (const auto& ph : e->phasen)
+        for (double a : ph.sekundenAnkunft) eigen = std::min(eigen, a);
+      for (double a : e->phasen[p].sekundenAnkunft) verzug.push_back(a - eigen);
+    }
+    std::sort(verzug.begin(), verzug.end());
+    o << "verzug_ms_median_" << name[p] << " " << (verzug.empty() ? -1 : verzug[verzug.size() / 2] * 1000) << "\n";
+    o << "verzug_ms_max_" << name[p] << " " << (verzug.empty() ? -1 : verzug.back() * 1000) << "\n";
     o << "frisch_ok_" << name[p] << " " << frisch[p].ok << "\n";
     o << "frisch_fehl_" << name[p] << " " << frisch[p].fehl << "\n";
     o << "frisch_max_ms_" << name[p] << " " << frisch[p].maximum * 1000 << "\n";
@@ -550,6 +587,7 @@ std::string PeersAusfuehren(uint16_t port, const Aufstellung& aufstellung, const
   int getrennt = 0;
   for (const auto& e : ehrliche) getrennt += e->getrennt && e->phasen[2].werte == 0;
   o << "ehrlich_verloren " << getrennt << "\n";
+  o << "ehrlich_getrennt " << ehrlichGetrennt << "\n";
   return o.str();
 }
 

@@ -11,7 +11,8 @@
 // again. The plan's clock starts once every honest desk has had its first
 // value. The figures come back as "name value" lines: per phase the values
 // each honest desk got per second (the lowest of them), the most bytes one
-// got per second, and the longest gap,
+// got per second, the longest gap, and how late the simulated clock's
+// seconds came (median and most, over all honest desks),
 // the fresh desks accepted and refused and their time; in the attack also
 // the fresh desks tried once every desk that reads nothing had been cut off;
 // the hostile connections, those cut off, and when the last desk that reads
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace netzangriff {
 
@@ -32,6 +34,13 @@ struct Zeitplan {
 
 struct Aufstellung {
   int ehrlich = 8;
+  // What each honest desk asks its system to buffer, in turn (SO_RCVBUF;
+  // 0: the system's own choice): small buffers, as a desk's embedded stack
+  // or a client that keeps its latency low has them.
+  std::vector<int> ehrlichPuffer = {0, 0, 0, 0, 2048, 4096, 8192, 8192};
+  // The last honest desk takes its data at this rate (bytes a second; 0: as
+  // fast as it comes).
+  double ehrlichRate = 16000;
   // Hostile peers of the kinds that come again, in turn (0 stalled in the
   // hello, 1 stalled in a message, 2 silent after the hello, 3 flooding,
   // 5 silent from the start, 6 refused hellos of the wrong version).
@@ -41,8 +50,8 @@ struct Aufstellung {
   // Only these kinds ("0134"); none: 0 to 4.
   std::string arten;
   // What each desk that reads nothing asks its system to buffer (SO_RCVBUF;
-  // 0: the system's own choice).
-  int taubePuffer = 0;
+  // 0: the system's own choice, which it grows to megabytes as data comes).
+  int taubePuffer = 64 << 10;
   // The loopback addresses the hostile peers connect from in turn, from
   // 127.0.1.1 on (1: all from 127.0.0.1).
   int adressen = 1;

@@ -161,16 +161,23 @@ int main(int argc, char** argv) {
   netzangriff::Aufstellung aufstellung;
   aufstellung.zugStart = "Fahrplaene\\Demo\\Demo\\RB2701.trn";
   // The case (FALL): every desk place held by desks that read nothing and
-  // nobody else ("voll"; "voll4m": they ask for 4 MiB receive buffers),
-  // connections silent from the start from 500 addresses beside fresh desks
-  // slow to say their hello ("stumm500"), refused hellos from 500 addresses
-  // ("meldungen500"); none: the mixed attack.
+  // nobody else ("voll", each asking for a 64 KiB receive buffer; "vollsystem":
+  // the system's own choice, which it grows to megabytes while data comes;
+  // "voll4m": 4 MiB), connections silent from the start from 500 addresses
+  // beside fresh desks slow to say their hello ("stumm500"), refused hellos
+  // from 500 addresses ("meldungen500"); none: the mixed attack. Desks that
+  // read nothing are cut once their system has taken nothing for 30 s: with
+  // buffers of megabytes that takes minutes, longer than such a case runs.
   const std::string fall = std::getenv("FALL") ? std::getenv("FALL") : "";
-  if (fall == "voll" || fall == "voll4m") {
+  bool taubeMuessenWeg = true;
+  if (fall == "voll" || fall == "vollsystem" || fall == "voll4m") {
     // With the 8 honest desks, every one of the 128 desk places.
     aufstellung.arten = "4";
     aufstellung.taube = 120;
-    aufstellung.taubePuffer = fall == "voll4m" ? 4 << 20 : 0;
+    if (fall != "voll") {
+      aufstellung.taubePuffer = fall == "voll4m" ? 4 << 20 : 0;
+      taubeMuessenWeg = false;
+    }
   } else if (fall == "stumm500" || fall == "meldungen500") {
     aufstellung.arten = fall == "stumm500" ? "5" : "6";
     aufstellung.taube = 0;
@@ -190,7 +197,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The budget is the program's default for messages being read.
-  std::printf("%sRSS_vorher_MiB %g\nRSS_hoechst_MiB %g\nRSS_nachher_MiB %g\nbudget_MiB 64\nprogramm_cpu_s %g\n",
-              figuren.c_str(), rssVorher, rssHoechst, rssNachher, cpu);
+  std::printf("%sRSS_vorher_MiB %g\nRSS_hoechst_MiB %g\nRSS_nachher_MiB %g\nbudget_MiB 64\nprogramm_cpu_s %g\n"
+              "taube_muessen_weg %d\n",
+              figuren.c_str(), rssVorher, rssHoechst, rssNachher, cpu, taubeMuessenWeg ? 1 : 0);
   return 0;
 }

@@ -2,65 +2,70 @@
 
 #include "foundation/RovuMeldungen.h"
 
-void TAbsenderMeldungen::Zaehlen(Zaehler& z, int gesamt, int einzeln, const std::string& detail,
-                                 const std::string& meldung) {
-  if (!offen_) {
-    offen_ = true;
-    beginn_ = jetzt_;
+void TAbsenderMeldungen::Vergessen(Zaehler& z) {
+  const auto alt = [&](double t) { return jetzt_ - t >= Fenster; };
+  while (!z.Gemeldet.empty() && alt(z.Gemeldet.front())) z.Gemeldet.pop_front();
+  for (auto it = z.GemeldetVon.begin(); it != z.GemeldetVon.end();) {
+    while (!it->second.empty() && alt(it->second.front())) it->second.pop_front();
+    it = it->second.empty() ? z.GemeldetVon.erase(it) : std::next(it);
   }
+}
+
+void TAbsenderMeldungen::Zaehlen(Zaehler& z, size_t gesamt, size_t einzeln, const std::string& detail,
+                                 const std::string& meldung) {
+  Vergessen(z);
   const std::string adresse = absender_ ? absender_->Adresse : std::string();
-  auto& [gemeldet, unterdrueckt] = z.Adressen[adresse];
-  z.Erste.try_emplace(adresse, absender_);
-  if (z.Gemeldet < gesamt && gemeldet < einzeln) {
-    ++z.Gemeldet;
-    ++gemeldet;
+  auto& vonHier = z.GemeldetVon[adresse];
+  if (z.Gemeldet.size() < gesamt && vonHier.size() < einzeln) {
+    z.Gemeldet.push_back(jetzt_);
+    vonHier.push_back(jetzt_);
     MeldungAusgeben(absender_ && !absender_->Bezeichnung.empty() ? absender_->Bezeichnung + ": " + detail : detail,
                     meldung, 2);
-  } else {
-    ++z.Unterdrueckt;
-    ++unterdrueckt;
+    return;
   }
+  if (vonHier.empty()) z.GemeldetVon.erase(adresse);
+  if (z.Unterdrueckt == 0) z.SeitUnterdrueckt = jetzt_;
+  ++z.Unterdrueckt;
+  ++z.Adressen[adresse];
+  z.Erste.try_emplace(adresse, absender_);
 }
 
 void TAbsenderMeldungen::Melden(const std::string& detail, const std::string& meldung) {
-  Zaehlen(warnungen_, Gesamt, Einzeln, detail, meldung);
+  Zaehlen(warnungen_, static_cast<size_t>(Gesamt), static_cast<size_t>(Einzeln), detail, meldung);
 }
 
 void TAbsenderMeldungen::GetrenntMelden(const std::string& detail, const std::string& meldung) {
-  Zaehlen(getrennt_, Getrennt, Getrennt, detail, meldung);
+  Zaehlen(getrennt_, static_cast<size_t>(Getrennt), static_cast<size_t>(Getrennt), detail, meldung);
 }
 
-void TAbsenderMeldungen::ZeileAusgeben(const Zaehler& z, const std::string& text) {
-  if (z.Unterdrueckt == 0) return;
+void TAbsenderMeldungen::ZeileAusgeben(Zaehler& z, const std::string& text) {
+  // Once a window after the first held back: at most one such line a window.
+  if (z.Unterdrueckt == 0 || jetzt_ - z.SeitUnterdrueckt < Fenster) return;
   // The address that gave the most; its connection that reported first.
   const std::string* meiste = nullptr;
   uint64_t anzahl = 0;
-  size_t adressen = 0;
-  for (const auto& [adresse, n] : z.Adressen) {
-    if (n.second == 0) continue;
-    ++adressen;
-    if (!meiste || n.second > anzahl) {
+  for (const auto& [adresse, n] : z.Adressen)
+    if (!meiste || n > anzahl) {
       meiste = &adresse;
-      anzahl = n.second;
+      anzahl = n;
     }
-  }
   std::string wer;
   if (meiste) {
     const auto erster = z.Erste.find(*meiste);
     if (erster != z.Erste.end() && erster->second) wer = erster->second->Bezeichnung;
     if (!wer.empty() && !meiste->empty()) wer += ", ";
     wer += *meiste;
-    if (adressen > 1) wer = std::to_string(adressen) + " Adressen, die meisten von " + wer + ": " + std::to_string(anzahl);
+    if (z.Adressen.size() > 1)
+      wer = std::to_string(z.Adressen.size()) + " Adressen, die meisten von " + wer + ": " + std::to_string(anzahl);
   }
   MeldungAusgeben(wer, std::to_string(z.Unterdrueckt) + text, 2);
+  z.Unterdrueckt = 0;
+  z.Adressen.clear();
+  z.Erste.clear();
 }
 
 void TAbsenderMeldungen::Abschliessen() {
   absender_.reset();
-  if (!offen_ || jetzt_ - beginn_ < Fenster) return;
   ZeileAusgeben(warnungen_, " weitere Meldungen zu TCP-Nachrichten unterdrückt");
   ZeileAusgeben(getrennt_, " weitere getrennte TCP-Clients nicht einzeln gemeldet");
-  warnungen_ = {};
-  getrennt_ = {};
-  offen_ = false;
 }

@@ -1,15 +1,17 @@
 #pragma once
 // The warnings that peers' connections and the execution of their messages
 // give (a hello refused, an input event refused, a route not found), and
-// the reasons clients were cut off, bounded in total: in each window of
-// time a few warnings of each peer address and a few of all addresses
-// together are reported one by one, and the rest counted in one line when
-// the window closes, naming the address that gave the most. The reasons of
+// the reasons clients were cut off, bounded in total: within any window of
+// time (a sliding one, not one counted from its first line) a few warnings
+// of each peer address and a few of all addresses together are reported
+// one by one, and the rest counted in one line once a window has passed
+// since the first of them, naming the address that gave the most. The reasons of
 // cut-off clients have a share of their own, which no flood of warnings
 // takes. Peers sending bad messages without pause, from however many
 // addresses and however often they connect anew, thus cost the message
 // list a few lines a second and cannot push the reasons out.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -20,6 +22,7 @@ class TAbsenderMeldungen {
  public:
   // Warnings reported one by one per peer address and window, and of all
   // addresses together; reasons of cut-off clients one by one per window.
+  // Each count line comes at most once a window.
   int Einzeln = 8;
   int Gesamt = 16;
   int Getrennt = 16;
@@ -33,24 +36,27 @@ class TAbsenderMeldungen {
   void Melden(const std::string& detail, const std::string& meldung);
   // Why a client was cut off.
   void GetrenntMelden(const std::string& detail, const std::string& meldung);
-  // Reports the counts once the window has closed.
+  // Reports the counts held back for a window.
   void Abschliessen();
 
  private:
-  // What was held back of one kind in the window.
+  // What was reported and held back of one kind.
   struct Zaehler {
-    int Gemeldet = 0;
+    // When each line reported within the last window went out, oldest first.
+    std::deque<double> Gemeldet;
+    std::unordered_map<std::string, std::deque<double>> GemeldetVon;
+    // Held back since `SeitUnterdrueckt`, in all and per address.
     uint64_t Unterdrueckt = 0;
-    // Per address: reported and held back.
-    std::unordered_map<std::string, std::pair<int, uint64_t>> Adressen;
+    double SeitUnterdrueckt = 0;
+    std::unordered_map<std::string, uint64_t> Adressen;
     // The connection whose report first came from each address, for the line.
     std::unordered_map<std::string, std::shared_ptr<const TTCPAbsender>> Erste;
   };
-  void Zaehlen(Zaehler& z, int gesamt, int einzeln, const std::string& detail, const std::string& meldung);
-  void ZeileAusgeben(const Zaehler& z, const std::string& text);
+  void Zaehlen(Zaehler& z, size_t gesamt, size_t einzeln, const std::string& detail, const std::string& meldung);
+  // Forgets the lines older than a window.
+  void Vergessen(Zaehler& z);
+  void ZeileAusgeben(Zaehler& z, const std::string& text);
   double jetzt_ = 0;
-  double beginn_ = 0;
-  bool offen_ = false;
   std::shared_ptr<const TTCPAbsender> absender_;
   Zaehler warnungen_, getrennt_;
 };

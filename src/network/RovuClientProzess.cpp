@@ -9,13 +9,11 @@
 // ---- TSendeThread ----
 
 TSendeThread::TSendeThread(std::shared_ptr<platform::net::Stream> verbindung, int32_t kapazitaet, size_t bytes,
-                           std::chrono::milliseconds stillstand, std::function<Uhr::time_point()> uhr,
-                           bool lesepruefung)
+                           std::chrono::milliseconds stillstand, std::function<Uhr::time_point()> uhr)
     : Fifo(kapazitaet, bytes),
       Verbindung(std::move(verbindung)),
       stillstand_(stillstand),
-      uhr_(uhr ? std::move(uhr) : [] { return Uhr::now(); }),
-      lesepruefung_(lesepruefung) {}
+      uhr_(uhr ? std::move(uhr) : [] { return Uhr::now(); }) {}
 
 TSendeThread::~TSendeThread() { Beenden(); }
 
@@ -49,59 +47,15 @@ void TSendeThread::Abbrechen(std::string grund, bool stillstand) {
 bool TSendeThread::Stockt() {
   platform::net::Stream::SendState z;
   const auto jetzt = uhr_();
-  if (!Verbindung->sendState(z)) {
+  // Taken: the acknowledged bytes moved, or nothing waits for the peer.
+  // Its window is no measure: a system keeps the window of a small or busy
+  // reader below the highest it offered for good, while it takes every byte.
+  if (!Verbindung->sendState(z) || z.outstanding == 0 || z.acknowledged != bestaetigt_) {
+    bestaetigt_ = z.acknowledged;
     fortschritt_ = jetzt;
     return false;
   }
-  if (z.peerWindow >= 0) {
-    // Taken: the window is back at the largest it was, to its unit, as a
-    // program that reads has it before the next root goes out. Its high
-    // mark follows a window the peer's system widens.
-    fenster_ = std::max(fenster_, z.peerWindow);
-    if (z.peerWindow + z.windowUnit >= fenster_) fortschritt_ = jetzt;
-    if (lesepruefung_) LesenVerfolgen(z, jetzt);
-  } else if (z.outstanding == 0 || z.acknowledged != bestaetigt_) {
-    bestaetigt_ = z.acknowledged;
-    fortschritt_ = jetzt;
-  }
   return jetzt - fortschritt_ >= stillstand_;
-}
-
-void TSendeThread::LesenVerfolgen(const platform::net::Stream::SendState& z, Uhr::time_point jetzt) {
-  // What a peer must take with its window whole to count as reading: more
-  // than its window could hold, at no less than half the check's rate. The
-  // system of one that reads nothing widens its buffer in step with twenty
-  // kilobytes a second, not with thirty. A window far wider than the
-  // check's bytes shows one that does not read anyway: it shrinks by what
-  // is left unread.
-  const uint64_t menge = static_cast<uint64_t>(std::min(pruefFenster_, static_cast<int64_t>(2 * LesepruefungNachschub))) +
-                         LesepruefungNachschub;
-  const auto frist = std::chrono::duration<double>(2.0 * static_cast<double>(menge) / LesepruefungBytesJeSekunde);
-  const bool ganz = z.peerWindow + z.windowUnit >= fenster_;
-  if (z.peerWindow <= fenster_ / 2) {
-    // Pressed well below its high mark: the stall limit judges from here,
-    // unless the window comes back whole.
-    gedrueckt_ = true;
-    pruefen_ = false;
-  } else if (ganz && (gedrueckt_ || (pruefen_ && jetzt - pruefBeginn_ < frist &&
-                                     z.acknowledged - pruefBestaetigt_ >= menge))) {
-    // More than the window held has been taken and the window is whole
-    // again: only a program that reads has that.
-    gelesen_ = jetzt;
-    gedrueckt_ = false;
-    pruefen_ = false;
-  }
-  if (pruefen_ && jetzt - pruefBeginn_ >= frist) {
-    // Neither shown nor shut in time (its client had too little to send,
-    // the machine was too slow): tried again once the limit has passed.
-    pruefen_ = false;
-    gelesen_ = jetzt;
-  } else if (!pruefen_ && !gedrueckt_ && jetzt - gelesen_ >= stillstand_) {
-    pruefBeginn_ = jetzt;
-    pruefBestaetigt_ = z.acknowledged;
-    pruefFenster_ = fenster_;
-    pruefen_ = true;
-  }
 }
 
 void TSendeThread::Ausfuehren() {
@@ -109,16 +63,15 @@ void TSendeThread::Ausfuehren() {
   using namespace std::chrono;
   const bool wachen = stillstand_.count() > 0;
   // Looked at a few times within the limit, at least once a second; a write
-  // the peer's window holds up is looked at as often.
+  // that waits for the peer's system is looked at as often.
   const milliseconds pruefen = std::clamp(stillstand_ / 8, milliseconds(10), milliseconds(1000));
   if (wachen) Verbindung->setWriteCheck(pruefen, [this] { return !Stockt(); });
   fortschritt_ = uhr_();
-  gelesen_ = fortschritt_ - stillstand_ + std::min<milliseconds>(LesepruefungErste, stillstand_);
   const std::string stockt = "nimmt seit " + std::to_string(stillstand_.count()) + " ms keine gesendeten Daten an";
   while (!beenden_) {
     std::unique_ptr<TTCPPaketKnoten> wurzel = wachen ? Fifo.EintragLesenBlockierend(pruefen) : Fifo.EintragLesenBlockierend();
-    // Looked at before each root goes out: a peer that reads has by then
-    // taken what went before.
+    // Looked at before each root goes out, and at least every step while
+    // the queue is empty or a write waits.
     if (wachen && Stockt()) {
       Abbrechen(stockt, true);
       return;
@@ -154,7 +107,7 @@ bool TClientProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
   Verbindung = thread.Verbindung;
   {
     std::lock_guard lock(Abschnitt);
-    Sender = std::make_unique<TSendeThread>(Verbindung, kapazitaet_, bytes_, SendeStillstand, SendeUhr, Lesepruefung);
+    Sender = std::make_unique<TSendeThread>(Verbindung, kapazitaet_, bytes_, SendeStillstand, SendeUhr);
     // Nothing would ever be sent to the client: it is refused.
     if (!Sender->Starten()) {
       Sender.reset();

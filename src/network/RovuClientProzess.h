@@ -17,28 +17,20 @@
 #include "network/RovuTCPVerbindung.h"
 #include "platform/net/Stream.h"
 
-// Writes the roots of its queue to the connection, oldest first. A peer that
-// takes none of what it is sent for the stall limit is cut off: it would
-// hold its place for ever. Its own system may buffer megabytes and
-// acknowledge them all, so the peer is judged by the receive window its
-// system offers: a program that reads keeps it where it was, one that does
-// not lets it shrink by all it leaves unread. Where the system tells no
-// window, the peer is judged by the bytes its system acknowledges. One that
-// reads but has nothing sent to it stays.
-//
-// A trickle tells nothing: the peer's system grows its buffer as fast as a
-// few kilobytes a second arrive and keeps offering the same window whether
-// the program reads or not. So, with `lesepruefung`, once the peer has not
-// shown for the stall limit that it reads, the thread asks its client for
-// more (LesenPruefen): a reader then takes more than its window within
-// seconds and offers it whole again, while the window of one that does not
-// read shuts and stays shut, and the limit runs out.
+// Writes the roots of its queue to the connection, oldest first. A peer
+// whose system takes none of what waits for it for the stall limit is cut
+// off: the bytes its system acknowledges do not move while bytes wait. A
+// peer that takes data keeps its place, however small its buffer, slow its
+// link or uneven its reading; one that has nothing waiting for it is not
+// judged at all. A peer's program that hangs while its system goes on
+// taking is therefore cut only once that system's buffer is full: the
+// server cannot tell it from a slow reader without sending what nobody
+// asked for, and that would cost the desks that read.
 class TSendeThread {
  public:
   using Uhr = std::chrono::steady_clock;
   TSendeThread(std::shared_ptr<platform::net::Stream> verbindung, int32_t kapazitaet, size_t bytes,
-               std::chrono::milliseconds stillstand = {}, std::function<Uhr::time_point()> uhr = {},
-               bool lesepruefung = false);
+               std::chrono::milliseconds stillstand = {}, std::function<Uhr::time_point()> uhr = {});
   ~TSendeThread();
   TSendeThread(const TSendeThread&) = delete;
   TSendeThread& operator=(const TSendeThread&) = delete;
@@ -51,45 +43,23 @@ class TSendeThread {
 
   // Why the thread cut the connection off; empty when it did not.
   std::string Abbruchgrund() const;
-  // The peer is to be sent more than its window takes, at about
-  // LesepruefungBytesJeSekunde, to show whether it reads (any thread).
-  bool LesenPruefen() const { return pruefen_; }
-  // Sent on top of the window before a peer counts as reading.
-  static constexpr uint64_t LesepruefungNachschub = 128 * 1024;
-  static constexpr double LesepruefungBytesJeSekunde = 64 * 1024;
-  // A newcomer is checked this soon after it joins, not only once the stall
-  // limit has passed: one that reads nothing then loses its place about the
-  // limit after it came, not twice that.
-  static constexpr std::chrono::seconds LesepruefungErste{5};
 
   TFifo Fifo;
   std::shared_ptr<platform::net::Stream> Verbindung;
 
  private:
   void Ausfuehren();
-  // The peer has taken none of what it was sent for the stall limit.
+  // The peer's system has taken none of what waits for it for the limit.
   bool Stockt();
-  // Follows the reading check with what the system has just told.
-  void LesenVerfolgen(const platform::net::Stream::SendState& z, Uhr::time_point jetzt);
   // Ends the connection with this reason; `stillstand`: the peer took
   // nothing, and what it was not sent is dropped.
   void Abbrechen(std::string grund, bool stillstand);
   const std::chrono::milliseconds stillstand_;
   const std::function<Uhr::time_point()> uhr_;
+  // What the peer's system had acknowledged when last looked at, and when
+  // it last took something or had nothing waiting.
   uint64_t bestaetigt_ = 0;
-  // The largest window the peer has offered.
-  int64_t fenster_ = -1;
   Uhr::time_point fortschritt_;
-  const bool lesepruefung_;
-  // When the peer last showed that it reads; its window fell to half its
-  // high mark since; the check under way: since when, and what had been
-  // acknowledged and offered then.
-  Uhr::time_point gelesen_;
-  bool gedrueckt_ = false;
-  std::atomic<bool> pruefen_{false};
-  Uhr::time_point pruefBeginn_;
-  uint64_t pruefBestaetigt_ = 0;
-  int64_t pruefFenster_ = 0;
   mutable std::mutex grundMutex_;
   std::string abbruchgrund_;
   std::atomic<bool> beenden_{false};
@@ -138,9 +108,6 @@ class TClientProzess {
   // clock it is measured by (none: the system's).
   std::chrono::milliseconds SendeStillstand{0};
   std::function<std::chrono::steady_clock::time_point()> SendeUhr;
-  // The send thread asks for the reading check (the client sends more
-  // while Sender->LesenPruefen() says so).
-  bool Lesepruefung = false;
   const uint8_t Art;
   TEmpfangsThread* Empfang = nullptr;
   TFifo* EmpfangsFifo = nullptr;

@@ -43,9 +43,7 @@ std::unique_ptr<TTCPPaketKnoten> FahrpultBedarfQuittung() {
 }
 
 TFahrpultProzess::TFahrpultProzess(int32_t kapazitaet, size_t bytes)
-    : TClientProzess(ClientFahrpult, kapazitaet, bytes) {
-  Lesepruefung = true;
-}
+    : TClientProzess(ClientFahrpult, kapazitaet, bytes) {}
 
 bool TFahrpultProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
   const bool ok = TClientProzess::Initialisieren(thread, fifo);
@@ -166,7 +164,6 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
       return;
   }
   AllesSendenFlag = false;
-  Nachsenden(*fst, info && info->Fahrzeug ? &info->Fahrzeug->Groessen : nullptr);
 
   // The driver's commands of the interval.
   auto* eingabe = dynamic_cast<TEingabegeraeteVerwaltung*>(kontext.Eingabegeraete);
@@ -222,40 +219,4 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
     }
     programm(4, [&](TTCPPaketAttribut& a) { a.Daten = std::move(inhalt); }, LetzterBuchfahrplan);
   }
-}
-
-void TFahrpultProzess::Nachsenden(TFuehrerstand& fst, const TPhysikGroessen* werte) {
-  using namespace std::chrono;
-  const auto jetzt = SendeUhr ? SendeUhr() : steady_clock::now();
-  const duration<double> seit = letzterZyklus_ == steady_clock::time_point{} ? milliseconds(25) : jetzt - letzterZyklus_;
-  letzterZyklus_ = jetzt;
-  // What the desk has not taken yet is not added to: its window is shut
-  // already, or it reads more slowly than the check sends.
-  constexpr size_t hoechstens = 32 * 1024;
-  if (!Sender->LesenPruefen() || Sender->Fifo.Bytes() >= hoechstens) return;
-  // Only what the desk has been sent and asked for, so nothing it gets is
-  // wrong, only repeated: the values as last sent, or, to a desk that asked
-  // for none, the states of all cab functions, as every cycle may send them.
-  std::vector<uint8_t> einmal;
-  TTCPPaketKnoten* knoten = nullptr;
-  if (werte) {
-    auto wurzel = Wurzel(TCPKennung::FahrpultDataFtd, knoten);
-    for (int32_t n = 0; n < PhysikGroesse::Anzahl; ++n) {
-      if (!Groessen.test(static_cast<size_t>(n)) || AlsZustandGesendet(n)) continue;
-      knoten->AttributHinzufuegen(static_cast<uint16_t>(n)).SingleSetzen(LetzteWerte[static_cast<size_t>(n)]);
-    }
-    if (!knoten->Attribute.empty()) wurzel->Schreiben(einmal);
-  }
-  if (einmal.empty()) {
-    auto zustaende = Wurzel(TCPKennung::FahrpultDataFtd, knoten);
-    std::vector<TFstFunktionBasis*> alle;
-    fst.FunktionenZumSenden(alle, false);
-    for (TFstFunktionBasis* f : alle) NetzwerkStatusSchreiben(*f, *knoten, StatusAuswahl(), false);
-    zustaende->Schreiben(einmal);
-  }
-  // Paced, not in bursts: the system of a desk that reads widens its window
-  // after each burst, and the check would have to send ever more.
-  const double bytes = std::min(seit.count() * TSendeThread::LesepruefungBytesJeSekunde, double{hoechstens});
-  const size_t anzahl = std::max<size_t>(1, static_cast<size_t>(bytes) / einmal.size());
-  Legen(std::make_unique<TTCPWiederholung>(TCPKennung::ClientFahrpult, std::move(einmal), anzahl), "");
 }

@@ -5,7 +5,6 @@
 // commands of the interval and the changed program data.
 #include <array>
 #include <bitset>
-#include <chrono>
 #include <string>
 
 #include "foundation/RovuPhysikGroessen.h"
@@ -40,13 +39,8 @@ class TFahrpultProzess : public TClientProzess {
  private:
   // Puts one root; false when the queue was full and the desk is dropped.
   bool Legen(std::unique_ptr<TTCPPaketKnoten> wurzel, const std::string& fehlertext);
-  // While the send thread checks whether the desk reads: what the desk has
-  // been sent, again, as much of it as the time since the last cycle gives
-  // at the check's rate.
-  void Nachsenden(TFuehrerstand& fst, const TPhysikGroessen* werte);
   // The kinds of cab-function state the desk asked for.
   TFstStatusAuswahl StatusAuswahl() const;
-  std::chrono::steady_clock::time_point letzterZyklus_{};
 };
 
 // The bytes of the acknowledgement of a desk's needs.

@@ -80,8 +80,21 @@ bool TRovuNetzwerk::ServerStarten(const std::vector<std::string>& adressen, uint
   // Every place of the families and the hello, and as many again for
   // connections displaced or refused whose threads are still ending.
   server_->setMaxConnections(Plaetze.Summe() + Plaetze.Anmeldung);
-  // Newcomers wait in the system's queue while every hello place is held by
-  // one still in its grace.
+  // A connection gets its thread once its hello has begun and a hello place
+  // is to be had; until then it waits in the server's set, costing a
+  // descriptor, as many as the system lets the program have.
+  constexpr size_t eigene = 256;
+  const size_t deskriptoren =
+      platform::net::raiseDescriptorLimit(Plaetze.Wartend + Plaetze.Summe() + Plaetze.Anmeldung + eigene);
+  const size_t belegt = Plaetze.Summe() + Plaetze.Anmeldung + eigene;
+  platform::net::TcpServer::Waiting warten;
+  warten.places = std::clamp<size_t>(deskriptoren > belegt ? deskriptoren - belegt : 0, 1, Plaetze.Wartend);
+  warten.grace = Plaetze.Gnade;
+  warten.deadline = AnmeldeFrist;
+  warten.dropped = [this](const platform::net::TcpStream& s, const std::string& warum) {
+    Melden("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen", s.peer() + ": " + warum, s.peerAddress());
+  };
+  server_->setWaiting(std::move(warten));
   server_->setAdmission([this] { return plaetze_.Vormerken(); }, [this] { plaetze_.VormerkungVerfallen(); });
   std::string fehler;
   if (!pfleger_.joinable()) {
@@ -127,6 +140,7 @@ bool TRovuNetzwerk::ServerStoppen() {
 
 bool TRovuNetzwerk::ServerAktiv() const { return server_->active(); }
 uint16_t TRovuNetzwerk::Port() const { return server_->port(); }
+size_t TRovuNetzwerk::Wartende() const { return server_->waitingCount(); }
 
 void TRovuNetzwerk::Melden(const std::string& meldung, const std::string& detail, const std::string& adresse,
                            bool getrennt) {
@@ -178,14 +192,12 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   // A peer that trickles its hello or never sends it is not waited for, nor
   // kept once newcomers need its place.
   const std::string adresse = verbindung->peerAddress();
-  auto anmeldung = plaetze_.AnmeldungBeginnen(verbindung, true);
-  leser.ErstesByte = [a = anmeldung.get()] { a->Begonnen(); };
+  auto anmeldung = plaetze_.AnmeldungBeginnen(verbindung);
   leser.Frist = Uhr::now() + AnmeldeFrist;
   leser.FristGrund = "kein Hello binnen " + std::to_string(AnmeldeFrist.count()) + " ms";
   leser.Grenzen.NachrichtBytes = std::min(Grenzen.NachrichtBytes, HelloBytes);
   const bool angemeldet = thread.Anmeldung();
   const bool verdraengt = anmeldung->Verdraengt();
-  leser.ErstesByte = nullptr;
   anmeldung.reset();
   leser.Grenzen = Grenzen;
   for (const std::string& w : thread.Warnungen) Melden(w, "", adresse);
@@ -199,7 +211,7 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
     return;
   }
   // Refused like a bad hello: nothing is written back.
-  auto platz = plaetze_.Belegen(thread.ClientArt);
+  auto platz = plaetze_.Belegen(thread.ClientArt, verbindung);
   if (!platz) {
     Melden("Netzwerk-Client abgewiesen", thread.ClientName + ": alle " +
                                              std::to_string(plaetze_.Grenzen().Fuer(thread.ClientArt)) + " Plätze für " +
@@ -212,6 +224,9 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   if (thread.ClientArt == ClientIFT) {
     leser.Frist = Uhr::time_point::max();
     leser.Stille = IFTStille;
+    // Silent since its last message: the one silent longest makes room for
+    // a newcomer when every IFT place is held.
+    leser.ErstesByte = [p = platz.get()] { p->Gehoert(); };
   } else {
     leser.Frist = Uhr::now() + BedarfFrist;
     leser.FristGrund = "kein Bedarf binnen " + std::to_string(BedarfFrist.count()) + " ms nach dem Hello";
@@ -246,8 +261,14 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   MeldungAusgeben("", "TFormRovuNetzwerk.AllesSenden", 0);
 
   thread.Empfangsschleife();
-  std::string grund = leser.Fehler;
+  leser.ErstesByte = nullptr;
+  // A displaced one's read failed because it was displaced.
+  std::string grund = platz->Verdraengt() ? std::string() : leser.Fehler;
   if (grund.empty()) grund = p->Abbruchgrund();
+  if (grund.empty() && platz->Verdraengt())
+    grund = "verdrängt, alle " + std::to_string(plaetze_.Grenzen().Fuer(thread.ClientArt)) + " Plätze für " +
+            FamilienName(thread.ClientArt) + " belegt, seit mindestens " +
+            std::to_string(plaetze_.Grenzen().IFTGnade.count()) + " ms still";
   if (!grund.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + grund, adresse, true);
   // What it sent and is still queued is not carried out once it has gone.
   Fifo->Entfernen(thread.Absender.get());

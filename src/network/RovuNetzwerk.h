@@ -128,6 +128,8 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   // Memory of the messages being read now, and the hello places taken.
   size_t BudgetBelegt() const { return budget_.Belegt(); }
   size_t Anmeldungen() const { return plaetze_.Anmeldungen(); }
+  // Connections waiting for their hello to begin.
+  size_t Wartende() const;
 
   TNetzwerkKontext Kontext;
   // Set on the main thread, read by connection threads as they start.

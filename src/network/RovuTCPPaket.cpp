@@ -300,14 +300,6 @@ size_t TTCPPaketKnoten::Umfang() const {
   return n;
 }
 
-TTCPWiederholung::TTCPWiederholung(uint16_t kennung, std::vector<uint8_t> einmal, size_t anzahl)
-    : TTCPPaketKnoten(kennung), einmal_(std::move(einmal)), anzahl_(anzahl) {}
-
-void TTCPWiederholung::Schreiben(std::vector<uint8_t>& puffer) const {
-  puffer.reserve(puffer.size() + Umfang());
-  for (size_t i = 0; i < anzahl_; ++i) puffer.insert(puffer.end(), einmal_.begin(), einmal_.end());
-}
-
 bool TTCPPaketKnoten::Empfangen(TTCPLeser& leser, const TNetzwerkRueckrufe& rueckrufe) {
   leser.NachrichtBeginnen();
   if (!leser.Int32Lesen(L) || !leser.WordLesen(Kennung)) return false;

@@ -224,16 +224,3 @@ class TTCPPaketKnoten : public TTCPPaketBasis {
   std::shared_ptr<const TTCPAbsender> Absender;
 };
 
-// Roots that go out `anzahl` times in one write: many copies of small
-// messages cost the connection one write, not one each.
-class TTCPWiederholung : public TTCPPaketKnoten {
- public:
-  // `einmal`: the bytes of one copy, whole roots of the kind `kennung`.
-  TTCPWiederholung(uint16_t kennung, std::vector<uint8_t> einmal, size_t anzahl);
-  void Schreiben(std::vector<uint8_t>& puffer) const override;
-  size_t Umfang() const override { return einmal_.size() * anzahl_; }
-
- private:
-  std::vector<uint8_t> einmal_;
-  size_t anzahl_;
-};

@@ -1,17 +1,16 @@
 #pragma once
 // The server's places for connections, kept apart by client family, so that
-// neither one family nor strangers can take the others' places. Connections
-// still in their hello have places of their own. A connection has its grace
-// to begin its hello; one that has sent nothing past it, or whose hello
-// stalled past it, is silent. When all places are taken, a newcomer
-// displaces a silent one that has sent nothing, the one silent longest
-// first; one whose hello stalled goes only once none is left that has sent
-// nothing. While none can go, no connection is taken from the system:
-// newcomers wait in its queue, where a desk's hello can come, instead of
-// displacing one still in its grace. A flood of silent connections, from however many
-// addresses, thus can neither displace a desk that sends its hello within
-// its grace nor keep it out. Once the hello names the family, the
-// connection needs a place of that family.
+// neither one family nor strangers can take the others' places. A
+// connection waits without a thread until its hello's first bytes come
+// (the server's waiting set, see TcpServer::Waiting); then it takes one of
+// the hello places, and once the hello names its family, a place of that
+// family. One rule serves wherever all places are held: a newcomer
+// displaces the holder silent longest, once silent past its grace, none
+// within it. A hello is silent from its first bytes on, so one that stalls
+// goes once its grace has passed; an IFT client, which is sent nothing and
+// speaks when it likes, is silent since its last message, and goes only
+// past a grace of its own. Desks and trainer stations are never displaced:
+// they are judged by whether their system takes what is sent to them.
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -26,80 +25,77 @@ class Stream;
 }
 
 struct TPlatzGrenzen {
+  // Connections taken from the system's queue waiting for their first
+  // bytes, each costing a descriptor and no thread.
+  size_t Wartend = 1024;
   size_t Anmeldung = 64;   // connections in their hello
   size_t Fahrpulte = 128;  // client kind 1
   size_t Ausbilder = 32;   // 2
   size_t IFT = 32;         // 3
-  // How long a connection may be silent before its hello begins, and stall
-  // in it, before a newcomer may displace it.
+  // How long a connection may wait silent, and a hello stall, before a
+  // newcomer may displace it.
   std::chrono::milliseconds Gnade{1000};
+  // How long an IFT client may be silent before a newcomer may displace it
+  // from a full family.
+  std::chrono::milliseconds IFTGnade{30000};
+  // The places of connections with threads.
   size_t Summe() const { return Anmeldung + Fahrpulte + Ausbilder + IFT; }
   size_t Fuer(uint8_t art) const;
 };
 
 class TVerbindungsPlaetze {
  public:
-  // A hello place; given back when it goes.
-  class Anmeldung {
-   public:
-    ~Anmeldung();
-    Anmeldung(const Anmeldung&) = delete;
-    Anmeldung& operator=(const Anmeldung&) = delete;
-    // A newcomer took the place and cut the connection off.
-    bool Verdraengt() const;
-    // The hello's first byte has come.
-    void Begonnen();
-
-   private:
-    friend class TVerbindungsPlaetze;
-    Anmeldung(TVerbindungsPlaetze& plaetze, std::shared_ptr<platform::net::Stream> s);
-    TVerbindungsPlaetze& plaetze_;
-    std::shared_ptr<platform::net::Stream> stream_;
-    // Guarded by the places' mutex.
-    bool verdraengt_ = false;
-    bool begonnen_ = false;
-    // Since when it has been silent: its start, then its hello's first byte.
-    std::chrono::steady_clock::time_point ruhigSeit_;
-  };
-  // A family's place; given back when it goes.
+  // A place of the hello or of a family; given back when it goes.
   class Platz {
    public:
     ~Platz();
     Platz(const Platz&) = delete;
     Platz& operator=(const Platz&) = delete;
+    // A newcomer took the place and cut the connection off.
+    bool Verdraengt() const;
+    // The holder has just been heard from: it is silent from now on.
+    void Gehoert();
 
    private:
     friend class TVerbindungsPlaetze;
-    Platz(TVerbindungsPlaetze& plaetze, uint8_t art) : plaetze_(plaetze), art_(art) {}
+    Platz(TVerbindungsPlaetze& plaetze, size_t art, std::shared_ptr<platform::net::Stream> s);
     TVerbindungsPlaetze& plaetze_;
-    uint8_t art_;
+    const size_t art_;
+    std::shared_ptr<platform::net::Stream> stream_;
+    // Guarded by the places' mutex.
+    bool verdraengt_ = false;
+    std::chrono::steady_clock::time_point ruhigSeit_;
   };
 
-  // Takes a hello place for the connection, displacing another when all are
-  // taken (see above); `vorgemerkt`: it was let in by Vormerken.
-  std::unique_ptr<Anmeldung> AnmeldungBeginnen(std::shared_ptr<platform::net::Stream> stream, bool vorgemerkt = false);
-  // Lets one newcomer in when it would find a place free or a silent one to
-  // displace, beside those let in and not yet here.
+  // Lets a connection whose hello has begun have a hello place, freeing one
+  // by the rule when all are held; false while none can be had.
   bool Vormerken();
   // One let in did not come after all.
   void VormerkungVerfallen();
-  // A place of the family of client kind `art`; none when all are taken.
-  std::unique_ptr<Platz> Belegen(uint8_t art);
+  // The hello place of a connection let in by Vormerken; one that was not
+  // is let in now if it can be, else its place comes back displaced.
+  std::unique_ptr<Platz> AnmeldungBeginnen(std::shared_ptr<platform::net::Stream> stream);
+  // A place of the family of client kind `art`; an IFT client may displace
+  // another by the rule; none when all are held.
+  std::unique_ptr<Platz> Belegen(uint8_t art, std::shared_ptr<platform::net::Stream> stream);
   size_t Belegt(uint8_t art) const;
   size_t Anmeldungen() const;
-  // Hello connections displaced so far.
+  // Connections displaced so far.
   uint64_t Verdraengte() const;
   void GrenzenSetzen(const TPlatzGrenzen& grenzen);
   TPlatzGrenzen Grenzen() const;
 
  private:
-  // The silent connection a newcomer displaces now; none when all are in
-  // their grace. The mutex is held.
-  std::list<Anmeldung*>::iterator Stumm(std::chrono::steady_clock::time_point jetzt);
+  static constexpr size_t kAnmeldung = 0;  // the hello's places; 1..3 the families'
+  size_t Grenze(size_t art) const;
+  // The rule: frees a place of `art` by displacing the holder silent
+  // longest past `gnade`; false when every one is within it. The mutex is
+  // held.
+  bool Freimachen(size_t art, std::chrono::milliseconds gnade);
+  std::unique_ptr<Platz> Nehmen(size_t art, std::shared_ptr<platform::net::Stream> stream);
   TPlatzGrenzen grenzen_;
   mutable std::mutex mutex_;
-  std::list<Anmeldung*> anmeldungen_;  // oldest first
-  std::array<size_t, 4> belegt_{};
+  std::array<std::list<Platz*>, 4> halter_;
   uint64_t verdraengt_ = 0;
   size_t vorgemerkt_ = 0;
 };

@@ -3,10 +3,14 @@
 // driver's commands as input events and reads the speed back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 #include "DemoLauf.h"
 #include "Globale.h"
@@ -16,8 +20,11 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "input/RovuBefehlstabelle.h"
 #include "network/RovuNetzwerk.h"
+#include "VerbindungVon.h"
 #include "platform/net/Tcp.h"
+#include "run/RovuSpielSteuerung.h"
 #include "run/RunVerzeichnisse.h"
+#include "run/Zug.h"
 
 namespace {
 
@@ -76,12 +83,14 @@ class FahrpultDemo : public ::testing::Test {
     if (!lauf->Beginnen()) return nullptr;
     return lauf;
   }
-  // A desk connected with its hello followed by `bedarf`, its needs.
-  std::unique_ptr<platform::net::TcpStream> Verbinden(const Bytes& bedarf) {
-    std::string fehler;
-    auto s = platform::net::TcpStream::connect("127.0.0.1", netz->Port(), fehler);
-    EXPECT_TRUE(s) << fehler;
-    Bytes b = Hello(2, 2, "Pult", "Demo");
+  // A desk connected with its hello followed by `bedarf`, its needs; its
+  // socket asks for `empfangsPuffer` bytes of receive buffer (0: the
+  // system's own choice).
+  std::unique_ptr<platform::net::TcpStream> Verbinden(const Bytes& bedarf, int empfangsPuffer = 0,
+                                                      const std::string& name = "Pult") {
+    auto s = VerbindenVon("127.0.0.1", netz->Port(), empfangsPuffer);
+    EXPECT_TRUE(s);
+    Bytes b = Hello(2, 2, name, "Demo");
     b.insert(b.end(), bedarf.begin(), bedarf.end());
     if (s && !s->writeAll(b.data(), b.size())) s.reset();
     return s;
@@ -202,6 +211,75 @@ TEST_F(FahrpultDemo, ADeskGetsTheBookletBuiltFromTheRoute) {
     EXPECT_EQ(heft, testsupport::readFile(erzeugt));
     EXPECT_NE(heft.find("<Buchfahrplan"), std::string::npos);
     EXPECT_NE(heft.find("Suedtal"), std::string::npos);
+  }
+}
+
+// Eight desks that read all they are sent, four of them with small buffers,
+// take the values of RB 2701's run; the run ends, with Esc or as the train
+// ends it on arrival, and nothing more is sent to them. None loses its place
+// past the real 30-s limit, the network drained once a second meanwhile, as
+// the main window's timer does outside a run.
+TEST_F(FahrpultDemo, DesksThatReadKeepTheirPlaceOnceTheRunHasEnded) {
+  // Needs: the speed, the vigilance lamp and the train protection's states.
+  Bytes bedarf = Bedarf(0x000A);
+  for (uint16_t n : {uint16_t{1}, uint16_t{95}, uint16_t{101}}) Word16(bedarf, 1, n);
+  for (int i = 0; i < 3; ++i) Int32(bedarf, -1);
+  const int puffer[] = {0, 0, 0, 0, 2048, 4096, 4096, 8192};
+  for (const bool esc : {true, false}) {
+    SCOPED_TRACE(esc ? "Esc" : "arrival");
+    auto lauf = Starten("Fahrplaene\\Demo\\Demo\\RB2701.trn");
+    ASSERT_NE(lauf, nullptr);
+    std::vector<std::unique_ptr<platform::net::TcpStream>> pulte;
+    for (int i = 0; i < 8; ++i) pulte.push_back(Verbinden(bedarf, puffer[i], "Pult " + std::to_string(i)));
+    for (auto& s : pulte) ASSERT_TRUE(s);
+    std::atomic<int> gekommen{0}, beendet{0};
+    std::vector<std::thread> leser;
+    for (auto& s : pulte) {
+      leser.emplace_back([&, s = s.get()] {
+        uint8_t b[65536];
+        bool erstes = false;
+        for (size_t n; (n = s->readSome(b, sizeof b)) > 0;)
+          if (!erstes) {
+            erstes = true;
+            ++gekommen;
+          }
+        ++beendet;
+      });
+    }
+    // Frames until every desk has been sent values, then ten seconds more.
+    const bool bedient = testsupport::Warten([&] {
+      lauf->Lauf.Bilder(1, kBild);
+      return gekommen == 8 && netz->ClientListe().size() == 8;
+    });
+    EXPECT_TRUE(bedient);
+    lauf->Lauf.Bilder(400, kBild);
+    if (esc) {
+      lauf->Steuerung().TasteGedrueckt(Taste::Esc);
+    } else {
+      // The train's own end at its last stop: the session, told of it,
+      // ends the run.
+      lauf->Zug->FahrtEndeMelden = [&](TZug&) { lauf->Steuerung().BeendenAnfordern(); };
+      lauf->Zug->FahrtBeenden();
+    }
+    lauf->Lauf.Bilder(1, kBild);
+    EXPECT_TRUE(lauf->Steuerung().BeendenAngefordert());
+    // The end of the run as the session has it: no cab, no train.
+    lauf->Lauf.Beenden();
+    netz->KontextSetzen(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const auto ende = std::chrono::steady_clock::now() + 35s;
+    while (bedient && std::chrono::steady_clock::now() < ende) {
+      netz->PaketeAusfuehren();
+      std::this_thread::sleep_for(1s);
+    }
+    std::vector<std::string> erwartet;
+    for (int i = 0; i < 8; ++i) erwartet.push_back("Fahrpult  Pult " + std::to_string(i) + " (Demo)");
+    std::vector<std::string> liste = netz->ClientListe();
+    std::sort(liste.begin(), liste.end());
+    EXPECT_EQ(liste, erwartet);
+    EXPECT_EQ(beendet, 0) << "desks cut off";
+    netz->ServerStoppen();
+    for (auto& s : pulte) s->shutdown();
+    for (auto& t : leser) t.join();
   }
 }
 

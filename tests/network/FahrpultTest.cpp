@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 
 #include "FifoZugriff.h"
+#include "GedrosseltLesen.h"
 #include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
@@ -647,173 +648,273 @@ TEST_F(Fahrpult, TheBookletIsBuiltOnlyWhenADeskAsksForIt) {
 // A desk that takes nothing of what is sent to it holds its place only until
 // its data has stalled for the limit; a desk that reads stays, however long
 // it sends nothing.
-// Desks that take nothing of what they are sent, though their systems
-// buffer it all and acknowledge every byte for minutes: one asked for 4 MiB,
-// so its system offers 8 MiB, the other's system grows its buffer as it
-// likes (a hung desk program). Each loses its place once it has taken
-// nothing for the real 30 s, with the reason; a desk that reads stays. The stall clock
-// is driven by the frames, 30 a second, each changing every value as a run
-// does; the reader takes each frame before the next.
-TEST_F(Fahrpult, ADeskThatTakesNothingIsCutOffAfterThirtySecondsWhateverItsSystemBuffersWhileOneThatReadsStays) {
+// Desks that take nothing of what they are sent while their systems
+// acknowledge every byte until their buffers are full: one that never reads
+// (its system offers 1 MiB) and one that reads for 20 s and then hangs. Each
+// loses its place, with the reason, once its system has taken nothing for
+// the real 30 s, not before; a desk that reads stays, one with a 4 KiB
+// buffer too. The stall clock is driven by the frames, 30 a second, each
+// changing every value; the readers take each frame before the next.
+TEST_F(Fahrpult, ADeskThatTakesNothingIsCutOffThirtySecondsAfterItsSystemStopsTakingWhileOnesThatReadStay) {
   using namespace std::chrono;
   std::atomic<int64_t> uhr{0};
   netz.SendeUhr = [&] { return steady_clock::time_point(steady_clock::duration(uhr.load())); };
   ASSERT_EQ(netz.SendeStillstand, 30000ms);
+  // The frames come faster than a run's: the send queue's own bound, which
+  // would cut them off first, is not what is looked at here.
+  netz.SendeKapazitaet = 1 << 20;
+  netz.SendeBytes = 64u << 20;
   std::vector<uint16_t> alle(PhysikGroesse::Anzahl);
   for (size_t i = 0; i < alle.size(); ++i) alle[i] = static_cast<uint16_t>(i);
   TcpStream& liest = Verbinden(Bedarf(alle, false, {}));
-  // Neither reads anything from here on.
-  TcpStream& taub = Verbinden(Bedarf(alle, false, {}), "127.0.0.1", 4 << 20, "Taub");
-  TcpStream& haengt = Verbinden(Bedarf(alle, false, {}), "127.0.0.1", 0, "Haengt");
-  std::atomic<uint64_t> gelesen{0};
-  std::thread leser([&] {
-    uint8_t b[65536];
-    for (size_t n; (n = liest.readSome(b, sizeof b)) > 0;) gelesen += n;
-  });
+  TcpStream& klein = Verbinden(Bedarf(alle, false, {}), "127.0.0.1", 4096, "Klein");
+  TcpStream& taub = Verbinden(Bedarf(alle, false, {}), "127.0.0.1", 512 << 10, "Taub");
+  TcpStream& haengt = Verbinden(Bedarf(alle, false, {}), "127.0.0.1", 128 << 10, "Haengt");
+  std::atomic<bool> haengen{false};
+  std::vector<std::thread> leser;
+  for (TcpStream* s : {&liest, &klein, &haengt})
+    leser.emplace_back([s, &haengen, haengt = &haengt] {
+      uint8_t b[65536];
+      while (!(s == haengt && haengen) && s->readSome(b, sizeof b) > 0) {
+      }
+    });
   const auto ungelesen = [](TcpStream& s) {
     int n = 0;
     return ::ioctl(s.fd(), FIONREAD, &n) == 0 ? n : -1;
   };
-  const auto getrennt = [](TcpStream& s) {
-    pollfd p{s.fd(), POLLRDHUP, 0};
-    return ::poll(&p, 1, 0) == 1;
+  // Cut off: its place is free. (The reset need not reach a peer whose
+  // window is shut: its system may take it for a segment out of order.)
+  const auto getrennt = [&](const char* name) {
+    const auto liste = netz.ClientListe();
+    return std::find(liste.begin(), liste.end(), "Fahrpult  " + std::string(name) + " (Test)") == liste.end();
   };
-  TFifo& schlange = *TClientProzessZugriff::Sendeschlange(*prozessVon[&liest]);
+  std::vector<TFifo*> schlangen;
+  for (TcpStream* s : {&liest, &klein}) schlangen.push_back(TClientProzessZugriff::Sendeschlange(*prozessVon[s]));
   testsupport::MeldungsMitschnitt m;
   float wert = 0;
   constexpr auto bild = duration_cast<steady_clock::duration>(duration<double>(1.0 / 30));
   const auto sekunden = [&] { return duration<double>(steady_clock::duration(uhr.load())).count(); };
-  double taubWeg = -1;
-  size_t taubGepuffert = 0;
-  // Two minutes of frames at most.
-  for (int i = 0; i < 120 * 30 && netz.ClientListe().size() > 1; ++i) {
+  // For each desk that stops reading: when its system last took a byte, and
+  // when it was cut off.
+  struct Taub {
+    TcpStream* s;
+    const char* name;
+    int gepuffert = -1;
+    double genommen = 0, weg = -1;
+  } taube[] = {{&taub, "Taub"}, {&haengt, "Haengt"}};
+  // Five minutes of frames at most.
+  for (int i = 0; i < 300 * 30 && (taube[0].weg < 0 || taube[1].weg < 0); ++i) {
+    if (sekunden() >= 20) haengen = true;
     info.Fahrzeug->Groessen.fill(++wert);
     netz.PaketeAusfuehren();
     netz.ZyklischSenden();
     uhr += bild.count();
-    ASSERT_TRUE(Warten([&] { return schlange.Anzahl() == 0 && ungelesen(liest) == 0; })) << "the reader keeps up";
-    if (taubWeg < 0 && getrennt(taub)) taubWeg = sekunden();
-    if (taubWeg < 0) taubGepuffert = static_cast<size_t>(std::max(ungelesen(taub), 0));
-  }
-  if (taubWeg < 0 && Warten([&] { return getrennt(taub); })) taubWeg = sekunden();  // it went with the last frame
-  EXPECT_GE(taubWeg, 30.0) << "not before it has taken nothing for 30 s";
-  EXPECT_LE(taubWeg, 90.0) << "cut off at last";
-  EXPECT_GT(taubGepuffert, 512u * 1024) << "its system took what it did not read";
-  EXPECT_TRUE(Warten([&] {
-    netz.PaketeAusfuehren();
-    return m.Enthaelt("Taub (Test): nimmt seit 30000 ms keine gesendeten Daten an");
-  }));
-  // The hung one's system stops taking soon: its send queue may fill first.
-  EXPECT_TRUE(Warten([&] {
-    netz.PaketeAusfuehren();
-    return m.Enthaelt("Haengt (Test): nimmt seit 30000 ms keine gesendeten Daten an") ||
-           m.Enthaelt("Haengt (Test): Sendeschlange voll");
-  }));
-  // Each is reset, and learns of the end without reading its way there.
-  for (TcpStream* s : {&taub, &haengt})
-    EXPECT_TRUE(Warten([&] {
-      pollfd p{s->fd(), POLLRDHUP, 0};
-      return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR)) != 0;
-    }));
-  // The one that reads is the one left, and still served.
-  const uint64_t bisher = gelesen;
-  EXPECT_TRUE(Warten([&] {
-    info.Fahrzeug->Groessen.fill(++wert);
-    netz.PaketeAusfuehren();
-    netz.ZyklischSenden();
-    return gelesen > bisher + 100000;
-  }));
-  ASSERT_EQ(netz.ClientListe().size(), 1u);
-  EXPECT_EQ(netz.ClientListe()[0], "Fahrpult  Pult (Test)");
-  liest.shutdown();
-  leser.join();
-}
-
-// Desks that ask for everything while a run changes two values a frame, a
-// few kilobytes a second, or for nothing: the system of a desk that reads
-// nothing grows its buffer as fast as that comes and keeps offering the same
-// window, so nothing it acknowledges tells it from a desk that reads. It
-// loses its place with the reason all the same, within the real limits and
-// with its system's own buffer; so does one that reads for 40 s and then
-// hangs; a desk that reads meanwhile stays. The frames are paced as a run
-// paces them, 30 a second.
-TEST_F(Fahrpult, ADeskThatTakesNothingAtARunsDataRateIsCutOffWhileOneThatReadsStays) {
-  using namespace std::chrono;
-  ASSERT_EQ(netz.SendeStillstand, 30000ms);
-  std::vector<uint16_t> alle(PhysikGroesse::Anzahl);
-  for (size_t i = 0; i < alle.size(); ++i) alle[i] = static_cast<uint16_t>(i);
-  TcpStream& liest = Verbinden(Bedarf(alle, false, {}));
-  TcpStream& taub = Verbinden(Bedarf(alle, false, {}), "127.0.0.1", 0, "Taub");
-  // Asked for nothing: it gets the cab-function states alone, some twenty
-  // bytes a frame.
-  TcpStream& wenig = Verbinden(Bedarf({}, false, {}), "127.0.0.1", 0, "Wenig");
-  TcpStream& haengt = Verbinden(Bedarf(alle, false, {}), "127.0.0.1", 0, "Spaet");
-  std::atomic<uint64_t> gelesen{0};
-  std::atomic<bool> haengen{false};
-  liest.setReceiveTimeout(0ms);
-  haengt.setReceiveTimeout(0ms);
-  std::thread leser([&] {
-    uint8_t b[65536];
-    for (size_t n; (n = liest.readSome(b, sizeof b)) > 0;) gelesen += n;
-  });
-  std::thread spaeter([&] {
-    uint8_t b[65536];
-    while (!haengen && haengt.readSome(b, sizeof b) > 0) {
+    ASSERT_TRUE(Warten([&] {
+      return std::all_of(schlangen.begin(), schlangen.end(), [](TFifo* f) { return f->Anzahl() == 0; }) &&
+             ungelesen(liest) == 0 && ungelesen(klein) == 0;
+    })) << "the readers keep up";
+    for (Taub& t : taube) {
+      if (t.weg >= 0) continue;
+      if (getrennt(t.name)) {
+        t.weg = sekunden();
+        continue;
+      }
+      const int n = ungelesen(*t.s);
+      if (n != t.gepuffert) t.genommen = sekunden();
+      t.gepuffert = n;
     }
-  });
-  const auto getrennt = [](TcpStream& s) {
-    pollfd p{s.fd(), POLLRDHUP, 0};
-    return ::poll(&p, 1, 0) == 1;
-  };
-  testsupport::MeldungsMitschnitt m;
-  const auto beginn = steady_clock::now();
-  const auto sekunden = [&] { return duration<double>(steady_clock::now() - beginn).count(); };
-  auto naechstes = beginn;
-  float wert = 0;
-  double taubWeg = -1, wenigWeg = -1, haengtWeg = -1;
-  while ((taubWeg < 0 || wenigWeg < 0 || haengtWeg < 0) && sekunden() < 170) {
-    if (sekunden() >= 40) haengen = true;
-    info.Fahrzeug->Groessen[0] = ++wert;
-    info.Fahrzeug->Groessen[PhysikGroesse::Geschwindigkeit] = wert / 2;
-    netz.PaketeAusfuehren();
-    netz.ZyklischSenden();
-    if (taubWeg < 0 && getrennt(taub)) taubWeg = sekunden();
-    if (wenigWeg < 0 && getrennt(wenig)) wenigWeg = sekunden();
-    if (haengtWeg < 0 && getrennt(haengt)) haengtWeg = sekunden();
-    naechstes += duration_cast<steady_clock::duration>(duration<double>(1.0 / 30));
-    std::this_thread::sleep_until(naechstes);
   }
-  const double proMinute = static_cast<double>(gelesen) / sekunden() * 60;
-  for (const double weg : {taubWeg, wenigWeg}) {
-    EXPECT_GE(weg, 30.0) << "not before it has shown nothing for 30 s";
-    EXPECT_LE(weg, 100.0) << "cut off at last";
+  for (const Taub& t : taube) {
+    EXPECT_GE(t.genommen, 20.0) << "its system took what it did not read for a while";
+    EXPECT_GE(t.weg, t.genommen + 29.9) << "not before its system has taken nothing for 30 s";
+    EXPECT_LE(t.weg, t.genommen + 90.0) << "cut off at last";
   }
-  // Taken for granted for up to 30 s after it last showed that it reads,
-  // then pressed and given the whole limit.
-  EXPECT_GE(haengtWeg, 69.0) << "not before it has taken nothing for 30 s";
-  EXPECT_LE(haengtWeg, 140.0) << "cut off at last";
-  spaeter.join();
   EXPECT_TRUE(Warten([&] {
     netz.PaketeAusfuehren();
     return m.Enthaelt("Taub (Test): nimmt seit 30000 ms keine gesendeten Daten an") &&
-           m.Enthaelt("Wenig (Test): nimmt seit 30000 ms keine gesendeten Daten an") &&
-           m.Enthaelt("Spaet (Test): nimmt seit 30000 ms keine gesendeten Daten an");
+           m.Enthaelt("Haengt (Test): nimmt seit 30000 ms keine gesendeten Daten an");
   }));
-  RecordProperty("Messung", "cut off after " + std::to_string(taubWeg) + ", " + std::to_string(wenigWeg) +
-                                " and, hung at 40 s, " + std::to_string(haengtWeg) + " s; the reader took " +
-                                std::to_string(proMinute / 1024) +
-                                " KiB a minute");
-  // The one that reads is the one left, and still served.
-  const uint64_t bisher = gelesen;
-  EXPECT_TRUE(Warten([&] {
-    info.Fahrzeug->Groessen[0] = ++wert;
+  RecordProperty("Messung", "taken for " + std::to_string(taube[0].genommen) + " and " +
+                                std::to_string(taube[1].genommen) + " s, cut off at " + std::to_string(taube[0].weg) +
+                                " and " + std::to_string(taube[1].weg) + " s");
+  EXPECT_EQ(netz.ClientListe(), (std::vector<std::string>{"Fahrpult  Pult (Test)", "Fahrpult  Klein (Test)"}));
+  for (TcpStream* s : {&liest, &klein}) s->shutdown();
+  for (auto& t : leser) t.join();
+}
+
+// How a desk reads, with what buffer (SO_RCVBUF; 0: the system's own).
+struct Leseweise {
+  const char* name;
+  int puffer;
+  enum Art { Sofort, Takt, Stoesse, Rate, Nie, BisDann } art;
+  // Takt and Stoesse: ms between reads; Rate: bytes a second; BisDann: s
+  // until it hangs.
+  double wert = 0;
+};
+
+// Desks at a run's pace (30 frames a second, two values changing a frame)
+// under the real 30-s limit: desks that read keep their place however small
+// their buffer (2, 4 and 8 KiB, no window scaling to speak of), however they
+// read (at once, every 25 or 100 ms, in bursts 20 s apart, at a steady rate
+// just above their data), and get what the protocol sends, each value when
+// it changes, without delay: a desk paced to 16 KB/s has each value within
+// half a second. Desks that take nothing, with small buffers, go once their
+// system has taken nothing for 30 s: one that never reads, one that asked
+// for nothing (the cab-function states alone, some twenty bytes a frame),
+// one that reads for 10 s and then hangs.
+TEST_F(Fahrpult, DesksThatReadKeepTheirPlaceWhateverTheirBufferOrPaceWhileDesksThatTakeNothingGo) {
+  using namespace std::chrono;
+  ASSERT_EQ(netz.SendeStillstand, 30000ms);
+  const std::vector<Leseweise> weisen = {
+      {"Sofort2k", 2048, Leseweise::Sofort},       {"Sofort4k", 4096, Leseweise::Sofort},
+      {"Sofort8k", 8192, Leseweise::Sofort},       {"Takt25ms2k", 2048, Leseweise::Takt, 25},
+      {"Takt25ms4k", 4096, Leseweise::Takt, 25},   {"Takt25ms8k", 8192, Leseweise::Takt, 25},
+      {"Takt100ms2k", 2048, Leseweise::Takt, 100}, {"Takt100ms4k", 4096, Leseweise::Takt, 100},
+      {"Takt100ms8k", 8192, Leseweise::Takt, 100}, {"Stoesse20s", 64 << 10, Leseweise::Stoesse, 20000},
+      {"Stoesse5s8k", 8192, Leseweise::Stoesse, 5000}, {"Rate2k", 4096, Leseweise::Rate, 2000},
+      {"Rate16k", 0, Leseweise::Rate, 16000},      {"Taub4k", 4096, Leseweise::Nie},
+      {"Haengt8k", 8192, Leseweise::BisDann, 10},
+  };
+  const std::vector<uint16_t> werte = {0, PhysikGroesse::Geschwindigkeit};
+  std::vector<TcpStream*> desks;
+  for (const Leseweise& w : weisen) desks.push_back(&Verbinden(Bedarf(werte, false, {}), "127.0.0.1", w.puffer, w.name));
+  TcpStream& wenig = Verbinden(Bedarf({}, false, {}), "127.0.0.1", 4096, "Wenig4k");
+  const auto beginn = steady_clock::now();
+  const auto sekunden = [&] { return duration<double>(steady_clock::now() - beginn).count(); };
+  std::atomic<bool> halt{false};
+  // The lag of each value at the desk paced to 16 KB/s, and the messages
+  // that brought no value changed.
+  std::vector<double> verzug;
+  std::atomic<int> wiederholt{0};
+  std::atomic<uint64_t> sofortBytes{0};
+  std::vector<std::thread> leser;
+  for (size_t i = 0; i < weisen.size(); ++i) {
+    const Leseweise w = weisen[i];
+    TcpStream& s = *desks[i];
+    s.setReceiveTimeout(0ms);
+    if (w.art == Leseweise::Nie) continue;
+    leser.emplace_back([&, w] {
+      uint8_t b[65536];
+      const auto alles = [&] {
+        for (;;) {
+          const ssize_t n = ::recv(s.fd(), b, sizeof b, MSG_DONTWAIT);
+          if (n > 0) continue;
+          return n < 0 && (errno == EAGAIN || errno == EINTR);
+        }
+      };
+      switch (w.art) {
+        case Leseweise::Sofort:
+          for (size_t n; (n = s.readSome(b, sizeof b)) > 0;)
+            if (w.puffer == 4096) sofortBytes += n;
+          return;
+        case Leseweise::BisDann:
+          while (sekunden() < w.wert && s.readSome(b, sizeof b) > 0) {
+          }
+          return;
+        case Leseweise::Takt:
+        case Leseweise::Stoesse:
+          while (!halt && alles()) {
+            const auto bis = steady_clock::now() + duration<double, std::milli>(w.wert);
+            while (!halt && steady_clock::now() < bis) std::this_thread::sleep_for(5ms);
+          }
+          return;
+        default: {
+          GedrosseltLesen gedrosselt(s, w.wert);
+          TTCPLeser l(gedrosselt);
+          std::map<uint16_t, TTCPNutzlast> zuletzt;
+          for (;;) {
+            TTCPPaketKnoten wurzel;
+            if (!wurzel.Empfangen(l, TNetzwerkRueckrufe{})) return;
+            const double jetzt = sekunden();
+            // Values; the cab-function states come every cycle.
+            bool werteNachricht = false, neu = false;
+            for (const auto& k : wurzel.Knoten)
+              for (const auto& a : k->Attribute) {
+                werteNachricht = true;
+                auto [it, erst] = zuletzt.try_emplace(a->Kennung, a->Daten);
+                neu = neu || erst || it->second != a->Daten;
+                it->second = a->Daten;
+                if (a->Kennung == 0 && w.wert > 10000) verzug.push_back(jetzt - a->SingleLesen());
+              }
+            wiederholt += werteNachricht && !neu;
+          }
+        }
+      }
+    });
+  }
+  // Cut off: its place is free.
+  const auto getrennt = [&](const std::string& name) {
+    const auto liste = netz.ClientListe();
+    return std::find(liste.begin(), liste.end(), "Fahrpult  " + name + " (Test)") == liste.end();
+  };
+  const auto ungelesen = [](TcpStream& s) {
+    int n = 0;
+    return ::ioctl(s.fd(), FIONREAD, &n) == 0 ? n : -1;
+  };
+  // The desks that stop taking: when their system last took a byte, when
+  // they were cut off.
+  struct Taub {
+    TcpStream* s;
+    std::string name;
+    int gepuffert = -1;
+    double genommen = 0, weg = -1;
+  };
+  std::vector<Taub> taube = {{desks[13], weisen[13].name}, {desks[14], weisen[14].name}, {&wenig, "Wenig4k"}};
+  testsupport::MeldungsMitschnitt m;
+  auto naechstes = steady_clock::now();
+  float wert = 0;
+  // At least 45 s, past the limit for every reader; until the desks that
+  // stop taking are gone, 150 s at most.
+  while (sekunden() < 45 || (std::any_of(taube.begin(), taube.end(), [](const Taub& t) { return t.weg < 0; }) &&
+                             sekunden() < 150)) {
+    info.Fahrzeug->Groessen[0] = static_cast<float>(sekunden());
+    info.Fahrzeug->Groessen[PhysikGroesse::Geschwindigkeit] = ++wert / 2;
     netz.PaketeAusfuehren();
     netz.ZyklischSenden();
-    return gelesen > bisher;
+    for (Taub& t : taube) {
+      if (t.weg >= 0) continue;
+      if (getrennt(t.name)) {
+        t.weg = sekunden();
+        continue;
+      }
+      const int n = ungelesen(*t.s);
+      if (n != t.gepuffert) t.genommen = sekunden();
+      t.gepuffert = n;
+    }
+    naechstes += duration_cast<steady_clock::duration>(duration<double>(1.0 / 30));
+    std::this_thread::sleep_until(naechstes);
+  }
+  const std::vector<std::string> liste = netz.ClientListe();
+  halt = true;
+  std::string messung;
+  for (const Taub& t : taube) {
+    EXPECT_GE(t.weg, t.genommen + 29.9) << t.name << ": not before its system has taken nothing for 30 s";
+    EXPECT_LE(t.weg, t.genommen + 45.0) << t.name << ": cut off at last";
+    messung += t.name + " taken until " + std::to_string(t.genommen) + " s, cut off at " + std::to_string(t.weg) + " s; ";
+  }
+  for (size_t i = 0; i < weisen.size(); ++i) {
+    if (weisen[i].art == Leseweise::Nie || weisen[i].art == Leseweise::BisDann) continue;
+    EXPECT_NE(std::find(liste.begin(), liste.end(), "Fahrpult  " + std::string(weisen[i].name) + " (Test)"), liste.end())
+        << weisen[i].name << " reads and keeps its place";
+  }
+  EXPECT_EQ(liste.size(), weisen.size() - 2);
+  EXPECT_TRUE(Warten([&] {
+    netz.PaketeAusfuehren();
+    return std::all_of(taube.begin(), taube.end(), [&](const Taub& t) {
+      return m.Enthaelt(t.name + " (Test): nimmt seit 30000 ms keine gesendeten Daten an");
+    });
   }));
-  EXPECT_EQ(netz.ClientListe(), std::vector<std::string>{"Fahrpult  Pult (Test)"});
-  liest.shutdown();
-  leser.join();
+  for (TcpStream* s : desks) s->shutdown();
+  for (auto& t : leser) t.join();
+  // Each value within half a second at the slow desk, nothing sent twice.
+  ASSERT_GT(verzug.size(), 30u * 30);
+  std::sort(verzug.begin(), verzug.end());
+  const double median = verzug[verzug.size() / 2], p95 = verzug[verzug.size() * 95 / 100];
+  EXPECT_LT(p95, 0.5) << "lag of the values at 16 KB/s, 95th percentile";
+  EXPECT_EQ(wiederholt, 0) << "messages that changed no value";
+  RecordProperty("Messung", messung + "lag at 16 KB/s: median " + std::to_string(median) + " s, 95th percentile " +
+                                std::to_string(p95) + " s, most " + std::to_string(verzug.back()) + " s; a desk got " +
+                                std::to_string(static_cast<double>(sofortBytes) / sekunden()) + " bytes a second");
 }
 
 // Desks sending refused events without pause: each peer address gets a few

@@ -7,7 +7,10 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <thread>
 
 #include "MeldungsMitschnitt.h"
@@ -138,20 +141,21 @@ TEST_F(Angriff, AMessageBegunMustBeWholeInTimeWhileAnIdleDeskStays) {
 }
 
 TEST_F(Angriff, EachFamilyAndTheHelloHaveTheirOwnPlaces) {
-  netz.Plaetze = {.Anmeldung = 3, .Fahrpulte = 1, .Ausbilder = 1, .IFT = 1};
+  netz.Plaetze = {.Wartend = 3, .Anmeldung = 3, .Fahrpulte = 1, .Ausbilder = 1, .IFT = 1};
   Neustarten();
   testsupport::MeldungsMitschnitt m;
-  // Sockets that never say hello fill the hello's places; a desk that says
-  // it at once displaces the one that has waited longest.
+  // Sockets that never say hello fill the waiting places; a desk that says
+  // it at once displaces the one that has waited longest, once its grace
+  // has passed.
   std::vector<std::unique_ptr<TcpStream>> stumm;
   for (int i = 0; i < 3; ++i) {
     stumm.push_back(Verbinden());
-    ASSERT_TRUE(Warten([&] { return netz.Anmeldungen() == stumm.size(); }));
+    ASSERT_TRUE(Warten([&] { return netz.Wartende() == stumm.size(); }));
   }
   auto pult = Angemeldet(2, "Pult");
   EXPECT_TRUE(Geschlossen(*stumm[0]));
-  EXPECT_TRUE(Gemeldet(m, "verdrängt, alle 3 Plätze für Anmeldungen belegt"));
-  EXPECT_EQ(netz.Anmeldungen(), 2u);
+  EXPECT_TRUE(Gemeldet(m, "verdrängt, alle 3 Plätze für wartende Verbindungen belegt"));
+  EXPECT_EQ(netz.Wartende(), 2u);
 
   // A second desk finds the desks' one place taken; the other families'
   // places stay theirs.
@@ -197,34 +201,30 @@ TEST_F(Angriff, APeerThatGoesWhileTheQueueIsFullLeavesAtOnceAndItsMessagesWithIt
 }
 
 // Silent newcomers displace silent connections, the one silent longest
-// first, and one whose hello stalled only after every one that sent
-// nothing; none within its grace.
+// first, none within its grace; a hello begun and stalled holds a hello
+// place of its own, which silent ones never take.
 TEST_F(Angriff, SilentNewcomersDisplaceTheSilentLongestFirstAndNoneInItsGrace) {
-  netz.Plaetze.Anmeldung = 4;
+  netz.Plaetze.Wartend = 3;
   ASSERT_EQ(netz.Plaetze.Gnade, 1000ms);
   // Only newcomers end a silent connection here, no deadline: neither for
   // the hello nor for the begun one's message.
   netz.AnmeldeFrist = std::chrono::minutes(10);
   netz.Grenzen.NachrichtFrist = std::chrono::minutes(10);
   Neustarten();
-  // Each connection holds its place before the next one comes, so the
-  // places are in the order of connecting.
-  size_t gehalten = 0;
-  auto nacheinander = [&](std::unique_ptr<TcpStream> s) {
-    EXPECT_TRUE(s);
-    ++gehalten;
-    EXPECT_TRUE(Warten([&] { return netz.Anmeldungen() == gehalten; }));
-    return s;
-  };
-  auto begonnen = nacheinander(Verbinden());
+  auto begonnen = Verbinden();
   const Bytes hello = Hello(2, 2, "Langsam", "");
   constexpr size_t kAnfang = 10;
   ASSERT_TRUE(begonnen->writeAll(hello.data(), kAnfang));
+  ASSERT_TRUE(Warten([&] { return netz.Anmeldungen() == 1; }));
+  // Each connection waits before the next one comes, so they wait in the
+  // order of connecting.
   std::vector<std::unique_ptr<TcpStream>> stumm;
-  for (int i = 0; i < 3; ++i) stumm.push_back(nacheinander(VerbindenVon("127.0.0.2", netz.Port())));
+  for (int i = 0; i < 3; ++i) {
+    stumm.push_back(VerbindenVon("127.0.0.2", netz.Port()));
+    ASSERT_TRUE(Warten([&] { return netz.Wartende() == stumm.size(); }));
+  }
   // Silent newcomers, one after the other: each displaces the one silent
-  // longest, once its grace is over, and the stalled hello stays while any
-  // silent one is left.
+  // longest, once its grace is over; the stalled hello stays.
   const auto beginn = std::chrono::steady_clock::now();
   std::vector<std::unique_ptr<TcpStream>> neu;
   for (size_t i = 0; i < 3; ++i) {
@@ -235,7 +235,7 @@ TEST_F(Angriff, SilentNewcomersDisplaceTheSilentLongestFirstAndNoneInItsGrace) {
       EXPECT_EQ(::poll(&p, 1, 0), 0) << "silent " << j << " goes after " << i;
     }
     pollfd p{begonnen->fd(), POLLRDHUP, 0};
-    EXPECT_EQ(::poll(&p, 1, 0), 0) << "the stalled hello goes after every silent one";
+    EXPECT_EQ(::poll(&p, 1, 0), 0) << "the stalled hello keeps its place";
   }
   EXPECT_GE(std::chrono::steady_clock::now() - beginn, 900ms) << "not within their grace";
   // The newcomers that found a place send their hellos and are served.
@@ -282,8 +282,9 @@ TEST_F(Angriff, ADeskThatSaysItsHelloWithinItsGraceIsServedUnderSilentFloods) {
           std::this_thread::sleep_for(5ms);
         }
       });
-    // The flood holds every place before the desks come.
-    EXPECT_TRUE(Warten([&] { return netz.Anmeldungen() == netz.Plaetze.Anmeldung && verbindungen > 200; }));
+    // The flood is there before the desks come: its sockets wait in the
+    // server's set or hold the hello places.
+    EXPECT_TRUE(Warten([&] { return netz.Anmeldungen() + netz.Wartende() >= 100 && verbindungen >= 120; }));
     for (int i = 0; i < 3; ++i) {
       auto s = Verbinden();
       ASSERT_TRUE(s);
@@ -295,8 +296,119 @@ TEST_F(Angriff, ADeskThatSaysItsHelloWithinItsGraceIsServedUnderSilentFloods) {
     }
     halt = true;
     for (auto& t : flut) t.join();
-    EXPECT_TRUE(Warten([&] { return netz.Anmeldungen() == 0; }));
+    EXPECT_TRUE(Warten([&] { return netz.Anmeldungen() == 0 && netz.Wartende() == 0; }));
   }
+}
+
+// A desk that says its hello 0.1 to 0.3 s after it connects is served
+// within 2 s behind the floods that held desks for half a minute: 1,500
+// silent connections queued at once, 600 silent connects a second from 500
+// addresses kept open, 63 stalled hellos beside 100 silent connections.
+TEST_F(Angriff, ADeskThatSaysItsHelloWithinAThirdOfASecondIsServedWithinTwoSecondsBehindFloods) {
+  ASSERT_GE(platform::net::raiseDescriptorLimit(16384), 8192u) << "the floods need their sockets";
+  const Bytes hello = Hello(2, 2, "Pult", "");
+  const auto von = [](int n) {
+    n %= 500;
+    return "127.0." + std::to_string(1 + n / 250) + "." + std::to_string(1 + n % 250);
+  };
+  struct Fall {
+    const char* name;
+    int stumm;       // silent connections made at once before the desk
+    int jeSekunde;   // silent connects a second while the desk comes
+    int gestockt;    // hellos begun and stalled before the desk
+  } faelle[] = {{"1,500 queued", 1500, 0, 0}, {"600 a second", 0, 600, 0}, {"63 stalled, 100 silent", 100, 0, 63}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::vector<std::unique_ptr<TcpStream>> flut;
+    for (int i = 0; i < f.gestockt; ++i) {
+      flut.push_back(VerbindenVon(von(i).c_str(), netz.Port()));
+      ASSERT_TRUE(flut.back() && flut.back()->writeAll(hello.data(), 10));
+    }
+    for (int i = 0; i < f.stumm; ++i) flut.push_back(VerbindenVonOhneWarten(von(i).c_str(), netz.Port()));
+    std::atomic<bool> halt{false};
+    std::mutex flutMutex;
+    std::thread strom([&] {
+      if (f.jeSekunde == 0) return;
+      auto naechste = std::chrono::steady_clock::now();
+      for (int i = 0; !halt; ++i) {
+        auto s = VerbindenVonOhneWarten(von(i).c_str(), netz.Port());
+        {
+          std::lock_guard lock(flutMutex);
+          flut.push_back(std::move(s));
+        }
+        naechste += std::chrono::microseconds(1000000 / f.jeSekunde);
+        std::this_thread::sleep_until(naechste);
+      }
+    });
+    // The flood ends however the desks fare.
+    struct Ende {
+      std::atomic<bool>& halt;
+      std::thread& strom;
+      ~Ende() {
+        halt = true;
+        if (strom.joinable()) strom.join();
+      }
+    } ende{halt, strom};
+    // The flood has been under way for a while when the desks come.
+    if (f.jeSekunde > 0) std::this_thread::sleep_for(2s);
+    for (int i = 0; i < 3; ++i) {
+      const auto beginn = std::chrono::steady_clock::now();
+      auto s = Verbinden();
+      ASSERT_TRUE(s);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100 + 100 * i));
+      EXPECT_EQ(Anmelden(*s, hello), Quittung(netz.ProgrammVersion)) << "desk " << i;
+      const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
+      EXPECT_LE(sekunden, 2.0) << "desk " << i << " served after " << sekunden << " s";
+      RecordProperty(std::string(f.name) + ", desk " + std::to_string(i), std::to_string(sekunden) + " s");
+      EXPECT_TRUE(Warten([&] { return Clients() == 1; }));
+      s.reset();
+      EXPECT_TRUE(Warten([&] { return Clients() == 0; }));
+    }
+    halt = true;
+    strom.join();
+    flut.clear();
+    EXPECT_TRUE(Warten([&] { return netz.Anmeldungen() == 0 && netz.Wartende() == 0; }));
+  }
+}
+
+// IFT clients are sent nothing: silent ones holding every IFT place cannot
+// be told by what they take. A newcomer finds every place held and is
+// refused while all have spoken within the grace; once past it, it
+// displaces the one silent longest, which is told why. The places and the
+// grace are the program's own.
+TEST_F(Angriff, SilentIFTClientsHoldingEveryPlaceMakeRoomForANewcomerOnceSilentPastTheirGrace) {
+  netz.ProzessFabrik = [this](uint8_t) -> std::unique_ptr<TClientProzess> {
+    return std::make_unique<TIFTProzess>(netz.SendeKapazitaet, netz.SendeBytes);
+  };
+  ASSERT_EQ(netz.Plaetze.IFT, 32u);
+  ASSERT_EQ(netz.Plaetze.IFTGnade, 30000ms);
+  testsupport::MeldungsMitschnitt m;
+  std::vector<std::unique_ptr<TcpStream>> ift;
+  for (int i = 0; i < 32; ++i) ift.push_back(Angemeldet(255, "Still " + std::to_string(i)));
+  ASSERT_TRUE(Warten([&] { return Clients() == 32; }));
+  const auto beginn = std::chrono::steady_clock::now();
+  auto zuFrueh = Verbinden();
+  EXPECT_EQ(Anmelden(*zuFrueh, Hello(2, 255, "Frisch", "")), Bytes{});
+  EXPECT_TRUE(Gemeldet(m, "Frisch (): alle 32 Plätze für IFT-Clients belegt"));
+  // The first speaks now and then: the second is then the one silent longest.
+  Bytes nachricht;
+  Int32(nachricht, 10);
+  Word(nachricht, 0x0077);
+  Int32(nachricht, -1);
+  while (std::chrono::steady_clock::now() - beginn < 31s) {
+    ASSERT_TRUE(ift[0]->writeAll(nachricht.data(), nachricht.size()));
+    netz.PaketeAusfuehren();
+    std::this_thread::sleep_for(500ms);
+  }
+  auto frisch = Verbinden();
+  EXPECT_EQ(Anmelden(*frisch, Hello(2, 255, "Frisch", "")), Quittung(netz.ProgrammVersion));
+  EXPECT_TRUE(Geschlossen(*ift[1]));
+  EXPECT_TRUE(Gemeldet(m, "Still 1 (): verdrängt, alle 32 Plätze für IFT-Clients belegt"));
+  EXPECT_TRUE(Warten([&] {
+    const auto liste = netz.ClientListe();
+    return liste.size() == 32 && std::find(liste.begin(), liste.end(), "IFT  Frisch ()") != liste.end() &&
+           std::find(liste.begin(), liste.end(), "IFT  Still 0 ()") != liste.end();
+  }));
 }
 
 TEST_F(Angriff, EveryStageHasItsDeadline) {

@@ -3,6 +3,8 @@
 // the drain and the periodic send, and peers that misbehave.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -187,6 +189,42 @@ TEST(AbsenderMeldungen, FiveHundredAddressesCostAFewLinesASecondAndTheReasonsOfC
     for (int i = 0; i < 500; i += 100)
       EXPECT_TRUE(m.Enthaelt("Pult " + std::to_string(sekunde) + "/" + std::to_string(i) + ": Grund"));
   EXPECT_TRUE(m.Enthaelt("4984 weitere Meldungen zu TCP-Nachrichten unterdrückt (500 Adressen, die meisten von 127.0."));
+}
+
+// Warnings that trickle in for most of a second and then come in a burst,
+// again and again: within any second of the clock, not only within the
+// seconds counted from a first line, at most sixteen warnings and one count
+// line reach the list.
+TEST(AbsenderMeldungen, AnySecondOfTheClockHoldsAtMostSixteenWarningsAndTheCountLine) {
+  TAbsenderMeldungen meldungen;
+  testsupport::MeldungsMitschnitt m;
+  constexpr double tag = 86400.0;
+  // Per drain, 20 a second: its time and the lines the list had after it.
+  std::vector<std::pair<double, size_t>> zeilen;
+  int n = 0;
+  for (int drain = 0; drain < 200; ++drain) {
+    const double t = drain * 0.05;
+    meldungen.Beginnen(1.0 + t / tag);
+    // 0.9 s of one warning a drain, then 1.1 s of thirty.
+    const int anzahl = std::fmod(t, 2.0) < 0.9 ? 1 : 30;
+    for (int i = 0; i < anzahl; ++i, ++n) {
+      const std::string adresse = "127.0.1." + std::to_string(1 + n % 250);
+      meldungen.AbsenderSetzen(std::make_shared<const TTCPAbsender>(TTCPAbsender{"", adresse}));
+      meldungen.Melden(adresse + ": Protokoll-Version 2 erwartet", "Anmeldung (Hello) fehlgeschlagen");
+    }
+    meldungen.Abschliessen();
+    zeilen.emplace_back(t, m.Anzahl());
+  }
+  size_t meiste = 0;
+  for (size_t a = 0; a < zeilen.size(); ++a) {
+    size_t b = a;
+    while (b + 1 < zeilen.size() && zeilen[b + 1].first - zeilen[a].first < 1.0 - 1e-9) ++b;
+    const size_t vorher = a == 0 ? 0 : zeilen[a - 1].second;
+    meiste = std::max(meiste, zeilen[b].second - vorher);
+  }
+  EXPECT_LE(meiste, 17u) << "lines within one second of the clock";
+  EXPECT_GE(meiste, 16u);
+  EXPECT_TRUE(m.Enthaelt("weitere Meldungen zu TCP-Nachrichten unterdrückt"));
 }
 
 TEST_F(Server, ReceivedMessagesAndCommandsAreCarriedOutOnlyOnTheMainThread) {

@@ -38,14 +38,11 @@ class Stream {
   virtual void setWriteCheck(std::chrono::milliseconds /*every*/, std::function<bool()> /*keepWaiting*/) {}
   virtual bool writeStalled() const { return false; }
   // What the system knows of the bytes written: how many the peer's system
-  // has acknowledged, how many it has not yet, and the receive window the
-  // peer offers now with the unit it is counted in (-1 when the system does
-  // not tell). False when the stream cannot tell at all.
+  // has acknowledged, and how many wait for it (not yet sent, or sent and
+  // not yet acknowledged). False when the stream cannot tell.
   struct SendState {
     uint64_t acknowledged = 0;
     size_t outstanding = 0;
-    int64_t peerWindow = -1;
-    int64_t windowUnit = 1;
   };
   virtual bool sendState(SendState& /*state*/) const { return false; }
 };

@@ -7,6 +7,7 @@
 #include <linux/tcp.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/net/Displacement.h"
 #include "platform/thread/StartThread.h"
 
 namespace platform::net {
@@ -230,18 +232,18 @@ bool TcpStream::sendState(SendState& state) const {
   if (::ioctl(fd_, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged < 0) return false;
   state.outstanding = static_cast<size_t>(unacknowledged);
   state.acknowledged = written - std::min<uint64_t>(written, state.outstanding);
-  // The window the peer's system offers: it shrinks by what the peer's
-  // program leaves unread, whatever its system buffers. Older systems give
-  // a shorter record without it.
+  return true;
+}
+
+std::chrono::milliseconds TcpStream::silentFor() const {
+  // The system stamps a connection's last received bytes, and stamps a new
+  // one as it is made.
   tcp_info info{};
   socklen_t laenge = sizeof info;
-  state.peerWindow = -1;
-  if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &laenge) == 0 &&
-      laenge >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd) {
-    state.peerWindow = info.tcpi_snd_wnd;
-    state.windowUnit = int64_t{1} << info.tcpi_snd_wscale;
-  }
-  return true;
+  if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &laenge) != 0 ||
+      laenge < offsetof(tcp_info, tcpi_last_data_recv) + sizeof info.tcpi_last_data_recv)
+    return std::chrono::milliseconds(0);
+  return std::chrono::milliseconds(info.tcpi_last_data_recv);
 }
 
 void TcpStream::setReceiveTimeout(std::chrono::milliseconds t) {
@@ -291,6 +293,17 @@ std::vector<std::string> localAddresses() {
   return liste;
 }
 
+size_t raiseDescriptorLimit(size_t n) {
+  rlimit r{};
+  if (::getrlimit(RLIMIT_NOFILE, &r) != 0) return 0;
+  if (r.rlim_cur != RLIM_INFINITY && r.rlim_cur < n) {
+    r.rlim_cur = r.rlim_max == RLIM_INFINITY ? n : std::min<rlim_t>(n, r.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &r);
+    ::getrlimit(RLIMIT_NOFILE, &r);
+  }
+  return r.rlim_cur == RLIM_INFINITY ? n : static_cast<size_t>(r.rlim_cur);
+}
+
 // ---- TcpServer ----
 
 TcpServer::~TcpServer() { stop(); }
@@ -307,7 +320,8 @@ bool TcpServer::start(const std::vector<std::string>& addresses, uint16_t port, 
       break;
     }
     a.sin_port = htons(port_);
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Never blocking: the accept thread takes what is there and goes on.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
       error = address + ": " + errorText(errno);
       break;
@@ -332,10 +346,26 @@ bool TcpServer::start(const std::vector<std::string>& addresses, uint16_t port, 
   }
   if (error.empty() && listeners_.empty()) error = "no address to listen on";
   wakeFd_ = error.empty() ? eventfd(0, EFD_CLOEXEC) : -1;
-  if (!error.empty() || wakeFd_ < 0) {
+  epollFd_ = wakeFd_ >= 0 ? epoll_create1(EPOLL_CLOEXEC) : -1;
+  for (int fd : listeners_) {
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.fd = fd;
+    if (epollFd_ >= 0 && epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &e) != 0) error = errorText(errno);
+  }
+  if (error.empty() && epollFd_ >= 0) {
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.fd = wakeFd_;
+    if (epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &e) != 0) error = errorText(errno);
+  }
+  if (!error.empty() || wakeFd_ < 0 || epollFd_ < 0) {
     if (error.empty()) error = errorText(errno);
     for (int fd : listeners_) ::close(fd);
     listeners_.clear();
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+    if (epollFd_ >= 0) ::close(epollFd_);
+    wakeFd_ = epollFd_ = -1;
     return false;
   }
   handler_ = std::move(handler);
@@ -348,62 +378,171 @@ bool TcpServer::start(const std::vector<std::string>& addresses, uint16_t port, 
   for (int fd : listeners_) ::close(fd);
   listeners_.clear();
   ::close(wakeFd_);
-  wakeFd_ = -1;
+  ::close(epollFd_);
+  wakeFd_ = epollFd_ = -1;
   return false;
 }
 
 void TcpServer::acceptLoop() {
+  using Clock = std::chrono::steady_clock;
   setThreadName("TCP-Annahme");
-  std::vector<pollfd> fds;
-  for (int fd : listeners_) fds.push_back({fd, POLLIN, 0});
-  fds.push_back({wakeFd_, POLLIN, 0});
+  std::vector<epoll_event> events(256);
+  // Listeners with connections left in the system's queue for want of room.
+  std::vector<int> full;
+  auto nextCheck = Clock::now();
   while (!stopping_) {
-    // Finished connections are joined at least every second.
-    const int n = ::poll(fds.data(), fds.size(), 1000);
+    // Finished connections are joined at least every second; connections
+    // waiting for room or admission are looked at again soon.
+    const bool waiting = !full.empty() || std::any_of(waiters_.begin(), waiters_.end(), [](const Waiter& w) {
+      return w.begun;
+    });
+    const int n = epoll_wait(epollFd_, events.data(), static_cast<int>(events.size()), waiting ? 20 : 1000);
     reapFinished();
-    if (n <= 0) continue;
-    const auto nichtGenommen = [&] {
-      if (admission_ && notTaken_) notTaken_();
-    };
-    bool genommen = false;
-    for (size_t i = 0; i + 1 < fds.size() && !genommen; ++i) {
-      if (!(fds[i].revents & POLLIN)) continue;
-      // While no newcomer may come, it waits in the system's queue; only
-      // the wake-up is watched, and the question is asked again soon.
-      if (admission_ && !admission_()) {
-        ::poll(&fds.back(), 1, 20);
-        break;
-      }
-      genommen = true;
-      const int fd = ::accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0) {
-        nichtGenommen();
+    if (stopping_) break;
+    std::vector<int> ready;
+    for (int i = 0; i < std::max(n, 0); ++i) {
+      const int fd = events[static_cast<size_t>(i)].data.fd;
+      const uint32_t what = events[static_cast<size_t>(i)].events;
+      if (fd == wakeFd_) continue;
+      const auto w = waiterOf_.find(fd);
+      if (w == waiterOf_.end()) {
+        ready.push_back(fd);
         continue;
       }
-      auto stream = std::make_shared<TcpStream>(fd);
-      std::lock_guard lock(mutex_);
-      if (stopping_ || connections_.size() >= maxConnections_) {
-        ++refused_;
-        nichtGenommen();
-        continue;  // the stream closes its socket
-      }
-      Connection& c = connections_.emplace_back();
-      c.stream = std::move(stream);
-      c.thread = startThread("TCP/IP-Empfangs-Thread", "die Verbindung von " + c.stream->peer() + " wird abgewiesen",
-                             [this, &c] {
-                               // Whatever a peer sends, reading it must not take the cores from
-                               // the program's own frames: connection threads come after them.
-                               lowerThreadPriority(kConnectionNice);
-                               handler_(c.stream);
-                               c.stream->shutdown();
-                               c.done = true;
-                             });
-      if (!c.thread.joinable()) {
-        ++refused_;
-        nichtGenommen();
-        connections_.pop_back();  // the stream closes its socket
+      if (what & EPOLLIN) {
+        // Its first bytes: it waits no more to be watched, only for its thread.
+        epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
+        w->second->begun = true;
+      } else if (what & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) {
+        drop(w->second, "Verbindung ohne ein Byte beendet");
       }
     }
+    startBegun();
+    const auto now = Clock::now();
+    if (now >= nextCheck && waiting_.places > 0) {
+      nextCheck = now + std::chrono::milliseconds(100);
+      for (auto it = waiters_.begin(); it != waiters_.end();) {
+        const auto next = std::next(it);
+        if (!it->begun && now - it->since >= waiting_.deadline)
+          drop(it, "binnen " + std::to_string(waiting_.deadline.count()) + " ms nichts gesendet");
+        it = next;
+      }
+    }
+    for (int fd : full)
+      if (std::find(ready.begin(), ready.end(), fd) == ready.end()) ready.push_back(fd);
+    full.clear();
+    for (int fd : ready)
+      if (!acceptWaiting(fd)) full.push_back(fd);
+  }
+  for (auto it = waiters_.begin(); it != waiters_.end();) {
+    const auto next = std::next(it);
+    waiterOf_.erase(it->stream->fd());
+    waiters_.erase(it);
+    it = next;
+  }
+  waitingCount_ = 0;
+}
+
+bool TcpServer::acceptWaiting(int listener) {
+  using Clock = std::chrono::steady_clock;
+  const bool wait = waiting_.places > 0;
+  for (;;) {
+    if (stopping_) return true;
+    if (wait && waiters_.size() >= waiting_.places) {
+      // All held: for a newcomer that is there, the one silent longest goes
+      // once past its grace; while none may go, newcomers stay in the
+      // system's queue.
+      pollfd p{listener, POLLIN, 0};
+      if (::poll(&p, 1, 0) <= 0) return true;
+      const auto now = Clock::now();
+      // One whose bytes have come waits only for its thread: it is not silent.
+      auto silent = silentLongest(waiters_.begin(), waiters_.end(), now, waiting_.grace, [now](const Waiter& w) {
+        return w.begun ? now : w.since;
+      });
+      if (silent == waiters_.end() || silent->begun) return false;
+      drop(silent, "verdrängt, alle " + std::to_string(waiting_.places) + " Plätze für wartende Verbindungen belegt");
+    }
+    // Without a waiting set, one connection at a time waits for admission.
+    if (!wait && !waiters_.empty()) return false;
+    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0 && (errno == EINTR || errno == ECONNABORTED)) continue;
+    // Out of descriptors or memory: tried again soon.
+    if (fd < 0) return errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM;
+    auto stream = std::make_shared<TcpStream>(fd);
+    Waiter w{stream, Clock::now(), !wait || stream->inputWaiting()};
+    // Silent since its connect, also while it waited in the system's queue.
+    if (!w.begun) w.since -= std::min(stream->silentFor(), waiting_.deadline);
+    const auto it = waiters_.insert(waiters_.end(), std::move(w));
+    waiterOf_[fd] = it;
+    ++waitingCount_;
+    if (!it->begun) {
+      epoll_event e{};
+      e.events = EPOLLIN | EPOLLRDHUP;
+      e.data.fd = fd;
+      if (epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &e) != 0) it->begun = true;
+    }
+    startBegun();
+  }
+}
+
+bool TcpServer::startBegun() {
+  for (auto it = waiters_.begin(); it != waiters_.end();) {
+    const auto next = std::next(it);
+    if (it->begun) {
+      // With a waiting set, one whose bytes have come waits for a thread
+      // while all are taken, rather than being closed and coming again at
+      // once: threads of connections that have just ended count until they
+      // are joined.
+      if (waiting_.places > 0 && connectionCount() >= maxConnections_) {
+        reapFinished();
+        if (connectionCount() >= maxConnections_) return false;
+      }
+      if (admission_ && !admission_()) return false;
+      auto stream = std::move(it->stream);
+      waiterOf_.erase(stream->fd());
+      waiters_.erase(it);
+      --waitingCount_;
+      startConnection(std::move(stream));
+    }
+    it = next;
+  }
+  return true;
+}
+
+void TcpServer::drop(std::list<Waiter>::iterator w, const std::string& why) {
+  const int fd = w->stream->fd();
+  epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
+  if (waiting_.dropped) waiting_.dropped(*w->stream, why);
+  waiterOf_.erase(fd);
+  waiters_.erase(w);  // the stream closes its socket
+  --waitingCount_;
+}
+
+void TcpServer::startConnection(std::shared_ptr<TcpStream> stream) {
+  const auto nichtGenommen = [&] {
+    if (admission_ && notTaken_) notTaken_();
+  };
+  std::lock_guard lock(mutex_);
+  if (stopping_ || connections_.size() >= maxConnections_) {
+    ++refused_;
+    nichtGenommen();
+    return;  // the stream closes its socket
+  }
+  Connection& c = connections_.emplace_back();
+  c.stream = std::move(stream);
+  c.thread = startThread("TCP/IP-Empfangs-Thread", "die Verbindung von " + c.stream->peer() + " wird abgewiesen",
+                         [this, &c] {
+                           // Whatever a peer sends, reading it must not take the cores from
+                           // the program's own frames: connection threads come after them.
+                           lowerThreadPriority(kConnectionNice);
+                           handler_(c.stream);
+                           c.stream->shutdown();
+                           c.done = true;
+                         });
+  if (!c.thread.joinable()) {
+    ++refused_;
+    nichtGenommen();
+    connections_.pop_back();  // the stream closes its socket
   }
 }
 
@@ -431,7 +570,8 @@ void TcpServer::stop() {
   for (int fd : listeners_) ::close(fd);
   listeners_.clear();
   if (wakeFd_ >= 0) ::close(wakeFd_);
-  wakeFd_ = -1;
+  if (epollFd_ >= 0) ::close(epollFd_);
+  wakeFd_ = epollFd_ = -1;
   // Sockets first, so no connection thread stays blocked in a read or write.
   std::list<Connection> alle;
   {

@@ -1,7 +1,8 @@
 #pragma once
 // TCP over POSIX sockets: a connected stream, a server that binds several
 // addresses at one port and runs each accepted connection in a thread of its
-// own, and the machine's local IPv4 addresses. Stopping the server shuts
+// own (once its first bytes have come, when it keeps a waiting set), and the
+// machine's local IPv4 addresses. Stopping the server shuts
 // every connection's socket down before it joins the connection's thread, so
 // a peer that stalls can never hold the stop.
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <unordered_map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,6 +56,9 @@ class TcpStream : public Stream {
   void setWriteCheck(std::chrono::milliseconds every, std::function<bool()> keepWaiting) override;
   bool writeStalled() const override { return writeStalled_; }
   bool sendState(SendState& state) const override;
+  // How long the peer has sent nothing: since its last bytes, or since the
+  // connection was made when none came (zero when the system does not tell).
+  std::chrono::milliseconds silentFor() const;
   // Bounds what the system queues for the peer (SO_SNDBUF).
   void setSendBuffer(size_t bytes);
   // The same, this much time from now (0: no deadline).
@@ -94,6 +99,10 @@ void lowerThreadPriority(int nice);
 // The IPv4 addresses of this machine's interfaces, loopback included.
 std::vector<std::string> localAddresses();
 
+// Raises the process's limit of open descriptors to `n` where the system
+// allows; the limit then in force.
+size_t raiseDescriptorLimit(size_t n);
+
 class TcpServer {
  public:
   // Runs in the accepted connection's own thread; the connection ends when
@@ -118,13 +127,32 @@ class TcpServer {
   // More connections at once than this are closed as they come.
   void setMaxConnections(size_t n) { maxConnections_ = n; }
   size_t refusedConnections() const { return refused_; }
-  // Asked before each connection is taken from the system's queue; while it
-  // says no, newcomers wait there. `notTaken` follows a yes that brought no
+  // Asked before a connection gets its thread; while it says no, the
+  // connection waits (see below) or, without a waiting set, newcomers wait
+  // in the system's queue. `notTaken` follows a yes that brought no
   // connection to a handler (set both before start).
   void setAdmission(std::function<bool()> admit, std::function<void()> notTaken) {
     admission_ = std::move(admit);
     notTaken_ = std::move(notTaken);
   }
+  // Connections taken from the system's queue as fast as they come, which
+  // wait without a thread of their own until their first bytes have come:
+  // only then does each get its thread and the handler. At most `places`
+  // wait at once; when all are held, a newcomer displaces the one silent
+  // longest once it has waited `grace` (counted from its connect); while
+  // none has, newcomers stay in the system's queue. One that has sent
+  // nothing by `deadline` is closed. `dropped` hears on the accept thread of
+  // each one closed and why. No places: each connection gets its thread at
+  // once (set before start).
+  struct Waiting {
+    size_t places = 0;
+    std::chrono::milliseconds grace{1000};
+    std::chrono::milliseconds deadline{30000};
+    std::function<void(const TcpStream&, const std::string& why)> dropped;
+  };
+  void setWaiting(Waiting w) { waiting_ = std::move(w); }
+  // Connections waiting for their first bytes or for admission now.
+  size_t waitingCount() const { return waitingCount_; }
   // How far each connection's thread lowers its priority below the server's.
   static constexpr int kConnectionNice = 10;
 
@@ -134,8 +162,29 @@ class TcpServer {
     std::thread thread;
     std::atomic<bool> done{false};
   };
+  // A connection taken from the system's queue that has no thread yet.
+  struct Waiter {
+    std::shared_ptr<TcpStream> stream;
+    std::chrono::steady_clock::time_point since;
+    bool begun = false;  // its first bytes have come
+  };
   void acceptLoop();
   void reapFinished();
+  // Takes what the listeners hold while there is room; false when newcomers
+  // must wait in the system's queue.
+  bool acceptWaiting(int listener);
+  // Gives waiting connections whose bytes have come their threads, oldest
+  // first, while admitted; false while one waits for admission.
+  bool startBegun();
+  // Hands the connection to a thread of its own running the handler.
+  void startConnection(std::shared_ptr<TcpStream> stream);
+  void drop(std::list<Waiter>::iterator w, const std::string& why);
+
+  Waiting waiting_;
+  int epollFd_ = -1;
+  std::list<Waiter> waiters_;  // in the order they came
+  std::unordered_map<int, std::list<Waiter>::iterator> waiterOf_;
+  std::atomic<size_t> waitingCount_{0};
 
   std::vector<int> listeners_;
   int wakeFd_ = -1;

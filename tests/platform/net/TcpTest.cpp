@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -134,6 +136,90 @@ TEST(Tcp, ConnectionsBeyondTheLimitAreClosedAndBadAddressesRefuseTheStart) {
   // The loopback address is always among the local ones.
   const auto adressen = platform::net::localAddresses();
   EXPECT_NE(std::find(adressen.begin(), adressen.end(), "127.0.0.1"), adressen.end());
+}
+
+// With a waiting set, a connection gets its thread only once its first
+// bytes have come; while all places wait, a newcomer displaces the one
+// silent longest once its grace has passed, and one that sends nothing by
+// the deadline is closed.
+TEST(Tcp, ConnectionsWaitWithoutAThreadUntilTheirBytesComeAndTheSilentLongestMakesRoom) {
+  TcpServer server;
+  std::mutex m;
+  std::vector<std::string> weg;
+  std::atomic<int> gestartet{0};
+  server.setWaiting({.places = 2,
+                     .grace = 300ms,
+                     .deadline = 3000ms,
+                     .dropped = [&](const TcpStream&, const std::string& warum) {
+                       std::lock_guard lock(m);
+                       weg.push_back(warum);
+                     }});
+  std::string fehler;
+  ASSERT_TRUE(server.start({"127.0.0.1"}, 0, [&](const std::shared_ptr<TcpStream>& s) {
+    ++gestartet;
+    uint8_t b[2];
+    s->readExact(b, sizeof b);
+  }, fehler)) << fehler;
+  const auto verbinden = [&] { return TcpStream::connect("127.0.0.1", server.port(), fehler); };
+  const auto geschlossen = [](TcpStream& s) {
+    uint8_t b;
+    return ::recv(s.fd(), &b, 1, MSG_DONTWAIT) == 0;
+  };
+  auto a = verbinden();
+  auto b = verbinden();
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(Warten([&] { return server.waitingCount() == 2; }));
+  EXPECT_EQ(gestartet, 0) << "no thread before a byte has come";
+  ASSERT_TRUE(a->writeAll("x", 1));
+  ASSERT_TRUE(Warten([&] { return gestartet == 1 && server.waitingCount() == 1; }));
+  auto c = verbinden();
+  ASSERT_TRUE(Warten([&] { return server.waitingCount() == 2; }));
+  // Full: the newcomer waits in the system's queue until b's grace is over.
+  const auto beginn = std::chrono::steady_clock::now();
+  auto d = verbinden();
+  ASSERT_TRUE(d);
+  ASSERT_TRUE(Warten([&] { return geschlossen(*b); }));
+  EXPECT_GE(std::chrono::steady_clock::now() - beginn, 200ms);
+  EXPECT_FALSE(geschlossen(*c)) << "c came after b";
+  ASSERT_TRUE(Warten([&] { return geschlossen(*c) && geschlossen(*d); })) << "nothing sent by the deadline";
+  std::lock_guard lock(m);
+  ASSERT_EQ(weg.size(), 3u);
+  EXPECT_EQ(weg[0], "verdrängt, alle 2 Plätze für wartende Verbindungen belegt");
+  EXPECT_EQ(weg[1], "binnen 3000 ms nichts gesendet");
+}
+
+// With a waiting set, a connection whose bytes have come while every
+// thread is taken waits for one instead of being closed: a peer that is
+// closed comes again at once, and those that come and go without pause
+// would crowd out the one that waits its turn.
+TEST(Tcp, AConnectionWaitsForAThreadWhileAllAreTaken) {
+  TcpServer server;
+  server.setMaxConnections(1);
+  TcpServer::Waiting warten;
+  warten.places = 4;
+  server.setWaiting(warten);
+  std::atomic<int> bedient{0};
+  std::string fehler;
+  ASSERT_TRUE(server.start({"127.0.0.1"}, 0, [&](const std::shared_ptr<TcpStream>& s) {
+    uint8_t b;
+    if (s->readExact(&b, 1)) s->writeAll(&b, 1);
+    ++bedient;
+    // Holds its thread until the peer goes.
+    s->readExact(&b, 1);
+  }, fehler)) << fehler;
+  auto a = TcpStream::connect("127.0.0.1", server.port(), fehler);
+  auto b = TcpStream::connect("127.0.0.1", server.port(), fehler);
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(a->writeAll("a", 1));
+  ASSERT_TRUE(Warten([&] { return bedient == 1; }));
+  ASSERT_TRUE(b->writeAll("b", 1));
+  ASSERT_TRUE(Warten([&] { return server.waitingCount() == 1; }));
+  a.reset();
+  uint8_t x = 0;
+  b->setReceiveTimeout(testsupport::kFrist);
+  EXPECT_TRUE(b->readExact(&x, 1)) << "served once a thread was free";
+  EXPECT_EQ(x, 'b');
+  EXPECT_EQ(server.refusedConnections(), 0u);
 }
 
 TEST(Tcp, AMemoryStreamReadsExactlyAndStopsAtItsEnd) {
