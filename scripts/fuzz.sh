@@ -4,7 +4,7 @@
 #   scripts/fuzz.sh dds 600       the DDS reader's driver for 600 seconds
 #   scripts/fuzz.sh --alle        every driver, sharing FUZZ_SECONDS (default
 #                                 240) seconds of fuzzing, FUZZ_JOBS at a time
-# The drivers: dds, xml, b3d, lsb, ls, dem, demtrans, st3, bild, x, ls3, reg,
+# The drivers: dds, xml, b3d, lsb, ls, dem, demtrans, st3, bild, x, ls3, reg, gruppe,
 # wav, fzg, ftd, trn, fpn, fpl, pult (files), tcp, tcpstrom, fahrpult,
 # ausbilder, ift (what network peers send).
 # Every run first replays a driver's fixtures, each once: the files in
@@ -23,7 +23,7 @@ cd "$(dirname "$0")/.."
 
 # name:weight[:extra fixture folders, comma-separated]
 TREIBER=(
-  dds:60 xml:60 bild:40:dds x:30:gfx,models ls3:40 b3d:20 lsb:20 ls:20 dem:20 demtrans:15 st3:20 reg:20 wav:20
+  dds:60 xml:60 bild:40:dds x:30:gfx,models ls3:40 b3d:20 lsb:20 ls:20 dem:20 demtrans:15 st3:20 reg:20 gruppe:10 wav:20
   fzg:20 ftd:20 trn:20 fpn:15 fpl:10 pult:15
   tcp:15 tcpstrom:15:tcp fahrpult:15:tcp ausbilder:15:tcp ift:10:tcpstrom
 )
