@@ -643,6 +643,35 @@ TEST_F(Fahrpult, TheBookletIsBuiltOnlyWhenADeskAsksForIt) {
   zug.Strecke = nullptr;
 }
 
+// What waits unread in a desk's receive buffer (-1 when it cannot be told).
+int Ungelesen(TcpStream& s) {
+  int n = 0;
+  return ::ioctl(s.fd(), FIONREAD, &n) == 0 ? n : -1;
+}
+
+// A desk that stops taking what it is sent: when its system last took a byte
+// (what waits unread changed), and when it was cut off.
+struct Taub {
+  TcpStream* s;
+  std::string name;
+  int gepuffert = -1;
+  double genommen = 0, weg = -1;
+
+  // One look, `jetzt` seconds into the test; `getrennt` says whether its
+  // place is free.
+  template <class Getrennt>
+  void Beobachten(double jetzt, const Getrennt& getrennt) {
+    if (weg >= 0) return;
+    if (getrennt(name)) {
+      weg = jetzt;
+      return;
+    }
+    const int n = Ungelesen(*s);
+    if (n != gepuffert) genommen = jetzt;
+    gepuffert = n;
+  }
+};
+
 }  // namespace
 
 // A desk that takes nothing of what is sent to it holds its place only until
@@ -678,15 +707,11 @@ TEST_F(Fahrpult, ADeskThatTakesNothingIsCutOffThirtySecondsAfterItsSystemStopsTa
       while (!(s == haengt && haengen) && s->readSome(b, sizeof b) > 0) {
       }
     });
-  const auto ungelesen = [](TcpStream& s) {
-    int n = 0;
-    return ::ioctl(s.fd(), FIONREAD, &n) == 0 ? n : -1;
-  };
   // Cut off: its place is free. (The reset need not reach a peer whose
   // window is shut: its system may take it for a segment out of order.)
-  const auto getrennt = [&](const char* name) {
+  const auto getrennt = [&](const std::string& name) {
     const auto liste = netz.ClientListe();
-    return std::find(liste.begin(), liste.end(), "Fahrpult  " + std::string(name) + " (Test)") == liste.end();
+    return std::find(liste.begin(), liste.end(), "Fahrpult  " + name + " (Test)") == liste.end();
   };
   std::vector<TFifo*> schlangen;
   for (TcpStream* s : {&liest, &klein}) schlangen.push_back(TClientProzessZugriff::Sendeschlange(*prozessVon[s]));
@@ -694,14 +719,7 @@ TEST_F(Fahrpult, ADeskThatTakesNothingIsCutOffThirtySecondsAfterItsSystemStopsTa
   float wert = 0;
   constexpr auto bild = duration_cast<steady_clock::duration>(duration<double>(1.0 / 30));
   const auto sekunden = [&] { return duration<double>(steady_clock::duration(uhr.load())).count(); };
-  // For each desk that stops reading: when its system last took a byte, and
-  // when it was cut off.
-  struct Taub {
-    TcpStream* s;
-    const char* name;
-    int gepuffert = -1;
-    double genommen = 0, weg = -1;
-  } taube[] = {{&taub, "Taub"}, {&haengt, "Haengt"}};
+  Taub taube[] = {{&taub, "Taub"}, {&haengt, "Haengt"}};
   // Five minutes of frames at most.
   for (int i = 0; i < 300 * 30 && (taube[0].weg < 0 || taube[1].weg < 0); ++i) {
     if (sekunden() >= 20) haengen = true;
@@ -711,18 +729,9 @@ TEST_F(Fahrpult, ADeskThatTakesNothingIsCutOffThirtySecondsAfterItsSystemStopsTa
     uhr += bild.count();
     ASSERT_TRUE(Warten([&] {
       return std::all_of(schlangen.begin(), schlangen.end(), [](TFifo* f) { return f->Anzahl() == 0; }) &&
-             ungelesen(liest) == 0 && ungelesen(klein) == 0;
+             Ungelesen(liest) == 0 && Ungelesen(klein) == 0;
     })) << "the readers keep up";
-    for (Taub& t : taube) {
-      if (t.weg >= 0) continue;
-      if (getrennt(t.name)) {
-        t.weg = sekunden();
-        continue;
-      }
-      const int n = ungelesen(*t.s);
-      if (n != t.gepuffert) t.genommen = sekunden();
-      t.gepuffert = n;
-    }
+    for (Taub& t : taube) t.Beobachten(sekunden(), getrennt);
   }
   for (const Taub& t : taube) {
     EXPECT_GE(t.genommen, 20.0) << "its system took what it did not read for a while";
@@ -847,18 +856,6 @@ TEST_F(Fahrpult, DesksThatReadKeepTheirPlaceWhateverTheirBufferOrPaceWhileDesksT
     const auto liste = netz.ClientListe();
     return std::find(liste.begin(), liste.end(), "Fahrpult  " + name + " (Test)") == liste.end();
   };
-  const auto ungelesen = [](TcpStream& s) {
-    int n = 0;
-    return ::ioctl(s.fd(), FIONREAD, &n) == 0 ? n : -1;
-  };
-  // The desks that stop taking: when their system last took a byte, when
-  // they were cut off.
-  struct Taub {
-    TcpStream* s;
-    std::string name;
-    int gepuffert = -1;
-    double genommen = 0, weg = -1;
-  };
   std::vector<Taub> taube = {{desks[13], weisen[13].name}, {desks[14], weisen[14].name}, {&wenig, "Wenig4k"}};
   testsupport::MeldungsMitschnitt m;
   auto naechstes = steady_clock::now();
@@ -871,16 +868,7 @@ TEST_F(Fahrpult, DesksThatReadKeepTheirPlaceWhateverTheirBufferOrPaceWhileDesksT
     info.Fahrzeug->Groessen[PhysikGroesse::Geschwindigkeit] = ++wert / 2;
     netz.PaketeAusfuehren();
     netz.ZyklischSenden();
-    for (Taub& t : taube) {
-      if (t.weg >= 0) continue;
-      if (getrennt(t.name)) {
-        t.weg = sekunden();
-        continue;
-      }
-      const int n = ungelesen(*t.s);
-      if (n != t.gepuffert) t.genommen = sekunden();
-      t.gepuffert = n;
-    }
+    for (Taub& t : taube) t.Beobachten(sekunden(), getrennt);
     naechstes += duration_cast<steady_clock::duration>(duration<double>(1.0 / 30));
     std::this_thread::sleep_until(naechstes);
   }
