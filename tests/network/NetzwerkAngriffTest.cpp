@@ -217,11 +217,16 @@ TEST_F(Angriff, SilentNewcomersDisplaceTheSilentLongestFirstAndNoneInItsGrace) {
   ASSERT_TRUE(begonnen->writeAll(hello.data(), kAnfang));
   ASSERT_TRUE(Warten([&] { return netz.Anmeldungen() == 1; }));
   // Each connection waits before the next one comes, so they wait in the
-  // order of connecting.
+  // order of connecting. Their silence is told from the system's stamps,
+  // which tick in steps of a few milliseconds: connections made closer
+  // together than a step count as silent equally long, so each comes well
+  // after the one before, and the first newcomer after the last of them.
+  const auto spaeter = [] { std::this_thread::sleep_for(50ms); };
   std::vector<std::unique_ptr<TcpStream>> stumm;
   for (int i = 0; i < 3; ++i) {
     stumm.push_back(VerbindenVon("127.0.0.2", netz.Port()));
     ASSERT_TRUE(Warten([&] { return netz.Wartende() == stumm.size(); }));
+    spaeter();
   }
   // Silent newcomers, one after the other: each displaces the one silent
   // longest, once its grace is over; the stalled hello stays.
