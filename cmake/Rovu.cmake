@@ -106,14 +106,16 @@ function(rovu_library name)
   rovu_warnings(rovu_${name})
 endfunction()
 
-# rovu_test(<subsystem> DEPS ...)
+# rovu_test(<subsystem> DEPS ... [EIGENE <name>=<gtest filter> ...])
 # One test executable per subsystem, test_<subsystem>, from every .cpp in the
 # current folder (recursively). CTest runs it once, as the test <subsystem>
 # labelled with the subsystem name: starting a process per test cost more
-# than the tests themselves. A failing run's output ends with its failed
-# tests listed by name.
+# than the tests themselves. Each EIGENE group of its tests is an entry of its
+# own (and left out of the subsystem's), so that tests that mostly wait out
+# real time limits run beside the others instead of after them. A failing
+# run's output ends with its failed tests listed by name.
 function(rovu_test subsystem)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EIGENE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -125,7 +127,19 @@ function(rovu_test subsystem)
     ROVU_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     ROVU_ARTEFAKTE_STANDARD="${CMAKE_BINARY_DIR}/artefakte")
   rovu_warnings(test_${subsystem})
-  add_test(NAME ${subsystem} COMMAND test_${subsystem} --gtest_color=no)
+  set(ohne "")
+  foreach(gruppe IN LISTS ARG_EIGENE)
+    string(REGEX REPLACE "=.*" "" name "${gruppe}")
+    string(REGEX REPLACE "^[^=]*=" "" filter "${gruppe}")
+    add_test(NAME ${name} COMMAND test_${subsystem} --gtest_color=no --gtest_filter=${filter})
+    set_tests_properties(${name} PROPERTIES LABELS ${subsystem})
+    string(APPEND ohne "${filter}:")
+  endforeach()
+  if(ohne)
+    add_test(NAME ${subsystem} COMMAND test_${subsystem} --gtest_color=no --gtest_filter=-${ohne})
+  else()
+    add_test(NAME ${subsystem} COMMAND test_${subsystem} --gtest_color=no)
+  endif()
   set_tests_properties(${subsystem} PROPERTIES LABELS ${subsystem})
 endfunction()
 
