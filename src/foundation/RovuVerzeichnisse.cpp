@@ -77,15 +77,27 @@ std::string LeseVerzeichnis(std::string_view name) {
   return !eigenes.empty() && DateiVorhanden(eigenes, name) ? eigenes : Datenverzeichnis;
 }
 
+namespace {
+
+TEigenerOrdnerHinweis& Hinweis() {
+  static TEigenerOrdnerHinweis hinweis;
+  return hinweis;
+}
+
+}  // namespace
+
+void EigenerOrdnerHinweisSetzen(TEigenerOrdnerHinweis hinweis) { Hinweis() = std::move(hinweis); }
+
 std::string SpeicherVerzeichnis() {
   const std::string eigenes = EigenesVerzeichnis();
   if (eigenes.empty()) return Datenverzeichnis;
   std::error_code fehler;
   if (!fs::exists(eigenes, fehler) && fs::create_directories(eigenes, fehler)) {
-    MeldungAusgeben(DateinameAnzeigen(eigenes),
-                    "Die Demodaten gehören zum Programm: was Sie dazu speichern (Tastatur-, Controller- und "
-                    "Fahrpultbelegungen, die Energiebestenliste), steht in Ihrem eigenen Ordner",
-                    3);
+    const std::string text =
+        "Die Demodaten gehören zum Programm: was Sie dazu speichern (Tastatur-, Controller- und "
+        "Fahrpultbelegungen, die Energiebestenliste), steht in Ihrem eigenen Ordner";
+    MeldungAusgeben(DateinameAnzeigen(eigenes), text, 3);
+    if (Hinweis()) Hinweis()(text + " " + DateinameAnzeigen(eigenes) + ".");
   }
   return eigenes;
 }

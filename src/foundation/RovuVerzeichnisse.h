@@ -1,6 +1,7 @@
 #pragma once
 // The program and data folders, file-name routines, and the ";"-separated
 // list texts of the settings.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ std::string LeseVerzeichnis(std::string_view name);
 // one, else the data folder. The user's own folder is made here when it is
 // missing, and the user is told once, as it is made, where it lies.
 std::string SpeicherVerzeichnis();
+// Shows that note (the text names the folder); the window layer installs a
+// box. With or without one, it goes to the message list as information.
+using TEigenerOrdnerHinweis = std::function<void(const std::string& text)>;
+void EigenerOrdnerHinweisSetzen(TEigenerOrdnerHinweis hinweis);
 // Sets both folders: the data folder is the text "DatenDir" under
 // HKEY_LOCAL_MACHINE "Software\Rovu3" (ini file as `ini` asks), else the default.
 void VerzeichnisseInitialisieren(bool ini);
