@@ -3,9 +3,10 @@
 // user (run as root, the test starts it as the user "nobody"; else the prefix
 // is made read-only) with a home folder of its own, on the test's X server.
 // A library of the tests preloaded into the program works its windows as a
-// person does: a key and the training desk changed in the input devices, a
-// run of RB 2701 started and ended, a best-list entry saved under a name, the
-// program quit from its menu; started again, it reads all three back.
+// person does: in the input devices a key changed, the window closed, the key
+// changed back and another changed, the training desk changed; a run of RB
+// 2701 started and ended, a best-list entry saved under a name, the program
+// quit from its menu; started again, it reads all of it back.
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <signal.h>
@@ -193,7 +194,11 @@ TEST(Installiert, WhatAUserSavesIsKeptThoughTheProgramIsNotTheirsToWrite) {
   EXPECT_EQ(std::count_if(erster.zeilen.begin(), erster.zeilen.end(),
                           [](const std::string& z) { return z.rfind("hinweis=", 0) == 0; }),
             1);
-  EXPECT_NE(Lesen(eigen / "_setup/input/individuell.keyboard.xml").find("<T4 T0=\"20\""), std::string::npos);
+  // The key set to T and back to R, with the window closed between, is R;
+  // the whistle is on K.
+  const std::string tasten = Lesen(eigen / "_setup/input/individuell.keyboard.xml");
+  EXPECT_NE(tasten.find("<T4 T0=\"19\""), std::string::npos) << tasten;
+  EXPECT_NE(tasten.find("<T12 T0=\"37\""), std::string::npos) << tasten;
   const std::string pult = Lesen(eigen / "_setup/input/PZBLZB-Trainingsfahrpult.dbfahrpult.xml");
   EXPECT_NE(pult.find("DBFahrpultPort=\"ttyFAKE2\""), std::string::npos) << pult;
   EXPECT_NE(pult.find("<T15 T0=\"-1\""), std::string::npos) << pult;
@@ -208,7 +213,8 @@ TEST(Installiert, WhatAUserSavesIsKeptThoughTheProgramIsNotTheirsToWrite) {
   for (const std::string& z : zweiter.zeilen) std::printf("pruefen: %s\n", z.c_str());
   ASSERT_FALSE(zweiter.zeilen.empty()) << "the program ran without its agent (status " << zweiter.status << ")";
   EXPECT_EQ(zweiter.zeilen.back(), "OK");
-  EXPECT_EQ(zweiter.werte["taste"], "Lösen: T");
+  EXPECT_EQ(zweiter.werte["taste"], "Lösen: R");
+  EXPECT_EQ(zweiter.werte["pfeife"], "Ein/Aus: K");
   EXPECT_EQ(zweiter.werte["anschluss"], "ttyFAKE2");
   EXPECT_EQ(zweiter.werte.count("hinweis"), 0u);
   EXPECT_NE(zweiter.werte["bestenliste"].find("Anna"), std::string::npos) << zweiter.werte["bestenliste"];

@@ -7,10 +7,11 @@
 // into a report file, its pictures into a folder, and at the end it quits the
 // program from its menu. Without ROVU_AGENT_AUFTRAG it does nothing.
 //
-//   ROVU_AGENT_AUFTRAG  "aendern": a key and a desk changed in the input
-//                       devices, a run started and ended, a best-list entry
-//                       saved; "pruefen": the key, the desk and the best list
-//                       read back.
+//   ROVU_AGENT_AUFTRAG  "aendern": in the input devices a key changed, the
+//                       window closed, the key changed back and another
+//                       changed, the training desk changed; a run started
+//                       and ended, a best-list entry saved; "pruefen": the
+//                       keys, the desk and the best list read back.
 //   ROVU_AGENT_BERICHT  the report file: one "name=value" line each, then
 //                       "OK", or "FEHLER <step>: <what>".
 //   ROVU_AGENT_BILDER   the folder for its pictures.
@@ -359,19 +360,38 @@ class TAgent : public QObject {
     Menue(QStringLiteral("Simulation"), QStringLiteral("Action_Simulation_Beenden"));
   }
 
+  // The cell of group `zeile`, sub-function `spalte` - 1 marked and the key
+  // `symbol` pressed, until the cell shows `text`.
+  void Erfassen(int zeile, int spalte, KeySym symbol, const QString& text) {
+    Zelle(QStringLiteral("FormEingabegeraete"), QStringLiteral("TastaturGitter"), zeile, spalte);
+    Tue(text, [symbol] { Taste(symbol); });
+    Warte(text + QStringLiteral(" erfasst"), [zeile, spalte, text] {
+      return ZellText(QStringLiteral("FormEingabegeraete"), QStringLiteral("TastaturGitter"), zeile, spalte) == text;
+    });
+    Halt(text + QStringLiteral(" losgelassen"), 200);
+  }
+  void EingabegeraeteSchliessen() {
+    Knopf(QStringLiteral("FormEingabegeraete"), QStringLiteral("Schließen"));
+    Warte(QStringLiteral("Eingabegeräte zu"), [this] {
+      if (BoxBeantworten()) return false;
+      return Fenster(QStringLiteral("FormEingabegeraete")) == nullptr && !QApplication::activeModalWidget();
+    });
+  }
+
   void Aendern() {
     Start();
     EingabegeraeteOeffnen();
     Notieren(QStringLiteral("taste_vorher"),
              [] { return ZellText(QStringLiteral("FormEingabegeraete"), QStringLiteral("TastaturGitter"), 4, 1); });
-    // "Führerbremsventil / Lösen" set to T.
-    Zelle(QStringLiteral("FormEingabegeraete"), QStringLiteral("TastaturGitter"), 4, 1);
-    Tue(QStringLiteral("T"), [] { Taste(XK_t); });
-    Warte(QStringLiteral("T erfasst"), [] {
-      return ZellText(QStringLiteral("FormEingabegeraete"), QStringLiteral("TastaturGitter"), 4, 1) ==
-             QStringLiteral("Lösen: T");
-    });
+    // "Führerbremsventil / Lösen" set to T, the window closed; set back to
+    // R, closed again. The whistle moved from P to K.
+    Erfassen(4, 1, XK_t, QStringLiteral("Lösen: T"));
     Bild(QStringLiteral("taste"), QStringLiteral("FormEingabegeraete"));
+    EingabegeraeteSchliessen();
+    EingabegeraeteOeffnen();
+    Erfassen(4, 1, XK_r, QStringLiteral("Lösen: R"));
+    Erfassen(12, 1, XK_k, QStringLiteral("Ein/Aus: K"));
+    Bild(QStringLiteral("taste_zurueck"), QStringLiteral("FormEingabegeraete"));
     // The training desk: "Befehl" cleared with Delete, and the port chosen.
     DBPultSeite();
     Zelle(QStringLiteral("FormEingabegeraete"), QStringLiteral("FrmDBPult"), 15, 1);
@@ -394,11 +414,7 @@ class TAgent : public QObject {
       return c && c->currentText() == QStringLiteral("ttyFAKE2") && !c->view()->isVisible();
     });
     Bild(QStringLiteral("fahrpult"), QStringLiteral("FormEingabegeraete"));
-    Knopf(QStringLiteral("FormEingabegeraete"), QStringLiteral("Schließen"));
-    Warte(QStringLiteral("Eingabegeräte zu"), [this] {
-      if (BoxBeantworten()) return false;
-      return Fenster(QStringLiteral("FormEingabegeraete")) == nullptr && !QApplication::activeModalWidget();
-    });
+    EingabegeraeteSchliessen();
 
     FahrtMitErgebnis();
     Klick(QStringLiteral("Name"), []() -> std::optional<QPoint> {
@@ -427,16 +443,16 @@ class TAgent : public QObject {
     EingabegeraeteOeffnen();
     Notieren(QStringLiteral("taste"),
              [] { return ZellText(QStringLiteral("FormEingabegeraete"), QStringLiteral("TastaturGitter"), 4, 1); });
+    Notieren(QStringLiteral("pfeife"),
+             [] { return ZellText(QStringLiteral("FormEingabegeraete"), QStringLiteral("TastaturGitter"), 12, 1); });
+    Bild(QStringLiteral("taste_neustart"), QStringLiteral("FormEingabegeraete"));
     DBPultSeite();
     Notieren(QStringLiteral("anschluss"), [] {
       QComboBox* c = Anschluss();
       return c ? c->currentText() : QString();
     });
     Bild(QStringLiteral("fahrpult_neustart"), QStringLiteral("FormEingabegeraete"));
-    Knopf(QStringLiteral("FormEingabegeraete"), QStringLiteral("Schließen"));
-    Warte(QStringLiteral("Eingabegeräte zu"), [] {
-      return Fenster(QStringLiteral("FormEingabegeraete")) == nullptr && !QApplication::activeModalWidget();
-    });
+    EingabegeraeteSchliessen();
     FahrtMitErgebnis();
     Notieren(QStringLiteral("bestenliste"), [] { return Bestenliste(); });
     Bild(QStringLiteral("bestenliste_neustart"), QStringLiteral("FormErgebnis"));
