@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "Artefakt.h"
+#include "Bildschirm.h"
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
@@ -142,9 +143,12 @@ TLauf Starten(const fs::path& programm, const fs::path& heim, const fs::path& ag
     const size_t gleich = zeile.find('=');
     if (gleich != std::string::npos) lauf.werte[zeile.substr(0, gleich)] = zeile.substr(gleich + 1);
   }
+  // Kept apart for the runs with a window manager and without one.
+  const std::string wm = testsupport::Fensterverwaltung().empty() ? "ohne_wm" : testsupport::Fensterverwaltung();
   std::error_code ec;
   for (fs::directory_iterator it(bilder, ec), e; !ec && it != e; it.increment(ec))
-    fs::copy_file(it->path(), testsupport::Artefakt("installiert_" + auftrag + "_" + it->path().filename().string()),
+    fs::copy_file(it->path(),
+                  testsupport::Artefakt("installiert_" + wm + "_" + auftrag + "_" + it->path().filename().string()),
                   fs::copy_options::overwrite_existing, ec);
   return lauf;
 }
@@ -154,6 +158,7 @@ std::string Lesen(const fs::path& p) { return testsupport::readFile(p); }
 TEST(Installiert, WhatAUserSavesIsKeptThoughTheProgramIsNotTheirsToWrite) {
   const char* anzeige = std::getenv("DISPLAY");
   if (!anzeige || !*anzeige) GTEST_SKIP() << "needs an X server";
+  if (testsupport::Fensterverwaltung() == "fehlt") GTEST_SKIP() << "the window manager could not start";
   OffenerOrdner ordner;
   ASSERT_FALSE(ordner.pfad().empty());
   const fs::path prefix = ordner.pfad() / "prefix";
