@@ -30,23 +30,17 @@ bool DatenordnerEingetragen(bool ini) {
 
 }  // namespace
 
-std::vector<std::string> DemoDatenKandidaten(const std::string& programmordner, const std::string& quellordner) {
-  std::vector<std::string> kandidaten;
-  if (!programmordner.empty()) {
-    fs::path ordner = fs::path(programmordner).lexically_normal();
-    if (!ordner.has_filename()) ordner = ordner.parent_path();
-    // An installation: "<prefix>/lib/rovu/rovu" beside "<prefix>/share/rovu/demo".
-    const std::string installiert = MitTrenner(ordner / ".." / ".." / "share" / "rovu" / "demo");
-    // Beside the program, then up the folders (build/<preset>/rovu).
-    for (int stufe = 0; stufe < 6 && !ordner.empty(); ++stufe) {
-      kandidaten.push_back(MitTrenner(ordner / "data" / "demo"));
-      if (ordner == ordner.root_path()) break;
-      ordner = ordner.parent_path();
-    }
-    kandidaten.push_back(installiert);
+std::vector<std::string> DemoDatenKandidaten(const std::string& programmordner, const std::string& bauordner,
+                                             const std::string& quellordner) {
+  if (programmordner.empty()) return {};
+  const fs::path ordner = fs::path(programmordner).lexically_normal();
+  std::error_code fehler;
+  if (!bauordner.empty() && fs::equivalent(ordner, bauordner, fehler)) {
+    if (quellordner.empty()) return {};
+    return {MitTrenner(fs::path(quellordner) / "data" / "demo")};
   }
-  if (!quellordner.empty()) kandidaten.push_back(MitTrenner(fs::path(quellordner) / "data" / "demo"));
-  return kandidaten;
+  // "<prefix>/lib/rovu/rovu" beside "<prefix>/share/rovu/demo".
+  return {MitTrenner(ordner / ".." / ".." / "share" / "rovu" / "demo")};
 }
 
 std::string DemoDatenSuchen(const std::vector<std::string>& kandidaten) {
@@ -57,14 +51,16 @@ std::string DemoDatenSuchen(const std::vector<std::string>& kandidaten) {
 }
 
 std::string DemoDatenSuchen(const std::string& programmordner) {
-  return DemoDatenSuchen(DemoDatenKandidaten(programmordner, ROVU_QUELLORDNER));
+  return DemoDatenSuchen(DemoDatenKandidaten(programmordner, ROVU_BAUORDNER, ROVU_QUELLORDNER));
 }
 
 bool DatenordnerFestlegen(bool ini) {
   VerzeichnisseInitialisieren(ini);
+  Demoverzeichnis.clear();
   if (DatenordnerEingetragen(ini)) return false;
   const std::string demo = DemoDatenSuchen(Programmverzeichnis);
   if (demo.empty()) return false;
   Datenverzeichnis = demo;
+  Demoverzeichnis = demo;
   return true;
 }

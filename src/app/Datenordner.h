@@ -6,22 +6,25 @@
 #include <vector>
 
 // The folders that may hold the bundled demo data, in the order they are
-// tried: "data/demo/" beside the program and in the folders above it (a build
-// folder inside the source tree); "share/rovu/demo/" of an installation, whose
-// program lies in "<prefix>/lib/rovu/"; and "data/demo/" of `quellordner`,
-// the source tree the program was built from (a build folder elsewhere).
-std::vector<std::string> DemoDatenKandidaten(const std::string& programmordner, const std::string& quellordner);
+// tried. A program run from the folder it was built in (`bauordner`) takes
+// "data/demo/" of `quellordner`, the source tree it was built from; any other
+// program is an installed one and takes "share/rovu/demo/" of its own
+// installation, whose program lies in "<prefix>/lib/rovu/". Never a folder
+// beside or above the program: another user may have made one there.
+std::vector<std::string> DemoDatenKandidaten(const std::string& programmordner, const std::string& bauordner,
+                                             const std::string& quellordner);
 
 // The first of `kandidaten` that holds demo data, with a trailing separator;
 // empty when none does.
 std::string DemoDatenSuchen(const std::vector<std::string>& kandidaten);
 
-// The demo data of this program: searched from `programmordner` and the
-// source tree the program was built from.
+// The demo data of this program: that of its installation, or, run from its
+// build folder, that of the source tree it was built from.
 std::string DemoDatenSuchen(const std::string& programmordner);
 
 // Fixes the program and data folders (VerzeichnisseInitialisieren). When the
 // registry names no data folder ("DatenDir" under HKEY_LOCAL_MACHINE
-// "Software\Rovu3"), the bundled demo folder is taken when one is found.
-// True when the data folder is that demo folder.
+// "Software\Rovu3"), the bundled demo folder is taken when one is found, and
+// it becomes the Demoverzeichnis (what the user saves goes to a folder of
+// their own). True when the data folder is that demo folder.
 bool DatenordnerFestlegen(bool ini);

@@ -5,6 +5,7 @@
 #include "app/ui/Programm.h"
 #include "foundation/RovuMeldungen.h"
 #include "foundation/ui/ListBoxIcon.h"
+#include "foundation/ui/SpeicherDialoge.h"
 #include "platform/SessionBus.h"
 #include "platform/thread/Allocator.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   // other thread starts.
   HauptthreadPumpeEinrichten();
   WarnungsFensterEinrichten();
+  EigenerOrdnerHinweisEinrichten();
   PlattformMeldungenUmleiten();
   return ProgrammAusfuehren(anwendung);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuRegistry.h"
 #include "platform/fs/DataPath.h"
 
@@ -56,8 +57,50 @@ bool IstTrenner(char c) { return c == '\\' || c == '/'; }
 
 std::string Programmverzeichnis = ProgrammOrdner();
 std::string Datenverzeichnis;
+std::string Demoverzeichnis;
 
 std::string StandardDatenVerzeichnis() { return MitTrenner(DokumenteOrdner()) + "Rovu3/"; }
+
+std::string EigenesVerzeichnis() {
+  if (Demoverzeichnis.empty() ||
+      fs::path(Datenverzeichnis).lexically_normal() != fs::path(Demoverzeichnis).lexically_normal())
+    return {};
+  const char* daten = std::getenv("XDG_DATA_HOME");
+  if (daten && *daten == '/') return MitTrenner(daten) + "rovu/demo/";
+  const std::string heim = HeimOrdner();
+  if (heim == "/") return {};
+  return MitTrenner(heim) + ".local/share/rovu/demo/";
+}
+
+std::string LeseVerzeichnis(std::string_view name) {
+  const std::string eigenes = EigenesVerzeichnis();
+  return !eigenes.empty() && DateiVorhanden(eigenes, name) ? eigenes : Datenverzeichnis;
+}
+
+namespace {
+
+TEigenerOrdnerHinweis& Hinweis() {
+  static TEigenerOrdnerHinweis hinweis;
+  return hinweis;
+}
+
+}  // namespace
+
+void EigenerOrdnerHinweisSetzen(TEigenerOrdnerHinweis hinweis) { Hinweis() = std::move(hinweis); }
+
+std::string SpeicherVerzeichnis() {
+  const std::string eigenes = EigenesVerzeichnis();
+  if (eigenes.empty()) return Datenverzeichnis;
+  std::error_code fehler;
+  if (!fs::exists(eigenes, fehler) && fs::create_directories(eigenes, fehler)) {
+    const std::string text =
+        "Die Demodaten gehören zum Programm: was Sie dazu speichern (Tastatur-, Controller- und "
+        "Fahrpultbelegungen, die Energiebestenliste), steht in Ihrem eigenen Ordner";
+    MeldungAusgeben(DateinameAnzeigen(eigenes), text, 3);
+    if (Hinweis()) Hinweis()(text + " " + DateinameAnzeigen(eigenes) + ".");
+  }
+  return eigenes;
+}
 
 void VerzeichnisseInitialisieren(bool ini) {
   Programmverzeichnis = ProgrammOrdner();

@@ -1,6 +1,7 @@
 #pragma once
 // The program and data folders, file-name routines, and the ";"-separated
 // list texts of the settings.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,33 @@ extern std::string Programmverzeichnis;
 // letter or leading slash is relative to it. Set by VerzeichnisseInitialisieren.
 extern std::string Datenverzeichnis;
 
+// The demo data that comes with the program, when the program took it as its
+// data folder because none of the user's own is named; empty otherwise. It
+// belongs to the program (read only where the program is installed, checked
+// in where it was built): what the program keeps of the user there goes to
+// the user's own folder for it instead.
+extern std::string Demoverzeichnis;
+
 // The user's documents folder (XDG "DOCUMENTS", else ~/Documents) plus "Rovu3/".
 std::string StandardDatenVerzeichnis();
+
+// The user's own folder beside the program's demo data: "rovu/demo/" below
+// $XDG_DATA_HOME (else ~/.local/share). Empty while the data folder is not
+// that demo (a data folder of one's own takes the user's files itself) or
+// when the user has no home folder.
+std::string EigenesVerzeichnis();
+// The folder a file of the data folder that the program writes for the user
+// (input layouts, the energy best list) is read from: the user's own folder
+// when it holds `name`, else the data folder.
+std::string LeseVerzeichnis(std::string_view name);
+// The folder such a file is saved to: the user's own folder while there is
+// one, else the data folder. The user's own folder is made here when it is
+// missing, and the user is told once, as it is made, where it lies.
+std::string SpeicherVerzeichnis();
+// Shows that note (the text names the folder); the window layer installs a
+// box. With or without one, it goes to the message list as information.
+using TEigenerOrdnerHinweis = std::function<void(const std::string& text)>;
+void EigenerOrdnerHinweisSetzen(TEigenerOrdnerHinweis hinweis);
 // Sets both folders: the data folder is the text "DatenDir" under
 // HKEY_LOCAL_MACHINE "Software\Rovu3" (ini file as `ini` asks), else the default.
 void VerzeichnisseInitialisieren(bool ini);

@@ -141,10 +141,23 @@ uint32_t TEingabegeraet::LadenDatei(const std::string& basisVerzeichnis, const s
   return ergebnis;
 }
 
-bool TEingabegeraet::WieGeladen(const std::string& datei) {
+uint32_t TEingabegeraet::SpeichernDatei(const std::string& basisVerzeichnis, const std::string& dateiname,
+                                       void* daten) {
+  const uint32_t ergebnis = TRovuXMLObjekt::SpeichernDatei(basisVerzeichnis, dateiname, daten);
+  if (ergebnis == XMLErgebnisOK) {
+    if (!basisVerzeichnis.empty()) DatenordnerSetzen(basisVerzeichnis);
+    GeladenerInhalt = DateiInhalt(dateiname, daten);
+  }
+  return ergebnis;
+}
+
+bool TEingabegeraet::WieGeladen(const std::string& ordner, const std::string& datei) {
   if (GeladenerInhalt.empty() || Dateiname().empty()) return false;
-  const auto pfad = [this](const std::string& n) { return platform::resolveDataPath(n, Datenordner()).lexically_normal(); };
-  return pfad(datei) == pfad(Dateiname()) && DateiInhalt(std::string(Dateiname()), nullptr) == GeladenerInhalt;
+  const auto pfad = [](const std::string& basis, const std::string& n) {
+    return platform::resolveDataPath(n, basis).lexically_normal();
+  };
+  return pfad(ordner, datei) == pfad(Datenordner(), Dateiname()) &&
+         DateiInhalt(std::string(Dateiname()), nullptr) == GeladenerInhalt;
 }
 
 void TEingabegeraet::Anzeigen() {

@@ -55,6 +55,9 @@ class TEingabegeraet : public TRovuXMLObjekt {
   // Unassigns every input first: a layout file replaces all assignments.
   // A file that cannot be read leaves the assignments as they were.
   uint32_t LadenDatei(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten) override;
+  // Once saved, the file holds this layout: the layout is compared with it
+  // from then on, not with the file it was loaded from.
+  uint32_t SpeichernDatei(const std::string& basisVerzeichnis, const std::string& dateiname, void* daten) override;
 
   // Fills the grid (base: the group names of column 0).
   virtual void Anzeigen();
@@ -95,14 +98,15 @@ class TEingabegeraet : public TRovuXMLObjekt {
   // Number of sub-functions of a group (0 outside 0..46).
   int32_t Funktionsanzahl(int32_t gruppe) const;
 
-  // Whether saving the layout as `datei` would write what that file last
-  // gave it: the user changed nothing since it was loaded from there.
-  bool WieGeladen(const std::string& datei);
+  // Whether the file `datei` of `ordner` holds this layout: it is the file
+  // the layout was last loaded from or saved to, and the user changed nothing
+  // since (a layout changed and changed back again is as it was).
+  bool WieGeladen(const std::string& ordner, const std::string& datei);
 
   TZuordnungsTabelle* Tabelle = nullptr;  // not owned
   TTastaturFktZuordnungen Zuordnungen;
-  // The layout as written right after it was last loaded from its file
-  // (Dateiname); empty when it was not.
+  // The layout as written right after it was last loaded from or saved to
+  // its file (Dateiname in Datenordner); empty when it was neither.
   std::string GeladenerInhalt;
   bool Benutzen = true;
   bool Bereit = false;

@@ -99,22 +99,25 @@ void TEingabegeraeteVerwaltung::JoystickGeraeteAnlegen() {
     if (JoystickEinrichten) JoystickEinrichten(*Joysticks[n], n);
     Joysticks[n]->DirectInputSetzen(DirectInputObjekt.get());
   }
-  for (size_t n = 0; n < Joysticks.size(); ++n)
-    Joysticks[n]->LadenDatei(Datenverzeichnis, JoystickLayoutName(n), nullptr);
+  for (size_t n = 0; n < Joysticks.size(); ++n) {
+    const std::string name = JoystickLayoutName(n);
+    Joysticks[n]->LadenDatei(LeseVerzeichnis(name), name, nullptr);
+  }
 }
 
 void TEingabegeraeteVerwaltung::FahrpulteEinrichten() {
   std::unique_ptr<TFahrpult> geraete[] = {std::make_unique<TPIRailDriver>(), std::make_unique<TDB_LZBPZB_Fahrpult>()};
   for (std::unique_ptr<TFahrpult>& p : geraete) {
     if (FahrpultEinrichten) FahrpultEinrichten(*p);
-    p->AnschlussLaden(Datenverzeichnis);
+    const std::string ordner = LeseVerzeichnis(p->LayoutDatei());
+    p->AnschlussLaden(ordner);
     const bool offen = p->DirectInputSetzen(DirectInputObjekt.get()) == 0;
     // A desk not found may stay so that its page can say where to look.
     const bool behalten = offen || p->OhneGeraetWaehlbar();
     if (FahrpultFertig) FahrpultFertig(*p, behalten);
     if (!behalten) continue;
     // The layout the desk had when the program last ended.
-    if (DateiVorhanden(Datenverzeichnis, p->LayoutDatei())) p->LadenDatei(Datenverzeichnis, p->LayoutDatei(), nullptr);
+    if (DateiVorhanden(ordner, p->LayoutDatei())) p->LadenDatei(ordner, p->LayoutDatei(), nullptr);
     Fahrpulte.push_back(std::move(p));
   }
   std::vector<std::string> pfade, namen;
@@ -156,14 +159,31 @@ bool Ueberschreibbar(TEingabegeraeteVerwaltung& v, const TRovuXMLObjekt* teilwei
   return false;
 }
 
+// The folder a layout is saved to, with its folder of layouts made (on a
+// first start it does not exist yet).
+std::string LayoutOrdner() {
+  const std::string ordner = SpeicherVerzeichnis();
+  std::error_code fehler;
+  std::filesystem::create_directories(platform::resolveDataPath("_setup\\input", ordner), fehler);
+  return ordner;
+}
+
+// Saves `layout` as `datei`; a failure is added to `fehler`.
+void Schreiben(TEingabegeraet& layout, const std::string& datei, std::vector<TLayoutFehler>& fehler) {
+  const std::string ordner = LayoutOrdner();
+  if (layout.SpeichernDatei(ordner, datei, nullptr) == XMLErgebnisOK) return;
+  fehler.push_back({platform::resolveDataPath(datei, ordner).string(), layout.Speicherfehler});
+}
+
 // A layout file is written over unless the layout was read from it only in
-// part and that is not agreed to. A layout the user left as its file gave it
-// is not written at all: the file keeps what it holds, whole or not, and
-// nothing is asked.
-void LayoutSpeichern(TEingabegeraeteVerwaltung& v, TEingabegeraet& layout, const std::string& datei) {
-  if (layout.WieGeladen(datei)) return;
+// part and that is not agreed to. A layout that the file the next start
+// reads holds already is not written at all: the file keeps what it holds,
+// whole or not, and nothing is asked.
+void LayoutSpeichern(TEingabegeraeteVerwaltung& v, TEingabegeraet& layout, const std::string& datei,
+                     std::vector<TLayoutFehler>& fehler) {
+  if (layout.WieGeladen(LeseVerzeichnis(datei), datei)) return;
   if (!Ueberschreibbar(v, layout.Unvollstaendig ? &layout : nullptr, datei)) return;
-  layout.SpeichernDatei(Datenverzeichnis, datei, nullptr);
+  Schreiben(layout, datei, fehler);
 }
 
 bool GleicheDatei(const std::string& a, const std::string& b) {
@@ -173,20 +193,21 @@ bool GleicheDatei(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-void TEingabegeraeteVerwaltung::LayoutsSpeichern() {
-  // On a first start the folder of the layouts does not exist yet.
-  std::error_code fehler;
-  std::filesystem::create_directories(platform::resolveDataPath("_setup\\input", Datenverzeichnis), fehler);
-  if (Vorauswahl == VorauswahlIndividuell && Tastatur) LayoutSpeichern(*this, *Tastatur, TastaturLayoutName);
-  if (JoysticksBenutzen) JoystickLayoutsSpeichern();
+std::vector<TLayoutFehler> TEingabegeraeteVerwaltung::LayoutsSpeichern() {
+  std::vector<TLayoutFehler> fehler;
+  if (Vorauswahl == VorauswahlIndividuell && Tastatur) LayoutSpeichern(*this, *Tastatur, TastaturLayoutName, fehler);
+  if (JoysticksBenutzen) {
+    std::vector<TLayoutFehler> joysticks = JoystickLayoutsSpeichern();
+    fehler.insert(fehler.end(), joysticks.begin(), joysticks.end());
+  }
   // A desk's assignment would otherwise be gone at the next program start.
   for (auto& p : Fahrpulte)
-    if (!p->LayoutDatei().empty()) LayoutSpeichern(*this, *p, p->LayoutDatei());
+    if (!p->LayoutDatei().empty()) LayoutSpeichern(*this, *p, p->LayoutDatei(), fehler);
+  return fehler;
 }
 
-void TEingabegeraeteVerwaltung::JoystickLayoutsSpeichern() {
-  std::error_code fehler;
-  std::filesystem::create_directories(platform::resolveDataPath("_setup\\input", Datenverzeichnis), fehler);
+std::vector<TLayoutFehler> TEingabegeraeteVerwaltung::JoystickLayoutsSpeichern() {
+  std::vector<TLayoutFehler> fehler;
   // A swap moves a layout together with the name of the file it was read
   // from: that file is written over, whichever layout now goes into it, only
   // when agreed if its layout was read from it only in part.
@@ -195,7 +216,7 @@ void TEingabegeraeteVerwaltung::JoystickLayoutsSpeichern() {
   for (size_t n = 0; n < Joysticks.size(); ++n) {
     const std::string datei = JoystickLayoutName(n);
     // Left as its own file gave it: that file stays as it is.
-    if (Joysticks[n]->WieGeladen(datei)) {
+    if (Joysticks[n]->WieGeladen(LeseVerzeichnis(datei), datei)) {
       erlaubt[n] = false;
       continue;
     }
@@ -216,16 +237,17 @@ void TEingabegeraeteVerwaltung::JoystickLayoutsSpeichern() {
                       2);
       continue;
     }
-    j.SpeichernDatei(Datenverzeichnis, datei, nullptr);
+    Schreiben(j, datei, fehler);
   }
+  return fehler;
 }
 
 int32_t TEingabegeraeteVerwaltung::StartVorauswahl() {
-  return DateiVorhanden(Datenverzeichnis, TastaturLayoutName) ? VorauswahlIndividuell : 0;
+  return DateiVorhanden(LeseVerzeichnis(TastaturLayoutName), TastaturLayoutName) ? VorauswahlIndividuell : 0;
 }
 
 void TEingabegeraeteVerwaltung::IndividuellesLayoutLaden() {
-  if (Tastatur) Tastatur->LadenDatei(Datenverzeichnis, TastaturLayoutName, nullptr);
+  if (Tastatur) Tastatur->LadenDatei(LeseVerzeichnis(TastaturLayoutName), TastaturLayoutName, nullptr);
 }
 
 void TEingabegeraeteVerwaltung::EinstellungenLaden() {

@@ -20,6 +20,13 @@ namespace platform::input {
 class InputSystem;
 }
 
+// A layout that could not be saved: the file as a path of this machine and
+// the reason.
+struct TLayoutFehler {
+  std::string Datei;
+  std::string Grund;
+};
+
 class TEingabegeraeteVerwaltung : public TEingabeVerwaltungBasis {
  public:
   TEingabegeraeteVerwaltung();
@@ -57,12 +64,15 @@ class TEingabegeraeteVerwaltung : public TEingabeVerwaltungBasis {
   // The keyboard layout choice "Vorauswahl" (item n of five).
   void VorauswahlWaehlen(int32_t n);
   // Saves the individual keyboard layout (when chosen), every controller's
-  // layout under its list number and every desk's layout under its name. A
-  // layout read only in part from the file it would replace is saved only
-  // when `UeberschreibenErlaubt` agrees (the window asks the user); without
-  // it, it is left and reported.
-  void LayoutsSpeichern();
-  void JoystickLayoutsSpeichern();
+  // layout under its list number and every desk's layout under its name,
+  // each only when it differs from what the file the next start reads holds
+  // (SpeicherVerzeichnis, LeseVerzeichnis: the user's own folder beside the
+  // program's demo data). A layout read only in part from the file it would
+  // replace is saved only when `UeberschreibenErlaubt` agrees (the window
+  // asks the user); without it, it is left and reported. The layouts that
+  // could not be written are returned; they stay on their devices.
+  std::vector<TLayoutFehler> LayoutsSpeichern();
+  std::vector<TLayoutFehler> JoystickLayoutsSpeichern();
   std::function<bool(const TRovuXMLObjekt& layout, const std::string& datei)> UeberschreibenErlaubt;
 
   // The board check: one band per controller, each controller with board

@@ -61,8 +61,20 @@ void Sortieren(TBestenliste& liste) {
 
 }  // namespace
 
+namespace {
+
+std::string BestenlisteName(const std::string& name) { return "Energiebestenliste\\" + name; }
+
+}  // namespace
+
 std::string BestenlisteDatei(const std::string& name) {
-  return platform::resolveDataPath("Energiebestenliste\\" + name, Datenverzeichnis).string();
+  const std::string gespeichert = BestenlisteName(name);
+  return platform::resolveDataPath(gespeichert, LeseVerzeichnis(gespeichert)).string();
+}
+
+void BestenlisteLaden(TBestenliste& liste) {
+  BestenlisteLaden(liste, BestenlisteDatei("Bestenliste.txt"));
+  liste.Speicherort = BestenlisteName("Bestenliste.txt");
 }
 
 void BestenlisteLaden(TBestenliste& liste, const std::string& dateiname) {
@@ -107,22 +119,34 @@ void BestenlisteLaden(TBestenliste& liste, const std::string& dateiname) {
 }
 
 bool BestenlisteSpeichern(TBestenliste& liste) {
-  if (liste.Schreibgeschuetzt) return true;
+  if (liste.Schreibgeschuetzt) {
+    // The file could not be read whole: written now, it would lose the rest.
+    Warnen(liste, "Datei " + liste.Dateiname + " konnte nicht gelesen werden und wird daher nicht überschrieben.");
+    return false;
+  }
   std::string inhalt;
   for (const TBesteneintrag& e : liste.Eintraege) {
     inhalt += ZahlText(e.Verbrauch) + '\t' + e.Name + '\t' + ZahlText(e.Fahrzeit) + '\t' + ZahlText(e.Datum) + "\r\n";
   }
-  VerzeichnisseAnlegen(liste.Dateiname);
+  // A list of the data folder goes where the user's files are kept, which
+  // is made when it is missing.
+  const std::string datei = liste.Speicherort.empty()
+                                ? liste.Dateiname
+                                : platform::resolveDataPath(liste.Speicherort, SpeicherVerzeichnis()).string();
+  VerzeichnisseAnlegen(datei);
   std::string fehler;
-  if (platform::atomicSave(liste.Dateiname, inhalt, &fehler)) return true;
-  Warnen(liste, "Datei " + liste.Dateiname + " konnte nicht geschrieben werden.");
+  if (platform::atomicSave(datei, inhalt, &fehler)) {
+    liste.Dateiname = datei;
+    return true;
+  }
+  Warnen(liste, "Datei " + datei + " konnte nicht geschrieben werden." + (fehler.empty() ? "" : "\n\n" + fehler));
   return false;
 }
 
-void BesteneintragHinzufuegen(TBestenliste& liste, const TBesteneintrag& eintrag) {
+bool BesteneintragHinzufuegen(TBestenliste& liste, const TBesteneintrag& eintrag) {
   liste.Eintraege.push_back(eintrag);
   Sortieren(liste);
-  BestenlisteSpeichern(liste);
+  return BestenlisteSpeichern(liste);
 }
 
 double VerbrauchKWh(const TBesteneintrag& e) { return double(e.Verbrauch) * kWhProLiterDiesel / 1000.0; }

@@ -1,7 +1,8 @@
 #pragma once
 // The energy best list: the player's consumption beside the lowest ones of
 // earlier runs, kept in "Energiebestenliste\Bestenliste.txt" below the data
-// folder, one tab-separated line per entry, lowest consumption first.
+// folder (beside the program's demo data, below the user's own folder), one
+// tab-separated line per entry, lowest consumption first.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,24 +30,32 @@ using TBestenlisteWarnung = std::function<void(const std::string& text)>;
 struct TBestenliste {
   std::vector<TBesteneintrag> Eintraege;  // ascending Verbrauch
   bool Schreibgeschuetzt = false;         // the list is not written
-  std::string Dateiname;                  // full path of the file
+  std::string Dateiname;                  // full path of the file it was read from and is written to
+  // A list of the data folder: its name there (relative), written below the
+  // folder the program keeps the user's files in; empty for a list of its own file.
+  std::string Speicherort;
   // Without one, failures go to the message output as warnings.
   TBestenlisteWarnung Warnung;
 };
 
-// A file of the best-list folder "Energiebestenliste" below the data folder
-// ("Bestenliste.txt", "Urkunde.bmp"), as a path of this machine.
+// A file of the best-list folder "Energiebestenliste" ("Bestenliste.txt",
+// "Urkunde.bmp") as it is read, as a path of this machine: from the user's
+// own folder when it holds it, else from the data folder.
 std::string BestenlisteDatei(const std::string& name);
 
 // Reads the list from its file (a missing file gives an empty list). Lines
 // that are no entry are reported and skipped; a file that exists but cannot
 // be read makes the list read-only, so it is never overwritten by less.
 void BestenlisteLaden(TBestenliste& liste, const std::string& dateiname);
-// Writes the whole list; nothing while it is read-only. False on failure,
-// which is shown as a warning; the list stays in memory.
+// The best list of the data folder: read as BestenlisteDatei finds it, and
+// written to the folder the program keeps the user's files in.
+void BestenlisteLaden(TBestenliste& liste);
+// Writes the whole list. False when it was not written: a read-only list is
+// not, and a failure to write is shown as a warning; the list stays in memory.
 bool BestenlisteSpeichern(TBestenliste& liste);
-// Adds a copy, sorts the list and writes it.
-void BesteneintragHinzufuegen(TBestenliste& liste, const TBesteneintrag& eintrag);
+// Adds a copy, sorts the list and writes it. False when it could not be
+// written; the entry stays in the list in memory all the same.
+bool BesteneintragHinzufuegen(TBestenliste& liste, const TBesteneintrag& eintrag);
 
 // The player's entry from a finished run: the energy demand as litres of
 // diesel, the time from the first to the last recorder entry and the date.

@@ -76,25 +76,32 @@ TEST(HauptfensterAktionen, KeysAreTheGameControlsVirtualKeys) {
   EXPECT_EQ(HauptfensterAktion("gibt es nicht"), nullptr);
 }
 
-TEST(Datenordner, TheBundledDemoIsFoundInTheSourceTreeAnOutOfTreeBuildOrAnInstallation) {
+TEST(Datenordner, TheBuildFolderTakesItsSourceTreesDemoAndAnInstallationOnlyItsOwn) {
   testsupport::TempDir dir;
-  std::filesystem::create_directories(dir / "quelle/data/demo/Strecken");
+  for (const char* demo : {"quelle/data/demo", "prefix/share/rovu/demo",
+                           // Planted where another user may write: beside and above an installed program.
+                           "prefix/lib/rovu/data/demo", "prefix/lib/data/demo", "prefix/data/demo", "data/demo"})
+    std::filesystem::create_directories(dir / demo / "Strecken");
   std::filesystem::create_directories(dir / "quelle/build/ci");
   std::filesystem::create_directories(dir / "bau");
-  std::filesystem::create_directories(dir / "prefix/lib/rovu");
-  std::filesystem::create_directories(dir / "prefix/share/rovu/demo/Strecken");
+  std::filesystem::create_directories(dir / "leer/lib/rovu");
   const std::string quelle = (dir / "quelle").string();
-  const auto suchen = [](const std::filesystem::path& programm, const std::string& q) {
-    return DemoDatenSuchen(DemoDatenKandidaten(programm.string() + "/", q));
+  const auto suchen = [&](const std::filesystem::path& programm, const std::filesystem::path& bau) {
+    return DemoDatenSuchen(DemoDatenKandidaten(programm.string() + "/", bau.string(), quelle));
   };
-  // A build folder inside the source tree ("cmake --preset ci").
-  EXPECT_EQ(suchen(dir / "quelle/build/ci", ""), quelle + "/data/demo/");
-  // A build folder anywhere else ("cmake -S . -B ../bau"): the source tree it was built from.
-  EXPECT_EQ(suchen(dir / "bau", quelle), quelle + "/data/demo/");
-  // An installation ("cmake --install --prefix"), with no source tree left.
-  EXPECT_EQ(suchen(dir / "prefix/lib/rovu", (dir / "weg").string()), (dir / "prefix/share/rovu/demo/").string());
-  // Nothing found anywhere.
-  EXPECT_EQ(suchen(dir / "bau", (dir / "bau").string()), "");
+  // Run from its build folder, inside the source tree ("cmake --preset ci") or anywhere else.
+  EXPECT_EQ(suchen(dir / "quelle/build/ci", dir / "quelle/build/ci"), quelle + "/data/demo/");
+  EXPECT_EQ(suchen(dir / "bau", dir / "bau"), quelle + "/data/demo/");
+  // Installed ("cmake --install --prefix"): its own demo, whatever lies beside or above it.
+  EXPECT_EQ(suchen(dir / "prefix/lib/rovu", dir / "bau"), (dir / "prefix/share/rovu/demo/").string());
+  // An installation without its demo takes none of the folders planted around it.
+  std::filesystem::create_directories(dir / "leer/lib/rovu/data/demo/Strecken");
+  std::filesystem::create_directories(dir / "leer/data/demo/Strecken");
+  EXPECT_EQ(suchen(dir / "leer/lib/rovu", dir / "bau"), "");
+  // A build folder whose source tree is gone has nothing either.
+  EXPECT_EQ(DemoDatenSuchen(DemoDatenKandidaten((dir / "bau").string() + "/", (dir / "bau").string(),
+                                                (dir / "weg").string())),
+            "");
 }
 
 // What the README tells a user: the timetable's name as the file dialog

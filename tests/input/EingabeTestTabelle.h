@@ -1,6 +1,9 @@
 #pragma once
-// The assignment grid as the devices see it, kept in memory, and a virtual
-// SDL game controller for the tests that need a device.
+// The assignment grid as the devices see it, kept in memory, a virtual
+// SDL game controller for the tests that need a device, and the demo's
+// layouts copied into a test's data folder.
+#include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -28,3 +31,15 @@ class TestTabelle : public TZuordnungsTabelle {
   int signaltoene = 0;
   std::map<std::pair<int32_t, int32_t>, std::string> zellen;
 };
+
+// The demo's layout files of these names ("Rovu-Demo.joystick.xml" as the
+// first controller's individual one) into "_setup/input" of `datenordner`.
+inline void DemoLayoutsKopieren(const std::filesystem::path& datenordner, std::initializer_list<const char*> dateien) {
+  namespace fs = std::filesystem;
+  const fs::path ordner = datenordner / "_setup" / "input";
+  fs::create_directories(ordner);
+  for (std::string datei : dateien) {
+    const std::string ziel = datei == "Rovu-Demo.joystick.xml" ? "individuell0.joystick.xml" : datei;
+    fs::copy_file(fs::path(ROVU_DEMO) / "_setup" / "input" / datei, ordner / ziel);
+  }
+}

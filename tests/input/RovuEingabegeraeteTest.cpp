@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 
 #include "EingabeTestTabelle.h"
 #include "Globale.h"
@@ -10,7 +12,9 @@
 #include "TempDir.h"
 #include "foundation/RovuRegistry.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "input/PIRailDriver.h"
 #include "input/RovuEingabegeraete.h"
+#include "platform/input/HidFake.h"
 
 namespace {
 
@@ -240,6 +244,73 @@ TEST_F(VerwaltungTest, WithoutAStoredChoiceTheDataFoldersLayoutDrives) {
     EXPECT_EQ(v.Eingaben[0].TstKommando, 1);
     KeyboardFeed::focusLost();
   }
+}
+
+// The demo data that comes with the program is not the user's to write
+// (read only where it is installed): a keyboard, controller or desk layout
+// changed beside it goes to the user's own folder, which the next start
+// reads first; one left as it was is written nowhere, and the demo's files
+// stay as they are.
+TEST_F(VerwaltungTest, BesideTheProgramsDemoTheLayoutsAreTheUsersOwn) {
+  namespace fs = std::filesystem;
+  DemoLayoutsKopieren(daten.path(),
+                     {"individuell.keyboard.xml", "P.I.-Raildriver.raildriver.xml", "Rovu-Demo.joystick.xml"});
+  const fs::path input = daten.path() / "_setup" / "input";
+  const std::string tastaturDemo = testsupport::readFile(input / "individuell.keyboard.xml");
+  const std::string pultDemo = testsupport::readFile(input / "P.I.-Raildriver.raildriver.xml");
+  const std::string controllerDemo = testsupport::readFile(input / "individuell0.joystick.xml");
+  VirtuellerJoystick pad(3, 14);  // the axes and buttons the demo's controller layout names
+  const testsupport::GlobalSetzen<std::string> demo(Demoverzeichnis, Datenverzeichnis);
+  const fs::path eigen = fs::path(std::getenv("XDG_DATA_HOME")) / "rovu" / "demo";
+  platform::input::FakeHidBackend hid;
+  hid.add(RailDriverHersteller, RailDriverProdukt, 12);
+  testsupport::MeldungsMitschnitt meldungen;
+
+  const auto starten = [](TEingabegeraeteVerwaltung& v) {
+    v.EinstellungenLaden();
+    v.GeraeteEinrichten();
+    v.VorauswahlWaehlen(v.Vorauswahl);
+    v.IndividuellesLayoutLaden();
+  };
+  {
+    TEingabegeraeteVerwaltung v;
+    starten(v);
+    ASSERT_EQ(v.Vorauswahl, VorauswahlIndividuell);
+    ASSERT_FALSE(v.Fahrpulte.empty());
+    EXPECT_EQ(v.Tastatur->Zuordnungen[4][0].Taste, 19);
+    EXPECT_EQ(v.Fahrpulte[0]->Zuordnungen[15][0].Taste, 25);
+    ASSERT_EQ(v.Joysticks.size(), 1u) << "the virtual controller alone";
+    EXPECT_EQ(v.Joysticks[0]->Zuordnungen[1][0].Taste, 0);
+    EXPECT_TRUE(v.LayoutsSpeichern().empty());
+    EXPECT_FALSE(fs::exists(eigen)) << "nothing changed, nothing written";
+
+    v.Tastatur->TasteSetzen(4, 0, 20);
+    v.Fahrpulte[0]->TasteSetzen(15, 0, 30);
+    v.Joysticks[0]->TasteSetzen(1, 0, 1);
+    EXPECT_TRUE(v.LayoutsSpeichern().empty());
+  }
+  EXPECT_EQ(testsupport::readFile(input / "individuell.keyboard.xml"), tastaturDemo);
+  EXPECT_EQ(testsupport::readFile(input / "P.I.-Raildriver.raildriver.xml"), pultDemo);
+  EXPECT_EQ(testsupport::readFile(input / "individuell0.joystick.xml"), controllerDemo);
+  EXPECT_NE(testsupport::readFile(eigen / "_setup/input/individuell0.joystick.xml").find("<T1 T0=\"1\""),
+            std::string::npos);
+  EXPECT_NE(testsupport::readFile(eigen / "_setup/input/individuell.keyboard.xml").find("<T4 T0=\"20\""),
+            std::string::npos);
+  EXPECT_NE(testsupport::readFile(eigen / "_setup/input/P.I.-Raildriver.raildriver.xml").find("<T15 T0=\"30\""),
+            std::string::npos);
+  size_t gesagt = 0;
+  for (const auto& e : meldungen.Eintraege()) gesagt += e.text.find(eigen.string()) != std::string::npos;
+  EXPECT_EQ(gesagt, 1u) << "the user is told once where the folder lies";
+
+  // The next start reads the user's own layouts.
+  TEingabegeraeteVerwaltung v;
+  starten(v);
+  EXPECT_EQ(v.Vorauswahl, VorauswahlIndividuell);
+  EXPECT_EQ(v.Tastatur->Zuordnungen[4][0].Taste, 20);
+  ASSERT_FALSE(v.Fahrpulte.empty());
+  EXPECT_EQ(v.Fahrpulte[0]->Zuordnungen[15][0].Taste, 30);
+  ASSERT_EQ(v.Joysticks.size(), 1u);
+  EXPECT_EQ(v.Joysticks[0]->Zuordnungen[1][0].Taste, 1);
 }
 
 }  // namespace

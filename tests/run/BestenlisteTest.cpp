@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "FahrtenschreiberTestUmgebung.h"
+#include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
+#include "foundation/RovuVerzeichnisse.h"
 
 using testsupport::MeldungsMitschnitt;
 using testsupport::readFile;
@@ -66,19 +71,72 @@ TEST(Bestenliste, AFailedWriteWarnsAndKeepsTheListInMemory) {
   liste.Dateiname = (dir / "Energiebestenliste" / "Bestenliste.txt").string();
   std::string warnung;
   liste.Warnung = [&](const std::string& t) { warnung = t; };
-  BesteneintragHinzufuegen(liste, {1.0f, "Anna", 0, 0});
-  EXPECT_EQ(warnung, "Datei " + liste.Dateiname + " konnte nicht geschrieben werden.");
+  EXPECT_FALSE(BesteneintragHinzufuegen(liste, {1.0f, "Anna", 0, 0}));
+  // The reason follows the message.
+  EXPECT_EQ(warnung.rfind("Datei " + liste.Dateiname + " konnte nicht geschrieben werden.\n\n", 0), 0u) << warnung;
   EXPECT_EQ(liste.Eintraege.size(), 1u);
 }
 
-TEST(Bestenliste, AReadOnlyListIsNeverWritten) {
+// A list whose file could not be read whole is not written over, and the
+// user is told that the entry is not stored.
+TEST(Bestenliste, AReadOnlyListIsNeverWrittenAndSaysSo) {
   TempDir dir;
   TBestenliste liste;
   liste.Dateiname = (dir / "Bestenliste.txt").string();
   liste.Schreibgeschuetzt = true;
-  BesteneintragHinzufuegen(liste, {1.0f, "Anna", 0, 0});
+  std::string warnung;
+  liste.Warnung = [&](const std::string& t) { warnung = t; };
+  EXPECT_FALSE(BesteneintragHinzufuegen(liste, {1.0f, "Anna", 0, 0}));
   EXPECT_FALSE(std::filesystem::exists(liste.Dateiname));
+  EXPECT_NE(warnung.find("nicht überschrieben"), std::string::npos) << warnung;
   EXPECT_EQ(liste.Eintraege.size(), 1u);
+}
+
+// The program's demo data is not the user's to write: its best list is read
+// from the demo until the user has one of their own, and written below the
+// user's own folder, which is made then, and said so once; from then on it
+// is read from there. With a data folder of one's own the list stays there.
+TEST(Bestenliste, BesideTheDemoTheListIsTheUsersOwn) {
+  namespace fs = std::filesystem;
+  TempDir demo;
+  demo.write("Energiebestenliste/Bestenliste.txt", "50\tAlt\t0\t46000\r\n");
+  const testsupport::Datenordner datenordner(demo.path());
+  const testsupport::GlobalSetzen<std::string> demoordner(Demoverzeichnis, Datenverzeichnis);
+  // Each test has a folder of its own for the user's files.
+  const fs::path eigen = fs::path(std::getenv("XDG_DATA_HOME")) / "rovu/demo";
+  const fs::path eigeneDatei = eigen / "Energiebestenliste/Bestenliste.txt";
+  MeldungsMitschnitt meldungen;
+  const auto gesagt = [&] {
+    size_t n = 0;
+    for (const auto& e : meldungen.Eintraege()) n += e.text.find(eigen.string()) != std::string::npos;
+    return n;
+  };
+  {
+    TBestenliste liste;
+    BestenlisteLaden(liste);
+    ASSERT_EQ(liste.Eintraege.size(), 1u);
+    EXPECT_TRUE(BesteneintragHinzufuegen(liste, {10.0f, "Anna", 0, 46001}));
+    EXPECT_EQ(readFile(eigeneDatei), "10\tAnna\t0\t46001\r\n50\tAlt\t0\t46000\r\n");
+    EXPECT_EQ(readFile(demo / "Energiebestenliste/Bestenliste.txt"), "50\tAlt\t0\t46000\r\n");
+  }
+  EXPECT_EQ(gesagt(), 1u);
+  {
+    TBestenliste liste;
+    BestenlisteLaden(liste);
+    ASSERT_EQ(liste.Eintraege.size(), 2u);
+    EXPECT_EQ(liste.Eintraege[0].Name, "Anna");
+    EXPECT_TRUE(BesteneintragHinzufuegen(liste, {20.0f, "Bert", 0, 46002}));
+  }
+  EXPECT_EQ(gesagt(), 1u) << "said once, as the folder is made";
+  EXPECT_NE(readFile(eigeneDatei).find("Bert"), std::string::npos);
+
+  // A data folder of one's own.
+  const testsupport::GlobalSetzen<std::string> keinDemo(Demoverzeichnis, "");
+  TBestenliste liste;
+  BestenlisteLaden(liste);
+  ASSERT_EQ(liste.Eintraege.size(), 1u);
+  EXPECT_TRUE(BesteneintragHinzufuegen(liste, {5.0f, "Carla", 0, 46003}));
+  EXPECT_NE(readFile(demo / "Energiebestenliste/Bestenliste.txt").find("Carla"), std::string::npos);
 }
 
 TEST(Bestenliste, ThePlayersEntryComesFromTheRecorder) {

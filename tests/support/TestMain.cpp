@@ -1,11 +1,12 @@
 // The test programs' main. Before any test runs, fontconfig is pointed at the
 // project's own font configuration, so text is drawn with the same faces on
 // every machine. Each test gets temporary and configuration folders of its
-// own (TMPDIR, XDG_CONFIG_HOME), so what the code under test writes to "the
-// temporary folder" or the user's settings neither meets another test's
-// files nor another program's; they are removed when the program ends. The
-// machine's serial ports are not offered to the code under test. A test
-// that writes into the checked-in demo data or fixtures fails.
+// own (TMPDIR, XDG_CONFIG_HOME, XDG_DATA_HOME), so what the code under test
+// writes to "the temporary folder", the user's settings or the user's own
+// files neither meets another test's files nor another program's; they are
+// removed when the program ends. The machine's serial ports are not offered
+// to the code under test. A test that writes into the checked-in demo data
+// or fixtures fails.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -35,8 +36,10 @@ class EigeneOrdnerJeTest : public testing::EmptyTestEventListener {
     std::error_code ec;
     fs::create_directories(test / "tmp", ec);
     fs::create_directories(test / "config", ec);
+    fs::create_directories(test / "daten", ec);
     setenv("TMPDIR", (test / "tmp").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (test / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (test / "daten").c_str(), 1);
   }
 
  private:
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
   setenv(kProzessOrdner, ordner.c_str(), 1);
   setenv("TMPDIR", ordner.c_str(), 1);
   setenv("XDG_CONFIG_HOME", ordner.c_str(), 1);
+  setenv("XDG_DATA_HOME", ordner.c_str(), 1);
   testing::UnitTest::GetInstance()->listeners().Append(new EigeneOrdnerJeTest(ordner));
   testing::UnitTest::GetInstance()->listeners().Append(new QuellbaumUnberuehrt);
   const int ergebnis = RUN_ALL_TESTS();

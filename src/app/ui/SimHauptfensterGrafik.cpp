@@ -232,6 +232,9 @@ void TFormSimHauptfenster::ZugsicherungEreignis(int32_t nummer) {
 }
 
 void TFormSimHauptfenster::Bildschirmfoto() {
+  // A developer's command, hidden from users: its fixed name would be a file
+  // at the root of the file system. Hidden, it writes nothing.
+  if (!Aktion("Action_Hilfe_Screenshot")->isVisible()) return;
   if (Grafik()) Grafik()->Screenshot("c:\\test.bmp");
 }
 

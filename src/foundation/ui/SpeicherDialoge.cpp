@@ -1,5 +1,6 @@
 #include "foundation/ui/SpeicherDialoge.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include "foundation/RovuVerzeichnisse.h"
@@ -45,4 +46,10 @@ bool EditorSpeichern(QWidget* eltern, TRovuXMLObjekt& objekt, const std::string&
   if (objekt.SpeichernDatei(basisVerzeichnis, datei, nullptr) == XMLErgebnisOK) return true;
   SpeicherfehlerZeigen(eltern, datei, objekt.Speicherfehler);
   return false;
+}
+
+void EigenerOrdnerHinweisEinrichten() {
+  EigenerOrdnerHinweisSetzen([](const std::string& text) {
+    QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Rovu"), Q(text));
+  });
 }

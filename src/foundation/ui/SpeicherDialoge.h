@@ -27,3 +27,7 @@ void SpeicherfehlerZeigen(QWidget* eltern, const std::string& datei, const std::
 // when it was saved.
 bool EditorSpeichern(QWidget* eltern, TRovuXMLObjekt& objekt, const std::string& basisVerzeichnis,
                      const std::string& datei);
+
+// Installs the box that tells the user, once, where the files they save
+// beside the program's demo data are kept (EigenerOrdnerHinweisSetzen).
+void EigenerOrdnerHinweisEinrichten();

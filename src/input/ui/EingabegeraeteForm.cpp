@@ -230,9 +230,21 @@ void TFormEingabegeraete::Schnellzuordnung() {
   Verwaltung.Schnellzuordnung(fenster);
 }
 
+void TFormEingabegeraete::LayoutsSpeichern() {
+  const std::vector<TLayoutFehler> fehler = Verwaltung.LayoutsSpeichern();
+  if (fehler.empty()) return;
+  // The layouts stay on their devices for this run; the files keep what they held.
+  std::string dateien, gruende;
+  for (const TLayoutFehler& f : fehler) {
+    dateien += (dateien.empty() ? "" : ", ") + f.Datei;
+    if (!f.Grund.empty() && gruende.find(f.Grund) == std::string::npos) gruende += (gruende.empty() ? "" : "\n") + f.Grund;
+  }
+  SpeicherfehlerZeigen(isVisible() ? this : parentWidget(), dateien, gruende);
+}
+
 void TFormEingabegeraete::GeraeteNeuVerbinden() {
   // What the pages chose (a desk's port) is where the new devices look.
-  Verwaltung.LayoutsSpeichern();
+  LayoutsSpeichern();
   Freigeben();
   Einrichten();
 }
@@ -276,7 +288,7 @@ void TFormEingabegeraete::hideEvent(QHideEvent* e) {
   Verwaltung.UeberschreibenErlaubt = [this](const TRovuXMLObjekt& layout, const std::string& datei) {
     return UeberschreibenErlaubt(this, layout, datei);
   };
-  Verwaltung.LayoutsSpeichern();
+  LayoutsSpeichern();
   Verwaltung.UeberschreibenErlaubt = nullptr;
   Verwaltung.EinstellungenSpeichern();
 }

@@ -76,6 +76,8 @@ class TFormEingabegeraete : public QDialog {
  private:
   void Einrichten();
   void Freigeben();
+  // Saves the layouts; those that could not be written are named in one box.
+  void LayoutsSpeichern();
 
   // Called for a desk before it is opened and after.
   void FahrpultSeiteAnlegen(TFahrpult& pult);

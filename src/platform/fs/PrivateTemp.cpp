@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -79,6 +81,72 @@ struct Session {
   }
 };
 
+// The file whose lock marks a process's folder as in use. The lock is not
+// taken on the folder itself: saves into the folder lock that one.
+constexpr const char* kInUse = ".in-use";
+
+// A lock on the file `path` (made when `create`), held until the returned
+// descriptor is closed; -1 when it cannot be taken at once (another process
+// holds it with LOCK_NB) or the file cannot be opened (errno tells).
+int lockFile(const fs::path& path, int how, bool create) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+  if (fd < 0) return -1;
+  int result;
+  do result = ::flock(fd, how);
+  while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whether a folder without a mark was left long ago: one of a program of
+// an earlier version, which marked none, may be in use still.
+bool leftLongAgo(const fs::path& folder) {
+  std::error_code ec;
+  const auto changed = fs::last_write_time(folder, ec);
+  return !ec && fs::file_time_type::clock::now() - changed > std::chrono::hours(24);
+}
+
+// Removes the folders of processes that ended without removing their own
+// (killed, or crashed): each process holds a lock on its folder's mark for
+// as long as it lives, and the system lets it go however the process ends,
+// so a folder whose mark can be locked is no one's any more.
+void removeAbandoned(const fs::path& own) {
+  std::error_code ec;
+  for (fs::directory_iterator it(own, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code e;
+    if (it->is_symlink(e) || !it->is_directory(e)) continue;
+    const int fd = lockFile(it->path() / kInUse, LOCK_EX | LOCK_NB, false);
+    if (fd < 0 && !(errno == ENOENT && leftLongAgo(it->path()))) continue;
+    fs::remove_all(it->path(), e);
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+// A new folder in `own`, marked as in use for the life of this process,
+// after the abandoned ones are gone. A lock on `own`'s mark keeps another
+// process's cleaning from taking the new folder before its mark is locked.
+fs::path newLockedFolder(const fs::path& own, std::string& why) {
+  const int parent = lockFile(own / kInUse, LOCK_EX, true);
+  if (parent < 0) {
+    why = errnoTextPrivateTemp("cannot lock", own / kInUse);
+    return {};
+  }
+  removeAbandoned(own);
+  fs::path folder = uniqueFolder(own, "", why);
+  // Never closed: the lock marks the folder as in use until the process ends.
+  if (!folder.empty() && lockFile(folder / kInUse, LOCK_SH, true) < 0) {
+    why = errnoTextPrivateTemp("cannot mark as in use", folder);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    folder.clear();
+  }
+  ::close(parent);
+  return folder;
+}
+
 }  // namespace
 
 fs::path makePrivateTempFolder(const fs::path& runtimeDir, const fs::path& cacheDir, std::string* error) {
@@ -87,7 +155,7 @@ fs::path makePrivateTempFolder(const fs::path& runtimeDir, const fs::path& cache
     if (base.empty() || !base.is_absolute()) continue;
     const fs::path own = base / "rovu";
     if (!ownFolder(own, why)) continue;
-    fs::path folder = uniqueFolder(own, "", why);
+    fs::path folder = newLockedFolder(own, why);
     if (!folder.empty()) return folder;
   }
   if (error) *error = why.empty() ? "no user folder for temporary files" : why;

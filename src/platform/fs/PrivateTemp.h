@@ -5,7 +5,8 @@
 // in a folder of this process only, below the user's runtime folder
 // ($XDG_RUNTIME_DIR) or, without one, the user's cache folder:
 // "<base>/rovu/" (mode 0700, owned by the user) and, inside it, a folder with
-// a unique name per process, removed when the process ends.
+// a unique name per process, removed when the process ends. A process that
+// is killed cannot remove its folder: the next one made there removes it.
 #include <filesystem>
 #include <string>
 
@@ -20,8 +21,10 @@ const std::filesystem::path& privateTempFolder();
 // The work of privateTempFolder with its candidates given: the first of
 // `runtimeDir` and `cacheDir` (either may be empty) whose "rovu" subfolder
 // exists or can be made, is a real folder (no link), belongs to this user and
-// is closed to others gets a new unique folder. Empty with `error` set when
-// none can be used. For tests and for privateTempFolder.
+// is closed to others gets a new unique folder, locked for the life of the
+// process; the folders there whose processes have ended are removed first.
+// Empty with `error` set when none can be used. For tests and for
+// privateTempFolder.
 std::filesystem::path makePrivateTempFolder(const std::filesystem::path& runtimeDir,
                                             const std::filesystem::path& cacheDir, std::string* error = nullptr);
 

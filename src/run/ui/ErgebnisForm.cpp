@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -16,8 +17,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "foundation/DateiFilter.h"
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuRunden.h"
 #include "foundation/ui/Drucken.h"
 #include "foundation/ui/SpeicherDialoge.h"
@@ -238,11 +242,7 @@ void TFormErgebnis::SeiteBestenlisteAufbauen(QWidget* seite) {
     Ergebnis.Name = Name_->text().toStdString();
     UrkundeDrucken(Ergebnis, this);
   });
-  knopf("Ergebnis speichern", "BitBtnErgebnisSpeichern", [this] {
-    Ergebnis.Name = Name_->text().toStdString();
-    if (Bestenliste_) BesteneintragHinzufuegen(*Bestenliste_, Ergebnis);
-    done(1);
-  });
+  knopf("Ergebnis speichern", "BitBtnErgebnisSpeichern", [this] { ErgebnisSpeichern(); });
   knopf("Ergebnis verwerfen", "BitBtnErgebnisVerwerfen", [this] { done(2); });
   layout->addLayout(zeile);
 }
@@ -262,7 +262,41 @@ void TFormErgebnis::Binden(TFahrtenschreiber& s) {
 
 void TFormErgebnis::BestenlisteSetzen(TBestenliste* liste) {
   Bestenliste_ = liste;
+  eingetragen_ = false;
   BestenlisteAnzeigen();
+}
+
+void TFormErgebnis::ErgebnisSpeichern() {
+  const std::string name = Name_->text().toStdString();
+  if (!Bestenliste_) {
+    Ergebnis.Name = name;
+    done(1);
+    return;
+  }
+  // A list that cannot be written says so in a box over this window.
+  TBestenlisteWarnung warnung = std::exchange(Bestenliste_->Warnung, [this](const std::string& text) {
+    QMessageBox::warning(this, QStringLiteral("Rovu"), QString::fromStdString(DateinameAnzeigen(text)));
+  });
+  if (warnung) Bestenliste_->Warnung = warnung;
+  bool geschrieben = false;
+  if (!eingetragen_) {
+    Ergebnis.Name = name;
+    geschrieben = BesteneintragHinzufuegen(*Bestenliste_, Ergebnis);
+    eingetragen_ = true;
+  } else {
+    for (TBesteneintrag& e : Bestenliste_->Eintraege) {
+      if (e.Verbrauch != Ergebnis.Verbrauch || e.Name != Ergebnis.Name || e.Fahrzeit != Ergebnis.Fahrzeit ||
+          e.Datum != Ergebnis.Datum)
+        continue;
+      e.Name = name;
+      break;
+    }
+    Ergebnis.Name = name;
+    geschrieben = BestenlisteSpeichern(*Bestenliste_);
+  }
+  Bestenliste_->Warnung = std::move(warnung);
+  BestenlisteAnzeigen();
+  if (geschrieben) done(1);
 }
 
 void TFormErgebnis::ErgebnisSetzen(const TBesteneintrag& ergebnis) {

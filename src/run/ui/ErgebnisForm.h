@@ -69,6 +69,9 @@ class TFormErgebnis : public QDialog {
   void SeiteFahrtenschreiberAufbauen(QWidget* seite);
   void SeiteBestenlisteAufbauen(QWidget* seite);
   void BestenlisteAnzeigen();
+  // "Ergebnis speichern": the result with the typed name into the best list;
+  // the window closes once the list is written, and stays when it is not.
+  void ErgebnisSpeichern();
   void GrafikNeuAnlegen();
   void Zoomen(int xDown, int xUp);
   void Oeffnen();
@@ -89,6 +92,9 @@ class TFormErgebnis : public QDialog {
   QLabel* TopTenName_ = nullptr;
   QLineEdit* Name_ = nullptr;
   TBestenliste* Bestenliste_ = nullptr;
+  // The result is in the list already, whose writing failed: a new try
+  // writes it again with the name typed now, and adds it no second time.
+  bool eingetragen_ = false;
 };
 
 // Paints the certificate of `eintrag` onto a page of the given size: the

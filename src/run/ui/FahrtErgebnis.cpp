@@ -28,7 +28,7 @@ void FahrtErgebnisZeigen(TZug& zug, QWidget* eltern) {
   fenster.Binden(*zug.Fahrtenschreiber);
   Beschriften(fenster, zug.Zugname(), zug.Zuglauf, zug.StreckenendeAngefahren);
   TBestenliste liste;
-  BestenlisteLaden(liste, BestenlisteDatei("Bestenliste.txt"));
+  BestenlisteLaden(liste);
   fenster.BestenlisteSetzen(&liste);
   fenster.ErgebnisSetzen(BesteneintragAusFahrt(*zug.Fahrtenschreiber));
   UeberAllemAusfuehren(fenster);
@@ -42,7 +42,7 @@ void ErgebnisfensterZeigen(const TLetzteFahrt* fahrt, QWidget* eltern) {
   if (fahrt && fahrt->Vorhanden()) {
     schreiber.Kopieren(*fahrt->Schreiber);
     Beschriften(fenster, fahrt->Zugname, fahrt->Zuglauf, fahrt->StreckenendeAngefahren);
-    BestenlisteLaden(liste, BestenlisteDatei("Bestenliste.txt"));
+    BestenlisteLaden(liste);
     fenster.BestenlisteSetzen(&liste);
     fenster.ErgebnisSetzen(BesteneintragAusFahrt(schreiber));
   }

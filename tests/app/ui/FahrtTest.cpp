@@ -954,6 +954,8 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
     }
     return static_cast<double>(anders) / alle;
   };
+  const std::filesystem::path wurzelbild = "/test.bmp";
+  const bool wurzelbildVorher = std::filesystem::exists(wurzelbild);
   QImage fuehrerstand, bahnhof, strecke;
   TZug* vt = nullptr;
   TZug* spaeter = nullptr;
@@ -1044,6 +1046,9 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
         stellwerke = stelltisch->isVisible() ? stelltisch->ComboBox1->count() : -1;
         stelltisch->hide();
       })
+      // The developer's hidden "Screenshot" would write at the root of the
+      // file system: hidden, it writes nothing, also run by a program that may.
+      .Nach("Bildschirmfoto", 0.1, [&] { fenster->Aktion("Action_Hilfe_Screenshot")->trigger(); })
       // The window that had the keyboard is gone: the run ends from the menu.
       .Nach("Ende", 0.5, [&] { fenster->Aktion("Action_Simulation_Ende")->trigger(); });
   ablauf.Starten();
@@ -1061,6 +1066,11 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
   EXPECT_TRUE(diagnoseGefuellt);
   EXPECT_TRUE(planZeigtZug);
   EXPECT_GT(stellwerke, 0);
+  if (!wurzelbildVorher) {
+    EXPECT_FALSE(std::filesystem::exists(wurzelbild));
+    std::error_code weg;
+    std::filesystem::remove(wurzelbild, weg);
+  }
   // The route is freed with the next timetable: the viewpoints go with it.
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   EXPECT_EQ(blickpunkte->TreeViewBlickpunkte->topLevelItemCount(), 0);

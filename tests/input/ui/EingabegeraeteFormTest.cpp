@@ -8,12 +8,14 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPdfWriter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 
 #include "Globale.h"
@@ -23,14 +25,18 @@
 #include "PdfSeiten.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
+#include "Warten.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/ui/SteuerelementeVk.h"
 #include "foundation/ui/StringGridVk.h"
+#include "input/PIRailDriver.h"
 #include "input/ui/EingabegeraeteForm.h"
+#include "input/ui/FramePIRaildriver.h"
 #include "input/ui/FrameJoystick.h"
 #include "input/ui/KalibrierungForm.h"
 #include "input/ui/TastaturDrucken.h"
 #include "input/ui/Tastenfeld.h"
+#include "platform/input/HidFake.h"
 
 namespace {
 
@@ -138,6 +144,129 @@ TEST_F(EingabeFensterTest, ErsterStartMitDemBelegungsvorschlagDesDatenordners) {
   EXPECT_TRUE(f.TastaturGitter->isEnabled());
   EXPECT_EQ(f.TastaturGitter->Cell(1, 12), "Ein/Aus: P");
   EXPECT_EQ(Taste(f, 25)->Farbe(), TastaturzuordnungFarbe(12));
+}
+
+// A right click on the grid's cell and the input `eingang` chosen from the
+// pop-up menu that opens there, as a user picks it.
+void AusDemMenueWaehlen(TStringGridVk& gitter, int zeile, int spalte, const std::string& eingang) {
+  bool gewaehlt = false;
+  QTimer::singleShot(0, [&] {
+    auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menue, nullptr);
+    for (QAction* a : menue->actions()) {
+      if (a->text().toStdString() != eingang + " ") continue;
+      menue->setActiveAction(a);
+      QTest::keyClick(menue, Qt::Key_Return);
+      gewaehlt = true;
+      return;
+    }
+    menue->close();
+  });
+  gitter.scrollToItem(gitter.item(zeile, spalte));
+  const QRect zelle = gitter.visualItemRect(gitter.item(zeile, spalte));
+  QTest::mouseClick(gitter.viewport(), Qt::RightButton, {}, zelle.center());
+  EXPECT_TRUE(gewaehlt) << eingang;
+}
+
+// A key, a controller's lever and a desk's input changed with the window
+// closed after it, then set back to what their files held at the start and
+// the window closed again: the files hold what the user set last, and the
+// next start drives with it, not with the step in between.
+TEST_F(EingabeFensterTest, ALayoutChangedAndChangedBackHoldsAtTheNextStart) {
+  DemoLayoutsKopieren(daten.path(),
+                     {"individuell.keyboard.xml", "P.I.-Raildriver.raildriver.xml", "Rovu-Demo.joystick.xml"});
+  VirtuellerJoystick pad(3, 14);  // the axes and buttons the demo's controller layout names
+  platform::input::FakeHidBackend hid;
+  hid.add(RailDriverHersteller, RailDriverProdukt, 12);
+  // No box is asked or shown on the way: each would be answered "No" and kept.
+  testsupport::BoxAntwort boxen(QMessageBox::No);
+
+  // Group 4 "Lösen" on the key R; group 1 "Auf" on the controller's X axis;
+  // the desk's group 15 "Befehl" on its input 25.
+  struct Stand {
+    int16_t taste, hebel, pult;
+  };
+  const auto stand = [](TFormEingabegeraete& f) {
+    return Stand{f.Verwaltung.Tastatur->Zuordnungen[4][0].Taste, f.Verwaltung.Joysticks.at(0)->Zuordnungen[1][0].Taste,
+                 f.Verwaltung.Fahrpulte.at(0)->Zuordnungen[15][0].Taste};
+  };
+  const auto gelesen = [&] {
+    TTastatur t;
+    TJoystick j(platform::input::ControllerInfo{});
+    TPIRailDriver p;
+    t.LadenDatei(Datenverzeichnis, TEingabegeraeteVerwaltung::TastaturLayoutName, nullptr);
+    j.LadenDatei(Datenverzeichnis, TEingabegeraeteVerwaltung::JoystickLayoutName(0), nullptr);
+    p.LadenDatei(Datenverzeichnis, p.LayoutDatei(), nullptr);
+    return Stand{t.Zuordnungen[4][0].Taste, j.Zuordnungen[1][0].Taste, p.Zuordnungen[15][0].Taste};
+  };
+  // Sets all three as a user does: the key captured in the keyboard's grid
+  // by the window's own timer, the lever and the desk's input picked from
+  // their grids' pop-up menus; then "Schließen".
+  const auto setzen = [](TFormEingabegeraete& f, uint8_t scancode, const char* achse, int32_t pultEingang) {
+    f.show();
+    f.PageControl->setCurrentIndex(0);
+    f.TastaturGitter->setCurrentCell(4, 1);
+    KeyboardFeed::scanCode(scancode, true);
+    EXPECT_TRUE(testsupport::Warten([&] {
+      QApplication::processEvents();
+      return f.Verwaltung.Tastatur->Zuordnungen[4][0].Taste == scancode;
+    }));
+    KeyboardFeed::scanCode(scancode, false);
+    f.PageControl->setCurrentIndex(1);
+    AusDemMenueWaehlen(*f.JoystickFrames.at(0)->Gitter, 1, 1, achse);
+    f.PageControl->setCurrentIndex(2);
+    auto* seite = f.FahrpultSeiten->widget(0)->findChild<TFramePIRaildriver*>("FrmPIRaildriver");
+    ASSERT_NE(seite, nullptr);
+    AusDemMenueWaehlen(*seite->Gitter, 15, 1, RailDriverEingangNamen().at(static_cast<size_t>(pultEingang)));
+    f.ButtonSchliessen->click();
+  };
+
+  {
+    auto f = std::make_unique<TFormEingabegeraete>();
+    ASSERT_EQ(f->Vorauswahl->currentIndex(), VorauswahlIndividuell);
+    const Stand start = stand(*f);
+    ASSERT_EQ(start.taste, 19);  // R
+    ASSERT_EQ(start.hebel, 0);   // X axis
+    ASSERT_EQ(start.pult, 25);
+    setzen(*f, 20, "Y Axis", 30);  // T, the Y axis, input 30
+    const Stand geaendert = gelesen();
+    EXPECT_EQ(geaendert.taste, 20);
+    EXPECT_EQ(geaendert.hebel, 1);
+    EXPECT_EQ(geaendert.pult, 30);
+    setzen(*f, 19, "X Axis", 25);  // back to what the files held when the program started
+    const Stand zurueck = gelesen();
+    EXPECT_EQ(zurueck.taste, 19);
+    EXPECT_EQ(zurueck.hebel, 0);
+    EXPECT_EQ(zurueck.pult, 25);
+  }
+  // The next start.
+  TFormEingabegeraete f;
+  const Stand neu = stand(f);
+  EXPECT_EQ(neu.taste, 19);
+  EXPECT_EQ(neu.hebel, 0);
+  EXPECT_EQ(neu.pult, 25);
+  for (const QString& t : boxen.Texte) ADD_FAILURE() << t.toStdString();
+}
+
+// A layout that cannot be written as the window closes is named in a box;
+// the keyboard keeps it for this run and no file is left half written.
+TEST_F(EingabeFensterTest, ALayoutThatCannotBeSavedOnClosingIsNamedInABox) {
+  namespace fs = std::filesystem;
+  // Its "~" file cannot be made: a folder of that name is in the way.
+  fs::create_directories(daten.path() / "_setup/input/individuell.keyboard.xml~/x");
+  TFormEingabegeraete f;
+  f.Vorauswahl->setCurrentIndex(VorauswahlIndividuell);
+  f.show();
+  f.TastaturGitter->setCurrentCell(12, 1);
+  KeyboardFeed::scanCode(38, true);  // L
+  f.ZuordnungErfassen();
+  KeyboardFeed::focusLost();
+  QString box;
+  testsupport::BoxBeantworten(QMessageBox::Ok, box);
+  f.ButtonSchliessen->click();
+  EXPECT_TRUE(box.contains(QStringLiteral("individuell.keyboard.xml"))) << box.toStdString();
+  EXPECT_EQ(f.Verwaltung.Tastatur->Zuordnungen[12][0].Taste, 38);
+  EXPECT_FALSE(fs::exists(daten.path() / "_setup/input/individuell.keyboard.xml"));
 }
 
 TEST_F(EingabeFensterTest, ControllerSeiteKalibrierenUndLoeschen) {

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <utility>
 
 #include "TempDir.h"
 
@@ -58,6 +63,63 @@ TEST(PrivateTemp, APlantedLinkOrAnOpenFolderIsNeverUsedAsItIs) {
   std::string fehler;
   EXPECT_TRUE(platform::makePrivateTempFolder(dir / "run", "relativ", &fehler).empty());
   EXPECT_FALSE(fehler.empty());
+}
+
+// A program killed leaves its folder behind; the next start removes it, and
+// leaves the folder of a program that still runs.
+TEST(PrivateTemp, TheFolderOfAKilledProcessGoesAtTheNextStartThatOfALiveOneStays) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "run");
+  // Each child makes its folder, tells it through the pipe and then dies
+  // (`toeten`) or waits until the pipe is closed on its other side.
+  const auto kind = [&](bool toeten, int& weiter) {
+    int zu[2], von[2];
+    if (::pipe(zu) != 0 || ::pipe(von) != 0) return std::make_pair(pid_t(-1), fs::path());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(zu[1]);
+      ::close(von[0]);
+      const std::string ordner = platform::makePrivateTempFolder(dir / "run", {}).string() + "\n";
+      if (::write(von[1], ordner.data(), ordner.size()) < 0) ::_exit(2);
+      if (toeten) ::kill(::getpid(), SIGKILL);
+      char c;
+      while (::read(zu[0], &c, 1) > 0) {
+      }
+      ::_exit(0);
+    }
+    ::close(zu[0]);
+    ::close(von[1]);
+    std::string text;
+    char c;
+    while (::read(von[0], &c, 1) == 1 && c != '\n') text += c;
+    ::close(von[0]);
+    weiter = zu[1];
+    return std::make_pair(pid, fs::path(text));
+  };
+  int weiterTot = -1, weiterLebt = -1;
+  const auto [lebt, lebtOrdner] = kind(false, weiterLebt);
+  const auto [tot, totOrdner] = kind(true, weiterTot);
+  ASSERT_GT(tot, 0);
+  ASSERT_GT(lebt, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(tot, &status, 0), tot);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  ::close(weiterTot);
+  ASSERT_TRUE(fs::is_directory(totOrdner)) << totOrdner;
+  ASSERT_TRUE(fs::is_directory(lebtOrdner)) << lebtOrdner;
+
+  const fs::path neu = platform::makePrivateTempFolder(dir / "run", {});
+  ASSERT_FALSE(neu.empty());
+  EXPECT_FALSE(fs::exists(totOrdner));
+  EXPECT_TRUE(fs::is_directory(lebtOrdner));
+  ::close(weiterLebt);
+  ASSERT_EQ(::waitpid(lebt, &status, 0), lebt);
+  // The folder of a program that ended without a mark (an earlier version's)
+  // stays while it may still be in use.
+  fs::create_directories(dir / "run" / "rovu" / "alt");
+  EXPECT_FALSE(platform::makePrivateTempFolder(dir / "run", {}).empty());
+  EXPECT_TRUE(fs::is_directory(dir / "run" / "rovu" / "alt"));
+  EXPECT_TRUE(fs::is_directory(neu)) << "this process's own folder stays";
 }
 
 TEST(PrivateTemp, TheProcessKeepsOneFolderOfItsOwn) {

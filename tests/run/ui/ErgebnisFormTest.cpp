@@ -7,12 +7,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <filesystem>
 
 #include "Globale.h"
 #include "../FahrtenschreiberTestUmgebung.h"
@@ -155,6 +158,39 @@ TEST_F(ErgebnisForm, ResultGoesIntoTheBestListAndTheButtonsCloseWithTheirResults
   form.show();
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_EQ(form.result(), 1);
+}
+
+// A best list that cannot be written says so in a box, and the window stays
+// with the result and the name typed; once the way is free, the same button
+// writes the entry, once, with the name typed then.
+TEST_F(ErgebnisForm, AFailedBestListWriteShowsABoxAndKeepsTheWindowAndItsEntry) {
+  TempDir dir;
+  dir.write("Energiebestenliste", "a file where the folder should be");
+  TBestenliste liste;
+  liste.Dateiname = (dir / "Energiebestenliste" / "Bestenliste.txt").string();
+  liste.Eintraege = {{50.0f, "Anna", 0.1, 46000}};
+  form.BestenlisteSetzen(&liste);
+  form.ErgebnisSetzen({42.4f, "", 0.05, 46001});
+  form.setResult(0);
+  auto* name = form.findChild<QLineEdit*>(QStringLiteral("LabeledEditVkName"));
+  name->setText(QStringLiteral("Bert"));
+  QString box;
+  testsupport::BoxBeantworten(QMessageBox::Ok, box);
+  QTest::mouseClick(Knopf(QStringLiteral("BitBtnErgebnisSpeichern")), Qt::LeftButton);
+  EXPECT_TRUE(box.contains(QStringLiteral("konnte nicht geschrieben werden"))) << box.toStdString();
+  EXPECT_TRUE(box.contains(QStringLiteral("Bestenliste.txt"))) << box.toStdString();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.result(), 0);
+  EXPECT_EQ(name->text(), QStringLiteral("Bert"));
+  EXPECT_NE(form.findChild<QLabel*>(QStringLiteral("LabelTopTenName"))->text().indexOf(QStringLiteral("Bert")), -1);
+
+  std::filesystem::remove(dir / "Energiebestenliste");
+  name->setText(QStringLiteral("Bertha"));
+  QTest::mouseClick(Knopf(QStringLiteral("BitBtnErgebnisSpeichern")), Qt::LeftButton);
+  EXPECT_EQ(form.result(), 1);
+  EXPECT_FALSE(form.isVisible());
+  ASSERT_EQ(liste.Eintraege.size(), 2u);
+  EXPECT_EQ(testsupport::readFile(liste.Dateiname), "42.4\tBertha\t0.05\t46001\r\n50\tAnna\t0.1\t46000\r\n");
 }
 
 // A diesel train's result in litres, an electric one's in kWh beside the
