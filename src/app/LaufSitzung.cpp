@@ -678,23 +678,18 @@ void TLaufSitzung::FahrtEndeGemeldet(TZug& zug, TErgebnisVerbleib verbleib) {
   // The train calls this at the end of the player's run, whatever became of
   // its results; the run ends here in every case: after the results are
   // read, or with a word of where they went. An end from the window
-  // evaluates the run itself and ends it.
+  // evaluates the run itself and ends it; results that went to a trainer
+  // station are told of then too.
+  const std::string zugname = zug.Zugname();
+  if (verbleib == TErgebnisVerbleib::Ausbilder)
+    MeldungAusgeben("", "Fahrt von " + zugname + " beendet: das Ergebnis geht an die Ausbilderstation", 2);
   if (FahrtBewertet) return;
   FahrtBewertet = true;
-  const std::string zugname = zug.Zugname();
-  switch (verbleib) {
-    case TErgebnisVerbleib::Fenster:
-      if (Anzeige) Anzeige->FahrtErgebnisZeigen(zug);
-      break;
-    case TErgebnisVerbleib::Ausbilder:
-      MeldungAusgeben("", "Fahrt von " + zugname + " beendet: das Ergebnis geht an die Ausbilderstation", 2);
-      break;
-    case TErgebnisVerbleib::Unterdrueckt:
-      MeldungAusgeben("",
-                      "Fahrt von " + zugname +
-                          " beendet, ohne Bewertung (Einstellungen); Hilfe / Ergebnis-Fenster... zeigt die Fahrt",
-                      2);
-      break;
-  }
+  if (verbleib == TErgebnisVerbleib::Fenster && Anzeige) Anzeige->FahrtErgebnisZeigen(zug);
+  if (verbleib == TErgebnisVerbleib::Unterdrueckt)
+    MeldungAusgeben("",
+                    "Fahrt von " + zugname +
+                        " beendet, ohne Bewertung (Einstellungen); Hilfe / Ergebnis-Fenster... zeigt die Fahrt",
+                    2);
   if (grafik_ && grafik_->Steuerung->Spielerzug() == &zug) grafik_->Steuerung->BeendenAnfordern();
 }

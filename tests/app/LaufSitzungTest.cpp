@@ -15,6 +15,7 @@
 #include "DemoKopie.h"
 #include "Globale.h"
 #include "../network/AusbilderNachrichten.h"
+#include "../network/AusbilderStation.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "Warten.h"
@@ -484,6 +485,37 @@ TEST_F(LaufSitzung, TheUsersEvaluationSettingOutlivesEveryRun) {
     EXPECT_EQ(lauf_.Einstellungen.BewertungUnterdruecken, unterdruecken);
     EXPECT_EQ(std::count(anzeige.Zeilen.begin(), anzeige.Zeilen.end(), "Ergebnis"), 0);
   }
+}
+
+// A run ended from the window while a trainer station that asked only for
+// the results is connected: no results window, as for every end from the
+// window, but the station gets the results in the two frames the end still
+// computes, whatever the send interval, and the driver is told. They went
+// to the window's end alone, which shows nothing, and reached no one.
+TEST_F(LaufSitzung, ARunEndedFromTheWindowSendsItsResultsToTheStationThatAskedForThem) {
+  TRovuNetzwerk netz;
+  netz.SendeIntervall = 3600.0 / 86400.0;
+  sitzung.Netzwerk = &netz;
+  sitzung.Grafik()->DiensteSetzen(nullptr, &netz);
+  netz.FifoErzeugen();
+  ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
+  testclient::AusbilderStation station(netz.Port(), "Leiter", {0x0013});
+  ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 1; }));
+  testsupport::MeldungsMitschnitt meldungen;
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  bilderJePhase = 100000;
+  imLauf = {100, [&] { sitzung.SimulationBeenden(1); }};
+  sitzung.SimulationStarten();
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  EXPECT_EQ(std::count(anzeige.Zeilen.begin(), anzeige.Zeilen.end(), "Ergebnis"), 0);
+  ASSERT_TRUE(station.WartenAuf(0x0013, 1)) << "the results reached no one";
+  EXPECT_NE(station.Alle(0x0013)[0].Text(1).find("Zugnummer=\"2701\""), std::string::npos);
+  EXPECT_TRUE(meldungen.Enthaelt("Fahrt von RB 2701 beendet: das Ergebnis geht an die Ausbilderstation"));
+  station.Schliessen();
+  netz.ServerStoppen();
+  sitzung.Netzwerk = nullptr;
+  sitzung.Grafik()->DiensteSetzen(nullptr, nullptr);
 }
 
 // The vehicles, their cabs, the scene, the signal boxes and the trains read
