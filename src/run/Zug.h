@@ -420,7 +420,7 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   std::function<void()> AusbilderSendenAnfordern;
   // The end of the player's run, with what became of its results; a
   // results window is shown while the run is paused. Whatever became of
-  // them, the run ends here.
+  // them, the one told ends the run.
   std::function<void(TZug&, TErgebnisVerbleib)> FahrtEndeMelden;
   // True while the setting "BewertungUnterdruecken" is on.
   std::function<bool()> BewertungUnterdruecken;
