@@ -210,7 +210,7 @@ void TLaufSitzung::FahrplanLaden(const std::string& name) {
   // The player's train is handed back before the timetable frees it.
   SpielerzugAbgeben();
   Fahrplan->Leeren();
-  Fahrplan->FahrtEndeMelden = [this](TZug& zug) { FahrtEndeGemeldet(zug); };
+  Fahrplan->FahrtEndeMelden = [this](TZug& zug, TErgebnisVerbleib verbleib) { FahrtEndeGemeldet(zug, verbleib); };
   Fahrplan->PauseSchalten = [this](int32_t modus) {
     if (grafik_) grafik_->Steuerung->PauseSchalten(static_cast<uint8_t>(modus));
   };
@@ -674,12 +674,22 @@ void TLaufSitzung::ZugUebernehmen(TZug* zug) {
   if (!SimEinstellungen || !SimEinstellungen->KeineFstGrafik) grafik_->Steuerung->FstAnzeigeSetzen(true);
 }
 
-void TLaufSitzung::FahrtEndeGemeldet(TZug& zug) {
-  // The train calls this only for the player's run, paused, and only while
-  // the user has not switched the evaluation off; the 3D phase ends once the
-  // results are read. An end from the window evaluates the run itself.
+void TLaufSitzung::FahrtEndeGemeldet(TZug& zug, TErgebnisVerbleib verbleib) {
+  // The train calls this at the end of the player's run, whatever became of
+  // its results; the run ends here in every case: after the results are
+  // read, or with a word of where they went. An end from the window
+  // evaluates the run itself and ends it; results that went to a trainer
+  // station are told of then too.
+  const std::string zugname = zug.Zugname();
+  if (verbleib == TErgebnisVerbleib::Ausbilder)
+    MeldungAusgeben("", "Fahrt von " + zugname + " beendet: das Ergebnis geht an die Ausbilderstation", 2);
   if (FahrtBewertet) return;
   FahrtBewertet = true;
-  if (Anzeige) Anzeige->FahrtErgebnisZeigen(zug);
+  if (verbleib == TErgebnisVerbleib::Fenster && Anzeige) Anzeige->FahrtErgebnisZeigen(zug);
+  if (verbleib == TErgebnisVerbleib::Unterdrueckt)
+    MeldungAusgeben("",
+                    "Fahrt von " + zugname +
+                        " beendet, ohne Bewertung (Einstellungen); Hilfe / Ergebnis-Fenster... zeigt die Fahrt",
+                    2);
   if (grafik_ && grafik_->Steuerung->Spielerzug() == &zug) grafik_->Steuerung->BeendenAnfordern();
 }

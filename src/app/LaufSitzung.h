@@ -44,6 +44,7 @@ class TStwFahrplan;
 class TStwStellwerksVerwaltung;
 class TZeitquelle;
 class TZug;
+enum class TErgebnisVerbleib : uint8_t;
 struct TStandort;
 
 // Icons of the module tree.
@@ -252,7 +253,7 @@ class TLaufSitzung {
   void EinmalStarten();
   void BeendenAnfordern();
   void ZugSeiteSchreiben(TZug& zug);
-  void FahrtEndeGemeldet(TZug& zug);
+  void FahrtEndeGemeldet(TZug& zug, TErgebnisVerbleib verbleib);
   // Runs `auftrag` now, or after the running 3D phase has returned.
   void NachDreiD(std::function<void()> auftrag);
   void AuftraegeAusfuehren();

@@ -151,7 +151,10 @@ bool TAusbilderProzess::BefehlUndErgebnisSenden(TZug& zug) {
   }
   if (Gewollt(TCPKennung::AusbilderBefehl) && zug.AusbilderBefehle != befehleGesendet_) {
     befehleGesendet_ = zug.AusbilderBefehle;
-    if (!Ausgeben(std::make_unique<TTCP_0003_Inhalt>(TCPKennung::AusbilderBefehl, RunTempVerzeichnis() + "befehl.htm"))) return false;
+    // The order's own page: a filled form, or the page the timetable names.
+    const std::string seite =
+        zug.AusbilderBefehlsseite.empty() ? RunTempVerzeichnis() + "befehl.htm" : zug.AusbilderBefehlsseite;
+    if (!Ausgeben(std::make_unique<TTCP_0003_Inhalt>(TCPKennung::AusbilderBefehl, seite))) return false;
   }
   if (Gewollt(TCPKennung::AusbilderErgebnis) && zug.AusbilderErgebnisse != ergebnisseGesendet_) {
     ergebnisseGesendet_ = zug.AusbilderErgebnisse;

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "cab/RovuFuehrerstand.h"
@@ -398,15 +399,20 @@ void TRovuNetzwerk::StreckenwechselMelden() {
   for (const auto& p : prozesse_) p->Streckenwechsel();
 }
 
-uint16_t TRovuNetzwerk::Befehlsausbilder() const {
+uint16_t TRovuNetzwerk::AusbilderMit(uint16_t ausgabe) const {
   // Counted from the list itself, so a station dropped in any way is gone.
   uint16_t n = 0;
   std::lock_guard lock(listeMutex_);
   for (const auto& p : prozesse_)
-    if (const auto* a = dynamic_cast<const TAusbilderProzess*>(p.get()))
-      n = static_cast<uint16_t>(n + a->Ausgaben.test(TCPKennung::AusbilderBefehl - AusbilderAusgabeErste));
+    if (const auto* a = dynamic_cast<const TAusbilderProzess*>(p.get())) n = static_cast<uint16_t>(n + a->Gewollt(ausgabe));
   return n;
 }
+
+uint16_t TRovuNetzwerk::Befehlsausbilder() const { return AusbilderMit(TCPKennung::AusbilderBefehl); }
+
+uint16_t TRovuNetzwerk::Ergebnisausbilder() const { return AusbilderMit(TCPKennung::AusbilderErgebnis); }
+
+void TRovuNetzwerk::SofortSenden() { LetzteSendezeit = -std::numeric_limits<double>::infinity(); }
 
 std::vector<std::string> TRovuNetzwerk::ClientListe() const {
   std::vector<std::string> liste;

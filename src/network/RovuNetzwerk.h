@@ -63,6 +63,8 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   void AllesSenden() override;
   void StreckenwechselMelden() override;
   uint16_t Befehlsausbilder() const override;
+  uint16_t Ergebnisausbilder() const override;
+  void SofortSenden() override;
 
   // The client list as shown: one caption per process, in order.
   std::vector<std::string> ClientListe() const;
@@ -139,6 +141,8 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   std::unique_ptr<TFifo> Fifo;
 
  private:
+  // The connected trainer stations that want the output `ausgabe`.
+  uint16_t AusbilderMit(uint16_t ausgabe) const;
   void Verbinden(const std::shared_ptr<platform::net::TcpStream>& verbindung);
   void Trennen(TClientProzess* prozess);
   // `getrennt`: why a client was cut off, which has a share of its own.

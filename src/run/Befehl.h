@@ -104,6 +104,10 @@ class TBefehlsanzeige {
   // order a trainer station takes stays hidden from the driver.
   virtual void DateiAnzeigen(const std::string& datei) = 0;
   virtual void Zeigen() = 0;
+  // The page of the last order, as a path of this machine: the filled form
+  // as written, or the order page named (also one that does not exist);
+  // empty when none.
+  virtual std::string Seite() const { return {}; }
   // Whether the driver sees the window, and closing it (a train that starts
   // to move closes its order).
   virtual bool Sichtbar() const { return false; }

@@ -20,6 +20,10 @@ void TRovu3Grafik::WeltSetzen(TStrecke* strecke, TStwFahrplan* fahrplan, TStwSte
     TSpielSteuerung* st = Steuerung.get();
     fahrplan->PauseSchalten = [st](int32_t modus) { st->PauseSchalten(static_cast<uint8_t>(modus)); };
     fahrplan->BefehleAnAusbilder = [this] { return Netzwerk && Netzwerk->Befehlsausbilder() > 0; };
+    fahrplan->ErgebnisseAnAusbilder = [this] { return Netzwerk && Netzwerk->Ergebnisausbilder() > 0; };
+    fahrplan->AusbilderSendenAnfordern = [this] {
+      if (Netzwerk) Netzwerk->SofortSenden();
+    };
     fahrplan->BewertungUnterdruecken = [this] { return BewertungUnterdrueckt(); };
   }
   if (stellwerke) StellwerkeBerechnen = [stellwerke] { stellwerke->Berechnen(); };

@@ -37,6 +37,11 @@ class TRovuNetzwerkBasis {
   // A new route is about to be loaded.
   virtual void StreckenwechselMelden() {}
   // The connected trainer stations that take written orders: while there
-  // is one, orders and results go to them and the run does not show them.
+  // is one, orders go to them and the run does not show them.
   virtual uint16_t Befehlsausbilder() const { return 0; }
+  // The connected trainer stations that take the run's results: while there
+  // is one, the results go to them and the run does not show them.
+  virtual uint16_t Ergebnisausbilder() const { return 0; }
+  // The next periodic send goes out whatever time has passed since the last.
+  virtual void SofortSenden() {}
 };

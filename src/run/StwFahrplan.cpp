@@ -239,6 +239,10 @@ void TStwFahrplan::ZugStarten(TZug& zug, TStrecke& strecke) {
   zug.Programmfunktion = PauseSchalten;
   // Asked through the timetable: the run sets its hook after the start.
   zug.BefehleAnAusbilder = [this] { return BefehleAnAusbilder && BefehleAnAusbilder(); };
+  zug.ErgebnisseAnAusbilder = [this] { return ErgebnisseAnAusbilder && ErgebnisseAnAusbilder(); };
+  zug.AusbilderSendenAnfordern = [this] {
+    if (AusbilderSendenAnfordern) AusbilderSendenAnfordern();
+  };
   zug.BewertungUnterdruecken = [this] { return BewertungUnterdruecken && BewertungUnterdruecken(); };
   zug.Strecke = &strecke;
   if (Zufall) zug.Zufall = Zufall;

@@ -22,6 +22,7 @@ class TStwFahrplanEintrag;
 struct TGeleseneBefehlskonfiguration;
 class TZufallsquelle;
 class TZug;
+enum class TErgebnisVerbleib : uint8_t;
 
 // One route module of the timetable.
 struct TModuldatei {
@@ -123,10 +124,12 @@ class TStwFahrplan : public TRovuXMLObjekt {
   std::vector<std::unique_ptr<TZug>> Zuege;
   // Handed to every train at the start: the end of the run (the main window)
   // and the pause switch of the game control.
-  std::function<void(TZug&)> FahrtEndeMelden;
+  std::function<void(TZug&, TErgebnisVerbleib)> FahrtEndeMelden;
   std::function<void(int32_t)> PauseSchalten;
-  // True while trainer stations take the written orders of the run.
-  std::function<bool()> BefehleAnAusbilder;
+  // True while trainer stations take the written orders, the results of the run.
+  std::function<bool()> BefehleAnAusbilder, ErgebnisseAnAusbilder;
+  // What waits for the trainer stations goes out with the run's next send.
+  std::function<void()> AusbilderSendenAnfordern;
   // True while the setting "BewertungUnterdruecken" keeps the results from showing.
   std::function<bool()> BewertungUnterdruecken;
   // The run's written-order window, handed to every train at the start.

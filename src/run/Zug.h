@@ -35,6 +35,13 @@ class TSignal;
 class TStrecke;
 class TZugFuehrerstand;
 
+// What became of the results of the player's run when it ended.
+enum class TErgebnisVerbleib : uint8_t {
+  Fenster,      // shown in the results window
+  Ausbilder,    // left to the trainer stations that take them
+  Unterdrueckt  // not evaluated: the setting "BewertungUnterdruecken" is on
+};
+
 // One vehicle entry of a composition.
 class TFahrzeugInfo : public TRovuXMLObjekt {
  public:
@@ -333,6 +340,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // of shown (while one that takes them is connected); each station keeps
   // how many of them it has sent.
   uint32_t AusbilderBefehle = 0, AusbilderErgebnisse = 0;
+  // The page of the last order marked for them (a path of this machine): a
+  // filled form as the order window wrote it, or the timetable's own page.
+  std::string AusbilderBefehlsseite;
   TStreckenelement* AufgleisElement = nullptr;
   bool AufgleisRichtung = true;
   bool Aufgleisangefordert = false;
@@ -397,13 +407,21 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   std::string Fahrdienstleiter;
 
   // Hooks the run fills in; each may stay empty.
-  // True while trainer stations take the written orders: an order (and the
-  // results at the end of the player's run) is then not shown but left
-  // pending for them (AusbilderBefehle, AusbilderErgebnisse).
+  // True while trainer stations take the written orders: an order is then
+  // not shown but left pending for them (AusbilderBefehle).
   std::function<bool()> BefehleAnAusbilder;
-  // The results of the player's run, shown modally at its end while the run
-  // is paused (not while the setting "BewertungUnterdruecken" is on).
-  std::function<void(TZug&)> FahrtEndeMelden;
+  // True while trainer stations take the run's results: the results of the
+  // player's run are then not shown but left pending for them
+  // (AusbilderErgebnisse).
+  std::function<bool()> ErgebnisseAnAusbilder;
+  // Something waits for the trainer stations: it goes out with the run's
+  // next send, which is not held back by the send interval, so that it
+  // reaches them also when the run ends in this frame.
+  std::function<void()> AusbilderSendenAnfordern;
+  // The end of the player's run, with what became of its results; a
+  // results window is shown while the run is paused. Whatever became of
+  // them, the one told ends the run.
+  std::function<void(TZug&, TErgebnisVerbleib)> FahrtEndeMelden;
   // True while the setting "BewertungUnterdruecken" is on.
   std::function<bool()> BewertungUnterdruecken;
   // The train-data window: booklet picture, train length (m), brake percentage.

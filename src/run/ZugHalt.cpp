@@ -174,6 +174,12 @@ void TZug::BefehlErteilen(int32_t nummer, const std::string& text) {
   } else {
     Befehlsfenster->DateiAnzeigen(text);
   }
-  if (BefehleAnAusbilder && BefehleAnAusbilder()) ++AusbilderBefehle;
-  else Befehlsfenster->Zeigen();
+  if (BefehleAnAusbilder && BefehleAnAusbilder()) {
+    // The station gets the page the driver would have seen.
+    AusbilderBefehlsseite = Befehlsfenster->Seite();
+    ++AusbilderBefehle;
+    if (AusbilderSendenAnfordern) AusbilderSendenAnfordern();
+  } else {
+    Befehlsfenster->Zeigen();
+  }
 }

@@ -129,15 +129,22 @@ void TZug::FahrtBeenden() {
       }
     }
     ErgebnisFestschreiben();
-    // The results are shown while the run is paused, or left to the
-    // trainer stations that take them.
-    const bool bewerten = !(BewertungUnterdruecken && BewertungUnterdruecken());
-    if (bewerten && BefehleAnAusbilder && BefehleAnAusbilder()) {
-      ++AusbilderErgebnisse;
-    } else if (FahrtEndeMelden && bewerten) {
-      if (Programmfunktion) Programmfunktion(1);
-      FahrtEndeMelden(*this);
-      if (Programmfunktion) Programmfunktion(0);
+    // The results go to the trainer stations that take them, else to the
+    // window; the run's end is told in every case.
+    TErgebnisVerbleib verbleib = TErgebnisVerbleib::Unterdrueckt;
+    if (!(BewertungUnterdruecken && BewertungUnterdruecken())) {
+      verbleib = TErgebnisVerbleib::Fenster;
+      if (ErgebnisseAnAusbilder && ErgebnisseAnAusbilder()) {
+        verbleib = TErgebnisVerbleib::Ausbilder;
+        ++AusbilderErgebnisse;
+        if (AusbilderSendenAnfordern) AusbilderSendenAnfordern();
+      }
+    }
+    if (FahrtEndeMelden) {
+      const bool fenster = verbleib == TErgebnisVerbleib::Fenster;
+      if (fenster && Programmfunktion) Programmfunktion(1);
+      FahrtEndeMelden(*this, verbleib);
+      if (fenster && Programmfunktion) Programmfunktion(0);
     }
   }
   ZustandSetzen(ZugAusserBetrieb);

@@ -15,6 +15,7 @@
 #include "DemoKopie.h"
 #include "Globale.h"
 #include "../network/AusbilderNachrichten.h"
+#include "../network/AusbilderStation.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "Warten.h"
@@ -113,6 +114,40 @@ class LaufSitzung : public ::testing::Test {
     }
   }
   int32_t Phasen() const { return static_cast<int32_t>(std::count(anzeige.Zeilen.begin(), anzeige.Zeilen.end(), "3D")); }
+
+  // RB 2701 of the demo, chosen and started, driven by the autopilot
+  // whenever the run has it in the player's hands, at four frames a second
+  // of the virtual clock with its cab. Its end at Suedtal must end the phase
+  // by itself, not the time limit of 4 hours.
+  TZug* AutopilotBisZumZiel() {
+    lauf_.Einstellungen.Framebremse = 4;
+    FuehrerstandDiensteEinrichten();
+    bilderJePhase = std::numeric_limits<int>::max();
+    sitzung.FahrplanLaden(kDemoFahrplan);
+    TZug* rb = sitzung.Fahrplan->ZugSuchenNachNummer("2701");
+    EXPECT_NE(rb, nullptr);
+    if (!rb) return nullptr;
+    sitzung.ZugWaehlen(rb);
+    bool gefahren = false, abgebrochen = false;
+    std::function<void()> autopilot = [&] {
+      TSpielSteuerung& s = *sitzung.Grafik()->Steuerung;
+      if (s.Spielerzug() == rb && s.Fuehrerstand() && rb->Zustand == ZugSpieler) gefahren = s.AutopilotSchalten();
+      if (lauf_.Zeit->sekunden > 4 * 3600) {
+        abgebrochen = true;
+        s.BeendenAnfordern();
+      }
+      imLauf = {takte_ + 1, autopilot};
+    };
+    imLauf = {1, autopilot};
+    sitzung.SimulationStarten();
+    EXPECT_TRUE(gefahren);
+    EXPECT_FALSE(abgebrochen) << "the run went on after the train's end until " << lauf_.Zeit->sekunden << " s";
+    EXPECT_EQ(Phasen(), 1);
+    EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+    EXPECT_TRUE(rb->Beendet);
+    EXPECT_TRUE(sitzung.FahrtBewertet);
+    return rb;
+  }
 
   testsupport::TempDir temp_;
   testsupport::Datenordner datenordner_{ROVU_DEMO};
@@ -213,36 +248,11 @@ TEST_F(LaufSitzung, TheRoadOfARunGoesThroughItsStatesWithoutAWindow) {
 // first station to its last. The train's end ends the phase, and the window
 // is handed what its results window shows: the speed recorder of that drive.
 TEST_F(LaufSitzung, AWholeRunFromTheTimetableToTheResultsRunsHeadless) {
-  // Four frames a second of simulated time, as the timetable harness steps.
-  lauf_.Einstellungen.Framebremse = 4;
-  // The driven train gets its cab, as in the program.
-  FuehrerstandDiensteEinrichten();
-  bilderJePhase = std::numeric_limits<int>::max();
   TZug* ergebnis = nullptr;
   anzeige.Ergebnis = [&](TZug& zug) { ergebnis = &zug; };
-  sitzung.FahrplanLaden(kDemoFahrplan);
-  TZug* rb = sitzung.Fahrplan->ZugSuchenNachNummer("2701");
-  ASSERT_NE(rb, nullptr);
-  sitzung.ZugWaehlen(rb);
-  // Whenever the run has the train in the player's hands (it takes it over
-  // once the train is placed), the autopilot drives it.
-  bool gefahren = false;
-  std::function<void()> autopilot = [&] {
-    TSpielSteuerung& s = *sitzung.Grafik()->Steuerung;
-    if (s.Spielerzug() == rb && s.Fuehrerstand() && rb->Zustand == ZugSpieler) gefahren = s.AutopilotSchalten();
-    // A run whose train never gets to its end is ended rather than run on.
-    if (lauf_.Zeit->sekunden > 4 * 3600) s.BeendenAnfordern();
-    imLauf = {takte_ + 1, autopilot};
-  };
-  imLauf = {1, autopilot};
-  sitzung.SimulationStarten();
-
-  EXPECT_TRUE(gefahren);
-  EXPECT_EQ(Phasen(), 1);
-  EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  TZug* rb = nullptr;
+  ASSERT_NO_FATAL_FAILURE(rb = AutopilotBisZumZiel());
   ASSERT_EQ(ergebnis, rb) << "after " << lauf_.Zeit->sekunden << " s";
-  EXPECT_TRUE(rb->Beendet);
-  EXPECT_TRUE(sitzung.FahrtBewertet);
   ASSERT_TRUE(rb->Fahrtenschreiber);
   const TFahrtenschreiber& f = *rb->Fahrtenschreiber;
   EXPECT_EQ(f.Grunddaten.Zugnummer, "2701");
@@ -257,6 +267,21 @@ TEST_F(LaufSitzung, AWholeRunFromTheTimetableToTheResultsRunsHeadless) {
   EXPECT_EQ(sitzung.GewaehlterZug(), rb);
   EXPECT_EQ(sitzung.Spielerzug(), rb);
   EXPECT_EQ(sitzung.Grafik()->Steuerung->Zugdatei, rb->Dateiname());
+}
+
+// With "Bewertung am Ende der Fahrt unterdrücken" ticked the train's end at
+// its last stop still ends the phase, and the message list says so and where
+// the drive can be seen; no results window comes. The run went on from its
+// last stop until the time limit here, its picture standing.
+TEST_F(LaufSitzung, WithTheEvaluationSuppressedTheTrainsEndEndsTheRunWithAWord) {
+  lauf_.Einstellungen.BewertungUnterdruecken = true;
+  testsupport::MeldungsMitschnitt meldungen;
+  ASSERT_NO_FATAL_FAILURE(AutopilotBisZumZiel());
+  EXPECT_EQ(std::count(anzeige.Zeilen.begin(), anzeige.Zeilen.end(), "Ergebnis"), 0);
+  EXPECT_TRUE(meldungen.Enthaelt("Fahrt von RB 2701 beendet, ohne Bewertung")) << meldungen.Anzahl();
+  // The drive is there for the menu's results window all the same.
+  EXPECT_TRUE(sitzung.LetzteFahrt().Vorhanden());
+  EXPECT_TRUE(lauf_.Einstellungen.BewertungUnterdruecken);
 }
 
 // The player leaves the train after its phase has ended (a desk's restart
@@ -460,6 +485,37 @@ TEST_F(LaufSitzung, TheUsersEvaluationSettingOutlivesEveryRun) {
     EXPECT_EQ(lauf_.Einstellungen.BewertungUnterdruecken, unterdruecken);
     EXPECT_EQ(std::count(anzeige.Zeilen.begin(), anzeige.Zeilen.end(), "Ergebnis"), 0);
   }
+}
+
+// A run ended from the window while a trainer station that asked only for
+// the results is connected: no results window, as for every end from the
+// window, but the station gets the results in the two frames the end still
+// computes, whatever the send interval, and the driver is told. They went
+// to the window's end alone, which shows nothing, and reached no one.
+TEST_F(LaufSitzung, ARunEndedFromTheWindowSendsItsResultsToTheStationThatAskedForThem) {
+  TRovuNetzwerk netz;
+  netz.SendeIntervall = 3600.0 / 86400.0;
+  sitzung.Netzwerk = &netz;
+  sitzung.Grafik()->DiensteSetzen(nullptr, &netz);
+  netz.FifoErzeugen();
+  ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
+  testclient::AusbilderStation station(netz.Port(), "Leiter", {0x0013});
+  ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 1; }));
+  testsupport::MeldungsMitschnitt meldungen;
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  bilderJePhase = 100000;
+  imLauf = {100, [&] { sitzung.SimulationBeenden(1); }};
+  sitzung.SimulationStarten();
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  EXPECT_EQ(std::count(anzeige.Zeilen.begin(), anzeige.Zeilen.end(), "Ergebnis"), 0);
+  ASSERT_TRUE(station.WartenAuf(0x0013, 1)) << "the results reached no one";
+  EXPECT_NE(station.Alle(0x0013)[0].Text(1).find("Zugnummer=\"2701\""), std::string::npos);
+  EXPECT_TRUE(meldungen.Enthaelt("Fahrt von RB 2701 beendet: das Ergebnis geht an die Ausbilderstation"));
+  station.Schliessen();
+  netz.ServerStoppen();
+  sitzung.Netzwerk = nullptr;
+  sitzung.Grafik()->DiensteSetzen(nullptr, nullptr);
 }
 
 // The vehicles, their cabs, the scene, the signal boxes and the trains read

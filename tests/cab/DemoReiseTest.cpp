@@ -251,7 +251,9 @@ TEST_F(DemoReise, RB2701OverrunningSuedtalsZ1StopsBeforeTheTrackEnds) {
   }
   ASSERT_TRUE(z1Voraus(500)) << "never came near Z1";
   if (lauf.Steuerung().Zeitraffer) lauf.Steuerung().ZeitrafferSchalten(0);
-  double naechste = 0, sifa = Simzeit(lauf);
+  // The vigilance pedal at once as he takes over: when the journey driver
+  // pressed it last depends on where his time lapse went off.
+  double naechste = 0, sifa = Simzeit(lauf) - 21;
   bool gebremst = false;
   for (; i < 30000 && !z.Beendet; ++i) {
     Bild(lauf, 0.05);

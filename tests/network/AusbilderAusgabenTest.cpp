@@ -72,6 +72,7 @@ TEST_F(AusbilderDemo, ReportsFollowTheRunCycleByCycleAndEachStationKeepsItsOwnMa
   netz.KontextSetzen(lauf.Fuehrerstand(), lauf.Zug, nullptr, &lauf.Geraete, &strecke, &fahrplan);
   // The run asks the network whether a station takes its orders and results.
   fahrplan.BefehleAnAusbilder = [this] { return netz.Befehlsausbilder() > 0; };
+  fahrplan.ErgebnisseAnAusbilder = [this] { return netz.Ergebnisausbilder() > 0; };
 
   // B connects only once A is the server's first client: the server numbers
   // its clients in the order it took them, and the marks are checked by number.
@@ -154,7 +155,7 @@ TEST_F(AusbilderDemo, ReportsFollowTheRunCycleByCycleAndEachStationKeepsItsOwnMa
   const std::string temp = RunTempVerzeichnis();
   testsupport::MeldungsMitschnitt meldungen;
   bool ergebnisGezeigt = false;
-  lauf.Zug->FahrtEndeMelden = [&](TZug&) { ergebnisGezeigt = true; };
+  lauf.Zug->FahrtEndeMelden = [&](TZug&, TErgebnisVerbleib v) { ergebnisGezeigt = v == TErgebnisVerbleib::Fenster; };
   struct Schritt {
     const char* was;
     std::function<void()> tun;

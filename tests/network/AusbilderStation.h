@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -57,14 +58,18 @@ inline Bytes AusbilderAnmeldung(const std::string& name, const std::vector<uint1
 
 class AusbilderStation {
  public:
-  AusbilderStation(uint16_t port, const std::string& name, const std::vector<uint16_t>& wuensche) {
+  // `stille`: how long the station waits for the next output before it
+  // stops reading; a station that wants only what a run sends at its end
+  // waits for the whole run.
+  AusbilderStation(uint16_t port, const std::string& name, const std::vector<uint16_t>& wuensche,
+                   std::chrono::milliseconds stille = std::chrono::milliseconds(20000)) {
     std::string fehler;
     s_ = platform::net::TcpStream::connect("127.0.0.1", port, fehler);
     if (!s_) {
       ADD_FAILURE() << fehler;
       return;
     }
-    s_->setReceiveTimeout(std::chrono::milliseconds(20000));
+    s_->setReceiveTimeout(stille);
     const Bytes b = AusbilderAnmeldung(name, wuensche);
     EXPECT_TRUE(s_->writeAll(b.data(), b.size()));
     // The hello's and the needs' acknowledgements.

@@ -258,7 +258,7 @@ TEST_F(FahrpultDemo, DesksThatReadKeepTheirPlaceOnceTheRunHasEnded) {
     } else {
       // The train's own end at its last stop: the session, told of it,
       // ends the run.
-      lauf->Zug->FahrtEndeMelden = [&](TZug&) { lauf->Steuerung().BeendenAnfordern(); };
+      lauf->Zug->FahrtEndeMelden = [&](TZug&, TErgebnisVerbleib) { lauf->Steuerung().BeendenAnfordern(); };
       lauf->Zug->FahrtBeenden();
     }
     lauf->Lauf.Bilder(1, kBild);

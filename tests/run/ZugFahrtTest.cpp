@@ -402,15 +402,19 @@ TEST_F(ZugFahrt, PlayerTakesThePlacedTrainOnly) {
 class FakeBefehlsfenster : public TBefehlsanzeige {
  public:
   void VorlageLaden(const std::string& datei) override { Vorlage = datei; }
-  void BefehlAnzeigen(const TBefehl& b) override { Befehl = b; }
-  void DateiAnzeigen(const std::string& datei) override { Seite = datei; }
+  void BefehlAnzeigen(const TBefehl& b) override {
+    Befehl = b;
+    Datei = "befehl.htm";
+  }
+  void DateiAnzeigen(const std::string& datei) override { Datei = datei; }
+  std::string Seite() const override { return Datei; }
   void Zeigen() override {
     ++Gezeigt;
     Offen = true;
   }
   bool Sichtbar() const override { return Offen; }
   void Schliessen() override { Offen = false; }
-  std::string Vorlage, Seite;
+  std::string Vorlage, Datei;
   TBefehl Befehl;
   int Gezeigt = 0;
   bool Offen = false;
@@ -441,16 +445,25 @@ TEST_F(ZugFahrt, WrittenOrderNamesTheNextSignalAndTheOneAfter) {
   EXPECT_EQ(f.Befehl.Teile[BefehlZiel][0], "P2");
   // A text naming a file shows the file as it is.
   z.BefehlErteilen(5, "seite.htm");
-  EXPECT_EQ(f.Seite, "seite.htm");
+  EXPECT_EQ(f.Datei, "seite.htm");
   EXPECT_EQ(f.Gezeigt, 2);
   EXPECT_EQ(z.AusbilderBefehle, 0u);
   // While a trainer station takes the orders the window stays hidden and
   // the order waits for the station.
   bool ausbilder = true;
   z.BefehleAnAusbilder = [&] { return ausbilder; };
+  int sendungen = 0;
+  z.AusbilderSendenAnfordern = [&] { ++sendungen; };
   z.BefehlErteilen(0, "102");
   EXPECT_EQ(f.Gezeigt, 2);
   EXPECT_EQ(z.AusbilderBefehle, 1u);
+  EXPECT_EQ(z.AusbilderBefehlsseite, "befehl.htm");
+  // A page of the timetable's own goes to the station as it is.
+  z.BefehlErteilen(5, "seite.htm");
+  EXPECT_EQ(f.Gezeigt, 2);
+  EXPECT_EQ(z.AusbilderBefehle, 2u);
+  EXPECT_EQ(z.AusbilderBefehlsseite, "seite.htm");
+  EXPECT_EQ(sendungen, 2);
   ausbilder = false;
   z.BefehlErteilen(0, "102");
   EXPECT_EQ(f.Gezeigt, 3);
@@ -845,14 +858,18 @@ TEST_F(ZugFahrt, ReplayedRunMovesThePlayersTrainByTheRecord) {
   EXPECT_EQ(z.Geschwindigkeit, 0.0f);
 }
 
-TEST_F(ZugFahrt, EndOfThePlayersRunShowsTheResultsPausedUnlessSuppressed) {
+// The end of the player's run is told in every case, with where its results
+// went: to the trainer stations that take them (marked for them, and sent at
+// once), else to the window, shown paused; none with the setting on. A
+// station that takes only the written orders takes no results.
+TEST_F(ZugFahrt, EndOfThePlayersRunIsToldWithWhereItsResultsWent) {
   fahrzeugtest::TTestLauf lauf;
   Linie(3, 100);
   Fahrzeug(20);
   Platzieren("");
   std::vector<int32_t> ablauf;
   z.Programmfunktion = [&](int32_t f) { ablauf.push_back(f); };
-  z.FahrtEndeMelden = [&](TZug&) { ablauf.push_back(99); };
+  z.FahrtEndeMelden = [&](TZug&, TErgebnisVerbleib v) { ablauf.push_back(99 + static_cast<int32_t>(v)); };
   z.FahrtBeenden();
   EXPECT_TRUE(ablauf.empty());  // not the player's train
   TZug spieler;
@@ -862,20 +879,38 @@ TEST_F(ZugFahrt, EndOfThePlayersRunShowsTheResultsPausedUnlessSuppressed) {
   spieler.Spielerzug = true;
   spieler.Programmfunktion = z.Programmfunktion;
   spieler.FahrtEndeMelden = z.FahrtEndeMelden;
-  spieler.FahrtBeenden();
-  EXPECT_EQ(ablauf, (std::vector<int32_t>{1, 99, 0}));
-  EXPECT_EQ(spieler.Fahrtenschreiber->Grunddaten.TfNummer, "0815");
-  EXPECT_EQ(spieler.AusbilderErgebnisse, 0u);
-  // A trainer station takes the results: nothing is shown, they wait for it.
-  ablauf.clear();
-  spieler.BefehleAnAusbilder = [] { return true; };
-  spieler.FahrtBeenden();
-  EXPECT_TRUE(ablauf.empty());
-  EXPECT_EQ(spieler.AusbilderErgebnisse, 1u);
-  spieler.BefehleAnAusbilder = nullptr;
-  spieler.BewertungUnterdruecken = [] { return true; };
-  spieler.FahrtBeenden();
-  EXPECT_TRUE(ablauf.empty());
+  int sendungen = 0;
+  spieler.AusbilderSendenAnfordern = [&] { ++sendungen; };
+  const int32_t fenster = 99 + static_cast<int32_t>(TErgebnisVerbleib::Fenster);
+  const int32_t ausbilder = 99 + static_cast<int32_t>(TErgebnisVerbleib::Ausbilder);
+  const int32_t unterdrueckt = 99 + static_cast<int32_t>(TErgebnisVerbleib::Unterdrueckt);
+  struct Fall {
+    const char* was;
+    bool befehle, ergebnisse, unterdruecken;
+    std::vector<int32_t> ablauf;
+    uint32_t markiert;
+  } faelle[] = {
+      {"alone", false, false, false, {1, fenster, 0}, 0},
+      {"a station for the orders only", true, false, false, {1, fenster, 0}, 0},
+      {"a station for the results only", false, true, false, {ausbilder}, 1},
+      {"a station for both", true, true, false, {ausbilder}, 1},
+      {"suppressed, a station for the results", false, true, true, {unterdrueckt}, 0},
+      {"suppressed, alone", false, false, true, {unterdrueckt}, 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    ablauf.clear();
+    sendungen = 0;
+    spieler.AusbilderErgebnisse = 0;
+    spieler.BefehleAnAusbilder = [&] { return f.befehle; };
+    spieler.ErgebnisseAnAusbilder = [&] { return f.ergebnisse; };
+    spieler.BewertungUnterdruecken = [&] { return f.unterdruecken; };
+    spieler.FahrtBeenden();
+    EXPECT_EQ(ablauf, f.ablauf);
+    EXPECT_EQ(spieler.AusbilderErgebnisse, f.markiert);
+    EXPECT_EQ(sendungen, static_cast<int>(f.markiert));
+    EXPECT_EQ(spieler.Fahrtenschreiber->Grunddaten.TfNummer, "0815");
+  }
 }
 
 }  // namespace

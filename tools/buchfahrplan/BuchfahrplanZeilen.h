@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QString>
 #include <QXmlStreamReader>
-#include <cmath>
 #include <vector>
 
 namespace buchfahrplan {
@@ -12,8 +11,6 @@ namespace buchfahrplan {
 struct Zeile {
   QString km, vmax, name, rechts, ank, abf;
   bool sprung = false;
-  bool hatKm = false;
-  double kmWert = 0;
 };
 
 struct Buchfahrplan {
@@ -26,24 +23,11 @@ inline QString Zeit(const QString& datumZeit) { return datumZeit.section(' ', 1)
 
 inline QString Zahl(double wert, int stellen) { return QString::number(wert, 'f', stellen); }
 
-// A kilometre is shown to the hectometre. Two neighbouring rows at different
-// places of one hectometre (a 40 km/h switch of 25 m before a 60 km/h
-// platform track) would both read "13.5", and a driver could not tell which
-// speed holds where: such rows show their kilometre to the metre.
-inline void KilometerBeschriften(std::vector<Zeile>& zeilen) {
-  std::vector<Zeile*> mitKm;
-  for (Zeile& z : zeilen) {
-    if (z.hatKm && !z.sprung) mitKm.push_back(&z);
-  }
-  const auto metre = [](const Zeile* z) { return std::llround(z->kmWert * 1000.0); };
-  std::vector<bool> genau(mitKm.size(), false);
-  for (size_t i = 0; i + 1 < mitKm.size(); ++i) {
-    if (Zahl(mitKm[i]->kmWert, 1) == Zahl(mitKm[i + 1]->kmWert, 1) && metre(mitKm[i]) != metre(mitKm[i + 1])) {
-      genau[i] = genau[i + 1] = true;
-    }
-  }
-  for (size_t i = 0; i < mitKm.size(); ++i) mitKm[i]->km = Zahl(mitKm[i]->kmWert, genau[i] ? 3 : 1);
-}
+// Every row shows its kilometre to the metre: two places of one hectometre
+// (a 40 km/h switch of 25 m before a 60 km/h platform track) read apart, and
+// a list whose rows showed some to the hectometre and some to the metre
+// would not read in order ("13.455" before "13.5" on a falling line).
+inline QString Kilometer(double km) { return Zahl(km, 3); }
 
 inline bool Lesen(const QString& datei, Buchfahrplan& b) {
   QFile f(datei);
@@ -69,10 +53,9 @@ inline bool Lesen(const QString& datei, Buchfahrplan& b) {
       const double km = a.value("km").toDouble();
       if (a.value("FplSprung") == QLatin1String("1")) {
         zeile->sprung = true;
-        zeile->km = Zahl(km, 1) + " / " + Zahl(a.value("FplkmNeu").toDouble(), 1);
-      } else if (!zeile->hatKm && !zeile->sprung) {
-        zeile->hatKm = true;
-        zeile->kmWert = km;
+        zeile->km = Kilometer(km) + " / " + Kilometer(a.value("FplkmNeu").toDouble());
+      } else if (zeile->km.isEmpty()) {
+        zeile->km = Kilometer(km);
       }
     } else if (n == QLatin1String("FplvMax")) {
       zeile->vmax = Zahl(a.value("vMax").toDouble() * 3.6, 0);
@@ -89,7 +72,6 @@ inline bool Lesen(const QString& datei, Buchfahrplan& b) {
       zeile->abf = Zeit(a.value("Abf").toString());
     }
   }
-  KilometerBeschriften(b.zeilen);
   return !x.hasError() || !b.zeilen.empty();
 }
 

@@ -64,11 +64,14 @@ void TFormBefehl::BefehlAnzeigen(const TBefehl& befehl) {
 
 void TFormBefehl::DateiAnzeigen(const std::string& datei) {
   const std::string pfad = Datenpfad(datei);
-  // A page that does not exist leaves the window as it is.
+  // A page that does not exist leaves the window as it is; a trainer
+  // station that takes the order is told that it is missing.
   if (QFile::exists(QString::fromStdString(pfad))) Navigieren(pfad);
+  else FPfad = pfad;
 }
 
 void TFormBefehl::Navigieren(const std::string& pfad) {
+  FPfad = pfad;
   std::ifstream f(pfad, std::ios::binary);
   FSeite.assign(std::istreambuf_iterator<char>(f), {});
   Browser->setSource(QUrl::fromLocalFile(QString::fromStdString(pfad)));

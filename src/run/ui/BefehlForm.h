@@ -17,6 +17,7 @@ class TFormBefehl : public QWidget, public TBefehlsanzeige {
   void BefehlAnzeigen(const TBefehl& befehl) override;
   void DateiAnzeigen(const std::string& datei) override;
   void Zeigen() override;
+  std::string Seite() const override { return FPfad; }
   bool Sichtbar() const override;
   void Schliessen() override;
   // In the locale's short date format.
@@ -48,4 +49,5 @@ class TFormBefehl : public QWidget, public TBefehlsanzeige {
   // Navigates to the page at an absolute path without showing the window.
   void Navigieren(const std::string& pfad);
   std::string FSeite;  // the HTML shown, for the links' parameters
+  std::string FPfad;   // and the file it came from
 };

@@ -226,7 +226,7 @@ TEST_F(FahrplanLaden, TimelinesSpanTheTimetableAndTheEndOfARunShowsItsResults) {
   });
   // What the train calls at the end of the player's run.
   ASSERT_TRUE(fenster->Sitzung.Fahrplan->FahrtEndeMelden);
-  fenster->Sitzung.Fahrplan->FahrtEndeMelden(zug);
+  fenster->Sitzung.Fahrplan->FahrtEndeMelden(zug, TErgebnisVerbleib::Fenster);
   EXPECT_TRUE(titel.startsWith(QString::fromStdString(zug.Zugname()))) << titel.toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QScreen>
 #include <QTimer>
 
@@ -30,6 +31,7 @@
 #include "run/Bestenliste.h"
 #include "run/Zug.h"
 #include "run/ui/ErgebnisForm.h"
+#include "run/ui/ZugdatenForm.h"
 #include "support/Reisefahrer.h"
 
 namespace {
@@ -145,6 +147,7 @@ class Reise : public testsupport::LaufFensterTest {
       befehlGeklickt_ = false;
       if (Steuerung().Ansichtsart() != AnsichtFuehrerstand) return;
       if (!Fahrer) {
+        BuchfahrplanAufnehmen();
         Fahrer = std::make_unique<TReisefahrer>(
             *z, optionen,
             [this](Fahrertaste t, double halten) {
@@ -195,6 +198,40 @@ class Reise : public testsupport::LaufFensterTest {
     Bericht();
   }
 
+  // The booklet as the train-data window shows it on the screen when the
+  // driver takes over, kept as an artifact: the window comes with the
+  // train. Grabbed from the X server when the window lies in sight.
+  void BuchfahrplanAufnehmen() {
+    if (!zugdaten->isVisible() || zugdaten->Bild.isNull()) return;
+    QApplication::processEvents();
+    const QLabel& l = *zugdaten->ImageBuchfahrplan;
+    const QPoint o = l.mapTo(zugdaten.get(), QPoint(0, 0));
+    Buchfahrplan = zugdaten->screen()
+                       ->grabWindow(zugdaten->winId(), o.x(), o.y(), zugdaten->Bild.width(), zugdaten->Bild.height())
+                       .toImage()
+                       .convertToFormat(QImage::Format_RGB32);
+    Buchfahrplan.save(QString::fromStdString(testsupport::Artefakt(name_ + "_buchfahrplan.png").string()));
+  }
+
+  // The width in pixels of each row's kilometre as the booklet table draws
+  // it (rows of 18 pixels below a head of 56 and the column titles, the
+  // kilometre in the first 60 pixels): from its first to its last dark pixel.
+  static std::vector<int> KilometerBreiten(const QImage& seite) {
+    constexpr int kKopf = 56, kZeile = 18, kSpalte = 59;
+    std::vector<int> breiten;
+    for (int oben = kKopf + kZeile; oben + kZeile <= seite.height(); oben += kZeile) {
+      int links = kSpalte, rechts = -1;
+      for (int y = oben + 2; y < oben + kZeile - 1; ++y)
+        for (int x = 1; x < kSpalte; ++x)
+          if (std::max({qRed(seite.pixel(x, y)), qGreen(seite.pixel(x, y)), qBlue(seite.pixel(x, y))}) < 110) {
+            links = std::min(links, x);
+            rechts = std::max(rechts, x);
+          }
+      if (rechts >= 0) breiten.push_back(rechts - links + 1);
+    }
+    return breiten;
+  }
+
   // Where the train stood when the results came: at which platform, and how
   // far ahead the start of its last stop's platform still lay.
   void StandortMerken(const TZug& z) {
@@ -217,12 +254,15 @@ class Reise : public testsupport::LaufFensterTest {
     const TReisefahrer& f = *Fahrer;
     std::printf("---- %s: %.0f s wall, the train %s\n", name_.c_str(), Wandzeit, Zug->Beendet ? "at its end" : "not at its end");
     for (const std::string& z : f.Protokoll) std::printf("  %s\n", z.c_str());
+    std::printf("  the slowest time lapse key took %.2f s of the wall clock to act; time lapse switched %d times\n",
+                f.Tastenlatenz, f.Zeitrafferwechsel);
     std::printf("  brake test: HL %.2f bar, C %.2f bar applied; released (HL >= 4.95, C <= 0.05) in %.1f s\n",
                 f.HllGebremst, f.ZylinderGebremst, f.Loesedauer);
     // A train that enters rolling has no departure in its timetable.
-    char abfahrt[64] = "entered rolling";
+    char abfahrt[128] = "entered rolling";
     if (f.Abfahrt() > 0)
-      std::snprintf(abfahrt, sizeof abfahrt, "departure %+.0f s from the timetable", f.AbfahrtIst - f.Abfahrt());
+      std::snprintf(abfahrt, sizeof abfahrt, "departure %+.0f s from the timetable (ready to leave %+.0f s)",
+                    f.AbfahrtIst - f.Abfahrt(), f.BereitIst - f.Abfahrt());
     std::printf("  left with the signal ahead drawn %s%s\n", testsupport::GezeigtText(f.SignalGesehen),
                 f.AbfahrpfeilGesehen ? " and the departure arrow shown" : "");
     std::printf("  %s, top speed %.0f km/h, Wachsam %d, Sifa %d, forced brakings %d\n", abfahrt, f.vMax,
@@ -235,13 +275,18 @@ class Reise : public testsupport::LaufFensterTest {
     std::printf("  when the results came the train stood %s\n", Standort.c_str());
   }
 
-  // The checks every journey shares: on time (left within `verspaetung` s
-  // of the timetable), at its end, the results window with the drive.
+  // The checks every journey shares: on time (not before the timetable,
+  // and within `verspaetung` s of when he could leave: the time come, the
+  // train ready and its signal at proceed), at its end, the results window
+  // with the drive. When the train is ready is its own matter: its dwell
+  // counts in the run's steps, and time lapse on a slow machine makes them
+  // shorter than the clock.
   void Angekommen(double verspaetung = 30) {
     const TReisefahrer& f = *Fahrer;
     EXPECT_TRUE(Zug->Beendet) << name_ << ": the train did not reach its last stop";
     EXPECT_GE(f.AbfahrtIst, f.Abfahrt());
-    EXPECT_LT(f.AbfahrtIst, f.Abfahrt() + verspaetung) << "departure not on time";
+    EXPECT_GE(f.BereitIst, f.Abfahrt());
+    EXPECT_LT(f.AbfahrtIst, f.BereitIst + verspaetung) << "he did not leave when he could";
     EXPECT_GT(f.vMax, 60.0f);
     EXPECT_GT(f.SifaGedrueckt, 0);
     // The results window opened by itself at the last stop with the drive.
@@ -284,7 +329,7 @@ class Reise : public testsupport::LaufFensterTest {
   TZug* Zug = nullptr;
   TBesteneintrag Ergebnis;
   std::string ErgebnisTitel;
-  QImage ErgebnisBild, BildAbfahrt, BildEnde;
+  QImage ErgebnisBild, BildAbfahrt, BildEnde, Buchfahrplan;
   double Wandzeit = 0;
   bool TuerenBeiAnkunft = false;  // doors open when the results came
   std::string Standort;           // where the train stood then
@@ -489,9 +534,20 @@ TEST_F(Reise, GZ4712FromSuedtalToNordheim) {
   std::printf("  N2 first seen %s, at the departure %s\n", testsupport::GezeigtText(vorher),
               testsupport::GezeigtText(Fahrer->SignalGesehen));
   // The freight train's brake applies and releases in minutes, not seconds:
-  // after the brake test it may leave a few minutes late.
-  Angekommen(180);
+  // after the brake test it may be a few minutes late, and he leaves at once.
+  Angekommen();
   EXPECT_EQ(vorher, TGezeigt::Halt) << "N2 before its route was set";
+  // The booklet the window showed lists every place to the metre: 13.540
+  // down to 10.105, then 9.985 one digit shorter. Its rows at 13.455 to
+  // the metre and "13.5" to the hectometre after them read out of order.
+  ASSERT_FALSE(Buchfahrplan.isNull()) << "the train-data window did not show the booklet";
+  const std::vector<int> breiten = KilometerBreiten(Buchfahrplan);
+  std::string text;
+  for (int b : breiten) text += std::to_string(b) + " ";
+  std::printf("  the booklet's kilometres are %s pixels wide\n", text.c_str());
+  ASSERT_EQ(breiten.size(), 9u) << text;
+  for (size_t i = 1; i + 1 < breiten.size(); ++i) EXPECT_NEAR(breiten[i], breiten[0], 1) << text;
+  EXPECT_LT(breiten.back(), breiten[0] - 3) << text;
   EXPECT_FALSE(bildAbfahrt.isNull());
   EXPECT_EQ(Fahrer->Zwangsbremsungen, 0);
   EXPECT_GE(Fahrer->Loesedauer, 0) << "the brake did not release at standstill";

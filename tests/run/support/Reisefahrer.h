@@ -61,6 +61,10 @@ inline constexpr float kAnfahrtZeit = 20;   // s of running before a stop withou
 inline constexpr float kAnfahrtWeg = 300;   // m before the braking into the last stop: doors selected
 inline constexpr double kSchnellbremsungHalten = 1.3;  // s R is held to leave rapid braking
 inline constexpr double kTastenFrist = 10;  // s of wall time a key may take to act before it counts as lost
+inline constexpr double kZeitrafferFaktor = 10;  // the run's time lapse
+// Metres before a main signal that shows stop or a slow speed where its
+// distant signal, with its 1000 Hz magnet, may stand.
+inline constexpr float kVorsignalAbstand = 1300;
 
 class TReisefahrer {
  public:
@@ -180,6 +184,16 @@ class TReisefahrer {
   // A passenger train that leaves a stop has its departure arrow shown.
   bool PfeilErwartet() const { return Zug.Zugtyp == 1 && Abfahrt() > 0; }
 
+  // Seconds of the run a tap of his may take to act while time lapse is
+  // on: what the slowest of his time lapse keys took on the wall clock,
+  // twice over and ten times as fast. On a loaded machine a key takes
+  // seconds of the wall clock, which are minutes of the run under time
+  // lapse: he switches it off that much earlier before whatever he must
+  // meet at the normal pace of time.
+  double ZeitrafferNachlauf() const { return std::max(6.0, kZeitrafferFaktor * (2 * Tastenlatenz + 0.5)); }
+  // The longest a time lapse key took to act (s of the wall clock).
+  double Tastenlatenz = 0;
+
   // The speed a driver aims at: the permitted one a little below, and under
   // every braking curve (0.3 m/s^2, 3 s allowed for the brake to act) to the
   // speeds and stops ahead: speed boards, signals, the protection's limits
@@ -195,7 +209,8 @@ class TReisefahrer {
     // freight train's brake (position G) applies slowly and holds less.
     const bool gueterzug = Zug.Zugtyp != 1;
     const float a = gueterzug ? 0.15f : 0.3f;
-    const float nachlauf = (Zeitrafferan() ? 6.0f : 3.0f) + (gueterzug ? 6.0f : 0.0f);
+    const float nachlauf =
+        (Zeitrafferan() ? static_cast<float>(ZeitrafferNachlauf()) : 3.0f) + (gueterzug ? 6.0f : 0.0f);
     const float v3 = 3 / 3.6f;
     const float v = Zug.Geschwindigkeit;
     naechstesZiel = 1e9f;
@@ -247,6 +262,11 @@ class TReisefahrer {
   std::vector<std::string> Protokoll;
   // Figures of the journey.
   float HllGebremst = 0, ZylinderGebremst = 0;
+  // When he could leave (the departure time come, the departure arrow shown,
+  // the signal ahead at proceed) and when he left. The train's own dwell
+  // counts in the run's steps, which time lapse on a slow machine makes
+  // shorter than the clock: it may be ready well after its time.
+  double BereitIst = -1;
   double Loesedauer = -1, AbfahrtIst = -1, AnkunftIst = -1, ZwangsbremsungBeginn = -1, Erholungsdauer = -1;
   float vMax = 0, vBeiZwangsbremsung = 0, ZylinderBeiZwangsbremsung = 0, HllNachErholung = 0;
   int Wachsam = 0, SifaGedrueckt = 0, Zwangsbremsungen = 0, Zeitrafferwechsel = 0, LZBEndeQuittiert = 0;
@@ -380,8 +400,10 @@ class TReisefahrer {
   // Until the departure time has come, a passenger train's departure arrow
   // has shown and the signal ahead shows proceed.
   void Warten(double t) {
+    // Time lapse while the departure is far, off again early enough that
+    // the key has acted and he waits for it at the normal pace of time.
     if (t < Abfahrt()) {
-      Zeitlupe(t, true);
+      Zeitlupe(t, t < Abfahrt() - ZeitrafferNachlauf() - 20);
       return;
     }
     const TGezeigt signal = SignalVorIhm();
@@ -393,6 +415,8 @@ class TReisefahrer {
       Zeitlupe(t, false);
       return;
     }
+    // He may go: the time has come, the train is ready, its signal shows proceed.
+    if (BereitIst < 0) BereitIst = t;
     if (Zeitrafferan()) {
       Zeitlupe(t, false);
       return;
@@ -421,13 +445,17 @@ class TReisefahrer {
         Wanduhr() < zeitrafferWand_) {
       return false;
     }
+    // How long the last tap took to show.
+    if (zeitrafferErwartet_ >= 0 && (zeitrafferErwartet_ == 1) == Zeitrafferan() && Wanduhr)
+      Tastenlatenz = std::max(Tastenlatenz, Wanduhr() - zeitrafferTipp_);
     zeitrafferErwartet_ = -1;
     if (frei == Zeitrafferan()) return false;
     // And not more often than once a second, as a person would.
     if (Wanduhr && Wanduhr() < zeitrafferMindest_) return false;
     if (Wanduhr) {
-      zeitrafferWand_ = Wanduhr() + kTastenFrist;
-      zeitrafferMindest_ = Wanduhr() + 1.0;
+      zeitrafferTipp_ = Wanduhr();
+      zeitrafferWand_ = zeitrafferTipp_ + kTastenFrist;
+      zeitrafferMindest_ = zeitrafferTipp_ + 1.0;
     }
     zeitrafferErwartet_ = frei ? 1 : 0;
     ++Zeitrafferwechsel;
@@ -500,17 +528,27 @@ class TReisefahrer {
         return Tippen(Fahrertaste::TuerLinks, "door side (Insert)");
     }
     // Time lapse while the train runs, but not before the vigilance device
-    // has been seen to warn (`SifaProbe`) and not on the approach to a stop:
-    // off where its braking distance and `kAnfahrtZeit` of running remain,
+    // has been seen to warn (`SifaProbe`), not on the approach to a stop
+    // (off where its braking distance and `kAnfahrtZeit` of running remain,
     // so that the braking into the platform is done at the normal pace of
-    // time however long a tap takes to act (seconds of the run under time
-    // lapse on a loaded machine, and a late brake stops the train short).
-    // Once begun, the approach stays at that pace until the stop, however
-    // slow the train comes in.
-    if (HaltVoraus(bremsweg + 20 + v * kAnfahrtZeit)) anfahrt_ = Zug.NaechsterHalt;
+    // time; once begun, the approach stays at that pace until the stop,
+    // however slow the train comes in), and not where a distant signal may
+    // stand before a signal that shows stop or a slow speed: its 1000 Hz
+    // magnet asks for Wachsam within 4 s of the run, a fraction of a second
+    // under time lapse. It goes on only with room for both its keys before
+    // the next braking, and off once that braking is as near as the key
+    // takes. Every distance counts in what a time lapse key takes to act
+    // (`ZeitrafferNachlauf`): seconds of the wall clock on a loaded machine,
+    // which are minutes of the run under time lapse.
+    const double nachlauf = ZeitrafferNachlauf();
+    if (HaltVoraus(bremsweg + 20 + v * static_cast<float>(kAnfahrtZeit + nachlauf))) anfahrt_ = Zug.NaechsterHalt;
     const bool imAnfahrt = !Zug.NaechsterHalt.empty() && anfahrt_ == Zug.NaechsterHalt;
-    const bool raffen = !probe && !imAnfahrt && (v > 15 / 3.6f || (Zeitrafferan() && v > 8 / 3.6f));
-    if ((!raffen || naechstesZiel > 0) && Zeitlupe(t, raffen)) return;
+    const bool langsamVoraus = LangsamesSignalVoraus(kVorsignalAbstand + v * static_cast<float>(nachlauf));
+    // `naechstesZiel` counts under time lapse with what its key takes.
+    const float raum = Zeitrafferan() ? naechstesZiel : naechstesZiel - 2 * v * static_cast<float>(nachlauf);
+    const bool raffen = !probe && !imAnfahrt && !langsamVoraus && raum > 0 &&
+                        (v > 15 / 3.6f || (Zeitrafferan() && v > 8 / 3.6f));
+    if (Zeitlupe(t, raffen)) return;
     const int32_t ventil = Stellung("Führerbremsventil");
     const int32_t fahrschalter = Stellung("Fahrschalter");
     const float e = (v - soll) * 3.6f;  // km/h above the aim
@@ -527,6 +565,17 @@ class TReisefahrer {
     if (ventil < stufe) return Loesen();
     if (e < -6 && ventil == 4 && Zylinder() < 0.3f && fahrschalter < HoechsteFahrstufe() && soll > 1)
       return Tippen(Fahrertaste::Auf, "power up (W)");
+  }
+
+  // A main signal within `meter` shows stop or a slow speed.
+  bool LangsamesSignalVoraus(float meter) const {
+    if (!Zug.Vorschau) return false;
+    for (const TVorschaupunktEintrag& p : Zug.Vorschau->Punkte) {
+      if (p.Art == VorschauSignal && p.Wegpunkt && !p.Passiert && p.Entfernung > 0 && p.Entfernung < meter &&
+          p.Geschw >= 0 && p.Geschw < 60 / 3.6f)
+        return true;
+    }
+    return false;
   }
 
   // The platform of the next planned stop lies within `meter`.
@@ -627,7 +676,7 @@ class TReisefahrer {
   std::function<double()> jetzt_;
   double naechsteHandlung_ = 0, beginn_ = -1, probeZeit_ = 0, sifaZeit_ = 0, leerSeit_ = -1,
          beeinflusstSeit_ = -1, naechsteHandlungWand_ = 0, sifaLampeSeit_ = -1, zeitrafferWand_ = 0, endeSeit_ = -1,
-         zeitrafferMindest_ = 0;
+         zeitrafferMindest_ = 0, zeitrafferTipp_ = 0;
   std::string anfahrt_;  // the stop whose approach has begun
   int probe_ = 0, zeitrafferErwartet_ = -1;  // the time lapse an F1 tap asked for, until seen
   bool lzbBremsungVorher_ = false;

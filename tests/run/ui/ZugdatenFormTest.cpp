@@ -203,25 +203,34 @@ TEST_F(Buchfahrplanbibliothek, ASaveThatCannotBeCompletedKeepsTheOldPictureAndIs
   EXPECT_FALSE(TFormZugdaten().BuchfahrplanSpeichern(datei.string()));
 }
 
-// RB 2701 comes into Suedtal over a 25 m switch at 40 km/h and on at
-// 60 km/h: both places lie in one hectometre, and the table shows them to
-// the metre, in the order the train meets them; every other row keeps its
-// hectometre.
-TEST_F(Buchfahrplanbibliothek, TwoPlacesOfOneHectometreShowTheirOwnKilometre) {
-  buchfahrplan::Buchfahrplan b;
-  ASSERT_TRUE(buchfahrplan::Lesen(QStringLiteral(ROVU_DEMO "/Fahrplaene/Demo/Demo/RB2701.timetable.xml"), b));
-  std::vector<std::pair<std::string, std::string>> zeilen;
-  for (const auto& z : b.zeilen) zeilen.emplace_back(z.km.toStdString(), z.vmax.toStdString());
-  const std::vector<std::pair<std::string, std::string>> erwartet = {
-      {"10.2", "100"}, {"10.3", ""},      {"10.7", "120"},    {"11.0", "80"}, {"11.3", "120"},
-      {"13.2", "80"},  {"13.455", "40"}, {"13.480", "60"}, {"13.6", ""}};
-  EXPECT_EQ(zeilen, erwartet);
-  // The page the train-data window shows, kept for a person to look at.
-  const std::string bild = BuchfahrplanBildErzeugen(ROVU_DEMO "/Fahrplaene/Demo/Demo/RB2701.timetable.xml", "Tabelle.so",
-                                                    "RB2701");
-  ASSERT_FALSE(bild.empty());
-  EXPECT_TRUE(QImage(QString::fromStdString(bild))
-                  .save(QString::fromStdString(testsupport::Artefakt("buchfahrplan_rb2701.png").string())));
+// Every row shows its kilometre to the metre, in the order the train meets
+// them: RB 2701 comes into Suedtal over a 25 m switch at 40 km/h and on at
+// 60 km/h, both in one hectometre; GZ 4712 leaves Suedtal on a falling line,
+// where a row to the hectometre ("13.5") after one to the metre ("13.455")
+// read out of order.
+TEST_F(Buchfahrplanbibliothek, EveryRowShowsItsKilometreToTheMetre) {
+  using Zeilen = std::vector<std::pair<std::string, std::string>>;
+  const std::pair<const char*, Zeilen> faelle[] = {
+      {"RB2701",
+       {{"10.155", "100"}, {"10.255", ""}, {"10.705", "120"}, {"11.005", "80"}, {"11.305", "120"}, {"13.155", "80"},
+        {"13.455", "40"}, {"13.480", "60"}, {"13.600", ""}}},
+      {"GZ4712",
+       {{"13.540", "40"}, {"13.455", ""}, {"13.455", "80"}, {"13.155", "120"}, {"11.305", "80"}, {"11.005", "120"},
+        {"10.705", "100"}, {"10.105", "60"}, {"9.985", ""}}},
+  };
+  for (const auto& [zug, erwartet] : faelle) {
+    const std::string roh = std::string(ROVU_DEMO "/Fahrplaene/Demo/Demo/") + zug + ".timetable.xml";
+    buchfahrplan::Buchfahrplan b;
+    ASSERT_TRUE(buchfahrplan::Lesen(QString::fromStdString(roh), b)) << zug;
+    Zeilen zeilen;
+    for (const auto& z : b.zeilen) zeilen.emplace_back(z.km.toStdString(), z.vmax.toStdString());
+    EXPECT_EQ(zeilen, erwartet) << zug;
+    // The page the train-data window shows, kept for a person to look at.
+    const std::string bild = BuchfahrplanBildErzeugen(roh, "Tabelle.so", zug);
+    ASSERT_FALSE(bild.empty()) << zug;
+    const std::string artefakt = "buchfahrplan_" + QString(zug).toLower().toStdString() + ".png";
+    EXPECT_TRUE(QImage(QString::fromStdString(bild)).save(QString::fromStdString(testsupport::Artefakt(artefakt).string())));
+  }
 }
 
 // The picture is drawn when the window first asks for it, not with the
