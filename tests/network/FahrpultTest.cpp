@@ -720,8 +720,16 @@ TEST_F(Fahrpult, ADeskThatTakesNothingIsCutOffThirtySecondsAfterItsSystemStopsTa
   constexpr auto bild = duration_cast<steady_clock::duration>(duration<double>(1.0 / 30));
   const auto sekunden = [&] { return duration<double>(steady_clock::duration(uhr.load())).count(); };
   Taub taube[] = {{&taub, "Taub"}, {&haengt, "Haengt"}};
+  // The frames run at most five times as fast as a run's: the send thread
+  // looks at the stall once a real second, and frames left to run at the
+  // machine's pace (30 simulated seconds in one real second under
+  // ThreadSanitizer) would make each of its looks come a minute apart.
+  constexpr double kZeitraffer = 5;
+  const auto beginn = steady_clock::now();
   // Five minutes of frames at most.
   for (int i = 0; i < 300 * 30 && (taube[0].weg < 0 || taube[1].weg < 0); ++i) {
+    std::this_thread::sleep_until(beginn + duration_cast<steady_clock::duration>(
+                                               duration<double>(sekunden() / kZeitraffer)));
     if (sekunden() >= 20) haengen = true;
     info.Fahrzeug->Groessen.fill(++wert);
     netz.PaketeAusfuehren();
