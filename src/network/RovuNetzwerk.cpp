@@ -239,6 +239,7 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   if (prozess) {
     prozess->SendeStillstand = SendeStillstand;
     prozess->SendeUhr = SendeUhr;
+    prozess->SendeUnerreichbar = SendeUnerreichbar;
   }
   if (!prozess || !prozess->Initialisieren(thread, *Fifo)) {
     std::string grund = thread.ClientName;

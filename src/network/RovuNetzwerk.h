@@ -99,6 +99,10 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   std::chrono::milliseconds SendeStillstand{30000};
   // The clock the stall is measured by (none: the system's).
   std::function<std::chrono::steady_clock::time_point()> SendeUhr;
+  // A client whose system has answered nothing the server's system sent it
+  // (its link is down) for this long is dropped (0: never); until then the
+  // stall above does not count.
+  std::chrono::milliseconds SendeUnerreichbar{120000};
   // The places for connections in their hello and for each client family.
   TPlatzGrenzen Plaetze;
   // The program's version text for the acknowledgement, " a.b.c.d".

@@ -232,6 +232,17 @@ bool TcpStream::sendState(SendState& state) const {
   if (::ioctl(fd_, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged < 0) return false;
   state.outstanding = static_cast<size_t>(unacknowledged);
   state.acknowledged = written - std::min<uint64_t>(written, state.outstanding);
+  // A retransmission unanswered, or two probes of a shut window: one probe
+  // waits for its answer a round trip even when the peer answers.
+  tcp_info info{};
+  socklen_t laenge = sizeof info;
+  state.unanswered = false;
+  state.sinceAnswer = std::chrono::milliseconds(0);
+  if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &laenge) == 0 &&
+      laenge >= offsetof(tcp_info, tcpi_last_ack_recv) + sizeof info.tcpi_last_ack_recv) {
+    state.unanswered = info.tcpi_retransmits > 0 || info.tcpi_probes > 1;
+    state.sinceAnswer = std::chrono::milliseconds(info.tcpi_last_ack_recv);
+  }
   return true;
 }
 
