@@ -44,6 +44,7 @@ TRovuNetzwerk::TRovuNetzwerk()
     return std::make_unique<TClientProzess>(art, SendeKapazitaet, SendeBytes);
   };
   Echtzeit = SystemEchtzeit;
+  AbsenderMeldungen.Uhr = [this] { return Echtzeit(); };
 }
 
 TRovuNetzwerk::~TRovuNetzwerk() {
