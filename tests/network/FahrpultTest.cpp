@@ -929,7 +929,7 @@ TEST_F(FahrpultLeitung, ADeskWhoseLinkDropsForHalfAMinuteKeepsItsPlaceAndOneThat
   };
   const std::vector<Linie> linien = {
       {"Liest200", 100ms, 0, 0, 5, 33},       {"Liest600", 300ms, 0, 0, 5, 27},
-      {"Klein600", 300ms, 2048, 4000, 5, 30}, {"Weg600", 300ms, 0, 0, 5, -1},
+      {"Klein200", 100ms, 2048, 16000, 5, 30}, {"Weg600", 300ms, 0, 0, 5, -1},
       {"Taub600", 300ms, 4096, -1, -1, -1},
   };
   std::vector<milliseconds> laufzeiten;
