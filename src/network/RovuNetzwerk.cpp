@@ -45,6 +45,8 @@ TRovuNetzwerk::TRovuNetzwerk()
   };
   Echtzeit = SystemEchtzeit;
   AbsenderMeldungen.Uhr = [this] { return Echtzeit(); };
+  // A hello waiting for a place has it as soon as one comes free.
+  plaetze_.AnmeldungFrei = [server = server_.get()] { server->wake(); };
 }
 
 TRovuNetzwerk::~TRovuNetzwerk() {
@@ -95,8 +97,17 @@ bool TRovuNetzwerk::ServerStarten(const std::vector<std::string>& adressen, uint
   warten.dropped = [this](const platform::net::TcpStream& s, const std::string& warum) {
     Melden("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen", s.peer() + ": " + warum, s.peerAddress());
   };
+  // A hello is judged as its bytes come, without a thread or a place: one
+  // that is whole (or breaks a bound) gets its thread at once, whatever
+  // stalls beside it. A few KiB hold any hello and the needs after it.
+  TTCPGrenzen hello = Grenzen;
+  hello.NachrichtBytes = std::min(Grenzen.NachrichtBytes, HelloBytes);
+  warten.needs = [hello](const uint8_t* daten, size_t n) { return NachrichtFehlt(daten, n, hello); };
+  warten.readAhead = HelloVorweg;
+  warten.firstMessage = "Hello";
   server_->setWaiting(std::move(warten));
-  server_->setAdmission([this] { return plaetze_.Vormerken(); }, [this] { plaetze_.VormerkungVerfallen(); });
+  server_->setAdmission([this](auto& naechste) { return plaetze_.Vormerken(naechste); },
+                        [this] { plaetze_.VormerkungVerfallen(); });
   std::string fehler;
   if (!pfleger_.joinable()) {
     pflegeEnde_ = false;

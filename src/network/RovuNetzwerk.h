@@ -85,6 +85,9 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   TTCPGrenzen Grenzen;
   // A hello is small: a bigger one is refused early.
   size_t HelloBytes = 64 * 1024;
+  // What a connection may send before it has a thread: a hello not whole
+  // within this many bytes is read by a thread in one of the hello places.
+  size_t HelloVorweg = 4096;
   // Memory for all messages still being read, of all connections together.
   size_t NachrichtenBudget = 64u << 20;
   // A client that has not finished its hello by then is dropped.

@@ -419,6 +419,8 @@ TEST_F(Server, APeerThatNeverReadsLosesItsConnectionNotTheSimulatorsMemory) {
 
 TEST_F(Server, ATricklingPeerIsOutlivedAndTheStopDoesNotWaitForStalledPeers) {
   netz.AnmeldeFrist = 400ms;
+  netz.ServerStoppen();
+  ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
   testsupport::MeldungsMitschnitt m;
   auto langsam = Verbinden();
   const Bytes hello = Hello(2, 2);
@@ -439,7 +441,7 @@ TEST_F(Server, ATricklingPeerIsOutlivedAndTheStopDoesNotWaitForStalledPeers) {
   }));
   tropfen.join();
   EXPECT_TRUE(getrennt);
-  EXPECT_TRUE(m.Enthaelt("kein Hello binnen 400 ms"));
+  EXPECT_TRUE(m.Enthaelt("Hello nicht binnen 400 ms vollständig"));
   EXPECT_EQ(Clients(), 0u);
 
   // Stalled peers: one in the middle of a message, one that never reads
