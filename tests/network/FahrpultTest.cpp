@@ -944,8 +944,11 @@ TEST_F(FahrpultLeitung, ADeskWhoseLinkDropsForHalfAMinuteKeepsItsPlaceAndOneThat
                                         std::string(test->test_suite_name()) + "." + test->name(), ausgabe)
                                   : -1;
     if (status < 0) GTEST_SKIP() << "no hosts of its own on this machine: " << fehler << "; " << ausgabe;
-    EXPECT_EQ(status, 0) << ausgabe;
     std::printf("%s", ausgabe.c_str());
+    // Refused there too: skipped, not passed.
+    if (status == 0 && ausgabe.find("[  SKIPPED ]") != std::string::npos)
+      GTEST_SKIP() << "no hosts of its own on this machine, in a user namespace either";
+    EXPECT_EQ(status, 0) << "the test in a user namespace of its own";
     return;
   }
   testsupport::Leitungen& leitungen = *netz2;

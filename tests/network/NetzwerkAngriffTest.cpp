@@ -384,11 +384,14 @@ TEST_F(Angriff, ADeskThatSaysItsHelloWithinAThirdOfASecondIsServedWithinTwoSecon
     const double wand = std::chrono::duration<double>(std::chrono::steady_clock::now() - fallBeginn).count();
     const double annahme = testsupport::Rechenzeit("TCP-Annahme", threads) - annahmeVorher;
     RecordProperty(std::string(f.name) + ", accepting thread",
-                   std::to_string(annahme) + " s of processor time in " + std::to_string(wand) + " s");
-    // Connects without pause are real work; a flood that came and waits is none.
-    if (f.jeSekunde == 0) {
-      EXPECT_LT(annahme, 0.25 * wand) << "the accepting thread used " << annahme << " s in " << wand << " s";
-    }
+                   std::to_string(annahme) + " s of processor time in " + std::to_string(wand) + " s for " +
+                       std::to_string(flut.size()) + " connections");
+    // Taking a connection, reading its bytes and displacing it is work of
+    // well under a millisecond, also under a sanitizer; looking again and
+    // again while one waits is not.
+    EXPECT_LT(annahme, 0.05 + 0.002 * static_cast<double>(flut.size()))
+        << "the accepting thread used " << annahme << " s in " << wand << " s for " << flut.size()
+        << " connections";
     flut.clear();
     EXPECT_TRUE(Warten([&] { return netz.Anmeldungen() == 0 && netz.Wartende() == 0; }));
   }
