@@ -311,7 +311,8 @@ TEST_F(Angriff, ADeskThatSaysItsHelloWithinItsGraceIsServedUnderSilentFloods) {
 // silent connections queued at once, 600 silent connects a second from 500
 // addresses kept open, 63 stalled hellos beside 100 silent connections, and
 // more stalled hellos than there are hello places and waiting places (300
-// and 1,500). The accepting thread meanwhile does its work and no more.
+// and 1,500, and 1,500 stalled after more bytes than are judged without a
+// thread). The accepting thread meanwhile does its work and no more.
 TEST_F(Angriff, ADeskThatSaysItsHelloWithinAThirdOfASecondIsServedWithinTwoSecondsBehindFloods) {
   ASSERT_GE(platform::net::raiseDescriptorLimit(16384), 8192u) << "the floods need their sockets";
   const Bytes hello = Hello(2, 2, "Pult", "");
@@ -324,11 +325,14 @@ TEST_F(Angriff, ADeskThatSaysItsHelloWithinAThirdOfASecondIsServedWithinTwoSecon
     int stumm;       // silent connections made at once before the desk
     int jeSekunde;   // silent connects a second while the desk comes
     int gestockt;    // hellos begun and stalled before the desk
+    bool lang = false;  // stalled after 8 KB of a name, more than is judged without a thread
   } faelle[] = {{"1,500 queued", 1500, 0, 0},
                 {"600 a second", 0, 600, 0},
                 {"63 stalled, 100 silent", 100, 0, 63},
                 {"300 stalled", 0, 0, 300},
-                {"1,500 stalled", 0, 0, 1500}};
+                {"1,500 stalled", 0, 0, 1500},
+                {"1,500 stalled after 8 KB", 0, 0, 1500, true}};
+  const Bytes lang = AttributBeginn(60000, 8000);
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
     const auto fallBeginn = std::chrono::steady_clock::now();
@@ -337,7 +341,8 @@ TEST_F(Angriff, ADeskThatSaysItsHelloWithinAThirdOfASecondIsServedWithinTwoSecon
     std::vector<std::unique_ptr<TcpStream>> flut;
     for (int i = 0; i < f.gestockt; ++i) {
       flut.push_back(VerbindenVon(von(i).c_str(), netz.Port()));
-      ASSERT_TRUE(flut.back() && flut.back()->writeAll(hello.data(), 10));
+      ASSERT_TRUE(flut.back() && (f.lang ? flut.back()->writeAll(lang.data(), lang.size())
+                                         : flut.back()->writeAll(hello.data(), 10)));
     }
     for (int i = 0; i < f.stumm; ++i) flut.push_back(VerbindenVonOhneWarten(von(i).c_str(), netz.Port()));
     std::atomic<bool> halt{false};

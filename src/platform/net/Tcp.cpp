@@ -457,7 +457,7 @@ void TcpServer::acceptLoop() {
     if (waiting_.places > 0)
       for (auto it = waiters_.begin(); it != waiters_.end();) {
         const auto following = std::next(it);
-        if (!it->ready() && later - it->since >= waiting_.deadline)
+        if (!it->whole() && later - it->since >= waiting_.deadline)
           drop(it, it->state == Waiter::State::Silent
                        ? "binnen " + std::to_string(waiting_.deadline.count()) + " ms nichts gesendet"
                        : waiting_.firstMessage + " nicht binnen " + std::to_string(waiting_.deadline.count()) +
@@ -505,7 +505,7 @@ void TcpServer::watchListeners(bool on) {
 TcpServer::Clock::time_point TcpServer::nextGraceEnd(Clock::time_point now) const {
   auto next = Clock::time_point::max();
   for (const Waiter& w : waiters_)
-    if (!w.ready()) next = std::min(next, std::max(w.since + waiting_.grace, now));
+    if (!w.whole()) next = std::min(next, std::max(w.since + waiting_.grace, now));
   return next;
 }
 
@@ -513,7 +513,7 @@ TcpServer::Clock::time_point TcpServer::nextDeadline() const {
   auto next = Clock::time_point::max();
   if (waiting_.places > 0)
     for (const Waiter& w : waiters_)
-      if (!w.ready()) next = std::min(next, w.since + waiting_.deadline);
+      if (!w.whole()) next = std::min(next, w.since + waiting_.deadline);
   return next;
 }
 
@@ -530,9 +530,9 @@ TcpServer::Taken TcpServer::acceptWaiting(int listener) {
       const auto now = Clock::now();
       // One whose message is whole waits only for its thread: it is not silent.
       auto silent = silentLongest(waiters_.begin(), waiters_.end(), now, waiting_.grace, [now](const Waiter& w) {
-        return w.ready() ? now : w.since;
+        return w.whole() ? now : w.since;
       });
-      if (silent == waiters_.end() || silent->ready()) return Taken::NoRoom;
+      if (silent == waiters_.end() || silent->whole()) return Taken::NoRoom;
       drop(silent, "verdrängt, alle " + std::to_string(waiting_.places) + " Plätze für wartende Verbindungen belegt");
     }
     // Without a waiting set, one connection at a time waits for admission.

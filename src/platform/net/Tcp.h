@@ -149,7 +149,8 @@ class TcpServer {
   // message is whole first. At most `places` wait at once; when all are
   // held, a newcomer displaces the one silent longest once it has waited
   // `grace` (counted from its connect, whatever it has sent since) without
-  // its first message being whole; while none has, newcomers stay in the
+  // its first message being whole, also one that waits for a thread with a
+  // message too long to be judged; while none has, newcomers stay in the
   // system's queue. One whose first message is not whole by `deadline` is
   // closed. `dropped` hears on the accept thread of each one closed and
   // why. With `needs`, a connection's bytes are taken into its stream as
@@ -194,6 +195,8 @@ class TcpServer {
     size_t need = 1;  // bytes its first message needs at least
     bool watched = false;
     bool ready() const { return state == State::Whole || state == State::Long; }
+    // Whole: it waits only for its thread, and is neither silent nor late.
+    bool whole() const { return state == State::Whole; }
   };
   using WaiterIt = std::list<Waiter>::iterator;
   // What taking from a listener came to.
