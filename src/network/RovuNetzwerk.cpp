@@ -98,12 +98,16 @@ bool TRovuNetzwerk::ServerStarten(const std::vector<std::string>& adressen, uint
     Melden("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen", s.peer() + ": " + warum, s.peerAddress());
   };
   // A hello is judged as its bytes come, without a thread or a place: one
-  // that is whole (or breaks a bound) gets its thread at once, whatever
-  // stalls beside it. A few KiB hold any hello and the needs after it.
+  // that is whole gets its thread at once, whatever stalls beside it; one
+  // that breaks a bound gets one after those, to be refused with its reason.
   TTCPGrenzen hello = Grenzen;
   hello.NachrichtBytes = std::min(Grenzen.NachrichtBytes, HelloBytes);
-  warten.needs = [hello](const uint8_t* daten, size_t n) { return NachrichtFehlt(daten, n, hello); };
-  warten.readAhead = HelloVorweg;
+  warten.needs = [hello](const uint8_t* daten, size_t n) {
+    bool gebrochen = false;
+    const size_t fehlt = NachrichtFehlt(daten, n, hello, &gebrochen);
+    return gebrochen ? SIZE_MAX : fehlt;
+  };
+  warten.readAhead = hello.NachrichtBytes;
   warten.firstMessage = "Hello";
   server_->setWaiting(std::move(warten));
   server_->setAdmission([this](auto& naechste) { return plaetze_.Vormerken(naechste); },

@@ -83,11 +83,10 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   size_t SendePuffer = 256u << 10;
   double SendeIntervall = 1.0 / 86400.0;  // days
   TTCPGrenzen Grenzen;
-  // A hello is small: a bigger one is refused early.
-  size_t HelloBytes = 64 * 1024;
-  // What a connection may send before it has a thread: a hello not whole
-  // within this many bytes is read by a thread in one of the hello places.
-  size_t HelloVorweg = 4096;
+  // A hello is small (its texts hold at most 255 bytes each): a bigger one
+  // is refused. A connection's bytes are read up to this many before it has
+  // a thread, so every hello is judged whole or refused without one.
+  size_t HelloBytes = 4096;
   // Memory for all messages still being read, of all connections together.
   size_t NachrichtenBudget = 64u << 20;
   // A client that has not finished its hello by then is dropped.

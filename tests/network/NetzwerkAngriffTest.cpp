@@ -137,7 +137,7 @@ TEST_F(Angriff, AMessageBegunMustBeWholeInTimeWhileAnIdleDeskStays) {
   auto gross = Verbinden();
   Schreiben(*gross, Hello(2, 2, std::string(70 * 1024, 'x')));
   EXPECT_TRUE(Geschlossen(*gross));
-  EXPECT_TRUE(Gemeldet(m, "Nachricht größer als 65536 Bytes"));
+  EXPECT_TRUE(Gemeldet(m, "Nachricht größer als 4096 Bytes"));
   SchreiberWarten();
 }
 
@@ -311,8 +311,9 @@ TEST_F(Angriff, ADeskThatSaysItsHelloWithinItsGraceIsServedUnderSilentFloods) {
 // silent connections queued at once, 600 silent connects a second from 500
 // addresses kept open, 63 stalled hellos beside 100 silent connections, and
 // more stalled hellos than there are hello places and waiting places (300
-// and 1,500, and 1,500 stalled after more bytes than are judged without a
-// thread). The accepting thread meanwhile does its work and no more.
+// and 1,500, and 1,500 stalled after more bytes than a hello may hold, which
+// are refused after the desk). The accepting thread meanwhile does its work
+// and no more.
 TEST_F(Angriff, ADeskThatSaysItsHelloWithinAThirdOfASecondIsServedWithinTwoSecondsBehindFloods) {
   ASSERT_GE(platform::net::raiseDescriptorLimit(16384), 8192u) << "the floods need their sockets";
   const Bytes hello = Hello(2, 2, "Pult", "");
@@ -325,7 +326,7 @@ TEST_F(Angriff, ADeskThatSaysItsHelloWithinAThirdOfASecondIsServedWithinTwoSecon
     int stumm;       // silent connections made at once before the desk
     int jeSekunde;   // silent connects a second while the desk comes
     int gestockt;    // hellos begun and stalled before the desk
-    bool lang = false;  // stalled after 8 KB of a name, more than is judged without a thread
+    bool lang = false;  // stalled after 8 KB of a name, more than a hello may hold
   } faelle[] = {{"1,500 queued", 1500, 0, 0},
                 {"600 a second", 0, 600, 0},
                 {"63 stalled, 100 silent", 100, 0, 63},

@@ -6,8 +6,9 @@
 // fails. The judgement of a connection's first bytes without reading them
 // (NachrichtFehlt) agrees with the reader under the default bounds and
 // under narrow ones: whole where the reader takes the message, exactly at
-// its end and not before; broken where the reader refuses it; short where
-// the reader runs out of bytes, asking for more than there are.
+// its end and not before; broken where, and only where, the reader refuses
+// it; short where the reader runs out of bytes, asking for more than there
+// are.
 // Build and run: scripts/fuzz.sh tcp <seconds>
 #include <cstdint>
 #include <cstdlib>
@@ -43,15 +44,17 @@ void Pruefen(TTCPPaketKnoten& wurzel, const uint8_t* data, size_t size) {
 
 // The reader and the judgement of the first bytes under `grenzen`.
 void FehltPruefen(const uint8_t* data, size_t size, const TTCPGrenzen& grenzen) {
-  const size_t fehlt = NachrichtFehlt(data, size, grenzen);
+  bool gebrochen = true;
+  const size_t fehlt = NachrichtFehlt(data, size, grenzen, &gebrochen);
   if (fehlt != 0 && fehlt <= size) std::abort();
+  if (gebrochen && fehlt != 0) std::abort();
   platform::net::MemoryStream s(std::vector<uint8_t>(data, data + size));
   TTCPLeser leser(s, grenzen);
   TTCPPaketKnoten wurzel;
   if (wurzel.Empfangen(leser, TNetzwerkRueckrufe{})) {
-    if (fehlt != 0 || NachrichtFehlt(data, leser.Bytes, grenzen) != 0) std::abort();
+    if (fehlt != 0 || gebrochen || NachrichtFehlt(data, leser.Bytes, grenzen) != 0) std::abort();
     if (leser.Bytes > 0 && NachrichtFehlt(data, leser.Bytes - 1, grenzen) <= leser.Bytes - 1) std::abort();
-  } else if ((fehlt == 0) != !leser.Fehler.empty()) {
+  } else if ((fehlt == 0) != !leser.Fehler.empty() || gebrochen != !leser.Fehler.empty()) {
     std::abort();
   }
 }

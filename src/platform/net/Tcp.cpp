@@ -421,7 +421,9 @@ void TcpServer::acceptLoop() {
   // its grace, or no descriptor to be had), the listeners are not watched:
   // they stay readable, and watched they would end every wait at once.
   bool watching = true;
+  Taken blocked = Taken::AllThere;
   Clock::time_point retry = Clock::time_point::max();
+  auto reaped = Clock::now();
   std::vector<int> ready;
   while (!stopping_) {
     // The next moment something can change without an event: a grace or
@@ -431,22 +433,20 @@ void TcpServer::acceptLoop() {
     auto next = now + std::chrono::seconds(1);
     if (!watching) next = std::min(next, retry);
     if (admitWaits_) next = std::min(next, admitRetry_);
-    next = std::min(next, nextDeadline());
+    if (waiting_.places > 0) next = std::min(next, nextDeadline_);
     const uint64_t departed = departed_;
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
     const int n = epoll_wait(epollFd_, events.data(), static_cast<int>(events.size()),
                              static_cast<int>(std::clamp<int64_t>(wait, 0, 1000)));
-    reapFinished();
     if (stopping_) break;
-    // Whatever may have made room: a connection gone or handed on, a wake.
-    bool changed = false;
+    bool woken = false;
     ready.clear();
     for (int i = 0; i < std::max(n, 0); ++i) {
       const int fd = events[static_cast<size_t>(i)].data.fd;
       if (fd == wakeFd_) {
         uint64_t count;
         [[maybe_unused]] const ssize_t r = ::read(wakeFd_, &count, sizeof count);
-        changed = true;
+        woken = true;
         continue;
       }
       const auto w = waiterOf_.find(fd);
@@ -454,28 +454,26 @@ void TcpServer::acceptLoop() {
       else judge(w->second);
     }
     const auto later = Clock::now();
-    if (waiting_.places > 0)
-      for (auto it = waiters_.begin(); it != waiters_.end();) {
-        const auto following = std::next(it);
-        if (!it->whole() && later - it->since >= waiting_.deadline)
-          drop(it, it->state == Waiter::State::Silent
-                       ? "binnen " + std::to_string(waiting_.deadline.count()) + " ms nichts gesendet"
-                       : waiting_.firstMessage + " nicht binnen " + std::to_string(waiting_.deadline.count()) +
-                             " ms vollständig");
-        it = following;
-      }
-    startReady();
-    changed = changed || departed_ != departed || n == 0;
-    // Newcomers: from the listeners that woke while watched; from all once
-    // something may have made room or the time to try again has come.
-    if (!watching && (changed || later >= retry)) ready = listeners_;
-    Taken blocked = Taken::AllThere;
-    for (int fd : ready) {
-      const Taken t = acceptWaiting(fd);
-      if (t != Taken::AllThere) blocked = t;
+    // Connections that ended have woken this thread.
+    if (woken || n == 0 || later - reaped >= std::chrono::seconds(1)) {
+      reapFinished();
+      reaped = later;
     }
+    if (waiting_.places > 0 && later >= nextDeadline_) dropLate(later);
+    startReady();
+    // Newcomers: from the listeners that woke while watched; from all once
+    // a waiting place may have come free, a descriptor may have (a
+    // connection ended), or the time to try again has come.
+    if (!watching &&
+        (departed_ != departed || (woken && blocked == Taken::NoDescriptors) || later >= retry))
+      ready = listeners_;
     // Only a try tells whether newcomers can be taken now.
     if (!ready.empty()) {
+      blocked = Taken::AllThere;
+      for (int fd : ready) {
+        const Taken t = acceptWaiting(fd);
+        if (t != Taken::AllThere) blocked = t;
+      }
       const bool take = blocked == Taken::AllThere;
       if (take != watching) watchListeners(take);
       watching = take;
@@ -490,7 +488,24 @@ void TcpServer::acceptLoop() {
     waiters_.erase(it);
     it = following;
   }
+  for (auto& q : readyFds_) q.clear();
   waitingCount_ = 0;
+}
+
+void TcpServer::dropLate(Clock::time_point now) {
+  nextDeadline_ = Clock::time_point::max();
+  for (auto it = waiters_.begin(); it != waiters_.end();) {
+    const auto following = std::next(it);
+    if (!it->whole()) {
+      if (now - it->since >= waiting_.deadline)
+        drop(it, it->state == Waiter::State::Silent
+                     ? "binnen " + std::to_string(waiting_.deadline.count()) + " ms nichts gesendet"
+                     : waiting_.firstMessage + " nicht binnen " + std::to_string(waiting_.deadline.count()) +
+                           " ms vollständig");
+      else nextDeadline_ = std::min(nextDeadline_, it->since + waiting_.deadline);
+    }
+    it = following;
+  }
 }
 
 void TcpServer::watchListeners(bool on) {
@@ -506,14 +521,6 @@ TcpServer::Clock::time_point TcpServer::nextGraceEnd(Clock::time_point now) cons
   auto next = Clock::time_point::max();
   for (const Waiter& w : waiters_)
     if (!w.whole()) next = std::min(next, std::max(w.since + waiting_.grace, now));
-  return next;
-}
-
-TcpServer::Clock::time_point TcpServer::nextDeadline() const {
-  auto next = Clock::time_point::max();
-  if (waiting_.places > 0)
-    for (const Waiter& w : waiters_)
-      if (!w.whole()) next = std::min(next, w.since + waiting_.deadline);
   return next;
 }
 
@@ -544,11 +551,12 @@ TcpServer::Taken TcpServer::acceptWaiting(int listener) {
                                                                                          : Taken::AllThere;
     auto stream = std::make_shared<TcpStream>(fd);
     // Silent since its connect, also while it waited in the system's queue.
-    Waiter w{stream, Clock::now() - std::min(stream->silentFor(), waiting_.deadline)};
-    if (!wait) w.state = Waiter::State::Whole;
-    const auto it = waiters_.insert(waiters_.end(), std::move(w));
+    const auto it = waiters_.insert(
+        waiters_.end(), Waiter{stream, Clock::now() - std::min(stream->silentFor(), waiting_.deadline)});
     waiterOf_[fd] = it;
     ++waitingCount_;
+    nextDeadline_ = std::min(nextDeadline_, it->since + waiting_.deadline);
+    if (!wait) becomeReady(it, Waiter::State::Whole);
     // What came while it waited in the system's queue is looked at at once.
     if (wait) judge(it);
     if (wait && waiterOf_.count(fd) && !it->ready()) {
@@ -557,7 +565,7 @@ TcpServer::Taken TcpServer::acceptWaiting(int listener) {
       e.data.fd = fd;
       it->watched = epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &e) == 0;
       // Not to be watched: a thread reads it.
-      if (!it->watched) it->state = Waiter::State::Long;
+      if (!it->watched) becomeReady(it, Waiter::State::Broken);
     }
     startReady();
   }
@@ -574,7 +582,7 @@ void TcpServer::judge(WaiterIt w) {
     uint8_t b;
     const ssize_t r = ::recv(w->stream->fd(), &b, 1, MSG_PEEK | MSG_DONTWAIT);
     if (r > 0) {
-      w->state = Waiter::State::Whole;
+      becomeReady(w, Waiter::State::Whole);
       unwatch();
     } else if (r == 0 || (errno != EAGAIN && errno != EINTR)) {
       drop(w, "Verbindung ohne ein Byte beendet");
@@ -585,9 +593,10 @@ void TcpServer::judge(WaiterIt w) {
   const size_t have = w->stream->readAhead(waiting_.readAhead, more);
   if (have >= w->need) {
     w->need = waiting_.needs(w->stream->buffered(), have);
-    if (w->need == 0) w->state = Waiter::State::Whole;
+    if (w->need == 0) becomeReady(w, Waiter::State::Whole);
+    else if (w->need == SIZE_MAX) becomeReady(w, Waiter::State::Broken);
   }
-  if (!w->ready() && have >= waiting_.readAhead) w->state = Waiter::State::Long;
+  if (!w->ready() && have >= waiting_.readAhead) becomeReady(w, Waiter::State::Broken);
   if (w->ready()) {
     unwatch();
     return;
@@ -600,37 +609,48 @@ void TcpServer::judge(WaiterIt w) {
   if (have > 0) w->state = Waiter::State::Begun;
 }
 
+void TcpServer::becomeReady(WaiterIt w, Waiter::State state) {
+  w->state = state;
+  readyFds_[state == Waiter::State::Whole ? 0 : 1].push_back(w->stream->fd());
+}
+
 void TcpServer::startReady() {
   admitWaits_ = false;
   admitRetry_ = Clock::time_point::max();
-  for (const Waiter::State pass : {Waiter::State::Whole, Waiter::State::Long})
-    for (auto it = waiters_.begin(); it != waiters_.end();) {
-      const auto following = std::next(it);
-      if (it->state == pass) {
-        // With a waiting set, one that is ready waits for a thread while
-        // all are taken, rather than being closed and coming again at
-        // once: threads of connections that have just ended count until
-        // they are joined (an ending one wakes the accepting thread).
-        if (waiting_.places > 0 && connectionCount() >= maxConnections_) {
-          reapFinished();
-          if (connectionCount() >= maxConnections_) {
-            admitWaits_ = true;
-            return;
-          }
-        }
-        if (admission_ && !admission_(admitRetry_)) {
+  for (size_t pass = 0; pass < 2; ++pass) {
+    auto& queue = readyFds_[pass];
+    while (!queue.empty()) {
+      // A descriptor that is gone, or taken by another connection since.
+      const auto w = waiterOf_.find(queue.front());
+      if (w == waiterOf_.end() || w->second->state != (pass == 0 ? Waiter::State::Whole : Waiter::State::Broken)) {
+        queue.pop_front();
+        continue;
+      }
+      // With a waiting set, one that is ready waits for a thread while all
+      // are taken, rather than being closed and coming again at once:
+      // threads of connections that have just ended count until they are
+      // joined (an ending one wakes the accepting thread).
+      if (waiting_.places > 0 && connectionCount() >= maxConnections_) {
+        reapFinished();
+        if (connectionCount() >= maxConnections_) {
           admitWaits_ = true;
           return;
         }
-        auto stream = std::move(it->stream);
-        waiterOf_.erase(stream->fd());
-        waiters_.erase(it);
-        --waitingCount_;
-        ++departed_;
-        startConnection(std::move(stream));
       }
-      it = following;
+      if (admission_ && !admission_(admitRetry_)) {
+        admitWaits_ = true;
+        return;
+      }
+      queue.pop_front();
+      const WaiterIt it = w->second;
+      auto stream = std::move(it->stream);
+      waiterOf_.erase(w);
+      waiters_.erase(it);
+      --waitingCount_;
+      ++departed_;
+      startConnection(std::move(stream));
     }
+  }
 }
 
 void TcpServer::drop(WaiterIt w, const std::string& why) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
 #include <unordered_map>
@@ -150,17 +151,18 @@ class TcpServer {
   // held, a newcomer displaces the one silent longest once it has waited
   // `grace` (counted from its connect, whatever it has sent since) without
   // its first message being whole, also one that waits for a thread with a
-  // message too long to be judged; while none has, newcomers stay in the
-  // system's queue. One whose first message is not whole by `deadline` is
-  // closed. `dropped` hears on the accept thread of each one closed and
-  // why. With `needs`, a connection's bytes are taken into its stream as
-  // they come, up to `readAhead`, and `needs` tells from those how many its
-  // first message needs at least (0: it is whole, or broken so that the
-  // handler may read and refuse it); one that has brought `readAhead` bytes
-  // without a whole message gets its thread too, after the whole ones.
-  // Without `needs` a connection's first byte makes its message whole. No
-  // places: each connection gets its thread at once (set before start).
-  // `firstMessage` names the message in the reasons given.
+  // broken message; while none has, newcomers stay in the system's queue.
+  // One whose first message is not whole by `deadline` is closed.
+  // `dropped` hears on the accept thread of each one closed and why. With
+  // `needs`, a connection's bytes are taken into its stream as they come,
+  // up to `readAhead`, and `needs` tells from those how many its first
+  // message needs at least: 0 when it is whole, SIZE_MAX when it never can
+  // be (it breaks a bound: the handler may read and refuse it). A broken
+  // one, or one that has brought `readAhead` bytes without a whole message,
+  // gets its thread after the whole ones. Without `needs` a connection's
+  // first byte makes its message whole. No places: each connection gets its
+  // thread at once (set before start). `firstMessage` names the message in
+  // the reasons given.
   struct Waiting {
     size_t places = 0;
     std::chrono::milliseconds grace{1000};
@@ -189,12 +191,12 @@ class TcpServer {
   struct Waiter {
     std::shared_ptr<TcpStream> stream;
     Clock::time_point since;  // silent since: its connect
-    // Nothing came yet, some bytes, a whole first message, or as many
-    // bytes as are read ahead without a whole one.
-    enum class State { Silent, Begun, Whole, Long } state = State::Silent;
+    // Nothing came yet, some bytes, a whole first message, or one that
+    // cannot be whole: broken, or as long as is read ahead without an end.
+    enum class State { Silent, Begun, Whole, Broken } state = State::Silent;
     size_t need = 1;  // bytes its first message needs at least
     bool watched = false;
-    bool ready() const { return state == State::Whole || state == State::Long; }
+    bool ready() const { return state == State::Whole || state == State::Broken; }
     // Whole: it waits only for its thread, and is neither silent nor late.
     bool whole() const { return state == State::Whole; }
   };
@@ -216,10 +218,13 @@ class TcpServer {
   void startConnection(std::shared_ptr<TcpStream> stream);
   void drop(WaiterIt w, const std::string& why);
   void watchListeners(bool on);
-  // The earliest moment a waiting connection's grace runs out, or its
-  // deadline; max() when none will.
+  // The earliest moment a waiting connection's grace runs out; max() when
+  // none will.
   Clock::time_point nextGraceEnd(Clock::time_point now) const;
-  Clock::time_point nextDeadline() const;
+  // Closes those whose first message is not whole by their deadline.
+  void dropLate(Clock::time_point now);
+  // It waits for its thread now, in the queue of its kind.
+  void becomeReady(WaiterIt w, Waiter::State state);
 
   Waiting waiting_;
   int epollFd_ = -1;
@@ -231,6 +236,11 @@ class TcpServer {
   uint64_t departed_ = 0;
   bool admitWaits_ = false;
   Clock::time_point admitRetry_ = Clock::time_point::max();
+  // The descriptors of those ready for their threads, whole ones and broken
+  // ones, in the order they became so (one gone since is passed over); the
+  // earliest deadline of those not whole, or earlier.
+  std::deque<int> readyFds_[2];
+  Clock::time_point nextDeadline_ = Clock::time_point::max();
 
   std::vector<int> listeners_;
   std::mutex wakeMutex_;

@@ -145,10 +145,10 @@ TEST(Tcp, ConnectionsBeyondTheLimitAreClosedAndBadAddressesRefuseTheStart) {
 // silent longest once its grace has passed, and one that sends nothing by
 // the deadline is closed.
 TEST(Tcp, ConnectionsWaitWithoutAThreadUntilTheirBytesComeAndTheSilentLongestMakesRoom) {
-  TcpServer server;
   std::mutex m;
   std::vector<std::string> weg;
   std::atomic<int> gestartet{0};
+  TcpServer server;
   server.setWaiting({.places = 2,
                      .grace = 300ms,
                      .deadline = 3000ms,
@@ -233,10 +233,11 @@ TEST(Tcp, AConnectionWaitsForAThreadWhileAllAreTaken) {
 // for a newcomer like silent ones. One that brings more than the server
 // reads ahead gets its thread too.
 TEST(Tcp, AConnectionGetsItsThreadOnceItsFirstMessageIsWholeWhileStalledOnesMakeRoom) {
-  TcpServer server;
   std::mutex m;
   std::vector<std::string> weg;
   std::vector<std::vector<uint8_t>> gelesen;
+  // Stopped before what it reports to goes, whenever the test ends.
+  TcpServer server;
   server.setWaiting({.places = 2,
                      .grace = 300ms,
                      .deadline = 20000ms,
@@ -313,8 +314,8 @@ TEST(Tcp, TheAcceptingThreadSleepsWhileNoNewcomerCanBeTaken) {
   } faelle[] = {{"every place held within its grace", false}, {"no descriptor to be had", true}};
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    TcpServer server;
     std::atomic<int> bedient{0};
+    TcpServer server;
     TcpServer::Waiting warten;
     warten.places = 2;
     warten.grace = std::chrono::milliseconds(f.deskriptoren ? 100 : 5000);
