@@ -13,7 +13,9 @@
 #include "network/RovuAusbilderProzess.h"
 #include "network/RovuFahrpultProzess.h"
 #include "network/RovuIFTProzess.h"
+#include "network/RovuTCPVerbindung.h"
 #include "network/TCPKennungen.h"
+#include "platform/net/Stream.h"
 #include "platform/net/Tcp.h"
 #include "platform/thread/StartThread.h"
 #include "run/RovuSpielSteuerung.h"
@@ -99,13 +101,20 @@ bool TRovuNetzwerk::ServerStarten(const std::vector<std::string>& adressen, uint
   };
   // A hello is judged as its bytes come, without a thread or a place: one
   // that is whole gets its thread at once, whatever stalls beside it; one
-  // that breaks a bound gets one after those, to be refused with its reason.
+  // that breaks a bound is refused at once, with the reader's reason.
   TTCPGrenzen hello = Grenzen;
   hello.NachrichtBytes = std::min(Grenzen.NachrichtBytes, HelloBytes);
   warten.needs = [hello](const uint8_t* daten, size_t n) {
     bool gebrochen = false;
     const size_t fehlt = NachrichtFehlt(daten, n, hello, &gebrochen);
     return gebrochen ? SIZE_MAX : fehlt;
+  };
+  warten.refused = [hello](const uint8_t* daten, size_t n) {
+    platform::net::MemoryStream bytes(std::vector<uint8_t>(daten, daten + n));
+    TTCPLeser leser(bytes, hello);
+    TTCP_0001_Connect wurzel;
+    wurzel.Empfangen(leser, TNetzwerkRueckrufe{});
+    return leser.Fehler.empty() ? std::string("Hello fehlerhaft") : leser.Fehler;
   };
   warten.readAhead = hello.NachrichtBytes;
   warten.firstMessage = "Hello";

@@ -7,8 +7,8 @@
 // (NachrichtFehlt) agrees with the reader under the default bounds and
 // under narrow ones: whole where the reader takes the message, exactly at
 // its end and not before; broken where, and only where, the reader refuses
-// it; short where the reader runs out of bytes, asking for more than there
-// are.
+// it, the hello's reader too; short where the reader runs out of bytes,
+// asking for more than there are.
 // Build and run: scripts/fuzz.sh tcp <seconds>
 #include <cstdint>
 #include <cstdlib>
@@ -56,6 +56,14 @@ void FehltPruefen(const uint8_t* data, size_t size, const TTCPGrenzen& grenzen) 
     if (leser.Bytes > 0 && NachrichtFehlt(data, leser.Bytes - 1, grenzen) <= leser.Bytes - 1) std::abort();
   } else if ((fehlt == 0) != !leser.Fehler.empty() || gebrochen != !leser.Fehler.empty()) {
     std::abort();
+  }
+  // A hello judged broken is refused from its bytes by the hello's own
+  // reader, which gives the reason.
+  if (gebrochen) {
+    platform::net::MemoryStream h(std::vector<uint8_t>(data, data + size));
+    TTCPLeser hl(h, grenzen);
+    TTCP_0001_Connect hallo;
+    if (hallo.Empfangen(hl, TNetzwerkRueckrufe{}) || hl.Fehler.empty()) std::abort();
   }
 }
 

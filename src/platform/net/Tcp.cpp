@@ -594,7 +594,14 @@ void TcpServer::judge(WaiterIt w) {
   if (have >= w->need) {
     w->need = waiting_.needs(w->stream->buffered(), have);
     if (w->need == 0) becomeReady(w, Waiter::State::Whole);
-    else if (w->need == SIZE_MAX) becomeReady(w, Waiter::State::Broken);
+    else if (w->need == SIZE_MAX && waiting_.refused) {
+      // Refused from its bytes alone: a flood of broken first messages
+      // costs no thread, and no place a whole one waits for.
+      drop(w, waiting_.refused(w->stream->buffered(), have));
+      return;
+    } else if (w->need == SIZE_MAX) {
+      becomeReady(w, Waiter::State::Broken);
+    }
   }
   if (!w->ready() && have >= waiting_.readAhead) becomeReady(w, Waiter::State::Broken);
   if (w->ready()) {

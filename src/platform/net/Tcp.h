@@ -157,18 +157,21 @@ class TcpServer {
   // `needs`, a connection's bytes are taken into its stream as they come,
   // up to `readAhead`, and `needs` tells from those how many its first
   // message needs at least: 0 when it is whole, SIZE_MAX when it never can
-  // be (it breaks a bound: the handler may read and refuse it). A broken
-  // one, or one that has brought `readAhead` bytes without a whole message,
-  // gets its thread after the whole ones. Without `needs` a connection's
-  // first byte makes its message whole. No places: each connection gets its
-  // thread at once (set before start). `firstMessage` names the message in
-  // the reasons given.
+  // be (it breaks a bound). With `refused`, a broken one is closed at once
+  // on the accept thread, without a thread of its own, and `dropped` hears
+  // the reason `refused` gives from its bytes; without, the handler may read
+  // and refuse it. A broken one, or one that has brought `readAhead` bytes
+  // without a whole message, gets its thread after the whole ones. Without
+  // `needs` a connection's first byte makes its message whole. No places:
+  // each connection gets its thread at once (set before start).
+  // `firstMessage` names the message in the reasons given.
   struct Waiting {
     size_t places = 0;
     std::chrono::milliseconds grace{1000};
     std::chrono::milliseconds deadline{30000};
     std::function<void(const TcpStream&, const std::string& why)> dropped;
     std::function<size_t(const uint8_t* data, size_t n)> needs;
+    std::function<std::string(const uint8_t* data, size_t n)> refused = {};
     size_t readAhead = 4096;
     std::string firstMessage = "erste Nachricht";
   };
