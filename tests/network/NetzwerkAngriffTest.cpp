@@ -312,8 +312,8 @@ TEST_F(Angriff, ADeskThatSaysItsHelloWithinItsGraceIsServedUnderSilentFloods) {
 // addresses kept open, 63 stalled hellos beside 100 silent connections, and
 // more stalled hellos than there are hello places and waiting places (300
 // and 1,500, and 1,500 stalled after more bytes than a hello may hold, which
-// are refused after the desk). The accepting thread meanwhile does its work
-// and no more.
+// are refused from their bytes without a thread). The accepting thread
+// meanwhile does its work and no more.
 TEST_F(Angriff, ADeskThatSaysItsHelloWithinAThirdOfASecondIsServedWithinTwoSecondsBehindFloods) {
   ASSERT_GE(platform::net::raiseDescriptorLimit(16384), 8192u) << "the floods need their sockets";
   const Bytes hello = Hello(2, 2, "Pult", "");
