@@ -242,6 +242,9 @@ void Feind(int art, int n, uint16_t port, int adressen, const std::atomic<bool>&
         break;
       case 5:  // silent from the start
         break;
+      case 7:  // the first bytes of a hello, then nothing
+        senden(Angefangen(1, true, 40, 10));
+        break;
       case 6:  // a refused hello, of the wrong version
         senden(Hello(2, "Alt " + std::to_string(n), 1));
         break;

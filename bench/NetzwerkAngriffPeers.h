@@ -42,8 +42,9 @@ struct Aufstellung {
   // fast as it comes).
   double ehrlichRate = 16000;
   // Hostile peers of the kinds that come again, in turn (0 stalled in the
-  // hello, 1 stalled in a message, 2 silent after the hello, 3 flooding,
-  // 5 silent from the start, 6 refused hellos of the wrong version).
+  // hello after 50,000 bytes, 1 stalled in a message, 2 silent after the
+  // hello, 3 flooding, 5 silent from the start, 6 refused hellos of the
+  // wrong version, 7 stalled after the first bytes of a hello).
   int feinde = 256;
   // Desks that read nothing (kind 4), connected once as the attack begins.
   int taube = 128;

@@ -164,8 +164,10 @@ int main(int argc, char** argv) {
   // nobody else ("voll", each asking for a 64 KiB receive buffer; "vollsystem":
   // the system's own choice, which it grows to megabytes while data comes;
   // "voll4m": 4 MiB), connections silent from the start from 500 addresses
-  // beside fresh desks slow to say their hello ("stumm500"), refused hellos
-  // from 500 addresses ("meldungen500"); none: the mixed attack. Desks that
+  // beside fresh desks slow to say their hello ("stumm500"), hellos stalled
+  // after their first bytes ("anfang500") or after 50,000 bytes
+  // ("gestockt500") from 500 addresses beside the same, refused hellos from
+  // 500 addresses ("meldungen500"); none: the mixed attack. Desks that
   // read nothing are cut once their system has taken nothing for 30 s: with
   // buffers of megabytes that takes minutes, longer than such a case runs.
   const std::string fall = std::getenv("FALL") ? std::getenv("FALL") : "";
@@ -178,11 +180,11 @@ int main(int argc, char** argv) {
       aufstellung.taubePuffer = fall == "voll4m" ? 4 << 20 : 0;
       taubeMuessenWeg = false;
     }
-  } else if (fall == "stumm500" || fall == "meldungen500") {
-    aufstellung.arten = fall == "stumm500" ? "5" : "6";
+  } else if (fall == "stumm500" || fall == "meldungen500" || fall == "anfang500" || fall == "gestockt500") {
+    aufstellung.arten = fall == "stumm500" ? "5" : fall == "anfang500" ? "7" : fall == "gestockt500" ? "0" : "6";
     aufstellung.taube = 0;
     aufstellung.adressen = 500;
-    aufstellung.langsamesHello = fall == "stumm500";
+    aufstellung.langsamesHello = fall != "meldungen500";
   }
   aufstellung.Phase = [&](int p) { phase = p; };
   const std::string figuren = netzangriff::PeersAusfuehren(kPort, aufstellung, plan);

@@ -13,7 +13,9 @@
 # megabytes, and with 4 MiB: their systems take data for minutes, and they
 # are cut only once it stops),
 # "stumm500" (connections silent from the start, from 500 loopback addresses,
-# beside fresh desks that wait 0.1 to 0.3 s before their hello),
+# beside fresh desks that wait 0.1 to 0.3 s before their hello), "anfang500" and
+# "gestockt500" (the same with hellos stalled after their first bytes, or after
+# 50,000 bytes),
 # "meldungen500" (refused hellos from 500 loopback addresses). The honest
 # desks, four of them with receive buffers of 2 to 8 KiB and one taking 16
 # KB/s, count the frames drawn (the cab-function states come once a frame),

@@ -13,6 +13,7 @@ void TAbsenderMeldungen::Vergessen(Zaehler& z) {
 
 void TAbsenderMeldungen::Zaehlen(Zaehler& z, size_t gesamt, size_t einzeln, const std::string& detail,
                                  const std::string& meldung) {
+  if (Uhr) jetzt_ = Uhr();
   Vergessen(z);
   const std::string adresse = absender_ ? absender_->Adresse : std::string();
   auto& vonHier = z.GemeldetVon[adresse];
@@ -39,6 +40,7 @@ void TAbsenderMeldungen::GetrenntMelden(const std::string& detail, const std::st
 }
 
 void TAbsenderMeldungen::ZeileAusgeben(Zaehler& z, const std::string& text) {
+  if (z.Unterdrueckt > 0 && Uhr) jetzt_ = Uhr();
   // Once a window after the first held back: at most one such line a window.
   if (z.Unterdrueckt == 0 || jetzt_ - z.SeitUnterdrueckt < Fenster) return;
   // The address that gave the most; its connection that reported first.

@@ -12,6 +12,7 @@
 // list a few lines a second and cannot push the reasons out.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -28,6 +29,10 @@ class TAbsenderMeldungen {
   int Getrennt = 16;
   // The window, in days of the clock the drain passes.
   double Fenster = 1.0 / 86400.0;
+  // The same clock, read as each line is decided and shown: a drain held up
+  // on a starved main thread shows its lines later than it began, and the
+  // window must count them when they are seen (none: the drain's start).
+  std::function<double()> Uhr;
 
   // A drain begins at `jetzt`; a drain ends with Abschliessen.
   void Beginnen(double jetzt) { jetzt_ = jetzt; }

@@ -9,11 +9,13 @@
 // ---- TSendeThread ----
 
 TSendeThread::TSendeThread(std::shared_ptr<platform::net::Stream> verbindung, int32_t kapazitaet, size_t bytes,
-                           std::chrono::milliseconds stillstand, std::function<Uhr::time_point()> uhr)
+                           std::chrono::milliseconds stillstand, std::function<Uhr::time_point()> uhr,
+                           std::chrono::milliseconds unerreichbar)
     : Fifo(kapazitaet, bytes),
       Verbindung(std::move(verbindung)),
       stillstand_(stillstand),
-      uhr_(uhr ? std::move(uhr) : [] { return Uhr::now(); }) {}
+      uhr_(uhr ? std::move(uhr) : [] { return Uhr::now(); }),
+      unerreichbar_(unerreichbar) {}
 
 TSendeThread::~TSendeThread() { Beenden(); }
 
@@ -44,7 +46,7 @@ void TSendeThread::Abbrechen(std::string grund, bool stillstand) {
   else Verbindung->shutdown();
 }
 
-bool TSendeThread::Stockt() {
+std::string TSendeThread::Stockt() {
   platform::net::Stream::SendState z;
   const auto jetzt = uhr_();
   // Taken: the acknowledged bytes moved, or nothing waits for the peer.
@@ -53,9 +55,20 @@ bool TSendeThread::Stockt() {
   if (!Verbindung->sendState(z) || z.outstanding == 0 || z.acknowledged != bestaetigt_) {
     bestaetigt_ = z.acknowledged;
     fortschritt_ = jetzt;
-    return false;
+    return {};
   }
-  return jetzt - fortschritt_ >= stillstand_;
+  // Unreachable: whether it reads cannot be told until its system answers
+  // again, and the server's system may find it back only seconds after its
+  // link has returned. The stall counts from then on.
+  if (z.unanswered) {
+    fortschritt_ = jetzt;
+    if (unerreichbar_.count() > 0 && z.sinceAnswer >= unerreichbar_)
+      return "seit " + std::to_string(unerreichbar_.count()) + " ms nicht erreichbar";
+    return {};
+  }
+  if (jetzt - fortschritt_ >= stillstand_)
+    return "nimmt seit " + std::to_string(stillstand_.count()) + " ms keine gesendeten Daten an";
+  return {};
 }
 
 void TSendeThread::Ausfuehren() {
@@ -65,20 +78,22 @@ void TSendeThread::Ausfuehren() {
   // Looked at a few times within the limit, at least once a second; a write
   // that waits for the peer's system is looked at as often.
   const milliseconds pruefen = std::clamp(stillstand_ / 8, milliseconds(10), milliseconds(1000));
-  if (wachen) Verbindung->setWriteCheck(pruefen, [this] { return !Stockt(); });
+  if (wachen) Verbindung->setWriteCheck(pruefen, [this] {
+    stockGrund_ = Stockt();
+    return stockGrund_.empty();
+  });
   fortschritt_ = uhr_();
-  const std::string stockt = "nimmt seit " + std::to_string(stillstand_.count()) + " ms keine gesendeten Daten an";
   while (!beenden_) {
     std::unique_ptr<TTCPPaketKnoten> wurzel = wachen ? Fifo.EintragLesenBlockierend(pruefen) : Fifo.EintragLesenBlockierend();
     // Looked at before each root goes out, and at least every step while
     // the queue is empty or a write waits.
-    if (wachen && Stockt()) {
-      Abbrechen(stockt, true);
+    if (wachen && !(stockGrund_ = Stockt()).empty()) {
+      Abbrechen(stockGrund_, true);
       return;
     }
     if (wurzel && !wurzel->Senden(*Verbindung)) {
       const bool gestockt = Verbindung->writeStalled();
-      Abbrechen(gestockt ? stockt : std::string(), gestockt);
+      Abbrechen(gestockt ? stockGrund_ : std::string(), gestockt);
       return;
     }
   }
@@ -107,7 +122,8 @@ bool TClientProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
   Verbindung = thread.Verbindung;
   {
     std::lock_guard lock(Abschnitt);
-    Sender = std::make_unique<TSendeThread>(Verbindung, kapazitaet_, bytes_, SendeStillstand, SendeUhr);
+    Sender = std::make_unique<TSendeThread>(Verbindung, kapazitaet_, bytes_, SendeStillstand, SendeUhr,
+                                            SendeUnerreichbar);
     // Nothing would ever be sent to the client: it is refused.
     if (!Sender->Starten()) {
       Sender.reset();

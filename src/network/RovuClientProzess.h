@@ -26,11 +26,18 @@
 // taking is therefore cut only once that system's buffer is full: the
 // server cannot tell it from a slow reader without sending what nobody
 // asked for, and that would cost the desks that read.
+// A peer whose system does not answer at all (its link is down) is not one
+// that takes nothing: while the server's own system retransmits unanswered,
+// backing off to many seconds between tries, the stall limit does not run,
+// so a desk whose link comes back after half a minute, found again only at
+// the next try, keeps its place. One that stays unreachable for the limit
+// of its own is cut off.
 class TSendeThread {
  public:
   using Uhr = std::chrono::steady_clock;
   TSendeThread(std::shared_ptr<platform::net::Stream> verbindung, int32_t kapazitaet, size_t bytes,
-               std::chrono::milliseconds stillstand = {}, std::function<Uhr::time_point()> uhr = {});
+               std::chrono::milliseconds stillstand = {}, std::function<Uhr::time_point()> uhr = {},
+               std::chrono::milliseconds unerreichbar = {});
   ~TSendeThread();
   TSendeThread(const TSendeThread&) = delete;
   TSendeThread& operator=(const TSendeThread&) = delete;
@@ -49,17 +56,22 @@ class TSendeThread {
 
  private:
   void Ausfuehren();
-  // The peer's system has taken none of what waits for it for the limit.
-  bool Stockt();
+  // The peer's system has taken none of what waits for it for the stall
+  // limit, or has answered nothing for the limit of the unreachable: why,
+  // empty while it may stay.
+  std::string Stockt();
   // Ends the connection with this reason; `stillstand`: the peer took
   // nothing, and what it was not sent is dropped.
   void Abbrechen(std::string grund, bool stillstand);
   const std::chrono::milliseconds stillstand_;
   const std::function<Uhr::time_point()> uhr_;
+  const std::chrono::milliseconds unerreichbar_;
   // What the peer's system had acknowledged when last looked at, and when
   // it last took something or had nothing waiting.
   uint64_t bestaetigt_ = 0;
   Uhr::time_point fortschritt_;
+  // Why the last look said the peer must go (the send thread's own).
+  std::string stockGrund_;
   mutable std::mutex grundMutex_;
   std::string abbruchgrund_;
   std::atomic<bool> beenden_{false};
@@ -105,9 +117,11 @@ class TClientProzess {
   std::string Abbruchgrund();
 
   // The send thread's stall limit, taken when it starts (0: none), and the
-  // clock it is measured by (none: the system's).
+  // clock it is measured by (none: the system's); how long the peer's
+  // system may answer nothing (0: for ever).
   std::chrono::milliseconds SendeStillstand{0};
   std::function<std::chrono::steady_clock::time_point()> SendeUhr;
+  std::chrono::milliseconds SendeUnerreichbar{0};
   const uint8_t Art;
   TEmpfangsThread* Empfang = nullptr;
   TFifo* EmpfangsFifo = nullptr;

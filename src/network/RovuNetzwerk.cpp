@@ -14,7 +14,9 @@
 #include "network/RovuAusbilderProzess.h"
 #include "network/RovuFahrpultProzess.h"
 #include "network/RovuIFTProzess.h"
+#include "network/RovuTCPVerbindung.h"
 #include "network/TCPKennungen.h"
+#include "platform/net/Stream.h"
 #include "platform/net/Tcp.h"
 #include "platform/thread/StartThread.h"
 #include "run/RovuSpielSteuerung.h"
@@ -45,6 +47,9 @@ TRovuNetzwerk::TRovuNetzwerk()
     return std::make_unique<TClientProzess>(art, SendeKapazitaet, SendeBytes);
   };
   Echtzeit = SystemEchtzeit;
+  AbsenderMeldungen.Uhr = [this] { return Echtzeit(); };
+  // A hello waiting for a place has it as soon as one comes free.
+  plaetze_.AnmeldungFrei = [server = server_.get()] { server->wake(); };
 }
 
 TRovuNetzwerk::~TRovuNetzwerk() {
@@ -95,8 +100,28 @@ bool TRovuNetzwerk::ServerStarten(const std::vector<std::string>& adressen, uint
   warten.dropped = [this](const platform::net::TcpStream& s, const std::string& warum) {
     Melden("Anmeldung (Hello) eines Netzwerk-Teilnehmers fehlgeschlagen", s.peer() + ": " + warum, s.peerAddress());
   };
+  // A hello is judged as its bytes come, without a thread or a place: one
+  // that is whole gets its thread at once, whatever stalls beside it; one
+  // that breaks a bound is refused at once, with the reader's reason.
+  TTCPGrenzen hello = Grenzen;
+  hello.NachrichtBytes = std::min(Grenzen.NachrichtBytes, HelloBytes);
+  warten.needs = [hello](const uint8_t* daten, size_t n) {
+    bool gebrochen = false;
+    const size_t fehlt = NachrichtFehlt(daten, n, hello, &gebrochen);
+    return gebrochen ? SIZE_MAX : fehlt;
+  };
+  warten.refused = [hello](const uint8_t* daten, size_t n) {
+    platform::net::MemoryStream bytes(std::vector<uint8_t>(daten, daten + n));
+    TTCPLeser leser(bytes, hello);
+    TTCP_0001_Connect wurzel;
+    wurzel.Empfangen(leser, TNetzwerkRueckrufe{});
+    return leser.Fehler.empty() ? std::string("Hello fehlerhaft") : leser.Fehler;
+  };
+  warten.readAhead = hello.NachrichtBytes;
+  warten.firstMessage = "Hello";
   server_->setWaiting(std::move(warten));
-  server_->setAdmission([this] { return plaetze_.Vormerken(); }, [this] { plaetze_.VormerkungVerfallen(); });
+  server_->setAdmission([this](auto& naechste) { return plaetze_.Vormerken(naechste); },
+                        [this] { plaetze_.VormerkungVerfallen(); });
   std::string fehler;
   if (!pfleger_.joinable()) {
     pflegeEnde_ = false;
@@ -240,6 +265,7 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   if (prozess) {
     prozess->SendeStillstand = SendeStillstand;
     prozess->SendeUhr = SendeUhr;
+    prozess->SendeUnerreichbar = SendeUnerreichbar;
   }
   if (!prozess || !prozess->Initialisieren(thread, *Fifo)) {
     std::string grund = thread.ClientName;

@@ -85,8 +85,10 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   size_t SendePuffer = 256u << 10;
   double SendeIntervall = 1.0 / 86400.0;  // days
   TTCPGrenzen Grenzen;
-  // A hello is small: a bigger one is refused early.
-  size_t HelloBytes = 64 * 1024;
+  // A hello is small (its texts hold at most 255 bytes each): a bigger one
+  // is refused. A connection's bytes are read up to this many before it has
+  // a thread, so every hello is judged whole or refused without one.
+  size_t HelloBytes = 4096;
   // Memory for all messages still being read, of all connections together.
   size_t NachrichtenBudget = 64u << 20;
   // A client that has not finished its hello by then is dropped.
@@ -101,6 +103,10 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   std::chrono::milliseconds SendeStillstand{30000};
   // The clock the stall is measured by (none: the system's).
   std::function<std::chrono::steady_clock::time_point()> SendeUhr;
+  // A client whose system has answered nothing the server's system sent it
+  // (its link is down) for this long is dropped (0: never); until then the
+  // stall above does not count.
+  std::chrono::milliseconds SendeUnerreichbar{120000};
   // The places for connections in their hello and for each client family.
   TPlatzGrenzen Plaetze;
   // The program's version text for the acknowledgement, " a.b.c.d".

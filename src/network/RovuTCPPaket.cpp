@@ -137,6 +137,62 @@ bool TTCPLeser::Verletzt(const std::string& was) {
   return false;
 }
 
+size_t NachrichtFehlt(const uint8_t* daten, size_t n, const TTCPGrenzen& g, bool* gebrochen) {
+  // As TTCPPaketKnoten::Empfangen reads: every read is held against the
+  // message's bound before its bytes are needed.
+  size_t pos = 0;
+  const auto passt = [&](size_t k) { return k <= g.NachrichtBytes - std::min(pos, g.NachrichtBytes); };
+  const auto bruch = [&] {
+    if (gebrochen) *gebrochen = true;
+    return size_t{0};
+  };
+  const auto int32 = [&](size_t at) {
+    return static_cast<int32_t>(uint32_t{daten[at]} | uint32_t{daten[at + 1]} << 8 | uint32_t{daten[at + 2]} << 16 |
+                                uint32_t{daten[at + 3]} << 24);
+  };
+  if (gebrochen) *gebrochen = false;
+  if (!passt(4)) return bruch();
+  if (n < 4) return 4;
+  pos = 4;
+  if (!passt(2)) return bruch();
+  if (n < 6) return 6;
+  pos = 6;
+  // Attributes and children of each open node, innermost last.
+  struct Offen {
+    uint32_t attribute = 0, kinder = 0;
+  };
+  std::vector<Offen> offen(1);
+  uint32_t eintraege = 0;
+  while (!offen.empty()) {
+    if (!passt(4)) return bruch();
+    if (n - pos < 4) return pos + 4;
+    const int32_t v = int32(pos);
+    pos += 4;
+    if (v == -1) {
+      offen.pop_back();
+      continue;
+    }
+    if (!passt(2)) return bruch();
+    if (n - pos < 2) return pos + 2;
+    pos += 2;
+    if (++eintraege > g.EintraegeJeNachricht) return bruch();
+    Offen& knoten = offen.back();
+    if (v == 0) {
+      if (offen.size() >= g.Tiefe || knoten.kinder >= g.KinderJeKnoten) return bruch();
+      ++knoten.kinder;
+      offen.emplace_back();
+      continue;
+    }
+    if (v < 2) return bruch();
+    const auto laenge = static_cast<size_t>(v) - 2;
+    if (laenge > g.AttributBytes || !passt(laenge) || knoten.attribute >= g.AttributeJeKnoten) return bruch();
+    ++knoten.attribute;
+    if (n - pos < laenge) return pos + laenge;
+    pos += laenge;
+  }
+  return 0;
+}
+
 // ---- TTCPPaketBasis ----
 
 void TTCPPaketBasis::Schreiben(std::vector<uint8_t>& puffer) const { WordAnhaengen(puffer, Kennung); }

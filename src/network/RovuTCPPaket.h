@@ -99,6 +99,14 @@ class TTCPLeser {
   std::string fristGrund_;
 };
 
+// How many bytes the message at the start of `daten` needs at least before
+// a reader under `grenzen` takes it whole: 0 when it lies whole within the
+// `n` bytes, or breaks a bound there so that reading it ends within them
+// (then `gebrochen` is set); else more than `n`. Only the items' heads are
+// looked at (a payload is passed by its length), so a connection's first
+// bytes can be judged as they come, without a thread to read them.
+size_t NachrichtFehlt(const uint8_t* daten, size_t n, const TTCPGrenzen& grenzen, bool* gebrochen = nullptr);
+
 // Who sent a root: the connection's caption, which the reports of its
 // execution carry, and the peer's address without the port, under which
 // they are counted, so that a peer connecting anew does not start afresh.

@@ -28,9 +28,13 @@ TVerbindungsPlaetze::Platz::Platz(TVerbindungsPlaetze& plaetze, size_t art, std:
     : plaetze_(plaetze), art_(art), stream_(std::move(s)), ruhigSeit_(std::chrono::steady_clock::now()) {}
 
 TVerbindungsPlaetze::Platz::~Platz() {
-  // A displaced one left the list when it was displaced.
-  std::lock_guard lock(plaetze_.mutex_);
-  std::erase(plaetze_.halter_[art_], this);
+  // A displaced one left the list when it was displaced, its place taken.
+  bool frei = false;
+  {
+    std::lock_guard lock(plaetze_.mutex_);
+    frei = std::erase(plaetze_.halter_[art_], this) > 0 && art_ == kAnmeldung;
+  }
+  if (frei && plaetze_.AnmeldungFrei) plaetze_.AnmeldungFrei();
 }
 
 bool TVerbindungsPlaetze::Platz::Verdraengt() const {
@@ -61,17 +65,24 @@ bool TVerbindungsPlaetze::Freimachen(size_t art, std::chrono::milliseconds gnade
   return true;
 }
 
-bool TVerbindungsPlaetze::Vormerken() {
+bool TVerbindungsPlaetze::Vormerken(std::chrono::steady_clock::time_point& naechste) {
   std::lock_guard lock(mutex_);
-  if (halter_[kAnmeldung].size() + vorgemerkt_ >= grenzen_.Anmeldung && !Freimachen(kAnmeldung, grenzen_.Gnade))
+  if (halter_[kAnmeldung].size() + vorgemerkt_ >= grenzen_.Anmeldung && !Freimachen(kAnmeldung, grenzen_.Gnade)) {
+    naechste = std::chrono::steady_clock::time_point::max();
+    for (const Platz* p : halter_[kAnmeldung]) naechste = std::min(naechste, p->ruhigSeit_ + grenzen_.Gnade);
     return false;
+  }
   ++vorgemerkt_;
   return true;
 }
 
 void TVerbindungsPlaetze::VormerkungVerfallen() {
-  std::lock_guard lock(mutex_);
-  if (vorgemerkt_ > 0) --vorgemerkt_;
+  {
+    std::lock_guard lock(mutex_);
+    if (vorgemerkt_ == 0) return;
+    --vorgemerkt_;
+  }
+  if (AnmeldungFrei) AnmeldungFrei();
 }
 
 std::unique_ptr<TVerbindungsPlaetze::Platz> TVerbindungsPlaetze::Nehmen(size_t art,

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -67,9 +68,11 @@ class TVerbindungsPlaetze {
     std::chrono::steady_clock::time_point ruhigSeit_;
   };
 
-  // Lets a connection whose hello has begun have a hello place, freeing one
-  // by the rule when all are held; false while none can be had.
-  bool Vormerken();
+  // Lets a connection whose hello has come have a hello place, freeing one
+  // by the rule when all are held; false while none can be had, and
+  // `naechste` says when the first holder's grace runs out (max(): none
+  // will before one leaves).
+  bool Vormerken(std::chrono::steady_clock::time_point& naechste);
   // One let in did not come after all.
   void VormerkungVerfallen();
   // The hello place of a connection let in by Vormerken; one that was not
@@ -78,6 +81,9 @@ class TVerbindungsPlaetze {
   // A place of the family of client kind `art`; an IFT client may displace
   // another by the rule; none when all are held.
   std::unique_ptr<Platz> Belegen(uint8_t art, std::shared_ptr<platform::net::Stream> stream);
+  // Called on any thread whenever a hello place comes free (set before
+  // the first place is taken).
+  std::function<void()> AnmeldungFrei;
   size_t Belegt(uint8_t art) const;
   size_t Anmeldungen() const;
   // Connections displaced so far.

@@ -20,6 +20,7 @@
 #include "FifoZugriff.h"
 #include "GedrosseltLesen.h"
 #include "Globale.h"
+#include "Leitungen.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "TestClient.h"
@@ -172,11 +173,11 @@ struct Fahrpult : ::testing::Test {
     pulte.clear();
     netz.ServerStoppen();
   }
-  // Connects a desk with these needs, from the loopback address `von`; its
-  // acknowledgement is checked.
+  // Connects a desk with these needs, from the address `von` to the server
+  // at `ziel`; its acknowledgement is checked.
   TcpStream& Verbinden(const Bytes& bedarf, const char* von = "127.0.0.1", int empfangsPuffer = 0,
-                       const char* name = "Pult") {
-    auto s = VerbindenVon(von, netz.Port(), empfangsPuffer);
+                       const char* name = "Pult", const char* ziel = "127.0.0.1") {
+    auto s = VerbindenVon(von, netz.Port(), empfangsPuffer, ziel);
     EXPECT_TRUE(s) << von;
     s->setReceiveTimeout(testsupport::kFrist);
     const size_t vorher = netz.ClientListe().size();
@@ -911,6 +912,155 @@ TEST_F(Fahrpult, DesksThatReadKeepTheirPlaceWhateverTheirBufferOrPaceWhileDesksT
   RecordProperty("Messung", messung + "lag at 16 KB/s: median " + std::to_string(median) + " s, 95th percentile " +
                                 std::to_string(p95) + " s, most " + std::to_string(verzug.back()) + " s; a desk got " +
                                 std::to_string(static_cast<double>(sofortBytes) / sekunden()) + " bytes a second");
+}
+
+struct FahrpultLeitung : Fahrpult {};
+
+// Desks on lines of round trips of 0.2 and 0.6 s, reading every value of a
+// run's frames (30 a second, two values changing a frame), whose links drop
+// for 22 to 28 s: while the link is down the server's own system backs off
+// its retransmissions (to 13 s and more), and a desk that only reads tells
+// the server nothing when its link is back, so the server finds it again
+// only at its next retransmission. None of them loses its place, one with a
+// 2 KiB buffer read slowly neither; once found, they get the values again.
+// A desk whose link stays down goes once its system has not answered for
+// 2 minutes; one whose system answers but that takes nothing goes, as
+// everywhere, 30 s after its system stopped taking.
+TEST_F(FahrpultLeitung, ADeskWhoseLinkDropsForHalfAMinuteKeepsItsPlaceAndOneThatStaysUnreachableGoes) {
+  using namespace std::chrono;
+  struct Linie {
+    const char* name;
+    milliseconds laufzeit;  // each way
+    int puffer;             // SO_RCVBUF, 0: the system's own
+    double lesen;           // bytes a second it reads (0: at once, -1: never)
+    double aus, ein;        // its link drops and comes back (-1: never)
+  };
+  const std::vector<Linie> linien = {
+      {"Liest200", 100ms, 0, 0, 5, 33},       {"Liest600", 300ms, 0, 0, 5, 27},
+      {"Klein200", 100ms, 2048, 16000, 5, 30}, {"Weg600", 300ms, 0, 0, 5, -1},
+      {"Taub600", 300ms, 4096, -1, -1, -1},
+  };
+  std::vector<milliseconds> laufzeiten;
+  for (const Linie& l : linien) laufzeiten.push_back(l.laufzeit);
+  std::string fehler;
+  bool verweigert = false;
+  auto netz2 = testsupport::Leitungen::Aufbauen(laufzeiten, fehler, verweigert);
+  if (!netz2) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string ausgabe;
+    const int status = verweigert ? testsupport::InEigenemNamensraum(
+                                        std::string(test->test_suite_name()) + "." + test->name(), ausgabe)
+                                  : -1;
+    if (status < 0) GTEST_SKIP() << "no hosts of its own on this machine: " << fehler << "; " << ausgabe;
+    std::printf("%s", ausgabe.c_str());
+    // Refused there too: skipped, not passed.
+    if (status == 0 && ausgabe.find("[  SKIPPED ]") != std::string::npos)
+      GTEST_SKIP() << "no hosts of its own on this machine, in a user namespace either";
+    EXPECT_EQ(status, 0) << "the test in a user namespace of its own";
+    return;
+  }
+  testsupport::Leitungen& leitungen = *netz2;
+  ASSERT_EQ(netz.SendeStillstand, 30000ms);
+  netz.ServerStoppen();
+  std::vector<std::string> adressen;
+  for (size_t i = 0; i < linien.size(); ++i) adressen.push_back(testsupport::Leitungen::ServerAdresse(i));
+  ASSERT_TRUE(leitungen.Im(testsupport::Leitungen::kServer, [&] { ASSERT_TRUE(netz.ServerStarten(adressen, 0)); }));
+  const std::vector<uint16_t> werte = {0, PhysikGroesse::Geschwindigkeit};
+  std::vector<TcpStream*> desks(linien.size());
+  for (size_t i = 0; i < linien.size(); ++i) {
+    const std::string von = testsupport::Leitungen::PultAdresse(i), ziel = testsupport::Leitungen::ServerAdresse(i);
+    ASSERT_TRUE(leitungen.Im(i, [&] {
+      desks[i] = &Verbinden(Bedarf(werte, false, {}), von.c_str(), linien[i].puffer, linien[i].name, ziel.c_str());
+    }));
+  }
+  const auto beginn = steady_clock::now();
+  const auto sekunden = [&] { return duration<double>(steady_clock::now() - beginn).count(); };
+  // The send time of the latest value each desk has read, and when it first
+  // read one sent after its link came back.
+  std::vector<std::atomic<double>> zuletzt(linien.size()), wiederDa(linien.size());
+  std::vector<std::thread> leser;
+  for (size_t i = 0; i < linien.size(); ++i) {
+    zuletzt[i] = -1;
+    wiederDa[i] = -1;
+    if (linien[i].lesen < 0) continue;
+    leser.emplace_back([&, i] {
+      TcpStream& s = *desks[i];
+      s.setReceiveTimeout(0ms);
+      GedrosseltLesen gedrosselt(s, linien[i].lesen);
+      TTCPLeser l(linien[i].lesen > 0 ? static_cast<platform::net::Stream&>(gedrosselt) : s);
+      for (;;) {
+        TTCPPaketKnoten wurzel;
+        if (!wurzel.Empfangen(l, TNetzwerkRueckrufe{})) return;
+        for (const auto& k : wurzel.Knoten)
+          for (const auto& a : k->Attribute) {
+            if (a->Kennung != 0) continue;
+            const double gesendet = a->SingleLesen();
+            zuletzt[i] = std::max(zuletzt[i].load(), gesendet);
+            if (linien[i].ein >= 0 && gesendet >= linien[i].ein && wiederDa[i] < 0) wiederDa[i] = sekunden();
+          }
+      }
+    });
+  }
+  const auto getrennt = [&](const std::string& name) {
+    const auto liste = netz.ClientListe();
+    return std::find(liste.begin(), liste.end(), "Fahrpult  " + name + " (Test)") == liste.end();
+  };
+  Taub taub{desks[4], linien[4].name};
+  // When each desk lost its place.
+  std::vector<double> weg(linien.size(), -1);
+  std::vector<bool> gezogen(linien.size(), false);
+  testsupport::MeldungsMitschnitt m;
+  auto naechstes = steady_clock::now();
+  float wert = 0;
+  const auto fertig = [&] {
+    for (size_t i : {0u, 1u, 2u})
+      if (weg[i] < 0 && (wiederDa[i] < 0 || sekunden() < wiederDa[i] + 5)) return false;
+    return weg[3] >= 0 && taub.weg >= 0;
+  };
+  while (!fertig() && sekunden() < 200) {
+    const double t = sekunden();
+    for (size_t i = 0; i < linien.size(); ++i) {
+      if (linien[i].aus >= 0 && t >= linien[i].aus && !gezogen[i]) {
+        leitungen.Ziehen(i);
+        gezogen[i] = true;
+      }
+      if (linien[i].ein >= 0 && t >= linien[i].ein) leitungen.Stecken(i);
+      if (weg[i] < 0 && getrennt(linien[i].name)) weg[i] = t;
+    }
+    info.Fahrzeug->Groessen[0] = static_cast<float>(t);
+    info.Fahrzeug->Groessen[PhysikGroesse::Geschwindigkeit] = ++wert / 2;
+    netz.PaketeAusfuehren();
+    netz.ZyklischSenden();
+    taub.Beobachten(t, getrennt);
+    naechstes += duration_cast<steady_clock::duration>(duration<double>(1.0 / 30));
+    std::this_thread::sleep_until(naechstes);
+  }
+  std::string messung;
+  for (size_t i : {0u, 1u, 2u}) {
+    const Linie& l = linien[i];
+    EXPECT_LT(weg[i], 0.0) << l.name << " cut off " << weg[i] - l.ein << " s after its link came back";
+    EXPECT_GE(wiederDa[i], 0.0) << l.name << " gets the values again once its link is back";
+    messung += std::string(l.name) + " down " + std::to_string(l.ein - l.aus) + " s, " +
+               (weg[i] >= 0 ? "cut off " + std::to_string(weg[i] - l.ein)
+                            : "values again " + std::to_string(wiederDa[i] - l.ein)) +
+               " s after its link came back; ";
+  }
+  EXPECT_GE(weg[3], linien[3].aus + 119.9) << "not before 2 minutes without an answer";
+  EXPECT_LE(weg[3], linien[3].aus + 130.0) << "cut off at last";
+  EXPECT_GE(taub.weg, taub.genommen + 29.9) << "not before its system has taken nothing for 30 s";
+  EXPECT_LE(taub.weg, taub.genommen + 45.0) << "cut off at last";
+  EXPECT_TRUE(Warten([&] {
+    netz.PaketeAusfuehren();
+    return m.Enthaelt("Weg600 (Test): seit 120000 ms nicht erreichbar") &&
+           m.Enthaelt("Taub600 (Test): nimmt seit 30000 ms keine gesendeten Daten an");
+  }, 2000ms));
+  messung += "unreachable one cut off " + std::to_string(weg[3] - linien[3].aus) + " s after its link dropped; " +
+             "one that takes nothing cut off " + std::to_string(taub.weg - taub.genommen) +
+             " s after its system stopped taking";
+  RecordProperty("Messung", messung);
+  std::printf("%s\n", messung.c_str());
+  for (TcpStream* s : desks) s->shutdown();
+  for (auto& t : leser) t.join();
 }
 
 // Desks sending refused events without pause: each peer address gets a few

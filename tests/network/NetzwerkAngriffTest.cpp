@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "MeldungsMitschnitt.h"
+#include "Rechenzeit.h"
 #include "ServerTest.h"
 #include "VerbindungVon.h"
 #include "network/RovuAusbilderProzess.h"
@@ -136,7 +137,7 @@ TEST_F(Angriff, AMessageBegunMustBeWholeInTimeWhileAnIdleDeskStays) {
   auto gross = Verbinden();
   Schreiben(*gross, Hello(2, 2, std::string(70 * 1024, 'x')));
   EXPECT_TRUE(Geschlossen(*gross));
-  EXPECT_TRUE(Gemeldet(m, "Nachricht größer als 65536 Bytes"));
+  EXPECT_TRUE(Gemeldet(m, "Nachricht größer als 4096 Bytes"));
   SchreiberWarten();
 }
 
@@ -200,49 +201,49 @@ TEST_F(Angriff, APeerThatGoesWhileTheQueueIsFullLeavesAtOnceAndItsMessagesWithIt
   EXPECT_TRUE(Warten([&] { return Clients() == 2; }));
 }
 
-// Silent newcomers displace silent connections, the one silent longest
-// first, none within its grace; a hello begun and stalled holds a hello
-// place of its own, which silent ones never take.
+// Silent newcomers displace the connection silent longest first, none
+// within its grace. A hello begun and stalled waits without a thread or a
+// hello place and counts as silent since its connect, whatever bytes of it
+// trickle in since: it goes first here.
 TEST_F(Angriff, SilentNewcomersDisplaceTheSilentLongestFirstAndNoneInItsGrace) {
   netz.Plaetze.Wartend = 3;
   ASSERT_EQ(netz.Plaetze.Gnade, 1000ms);
-  // Only newcomers end a silent connection here, no deadline: neither for
-  // the hello nor for the begun one's message.
+  // Only newcomers end a waiting connection here, no deadline.
   netz.AnmeldeFrist = std::chrono::minutes(10);
-  netz.Grenzen.NachrichtFrist = std::chrono::minutes(10);
   Neustarten();
-  auto begonnen = Verbinden();
   const Bytes hello = Hello(2, 2, "Langsam", "");
-  constexpr size_t kAnfang = 10;
-  ASSERT_TRUE(begonnen->writeAll(hello.data(), kAnfang));
-  ASSERT_TRUE(Warten([&] { return netz.Anmeldungen() == 1; }));
   // Each connection waits before the next one comes, so they wait in the
   // order of connecting. Their silence is told from the system's stamps,
   // which tick in steps of a few milliseconds: connections made closer
   // together than a step count as silent equally long, so each comes well
   // after the one before, and the first newcomer after the last of them.
   const auto spaeter = [] { std::this_thread::sleep_for(50ms); };
-  std::vector<std::unique_ptr<TcpStream>> stumm;
-  for (int i = 0; i < 3; ++i) {
-    stumm.push_back(VerbindenVon("127.0.0.2", netz.Port()));
-    ASSERT_TRUE(Warten([&] { return netz.Wartende() == stumm.size(); }));
+  std::vector<std::unique_ptr<TcpStream>> alt;
+  alt.push_back(Verbinden());
+  ASSERT_TRUE(alt[0]->writeAll(hello.data(), 10));
+  ASSERT_TRUE(Warten([&] { return netz.Wartende() == 1; }));
+  spaeter();
+  for (int i = 0; i < 2; ++i) {
+    alt.push_back(VerbindenVon("127.0.0.2", netz.Port()));
+    ASSERT_TRUE(Warten([&] { return netz.Wartende() == alt.size(); }));
     spaeter();
   }
+  ASSERT_TRUE(alt[0]->writeAll(hello.data() + 10, 10));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(netz.Anmeldungen(), 0u) << "a hello coming in holds no hello place";
   // Silent newcomers, one after the other: each displaces the one silent
-  // longest, once its grace is over; the stalled hello stays.
+  // longest, once its grace is over.
   const auto beginn = std::chrono::steady_clock::now();
   std::vector<std::unique_ptr<TcpStream>> neu;
   for (size_t i = 0; i < 3; ++i) {
     neu.push_back(Verbinden());
-    ASSERT_TRUE(Geschlossen(*stumm[i])) << "silent " << i << " is displaced";
+    ASSERT_TRUE(Geschlossen(*alt[i])) << "waiting " << i << " is displaced";
     for (size_t j = i + 1; j < 3; ++j) {
-      pollfd p{stumm[j]->fd(), POLLRDHUP, 0};
-      EXPECT_EQ(::poll(&p, 1, 0), 0) << "silent " << j << " goes after " << i;
+      pollfd p{alt[j]->fd(), POLLRDHUP, 0};
+      EXPECT_EQ(::poll(&p, 1, 0), 0) << "waiting " << j << " goes after " << i;
     }
-    pollfd p{begonnen->fd(), POLLRDHUP, 0};
-    EXPECT_EQ(::poll(&p, 1, 0), 0) << "the stalled hello keeps its place";
   }
-  EXPECT_GE(std::chrono::steady_clock::now() - beginn, 900ms) << "not within their grace";
+  EXPECT_GE(std::chrono::steady_clock::now() - beginn, 800ms) << "not within their grace";
   // The newcomers that found a place send their hellos and are served.
   for (auto& s : neu) EXPECT_EQ(Anmelden(*s, hello), Quittung(netz.ProgrammVersion));
   EXPECT_TRUE(Warten([&] { return Clients() == 3; }));
@@ -308,7 +309,11 @@ TEST_F(Angriff, ADeskThatSaysItsHelloWithinItsGraceIsServedUnderSilentFloods) {
 // A desk that says its hello 0.1 to 0.3 s after it connects is served
 // within 2 s behind the floods that held desks for half a minute: 1,500
 // silent connections queued at once, 600 silent connects a second from 500
-// addresses kept open, 63 stalled hellos beside 100 silent connections.
+// addresses kept open, 63 stalled hellos beside 100 silent connections, and
+// more stalled hellos than there are hello places and waiting places (300
+// and 1,500, and 1,500 stalled after more bytes than a hello may hold, which
+// are refused from their bytes without a thread). The accepting thread
+// meanwhile does its work and no more.
 TEST_F(Angriff, ADeskThatSaysItsHelloWithinAThirdOfASecondIsServedWithinTwoSecondsBehindFloods) {
   ASSERT_GE(platform::net::raiseDescriptorLimit(16384), 8192u) << "the floods need their sockets";
   const Bytes hello = Hello(2, 2, "Pult", "");
@@ -321,13 +326,24 @@ TEST_F(Angriff, ADeskThatSaysItsHelloWithinAThirdOfASecondIsServedWithinTwoSecon
     int stumm;       // silent connections made at once before the desk
     int jeSekunde;   // silent connects a second while the desk comes
     int gestockt;    // hellos begun and stalled before the desk
-  } faelle[] = {{"1,500 queued", 1500, 0, 0}, {"600 a second", 0, 600, 0}, {"63 stalled, 100 silent", 100, 0, 63}};
+    bool lang = false;  // stalled after 8 KB of a name, more than a hello may hold
+  } faelle[] = {{"1,500 queued", 1500, 0, 0},
+                {"600 a second", 0, 600, 0},
+                {"63 stalled, 100 silent", 100, 0, 63},
+                {"300 stalled", 0, 0, 300},
+                {"1,500 stalled", 0, 0, 1500},
+                {"1,500 stalled after 8 KB", 0, 0, 1500, true}};
+  const Bytes lang = AttributBeginn(60000, 8000);
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
+    const auto fallBeginn = std::chrono::steady_clock::now();
+    int threads = 0;
+    const double annahmeVorher = testsupport::Rechenzeit("TCP-Annahme", threads);
     std::vector<std::unique_ptr<TcpStream>> flut;
     for (int i = 0; i < f.gestockt; ++i) {
       flut.push_back(VerbindenVon(von(i).c_str(), netz.Port()));
-      ASSERT_TRUE(flut.back() && flut.back()->writeAll(hello.data(), 10));
+      ASSERT_TRUE(flut.back() && (f.lang ? flut.back()->writeAll(lang.data(), lang.size())
+                                         : flut.back()->writeAll(hello.data(), 10)));
     }
     for (int i = 0; i < f.stumm; ++i) flut.push_back(VerbindenVonOhneWarten(von(i).c_str(), netz.Port()));
     std::atomic<bool> halt{false};
@@ -371,6 +387,17 @@ TEST_F(Angriff, ADeskThatSaysItsHelloWithinAThirdOfASecondIsServedWithinTwoSecon
     }
     halt = true;
     strom.join();
+    const double wand = std::chrono::duration<double>(std::chrono::steady_clock::now() - fallBeginn).count();
+    const double annahme = testsupport::Rechenzeit("TCP-Annahme", threads) - annahmeVorher;
+    RecordProperty(std::string(f.name) + ", accepting thread",
+                   std::to_string(annahme) + " s of processor time in " + std::to_string(wand) + " s for " +
+                       std::to_string(flut.size()) + " connections");
+    // Taking a connection, reading its bytes and displacing it is work of
+    // well under a millisecond, also under a sanitizer; looking again and
+    // again while one waits is not.
+    EXPECT_LT(annahme, 0.05 + 0.002 * static_cast<double>(flut.size()))
+        << "the accepting thread used " << annahme << " s in " << wand << " s for " << flut.size()
+        << " connections";
     flut.clear();
     EXPECT_TRUE(Warten([&] { return netz.Anmeldungen() == 0 && netz.Wartende() == 0; }));
   }

@@ -11,11 +11,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "MeldungsMitschnitt.h"
 #include "NeustartProzess.h"
 #include "ServerTest.h"
+#include "VerbindungVon.h"
 #include "foundation/RovuMeldungen.h"
 #include "input/RovuEingabegeraete.h"
 #include "platform/Diagnostics.h"
@@ -161,6 +163,58 @@ TEST_F(Server, RefusedHellosAreReportedAFewPerPeerAddressAndSecond) {
   uhr += 2.0 / 86400.0;
   netz.PaketeAusfuehren();
   EXPECT_TRUE(m.Enthaelt("12 weitere Meldungen zu TCP-Nachrichten unterdrückt (127.0.0.1)"));
+}
+
+// Refused hellos from forty addresses at a time, reported while the main
+// thread is starved: the drain that begins with them is held up for 0.3 s
+// before its first line, and each line takes 45 ms to show. Within any
+// second of the times the lines are shown, at most sixteen warnings and the
+// count line reach the list.
+TEST_F(Server, AnySecondOfTheLinesAsShownHoldsAtMostSixteenWarningsWhileTheMainThreadIsStarved) {
+  constexpr double tag = 86400.0;
+  double uhr = 1.0;
+  bool hungern = false;
+  netz.Echtzeit = [&] {
+    const double t = uhr;
+    if (hungern) uhr += 0.3 / tag;
+    hungern = false;
+    return t;
+  };
+  std::mutex m;
+  std::vector<double> gezeigt;  // seconds of the clock
+  MeldungsBeobachterSetzen([&](uint8_t schwere, const std::string&) {
+    std::lock_guard lock(m);
+    if (schwere != 2) return;
+    gezeigt.push_back(uhr * tag);
+    uhr += 0.045 / tag;
+  });
+  const auto welle = [&](int erste) {
+    for (int i = 0; i < 40; ++i) {
+      auto s = VerbindenVon(("127.0.1." + std::to_string(erste + i)).c_str(), netz.Port());
+      ASSERT_TRUE(s);
+      s->setReceiveTimeout(testsupport::kFrist);
+      ASSERT_TRUE(OhneAntwortGeschlossen(*s, Hello(1, 2)));
+    }
+  };
+  welle(1);
+  hungern = true;
+  netz.PaketeAusfuehren();
+  welle(41);
+  for (int i = 0; i < 60; ++i) {
+    uhr += 0.05 / tag;
+    netz.PaketeAusfuehren();
+  }
+  MeldungsBeobachterSetzen({});
+  std::sort(gezeigt.begin(), gezeigt.end());
+  size_t meiste = 0;
+  for (size_t a = 0, b = 0; a < gezeigt.size(); ++a) {
+    while (b < gezeigt.size() && gezeigt[b] - gezeigt[a] < 1.0 - 1e-6) ++b;
+    meiste = std::max(meiste, b - a);
+  }
+  RecordProperty("Messung", std::to_string(gezeigt.size()) + " lines, at most " + std::to_string(meiste) +
+                                " within a second of their showing");
+  EXPECT_LE(meiste, 17u) << "lines within one second as they were shown";
+  EXPECT_GE(meiste, 16u);
 }
 
 // Warnings from 500 addresses at once, and clients cut off among them: a
@@ -365,6 +419,8 @@ TEST_F(Server, APeerThatNeverReadsLosesItsConnectionNotTheSimulatorsMemory) {
 
 TEST_F(Server, ATricklingPeerIsOutlivedAndTheStopDoesNotWaitForStalledPeers) {
   netz.AnmeldeFrist = 400ms;
+  netz.ServerStoppen();
+  ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
   testsupport::MeldungsMitschnitt m;
   auto langsam = Verbinden();
   const Bytes hello = Hello(2, 2);
@@ -385,7 +441,7 @@ TEST_F(Server, ATricklingPeerIsOutlivedAndTheStopDoesNotWaitForStalledPeers) {
   }));
   tropfen.join();
   EXPECT_TRUE(getrennt);
-  EXPECT_TRUE(m.Enthaelt("kein Hello binnen 400 ms"));
+  EXPECT_TRUE(m.Enthaelt("Hello nicht binnen 400 ms vollständig"));
   EXPECT_EQ(Clients(), 0u);
 
   // Stalled peers: one in the middle of a message, one that never reads

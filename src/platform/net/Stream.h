@@ -39,10 +39,16 @@ class Stream {
   virtual bool writeStalled() const { return false; }
   // What the system knows of the bytes written: how many the peer's system
   // has acknowledged, and how many wait for it (not yet sent, or sent and
-  // not yet acknowledged). False when the stream cannot tell.
+  // not yet acknowledged); whether the peer's system answers at all: while
+  // the system's retransmissions (or its probes of a shut window) go
+  // unanswered, as when the peer's link is down, `unanswered` is set and
+  // `sinceAnswer` tells how long ago the peer's system last answered. False
+  // when the stream cannot tell.
   struct SendState {
     uint64_t acknowledged = 0;
     size_t outstanding = 0;
+    bool unanswered = false;
+    std::chrono::milliseconds sinceAnswer{0};
   };
   virtual bool sendState(SendState& /*state*/) const { return false; }
 };

@@ -125,9 +125,29 @@ ssize_t TcpStream::receive(void* data, size_t n) {
 
 size_t TcpStream::takeBuffered(uint8_t* data, size_t n) {
   const size_t k = std::min(n, bufferEnd_ - bufferBegin_);
-  if (k > 0) std::memcpy(data, buffer_.get() + bufferBegin_, k);
+  if (k > 0) std::memcpy(data, buffer_.data() + bufferBegin_, k);
   bufferBegin_ += k;
   return k;
+}
+
+size_t TcpStream::readAhead(size_t upTo, bool& more) {
+  more = !shut_;
+  if (bufferBegin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + bufferBegin_, bufferEnd_ - bufferBegin_);
+    bufferEnd_ -= bufferBegin_;
+    bufferBegin_ = 0;
+  }
+  if (buffer_.size() < upTo) buffer_.resize(upTo);
+  while (more && bufferEnd_ < upTo) {
+    const ssize_t r = ::recv(fd_, buffer_.data() + bufferEnd_, upTo - bufferEnd_, MSG_DONTWAIT);
+    if (r > 0) bufferEnd_ += static_cast<size_t>(r);
+    else if (r < 0 && errno == EINTR) continue;
+    else {
+      more = r < 0 && errno == EAGAIN;  // EWOULDBLOCK is EAGAIN here
+      break;
+    }
+  }
+  return bufferEnd_;
 }
 
 bool TcpStream::readExact(void* data, size_t n) {
@@ -146,8 +166,8 @@ bool TcpStream::readExact(void* data, size_t n) {
       n -= static_cast<size_t>(r);
       continue;
     }
-    if (!buffer_) buffer_ = std::make_unique<uint8_t[]>(kBufferSize);
-    const ssize_t r = receive(buffer_.get(), kBufferSize);
+    if (buffer_.size() < kBufferSize) buffer_.resize(kBufferSize);
+    const ssize_t r = receive(buffer_.data(), kBufferSize);
     if (r <= 0) return false;
     bufferBegin_ = 0;
     bufferEnd_ = static_cast<size_t>(r);
@@ -232,6 +252,17 @@ bool TcpStream::sendState(SendState& state) const {
   if (::ioctl(fd_, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged < 0) return false;
   state.outstanding = static_cast<size_t>(unacknowledged);
   state.acknowledged = written - std::min<uint64_t>(written, state.outstanding);
+  // A retransmission unanswered, or two probes of a shut window: one probe
+  // waits for its answer a round trip even when the peer answers.
+  tcp_info info{};
+  socklen_t laenge = sizeof info;
+  state.unanswered = false;
+  state.sinceAnswer = std::chrono::milliseconds(0);
+  if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &laenge) == 0 &&
+      laenge >= offsetof(tcp_info, tcpi_last_ack_recv) + sizeof info.tcpi_last_ack_recv) {
+    state.unanswered = info.tcpi_retransmits > 0 || info.tcpi_probes > 1;
+    state.sinceAnswer = std::chrono::milliseconds(info.tcpi_last_ack_recv);
+  }
   return true;
 }
 
@@ -345,7 +376,7 @@ bool TcpServer::start(const std::vector<std::string>& addresses, uint16_t port, 
     }
   }
   if (error.empty() && listeners_.empty()) error = "no address to listen on";
-  wakeFd_ = error.empty() ? eventfd(0, EFD_CLOEXEC) : -1;
+  wakeFd_ = error.empty() ? eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) : -1;
   epollFd_ = wakeFd_ >= 0 ? epoll_create1(EPOLL_CLOEXEC) : -1;
   for (int fd : listeners_) {
     epoll_event e{};
@@ -384,138 +415,266 @@ bool TcpServer::start(const std::vector<std::string>& addresses, uint16_t port, 
 }
 
 void TcpServer::acceptLoop() {
-  using Clock = std::chrono::steady_clock;
   setThreadName("TCP-Annahme");
   std::vector<epoll_event> events(256);
-  // Listeners with connections left in the system's queue for want of room.
-  std::vector<int> full;
-  auto nextCheck = Clock::now();
+  // While newcomers cannot be taken (every waiting place held and none past
+  // its grace, or no descriptor to be had), the listeners are not watched:
+  // they stay readable, and watched they would end every wait at once.
+  bool watching = true;
+  Taken blocked = Taken::AllThere;
+  Clock::time_point retry = Clock::time_point::max();
+  auto reaped = Clock::now();
+  std::vector<int> ready;
   while (!stopping_) {
-    // Finished connections are joined at least every second; connections
-    // waiting for room or admission are looked at again soon.
-    const bool waiting = !full.empty() || std::any_of(waiters_.begin(), waiters_.end(), [](const Waiter& w) {
-      return w.begun;
-    });
-    const int n = epoll_wait(epollFd_, events.data(), static_cast<int>(events.size()), waiting ? 20 : 1000);
-    reapFinished();
+    // The next moment something can change without an event: a grace or
+    // deadline running out, admission to ask again; ended connections are
+    // joined at least every second.
+    const auto now = Clock::now();
+    auto next = now + std::chrono::seconds(1);
+    if (!watching) next = std::min(next, retry);
+    if (admitWaits_) next = std::min(next, admitRetry_);
+    if (waiting_.places > 0) next = std::min(next, nextDeadline_);
+    const uint64_t departed = departed_;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
+    const int n = epoll_wait(epollFd_, events.data(), static_cast<int>(events.size()),
+                             static_cast<int>(std::clamp<int64_t>(wait, 0, 1000)));
     if (stopping_) break;
-    std::vector<int> ready;
+    bool woken = false;
+    ready.clear();
     for (int i = 0; i < std::max(n, 0); ++i) {
       const int fd = events[static_cast<size_t>(i)].data.fd;
-      const uint32_t what = events[static_cast<size_t>(i)].events;
-      if (fd == wakeFd_) continue;
-      const auto w = waiterOf_.find(fd);
-      if (w == waiterOf_.end()) {
-        ready.push_back(fd);
+      if (fd == wakeFd_) {
+        uint64_t count;
+        [[maybe_unused]] const ssize_t r = ::read(wakeFd_, &count, sizeof count);
+        woken = true;
         continue;
       }
-      if (what & EPOLLIN) {
-        // Its first bytes: it waits no more to be watched, only for its thread.
-        epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
-        w->second->begun = true;
-      } else if (what & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) {
-        drop(w->second, "Verbindung ohne ein Byte beendet");
-      }
+      const auto w = waiterOf_.find(fd);
+      if (w == waiterOf_.end()) ready.push_back(fd);
+      else judge(w->second);
     }
-    startBegun();
-    const auto now = Clock::now();
-    if (now >= nextCheck && waiting_.places > 0) {
-      nextCheck = now + std::chrono::milliseconds(100);
-      for (auto it = waiters_.begin(); it != waiters_.end();) {
-        const auto next = std::next(it);
-        if (!it->begun && now - it->since >= waiting_.deadline)
-          drop(it, "binnen " + std::to_string(waiting_.deadline.count()) + " ms nichts gesendet");
-        it = next;
-      }
+    const auto later = Clock::now();
+    // Connections that ended have woken this thread.
+    if (woken || n == 0 || later - reaped >= std::chrono::seconds(1)) {
+      reapFinished();
+      reaped = later;
     }
-    for (int fd : full)
-      if (std::find(ready.begin(), ready.end(), fd) == ready.end()) ready.push_back(fd);
-    full.clear();
-    for (int fd : ready)
-      if (!acceptWaiting(fd)) full.push_back(fd);
+    if (waiting_.places > 0 && later >= nextDeadline_) dropLate(later);
+    startReady();
+    // Newcomers: from the listeners that woke while watched; from all once
+    // a waiting place may have come free, a descriptor may have (a
+    // connection ended), or the time to try again has come.
+    if (!watching &&
+        (departed_ != departed || (woken && blocked == Taken::NoDescriptors) || later >= retry))
+      ready = listeners_;
+    // Only a try tells whether newcomers can be taken now.
+    if (!ready.empty()) {
+      blocked = Taken::AllThere;
+      for (int fd : ready) {
+        const Taken t = acceptWaiting(fd);
+        if (t != Taken::AllThere) blocked = t;
+      }
+      const bool take = blocked == Taken::AllThere;
+      if (take != watching) watchListeners(take);
+      watching = take;
+      // Out of descriptors: one may come free anywhere in the program.
+      retry = blocked == Taken::NoDescriptors ? Clock::now() + std::chrono::milliseconds(100)
+                                              : nextGraceEnd(Clock::now());
+    }
   }
   for (auto it = waiters_.begin(); it != waiters_.end();) {
-    const auto next = std::next(it);
+    const auto following = std::next(it);
     waiterOf_.erase(it->stream->fd());
     waiters_.erase(it);
-    it = next;
+    it = following;
   }
+  for (auto& q : readyFds_) q.clear();
   waitingCount_ = 0;
 }
 
-bool TcpServer::acceptWaiting(int listener) {
-  using Clock = std::chrono::steady_clock;
+void TcpServer::dropLate(Clock::time_point now) {
+  nextDeadline_ = Clock::time_point::max();
+  for (auto it = waiters_.begin(); it != waiters_.end();) {
+    const auto following = std::next(it);
+    if (!it->whole()) {
+      if (now - it->since >= waiting_.deadline)
+        drop(it, it->state == Waiter::State::Silent
+                     ? "binnen " + std::to_string(waiting_.deadline.count()) + " ms nichts gesendet"
+                     : waiting_.firstMessage + " nicht binnen " + std::to_string(waiting_.deadline.count()) +
+                           " ms vollständig");
+      else nextDeadline_ = std::min(nextDeadline_, it->since + waiting_.deadline);
+    }
+    it = following;
+  }
+}
+
+void TcpServer::watchListeners(bool on) {
+  for (int fd : listeners_) {
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.fd = fd;
+    epoll_ctl(epollFd_, on ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, fd, &e);
+  }
+}
+
+TcpServer::Clock::time_point TcpServer::nextGraceEnd(Clock::time_point now) const {
+  auto next = Clock::time_point::max();
+  for (const Waiter& w : waiters_)
+    if (!w.whole()) next = std::min(next, std::max(w.since + waiting_.grace, now));
+  return next;
+}
+
+TcpServer::Taken TcpServer::acceptWaiting(int listener) {
   const bool wait = waiting_.places > 0;
   for (;;) {
-    if (stopping_) return true;
+    if (stopping_) return Taken::AllThere;
     if (wait && waiters_.size() >= waiting_.places) {
       // All held: for a newcomer that is there, the one silent longest goes
       // once past its grace; while none may go, newcomers stay in the
       // system's queue.
       pollfd p{listener, POLLIN, 0};
-      if (::poll(&p, 1, 0) <= 0) return true;
+      if (::poll(&p, 1, 0) <= 0) return Taken::AllThere;
       const auto now = Clock::now();
-      // One whose bytes have come waits only for its thread: it is not silent.
+      // One whose message is whole waits only for its thread: it is not silent.
       auto silent = silentLongest(waiters_.begin(), waiters_.end(), now, waiting_.grace, [now](const Waiter& w) {
-        return w.begun ? now : w.since;
+        return w.whole() ? now : w.since;
       });
-      if (silent == waiters_.end() || silent->begun) return false;
+      if (silent == waiters_.end() || silent->whole()) return Taken::NoRoom;
       drop(silent, "verdrängt, alle " + std::to_string(waiting_.places) + " Plätze für wartende Verbindungen belegt");
     }
     // Without a waiting set, one connection at a time waits for admission.
-    if (!wait && !waiters_.empty()) return false;
+    if (!wait && !waiters_.empty()) return Taken::NoRoom;
     const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0 && (errno == EINTR || errno == ECONNABORTED)) continue;
-    // Out of descriptors or memory: tried again soon.
-    if (fd < 0) return errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM;
+    if (fd < 0)
+      return errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM ? Taken::NoDescriptors
+                                                                                         : Taken::AllThere;
     auto stream = std::make_shared<TcpStream>(fd);
-    Waiter w{stream, Clock::now(), !wait || stream->inputWaiting()};
     // Silent since its connect, also while it waited in the system's queue.
-    if (!w.begun) w.since -= std::min(stream->silentFor(), waiting_.deadline);
-    const auto it = waiters_.insert(waiters_.end(), std::move(w));
+    const auto it = waiters_.insert(
+        waiters_.end(), Waiter{stream, Clock::now() - std::min(stream->silentFor(), waiting_.deadline)});
     waiterOf_[fd] = it;
     ++waitingCount_;
-    if (!it->begun) {
+    nextDeadline_ = std::min(nextDeadline_, it->since + waiting_.deadline);
+    if (!wait) becomeReady(it, Waiter::State::Whole);
+    // What came while it waited in the system's queue is looked at at once.
+    if (wait) judge(it);
+    if (wait && waiterOf_.count(fd) && !it->ready()) {
       epoll_event e{};
       e.events = EPOLLIN | EPOLLRDHUP;
       e.data.fd = fd;
-      if (epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &e) != 0) it->begun = true;
+      it->watched = epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &e) == 0;
+      // Not to be watched: a thread reads it.
+      if (!it->watched) becomeReady(it, Waiter::State::Broken);
     }
-    startBegun();
+    startReady();
   }
 }
 
-bool TcpServer::startBegun() {
-  for (auto it = waiters_.begin(); it != waiters_.end();) {
-    const auto next = std::next(it);
-    if (it->begun) {
-      // With a waiting set, one whose bytes have come waits for a thread
-      // while all are taken, rather than being closed and coming again at
-      // once: threads of connections that have just ended count until they
-      // are joined.
+void TcpServer::judge(WaiterIt w) {
+  const auto unwatch = [&] {
+    if (w->watched) epoll_ctl(epollFd_, EPOLL_CTL_DEL, w->stream->fd(), nullptr);
+    w->watched = false;
+  };
+  if (!waiting_.needs) {
+    // Its first byte is message enough; it stays in the socket for the
+    // handler. A peer that closed without a byte has begun nothing.
+    uint8_t b;
+    const ssize_t r = ::recv(w->stream->fd(), &b, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (r > 0) {
+      becomeReady(w, Waiter::State::Whole);
+      unwatch();
+    } else if (r == 0 || (errno != EAGAIN && errno != EINTR)) {
+      drop(w, "Verbindung ohne ein Byte beendet");
+    }
+    return;
+  }
+  bool more = true;
+  const size_t have = w->stream->readAhead(waiting_.readAhead, more);
+  if (have >= w->need) {
+    w->need = waiting_.needs(w->stream->buffered(), have);
+    if (w->need == 0) becomeReady(w, Waiter::State::Whole);
+    else if (w->need == SIZE_MAX && waiting_.refused) {
+      // Refused from its bytes alone: a flood of broken first messages
+      // costs no thread, and no place a whole one waits for.
+      drop(w, waiting_.refused(w->stream->buffered(), have));
+      return;
+    } else if (w->need == SIZE_MAX) {
+      becomeReady(w, Waiter::State::Broken);
+    }
+  }
+  if (!w->ready() && have >= waiting_.readAhead) becomeReady(w, Waiter::State::Broken);
+  if (w->ready()) {
+    unwatch();
+    return;
+  }
+  if (!more) {
+    drop(w, have == 0 ? "Verbindung ohne ein Byte beendet"
+                      : "Verbindung beendet, ehe " + waiting_.firstMessage + " vollständig war");
+    return;
+  }
+  if (have > 0) w->state = Waiter::State::Begun;
+}
+
+void TcpServer::becomeReady(WaiterIt w, Waiter::State state) {
+  w->state = state;
+  readyFds_[state == Waiter::State::Whole ? 0 : 1].push_back(w->stream->fd());
+}
+
+void TcpServer::startReady() {
+  admitWaits_ = false;
+  admitRetry_ = Clock::time_point::max();
+  for (size_t pass = 0; pass < 2; ++pass) {
+    auto& queue = readyFds_[pass];
+    while (!queue.empty()) {
+      // A descriptor that is gone, or taken by another connection since.
+      const auto w = waiterOf_.find(queue.front());
+      if (w == waiterOf_.end() || w->second->state != (pass == 0 ? Waiter::State::Whole : Waiter::State::Broken)) {
+        queue.pop_front();
+        continue;
+      }
+      // With a waiting set, one that is ready waits for a thread while all
+      // are taken, rather than being closed and coming again at once:
+      // threads of connections that have just ended count until they are
+      // joined (an ending one wakes the accepting thread).
       if (waiting_.places > 0 && connectionCount() >= maxConnections_) {
         reapFinished();
-        if (connectionCount() >= maxConnections_) return false;
+        if (connectionCount() >= maxConnections_) {
+          admitWaits_ = true;
+          return;
+        }
       }
-      if (admission_ && !admission_()) return false;
+      if (admission_ && !admission_(admitRetry_)) {
+        admitWaits_ = true;
+        return;
+      }
+      queue.pop_front();
+      const WaiterIt it = w->second;
       auto stream = std::move(it->stream);
-      waiterOf_.erase(stream->fd());
+      waiterOf_.erase(w);
       waiters_.erase(it);
       --waitingCount_;
+      ++departed_;
       startConnection(std::move(stream));
     }
-    it = next;
   }
-  return true;
 }
 
-void TcpServer::drop(std::list<Waiter>::iterator w, const std::string& why) {
+void TcpServer::drop(WaiterIt w, const std::string& why) {
   const int fd = w->stream->fd();
-  epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
+  if (w->watched) epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
   if (waiting_.dropped) waiting_.dropped(*w->stream, why);
   waiterOf_.erase(fd);
   waiters_.erase(w);  // the stream closes its socket
   --waitingCount_;
+  ++departed_;
+}
+
+void TcpServer::wake() {
+  std::lock_guard lock(wakeMutex_);
+  if (wakeFd_ < 0) return;
+  const uint64_t eins = 1;
+  [[maybe_unused]] const ssize_t r = ::write(wakeFd_, &eins, sizeof eins);
 }
 
 void TcpServer::startConnection(std::shared_ptr<TcpStream> stream) {
@@ -538,6 +697,8 @@ void TcpServer::startConnection(std::shared_ptr<TcpStream> stream) {
                            handler_(c.stream);
                            c.stream->shutdown();
                            c.done = true;
+                           // Its thread counts until joined: the accepting thread joins it now.
+                           wake();
                          });
   if (!c.thread.joinable()) {
     ++refused_;
@@ -551,9 +712,9 @@ void TcpServer::reapFinished() {
   {
     std::lock_guard lock(mutex_);
     for (auto it = connections_.begin(); it != connections_.end();) {
-      auto next = std::next(it);
+      auto following = std::next(it);
       if (it->done) fertig.splice(fertig.end(), connections_, it);
-      it = next;
+      it = following;
     }
   }
   for (Connection& c : fertig) c.thread.join();
@@ -562,16 +723,12 @@ void TcpServer::reapFinished() {
 void TcpServer::stop() {
   if (!active_ && !acceptThread_.joinable()) return;
   stopping_ = true;
-  if (wakeFd_ >= 0) {
-    const uint64_t eins = 1;
-    [[maybe_unused]] const ssize_t r = ::write(wakeFd_, &eins, sizeof eins);
-  }
+  wake();
   if (acceptThread_.joinable()) acceptThread_.join();
   for (int fd : listeners_) ::close(fd);
   listeners_.clear();
-  if (wakeFd_ >= 0) ::close(wakeFd_);
   if (epollFd_ >= 0) ::close(epollFd_);
-  wakeFd_ = epollFd_ = -1;
+  epollFd_ = -1;
   // Sockets first, so no connection thread stays blocked in a read or write.
   std::list<Connection> alle;
   {
@@ -580,6 +737,12 @@ void TcpServer::stop() {
     alle.splice(alle.end(), connections_);
   }
   for (Connection& c : alle) c.thread.join();
+  {
+    // Connection threads wake it as they end: it goes once they are joined.
+    std::lock_guard lock(wakeMutex_);
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+    wakeFd_ = -1;
+  }
   active_ = false;
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
 #include <unordered_map>
@@ -39,6 +40,12 @@ class TcpStream : public Stream {
   bool writeAll(const void* data, size_t n) override;
   // Reads what is there, up to `n` bytes, waiting for at least one; 0 at the end.
   size_t readSome(void* data, size_t n);
+  // Takes what has come, without waiting, into the stream's own buffer until
+  // it holds `upTo` bytes, for later reads to hand out; what it holds then.
+  // `more` is false once the peer has closed or the connection failed.
+  size_t readAhead(size_t upTo, bool& more);
+  // What the stream's own buffer holds and no read has handed out yet.
+  const uint8_t* buffered() const { return buffer_.data() + bufferBegin_; }
   // Both directions end; the socket itself is closed with the object.
   void shutdown() override;
   // The same, and the close resets the connection: unsent bytes are dropped
@@ -78,7 +85,7 @@ class TcpStream : public Stream {
   size_t takeBuffered(uint8_t* data, size_t n);
   static constexpr size_t kBufferSize = 16 * 1024;
   int fd_;
-  std::unique_ptr<uint8_t[]> buffer_;  // made with the first small read
+  std::vector<uint8_t> buffer_;  // made with the first small read or read ahead
   size_t bufferBegin_ = 0, bufferEnd_ = 0;
   std::atomic<bool> shut_{false};
   std::atomic<bool> writeStalled_{false};
@@ -105,6 +112,7 @@ size_t raiseDescriptorLimit(size_t n);
 
 class TcpServer {
  public:
+  using Clock = std::chrono::steady_clock;
   // Runs in the accepted connection's own thread; the connection ends when
   // it returns.
   using Handler = std::function<void(const std::shared_ptr<TcpStream>&)>;
@@ -129,30 +137,50 @@ class TcpServer {
   size_t refusedConnections() const { return refused_; }
   // Asked before a connection gets its thread; while it says no, the
   // connection waits (see below) or, without a waiting set, newcomers wait
-  // in the system's queue. `notTaken` follows a yes that brought no
-  // connection to a handler (set both before start).
-  void setAdmission(std::function<bool()> admit, std::function<void()> notTaken) {
+  // in the system's queue. A no names in `retry` when to ask again
+  // (Clock::time_point::max(): once wake() is called). `notTaken` follows a
+  // yes that brought no connection to a handler (set both before start).
+  void setAdmission(std::function<bool(Clock::time_point& retry)> admit, std::function<void()> notTaken) {
     admission_ = std::move(admit);
     notTaken_ = std::move(notTaken);
   }
   // Connections taken from the system's queue as fast as they come, which
-  // wait without a thread of their own until their first bytes have come:
-  // only then does each get its thread and the handler. At most `places`
-  // wait at once; when all are held, a newcomer displaces the one silent
-  // longest once it has waited `grace` (counted from its connect); while
-  // none has, newcomers stay in the system's queue. One that has sent
-  // nothing by `deadline` is closed. `dropped` hears on the accept thread of
-  // each one closed and why. No places: each connection gets its thread at
-  // once (set before start).
+  // wait without a thread of their own until their first message has come:
+  // only then does each get its thread and the handler, those whose first
+  // message is whole first. At most `places` wait at once; when all are
+  // held, a newcomer displaces the one silent longest once it has waited
+  // `grace` (counted from its connect, whatever it has sent since) without
+  // its first message being whole, also one that waits for a thread with a
+  // broken message; while none has, newcomers stay in the system's queue.
+  // One whose first message is not whole by `deadline` is closed.
+  // `dropped` hears on the accept thread of each one closed and why. With
+  // `needs`, a connection's bytes are taken into its stream as they come,
+  // up to `readAhead`, and `needs` tells from those how many its first
+  // message needs at least: 0 when it is whole, SIZE_MAX when it never can
+  // be (it breaks a bound). With `refused`, a broken one is closed at once
+  // on the accept thread, without a thread of its own, and `dropped` hears
+  // the reason `refused` gives from its bytes; without, the handler may read
+  // and refuse it. A broken one, or one that has brought `readAhead` bytes
+  // without a whole message, gets its thread after the whole ones. Without
+  // `needs` a connection's first byte makes its message whole. No places:
+  // each connection gets its thread at once (set before start).
+  // `firstMessage` names the message in the reasons given.
   struct Waiting {
     size_t places = 0;
     std::chrono::milliseconds grace{1000};
     std::chrono::milliseconds deadline{30000};
     std::function<void(const TcpStream&, const std::string& why)> dropped;
+    std::function<size_t(const uint8_t* data, size_t n)> needs;
+    std::function<std::string(const uint8_t* data, size_t n)> refused = {};
+    size_t readAhead = 4096;
+    std::string firstMessage = "erste Nachricht";
   };
   void setWaiting(Waiting w) { waiting_ = std::move(w); }
-  // Connections waiting for their first bytes or for admission now.
+  // Connections waiting for their first message or for admission now.
   size_t waitingCount() const { return waitingCount_; }
+  // What kept the accepting thread from taking newcomers has changed (a
+  // place was freed): it looks again. Any thread may call it.
+  void wake();
   // How far each connection's thread lowers its priority below the server's.
   static constexpr int kConnectionNice = 10;
 
@@ -165,32 +193,64 @@ class TcpServer {
   // A connection taken from the system's queue that has no thread yet.
   struct Waiter {
     std::shared_ptr<TcpStream> stream;
-    std::chrono::steady_clock::time_point since;
-    bool begun = false;  // its first bytes have come
+    Clock::time_point since;  // silent since: its connect
+    // Nothing came yet, some bytes, a whole first message, or one that
+    // cannot be whole: broken, or as long as is read ahead without an end.
+    enum class State { Silent, Begun, Whole, Broken } state = State::Silent;
+    size_t need = 1;  // bytes its first message needs at least
+    bool watched = false;
+    bool ready() const { return state == State::Whole || state == State::Broken; }
+    // Whole: it waits only for its thread, and is neither silent nor late.
+    bool whole() const { return state == State::Whole; }
   };
+  using WaiterIt = std::list<Waiter>::iterator;
+  // What taking from a listener came to.
+  enum class Taken { AllThere, NoRoom, NoDescriptors };
   void acceptLoop();
   void reapFinished();
-  // Takes what the listeners hold while there is room; false when newcomers
-  // must wait in the system's queue.
-  bool acceptWaiting(int listener);
-  // Gives waiting connections whose bytes have come their threads, oldest
-  // first, while admitted; false while one waits for admission.
-  bool startBegun();
+  // Takes what a listener holds while there is room.
+  Taken acceptWaiting(int listener);
+  // Looks at what a waiting connection has sent: it may be ready for its
+  // thread, or gone.
+  void judge(WaiterIt w);
+  // Gives ready connections their threads, the whole ones first, oldest
+  // first, while admitted; notes whether one waits for admission or a
+  // thread, and when to ask again at the latest.
+  void startReady();
   // Hands the connection to a thread of its own running the handler.
   void startConnection(std::shared_ptr<TcpStream> stream);
-  void drop(std::list<Waiter>::iterator w, const std::string& why);
+  void drop(WaiterIt w, const std::string& why);
+  void watchListeners(bool on);
+  // The earliest moment a waiting connection's grace runs out; max() when
+  // none will.
+  Clock::time_point nextGraceEnd(Clock::time_point now) const;
+  // Closes those whose first message is not whole by their deadline.
+  void dropLate(Clock::time_point now);
+  // It waits for its thread now, in the queue of its kind.
+  void becomeReady(WaiterIt w, Waiter::State state);
 
   Waiting waiting_;
   int epollFd_ = -1;
   std::list<Waiter> waiters_;  // in the order they came
-  std::unordered_map<int, std::list<Waiter>::iterator> waiterOf_;
+  std::unordered_map<int, WaiterIt> waiterOf_;
   std::atomic<size_t> waitingCount_{0};
+  // Waiters gone so far, closed or handed on; whether one that is ready
+  // waits to be admitted, and until when at the latest.
+  uint64_t departed_ = 0;
+  bool admitWaits_ = false;
+  Clock::time_point admitRetry_ = Clock::time_point::max();
+  // The descriptors of those ready for their threads, whole ones and broken
+  // ones, in the order they became so (one gone since is passed over); the
+  // earliest deadline of those not whole, or earlier.
+  std::deque<int> readyFds_[2];
+  Clock::time_point nextDeadline_ = Clock::time_point::max();
 
   std::vector<int> listeners_;
+  std::mutex wakeMutex_;
   int wakeFd_ = -1;
   std::thread acceptThread_;
   Handler handler_;
-  std::function<bool()> admission_;
+  std::function<bool(Clock::time_point&)> admission_;
   std::function<void()> notTaken_;
   std::atomic<bool> active_{false};
   std::atomic<bool> stopping_{false};

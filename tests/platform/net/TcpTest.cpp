@@ -3,6 +3,7 @@
 // while its peers stall in the middle of a read or a write.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include "platform/net/Stream.h"
 #include "platform/net/Tcp.h"
+#include "Rechenzeit.h"
 #include "Warten.h"
 
 namespace {
@@ -143,17 +145,19 @@ TEST(Tcp, ConnectionsBeyondTheLimitAreClosedAndBadAddressesRefuseTheStart) {
 // silent longest once its grace has passed, and one that sends nothing by
 // the deadline is closed.
 TEST(Tcp, ConnectionsWaitWithoutAThreadUntilTheirBytesComeAndTheSilentLongestMakesRoom) {
-  TcpServer server;
   std::mutex m;
   std::vector<std::string> weg;
   std::atomic<int> gestartet{0};
+  TcpServer server;
   server.setWaiting({.places = 2,
                      .grace = 300ms,
                      .deadline = 3000ms,
-                     .dropped = [&](const TcpStream&, const std::string& warum) {
-                       std::lock_guard lock(m);
-                       weg.push_back(warum);
-                     }});
+                     .dropped =
+                         [&](const TcpStream&, const std::string& warum) {
+                           std::lock_guard lock(m);
+                           weg.push_back(warum);
+                         },
+                     .needs = {}});
   std::string fehler;
   ASSERT_TRUE(server.start({"127.0.0.1"}, 0, [&](const std::shared_ptr<TcpStream>& s) {
     ++gestartet;
@@ -220,6 +224,150 @@ TEST(Tcp, AConnectionWaitsForAThreadWhileAllAreTaken) {
   EXPECT_TRUE(b->readExact(&x, 1)) << "served once a thread was free";
   EXPECT_EQ(x, 'b');
   EXPECT_EQ(server.refusedConnections(), 0u);
+}
+
+// A first message is whole once it holds as many bytes as its first byte
+// says. Connections whose message is whole get their threads, and the
+// handler reads from the first byte on what the server took ahead; those
+// whose message stalls wait without one and, past their grace, make room
+// for a newcomer like silent ones. One that brings more than the server
+// reads ahead gets its thread too.
+TEST(Tcp, AConnectionGetsItsThreadOnceItsFirstMessageIsWholeWhileStalledOnesMakeRoom) {
+  std::mutex m;
+  std::vector<std::string> weg;
+  std::vector<std::vector<uint8_t>> gelesen;
+  // Stopped before what it reports to goes, whenever the test ends.
+  TcpServer server;
+  server.setWaiting({.places = 2,
+                     .grace = 300ms,
+                     .deadline = 20000ms,
+                     .dropped =
+                         [&](const TcpStream&, const std::string& warum) {
+                           std::lock_guard lock(m);
+                           weg.push_back(warum);
+                         },
+                     .needs = [](const uint8_t* d, size_t n) -> size_t { return n >= d[0] ? 0 : d[0]; },
+                     .readAhead = 8});
+  std::string fehler;
+  ASSERT_TRUE(server.start({"127.0.0.1"}, 0, [&](const std::shared_ptr<TcpStream>& s) {
+    uint8_t n;
+    if (!s->readExact(&n, 1)) return;
+    std::vector<uint8_t> b(n);
+    b[0] = n;
+    if (n > 1 && !s->readExact(b.data() + 1, n - 1u)) return;
+    std::lock_guard lock(m);
+    gelesen.push_back(b);
+  }, fehler)) << fehler;
+  const auto verbinden = [&] { return TcpStream::connect("127.0.0.1", server.port(), fehler); };
+  const auto geschlossen = [](TcpStream& s) {
+    uint8_t b;
+    return ::recv(s.fd(), &b, 1, MSG_DONTWAIT) == 0;
+  };
+  const auto anzahl = [&] {
+    std::lock_guard lock(m);
+    return gelesen.size();
+  };
+  auto gestockt = verbinden();
+  const uint8_t anfang[] = {5, 1};
+  ASSERT_TRUE(gestockt->writeAll(anfang, 2));
+  auto ganz = verbinden();
+  const uint8_t nachricht[] = {4, 1, 2, 3};
+  ASSERT_TRUE(ganz->writeAll(nachricht, 2));
+  ASSERT_TRUE(Warten([&] { return server.waitingCount() == 2; }));
+  ASSERT_TRUE(ganz->writeAll(nachricht + 2, 2));
+  ASSERT_TRUE(Warten([&] { return anzahl() == 1; })) << "whole: its thread reads it";
+  EXPECT_EQ(gelesen[0], std::vector<uint8_t>(nachricht, nachricht + 4));
+  EXPECT_EQ(server.waitingCount(), 1u) << "the stalled one waits";
+  // Longer than is read ahead: a thread reads the rest.
+  auto lang = verbinden();
+  std::vector<uint8_t> viel(100);
+  for (size_t i = 0; i < viel.size(); ++i) viel[i] = static_cast<uint8_t>(i);
+  viel[0] = 100;
+  ASSERT_TRUE(lang->writeAll(viel.data(), viel.size()));
+  ASSERT_TRUE(Warten([&] { return anzahl() == 2; }));
+  EXPECT_EQ(gelesen[1], viel);
+  // Both places held by stalled ones: a newcomer waits for the grace of the
+  // older to run out, then takes its place.
+  auto zweiter = verbinden();
+  ASSERT_TRUE(zweiter->writeAll(anfang, 1));
+  ASSERT_TRUE(Warten([&] { return server.waitingCount() == 2; }));
+  auto neu = verbinden();
+  ASSERT_TRUE(neu->writeAll(nachricht, 4));
+  ASSERT_TRUE(Warten([&] { return geschlossen(*gestockt) && anzahl() == 3; }));
+  EXPECT_FALSE(geschlossen(*zweiter));
+  std::lock_guard lock(m);
+  ASSERT_EQ(weg.size(), 1u);
+  EXPECT_EQ(weg[0], "verdrängt, alle 2 Plätze für wartende Verbindungen belegt");
+}
+
+// While newcomers cannot be taken, the accepting thread waits for the next
+// moment that can change it instead of looking again at once: with every
+// waiting place held within its grace and a newcomer in the system's
+// queue, and with no descriptor to be had. Its processor time over two
+// seconds of each is a few milliseconds (a thread that looked again at
+// once used nearly all of them); the newcomer is then taken once a grace
+// has run out, or once descriptors are to be had.
+TEST(Tcp, TheAcceptingThreadSleepsWhileNoNewcomerCanBeTaken) {
+  struct Fall {
+    const char* name;
+    bool deskriptoren;
+  } faelle[] = {{"every place held within its grace", false}, {"no descriptor to be had", true}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::atomic<int> bedient{0};
+    TcpServer server;
+    TcpServer::Waiting warten;
+    warten.places = 2;
+    warten.grace = std::chrono::milliseconds(f.deskriptoren ? 100 : 5000);
+    server.setWaiting(warten);
+    std::string fehler;
+    ASSERT_TRUE(server.start({"127.0.0.1"}, 0, [&](const std::shared_ptr<TcpStream>& s) {
+      uint8_t b;
+      if (s->readExact(&b, 1)) ++bedient;
+    }, fehler)) << fehler;
+    std::vector<std::unique_ptr<TcpStream>> still;
+    for (int i = 0; i < (f.deskriptoren ? 0 : 2); ++i) {
+      still.push_back(TcpStream::connect("127.0.0.1", server.port(), fehler));
+      ASSERT_TRUE(Warten([&] { return server.waitingCount() == still.size(); }));
+    }
+    // The newcomer's socket is made first: once no descriptor is to be had,
+    // connecting needs none.
+    TcpStream neu(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in ziel{};
+    ziel.sin_family = AF_INET;
+    ziel.sin_port = htons(server.port());
+    ziel.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int threads = 0;
+    double anfang = 0;
+    ASSERT_TRUE(Warten([&] {
+      anfang = testsupport::Rechenzeit("TCP-Annahme", threads);
+      return threads == 1;
+    })) << "one accepting thread";
+    rlimit vorher{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &vorher), 0);
+    if (f.deskriptoren) {
+      // No descriptor below the limit is free (the system hands out the
+      // lowest free one).
+      const int frei = ::dup(0);
+      ASSERT_GE(frei, 0);
+      ::close(frei);
+      rlimit knapp = vorher;
+      knapp.rlim_cur = static_cast<rlim_t>(frei);
+      EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &knapp), 0);
+    }
+    EXPECT_EQ(::connect(neu.fd(), reinterpret_cast<const sockaddr*>(&ziel), sizeof ziel), 0);
+    EXPECT_TRUE(neu.writeAll("x", 1));
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(bedient, 0);
+    if (f.deskriptoren) {
+      EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &vorher), 0);
+    }
+    const double verbraucht = testsupport::Rechenzeit("TCP-Annahme", threads) - anfang;
+    RecordProperty(f.name, std::to_string(verbraucht) + " s of processor time in 2 s");
+    EXPECT_LT(verbraucht, 0.1) << "the accepting thread used " << verbraucht << " s in 2 s";
+    EXPECT_TRUE(Warten([&] { return bedient == 1; })) << "taken once it can be";
+    server.stop();
+  }
 }
 
 TEST(Tcp, AMemoryStreamReadsExactlyAndStopsAtItsEnd) {
