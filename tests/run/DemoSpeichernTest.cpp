@@ -224,7 +224,9 @@ TEST_F(DemoSpeichernAbgebrochen, ADataFolderReachedThroughALinkComesBackWholeWhe
     EXPECT_EQ(Laden(geaendert).size(), 1u);
     EXPECT_TRUE(geaendert == 0 || geaendert == 3) << geaendert;
     EXPECT_EQ(testsupport::SpeicherReste(plan), std::vector<std::string>{});
-    if (geaendert == 0) EXPECT_EQ(Dateien(plan), alt);
+    if (geaendert == 0) {
+      EXPECT_EQ(Dateien(plan), alt);
+    }
   }
 }
 
