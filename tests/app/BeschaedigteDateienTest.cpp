@@ -632,6 +632,10 @@ TEST(BeschaedigteDateien, EveryValueAReaderRefusesMarksItsFileAndItsEditorKeepsI
       {"cab graphic: a colour with a digit that is none", fst, "DunkelFarbe=\"0FF1EBE?F\"",
        attribut("Zeigerinstrument", "DunkelFarbe", "0FF1EBE?F"),
        "Konvertierung von \"0FF1EBE?F\" in Hexadezimalzahl fehlgeschlagen", FstDatei<true>},
+      // Its left edge moved out of the picture: the load moves it back in, and a save would write it there.
+      {"cab graphic: an indicator reaching out of its picture", fst, "<InstrPkt1 X=\"-0.1\"/>",
+       ersetzen("<InstrPkt1/>", "<InstrPkt1 X=\"-0.1\"/>"), "Der Melder \"Pult\" reicht über das Bild hinaus",
+       FstDatei<true>},
       {"cab graphic: a point twice", fst, "<InstrPkt3 made <InstrPkt2", ersetzen("<InstrPkt3 ", "<InstrPkt2 "),
        "Der Knoten \"InstrPkt2\" steht ein zweites Mal", FstDatei<true>},
       {"landscape: a colour with a digit that is none", wagen, "C=\"0FF1EBE?F\"", attribut("SubSet", "C", "0FF1EBE?F"),
