@@ -39,7 +39,7 @@ bool TFstEinzeltextur::Lesen(const TParse& item, void* daten) {
   if (n == "Transparent") {
     ByteLesen(item, Transparent);
   } else if (n == "TransFarbe") {
-    TransFarbe = HexWert(item.Wert);
+    TransFarbe = HexWertGeprueft(item.Wert);
   } else if (n == "Datei" && Info.Version == "A.0") {
     Datei.Dateiname = item.Wert;
   } else {

@@ -10,6 +10,7 @@
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuRunden.h"
+#include "foundation/RovuWertLesen.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/VertexFormat.h"
 
@@ -75,7 +76,10 @@ bool TInstrument::Lesen(const TParse& item, void* daten) {
   const std::string& n = item.Name;
   const bool a0 = Info.Version == "A.0";
   if (IstKnoten(item)) {
-    if (n == "InstrPkt1") return PunktLesen(X1, Y1);
+    if (n == "InstrPkt1") {
+      EinmaligesElement(item, FPunkteGelesen, 0);
+      return PunktLesen(X1, Y1);
+    }
     if (n == (a0 ? "Textur" : "FstTextur")) {
       auto t = std::make_unique<TFstTexture>();
       t->GrafikEinstellungenSetzen(Einstellungen);
@@ -99,7 +103,7 @@ bool TInstrument::Lesen(const TParse& item, void* daten) {
   } else if (n == "Faktor") {
     Faktor = ReadSingle(item.Wert);
   } else if (n == "DunkelFarbe") {
-    Dunkelfarbe = HexWert(item.Wert);
+    Dunkelfarbe = HexWertGeprueft(item.Wert);
   } else {
     return TRovuXMLObjekt::Lesen(item, daten);
   }

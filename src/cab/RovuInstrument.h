@@ -146,6 +146,7 @@ class TInstrument : public TRovuXMLObjekt {
   float Faktor = 1.0f;
   uint32_t Dunkelfarbe = 0xFFFFFFFFu;
   float X1 = 0, Y1 = 0;          // first point, fractions of the picture
+  uint32_t FPunkteGelesen = 0;   // the points read, a bit each
   int32_t Pkt1X = 0, Pkt1Y = 0;  // first point in pixels
   TFstRechteck Rechteck;
   uint32_t Texturfaktor = 0xFFFFFFFFu;

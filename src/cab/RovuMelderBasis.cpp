@@ -1,6 +1,7 @@
 #include "cab/RovuMelderBasis.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -11,6 +12,8 @@
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuRunden.h"
+#include "foundation/RovuWertLesen.h"
+#include "foundation/RovuXML.h"
 #include "foundation/RovuZahlen.h"
 
 namespace pg = PhysikGroesse;
@@ -24,7 +27,10 @@ bool TMelderBasis::Lesen(const TParse& item, void* daten) {
   const std::string& n = item.Name;
   if (IstKnoten(item)) {
     for (int i = 0; i < 3; ++i) {
-      if (n == "InstrPkt" + std::to_string(i + 2)) return PunktLesen(Punkte[i].X, Punkte[i].Y);
+      if (n == "InstrPkt" + std::to_string(i + 2)) {
+        EinmaligesElement(item, FPunkteGelesen, static_cast<unsigned>(i + 1));
+        return PunktLesen(Punkte[i].X, Punkte[i].Y);
+      }
     }
     if (n == "Font") {
       KnotenLesen(&Font, [this](const TParse& p, void* d) { return DateiLesen(p, *static_cast<TDatei*>(d)); });
@@ -41,7 +47,7 @@ bool TMelderBasis::Lesen(const TParse& item, void* daten) {
   } else if (n == "MittelNr") {
     MittelNr = ReadInteger(item.Wert);
   } else if (n == "Farbe") {
-    Farbe = HexWert(item.Wert);
+    Farbe = HexWertGeprueft(item.Wert);
   } else if (n == "MinWert") {
     FMinWert = ReadSingle(item.Wert);
   } else if (n == "MaxWert") {
@@ -70,7 +76,17 @@ bool TMelderBasis::Schreiben(void* daten) {
 
 uint32_t TMelderBasis::LadenEingebettet(TRovuXMLObjekt* eltern, void* daten) {
   const uint32_t ergebnis = TInstrument::LadenEingebettet(eltern, daten);
+  // One that reaches out of the picture is moved into it, and a save writes
+  // it where it was moved: the file is one read in part.
+  const std::array<TFstPunkt, 4> vorher{Punkt(0), Punkt(1), Punkt(2), Punkt(3)};
   Initialisieren();
+  for (int i = 0; i < 4; ++i) {
+    if (Punkt(i).X == vorher[static_cast<size_t>(i)].X && Punkt(i).Y == vorher[static_cast<size_t>(i)].Y) continue;
+    XMLWertAblehnen("Der Melder \"" + Name + "\" reicht über das Bild hinaus und wurde um " +
+                    std::to_string(Punkt(0).X - vorher[0].X) + ", " + std::to_string(Punkt(0).Y - vorher[0].Y) +
+                    " (Bruchteile der Bildbreite und -höhe) hineingeschoben");
+    break;
+  }
   if (PhysikGroesse == pg::Hintergrundbild && Einstellungen) Einstellungen->DunkelfarbeSetzen(Dunkelfarbe);
   return ergebnis;
 }

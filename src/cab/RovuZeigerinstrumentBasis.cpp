@@ -41,7 +41,7 @@ bool TZeigerinstrumentBasis::Lesen(const TParse& item, void* daten) {
       else if (a == "ZeigerBreite") s.Breite = ReadSingle(p.Wert);
       else if (a == "ZeigerWinkel") s.Winkel = ReadSingle(p.Wert);
       else if (a == "ZeigerWert") s.Wert = ReadSingle(p.Wert);
-      else if (a == "ZeigerFarbe") s.Farbe = HexWert(p.Wert);
+      else if (a == "ZeigerFarbe") s.Farbe = HexWertGeprueft(p.Wert);
       else return false;
       return true;
     });

@@ -1,5 +1,6 @@
 #include "foundation/RovuParsen.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -51,8 +52,13 @@ std::string TextMitWert(std::string_view key, std::string_view wert) {
   return text;
 }
 
+void MeldungFehlschlag(std::string meldung, int fehlerCode);
+
 void Fehlschlag(std::string_view key, std::string_view text, int fehlerCode) {
-  std::string meldung = TextMitWert(key, text);
+  MeldungFehlschlag(TextMitWert(key, text), fehlerCode);
+}
+
+void MeldungFehlschlag(std::string meldung, int fehlerCode) {
   // A value read from a file names the place, and the file is one read in
   // part: the value it held is not what the object keeps.
   if (const std::string stelle = XMLLeseStelle(); !stelle.empty()) {
@@ -533,8 +539,22 @@ std::string BooleanText(bool wert) { return wert ? "1" : "0"; }
 
 uint32_t ReadFarbe(std::string_view text) {
   if (text.empty()) return 0;
-  if (text.front() == '0') return HexWert(text);
+  if (text.front() == '0') return HexWertGeprueft(text);
   return static_cast<uint32_t>(static_cast<uint64_t>(ReadInt64(text)));
+}
+
+uint32_t HexWertGeprueft(std::string_view text) {
+  // More than eight digits wrap onto the lowest ones: only leading zeros may
+  // stand before the last eight.
+  const size_t vorn = text.size() > 8 ? text.size() - 8 : 0;
+  if (std::any_of(text.begin(), text.end(), [](char c) { return HexZiffer(c) < 0; }) ||
+      text.substr(0, vorn).find_first_not_of('0') != std::string_view::npos) {
+    MeldungFehlschlag("Konvertierung von \"" + std::string(text) +
+                          "\" in Hexadezimalzahl fehlgeschlagen; was keine hexadezimale Ziffer ist, zählt als 0, und "
+                          "Ziffern vor den letzten acht zählen zu diesen",
+                      0);
+  }
+  return HexWert(text);
 }
 
 uint32_t HexWert(std::string_view text) {

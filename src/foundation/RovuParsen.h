@@ -43,7 +43,13 @@ bool ReadBoolean(std::string_view text, bool vorgabe);
 std::string BooleanText(bool wert);
 
 // "" -> 0; a text starting with "0" is hexadecimal (HexWert); else decimal.
+// A hexadecimal text with a character that is no hexadecimal digit is read
+// by HexWert's rule (as 0) and refused as above: a save would write the
+// colour so.
 uint32_t ReadFarbe(std::string_view text);
+// HexWert of a value read from a data file: a text with a character that is
+// no hexadecimal digit is read by HexWert's rule and refused as above.
+uint32_t HexWertGeprueft(std::string_view text);
 // Hexadecimal digits, the last one lowest; the shift wraps after eight digits,
 // so a leading ninth "0" is harmless. Other characters count as 0.
 uint32_t HexWert(std::string_view text);

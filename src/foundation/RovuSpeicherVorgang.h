@@ -29,6 +29,7 @@
 
 namespace platform {
 class SaveGroup;
+enum class GroupSettlement;
 }
 
 class TSpeicherVorgang {
@@ -51,6 +52,18 @@ class TSpeicherVorgang {
   // put in place, removed or left. Any thread may call it. False when
   // another program held the files' folder beyond the wait (reported).
   static bool Bereinigen(const std::filesystem::path& hauptdatei);
+
+  // Who holds the folder of `datei`, as far as the system tells: "Ein
+  // anderes Programm speichert gerade im Ordner von <datei> (Prozess 4711,
+  // „rovu“)", or that it loads there, or that this program itself does.
+  static std::string OrdnerBelegt(const std::filesystem::path& datei);
+
+ private:
+  // Bereinigen, giving what the settlement found; before a save one that
+  // cannot be settled is not said (the save takes its place).
+  static platform::GroupSettlement BereinigenUndSagen(const std::filesystem::path& hauptdatei, bool vorSpeichern);
+
+ public:
 
   // The outermost: names the main file before anything is staged, so that a
   // save cut off while it writes leaves nothing behind after the next load,

@@ -9,6 +9,14 @@ void BereichAblehnen(const TParse& item, const std::string& min, const std::stri
   XMLWertAblehnen(item.Name + " " + item.Wert + " liegt außerhalb von " + min + " bis " + max + "; " + folge);
 }
 
+void EinmaligesElement(const TParse& item, uint32_t& gelesen, unsigned bit) {
+  if (gelesen & (1u << bit)) {
+    XMLWertAblehnen("Der Knoten \"" + std::string(item.Name) + "\" steht ein zweites Mal in seinem Knoten; was er gibt, gilt "
+                    "über das des ersten");
+  }
+  gelesen |= 1u << bit;
+}
+
 bool IntegerLesen(const TParse& item, int32_t& feld, int32_t min, int32_t max) {
   int32_t wert = feld;
   if (!IntegerGelesen(item.Wert, wert)) return false;

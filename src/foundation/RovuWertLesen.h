@@ -24,6 +24,12 @@ bool ByteNehmen(const TParse& item, uint8_t& feld, uint8_t max, bool gekappt);
 // 4294967295, or a negative one taken by its bit pattern.
 bool Wort32Lesen(const TParse& item, uint32_t& feld);
 
+// An element that stands once in its parent, met a second time: its content
+// goes over what the first gave, and a save writes only that, so it is
+// refused the one way. `gelesen` keeps a bit for each such element of the
+// parent (clear before the parent is read); `bit` is this one's.
+void EinmaligesElement(const TParse& item, uint32_t& gelesen, unsigned bit);
+
 // The refusal of a number outside [min, max] (its bounds as written):
 // "<name> <value> liegt außerhalb von <min> bis <max>; <folge>", where
 // `folge` says what the field holds now ("es bleibt 5", "es gilt 4").

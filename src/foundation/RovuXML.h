@@ -11,6 +11,16 @@
 // the entities "&lt;", "&gt;" and "&quot;". Line ends are not characters:
 // consecutive lines read as if joined, so an element name at the end of one
 // line and an attribute name at the start of the next read as one name.
+//
+// What the writer never writes is read by the reader's rules as before, but
+// where those rules pass over a text (a name without "=" and a double-quoted
+// value: single quotes, a missing quote, text between elements; characters
+// between a "/" or "?" and the next ">"), or take one that cannot be what was
+// meant (a value holding a raw "<": its closing quote is damaged and it ran
+// on over the elements that follow; a line that mixes UTF-8 with other bytes,
+// read whole as Windows-1252), the file is marked read in part, as with any
+// refusal, so that an editor asks before it writes over it.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -24,6 +34,7 @@
 
 namespace platform {
 class FolderLock;
+class FolderWaitScope;
 }
 
 // Items reach a handler as a TParse: for an attribute its name and unescaped
@@ -221,7 +232,7 @@ class TRovuXML {
   // the level's buffer and viewed there.
   void NameSammeln(TXMLText& name, std::string& puffer);
   void NameZeilenweiseSammeln(std::string& name);
-  bool WertInZeileLesen(TXMLText& wert, std::string& puffer);
+  bool WertInZeileLesen(TXMLText& wert, std::string& puffer, bool& mitKleiner);
   bool KurzesAttributSuchen(const char*& gleich, const char*& schluss) const;
   void WertSammeln(std::string& wert);
   struct TEbene;
@@ -230,6 +241,16 @@ class TRovuXML {
   bool AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene,
                      bool& ergebnis);
   void Ablehnung(const char* schluessel, const char* muster, std::string_view name, const std::string& dateiname);
+  // A text the rules pass over or take though the writer never writes it
+  // (`was` says what it is and what became of it), said once for a run of
+  // such texts; nothing where the file ends inside an element (that end is
+  // said on its own).
+  void Uebergangen(std::string_view text, const char* was, const std::string& dateiname);
+  // After "</": up to its '>', with what stands in it besides a name said
+  // as passed over.
+  void SchlusstagLesen(const TXMLLeseHandler& handler, const std::string& dateiname);
+  // A value whose raw text, beginning at `anfang`, holds a '<'.
+  void WertMitKleiner(std::string_view name, const char* anfang, const std::string& dateiname);
   // Brings the counts of characters and lines up to `bis`.
   void Zaehlen(const char* bis) const;
 
@@ -243,6 +264,9 @@ class TRovuXML {
   // The file's folder, held for reading while the file (and what it loads in
   // turn) is read: no save puts files in place there meanwhile.
   std::unique_ptr<platform::FolderLock> FSperre;
+  // The load this read belongs to (the outermost on the thread): it waits
+  // for a held folder once.
+  std::unique_ptr<platform::FolderWaitScope> FWarten;
   std::string FKonvertiert;        // the file with its non-UTF-8 lines converted
   const char* FAnfang = nullptr;   // the text read
   const char* FSchluss = nullptr;
@@ -254,6 +278,13 @@ class TRovuXML {
   bool FEtwasGeliefert = false;
   bool FUnvollstaendig = false;
   bool FLeer = false;
+  bool FImUebergangenen = false;   // the last item was a text passed over (said already)
+  // Inside a start tag, or at the '>' of a closing tag: a '>' ends it,
+  // anywhere else it is none of the file's.
+  bool FStartTagOffen = false;
+  bool FDeklaration = false;       // inside the declaration
+  int32_t FMischZeile = 0;         // the first line mixing UTF-8 with other bytes (0: none)
+  int32_t FMischZeilen = 0;        // and how many such lines there are
   int32_t FAblehnungen = 0;
   std::string FErsteAblehnung;
   std::vector<std::string> FVorgemeldet;
@@ -271,6 +302,10 @@ class TRovuXML {
     TParse Item;
     std::string Name;
     std::string Wert;
+    // The attributes of the level's element so far, by a hash of their
+    // names: one named twice would give its field the later value only.
+    std::array<uint64_t, 32> Attribute{};
+    uint32_t AnzahlAttribute = 0;
   };
   std::vector<std::unique_ptr<TEbene>> FItems;
   size_t FTiefe = 0;

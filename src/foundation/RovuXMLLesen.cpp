@@ -116,13 +116,41 @@ inline const char* NamenHaltSuchen(const char* von, const char* bis) {
   return von;
 }
 
+// True when the line holds a valid UTF-8 sequence of more than one byte: in a
+// line that is not UTF-8 throughout, text of a UTF-8 file beside a byte that
+// is none (a Latin-1 letter typed into it), which reading the line as
+// Windows-1252 garbles.
+bool MitUtf8Folge(std::string_view zeile) {
+  const auto folge = [&](size_t i) { return i < zeile.size() && (static_cast<unsigned char>(zeile[i]) & 0xC0) == 0x80; };
+  for (size_t i = 0; i < zeile.size(); ++i) {
+    const auto c = static_cast<unsigned char>(zeile[i]);
+    if (c < 0xC2 || c > 0xF4) continue;
+    const auto zweites = i + 1 < zeile.size() ? static_cast<unsigned char>(zeile[i + 1]) : 0u;
+    const size_t laenge = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    // The second byte's range excludes overlong forms and surrogates.
+    const bool zweitesGut = c == 0xE0   ? zweites >= 0xA0 && zweites <= 0xBF
+                            : c == 0xED ? zweites >= 0x80 && zweites <= 0x9F
+                            : c == 0xF0 ? zweites >= 0x90 && zweites <= 0xBF
+                            : c == 0xF4 ? zweites >= 0x80 && zweites <= 0x8F
+                                        : folge(i + 1);
+    bool gut = zweitesGut;
+    for (size_t k = 2; gut && k < laenge; ++k) gut = folge(i + k);
+    if (gut) return true;
+  }
+  return false;
+}
+
 // The file as read: itself when it is UTF-8 throughout, else with each line
 // that is not UTF-8 converted from Windows-1252 (every byte one character),
 // line ends kept, so counts of lines and characters stay those of the file.
-std::string ZeilenKonvertieren(std::string_view datei) {
+// `misch` counts the converted lines that held UTF-8 text as well, `erste`
+// is the number of the first.
+std::string ZeilenKonvertieren(std::string_view datei, int32_t& misch, int32_t& erste) {
   std::string text;
   text.reserve(datei.size() + datei.size() / 8);
+  int32_t nummer = 0;
   while (!datei.empty()) {
+    ++nummer;
     const size_t lf = datei.find('\n');
     const size_t laenge = lf == std::string_view::npos ? datei.size() : lf + 1;
     std::string_view zeile = datei.substr(0, laenge);
@@ -134,6 +162,9 @@ std::string ZeilenKonvertieren(std::string_view datei) {
     if (Utf8Zeichenzahl(inhalt) >= 0) {
       text.append(zeile);
     } else {
+      // A byte-order mark ahead of the first line is no text of it.
+      const std::string_view ohneMarke = nummer == 1 && inhalt.starts_with("\xEF\xBB\xBF") ? inhalt.substr(3) : inhalt;
+      if (MitUtf8Folge(ohneMarke) && misch++ == 0) erste = nummer;
       text += Windows1252NachUtf8(inhalt);
       text.append(zeile.substr(inhalt.size()));
     }
@@ -204,6 +235,7 @@ bool TRovuXML::Laden(const std::string& basisVerzeichnis, const std::string& dat
 bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& dateiname) {
   FPfad = platform::resolveDataPath(dateiname, basisVerzeichnis).string();
   FSperre.reset();
+  FWarten.reset();
   FInhalt.clear();
   FDatei.reset();
   FKonvertiert.clear();
@@ -215,6 +247,10 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   FEtwasGeliefert = false;
   FUnvollstaendig = false;
   FLeer = false;
+  FImUebergangenen = false;
+  FStartTagOffen = false;
+  FDeklaration = false;
+  FMischZeile = FMischZeilen = 0;
   FAblehnungen = 0;
   FErsteAblehnung.clear();
   FMeldungen.clear();
@@ -232,15 +268,19 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
       return true;
     }
   }
-  // A save of this file with others cut off halfway is settled first.
-  if (TSpeicherVorgang::Bereinigen(FPfad)) {
-    FSperre = std::make_unique<platform::FolderLock>(std::filesystem::path(FPfad).parent_path(),
-                                                     platform::FolderLock::Mode::Read);
-    if (!FSperre->held()) {
-      Melden(platform::folderBusyText(std::filesystem::path(FPfad).parent_path()),
-             TextFormatieren("Ein anderes Programm speichert gerade im Ordner von %s; gelesen wird, was dort steht",
-                             {FPfad}), 2);
+  // The folder is held while the file and what it loads in turn are read,
+  // and a save of this file with others cut off halfway is settled first.
+  // One load waits for a held folder once and says so once.
+  const std::filesystem::path ordner = std::filesystem::path(FPfad).parent_path();
+  FWarten = std::make_unique<platform::FolderWaitScope>();
+  FSperre = std::make_unique<platform::FolderLock>(platform::FolderLock::forLoad(ordner));
+  if (!FSperre->held()) {
+    if (platform::FolderWaitScope::firstBusyReport()) {
+      Melden(platform::folderBusyText(ordner),
+             TSpeicherVorgang::OrdnerBelegt(FPfad) + "; gelesen wird, was dort steht", 2);
     }
+  } else {
+    TSpeicherVorgang::Bereinigen(FPfad);
   }
   std::error_code ec;
   std::string fehler;
@@ -262,10 +302,22 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   std::string_view text(FDatei.get(), groesse);
   // Files in UTF-8, the rule, are read as they are.
   if (Utf8Zeichenzahl(text) < 0) {
-    FKonvertiert = ZeilenKonvertieren(text);
+    FKonvertiert = ZeilenKonvertieren(text, FMischZeilen, FMischZeile);
     text = FKonvertiert;
     // Everything is read from the converted text.
     FDatei.reset();
+  }
+  if (FMischZeilen > 0) {
+    // The rule reads such a line as Windows-1252, which garbles its UTF-8
+    // letters; a save would write them so.
+    AblehnungMelden("", TextFormatieren(Text("RovuXML.GemischteZeile",
+                                             "Zeile %d der Datei \"%s\" ist nicht durchgehend UTF-8: ein Byte darin "
+                                             "ist kein UTF-8, die Zeile wurde daher als Windows-1252 gelesen und ihre "
+                                             "UTF-8-Zeichen (etwa Umlaute) verfälscht"),
+                                        {std::to_string(FMischZeile), dateiname}) +
+                            (FMischZeilen > 1 ? TextFormatieren("; ebenso %d weitere Zeilen",
+                                                                {std::to_string(FMischZeilen - 1)})
+                                              : std::string()));
   }
   FAnfang = FLesen = FGezaehltBis = text.data();
   FSchluss = FAnfang + text.size();
@@ -338,7 +390,9 @@ bool TRovuXML::ParsenStarten(void* daten, const std::string& dateiname, const TX
     } stelle(this, &dateiname);
     Parsen(daten, dateiname, handler);
   }
-  // The file is "closed": its contents are no longer needed.
+  // The file is "closed": its contents are no longer needed, nor its folder.
+  FSperre.reset();
+  FWarten.reset();
   FAnfang = FSchluss = FLesen = FGezaehltBis = nullptr;
   FGezaehlt = 0;
   FZeilenumbrueche = 0;
@@ -486,7 +540,7 @@ void TRovuXML::NameZeilenweiseSammeln(std::string& name) {
 // closing quote, as the character-wise reading would: a view into the text,
 // or, when it holds an entity, unescaped in the buffer. False, with nothing
 // read, otherwise.
-inline bool TRovuXML::WertInZeileLesen(TXMLText& wert, std::string& puffer) {
+inline bool TRovuXML::WertInZeileLesen(TXMLText& wert, std::string& puffer, bool& mitKleiner) {
   if (FZeichen != '=' || FEnde || FLesen >= FSchluss || *FLesen != '"') return false;
   const char* anfang = FLesen + 1;
   // Looked for here in the text rather than in the value: most values hold
@@ -498,6 +552,7 @@ inline bool TRovuXML::WertInZeileLesen(TXMLText& wert, std::string& puffer) {
   if (entitaeten) schluss = DreiSuchen(schluss, FSchluss, '"', '\n', '\n');
   if (schluss == FSchluss || *schluss != '"') return false;
   const std::string_view text(anfang, static_cast<size_t>(schluss - anfang));
+  mitKleiner = text.find('<') != std::string_view::npos;
   if (entitaeten) {
     puffer.assign(text);
     Unmaskieren(puffer);
@@ -523,8 +578,9 @@ void TRovuXML::WertSammeln(std::string& wert) {
 
 // From the second character of an attribute name: when the next sixteen
 // bytes hold the rest of the name and '="', and the next sixteen or
-// thirty-two the value without entity or line end and its closing quote, sets `gleich` to the '=' and `schluss` to that
-// quote. False, with nothing set, otherwise.
+// thirty-two the value without entity, line end or '<' and its closing
+// quote, sets `gleich` to the '=' and `schluss` to that quote. False, with
+// nothing set, otherwise.
 inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& schluss) const {
 #if defined(__SSE2__)
   if (FSchluss - FLesen < 16) return false;
@@ -535,9 +591,10 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
   if (kandidaten == 0) return false;
   const int i = std::countr_zero(kandidaten);
   if (i > 13 || FLesen[i] != '=' || FLesen[i + 1] != '"') return false;
-  const auto halt = static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('"')), _mm_cmpeq_epi8(b, _mm_set1_epi8('&'))),
-                   _mm_cmpeq_epi8(b, _mm_set1_epi8('\n')))));
+  const __m128i kleiner = _mm_set1_epi8('<');
+  const auto halt = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('"')), _mm_cmpeq_epi8(b, _mm_set1_epi8('&'))),
+      _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(b, kleiner)))));
   const unsigned danach = halt >> (i + 2) << (i + 2);
   int j = 0;
   if (danach != 0) {
@@ -547,9 +604,9 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
     // bytes, so that the writer's attributes all take this way.
     if (FSchluss - FLesen < 32) return false;
     const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FLesen + 16));
-    const auto halt2 = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b2, _mm_set1_epi8('"')), _mm_cmpeq_epi8(b2, _mm_set1_epi8('&'))),
-                     _mm_cmpeq_epi8(b2, _mm_set1_epi8('\n')))));
+    const auto halt2 = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(b2, _mm_set1_epi8('"')), _mm_cmpeq_epi8(b2, _mm_set1_epi8('&'))),
+        _mm_or_si128(_mm_cmpeq_epi8(b2, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(b2, kleiner)))));
     if (halt2 == 0) return false;
     j = 16 + std::countr_zero(halt2);
   }
@@ -581,10 +638,13 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
     const char* anfang = FLesen - 1;
     const char* gleich = nullptr;
     const char* schluss = FSchluss;
+    bool mitKleiner = false;
     if (!KurzesAttributSuchen(gleich, schluss)) {
       gleich = NamenHaltSuchen(FLesen, FSchluss);
       if (FSchluss - gleich > 1 && gleich[0] == '=' && gleich[1] == '"') {
         schluss = DreiSuchen(gleich + 2, FSchluss, '"', '&', '\n');
+        // A value with a '<' takes the way that says so.
+        if (schluss != FSchluss && *schluss == '"' && Suchen(gleich + 2, schluss, '<') != schluss) schluss = FSchluss;
       }
     }
     if (schluss != FSchluss && *schluss == '"') {
@@ -594,18 +654,46 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
       FZeichen = '"';
     } else {
       NameSammeln(item.Name, ebene.Name);
-      if (!WertInZeileLesen(item.Wert, ebene.Wert)) {
+      const char* wertAnfang = FLesen;
+      if (!WertInZeileLesen(item.Wert, ebene.Wert, mitKleiner)) {
         ebene.Wert.clear();
         item.Wert = TXMLText();
         LeerraumUeberspringen();
-        if (FZeichen != '=') return false;
+        // A name without "=" and a value in double quotes is passed over,
+        // as is what follows it up to the next name or tag.
+        if (FZeichen != '=') {
+          if (handler) Uebergangen(item.Name, "ein Name ohne \"=\" und Wert; übergangen", dateiname);
+          return false;
+        }
         ZeichenLesen();
         LeerraumUeberspringen();
-        if (FZeichen != '"') return false;
+        if (FZeichen != '"') {
+          if (handler) Uebergangen(item.Name, "ein Attribut ohne Wert in doppelten Anführungszeichen; übergangen", dateiname);
+          return false;
+        }
         ZeichenLesen();
+        wertAnfang = FLesen - 1;
         WertSammeln(ebene.Wert);
+        mitKleiner = ebene.Wert.find('<') != std::string::npos;
         Unmaskieren(ebene.Wert);
         item.Wert = TXMLText(std::string_view(ebene.Wert));
+      }
+      if (mitKleiner && handler) WertMitKleiner(item.Name, wertAnfang, dateiname);
+    }
+    // A whole attribute ends a run of damage, unless it is damage itself.
+    if (!FStartTagOffen && handler) {
+      Uebergangen(item.Name, "ein Attribut nach dem Ende des Start-Tags; gelesen, als stünde es darin", dateiname);
+    } else if (!mitKleiner) {
+      FImUebergangenen = false;
+    }
+    if (handler) {
+      uint64_t h = 14695981039346656037ull;
+      for (const char c : std::string_view(item.Name)) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      const auto ende = ebene.Attribute.begin() + ebene.AnzahlAttribute;
+      if (std::find(ebene.Attribute.begin(), ende, h) != ende) {
+        Uebergangen(item.Name, "ein Attribut ein zweites Mal im selben Knoten; sein zweiter Wert gilt", dateiname);
+      } else if (ebene.AnzahlAttribute < ebene.Attribute.size()) {
+        ebene.Attribute[ebene.AnzahlAttribute++] = h;
       }
     }
     if (handler) {
@@ -628,11 +716,13 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
       if (FLesen[0] == '/' && n == '>') {
         FLesen += 2;
         NachTagLesen();
+        FStartTagOffen = false;
         return true;
       }
       if (FLesen[0] == '>') {
         ++FLesen;
         NachTagLesen();
+        FStartTagOffen = false;
         return false;
       }
     }
@@ -653,6 +743,7 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
   }
   if (FItems.size() <= FTiefe) FItems.push_back(std::make_unique<TEbene>());
   TEbene& item = *FItems[FTiefe];
+  item.AnzahlAttribute = 0;
   struct Ebene {
     size_t& tiefe;
     explicit Ebene(size_t& t) : tiefe(t) { ++tiefe; }
@@ -675,10 +766,26 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
       ebeneEnde = KnotenLesen(daten, dateiname, handler, item, ergebnis);
     } else if (IstTrennerXMLLesen(FZeichen) || FZeichen == '?') {
       // "/" or "?" closes an empty element or the declaration; '>' closing a
-      // start tag is simply passed over.
-      if (FZeichen == '/' || FZeichen == '?') {
+      // start tag is simply passed over. What stands between the "/" and
+      // its ">" (line ends aside), and a stray '=' or '"', is passed over by
+      // the rule, but the writer never writes it.
+      const char zeichen = FZeichen;
+      if (zeichen == '/' || zeichen == '?') {
+        const char* von = FLesen;
         BisZeichenUeberspringen('>');
         ebeneEnde = true;
+        FStartTagOffen = false;
+        if (handler) {
+          const std::string_view dazwischen(von, static_cast<size_t>((FEnde ? FSchluss : FLesen - 1) - von));
+          if (FEnde || dazwischen.find_first_not_of("\r\n") != std::string_view::npos) {
+            Uebergangen(dazwischen.substr(0, 40), zeichen == '/' ? "zwischen \"/\" und \">\"; übergangen" : "zwischen \"?\" und \">\"; übergangen",
+                        dateiname);
+          }
+        }
+      } else if (zeichen == '>' && FStartTagOffen) {
+        FStartTagOffen = false;
+      } else if ((zeichen == '=' || zeichen == '"' || zeichen == '>') && handler) {
+        Uebergangen(std::string_view(&zeichen, 1), "außerhalb eines Attributs; übergangen", dateiname);
       }
       NachTagLesen();
     } else {
@@ -708,7 +815,7 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
   if (FLesen < FSchluss && *FLesen == '/') {
     ++FLesen;
     FZeichen = '/';
-    BisZeichenUeberspringen('>');
+    SchlusstagLesen(handler, dateiname);
     return true;
   }
   // The writer's element name, in its line and ended by a blank, '>' or
@@ -724,8 +831,17 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
     NameSammeln(item.Name, ebene.Name);
   }
   if (FZeichen == '/' && item.Name.empty()) {
-    BisZeichenUeberspringen('>');
+    SchlusstagLesen(handler, dateiname);
     return true;
+  }
+  // An element inside a start tag: the start tag's '>' is missing.
+  if (FStartTagOffen && handler) Uebergangen(item.Name, "ein Knoten in einem Start-Tag ohne \">\"", dateiname);
+  FImUebergangenen = false;
+  // After a blank the start tag goes on with attributes; '>' ends it, "/"
+  // the empty element. Any other character ending the name is passed over.
+  FStartTagOffen = FZeichen != '>' && FZeichen != '/';
+  if (!IstLeerraum(FZeichen) && FStartTagOffen && !item.Name.empty() && handler) {
+    Uebergangen(std::string_view(&FZeichen, 1), "nach dem Namen des Knotens; übergangen", dateiname);
   }
   const bool leer = FZeichen == '/';
   if (!leer) ZeichenLesen();
@@ -734,7 +850,12 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
     return false;
   }
   item.Wert = TXMLText(XMLKnotenMarke);
+  // The declaration's own damage is said by its reader: what the rules pass
+  // over inside it is no content.
+  const bool deklaration = FDeklaration;
+  if (!item.Name.empty() && item.Name[0] == '?') FDeklaration = true;
   const bool angenommen = handler(item, daten);
+  FDeklaration = deklaration;
   if (!angenommen) {
     Ablehnung("RovuXML.XMLUnbekanntKnoten", "Unbekannter xml-Knoten \"%s\" in Datei \"%s\", Zeile %d (%d. Zeichen)",
               item.Name, dateiname);
@@ -746,10 +867,55 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
       ZeichenLesen();
       ergebnis = true;
     }
+    FStartTagOffen = false;
   } else if (!angenommen) {
     Parsen(daten, dateiname, TXMLLeseHandler());
   }
   return false;
+}
+
+void TRovuXML::SchlusstagLesen(const TXMLLeseHandler& handler, const std::string& dateiname) {
+  const char* von = FLesen;
+  BisZeichenUeberspringen('>');
+  // A closing tag's name is not read; what else stands in it is passed over.
+  // One the file ends in leaves its level closed, so the end is said here.
+  if (handler) {
+    const std::string_view tag(von, static_cast<size_t>((FEnde ? FSchluss : FLesen - 1) - von));
+    if (FEnde && !FUnvollstaendig) {
+      UnvollstaendigMelden(TextFormatieren(Text("RovuXML.Unvollstaendig",
+                                                "Datei \"%s\" ist unvollständig: sie endet in Zeile %d, bevor alle "
+                                                "xml-Knoten geschlossen sind; nur der Teil davor wurde gelesen"),
+                                           {dateiname, std::to_string(GeleseneZeilen())}));
+    } else if (tag.find_first_of("<\"=/") != std::string_view::npos) {
+      Uebergangen(tag.substr(0, 40), "mehr als ein Name im Schlusstag; übergangen", dateiname);
+    }
+  }
+  // Its '>' is the current character: passed over by the level above, as a
+  // tag's end.
+  FStartTagOffen = !FEnde;
+}
+
+void TRovuXML::Uebergangen(std::string_view text, const char* was, const std::string& dateiname) {
+  if (FImUebergangenen || FDeklaration || (FErschoepft && FTiefe > 1)) return;
+  FImUebergangenen = true;
+  AblehnungMelden("", TextFormatieren(Text("RovuXML.XMLUebergangen",
+                                           "Nicht lesbarer Text \"%s\" in Datei \"%s\", Zeile %d (%d. Zeichen): %s"),
+                                      {text, dateiname, std::to_string(GeleseneZeilen()),
+                                       std::to_string(GelieferteZeichen()), was}));
+}
+
+void TRovuXML::WertMitKleiner(std::string_view name, const char* anfang, const std::string& dateiname) {
+  // What follows the run-on value is the rest of what it ran over: one fault.
+  FImUebergangenen = true;
+  if (FDeklaration) return;
+  // Named by the line where it begins and the one where it ends.
+  const int32_t bis = GeleseneZeilen();
+  const auto umbrueche = static_cast<int32_t>(std::count(anfang, std::max(anfang, FLesen), '\n'));
+  AblehnungMelden("", TextFormatieren(Text("RovuXML.XMLWertMitKleiner",
+                                           "Der Wert des xml-Attributs \"%s\" in Datei \"%s\", Zeile %d, enthält ein "
+                                           "\"<\": sein schließendes Anführungszeichen fehlt wohl, er reicht bis zum "
+                                           "nächsten in Zeile %d und über die Knoten dazwischen"),
+                                      {name, dateiname, std::to_string(bis - umbrueche), std::to_string(bis)}));
 }
 
 void TRovuXML::Ablehnung(const char* schluessel, const char* muster, std::string_view name,

@@ -59,6 +59,12 @@ bool TEingabegeraet::GruppeLesen(const TParse& item, void* daten) {
   if (!IstKnoten(item)) return false;
   const int32_t g = GruppenNummer(item.Name);
   if (g < 0) return false;
+  FGruppenGelesen.resize(AnzahlTastaturzuordnungen);
+  if (FGruppenGelesen[static_cast<size_t>(g)]) {
+    WertAblehnen("Die Gruppe T" + std::to_string(g) + " steht ein zweites Mal in der Datei; ihre Einträge gelten über "
+                 "die des ersten in " + XMLLeseStelle());
+  }
+  FGruppenGelesen[static_cast<size_t>(g)] = true;
   KnotenLesen(daten, [this, g](const TParse& a, void*) {
     if (IstKnoten(a)) return false;
     return ZuordnungAttributLesen(a.Name, a.Wert, g);
@@ -131,6 +137,7 @@ uint32_t TEingabegeraet::LadenDatei(const std::string& basisVerzeichnis, const s
   for (int32_t g = 1; g < AnzahlTastaturzuordnungen; ++g)
     for (TTastaturFktFunktion& f : Zuordnungen[static_cast<size_t>(g)]) f.Taste = -1;
   FFremdeEingaenge = false;
+  FGruppenGelesen.assign(AnzahlTastaturzuordnungen, false);
   const uint32_t ergebnis = TRovuXMLObjekt::LadenDatei(basisVerzeichnis, dateiname, daten);
   if (ergebnis != XMLErgebnisOK) Zuordnungen = vorher;
   // A file found damaged before anything of it was read leaves the layout as

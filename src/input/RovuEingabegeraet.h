@@ -135,4 +135,7 @@ class TEingabegeraet : public TRovuXMLObjekt {
  private:
   // The load running has met an input the device does not have.
   bool FFremdeEingaenge = false;
+  // The groups the load running has read: a second element of one would
+  // write over what the first gave it.
+  std::vector<bool> FGruppenGelesen;
 };

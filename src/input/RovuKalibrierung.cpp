@@ -7,6 +7,7 @@
 #include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuRunden.h"
+#include "foundation/RovuWertLesen.h"
 #include "foundation/RovuXML.h"
 
 namespace {
@@ -214,6 +215,7 @@ bool TEingabegeraetAchsen::Lesen(const TParse& item, void* daten) {
   if (!IstKnoten(item)) return false;
   const int32_t i = AchsNummer(item.Name);
   if (i < 0) return false;
+  EinmaligesElement(item, i < 32 ? FAchsenGelesen[0] : FAchsenGelesen[1], static_cast<unsigned>(i % 32));
   if (static_cast<size_t>(i) < Achsen.size()) {
     Achsen[static_cast<size_t>(i)]->LadenEingebettet(this, daten);
   } else {
@@ -250,6 +252,7 @@ uint32_t TEingabegeraetAchsen::LadenDatei(const std::string& basisVerzeichnis, c
   }
   KennlinienZuruecksetzen();
   FFremdeAchsen = false;
+  FAchsenGelesen = {};
   const uint32_t ergebnis = TEingabegeraet::LadenDatei(basisVerzeichnis, dateiname, daten);
   if (ergebnis != XMLErgebnisOK)
     for (size_t i = 0; i < Achsen.size() && i < vorher.size(); ++i) Achsen[i]->Kopieren(*vorher[i]);

@@ -3,6 +3,7 @@
 // -1000..1000 either through three calibrated points with a dead zone round
 // the centre or through a characteristic curve whose y values are controller
 // steps; and the input device whose axes carry such calibrations.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -106,4 +107,6 @@ class TEingabegeraetAchsen : public TEingabegeraet {
  private:
   // The load running has met an axis the device does not have.
   bool FFremdeAchsen = false;
+  // The axes the load running has read, a bit each.
+  std::array<uint32_t, 2> FAchsenGelesen{};
 };

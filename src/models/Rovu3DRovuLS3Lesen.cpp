@@ -62,11 +62,12 @@ THResult TRovu3DRovuLS3Datei::DateiEinlesen(const std::string& basisVerzeichnis,
   FLesefehler = false;
   FLsb.reset();
   // Both files are read while their folder is held: no save puts one of the
-  // pair in place meanwhile.
+  // pair in place meanwhile. A pair cut off in its save is settled first;
+  // one held by another program is read as it stands (said by the read).
+  const platform::FolderWaitScope warten;
   const std::filesystem::path ls3 = platform::resolveDataPath(dateiname, basisVerzeichnis);
-  const platform::FolderLock paar = Ls3PaarBereinigen(ls3)
-                                        ? platform::FolderLock(ls3.parent_path(), platform::FolderLock::Mode::Read)
-                                        : platform::FolderLock();
+  const platform::FolderLock paar = platform::FolderLock::forLoad(ls3.parent_path());
+  if (paar.held()) Ls3PaarBereinigen(ls3);
   if (LsbLesenModus1() || LsbLesenModus2()) {
     const std::string lsb = LsbDateiname(dateiname);
     if (DateiVorhanden(basisVerzeichnis, lsb)) {
@@ -262,17 +263,21 @@ void TRovu3DRovuLS3Datei::ObjektAnimationLesen(std::unique_ptr<TRovuAnimationsLi
     TAniPunkt punkt;
     gfx::Vector3 altP;
     gfx::Vector4 altQ;
+    uint32_t gelesen = 0;
     KnotenLesen(&punkt, [&](const TParse& x, void* z) {
       auto& pk = *static_cast<TAniPunkt*>(z);
       const TXMLText n = x.Name;
       if (IstKnoten(x)) {
         if (alt) return false;
-        if (n == "p")
+        if (n == "p") {
+          EinmaligesElement(x, gelesen, 0);
           KnotenLesen(&pk.p, [this](const TParse& y, void* w) { return VektorLesen(y, *static_cast<gfx::Vector3*>(w)); });
-        else if (n == "q")
+        } else if (n == "q") {
+          EinmaligesElement(x, gelesen, 1);
           KnotenLesen(&pk.q, [this](const TParse& y, void* w) { return Vektor4Lesen(y, *static_cast<gfx::Vector4*>(w)); });
-        else
+        } else {
           return false;
+        }
         return true;
       }
       const float w = ReadSingle(x.Wert);

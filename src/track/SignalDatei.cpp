@@ -119,7 +119,7 @@ bool TSignal::Lesen(const TParse& item, void* daten) {
         return true;
       }
       if (p.Name == "ErsatzsigBezeichnung") e.ErsatzsigBezeichnung = p.Wert;
-      else if (p.Name == "ErsatzsigID") e.ErsatzsigID = static_cast<int32_t>(HexWert(p.Wert));
+      else if (p.Name == "ErsatzsigID") e.ErsatzsigID = static_cast<int32_t>(HexWertGeprueft(p.Wert));
       else if (p.Name == "SigAssiErgaenzen") e.SigAssiErgaenzen = ReadBoolean(p.Wert, e.SigAssiErgaenzen);
       else return false;
       return true;

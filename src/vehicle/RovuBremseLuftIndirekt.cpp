@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/RovuParsen.h"
+#include "foundation/RovuWertLesen.h"
 #include "foundation/RovuZahlen.h"
 #include "vehicle/RovuBremsenHilfen.h"
 #include "vehicle/RovuFahrzeugUmgebung.h"
@@ -33,6 +34,7 @@ TBremseLuftIndirektBasis::TBremseLuftIndirektBasis() { VolumenZylinder = 10.0f; 
 bool TBremseLuftIndirektBasis::BremsgewichtLesen(const TParse& item, const char* name, const char* altname,
                                                   float& gewicht) {
   if (!IstKnoten(item) || (item.Name != name && item.Name != altname)) return false;
+  EinmaligesElement(item, FGewichteGelesen, static_cast<unsigned>(name[6]) % 32);
   KnotenLesen(&gewicht, [](const TParse& p, void* d) {
     if (IstKnoten(p) || p.Name != "BremsGewicht") return false;
     *static_cast<float*>(d) = ReadSingle(p.Wert);

@@ -26,6 +26,8 @@ class TBremseLuftIndirektBasis : public TBremseLuftBasis, public TBremseLuftIndi
   // A child element `name` (or, in older files, `altname`) carrying the
   // attribute "BremsGewicht"; true when `item` was one.
   bool BremsgewichtLesen(const TParse& item, const char* name, const char* altname, float& gewicht);
+  // The brake weights read, a bit each (by the letter of its position).
+  uint32_t FGewichteGelesen = 0;
   // Writes such a child unless the weight is 0; true when it wrote one.
   bool BremsgewichtSchreiben(const char* name, float gewicht, void* daten);
 };

@@ -618,6 +618,28 @@ TEST(BeschaedigteDateien, EveryValueAReaderRefusesMarksItsFileAndItsEditorKeepsI
        JoystickLaden},
       {"input layout: boolean", "_setup\\input\\Rovu-Demo.keyboard.xml", "Benutzen=\"ja\"",
        attribut("Input", "Benutzen", "ja"), "Konvertierung von \"ja\" in Wahrheitswert", ObjektDatei<TTastatur>},
+      {"input layout: a group twice", "_setup\\input\\Rovu-Demo.keyboard.xml", "<T2 made <T1",
+       ersetzen("<T2 ", "<T1 "), "Die Gruppe T1 steht ein zweites Mal in der Datei", ObjektDatei<TTastatur>},
+      // What the reader's rules pass over, or take another way than it stands.
+      {"vehicle: a value in single quotes", lok, "PktY='0.75'", ersetzen("PktY=\"0.75\"", "PktY='0.75'"),
+       "Nicht lesbarer Text \"PktY\"", ObjektDatei<TFahrzeug>},
+      {"vehicle: a value without its opening quote", lok, "PktY=0.75\"", ersetzen("PktY=\"0.75\"", "PktY=0.75\""),
+       "Nicht lesbarer Text \"PktY\"", ObjektDatei<TFahrzeug>},
+      {"vehicle: a blank in place of \"=\"", lok, "PktY \"0.75\"", ersetzen("PktY=\"0.75\"", "PktY \"0.75\""),
+       "Nicht lesbarer Text \"PktY\"", ObjektDatei<TFahrzeug>},
+      {"vehicle: a brake weight twice", lok, "<BremseG made <BremseP", ersetzen("<BremseG", "<BremseP"),
+       "Der Knoten \"BremseP\" steht ein zweites Mal", ObjektDatei<TFahrzeug>},
+      {"cab graphic: a colour with a digit that is none", fst, "DunkelFarbe=\"0FF1EBE?F\"",
+       attribut("Zeigerinstrument", "DunkelFarbe", "0FF1EBE?F"),
+       "Konvertierung von \"0FF1EBE?F\" in Hexadezimalzahl fehlgeschlagen", FstDatei<true>},
+      // Its left edge moved out of the picture: the load moves it back in, and a save would write it there.
+      {"cab graphic: an indicator reaching out of its picture", fst, "<InstrPkt1 X=\"-0.1\"/>",
+       ersetzen("<InstrPkt1/>", "<InstrPkt1 X=\"-0.1\"/>"), "Der Melder \"Pult\" reicht über das Bild hinaus",
+       FstDatei<true>},
+      {"cab graphic: a point twice", fst, "<InstrPkt3 made <InstrPkt2", ersetzen("<InstrPkt3 ", "<InstrPkt2 "),
+       "Der Knoten \"InstrPkt2\" steht ein zweites Mal", FstDatei<true>},
+      {"landscape: a colour with a digit that is none", wagen, "C=\"0FF1EBE?F\"", attribut("SubSet", "C", "0FF1EBE?F"),
+       "Konvertierung von \"0FF1EBE?F\" in Hexadezimalzahl fehlgeschlagen", LandschaftDatei},
   };
   std::string tabelle;
   for (const Fall& f : faelle) {

@@ -68,6 +68,7 @@ std::string Lesen(const std::filesystem::path& datei, XmlMitschrift& m) {
   TRovuXML x;
   m.xml = &x;
   EXPECT_TRUE(x.Laden(datei.parent_path().string(), datei.filename().string(), nullptr, m.Handler()));
+  m.markiert = x.Abgelehnt() || x.Unvollstaendig();
   return m.text;
 }
 
@@ -83,6 +84,7 @@ TEST(RovuXML, WritesTheGoldenFileByteForByteAndReadsItBack) {
   EXPECT_FALSE(std::filesystem::exists(dir / "golden.xml~"));
 
   XmlMitschrift m;
+  MeldungsMitschnitt mitschnitt;
   EXPECT_EQ(Lesen(dir / "golden.xml", m),
             "?xml\n  version=1.0\n  encoding=UTF-8\n"
             "Rovu\n"
@@ -93,6 +95,9 @@ TEST(RovuXML, WritesTheGoldenFileByteForByteAndReadsItBack) {
             "    Zwei=2\n    Winzig=0\n    Zehntel=0.1\n    Drittel=0.333333\n    Ja=1\n    Tag=2023-03-15\n"
             "    Mittag=2023-03-15 12:00:00\n"
             "    Gruppe\n      Leer\n");
+  // What the writer writes is read whole, without a word.
+  EXPECT_FALSE(m.markiert);
+  EXPECT_EQ(mitschnitt.Anzahl(), 0u);
 }
 
 TEST(RovuXML, ValueTexts) {
@@ -307,28 +312,51 @@ TEST(RovuXML, EntitiesAreReplacedOnceLeftToRight) {
   EXPECT_EQ(Lesen(dir / "t.xml", m), "R\n  v=&<|<gt;|&quo\"t;|&gt|&amp;quot;|\"\"\n");
 }
 
-TEST(RovuXML, ReadsInputTheWriterNeverProduces) {
+// Input the writer never produces is read by the reader's rules. Where a
+// rule passes over a text or takes one that cannot be what was meant (a
+// value without its double quotes, text between elements, a value that ran
+// on over the elements after it, a line mixing UTF-8 with other bytes...),
+// the read is marked, once for each run of such text, so that an editor
+// asks before it writes over the file. What the rules read unchanged in
+// meaning (a byte-order mark, a line break, a line all Windows-1252) is not.
+TEST(RovuXML, ReadsInputTheWriterNeverProducesAndMarksWhatItPassesOver) {
   struct Fall {
     const char* name;
     std::string inhalt, erwartet;
+    size_t gesagt;  // reports, each a mark
   } faelle[] = {
       {"text before the first '<' and the declaration",
-       "Vorspann <?xml version=\"1.0\"?><Rovu a=\"1\"/>", "?xml\n  version=1.0\nRovu\n  a=1\n"},
+       "Vorspann <?xml version=\"1.0\"?><Rovu a=\"1\"/>", "?xml\n  version=1.0\nRovu\n  a=1\n", 0},
       {"entities other than the three stay as written",
-       "<R v=\"&lt;&gt;&quot;&amp;&#65;&amp;lt;\"/>", "R\n  v=<>\"&amp;&#65;&amp;lt;\n"},
-      {"a line break after a quoted value is harmless", "<R a=\"1\"\n b=\"2\"/>", "R\n  a=1\n  b=2\n"},
+       "<R v=\"&lt;&gt;&quot;&amp;&#65;&amp;lt;\"/>", "R\n  v=<>\"&amp;&#65;&amp;lt;\n", 0},
+      {"a '>' and a '&' in a value", "<R v=\"a > b & c\"/>", "R\n  v=a > b & c\n", 0},
+      {"a line break after a quoted value is harmless", "<R a=\"1\"\n b=\"2\"/>", "R\n  a=1\n  b=2\n", 0},
+      // The attribute's "=" then follows the element's name and is passed
+      // over, and with it the attribute.
       {"a line break after the element name joins it with the attribute name", "<Element\nattr=\"1\"/>",
-       "Elementattr\n"},
-      {"single quotes and values without quotes are ignored", "<R a='1' b=2 c=\"3\"/>", "R\n  c=3\n"},
-      {"text between tags is ignored", "<R>Text zwischen <K/> Tags</R>", "R\n  K\n"},
+       "Elementattr\n", 1},
+      {"single quotes and values without quotes are passed over, said once for the run",
+       "<R a='1' b=2 c=\"3\"/>", "R\n  c=3\n", 1},
+      {"a blank in place of '='", "<Pkt PktY \"0.8\" PktX=\"1\"/>", "Pkt\n  PktX=1\n", 1},
+      {"the opening quote missing", "<R a=1\" b=\"2\"/>", "R\n  b=2\n", 1},
+      {"text between tags is passed over", "<R>Text zwischen <K/> Tags</R>", "R\n  K\n", 2},
+      {"a damaged closing quote runs the value on over the next element", "<R><K a=\"x/>\r\n<L b=\"y\"/></R>",
+       "R\n  K\n    a=x/><L b=\n", 1},
+      {"an attribute twice: its handler gets both", "<R a=\"1\" a=\"2\"/>", "R\n  a=1\n  a=2\n", 1},
+      {"characters between '/' and '>'", "<R><K a=\"1\"/x><L/></R>", "R\n  K\n    a=1\n  L\n", 1},
+      {"a stray '>'", "<R><K/>><L/></R>", "R\n  K\n  L\n", 1},
+      {"a closing tag holding more than a name", "<R><K></K x=\"1\"><L/></R>", "R\n  K\n  L\n", 1},
+      {"an element inside a start tag", "<R a=\"1\"<K/></R>", "R\n  a=1\n  K\n", 1},
       // The skip runs to A's closing tag, so C lands inside A.
       {"a comment is refused and the rest of its element is lost",
-       "<Rovu><A><!-- Kommentar --><B/></A><C/></Rovu>", "Rovu\n  A\n    C\n"},
-      {"a missing closing tag ends at the end of the file", "<R><K a=\"1\">", "R\n  K\n    a=1\n"},
+       "<Rovu><A><!-- Kommentar --><B/></A><C/></Rovu>", "Rovu\n  A\n    C\n", 2},
+      {"a missing closing tag ends at the end of the file", "<R><K a=\"1\">", "R\n  K\n    a=1\n", 1},
       {"a line that is not UTF-8 is read as Windows-1252", "<R n=\"M\xFCller \x80\"/>\n<S n=\"\xC3\xA4\"/>",
-       "R\n  n=Müller €\nS\n  n=ä\n"},
+       "R\n  n=Müller €\nS\n  n=ä\n", 0},
+      {"a line mixing UTF-8 with a Latin-1 letter is read as Windows-1252 all the same",
+       "<R n=\"G\xC3\xBCterzug, zuf\xE4llig\"/>\n<S n=\"\xC3\xA4\"/>", "R\n  n=GÃ¼terzug, zufällig\nS\n  n=ä\n", 1},
       {"a CR ends a line only before a LF or at the file's end, empty lines are nothing",
-       "<R a=\"x\ry\" b=\"u\r\n\r\n\nv\" c\r\n=\"w\r\r\"/>\r", "R\n  a=x\ry\n  b=uv\n  c=w\r\r\n"},
+       "<R a=\"x\ry\" b=\"u\r\n\r\n\nv\" c\r\n=\"w\r\r\"/>\r", "R\n  a=x\ry\n  b=uv\n  c=w\r\r\n", 0},
   };
   for (const auto& f : faelle) {
     TempDir dir;
@@ -337,23 +365,29 @@ TEST(RovuXML, ReadsInputTheWriterNeverProduces) {
     XmlMitschrift m;
     m.ablehnen = {"!--"};
     EXPECT_EQ(Lesen(dir / "t.xml", m), f.erwartet) << f.name;
+    EXPECT_EQ(mitschnitt.Anzahl(), f.gesagt) << f.name;
+    EXPECT_EQ(m.markiert, f.gesagt > 0) << f.name;
+    for (const auto& e : mitschnitt.Eintraege()) EXPECT_NE(e.text.find("\"t.xml\""), std::string::npos) << e.text;
   }
 }
 
 TEST(RovuXML, LineEndsAfterATagReadAsEveryOtherLineEnd) {
   // The writer's "\r\n" after a tag is taken at once; every other ending
-  // must still read as line ends read anywhere.
+  // must still read as line ends read anywhere. An attribute after its start
+  // tag and text between elements are read by the rules as before and said,
+  // once for each run.
   struct Fall {
     const char* name;
     std::string inhalt, erwartet;
+    size_t gesagt = 0;
   } faelle[] = {
       {"the writer's form", "<R>\r\n<K a=\"1\"/>\r\n<L/>\r\n</R>\r\n", "R\n  K\n    a=1\n  L\n"},
       {"empty lines between", "<R>\r\n\r\n<K a=\"1\"/>\r\n\r\n\n<L/>\r\n\r\n</R>", "R\n  K\n    a=1\n  L\n"},
       {"a LF after the line end", "<R a=\"1\">\r\n\nb=\"2\"<K/>\r\n\n<L c=\"3\"/>\r\n\n</R>",
-       "R\n  a=1\n  b=2\n  K\n  L\n    c=3\n"},
+       "R\n  a=1\n  b=2\n  K\n  L\n    c=3\n", 1},
       {"a CR before a line end is a character", "<R>\r\r\n<K/>\r\r\n<L/>\r</R>", "R\n  K\n  L\n"},
       {"LF alone", "<R>\n<K a=\"1\"/>\n</R>\n<S/>", "R\n  K\n    a=1\nS\n"},
-      {"text after the line end", "<R>\r\nx<K/>\r\ny</R>\r\n<S/>", "R\n  K\nS\n"},
+      {"text after the line end", "<R>\r\nx<K/>\r\ny</R>\r\n<S/>", "R\n  K\nS\n", 2},
       {"the file ends after the line end", "<R a=\"1\"/>\r\n", "R\n  a=1\n"},
       {"the file ends inside the line end", "<R a=\"1\"/>\r", "R\n  a=1\n"},
       {"the file ends after a second line end", "<R><K/></R>\r\n\n", "R\n  K\n"},
@@ -364,7 +398,7 @@ TEST(RovuXML, LineEndsAfterATagReadAsEveryOtherLineEnd) {
     MeldungsMitschnitt mitschnitt;
     XmlMitschrift m;
     EXPECT_EQ(Lesen(dir / "t.xml", m), f.erwartet) << f.name;
-    EXPECT_EQ(mitschnitt.Anzahl(), 0u) << f.name;
+    EXPECT_EQ(mitschnitt.Anzahl(), f.gesagt) << f.name;
   }
 }
 

@@ -13,6 +13,7 @@ struct XmlMitschrift {
   TRovuXML* xml = nullptr;
   std::set<std::string> ablehnen;
   std::string text;
+  bool markiert = false;  // the read refused something or ended before its elements did
   int tiefe = 0;
   std::string dateiname = "t.xml";
 

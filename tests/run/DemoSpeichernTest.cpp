@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -142,6 +143,140 @@ TEST_F(DemoSpeichernAbgebrochen, OneTrainChangedCutAtEveryStepComesBackWholeWith
     }
   }
   EXPECT_GE(erreicht, 2u);
+}
+
+// A train file, or the whole train folder, kept in a folder outside the
+// timetable's and linked in: the save writes through the link, and wherever
+// it is cut off, the next load finds the timetable all old or all new, says
+// so once, leaves the link a link and no file of the save on either side.
+TEST_F(DemoSpeichernAbgebrochen, ATrainOrTheTrainFolderLinkedInFromOutsideComesBackWholeWhereverTheSaveIsCut) {
+  testsupport::TempDir aussen;
+  const fs::path zuege = plan / "Demo/Demo";
+  struct Verknuepfung {
+    const char* name;
+    fs::path link;  // in the timetable's folder
+    std::function<void()> anlegen;
+  };
+  const Verknuepfung verknuepfungen[] = {
+      {"a train file linked in", zuege / "GZ4711.trn",
+       [&] {
+         fs::rename(zuege / "GZ4711.trn", aussen / "GZ4711.trn");
+         fs::create_symlink(aussen / "GZ4711.trn", zuege / "GZ4711.trn");
+       }},
+      {"the train folder linked in", zuege,
+       [&] {
+         fs::rename(zuege, aussen / "Zuege");
+         fs::create_symlink(aussen / "Zuege", zuege);
+       }},
+  };
+  Aendern(6);
+  for (const Verknuepfung& v : verknuepfungen) {
+    SCOPED_TRACE(v.name);
+    std::vector<std::pair<std::string, std::function<bool(const std::function<void()>&)>>> schnitte;
+    // Six trains are changed; the timetable holds what it held.
+    for (size_t n = 1; n <= 6; ++n) {
+      schnitte.push_back({"as file " + std::to_string(n) + " is begun", [n](const std::function<void()>& f) {
+                            return testsupport::SpeichernAbbrechenBeimBereitstellen(n, f);
+                          }});
+    }
+    for (size_t n = 0; n <= 6; ++n) {
+      schnitte.push_back({"at step " + std::to_string(n),
+                          [n](const std::function<void()>& f) { return testsupport::SpeichernAbbrechenNach(n, f); }});
+    }
+    for (const auto& [wo, abbrechen] : schnitte) {
+      SCOPED_TRACE("cut off " + wo);
+      for (const auto& e : fs::directory_iterator(aussen.path())) fs::remove_all(e.path());
+      Zuruecksetzen();
+      v.anlegen();
+      const std::map<fs::path, std::string> altPlan = Dateien(plan), altAussen = Dateien(aussen.path());
+      ASSERT_TRUE(abbrechen([&] { Speichern(); }));
+      size_t geaendert = 0;
+      const std::vector<std::string> gesagt = Laden(geaendert);
+      EXPECT_TRUE(geaendert == 0 || geaendert == 6) << geaendert << " of 6 trains new";
+      EXPECT_EQ(gesagt.size(), 1u) << (gesagt.empty() ? "" : gesagt[0] + " / " + gesagt.back());
+      EXPECT_TRUE(fs::is_symlink(v.link));
+      EXPECT_EQ(testsupport::SpeicherReste(plan), std::vector<std::string>{});
+      EXPECT_EQ(testsupport::SpeicherReste(aussen.path()), std::vector<std::string>{});
+      if (geaendert == 0) {
+        EXPECT_EQ(Dateien(plan), altPlan);
+        EXPECT_EQ(Dateien(aussen.path()), altAussen);
+      }
+    }
+  }
+}
+
+// A data folder reached through a link (kept elsewhere, linked in): a save
+// cut off at every step comes back whole, with nothing of it left, as in a
+// folder of its own.
+TEST_F(DemoSpeichernAbgebrochen, ADataFolderReachedThroughALinkComesBackWholeWhereverTheSaveIsCut) {
+  testsupport::TempDir link;
+  fs::create_directory_symlink(daten.path(), link / "Daten");
+  const testsupport::Datenordner ueberLink(link / "Daten");
+  TStwFahrplan f;
+  ASSERT_EQ(f.LadenDatei(Datenverzeichnis, kFahrplan, nullptr), 0u);
+  for (size_t i = 0; i < 3; ++i) f.Zuege[i]->FahrplanGruppe = "Geaendert";
+  for (size_t schritt = 0; schritt <= 3; ++schritt) {
+    SCOPED_TRACE("cut off at step " + std::to_string(schritt));
+    Zuruecksetzen();
+    const std::map<fs::path, std::string> alt = Dateien(plan);
+    ASSERT_TRUE(testsupport::SpeichernAbbrechenNach(schritt, [&] { f.SpeichernDatei(Datenverzeichnis, kFahrplan, nullptr); }));
+    size_t geaendert = 0;
+    EXPECT_EQ(Laden(geaendert).size(), 1u);
+    EXPECT_TRUE(geaendert == 0 || geaendert == 3) << geaendert;
+    EXPECT_EQ(testsupport::SpeicherReste(plan), std::vector<std::string>{});
+    if (geaendert == 0) {
+      EXPECT_EQ(Dateien(plan), alt);
+    }
+  }
+}
+
+// A folder copied after a save of two changed trains was cut off with one
+// in place: no file of the copy is one the save wrote here, so none is
+// touched, and every load says which version each file holds, where the
+// other lies and what to do, until the folder is whole. Done as told, the
+// next load finds it whole and says so once; a save writes it whole too.
+TEST_F(DemoSpeichernAbgebrochen, AFolderCopiedAfterACutSaveSaysAtEveryLoadWhatEachFileHoldsAndWhatToDo) {
+  Aendern(2);
+  for (const bool speichern : {false, true}) {
+    SCOPED_TRACE(speichern ? "saved again" : "put right by hand");
+    Zuruecksetzen();
+    ASSERT_TRUE(testsupport::SpeichernAbbrechenNach(1, [&] { Speichern(); }));
+    const fs::path kopie = daten.path() / "Kopie";
+    fs::copy(plan, kopie, fs::copy_options::recursive);
+    fs::remove_all(plan);
+    fs::rename(kopie, plan);
+    size_t geaendert = 0;
+    const std::vector<std::string> gesagt = Laden(geaendert);
+    EXPECT_EQ(geaendert, 1u);
+    ASSERT_EQ(gesagt.size(), 2u) << "said at each of the two loads";
+    EXPECT_EQ(gesagt[0], gesagt[1]);
+    for (const char* teil :
+         {"Demo/RB2701.trn: die neue Fassung (die vorige liegt in „Demo/RB2701.trn.rovu-alt“)",
+          "Demo/VT2803.trn: die vorige Fassung (die neue liegt in „Demo/VT2803.trn~“)",
+          "Um die vorige Fassung ganz wiederherzustellen: „Demo/RB2701.trn.rovu-alt“ in „Demo/RB2701.trn“ umbenennen",
+          "Um die neue Fassung ganz an ihren Platz zu bringen: „Demo/VT2803.trn~“ in „Demo/VT2803.trn“ umbenennen",
+          "„Demo.fpn.rovu-gruppe“ entfernen"}) {
+      EXPECT_NE(gesagt[0].find(teil), std::string::npos) << teil << "\n" << gesagt[0];
+    }
+    if (speichern) {
+      // The timetable loaded from the copy, saved with both changes.
+      TStwFahrplan f;
+      ASSERT_EQ(f.LadenDatei(Datenverzeichnis, kFahrplan, nullptr), 0u);
+      for (size_t i = 0; i < 2; ++i) f.Zuege[i]->FahrplanGruppe = "Geaendert";
+      EXPECT_EQ(f.SpeichernDatei(Datenverzeichnis, kFahrplan, nullptr), 0u) << f.Speicherfehler;
+      EXPECT_FALSE(fs::exists(plan / "Demo/Demo.fpn.rovu-gruppe"));
+      EXPECT_EQ(Laden(geaendert), std::vector<std::string>{});
+      EXPECT_EQ(geaendert, 2u);
+    } else {
+      fs::rename(plan / "Demo/Demo/RB2701.trn.rovu-alt", plan / "Demo/Demo/RB2701.trn");
+      const std::vector<std::string> danach = Laden(geaendert);
+      EXPECT_EQ(geaendert, 0u);
+      ASSERT_EQ(danach.size(), 1u) << "said once";
+      EXPECT_NE(danach[0].find("wieder alle von einer Fassung"), std::string::npos) << danach[0];
+      EXPECT_NE(danach[0].find("Demo/VT2803.trn~"), std::string::npos) << danach[0];
+      EXPECT_EQ(Laden(geaendert), std::vector<std::string>{});
+    }
+  }
 }
 
 // Cut off after one of two changed trains was put in place, and then every

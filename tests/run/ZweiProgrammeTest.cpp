@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,8 @@
 #include "DemoKopie.h"
 #include "MeldungsMitschnitt.h"
 #include "SpeichernAbbrechen.h"
+#include "SperreVerweigert.h"
+#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "run/StwFahrplan.h"
 #include "run/Zug.h"
@@ -281,8 +284,90 @@ TEST_F(ZweiProgramme, ASaveWhileAnotherProgramHoldsTheFolderSaysSoAndLeavesEvery
     for (const auto& m : meldungen.Eintraege()) gesagt += m.text.find("speichert gerade") != std::string::npos;
     EXPECT_EQ(gesagt, 1u);
   }
+  // One that loads there holds the folder too: said as it is.
+  {
+    const testsupport::OrdnerHaltendesProgramm anderes(demo.path() / "Fahrplaene/Demo", platform::FolderLock::Mode::Read);
+    ASSERT_TRUE(anderes.Haelt());
+    const std::string antwort = speichern(1);
+    EXPECT_EQ(antwort.rfind("nicht gespeichert: Ein anderes Programm lädt gerade aus dem Ordner", 0), 0u) << antwort;
+    EXPECT_NE(antwort.find("(Prozess "), std::string::npos) << antwort;
+    EXPECT_EQ(dateien(), vorher);
+  }
   EXPECT_EQ(speichern(2), "gespeichert");
   EXPECT_EQ(Laden(basis).zeichen, "B2");
+}
+
+// Another program stopped in the middle of its save (its folders held, its
+// list beside the timetable, one train replaced): a load waits for it once,
+// not once for every file, says once what holds the folder, and reads what
+// stands; once that program is gone, the next load settles its save.
+TEST_F(ZweiProgramme, ALoadBehindAStoppedSaveWaitsOnceAndSaysOnceWhoHoldsTheFolder) {
+  const testsupport::OrdnerWarten warten(std::chrono::milliseconds(400));
+  const pid_t anderes = ::fork();
+  if (anderes == 0) {
+    platform::setGroupCommitStepHook([](size_t schritt) {
+      if (schritt == 1) ::raise(SIGSTOP);
+    });
+    Speichernd('B', 0)(1);
+    ::_exit(0);
+  }
+  ASSERT_GT(anderes, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(anderes, &status, WUNTRACED), anderes);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  std::atomic<int> gewartet{0};
+  platform::setFolderLockWaitHook([&](const std::filesystem::path&) { ++gewartet; });
+  std::vector<std::string> gesagt;
+  {
+    testsupport::MeldungsMitschnitt meldungen;
+    TStwFahrplan f;
+    EXPECT_EQ(f.LadenDatei(Datenverzeichnis, kFahrplan, nullptr), 0u);
+    EXPECT_EQ(f.Zuege.size(), 6u);
+    for (const auto& m : meldungen.Eintraege())
+      if (m.schwere == 2) gesagt.push_back(m.text);
+  }
+  platform::setFolderLockWaitHook({});
+  ::kill(anderes, SIGKILL);
+  ::waitpid(anderes, &status, 0);
+  EXPECT_EQ(gewartet.load(), 1);
+  ASSERT_EQ(gesagt.size(), 1u) << gesagt.back();
+  EXPECT_EQ(gesagt[0].rfind("Ein anderes Programm speichert gerade im Ordner von ", 0), 0u) << gesagt[0];
+  EXPECT_NE(gesagt[0].find("(Prozess " + std::to_string(anderes)), std::string::npos) << gesagt[0];
+  // Gone, its save is settled by the next load: all of one save again.
+  EXPECT_EQ(Laden(basis).zeichen, "A0");
+  const Befund befund = Nachsehen(demo.path(), basis);
+  EXPECT_EQ(befund.fehler, "");
+  EXPECT_EQ(befund.zeichen, "A0");
+}
+
+// Where the system refuses to lock the folder (a network share, some FUSE
+// mounts), two programs saving there are not kept apart: each says so once,
+// on its first save, rather than go on silently.
+TEST_F(ZweiProgramme, WhereTheFolderCannotBeLockedEachProgramSaysSoOnce) {
+  const auto ohneSperren = [this](char programm) {
+    return [arbeit = Speichernd(programm, basis)](int runde) {
+      static const bool gefiltert = testsupport::SperrenVerweigern();
+      if (!gefiltert) return std::string("ohne Filter");
+      PlattformMeldungenUmleiten();
+      testsupport::MeldungsMitschnitt meldungen;
+      const std::string antwort = arbeit(runde);
+      size_t gewarnt = 0;
+      for (const auto& m : meldungen.Eintraege()) gewarnt += m.text.find("lässt sich nicht sperren") != std::string::npos;
+      return antwort + ", " + std::to_string(gewarnt) + " Warnung";
+    };
+  };
+  const Partner a(ohneSperren('A')), b(ohneSperren('B'));
+  ASSERT_TRUE(a.Laeuft() && b.Laeuft());
+  for (int runde = 1; runde <= 3; ++runde) {
+    a.Beginnen(runde);
+    b.Beginnen(runde);
+    const std::string ja = a.Antwort(), jb = b.Antwort();
+    if (ja == "ohne Filter") GTEST_SKIP() << "this system does not let a test refuse its locks";
+    // The first save of each reads the timetable and saves it: said once.
+    const std::string erwartet = runde == 1 ? "1 Warnung" : "0 Warnung";
+    EXPECT_NE(ja.find(erwartet), std::string::npos) << "A, round " << runde << ": " << ja;
+    EXPECT_NE(jb.find(erwartet), std::string::npos) << "B, round " << runde << ": " << jb;
+  }
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fcntl.h>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -52,16 +54,26 @@ inline bool SpeichernAbbrechenBeimBereitstellen(size_t n, const std::function<vo
 }
 
 // Another program that holds a folder, for writing or for reading, from its
-// making until it is killed (at the latest when the object goes).
+// making until it is killed (at the latest when the object goes). It takes
+// the system's lock on the folder as the program does, on a descriptor of
+// its own, waiting for it up to `warten`.
 class OrdnerHaltendesProgramm {
  public:
-  OrdnerHaltendesProgramm(const std::filesystem::path& ordner, platform::FolderLock::Mode wie) {
+  OrdnerHaltendesProgramm(const std::filesystem::path& ordner, platform::FolderLock::Mode wie,
+                          std::chrono::milliseconds warten = std::chrono::milliseconds(300)) {
     int bereit[2];
     if (::pipe(bereit) != 0) return;
     const pid_t kind = ::fork();
     if (kind == 0) {
-      const platform::FolderLock lock(ordner, wie);
-      const char c = lock.held() ? '1' : '0';
+      const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      const int art = (wie == platform::FolderLock::Mode::Write ? LOCK_EX : LOCK_SH) | LOCK_NB;
+      const auto ende = std::chrono::steady_clock::now() + warten;
+      bool gehalten = fd >= 0 && ::flock(fd, art) == 0;
+      while (fd >= 0 && !gehalten && std::chrono::steady_clock::now() < ende) {
+        ::usleep(2000);
+        gehalten = ::flock(fd, art) == 0;
+      }
+      const char c = gehalten ? '1' : '0';
       [[maybe_unused]] const auto n = ::write(bereit[1], &c, 1);
       while (true) ::pause();
     }

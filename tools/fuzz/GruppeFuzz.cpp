@@ -12,7 +12,8 @@
 // one), or names put in the place of the true list's names (NUL between
 // them), that list cut after a point or whole. Settling never crashes,
 // never removes or changes the file outside nor writes into the files of
-// the save, and a settlement that says it is done leaves nothing to settle.
+// the save, and a settlement that says it is done leaves nothing to settle
+// (one that cannot settle leaves its list, and finds the same again).
 // Build and run: scripts/fuzz.sh gruppe <seconds>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,9 +153,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const platform::GroupSettlement ergebnis = platform::settleGroup(haupt);
   Pruefen();
-  // Done is done: a list that was acted on or removed leaves nothing to settle.
-  if (ergebnis != platform::GroupSettlement::Failed && ergebnis != platform::GroupSettlement::Busy &&
-      platform::settleGroup(haupt) != platform::GroupSettlement::None) {
+  // Done is done: a list that was acted on or removed leaves nothing to
+  // settle; one that could not be settled stays, found so again, and still
+  // touches nothing.
+  const platform::GroupSettlement wieder = platform::settleGroup(haupt);
+  if (ergebnis == platform::GroupSettlement::Unsettled ? wieder != platform::GroupSettlement::Unsettled
+                                                        : ergebnis != platform::GroupSettlement::Failed &&
+                                                              ergebnis != platform::GroupSettlement::Busy &&
+                                                              wieder != platform::GroupSettlement::None) {
     std::abort();
   }
   Pruefen();

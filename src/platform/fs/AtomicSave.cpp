@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,10 +27,25 @@ std::string errnoText(const char* step, const fs::path& p) {
 }
 
 std::function<void(const fs::path&)> g_flushHook;
+std::function<int(const fs::path&)> g_flushFailure;
 
 bool flushed(int fd, const fs::path& p) {
   if (g_flushHook) g_flushHook(p);
+  if (g_flushFailure) {
+    if (const int e = g_flushFailure(p)) {
+      errno = e;
+      return false;
+    }
+  }
   return ::fsync(fd) == 0;
+}
+
+std::mutex g_unconfirmedMutex;
+std::set<fs::path> g_unconfirmed;
+
+fs::path folderKey(const fs::path& folder) {
+  std::error_code ec;
+  return fs::absolute(folder.empty() ? fs::path(".") : folder, ec).lexically_normal();
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -138,8 +155,26 @@ bool atomicSave(const fs::path& target, std::string_view contents, std::string* 
   }
   if (!stageSave(target, contents, error) || !commitStaged(target, error)) return false;
   // The rename is on disk only once its folder is.
-  flushFolder(folder);
-  return true;
+  const bool kept = flushFolder(folder);
+  noteFolderFlush(folder, kept);
+  if (!kept) {
+    setError(error, errnoText("cannot flush", folder) + "; the new file stands, but may not outlast a power loss");
+  }
+  return kept;
+}
+
+bool folderUnconfirmed(const fs::path& folder) {
+  std::lock_guard lock(g_unconfirmedMutex);
+  return !g_unconfirmed.empty() && g_unconfirmed.count(folderKey(folder)) > 0;
+}
+
+void noteFolderFlush(const fs::path& folder, bool kept) {
+  std::lock_guard lock(g_unconfirmedMutex);
+  if (kept) {
+    if (!g_unconfirmed.empty()) g_unconfirmed.erase(folderKey(folder));
+  } else {
+    g_unconfirmed.insert(folderKey(folder));
+  }
 }
 
 bool flushFolder(const fs::path& folder) {
@@ -161,6 +196,8 @@ bool flushFile(const fs::path& file) {
 }
 
 void setFlushHook(std::function<void(const fs::path&)> hook) { g_flushHook = std::move(hook); }
+
+void setFlushFailure(std::function<int(const fs::path&)> failure) { g_flushFailure = std::move(failure); }
 
 bool keepSecondName(const fs::path& file, const fs::path& second) {
   std::error_code ec;

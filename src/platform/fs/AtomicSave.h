@@ -25,7 +25,8 @@ std::filesystem::path tildeName(const std::filesystem::path& target);
 // the permissions of the file it replaces. On failure (another program held
 // the folder beyond the wait among them) returns false, leaves `target` as it
 // was, removes the partial "~" file and puts the reason into `error` (when
-// given).
+// given). A folder the disk did not keep after the rename fails the save
+// too: the new file stands, but may not outlast a power loss.
 bool atomicSave(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
 
 // As atomicSave, for a file of the program's own temporary folder that it
@@ -62,5 +63,17 @@ bool atomicSave(const std::filesystem::path& target, const std::function<bool(st
 // For tests: called with the file or folder each time one is flushed to disk
 // (a folder's path ends in "/"). An empty function removes it.
 void setFlushHook(std::function<void(const std::filesystem::path&)> hook);
+// For tests: asked with the file or folder (as above) before each flush; an
+// error number other than 0 fails that flush with it, as a disk does that
+// did not keep what was written. An empty function removes it.
+void setFlushFailure(std::function<int(const std::filesystem::path&)> failure);
+
+// Whether a save's rename in `folder` failed to reach the disk since the
+// last one that did: a file found there holding what a save would write
+// may not be on disk, so it is written again.
+bool folderUnconfirmed(const std::filesystem::path& folder);
+// Notes a folder whose flush after a rename failed (`kept` false) or
+// succeeded.
+void noteFolderFlush(const std::filesystem::path& folder, bool kept);
 
 }  // namespace platform

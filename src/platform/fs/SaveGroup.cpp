@@ -163,9 +163,12 @@ fs::path nameInList(const fs::path& journal, const fs::path& link) {
   return relative;
 }
 
-// The file an entry names, followed through links, or nothing when it lies
-// outside the list's folder.
-std::optional<fs::path> fileOfEntry(const fs::path& journal, const Entry& e) {
+// The file an entry names, followed through links, or nothing when its name
+// leaves the list's folder. `outside` tells whether a link on the way leads
+// out of it (a file or a folder of the user's linked in): the save wrote
+// through the link, and the settlement may act there only on what the list
+// proves to be its own.
+std::optional<fs::path> fileOfEntry(const fs::path& journal, const Entry& e, bool* outside = nullptr) {
   const fs::path name = e.name.lexically_normal();
   if (name.empty() || name.is_absolute() || *name.begin() == "..") return std::nullopt;
   const fs::path file = saveTarget(journal.parent_path() / name).lexically_normal();
@@ -175,7 +178,7 @@ std::optional<fs::path> fileOfEntry(const fs::path& journal, const Entry& e) {
   const fs::path itsFolder = fs::weakly_canonical(file.parent_path(), ec);
   if (ec) return std::nullopt;
   const fs::path inside = itsFolder.lexically_relative(folder);
-  if (inside.empty() || *inside.begin() == "..") return std::nullopt;
+  if (outside) *outside = inside.empty() || *inside.begin() == "..";
   return itsFolder / file.filename();
 }
 
@@ -327,7 +330,12 @@ bool SaveGroup::appendToList(std::string_view entries, bool flush, std::string* 
     g_liveJournals.insert(journal);
   }
   // A list that is there already is that of a save whose settlement failed:
-  // it stays for its next try, and this save does not begin.
+  // it stays for its next try, and this save does not begin; one that could
+  // not be settled gives its place to this save, which writes the group anew.
+  if (first && replaceList_) {
+    std::error_code ec;
+    fs::remove(journal, ec);
+  }
   const int fd = ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | (first ? O_CREAT | O_EXCL : 0), 0644);
   if (fd < 0) {
     setGroupError(error, errno == EEXIST ? "an earlier save of \"" + main_.string() + "\" is not settled yet (\"" +
@@ -361,7 +369,7 @@ bool SaveGroup::stage(const fs::path& link, std::string_view contents, std::stri
   // A file that holds these contents already is not written again: nothing
   // of it is to be put in place, kept aside or settled.
   const FileState now = stateOf(target);
-  if (now.regular && now.size == contents.size()) {
+  if (now.regular && now.size == contents.size() && !folderUnconfirmed(target.parent_path())) {
     const std::optional<std::string> text = readWhole(target, now.size);
     s.unchanged = text && *text == contents;
   }
@@ -440,6 +448,17 @@ bool SaveGroup::commit(std::string* error) {
     }
   }
   bool ok = true;
+  // The list of a save that could not be settled goes once this one is in
+  // place: the group is then whole.
+  const auto listeErsetzt = [this] {
+    if (!replaceList_ || main_.empty()) return;
+    std::error_code ec;
+    bool weg = false;
+    for (const fs::path& l : {groupJournalName(main_), olderGroupJournalName(main_)}) {
+      if (l != list_ && stateOf(l).exists) weg = fs::remove(l, ec) || weg;
+    }
+    if (weg) flushFolder(main_.parent_path());
+  };
   if (changed == 1) {
     // One file is replaced in one rename: nothing to put back. Its list
     // goes only once the rename is on disk: a save cut off before is found
@@ -447,12 +466,21 @@ bool SaveGroup::commit(std::string* error) {
     const Staged& s = *std::find_if(staged_.begin(), staged_.end(), [](const Staged& x) { return !x.unchanged; });
     ok = commitStaged(s.target, error);
     if (ok) {
-      flushFolder(s.target.parent_path());
+      // A folder the disk did not keep after the rename fails the save: the
+      // new file stands, but may not outlast a power loss.
+      const fs::path folder = s.target.parent_path();
+      ok = flushFolder(folder);
+      noteFolderFlush(folder, ok);
+      if (!ok) {
+        setGroupError(error, groupErrnoText("cannot flush", folder) +
+                                 "; the new file stands, but may not outlast a power loss");
+      }
       hook(g_stepHook, 1);
     }
   } else if (changed > 1) {
     ok = commitSeveral(error);
   }
+  if (ok) listeErsetzt();
   discard();
   return ok;
 }
@@ -549,6 +577,14 @@ bool SaveGroup::commitSeveral(std::string* error) {
     }
     hook(g_stepHook, done + 1);
   }
+  // The renames are on disk only once their folders are: where the disk did
+  // not keep one, the save failed, and the old files go back.
+  for (const fs::path& f : folders) {
+    if (!ok) break;
+    ok = flushFolder(f);
+    noteFolderFlush(f, ok);
+    if (!ok) setGroupError(error, groupErrnoText("cannot flush", f) + "; the old files were put back");
+  }
   // The staged files that wait go only after the replaced ones are back: a
   // file still waiting tells settleGroup to roll back, should this be cut off.
   bool undone = true;
@@ -561,7 +597,9 @@ bool SaveGroup::commitSeveral(std::string* error) {
     }
     undone = undone && !ec;
   }
-  for (const fs::path& f : folders) flushFolder(f);
+  if (!ok) {
+    for (const fs::path& f : folders) flushFolder(f);
+  }
   if (!undone) {
     // What could not be undone is left to the next load's settlement: the
     // list stays, and so does everything it names.
@@ -641,12 +679,13 @@ struct Stand {
   bool waiting = false;   // not replaced yet: holds its old contents (or, new, is not there)
   bool tilde = false;     // its "~" file is the save's, with the new contents
   bool kept = false;      // its kept-aside file is the save's, with the old contents
+  bool outside = false;   // reached through a link that leads out of the list's folder
 };
 
 Stand standOf(const fs::path& journal, const Entry& e, const std::map<fs::path, std::set<uint64_t>>& copies) {
   Stand s;
   s.e = &e;
-  s.file = fileOfEntry(journal, e);
+  s.file = fileOfEntry(journal, e, &s.outside);
   if (!s.file) return s;
   const Contents neu{e.numbers[0], e.numbers[1]};
   const uint64_t staged = e.numbers[e.kind == 'A' ? 4 : 2];
@@ -664,6 +703,42 @@ Stand standOf(const fs::path& journal, const Entry& e, const std::map<fs::path, 
   if (const auto it = copies.find(e.name); it != copies.end()) ids.insert(it->second.begin(), it->second.end());
   for (const uint64_t id : ids) s.kept = s.kept || isHolding(s.backup, id, alt);
   return s;
+}
+
+// A file left as it is: why, and by its contents alone what it holds and
+// which copy beside it holds which version (`backup`: where its old contents
+// would be kept).
+LeftFile leftOf(const fs::path& file, const Entry& e, LeftBecause why, const fs::path& backup) {
+  LeftFile l;
+  l.file = file;
+  l.because = why;
+  if (why == LeftBecause::Outside) return l;
+  const Contents neu{e.numbers[0], e.numbers[1]};
+  const Contents alt{e.numbers[2], e.numbers[3]};
+  l.madeNew = e.kind == 'N';
+  const std::optional<Contents> now = contentsOf(file);
+  l.holds = now == neu                                                   ? Version::New
+            : (l.madeNew ? !stateOf(file).exists : now == std::optional(alt)) ? Version::Old
+                                                                          : Version::Neither;
+  if (contentsOf(tildeName(file)) == neu) l.newCopy = tildeName(file);
+  if (!l.madeNew && !backup.empty() && contentsOf(backup) == alt) l.oldCopy = backup;
+  return l;
+}
+
+// Files that prove nothing of their save (a folder copied after a cut, a
+// list from elsewhere) are told by their contents: all of one version, the
+// group is whole and the list goes; else each is named with what it holds.
+GroupSettlement leftUnproven(Settling& z, std::vector<LeftFile> left) {
+  const bool outside = std::any_of(left.begin(), left.end(), [](const LeftFile& l) { return l.because == LeftBecause::Outside; });
+  const auto all = [&](Version v) { return std::all_of(left.begin(), left.end(), [v](const LeftFile& l) { return l.holds == v; }); };
+  if (!outside && !left.empty() && (all(Version::New) || all(Version::Old))) {
+    for (LeftFile& l : left) {
+      if (!l.oldCopy.empty() || !l.newCopy.empty()) z.report.left.push_back(std::move(l));
+    }
+    return GroupSettlement::Whole;
+  }
+  z.report.left = std::move(left);
+  return GroupSettlement::Unsettled;
 }
 
 // A commit's list is whole: files may have been replaced. Rolled back while
@@ -688,27 +763,32 @@ GroupSettlement settleCommitted(Settling& z, const Journal& j) {
     return s.placed || (s.waiting && s.e->kind == 'A') || s.tilde || s.kept;
   };
   const bool someWaiting = std::any_of(stand.begin(), stand.end(), [](const Stand& s) { return s.waiting; });
+  // A new file the save put outside the folder is not removed: nothing but
+  // its identity says it is the save's, and a list from elsewhere could name
+  // that of a file of the user's there. A group with one is completed.
   const bool canRollBack = std::all_of(stand.begin(), stand.end(), [](const Stand& s) {
-    return !s.placed || s.e->kind == 'N' || s.kept;
+    return !s.placed || (s.e->kind == 'N' && !s.outside) || s.kept;
   });
   const bool canComplete =
       std::all_of(stand.begin(), stand.end(), [](const Stand& s) { return !s.waiting || s.tilde; });
   if (std::none_of(stand.begin(), stand.end(), proven)) {
     // Not one file is what the save wrote or replaced on this disk: a
     // folder copied or from elsewhere. Nothing of it is touched.
+    std::vector<LeftFile> left;
     for (const Stand& s : stand) {
-      LeftFile l{s.file.value_or(s.e->name), s.file ? LeftBecause::NotProven : LeftBecause::Outside, {}};
+      LeftFile l = leftOf(s.file.value_or(s.e->name), *s.e, s.file ? LeftBecause::NotProven : LeftBecause::Outside,
+                          s.backup);
       for (const fs::path& b : {s.file ? tildeName(*s.file) : fs::path(), s.backup}) {
         if (!b.empty() && stateOf(b).regular) l.beside.push_back(b);
       }
-      z.report.left.push_back(l);
+      left.push_back(std::move(l));
     }
-    return GroupSettlement::Unsettled;
+    return leftUnproven(z, std::move(left));
   }
   const bool rollBack = someWaiting && canRollBack;
   const bool complete = !rollBack && canComplete;
   const auto leave = [&](const Stand& s, LeftBecause why) {
-    LeftFile l{s.file.value_or(s.e->name), why, {}};
+    LeftFile l = leftOf(s.file.value_or(s.e->name), *s.e, s.file ? why : LeftBecause::Outside, s.backup);
     if (s.kept) l.beside.push_back(s.backup);
     if (s.tilde) l.beside.push_back(tildeName(*s.file));
     z.report.left.push_back(l);
@@ -729,7 +809,7 @@ GroupSettlement settleCommitted(Settling& z, const Journal& j) {
       // Changed since: the user's. Its old contents stay beside it; what the
       // save wrote for it goes with the save.
       if (s.tilde) z.remove(tildeName(*s.file));
-      LeftFile l{*s.file, LeftBecause::ChangedSince, {}};
+      LeftFile l = leftOf(*s.file, *s.e, LeftBecause::ChangedSince, s.backup);
       if (s.kept) l.beside.push_back(s.backup);
       z.report.left.push_back(l);
     } else if (rollBack && s.placed) {
@@ -758,17 +838,19 @@ GroupSettlement settleCommitted(Settling& z, const Journal& j) {
 // it names is proven this save's, none is removed or replaced, and each is
 // named with the copies of the save that lie beside it.
 GroupSettlement settleOlder(Settling& z, const Journal& j) {
+  std::vector<LeftFile> left;
   for (const Entry& e : j.entries) {
     const std::optional<fs::path> file = fileOfEntry(z.journal, e);
-    LeftFile l{file.value_or(e.name), file ? LeftBecause::NotProven : LeftBecause::Outside, {}};
+    const fs::path kept = file ? fs::path(file->string() + ".alt~") : fs::path();
+    LeftFile l = leftOf(file.value_or(e.name), e, file ? LeftBecause::NotProven : LeftBecause::Outside, kept);
     if (file) {
-      for (const fs::path& b : {tildeName(*file), fs::path(file->string() + ".alt~")}) {
+      for (const fs::path& b : {tildeName(*file), kept}) {
         if (stateOf(b).regular) l.beside.push_back(b);
       }
     }
-    z.report.left.push_back(l);
+    left.push_back(std::move(l));
   }
-  return GroupSettlement::Unsettled;
+  return leftUnproven(z, std::move(left));
 }
 
 }  // namespace
@@ -816,7 +898,9 @@ GroupSettlement settleGroup(const fs::path& main, GroupSettlementReport* given) 
   const GroupSettlement result = j.version == 2 ? (staging ? settleStaging(z, j) : settleOlder(z, j))
                            : j.ended      ? settleCommitted(z, j)
                                           : settleStaging(z, j);
-  if (result == GroupSettlement::Failed) {
+  // Unsettled, the list stays: every load says what the files hold until
+  // they are whole (or the list is removed), and a save takes its place.
+  if (result == GroupSettlement::Failed || result == GroupSettlement::Unsettled) {
     for (const fs::path& f : z.folders) flushFolder(f);
     return result;
   }

@@ -3,7 +3,9 @@
 // its geometry) are put in place all or none, one save at a time, and a save
 // cut off (the program killed, the machine off) is settled by the next load
 // of its main file: all old or all new again, touching only files that this
-// save wrote or replaced, on this disk, inside the folder of its list.
+// save wrote or replaced, on this disk, named inside the folder of its list
+// (a file reached there through a link the save wrote through, wherever the
+// link leads, when the list proves it the save's own).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -52,6 +54,10 @@ class SaveGroup {
   // while it writes its "~" files leaves none behind after the next load, and
   // takes its folder: false, with the reason, when another program holds it.
   bool setMain(const std::filesystem::path& main, std::string* error = nullptr);
+  // The list a save cut off left beside the main file could not be settled
+  // (settleGroup said Unsettled): this save writes the group anew and takes
+  // its place; it is removed once this save has put its files in place.
+  void replaceUnsettledList() { replaceList_ = true; }
   // As stageSave; a file staged twice is put in place once, with the later
   // contents.
   bool stage(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
@@ -80,6 +86,7 @@ class SaveGroup {
   std::vector<std::filesystem::path> heldFolders_;
   std::vector<FolderLock> locks_;
   std::string busy_;  // why the group could not take a folder
+  bool replaceList_ = false;
 };
 
 // What settleGroup found and did.
@@ -87,7 +94,10 @@ enum class GroupSettlement {
   None,        // no save of a group with this main file was cut off
   Completed,   // every changed file holds its new contents: the old ones kept aside were removed
   RolledBack,  // every file has its old contents again, new ones are gone
-  Unsettled,   // neither was possible (copies gone, or files not of this save): nothing was changed
+  Unsettled,   // neither was possible (copies gone, or files not of this save): nothing was changed, the list stays,
+               // so that every load says so until the files are whole or the list is removed
+  Whole,       // the files were all of one version already (a folder copied, or one set right by hand): the list
+               // was removed; copies of the other version that are not proven the save's stay beside them
   Discarded,   // cut off while its "~" files were written: those were removed, nothing was replaced
   Damaged,     // the list of the group's files cannot be read; it was removed
   Failed,      // a file could not be put back; the list stays for the next try
@@ -97,16 +107,25 @@ enum class GroupSettlement {
 // A file that a settlement left as it is, and why.
 enum class LeftBecause {
   ChangedSince,  // holds neither what the save wrote nor what it replaced
-  Outside,       // lies outside the list's folder (or is reached through a link that leads out)
+  Outside,       // named outside the list's folder (absolute, or with "..")
   NotProven,     // not the file this save wrote or replaced on this disk (a copied folder, a list from elsewhere)
   NewContents,   // holds the save's new contents (`beside`: the old ones, where still there)
   OldContents,   // holds the contents before the save (`beside`: the new ones, where still there)
 };
 
+// Which version of its group a file holds, by its contents alone.
+enum class Version { New, Old, Neither };
+
 struct LeftFile {
   std::filesystem::path file;
   LeftBecause because = LeftBecause::ChangedSince;
   std::vector<std::filesystem::path> beside;  // copies of its other version that were kept
+  // The way to a whole group by hand: what the file holds, whether the save
+  // made it (its old version is its absence), and the copies beside it that
+  // hold each version, where there are.
+  Version holds = Version::Neither;
+  bool madeNew = false;
+  std::filesystem::path oldCopy, newCopy;
 };
 
 // The files a settlement acted on, and those it left alone.

@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -646,13 +647,21 @@ TEST_F(FahrplanEditor, ATrainFileWithARefusedElementOrValueIsNotWrittenOverUnask
       {"Gedreht=\"1\"", "Gedreht=\"l\"",
        "Konvertierung von \"l\" in Wahrheitswert (0 oder 1) fehlgeschlagen in Datei \"Fahrplaene/Demo/Demo/RB2701.trn\"",
        "Wahrheitswert"},
+      // A Latin-1 letter typed into the UTF-8 description: the line reads as
+      // Windows-1252, its "ä" as "Ã¤", and a save would write that.
+      {"Beschreibung=\"", "Beschreibung=\"Zufällige Verspätung für M\xFCller, ",
+       "Zeile 3 der Datei \"Fahrplaene/Demo/Demo/RB2701.trn\" ist nicht durchgehend UTF-8", "UTF-8"},
+      // Single quotes, valid XML the reader passes over.
+      {"Gattung=\"RB\"", "Gattung='RB'", "Nicht lesbarer Text \"Gattung\" in Datei \"Fahrplaene/Demo/Demo/RB2701.trn\"",
+       "Gattung"},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.neu);
     std::string zug = ganz;
     const std::string alt = f.alt;
     ASSERT_NE(zug.find(alt), std::string::npos);
-    for (size_t pos = zug.find(alt); pos != std::string::npos; pos = zug.find(alt, pos)) zug.replace(pos, alt.size(), f.neu);
+    for (size_t pos = zug.find(alt); pos != std::string::npos; pos = zug.find(alt, pos + std::strlen(f.neu)))
+      zug.replace(pos, alt.size(), f.neu);
     std::ofstream(zugdatei, std::ios::binary | std::ios::trunc) << zug;
 
     testsupport::MeldungsMitschnitt meldungen;
@@ -668,6 +677,28 @@ TEST_F(FahrplanEditor, ATrainFileWithARefusedElementOrValueIsNotWrittenOverUnask
     EXPECT_TRUE(frage.contains(f.frage)) << frage.toStdString();
     EXPECT_EQ(Inhalt(zugdatei), zug);
   }
+}
+
+// A closing quote damaged in the timetable: the train's file name runs on
+// to the next quote and swallows the next train. The load says so, naming
+// the timetable, and the editor asks before it writes the timetable without
+// VT 2803; "No" keeps it.
+TEST_F(FahrplanEditor, ATrainNameRunningOverTheNextTrainIsNotWrittenOverUnasked) {
+  const fs::path datei = daten / "Fahrplaene/Demo/Demo.fpn";
+  std::string text = Inhalt(datei);
+  const size_t quote = text.find("RB2701.trn\"");
+  ASSERT_NE(quote, std::string::npos);
+  text[quote + 10] = '?';
+  ASSERT_NE(text.find("VT2803.trn"), std::string::npos);
+  std::ofstream(datei, std::ios::binary | std::ios::trunc) << text;
+
+  testsupport::MeldungsMitschnitt meldungen;
+  fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
+  EXPECT_TRUE(meldungen.Enthaelt("Der Wert des xml-Attributs \"Dateiname\" in Datei \"Fahrplaene/Demo/Demo.fpn\", Zeile 10"));
+  const QString frage = SpeichernUndVerlassen(*fenster, "ActionOK");
+  EXPECT_TRUE(frage.contains("beschädigt")) << frage.toStdString();
+  EXPECT_TRUE(frage.contains("\"<\"")) << frage.toStdString();
+  EXPECT_EQ(Inhalt(datei), text);
 }
 
 // A timetable damaged before its root loads as nothing, and the main window

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -209,7 +210,10 @@ TEST(SaveGroup, ASettlementActsOnlyOnFilesItsSaveWroteOrReplaced) {
     } else {
       EXPECT_FALSE(reste.empty());
     }
-    EXPECT_EQ(platform::settleGroup(geladen), platform::GroupSettlement::None);
+    // A group left not whole stays so, and its list with it, so that every
+    // load says so.
+    EXPECT_EQ(platform::settleGroup(geladen), f.ergebnis == GroupSettlement::Unsettled ? GroupSettlement::Unsettled
+                                                                                        : GroupSettlement::None);
   }
 }
 
@@ -293,7 +297,9 @@ TEST(SaveGroup, ASaveWhoseCopiesWereRemovedAfterACutIsSettledWhileItCanBe) {
     platform::GroupSettlementReport bericht;
     EXPECT_EQ(platform::settleGroup(g.haupt(), &bericht), f.ergebnis) << bericht.failure;
     EXPECT_EQ(g.Inhalte(), f.danach);
-    EXPECT_EQ(testsupport::SpeicherReste(g.dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::SpeicherReste(g.dir.path()), f.ergebnis == GroupSettlement::Unsettled
+                                                            ? std::vector<std::string>{"haupt.xml.rovu-gruppe"}
+                                                            : std::vector<std::string>{});
     if (f.ergebnis == GroupSettlement::Unsettled) {
       // What each holds, and that no other version of it is left.
       std::vector<std::pair<fs::path, LeftBecause>> gelassen;
@@ -457,4 +463,54 @@ TEST(SaveGroup, EveryRenameAndTheListsCreationAndRemovalAreFlushedToDisk) {
   ASSERT_TRUE(platform::atomicSave(g.dir / "sub/b.xml", "b einzeln"));
   platform::setFlushHook({});
   EXPECT_EQ(ablauf, (std::vector<std::string>{"flush sub/b.xml~", "flush sub/"}));
+}
+
+// A disk that did not keep a folder after a rename (its flush failed) makes
+// the save a failed one: a group's files go back to their old contents, a
+// single file's save says so though the new file stands. Saved again with
+// the same contents, the file is written and flushed anew, not taken for one
+// on disk.
+TEST(SaveGroup, ASaveWhoseFolderTheDiskDidNotKeepAfterTheRenameFailsAndIsWrittenAgain) {
+  Gruppe g;
+  g.Zuruecksetzen();
+  bool scheitern = false;
+  platform::setFlushFailure([&](const fs::path& p) { return scheitern && p.string().back() == '/' ? EIO : 0; });
+  // The group: the folders fail once the first file is in place.
+  platform::setGroupCommitStepHook([&](size_t n) { scheitern = n >= 1; });
+  std::string fehler;
+  {
+    platform::SaveGroup gruppe;
+    gruppe.setMain(g.haupt());
+    for (size_t i = 0; i < Gruppe::namen.size(); ++i) gruppe.stage(g.dir / Gruppe::namen[i], Gruppe::Neu(i));
+    EXPECT_FALSE(gruppe.commit(&fehler));
+  }
+  platform::setGroupCommitStepHook({});
+  EXPECT_NE(fehler.find("cannot flush"), std::string::npos) << fehler;
+  EXPECT_EQ(g.Inhalte(), Gruppe::AllesAlt());
+  EXPECT_EQ(testsupport::SpeicherReste(g.dir.path()), std::vector<std::string>{});
+  // One file alone, and through atomicSave.
+  scheitern = true;
+  {
+    platform::SaveGroup gruppe;
+    gruppe.stage(g.dir / "a.xml", "a einzeln");
+    fehler.clear();
+    EXPECT_FALSE(gruppe.commit(&fehler));
+    EXPECT_NE(fehler.find("may not outlast"), std::string::npos) << fehler;
+  }
+  fehler.clear();
+  EXPECT_FALSE(platform::atomicSave(g.dir / "sub/b.xml", "b einzeln", &fehler));
+  EXPECT_NE(fehler.find("cannot flush"), std::string::npos) << fehler;
+  // Once the disk keeps it again, the same save writes and flushes it.
+  scheitern = false;
+  std::vector<std::string> geflusht;
+  platform::setFlushHook([&](const fs::path& p) { geflusht.push_back(p.lexically_relative(g.dir.path()).string()); });
+  {
+    platform::SaveGroup gruppe;
+    gruppe.stage(g.dir / "a.xml", "a einzeln");
+    EXPECT_TRUE(gruppe.commit(&fehler)) << fehler;
+  }
+  platform::setFlushHook({});
+  platform::setFlushFailure({});
+  EXPECT_EQ(geflusht, (std::vector<std::string>{"a.xml~", "."}));
+  EXPECT_EQ(readFile(g.dir / "a.xml"), "a einzeln");
 }
