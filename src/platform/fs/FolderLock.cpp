@@ -137,10 +137,11 @@ bool FolderWaitScope::firstBusyReport() {
   return true;
 }
 
-FolderHolder folderHolder(const fs::path& folder) {
+namespace {
+
+// One reading of the system's list of locks for the folder.
+FolderHolder readFolderHolder(const struct stat& st) {
   FolderHolder holder;
-  struct stat st {};
-  if (!statFolder(folder, st)) return holder;
   // "1: FLOCK  ADVISORY  WRITE 4711 08:02:131 0 EOF"; a waiting one has "->".
   std::ifstream locks("/proc/locks");
   std::string line;
@@ -165,6 +166,21 @@ FolderHolder folderHolder(const fs::path& folder) {
     holder.program = pid > 0 ? readFirstLine("/proc/" + std::to_string(pid) + "/comm") : std::string();
     // One that writes says most of what holds the folder.
     if (holder.writing && sameDevice) break;
+  }
+  return holder;
+}
+
+}  // namespace
+
+FolderHolder folderHolder(const fs::path& folder) {
+  struct stat st {};
+  if (!statFolder(folder, st)) return FolderHolder{};
+  // The list is read a page at a time, and other programs' locks that come
+  // and go meanwhile shift it: a line can be passed over. Where no holder
+  // was seen, the list is read again before nothing is said of one.
+  FolderHolder holder;
+  for (int reading = 0; reading < 3 && holder.who == FolderHolder::Who::Unknown; ++reading) {
+    holder = readFolderHolder(st);
   }
   return holder;
 }

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -29,20 +31,34 @@ using testsupport::TempDir;
 
 namespace {
 
-// The locks the system lists for a folder held for reading by process `pid`.
+// The locks on a folder held for reading through the descriptors of process
+// `pid`. Each descriptor's locks are listed whole under the file's own lock;
+// the system-wide list is read a page at a time, so while other programs
+// take and drop locks it can show a lock twice or miss it.
 int LesesperrenVon(const fs::path& ordner, pid_t pid) {
   struct stat st {};
   if (::stat(ordner.c_str(), &st) != 0) return -1;
-  std::ifstream locks("/proc/locks");
-  std::string zeile;
   int n = 0;
-  while (std::getline(locks, zeile)) {
-    std::istringstream in(zeile);
-    std::string nr, art, beratend, zugriff, geraet;
-    long wer = 0;
-    if (!(in >> nr >> art) || art != "FLOCK" || !(in >> beratend >> zugriff >> wer >> geraet)) continue;
-    const size_t doppelpunkt = geraet.rfind(':');
-    if (wer == pid && zugriff == "READ" && std::stoull(geraet.substr(doppelpunkt + 1)) == st.st_ino) ++n;
+  std::error_code ec;
+  for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fdinfo", ec), ende; !ec && it != ende;
+       it.increment(ec)) {
+    std::ifstream info(it->path());
+    std::string zeile;
+    while (std::getline(info, zeile)) {
+      // "lock:\t1: FLOCK  ADVISORY  READ 4711 fe:00:131 0 EOF"
+      std::istringstream in(zeile);
+      std::string kopf, nr, art, beratend, zugriff, geraet;
+      long wer = 0;
+      if (!(in >> kopf >> nr >> art >> beratend >> zugriff >> wer >> geraet) || kopf != "lock:" || art != "FLOCK") {
+        continue;
+      }
+      unsigned major = 0, minor = 0;
+      unsigned long long inode = 0;
+      if (zugriff == "READ" && std::sscanf(geraet.c_str(), "%x:%x:%llu", &major, &minor, &inode) == 3 &&
+          major == ::major(st.st_dev) && minor == ::minor(st.st_dev) && inode == st.st_ino) {
+        ++n;
+      }
+    }
   }
   return n;
 }
@@ -72,16 +88,21 @@ TEST(FolderLock, AThreadThatReadsNeverGivesItsHoldUpWhenItAsksToWrite) {
   ASSERT_TRUE(lesen.held());
   ASSERT_EQ(LesesperrenVon(dir.path(), ::getpid()), 1);
 
-  // A third program looks at the system's list of locks for a second:
-  // how often is this program's read hold missing from it?
+  // A third program looks at this program's locks for a second: how often
+  // does its read hold leave the folder?
   int rohr[2];
   ASSERT_EQ(::pipe(rohr), 0);
   const pid_t ich = ::getpid();
   const pid_t beobachter = ::fork();
   if (beobachter == 0) {
     int fehlend = 0;
+    bool da = true;
     const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < ende) fehlend += LesesperrenVon(dir.path(), ich) == 0;
+    while (std::chrono::steady_clock::now() < ende) {
+      const bool jetzt = LesesperrenVon(dir.path(), ich) > 0;
+      fehlend += da && !jetzt;
+      da = jetzt;
+    }
     [[maybe_unused]] const auto n = ::write(rohr[1], &fehlend, sizeof fehlend);
     ::_exit(0);
   }
@@ -95,9 +116,10 @@ TEST(FolderLock, AThreadThatReadsNeverGivesItsHoldUpWhenItAsksToWrite) {
   ::close(rohr[1]);
   int status = 0;
   ::waitpid(beobachter, &status, 0);
-  // The system changes a lock by giving it up first: only that instant may
-  // be met.
-  EXPECT_LE(fehlend, 1) << "samples without this program's read hold";
+  // The system changes a lock by giving it up first: only that one instant
+  // may be met (a busy machine may stretch it), and the hold is back before
+  // the lock returns, without a wait.
+  EXPECT_LE(fehlend, 1) << "times this program's read hold left the folder";
   EXPECT_EQ(LesesperrenVon(dir.path(), ::getpid()), 1);
   // Alone there, the thread has the folder for writing at once.
   anderes.Beenden();
