@@ -54,6 +54,14 @@ Bytes AttributBeginn(uint32_t laenge, size_t gesendet) {
 }
 
 struct Angriff : Server {
+  // A connection's deadlines for its hello and its needs end it only where a
+  // test sets them: a test that runs long on a busy machine must not see a
+  // silent connection or a desk without needs go at the real 30 s.
+  void SetUp() override {
+    netz.AnmeldeFrist = std::chrono::minutes(10);
+    netz.BedarfFrist = std::chrono::minutes(10);
+    Server::SetUp();
+  }
   // The server again with what was set since it started.
   void Neustarten() {
     netz.ServerStoppen();
@@ -208,8 +216,8 @@ TEST_F(Angriff, APeerThatGoesWhileTheQueueIsFullLeavesAtOnceAndItsMessagesWithIt
 TEST_F(Angriff, SilentNewcomersDisplaceTheSilentLongestFirstAndNoneInItsGrace) {
   netz.Plaetze.Wartend = 3;
   ASSERT_EQ(netz.Plaetze.Gnade, 1000ms);
-  // Only newcomers end a waiting connection here, no deadline.
-  netz.AnmeldeFrist = std::chrono::minutes(10);
+  // Only newcomers end a waiting connection here (the fixture's deadlines
+  // are far off).
   Neustarten();
   const Bytes hello = Hello(2, 2, "Langsam", "");
   // Each connection waits before the next one comes, so they wait in the
