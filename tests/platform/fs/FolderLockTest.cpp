@@ -89,20 +89,15 @@ TEST(FolderLock, AThreadThatReadsNeverGivesItsHoldUpWhenItAsksToWrite) {
   ASSERT_EQ(LesesperrenVon(dir.path(), ::getpid()), 1);
 
   // A third program looks at this program's locks for a second: how often
-  // does its read hold leave the folder?
+  // is its read hold missing?
   int rohr[2];
   ASSERT_EQ(::pipe(rohr), 0);
   const pid_t ich = ::getpid();
   const pid_t beobachter = ::fork();
   if (beobachter == 0) {
     int fehlend = 0;
-    bool da = true;
     const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < ende) {
-      const bool jetzt = LesesperrenVon(dir.path(), ich) > 0;
-      fehlend += da && !jetzt;
-      da = jetzt;
-    }
+    while (std::chrono::steady_clock::now() < ende) fehlend += LesesperrenVon(dir.path(), ich) == 0;
     [[maybe_unused]] const auto n = ::write(rohr[1], &fehlend, sizeof fehlend);
     ::_exit(0);
   }
@@ -116,10 +111,9 @@ TEST(FolderLock, AThreadThatReadsNeverGivesItsHoldUpWhenItAsksToWrite) {
   ::close(rohr[1]);
   int status = 0;
   ::waitpid(beobachter, &status, 0);
-  // The system changes a lock by giving it up first: only that one instant
-  // may be met (a busy machine may stretch it), and the hold is back before
-  // the lock returns, without a wait.
-  EXPECT_LE(fehlend, 1) << "times this program's read hold left the folder";
+  // The system changes a lock by giving it up first: only that instant may
+  // be met.
+  EXPECT_LE(fehlend, 1) << "samples without this program's read hold";
   EXPECT_EQ(LesesperrenVon(dir.path(), ::getpid()), 1);
   // Alone there, the thread has the folder for writing at once.
   anderes.Beenden();
