@@ -274,9 +274,10 @@ class Reise : public testsupport::LaufFensterTest {
       std::snprintf(abfahrt, sizeof abfahrt, "departure %+.0f s from the timetable (he saw he could go %+.0f s)",
                     f.AbfahrtIst - f.Abfahrt(), f.BereitIst - f.Abfahrt());
       std::printf("  the program let him go %+.0f s from the timetable: signal at proceed %+.0f s, dwell over %+.0f s, "
-                  "ready-to-depart sign %+.0f s; its steps %.0f s behind its clock, at most %.1f s a frame\n",
+                  "ready-to-depart sign %+.0f s; the run's steps %.0f s behind its clock then (%.0f s at the end), "
+                  "its clock at most %.1f s a frame\n",
                   a.Freigabe() - a.Abfahrt, a.SignalFahrt - a.Abfahrt, a.Ausfahrbereit - a.Abfahrt,
-                  a.Abfahrbereitsignal - a.Abfahrt, a.Rueckstand, a.GroessterBildvorschub);
+                  a.Abfahrbereitsignal - a.Abfahrt, a.RueckstandHaltende, a.Rueckstand, a.GroessterBildvorschub);
     }
     std::printf("  left with the signal ahead drawn %s%s\n", testsupport::GezeigtText(f.SignalGesehen),
                 f.AbfahrpfeilGesehen ? " and the departure arrow shown" : "");

@@ -12,10 +12,12 @@
 // most a second (half a second in a time jump), while time lapse moves the
 // clock ten times a slow frame's wall time. A dwell and every computer train
 // move by the steps, so the program may let a train go as much later as the
-// steps fell behind: the dwell by what they fell behind since it began (the
-// train placed at its platform), the signal, which may wait for a computer
-// train, by all they fell behind. The watcher adds that lag up from the
-// clock and the steps it reads, and allows it, no more.
+// steps had fallen behind by then: the dwell by what they fell behind since
+// it began (the train placed at its platform), the signal, which may wait
+// for a computer train, by all they fell behind. The watcher adds that lag
+// up from the clock and the steps it reads, and allows it, no more. A train
+// placed late at its stop (a time jump goes on for a frame or two) still
+// stands its planned dwell there, up to a minute.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -31,6 +33,7 @@ class TAbfahrtsaufsicht {
     for (const auto& e : zug.Fahrplan) {
       if (e->Abf > 0) {
         Abfahrt = e->Abf * 86400.0;
+        if (e->Ank > 0) geplanterHalt_ = std::min((e->Abf - e->Ank) * 86400.0, 60.0);
         break;
       }
     }
@@ -47,15 +50,22 @@ class TAbfahrtsaufsicht {
     }
     vorige_ = simzeit;
     if (Abfahrt <= 0 || Losgefahren >= 0 || !zug_.Aufgegleist()) return;
+    if (Aufgegleist < 0) Aufgegleist = simzeit;
     // Gone once it runs; a creep of a released brake is no departure.
     if (zug_.Geschwindigkeit > 0.3f) {
       Losgefahren = simzeit;
       return;
     }
     const TVorschaupunktEintrag* s = zug_.Vorschau ? zug_.Vorschau->NaechstesSignal() : nullptr;
-    if (SignalFahrt < 0 && (!s || s->Geschw != 0)) SignalFahrt = simzeit;
+    if (SignalFahrt < 0 && (!s || s->Geschw != 0)) {
+      SignalFahrt = simzeit;
+      RueckstandSignal = Rueckstand;
+    }
     if (SignalFahrt >= 0 && s && s->Geschw == 0) SignalFahrt = -1;  // back to stop: not yet for good
-    if (Ausfahrbereit < 0 && zug_.Abfahrtzeit > 0) Ausfahrbereit = simzeit;
+    if (Ausfahrbereit < 0 && zug_.Abfahrtzeit > 0) {
+      Ausfahrbereit = simzeit;
+      RueckstandHaltende = RueckstandAmGleis;
+    }
     if (Abfahrbereitsignal < 0 && zug_.AbfahrbereitAnzeigen()) Abfahrbereitsignal = simzeit;
   }
 
@@ -84,27 +94,31 @@ class TAbfahrtsaufsicht {
       else return;
       text += z;
     };
-    spaet("the signal at proceed", SignalFahrt, Abfahrt + Rueckstand);
-    spaet("the end of the dwell", Ausfahrbereit, std::max(Abfahrt + RueckstandAmGleis, SignalFahrt));
+    spaet("the signal at proceed", SignalFahrt, Abfahrt + RueckstandSignal);
+    spaet("the end of the dwell", Ausfahrbereit,
+          std::max({Abfahrt + RueckstandHaltende, Aufgegleist + geplanterHalt_ + RueckstandHaltende, SignalFahrt}));
     if (zug_.Zugtyp == 1) spaet("the ready-to-depart sign", Abfahrbereitsignal, Ausfahrbereit);
     if (!text.empty()) {
       char z[160];
-      std::snprintf(z, sizeof z, "the run's steps fell %.0f s behind its clock, %.0f s of it with the train placed",
-                    Rueckstand, RueckstandAmGleis);
+      std::snprintf(z, sizeof z, "the run's steps had fallen %.0f s behind its clock at the signal, %.0f s at the "
+                    "end of the dwell since the train was placed %+.0f s from the timetable",
+                    RueckstandSignal, RueckstandHaltende, Aufgegleist - Abfahrt);
       text += z;
     }
     return text;
   }
 
   double Abfahrt = 0;  // the timetable's first departure (s of the day); 0: the train enters rolling
-  double SignalFahrt = -1, Ausfahrbereit = -1, Abfahrbereitsignal = -1, Losgefahren = -1;
+  double Aufgegleist = -1, SignalFahrt = -1, Ausfahrbereit = -1, Abfahrbereitsignal = -1, Losgefahren = -1;
   // s the run's clock ran ahead of the world's steps so far, and since the
-  // train was placed; the most it moved in one frame.
-  double Rueckstand = 0, RueckstandAmGleis = 0, GroessterBildvorschub = 0;
+  // train was placed; those when the signal came to proceed and the dwell
+  // ended; the most the clock moved in one frame.
+  double Rueckstand = 0, RueckstandAmGleis = 0, RueckstandSignal = 0, RueckstandHaltende = 0;
+  double GroessterBildvorschub = 0;
 
  private:
   TZug& zug_;
-  double vorige_ = -1;
+  double vorige_ = -1, geplanterHalt_ = 0;
 };
 
 }  // namespace testsupport
