@@ -9,10 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "DemoKopie.h"
 #include "DemoLauf.h"
 #include "TempDir.h"
 #include "engine3d/RovuTimer.h"
@@ -20,6 +26,7 @@
 #include "platform/input/Keyboard.h"
 #include "cab/protection/RovuPZB_IndusiAnalog.h"
 #include "MeldungsMitschnitt.h"
+#include "support/Abfahrtsaufsicht.h"
 #include "support/Reisefahrer.h"
 #include "track/Signal.h"
 
@@ -27,6 +34,7 @@ namespace {
 
 using platform::input::KeyboardFeed;
 using testsupport::Fahrertaste;
+using testsupport::TAbfahrtsaufsicht;
 using testsupport::TReisefahrer;
 
 class DemoReise : public TDemoTest {
@@ -309,6 +317,80 @@ TEST_F(DemoReise, GZ4711EntersRollingReadyToDrive) {
   const std::string protokoll = Fahren(lauf, o, 0.05, 12000, false);
   EXPECT_TRUE(lauf.Zug->Beendet) << "the run did not reach its end\n" << protokoll;
   EXPECT_EQ(fahrer_->Zwangsbremsungen, 0) << protokoll;
+}
+
+// The times of a train file moved by `minuten`, as its timetable's author
+// would move them.
+void FahrplanVerschieben(const std::filesystem::path& datei, int minuten) {
+  std::ostringstream gelesen;
+  gelesen << std::ifstream(datei, std::ios::binary).rdbuf();
+  const std::string text = gelesen.str();
+  const std::regex zeit(R"x((Ank|Abf)="(\d{4}-\d\d-\d\d) (\d\d):(\d\d):(\d\d)")x");
+  std::string neu;
+  auto rest = text.cbegin();
+  for (std::sregex_iterator i(text.begin(), text.end(), zeit), e; i != e; ++i) {
+    const std::smatch& m = *i;
+    const int t = std::stoi(m[3]) * 60 + std::stoi(m[4]) + minuten;
+    char z[64];
+    std::snprintf(z, sizeof z, "%s=\"%s %02d:%02d:%s\"", m[1].str().c_str(), m[2].str().c_str(), t / 60, t % 60,
+                  m[5].str().c_str());
+    neu.append(rest, m[0].first).append(z);
+    rest = m[0].second;
+  }
+  neu.append(rest, text.cend());
+  std::ofstream(datei, std::ios::binary | std::ios::trunc) << neu;
+}
+
+// VT 2803 waits at Suedtal for RB 2701 to cross: its exit signal N2 comes
+// once RB 2701 is near, and the program lets VT 2803 go at 08:08. With RB
+// 2701 seven minutes late (its timetable moved in a copy of the demo) the
+// program holds VT 2803 back minutes past its time. The check of the
+// program's part says so, while the driver, who left as soon as the
+// program let him, passes his own: each part is judged apart. What the
+// driver saw himself moves with the program and cannot tell it late.
+TEST_F(DemoReise, ALateCrossingTrainHoldsVT2803BackAndTheDepartureCheckSaysSo) {
+  for (const int spaeter : {0, 7}) {
+    SCOPED_TRACE("RB 2701 " + std::to_string(spaeter) + " minutes late");
+    offen_.clear();
+    KeyboardFeed::focusLost();
+    std::optional<testsupport::DemoKopie> kopie;
+    if (spaeter) {
+      kopie.emplace(std::initializer_list<const char*>{"Befehle", "Fahrplaene", "Fahrzeuge", "Signale", "Sound",
+                                                       "Strecken", "_InstSetup", "_setup"});
+      FahrplanVerschieben(kopie->path() / "Fahrplaene" / "Demo" / "Demo" / "RB2701.trn", spaeter);
+    }
+    TDemoLauf lauf("Fahrplaene\\Demo\\Demo\\VT2803.trn");
+    lauf.Lauf.Einstellungen.Chaos = 0;
+    ASSERT_TRUE(lauf.Beginnen());
+    TReisefahrer::TOptionen o;
+    o.Lok = false;
+    fahrer_ = std::make_unique<TReisefahrer>(
+        *lauf.Zug, o, [&](Fahrertaste t, double halten) { Tippen(t, halten, lauf); }, [&lauf] { return Simzeit(lauf); });
+    fahrer_->ZeitrafferAn = [&] { return lauf.Steuerung().Zeitraffer; };
+    fahrer_->Wanduhr = [&] { return jetzt_; };
+    TAbfahrtsaufsicht aufsicht(*lauf.Zug);
+    // Frames of a tenth of a second: time lapse steps the world by the
+    // whole second its clock moves.
+    for (int i = 0; i < 20000 && fahrer_->AbfahrtIst < 0; ++i) {
+      Bild(lauf, 0.1);
+      aufsicht.Bild(Simzeit(lauf), lauf.Lauf.Grafik->Zentrale->Timer->Framezeit());
+      fahrer_->Blick();
+    }
+    std::string protokoll;
+    for (const std::string& z : fahrer_->Protokoll) protokoll += z + "\n";
+    ASSERT_GE(fahrer_->AbfahrtIst, 0) << "he never left\n" << protokoll;
+    const std::string verspaetung = aufsicht.Verspaetung();
+    if (spaeter) {
+      EXPECT_NE(verspaetung.find("the signal at proceed came"), std::string::npos) << verspaetung;
+      EXPECT_GT(aufsicht.Freigabe() - aufsicht.Abfahrt, 120) << protokoll;
+      EXPECT_NEAR(fahrer_->BereitIst, aufsicht.Freigabe(), 10) << protokoll;
+    } else {
+      EXPECT_EQ(verspaetung, "") << protokoll;
+    }
+    // His own part: not before his time, and within half a minute of the program's.
+    EXPECT_GE(fahrer_->AbfahrtIst, aufsicht.Abfahrt) << protokoll;
+    EXPECT_LT(fahrer_->AbfahrtIst, aufsicht.Freigabe() + 30) << protokoll;
+  }
 }
 
 }  // namespace

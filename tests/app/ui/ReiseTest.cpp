@@ -32,6 +32,7 @@
 #include "run/Zug.h"
 #include "run/ui/ErgebnisForm.h"
 #include "run/ui/ZugdatenForm.h"
+#include "support/Abfahrtsaufsicht.h"
 #include "support/Reisefahrer.h"
 
 namespace {
@@ -41,6 +42,7 @@ using testsupport::IstHimmel;
 using testsupport::IstLand;
 using testsupport::IstPult;
 using testsupport::Fahrertaste;
+using testsupport::TAbfahrtsaufsicht;
 using testsupport::TGezeigt;
 using testsupport::TReisefahrer;
 
@@ -62,6 +64,9 @@ class Reise : public testsupport::LaufFensterTest {
  protected:
   void SetUp() override {
     FensterAufbauen(QSize(1000, 600));
+    // No signal box postpones a route by chance: every train must then be
+    // let go at the time its timetable says.
+    SimEinstellungen->Chaos = 0;
     // The user loads the demo keyboard layout in the input-device window.
     TTastatur& tastatur = *eingabe->Verwaltung.Tastatur;
     ASSERT_EQ(tastatur.LadenDatei(Datenverzeichnis, "_setup\\input\\Rovu-Demo.keyboard.xml", nullptr), 0u);
@@ -91,6 +96,7 @@ class Reise : public testsupport::LaufFensterTest {
     ASSERT_EQ(fenster->Sitzung.Laufzustand, LaufzustandZugGewaehlt);
     TZug* z = fenster->Sitzung.GewaehlterZug();
     ASSERT_NE(z, nullptr);
+    Aufsicht = std::make_unique<TAbfahrtsaufsicht>(*z);
     const double beginn = Wanduhr();
     bool zeitsprung = false;
     QTimer lenker;
@@ -186,6 +192,7 @@ class Reise : public testsupport::LaufFensterTest {
     TRovu3Grafik& grafik = *fenster->Grafik();
     const auto fortschritt = grafik.Ladefortschritt;
     grafik.Ladefortschritt = [&, fortschritt](int32_t prozent) {
+      Aufsicht->Bild(Simsekunden(), grafik.Zentrale->Timer->Framezeit());
       if (z->Beendet) BildEnde = Rueckpuffer(name_ + "_ende.png");
       if (fortschritt) fortschritt(prozent);
     };
@@ -254,15 +261,24 @@ class Reise : public testsupport::LaufFensterTest {
     const TReisefahrer& f = *Fahrer;
     std::printf("---- %s: %.0f s wall, the train %s\n", name_.c_str(), Wandzeit, Zug->Beendet ? "at its end" : "not at its end");
     for (const std::string& z : f.Protokoll) std::printf("  %s\n", z.c_str());
-    std::printf("  the slowest time lapse key took %.2f s of the wall clock to act; time lapse switched %d times\n",
-                f.Tastenlatenz, f.Zeitrafferwechsel);
+    std::string latenzen;
+    for (double l : f.Tastenlatenzen) latenzen += " " + std::to_string(l).substr(0, 4);
+    std::printf("  time lapse switched %d times; its keys took (s of the wall clock):%s\n", f.Zeitrafferwechsel,
+                latenzen.c_str());
     std::printf("  brake test: HL %.2f bar, C %.2f bar applied; released (HL >= 4.95, C <= 0.05) in %.1f s\n",
                 f.HllGebremst, f.ZylinderGebremst, f.Loesedauer);
     // A train that enters rolling has no departure in its timetable.
     char abfahrt[128] = "entered rolling";
-    if (f.Abfahrt() > 0)
-      std::snprintf(abfahrt, sizeof abfahrt, "departure %+.0f s from the timetable (ready to leave %+.0f s)",
+    const TAbfahrtsaufsicht& a = *Aufsicht;
+    if (f.Abfahrt() > 0) {
+      std::snprintf(abfahrt, sizeof abfahrt, "departure %+.0f s from the timetable (he saw he could go %+.0f s)",
                     f.AbfahrtIst - f.Abfahrt(), f.BereitIst - f.Abfahrt());
+      std::printf("  the program let him go %+.0f s from the timetable: signal at proceed %+.0f s, dwell over %+.0f s, "
+                  "ready-to-depart sign %+.0f s; the run's steps %.0f s behind its clock then (%.0f s at the end), "
+                  "its clock at most %.1f s a frame\n",
+                  a.Freigabe() - a.Abfahrt, a.SignalFahrt - a.Abfahrt, a.Ausfahrbereit - a.Abfahrt,
+                  a.Abfahrbereitsignal - a.Abfahrt, a.RueckstandHaltende, a.Rueckstand, a.GroessterBildvorschub);
+    }
     std::printf("  left with the signal ahead drawn %s%s\n", testsupport::GezeigtText(f.SignalGesehen),
                 f.AbfahrpfeilGesehen ? " and the departure arrow shown" : "");
     std::printf("  %s, top speed %.0f km/h, Wachsam %d, Sifa %d, forced brakings %d\n", abfahrt, f.vMax,
@@ -275,18 +291,17 @@ class Reise : public testsupport::LaufFensterTest {
     std::printf("  when the results came the train stood %s\n", Standort.c_str());
   }
 
-  // The checks every journey shares: on time (not before the timetable,
-  // and within `verspaetung` s of when he could leave: the time come, the
-  // train ready and its signal at proceed), at its end, the results window
-  // with the drive. When the train is ready is its own matter: its dwell
-  // counts in the run's steps, and time lapse on a slow machine makes them
-  // shorter than the clock.
+  // The checks every journey shares: on time, the program's part and the
+  // driver's apart (the program let the train go at its time, as its own
+  // state shows; he left within `verspaetung` s of that, not before the
+  // timetable), at its end, the results window with the drive.
   void Angekommen(double verspaetung = 30) {
     const TReisefahrer& f = *Fahrer;
     EXPECT_TRUE(Zug->Beendet) << name_ << ": the train did not reach its last stop";
+    EXPECT_EQ(Aufsicht->Verspaetung(), "") << "the program held the train back";
     EXPECT_GE(f.AbfahrtIst, f.Abfahrt());
-    EXPECT_GE(f.BereitIst, f.Abfahrt());
-    EXPECT_LT(f.AbfahrtIst, f.BereitIst + verspaetung) << "he did not leave when he could";
+    EXPECT_GE(Aufsicht->Freigabe(), 0) << "the program never let the train go";
+    EXPECT_LT(f.AbfahrtIst, Aufsicht->Freigabe() + verspaetung) << "he did not leave when the program let him go";
     EXPECT_GT(f.vMax, 60.0f);
     EXPECT_GT(f.SifaGedrueckt, 0);
     // The results window opened by itself at the last stop with the drive.
@@ -326,6 +341,7 @@ class Reise : public testsupport::LaufFensterTest {
   double WartenHoechstens = 300;
   TXTasten tasten_;
   std::unique_ptr<TReisefahrer> Fahrer;
+  std::unique_ptr<TAbfahrtsaufsicht> Aufsicht;
   TZug* Zug = nullptr;
   TBesteneintrag Ergebnis;
   std::string ErgebnisTitel;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cab/protection/RovuFstFunktionSifa.h"
@@ -62,6 +63,7 @@ inline constexpr float kAnfahrtWeg = 300;   // m before the braking into the las
 inline constexpr double kSchnellbremsungHalten = 1.3;  // s R is held to leave rapid braking
 inline constexpr double kTastenFrist = 10;  // s of wall time a key may take to act before it counts as lost
 inline constexpr double kZeitrafferFaktor = 10;  // the run's time lapse
+inline constexpr double kLatenzHalbwert = 90;    // s of wall time in which a key's slowness counts half
 // Metres before a main signal that shows stop or a slow speed where its
 // distant signal, with its 1000 Hz magnet, may stand.
 inline constexpr float kVorsignalAbstand = 1300;
@@ -185,14 +187,26 @@ class TReisefahrer {
   bool PfeilErwartet() const { return Zug.Zugtyp == 1 && Abfahrt() > 0; }
 
   // Seconds of the run a tap of his may take to act while time lapse is
-  // on: what the slowest of his time lapse keys took on the wall clock,
-  // twice over and ten times as fast. On a loaded machine a key takes
-  // seconds of the wall clock, which are minutes of the run under time
-  // lapse: he switches it off that much earlier before whatever he must
-  // meet at the normal pace of time.
-  double ZeitrafferNachlauf() const { return std::max(6.0, kZeitrafferFaktor * (2 * Tastenlatenz + 0.5)); }
-  // The longest a time lapse key took to act (s of the wall clock).
-  double Tastenlatenz = 0;
+  // on: what his time lapse keys take on the wall clock now, twice over and
+  // ten times as fast. On a loaded machine a key takes seconds of the wall
+  // clock, which are minutes of the run under time lapse: he switches it
+  // off that much earlier before whatever he must meet at the normal pace
+  // of time.
+  double ZeitrafferNachlauf() const { return std::max(6.0, kZeitrafferFaktor * (2 * Tastenlatenz() + 0.5)); }
+  // What a time lapse key takes to act now (s of the wall clock): the
+  // slowest he measured, each the less the longer ago it was (by half every
+  // `kLatenzHalbwert`). A load that has passed no longer holds him back
+  // for the rest of the journey, and one that comes and goes keeps him
+  // careful for a while.
+  double Tastenlatenz() const {
+    if (!Wanduhr) return 0;
+    const double jetzt = Wanduhr();
+    double l = 0;
+    for (const auto& [wann, dauer] : latenzen_) l = std::max(l, dauer * std::exp2(-(jetzt - wann) / kLatenzHalbwert));
+    return l;
+  }
+  // What each time lapse key took to act (s of the wall clock), for the record.
+  std::vector<double> Tastenlatenzen;
 
   // The speed a driver aims at: the permitted one a little below, and under
   // every braking curve (0.3 m/s^2, 3 s allowed for the brake to act) to the
@@ -446,8 +460,13 @@ class TReisefahrer {
       return false;
     }
     // How long the last tap took to show.
-    if (zeitrafferErwartet_ >= 0 && (zeitrafferErwartet_ == 1) == Zeitrafferan() && Wanduhr)
-      Tastenlatenz = std::max(Tastenlatenz, Wanduhr() - zeitrafferTipp_);
+    if (zeitrafferErwartet_ >= 0 && (zeitrafferErwartet_ == 1) == Zeitrafferan() && Wanduhr) {
+      const double jetzt = Wanduhr(), dauer = jetzt - zeitrafferTipp_;
+      Tastenlatenzen.push_back(dauer);
+      // One that counts for less than a tenth of a second no more is forgotten.
+      std::erase_if(latenzen_, [&](const auto& l) { return l.second * std::exp2(-(jetzt - l.first) / kLatenzHalbwert) < 0.1; });
+      latenzen_.emplace_back(jetzt, dauer);
+    }
     zeitrafferErwartet_ = -1;
     if (frei == Zeitrafferan()) return false;
     // And not more often than once a second, as a person would.
@@ -678,6 +697,7 @@ class TReisefahrer {
          beeinflusstSeit_ = -1, naechsteHandlungWand_ = 0, sifaLampeSeit_ = -1, zeitrafferWand_ = 0, endeSeit_ = -1,
          zeitrafferMindest_ = 0, zeitrafferTipp_ = 0;
   std::string anfahrt_;  // the stop whose approach has begun
+  std::vector<std::pair<double, double>> latenzen_;  // when a time lapse key acted (wall clock), and how long it took
   int probe_ = 0, zeitrafferErwartet_ = -1;  // the time lapse an F1 tap asked for, until seen
   bool lzbBremsungVorher_ = false;
   size_t pzbPunkteVorher_ = 0;
