@@ -224,6 +224,7 @@ TFuehrerstandSchritt TFuehrerstand::Berechnen(float v, float radgeschwindigkeit,
   ergebnis.Schutzgeschwindigkeit = schritt.Schutzgeschwindigkeit;
   ergebnis.Fuehrung = schritt.LZBFuehrung;
   ergebnis.VorschauFlag = schritt.VorschauZiel;
+  ergebnis.Zulaessig = schritt.LZBFuehrung && schritt.LZBSoll >= 0 ? schritt.LZBSoll : schritt.Schutzgeschwindigkeit;
   if (schritt.LZBFuehrung && schritt.LZBSoll >= 0) {
     const float dt = TFahrzeugUmgebung::Framezeit();
     ergebnis.Schutzgrenzgeschwindigkeit =

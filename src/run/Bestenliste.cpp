@@ -155,6 +155,7 @@ TBesteneintrag BesteneintragAusFahrt(const TFahrtenschreiber& schreiber) {
   TBesteneintrag e;
   e.Verbrauch = static_cast<float>(schreiber.Grunddaten.Energiebedarf / kWhProLiterDiesel);
   e.Elektrisch = schreiber.Grunddaten.Elektrisch;
+  e.Computeranteil = schreiber.Computeranteil();
   if (!schreiber.Eintraege.empty()) {
     e.Fahrzeit = schreiber.Eintraege.back()->FahrtZeit - schreiber.Eintraege.front()->FahrtZeit;
   }

@@ -16,6 +16,9 @@ struct TBesteneintrag {
   double Fahrzeit = 0;  // run time, days
   double Datum = 0;     // date of the run
   bool Elektrisch = false;  // the player's train drew electric power; not saved
+  // The share of the run the computer drove (0..1); not saved. A run the
+  // computer drove in part does not go into the list.
+  float Computeranteil = 0;
 };
 
 // The consumption as the energy it stands for, kWh.

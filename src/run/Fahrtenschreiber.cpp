@@ -123,6 +123,22 @@ void TFahrtenschreiber::TextEintragHinzufuegen(uint8_t typ, const std::string& t
   EintragHinzufuegen(typ, false, FahrtKeinWert, FahrtKeinWert, FahrtKeinWert, FahrtKeinWert, FahrtKeinWert, text);
 }
 
+float TFahrtenschreiber::Computeranteil() const {
+  double gesamt = 0, computer = 0;
+  const TFahrtenschreiberEintrag* vorher = nullptr;
+  for (const auto& e : Eintraege) {
+    if (e->FahrtWeg < 0) continue;
+    if (vorher && e->FahrtWeg > vorher->FahrtWeg) {
+      const double d = e->FahrtWeg - vorher->FahrtWeg;
+      gesamt += d;
+      // A stretch counts for whoever drove at its start.
+      if (!vorher->FahrtAutopilot) computer += d;
+    }
+    vorher = e.get();
+  }
+  return gesamt > 0 ? static_cast<float>(computer / gesamt) : 0.0f;
+}
+
 void TFahrtenschreiber::Leeren() {
   Eintraege.clear();
   AufbereiteteEintraege.clear();

@@ -119,6 +119,9 @@ class TFahrtenschreiber : public TRovuXMLObjekt {
   // Offers an entry that carries only a text (every value -1).
   void TextEintragHinzufuegen(uint8_t typ, const std::string& text);
   void Leeren();
+  // The share (0..1) of the distance run in which the computer drove the
+  // train rather than the player, from the entries' driver flags.
+  float Computeranteil() const;
   // Becomes a copy of `q`: its entries and its basic data.
   void Kopieren(const TFahrtenschreiber& q);
   // Rebuilds the prepared list when an add or load has changed the record.

@@ -377,6 +377,15 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   std::unique_ptr<TStreckenvorschau> Vorschau;
   float ZielGeschw = -1, ZielEntfernung = 0, ZielVerzoegerung = 0;
   float Anfahrverzoegerung = 0, LetzteZielbeschleunigung = 0, Erlaubt = -1, Sollkraft = 0;
+  // The speed the cab's train protection allows in this step and in the
+  // last one (m/s, -1 none), which the computer keeps below.
+  float Schutzgrenze = -1, VorigeSchutzgrenze = -1;
+  // The head passed a main signal that showed stop (its name); cleared at
+  // the next one that shows proceed. The computer does not pass signals at
+  // stop itself; standing before one after such a pass, the driver is told.
+  std::string HaltUeberfahren;
+  float HaltVorSignalZeit = 0;  // s the computer has stood so
+  bool HaltVorSignalGemeldet = false;
   bool FahrzeugeErzeugt = false;
   // The last step ran into the end of the track (reported once per stop there).
   bool StreckenendeErreicht = false;
@@ -470,4 +479,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   void FahrzeugePlatzieren(float s);
   void AusfahrtPruefen(float dt);
   void Rechenschritt(float dt);
+  // The greatest acceleration that keeps the computer below what the train
+  // protection allows; large without a supervised speed.
+  float Schutzbeschleunigung(float dt);
+  void AutopilotHaltPruefen(float dt);
+  void ComputerarbeitAnrechnen(float dt);
 };

@@ -87,6 +87,12 @@ void TZug::ElementVerlassen(TStreckenelement& el, bool richtung, bool alsSpitze,
   if (TSignal* sig = info->Signal.get()) {
     if (alsSpitze && sig->IstHsig(TypZugBit | TypLZBBit)) {
       LetztesHsigBetrst = sig->NameBetriebsstelle;
+      if (sig->Geschwindigkeit() == 0) {
+        HaltUeberfahren = sig->Bezeichnung();
+      } else {
+        HaltUeberfahren.clear();
+        HaltVorSignalGemeldet = false;
+      }
       if (Fahrtenschreiber) {
         Fahrtenschreiber->EintragHinzufuegen(5, Zustand == ZugSpieler, Geschwindigkeit, StreckenGrenze(),
                                              SignalGrenze(), Zugsicherungsgeschwindigkeit, Weg, sig->Bezeichnung());

@@ -21,6 +21,10 @@ struct TFuehrerstandSchritt {
   bool Fuehrung = false;                  // continuous train control guides the train
   bool VorschauFlag = false;              // handed on to the look-ahead's target
   float Schutzgrenzgeschwindigkeit = -1;  // m/s, -1 none
+  // The speed the train protection allows before it warns or brakes (the
+  // LZB's permitted speed, the lowest PZB supervision), m/s, -1 none: the
+  // computer keeps below it.
+  float Zulaessig = -1;
 };
 
 class TZugFuehrerstand {

@@ -2,6 +2,7 @@
 // the per-step update with its physics and integration, and the end of the run.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine3d/Rovu3DKamera.h"
 #include "engine3d/Rovu3DObjekt.h"
@@ -10,6 +11,7 @@
 #include "engine3d/SzenenZugriff.h"
 #include "foundation/Rovu3D3DStandardoperationen.h"
 #include "foundation/RovuGeschwindigkeit.h"
+#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuPhysikGroessen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuZahlen.h"
@@ -40,6 +42,14 @@ constexpr float Erdbeschleunigung = 9.81f;
 constexpr float Rollbeiwert = 0.001f;
 constexpr float Luftbeiwert = 0.625f;
 constexpr uint8_t RichtungVorwaerts = 35;  // "RischaV"
+// The computer under supervised speeds: how far below it aims, how fast it
+// closes up to the allowed speed.
+constexpr float Schutzabstand = 1.0f / 3.6f;  // m/s
+constexpr float Nachfuehrzeit = 2.0f;         // s
+constexpr float KeineSchutzgrenze = 1000.0f;  // m/s², no cap
+// A stand before a signal at stop after a pass at stop that the driver is told of.
+constexpr float SignalHaltAbstand = 400.0f;  // m
+constexpr float SignalHaltGeduld = 60.0f;    // s
 
 float Aktuelle(const TFahrzeug& fz) {
   float f = 0;
@@ -280,6 +290,7 @@ void TZug::Rechenschritt(float dt) {
     Zugsicherungsgeschwindigkeit = schritt.Schutzgeschwindigkeit;
     ZugsicherungsGrenzgeschwindigkeit = schritt.Schutzgrenzgeschwindigkeit;
   }
+  Schutzgrenze = schritt.Zulaessig;
   uint8_t richtungscode = RichtungVorwaerts;
   // The vehicles heard from outside evaluate their sounds in their step on
   // quantities of the previous step, as the frame routine hands them to the
@@ -308,6 +319,7 @@ void TZug::Rechenschritt(float dt) {
   }
   Integrieren(dt);
   AusfahrtPruefen(dt);
+  AutopilotHaltPruefen(dt);
   if (Geschwindigkeit > 0) {
     Abfahrtzeit = Abfahrtzeit > 0 ? Abfahrtzeit - dt : 0;
   }
@@ -408,8 +420,46 @@ void TZug::Kraefte(uint8_t richtungscode) {
   if (richtungscode == 38) FZugkraft = -FZugkraft;
 }
 
+float TZug::Schutzbeschleunigung(float dt) {
+  const float grenze = Schutzgrenze;
+  const float vorher = std::exchange(VorigeSchutzgrenze, grenze);
+  if (grenze < 0) return KeineSchutzgrenze;
+  // The computer aims a little below the allowed speed and follows it as it
+  // falls (an LZB braking curve, a PZB's falling supervision), so the
+  // protection never has to warn or brake it. A limit that drops at once
+  // is followed as fast as the train's brakes allow.
+  const float gefaelle = vorher >= 0 && dt > 0 ? std::min((grenze - vorher) / dt, 0.0f) : 0.0f;
+  const float a = (grenze - Schutzabstand - std::fabs(Geschwindigkeit)) / Nachfuehrzeit + gefaelle;
+  const float vollbremsung = Masse > 0 ? std::max(MaxBremskraft / Masse, -Computerbremsung) : -Computerbremsung;
+  return std::max(a, -vollbremsung);
+}
+
+void TZug::AutopilotHaltPruefen(float dt) {
+  if (HaltUeberfahren.empty() || !Spielerzug || Zustand == ZugSpieler || Geschwindigkeit != 0 || !Vorschau) {
+    HaltVorSignalZeit = 0;
+    return;
+  }
+  std::string betrst, name;
+  float entfernung = 0;
+  if (!Vorschau->HaltzeigendesSignal(betrst, name, entfernung) || entfernung < 0 ||
+      entfernung > SignalHaltAbstand) {
+    HaltVorSignalZeit = 0;
+    return;
+  }
+  HaltVorSignalZeit += dt;
+  if (HaltVorSignalGemeldet || HaltVorSignalZeit < SignalHaltGeduld) return;
+  // Past a signal at stop the signal boxes no longer lead the train: the
+  // signals ahead stay at stop for it, and the computer passes none by order.
+  HaltVorSignalGemeldet = true;
+  MeldungAusgeben(Dateiname(),
+                  "Der Autopilot hält " + Zugname() + " vor " + betrst + " " + name + ": seit der Zug " +
+                      HaltUeberfahren +
+                      " bei Halt passiert hat, stellen ihm die Stellwerke keine Fahrstraße mehr. Fahren Sie von Hand "
+                      "auf Befehl weiter (F3, dann Befehl halten) oder beenden Sie die Fahrt (Esc).",
+                  2);
+}
+
 void TZug::Computerfahrt(float dt) {
-  (void)dt;
   const float m = Masse, v = Geschwindigkeit;
   FHangabtrieb = Laenge > 0 && Schluss ? (Spitze->Punkt.z - Schluss->Punkt.z) * Erdbeschleunigung * m / Laenge : 0;
   FLuftwiderstand = Luftbeiwert * cwA * v * v;
@@ -421,6 +471,7 @@ void TZug::Computerfahrt(float dt) {
     LetzteZielbeschleunigung = a;
     if (Anfahrverzoegerung > 0) a = Computerbremsung;
   }
+  a = std::min(a, Schutzbeschleunigung(dt));
   float F = a * m + FHangabtrieb + FLuftwiderstand + FRollwiderstand + FBogenwiderstand;
   Sollkraft = F;
   FDynBremse = FMgBremse = 0;
@@ -452,6 +503,17 @@ void TZug::Computerfahrt(float dt) {
       FDruckluftbremse = -F;
       FZugkraft = 0;
     }
+  }
+  ComputerarbeitAnrechnen(dt);
+}
+
+void TZug::ComputerarbeitAnrechnen(float dt) {
+  // The player's train driven by the computer pulls with real traction: its
+  // drives are charged with that work, so the run's result counts it.
+  if (!Spielerzug || FZugkraft <= 0 || !TFahrzeugUmgebung::SimulationLaeuft()) return;
+  const double arbeit = static_cast<double>(FZugkraft) * std::fabs(Geschwindigkeit) * dt;
+  for (TFahrzeugInfo* f : Zusammenstellung) {
+    if (f->Fahrzeug && f->Leistungsanteil > 0) f->Fahrzeug->AntriebBremse.ArbeitAnrechnen(arbeit * f->Leistungsanteil);
   }
 }
 

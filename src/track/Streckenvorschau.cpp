@@ -37,6 +37,13 @@ bool Ereignis(const TStreckenelement* e, bool richtung, int32_t nr, float& wert,
   return e && e->EreignisAbfragen(richtung, nr, index, wert, text, id);
 }
 
+// The element's signal raises a 500 Hz magnet in some of its aspects.
+bool MagnetSchaltbar(const TStreckenelement* e, bool richtung) {
+  const TInfoEineRichtung* info = e ? e->InfoRichtung(richtung) : nullptr;
+  std::string text;
+  return info && info->Signal && info->Signal->EreignisSuchen(500, text);
+}
+
 }  // namespace
 
 void TStreckenvorschau::Zuruecksetzen(const TGleisPosition& position, uint8_t art, TStreckenvorschauZug* zug,
@@ -69,7 +76,15 @@ void TStreckenvorschau::EreignissePruefen() {
   for (const TEreignisPunkt& p : EreignisPunkte) {
     float wert = 0;
     std::string text;
-    if (!Ereignis(e, r, p.Er, wert, text)) continue;
+    if (!Ereignis(e, r, p.Er, wert, text)) {
+      // A magnet that its signal switches on only at stop is kept while it
+      // is off, without a speed: the signal may fall to stop before the
+      // train comes, and the magnet's speed then counts.
+      if (p.Er == 500 && MagnetSchaltbar(e, r)) {
+        PunktHinzufuegen(p.Art, true, "", "", e, r, -1, false, Abtastweite);
+      }
+      continue;
+    }
     PunktHinzufuegen(p.Art, true, "", p.MitName ? e->Bahnsteigname(r) : std::string(), p.MitElement ? e : nullptr, r,
                      p.Geschw == PZB ? PZBGeschw - 1 : p.Geschw, false, Abtastweite);
   }
@@ -97,8 +112,12 @@ void TStreckenvorschau::Erweitern(float ds) {
   // is cut off like every other walk.
   for (int32_t schritte = 0; schritte <= MaxSchritteAufStrecke; ++schritte) {
     if (Abtastweite - ds >= Reichweite || !Abtastende) break;
+    // A signal that shows stop ends the scan while it lies ahead. Once the
+    // head has passed it (by order, at danger or overrun) the train runs on
+    // the track beyond it and must see that track's signals, speeds and
+    // platforms, or it would run blind until the signal clears.
     const TSignal* hsig = HauptsignalAmAbtastende();
-    const bool weiter = !(hsig && hsig->Geschwindigkeit() == 0);
+    const bool weiter = !(hsig && hsig->Geschwindigkeit() == 0 && Abtastweite - ds > 0);
     if (!weiter && !Neustart) break;
     bool sr = AbtastendeRichtung;
     TStreckenelement* s = NachfolgerElement(Abtastende, AbtastendeRichtung, sr);
@@ -187,9 +206,11 @@ void TStreckenvorschau::Aktualisieren(float l, float v, float dt, float ds, floa
       }
     }
     if (p.Art == VorschauPZB && p.Element) {
+      // A magnet follows its signal both ways: off, it asks for nothing; on
+      // again (its signal fell to stop ahead of the train), its speed counts.
       float wert = 0;
       std::string text;
-      if (!Ereignis(p.Element, p.Richtung, 500, wert, text)) p.Geschw = -1;
+      p.Geschw = Ereignis(p.Element, p.Richtung, 500, wert, text) ? PZBGeschw - 1 : -1;
     }
     if (behalten != i) Punkte[behalten] = std::move(p);
     ++behalten;

@@ -118,6 +118,16 @@ double TAntriebBremse::Energiebedarf() const {
   return joule / kJouleProWh;
 }
 
+void TAntriebBremse::ArbeitAnrechnen(double arbeit) {
+  if (Antriebe.empty()) return;
+  float leistung = 0;
+  for (const TAntriebsmodellBasis* a : Antriebe) leistung += std::max(a->Leistung, 0.0f);
+  for (TAntriebsmodellBasis* a : Antriebe) {
+    const double anteil = leistung > 0 ? std::max(a->Leistung, 0.0f) / leistung : 1.0 / static_cast<double>(Antriebe.size());
+    a->ArbeitAnrechnen(arbeit * anteil);
+  }
+}
+
 float TAntriebBremse::Druckluftbremskraft() const {
   float m = 0;
   for (TBremseBasis* b : Bremsen) {

@@ -109,6 +109,9 @@ class TAntriebBremse {
   // The drives' traction energy, Wh (what the speed recorder and the energy
   // best list expect).
   double Energiebedarf() const;
+  // Traction work the computer's force model did for this vehicle (J),
+  // shared among its drives by their power.
+  void ArbeitAnrechnen(double arbeit);
   // The largest force among the air brakes (the magnetic brake's comes apart).
   float Druckluftbremskraft() const;
   float DynBremskraft() const;

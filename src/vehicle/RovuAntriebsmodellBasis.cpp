@@ -163,6 +163,11 @@ void TAntriebsmodellBasis::StufeFuerSollkraft() {
 
 float TAntriebsmodellBasis::Wirkungsgrad() { return 1.0f; }
 
+void TAntriebsmodellBasis::ArbeitAnrechnen(double arbeit) {
+  const float eta = Wirkungsgrad();
+  if (arbeit > 0 && eta > 0) Energiesumme += arbeit / eta;
+}
+
 float TAntriebsmodellBasis::Energie(uint8_t modus) {
   const float eta = modus != 0 ? GespeicherterWirkungsgrad : Wirkungsgrad();
   if (eta == 0.0f || !TFahrzeugUmgebung::SimulationLaeuft()) return 0.0f;

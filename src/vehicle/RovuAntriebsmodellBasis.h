@@ -53,6 +53,10 @@ class TAntriebsmodellBasis : public TFahrzeugBasisKomponente {
   // Energy of this step, J.
   virtual float Energie(uint8_t modus);
   virtual float Wirkungsgrad();
+  // Traction work done at the wheel for this drive while the computer's
+  // force model moved the train (J), counted as the energy the drive would
+  // have drawn for it at its efficiency.
+  void ArbeitAnrechnen(double arbeit);
   // Diagram curves at a speed and a controller fraction.
   virtual float LeistungKennlinie(float v, float anteil);
   virtual float WirkungsgradKennlinie(float v, float anteil);

@@ -204,6 +204,11 @@ void TFormErgebnis::SeiteBestenlisteAufbauen(QWidget* seite) {
   gross.setPointSize(24);
   Energieverbrauch_->setFont(gross);
   layout->addWidget(Energieverbrauch_);
+  Computeranteil_ = new QLabel(seite);
+  Computeranteil_->setObjectName(QStringLiteral("LabelComputeranteil"));
+  Computeranteil_->setWordWrap(true);
+  Computeranteil_->hide();
+  layout->addWidget(Computeranteil_);
   auto* linie = new QFrame(seite);
   linie->setObjectName(QStringLiteral("BevelOben"));
   linie->setFrameShape(QFrame::HLine);
@@ -237,12 +242,13 @@ void TFormErgebnis::SeiteBestenlisteAufbauen(QWidget* seite) {
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, handler);
     zeile->addWidget(b);
+    return b;
   };
-  knopf("Urkunde drucken", "BitBtnUrkundeDrucken", [this] {
+  Urkunde_ = knopf("Urkunde drucken", "BitBtnUrkundeDrucken", [this] {
     Ergebnis.Name = Name_->text().toStdString();
     UrkundeDrucken(Ergebnis, this);
   });
-  knopf("Ergebnis speichern", "BitBtnErgebnisSpeichern", [this] { ErgebnisSpeichern(); });
+  Speichern_ = knopf("Ergebnis speichern", "BitBtnErgebnisSpeichern", [this] { ErgebnisSpeichern(); });
   knopf("Ergebnis verwerfen", "BitBtnErgebnisVerwerfen", [this] { done(2); });
   layout->addLayout(zeile);
 }
@@ -267,6 +273,7 @@ void TFormErgebnis::BestenlisteSetzen(TBestenliste* liste) {
 }
 
 void TFormErgebnis::ErgebnisSpeichern() {
+  if (Ergebnis.Computeranteil > 0) return;
   const std::string name = Name_->text().toStdString();
   if (!Bestenliste_) {
     Ergebnis.Name = name;
@@ -307,6 +314,18 @@ void TFormErgebnis::ErgebnisSetzen(const TBesteneintrag& ergebnis) {
                                  ? QString::number(VerbrauchKWh(Ergebnis), 'f', 1) + QStringLiteral(" kWh (= ") + liter + ')'
                                  : liter);
   Name_->setText(QString::fromStdString(Ergebnis.Name));
+  // The list compares drivers: a run the computer drove in part (the
+  // autopilot) is shown with its whole consumption but kept out of it.
+  const bool computer = Ergebnis.Computeranteil > 0;
+  Computeranteil_->setVisible(computer);
+  if (computer) {
+    const int prozent = std::max(1, static_cast<int>(RundenGanz(Ergebnis.Computeranteil * 100.0)));
+    Computeranteil_->setText(QStringLiteral("Der Autopilot ist %1 % dieser Fahrt gefahren; ihr Verbrauch zählt mit, "
+                                            "in die Bestenliste kommt sie nicht.")
+                                 .arg(prozent));
+  }
+  Speichern_->setEnabled(!computer);
+  Urkunde_->setEnabled(!computer);
 }
 
 void TFormErgebnis::BestenlisteAnzeigen() {

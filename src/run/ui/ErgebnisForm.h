@@ -87,6 +87,9 @@ class TFormErgebnis : public QDialog {
   QLineEdit* YMax_ = nullptr;
   QListWidget* Legende_ = nullptr;
   QLabel* Energieverbrauch_ = nullptr;
+  QLabel* Computeranteil_ = nullptr;
+  QPushButton* Speichern_ = nullptr;
+  QPushButton* Urkunde_ = nullptr;
   QLabel* TopTenNummer_ = nullptr;
   QLabel* TopTenVerbrauch_ = nullptr;
   QLabel* TopTenName_ = nullptr;

@@ -193,6 +193,36 @@ TEST_F(ErgebnisForm, AFailedBestListWriteShowsABoxAndKeepsTheWindowAndItsEntry) 
   EXPECT_EQ(testsupport::readFile(liste.Dateiname), "42.4\tBertha\t0.05\t46001\r\n50\tAnna\t0.1\t46000\r\n");
 }
 
+// A run the autopilot drove in part shows its whole consumption and the
+// computer's share, and stays out of the best list, though it would top it.
+TEST_F(ErgebnisForm, ARunTheAutopilotDroveIsShownButKeptOutOfTheBestList) {
+  TempDir dir;
+  TBestenliste liste;
+  liste.Dateiname = (dir / "Bestenliste.txt").string();
+  liste.Eintraege = {{50.0f, "Anna", 0.1, 46000}};
+  form.BestenlisteSetzen(&liste);
+  TBesteneintrag e{4.4f, "", 0.05, 46001};
+  e.Computeranteil = 0.87f;
+  form.ErgebnisSetzen(e);
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("LabelEnergieverbrauch"))->text().toStdString(), "4.4 l Diesel");
+  auto* anteil = form.findChild<QLabel*>(QStringLiteral("LabelComputeranteil"));
+  ASSERT_NE(anteil, nullptr);
+  EXPECT_FALSE(anteil->isHidden());
+  EXPECT_NE(anteil->text().indexOf(QStringLiteral("87 %")), -1) << anteil->text().toStdString();
+  EXPECT_NE(anteil->text().indexOf(QStringLiteral("nicht")), -1) << anteil->text().toStdString();
+  QPushButton* speichern = Knopf(QStringLiteral("BitBtnErgebnisSpeichern"));
+  EXPECT_FALSE(speichern->isEnabled());
+  EXPECT_FALSE(Knopf(QStringLiteral("BitBtnUrkundeDrucken"))->isEnabled());
+  QTest::mouseClick(speichern, Qt::LeftButton);
+  EXPECT_EQ(liste.Eintraege.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(liste.Dateiname));
+
+  // The player's own run next in the same window: the list takes it.
+  form.ErgebnisSetzen({42.4f, "", 0.05, 46002});
+  EXPECT_TRUE(anteil->isHidden());
+  EXPECT_TRUE(speichern->isEnabled());
+}
+
 // A diesel train's result in litres, an electric one's in kWh beside the
 // litres the best list compares.
 TEST_F(ErgebnisForm, TheResultIsToldInTheUnitOfTheTrainsPower) {
