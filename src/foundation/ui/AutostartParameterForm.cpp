@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 TFormAutostartParameter::TFormAutostartParameter(QWidget* eltern) : QDialog(eltern) {
@@ -32,7 +33,19 @@ TFormAutostartParameter::TFormAutostartParameter(QWidget* eltern) : QDialog(elte
   knoepfe->addWidget(ButtonOK);
   knoepfe->addWidget(ButtonAbbrechen);
   form->addRow(knoepfe);
-  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+  // The list keeps only entries that name a program: parameters without one
+  // would be dropped, so they are refused while they can be completed.
+  connect(ButtonOK, &QPushButton::clicked, this, [this] {
+    if (EditAnwendung->text().trimmed().isEmpty() &&
+        (!EditParameter->text().trimmed().isEmpty() || CheckBoxPassiv->isChecked())) {
+      QMessageBox::warning(this, windowTitle(),
+                           QStringLiteral("Es ist keine Anwendung angegeben, so kann der Eintrag nicht übernommen "
+                                          "werden.\nBitte eine Anwendung wählen oder abbrechen."));
+      EditAnwendung->setFocus();
+      return;
+    }
+    accept();
+  });
   connect(ButtonAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
   // Programs on this system carry no extension of their own.
   connect(ButtonAnwendungWaehlen, &QPushButton::clicked, this, [this] {

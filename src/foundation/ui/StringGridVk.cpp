@@ -3,7 +3,10 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 
 #include "foundation/ui/SteuerelementFarbe.h"
 
@@ -21,6 +24,38 @@ void TStringGridDelegat::setModelData(QWidget* editor, QAbstractItemModel* model
     }
   }
   QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+std::pair<int, int> TStringGridVk::UnvollstaendigeZeile(const std::vector<int>& pflicht) const {
+  for (int z = 1; z < rowCount(); ++z) {
+    bool eingetragen = false;
+    for (int s = fixedCols_; s < columnCount() && !eingetragen; ++s) eingetragen = !Cell(s, z).trimmed().isEmpty();
+    if (!eingetragen) continue;
+    for (int s : pflicht)
+      if (Cell(s, z).trimmed().isEmpty()) return {z, s};
+  }
+  return {-1, -1};
+}
+
+bool TStringGridVk::ZeilenVollstaendig(const std::vector<int>& pflicht, const QString& was) {
+  const auto [zeile, spalte] = UnvollstaendigeZeile(pflicht);
+  if (zeile < 0) return true;
+  // The page that holds the grid comes to the front before the box names it.
+  for (QWidget* w = this; w->parentWidget() && !w->isWindow(); w = w->parentWidget())
+    if (auto* stapel = qobject_cast<QStackedWidget*>(w->parentWidget())) {
+      if (auto* reiter = qobject_cast<QTabWidget*>(stapel->parentWidget())) reiter->setCurrentWidget(w);
+      else stapel->setCurrentWidget(w);
+    }
+  setCurrentCell(zeile, spalte);
+  scrollToItem(item(zeile, spalte));
+  const QString kopf = Cell(spalte, 0).isEmpty() ? QString::number(spalte) : Cell(spalte, 0);
+  QMessageBox::warning(this, window()->windowTitle(),
+                       QStringLiteral("%1, Zeile %2: \"%3\" ist leer, so kann die Zeile nicht übernommen werden.\n"
+                                      "Bitte ausfüllen oder die Zeile löschen.")
+                           .arg(was)
+                           .arg(zeile)
+                           .arg(kopf));
+  return false;
 }
 
 TStringGridVk::TStringGridVk(QWidget* eltern, int fixedCols) : QTableWidget(eltern), fixedCols_(fixedCols) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/ui/Zahlenfeld.h"
@@ -49,6 +50,17 @@ class TStringGridVk : public QTableWidget {
   void ZeileNachUnten(int zeile);
 
   int FixedCols() const { return fixedCols_; }
+
+  // The first data row the user entered something into (a cell beyond the
+  // fixed columns holds text) that leaves a column of `pflicht` empty, with
+  // that column; {-1, -1} when every such row is whole. Rows wholly empty
+  // are no entry and pass.
+  std::pair<int, int> UnvollstaendigeZeile(const std::vector<int>& pflicht) const;
+  // Refuses a row that UnvollstaendigeZeile finds: a box names the row, the
+  // column (by its heading) and what the grid holds (`was`), and the empty
+  // cell is selected so the user can fill it in or delete the row. Returns
+  // true when every row can be kept.
+  bool ZeilenVollstaendig(const std::vector<int>& pflicht, const QString& was);
 
   // The columns `von` to `bis` hold numbers of the range: what the user types
   // into a cell there is checked as a number field's text (an empty cell

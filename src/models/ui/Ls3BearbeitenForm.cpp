@@ -431,7 +431,15 @@ TFormls3Bearbeiten::TFormls3Bearbeiten(QWidget* eltern) : QDialog(eltern) {
     const auto d = DateienWaehlen("Dateiname", false);
     if (!d.empty()) LabeledEditVkDateiname->SetDateiname(d.front());
   });
-  connect(ActionOK, &QAction::triggered, this, [this] { done(1); });
+  connect(ActionOK, &QAction::triggered, this, [this] {
+    // OK keeps only whole rows: one the user began but left without its key
+    // cells is refused here, while it can still be filled in.
+    if (!StringGridVkVerknuepfungen->ZeilenVollstaendig({Ls3Spalte::Datei}, "Verknüpfte Dateien") ||
+        !StringGridVkAnker->ZeilenVollstaendig({1, 2, 3, 4}, "Ankerpunkte") ||
+        !StringGridVkAnimationen->ZeilenVollstaendig({1}, "Animationen"))
+      return;
+    done(1);
+  });
   connect(ActionAbbrechen, &QAction::triggered, this, [this] { done(2); });
 
   // Files are chosen below the data folder and named relative to it.
@@ -760,7 +768,10 @@ TFormAnimationBearbeiten::TFormAnimationBearbeiten(QWidget* eltern) : QDialog(el
   auto* knoepfe = new QDialogButtonBox(this);
   knoepfe->addButton("OK", QDialogButtonBox::AcceptRole)->setObjectName("ButtonOK");
   knoepfe->addButton("Abbrechen", QDialogButtonBox::RejectRole);
-  connect(knoepfe, &QDialogButtonBox::accepted, this, [this] { done(1); });
+  connect(knoepfe, &QDialogButtonBox::accepted, this, [this] {
+    // A key point without its time would be dropped.
+    if (StringGridVkAnimation->ZeilenVollstaendig({1}, "Schlüsselpunkte")) done(1);
+  });
   connect(knoepfe, &QDialogButtonBox::rejected, this, [this] { done(2); });
   l->addWidget(knoepfe);
   FormularSkalieren(this, 0);

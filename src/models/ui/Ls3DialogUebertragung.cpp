@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 
 #include "engine3d/Rovu3DGlobalerTyp.h"
@@ -45,6 +46,18 @@ QString Bit(uint32_t flags, uint32_t bit) { return (flags >> bit) & 1u ? "1" : "
 int32_t ListenPosition(const std::vector<std::string>& liste, const QString& text) {
   const auto it = std::find(liste.begin(), liste.end(), text.toStdString());
   return it == liste.end() ? -1 : int32_t(it - liste.begin());
+}
+// A stored value beyond the dialog's list (a file from a newer program)
+// shows as its number and goes back unchanged on OK.
+QString ListenText(const std::vector<std::string>& liste, int64_t wert) {
+  return wert >= 0 && size_t(wert) < liste.size() ? Q(liste[size_t(wert)]) : QString::number(wert);
+}
+int32_t ListenWert(const std::vector<std::string>& liste, const QString& text, int32_t hoechstens) {
+  const int32_t position = ListenPosition(liste, text);
+  if (position >= 0) return position;
+  bool zahl = false;
+  const int wert = text.trimmed().toInt(&zahl);
+  return zahl && wert >= 0 && wert <= hoechstens ? wert : 0;
 }
 
 void AnimationsGrid(TStringGridVk& g, const TRovuAnimationsListe* liste) {
@@ -148,13 +161,13 @@ void Ls3DialogFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d, const 
       if (!p) continue;
       const int z = int(i) + 1;
       a.SetCell(0, z, QString::number(z));
-      a.SetCell(1, z, p->AnkerKat < d.Kategorien.size() ? Q(d.Kategorien[p->AnkerKat]) : QString());
+      a.SetCell(1, z, ListenText(d.Kategorien, p->AnkerKat));
       const float w[3] = {p->p.x, p->p.y, p->p.z}, phi[3] = {p->phi.x, p->phi.y, p->phi.z};
       for (int k = 0; k < 3; ++k) {
         a.SetCell(2 + k, z, Zahl(double(w[k])));
         a.SetCell(5 + k, z, Zahl(double(phi[k]) * kGrad));
       }
-      a.SetCell(8, z, p->AnkerTyp < d.Arten.size() ? Q(d.Arten[p->AnkerTyp]) : QString());
+      a.SetCell(8, z, ListenText(d.Arten, p->AnkerTyp));
       a.SetCell(9, z, Q(p->Beschreibung));
       for (size_t f = 0; f < p->Dateien.size(); ++f)
         a.SetCell(10 + int(f), z, Q(DateinameAnzeigen(p->Dateien[f])));
@@ -176,8 +189,7 @@ void Ls3DialogFuellen(TRovu3DRovuLS3Datei& objekt, TFormls3Bearbeiten& d, const 
       if (!def) continue;
       const int z = int(i) + 1;
       an.SetCell(0, z, QString::number(z));
-      an.SetCell(1, z, def->AniID >= 0 && size_t(def->AniID) < d.AniFunktionen.size() ? Q(d.AniFunktionen[size_t(def->AniID)])
-                                                                                        : QString());
+      an.SetCell(1, z, ListenText(d.AniFunktionen, def->AniID));
       an.SetCell(2, z, Q(def->AniBeschreibung));
       an.SetCell(3, z, def->AniLoopen ? "1" : "0");
       for (size_t k = 0; k < def->AniNrs.size(); ++k) an.SetCell(4 + int(k), z, QString::number(def->AniNrs[k]));
@@ -309,10 +321,10 @@ void Ls3DialogUebernehmen(TRovu3DRovuLS3Datei& objekt, const TFormls3Bearbeiten&
     for (int k = 1; k <= 4; ++k) voll = voll && !a.Cell(k, z).isEmpty();
     if (!voll) continue;
     auto p = std::make_unique<TAnkerpunktKlasse>();
-    p->AnkerKat = uint8_t(std::max(0, ListenPosition(d.Kategorien, a.Cell(1, z))));
+    p->AnkerKat = uint8_t(ListenWert(d.Kategorien, a.Cell(1, z), 255));
     p->p = {Single(a, 2, z), Single(a, 3, z), Single(a, 4, z)};
     p->phi = {float(Single(a, 5, z) / kGrad), float(Single(a, 6, z) / kGrad), float(Single(a, 7, z) / kGrad)};
-    p->AnkerTyp = uint8_t(std::max(0, ListenPosition(d.Arten, a.Cell(8, z))));
+    p->AnkerTyp = uint8_t(ListenWert(d.Arten, a.Cell(8, z), 255));
     p->Beschreibung = a.Cell(9, z).toStdString();
     for (int k = 10; k < a.columnCount(); ++k)
       if (!a.Cell(k, z).isEmpty()) p->Dateien.push_back(DateinameSpeichern(a.Cell(k, z).toStdString()));
@@ -326,7 +338,7 @@ void Ls3DialogUebernehmen(TRovu3DRovuLS3Datei& objekt, const TFormls3Bearbeiten&
   for (int z = 1; z < an.GetRowCount(); ++z) {
     if (an.Cell(1, z).isEmpty()) continue;
     auto def = std::make_unique<TRovuAnimationInfo>();
-    def->AniID = std::max(0, ListenPosition(d.AniFunktionen, an.Cell(1, z)));
+    def->AniID = ListenWert(d.AniFunktionen, an.Cell(1, z), std::numeric_limits<int32_t>::max());
     def->AniBeschreibung = an.Cell(2, z).toStdString();
     def->AniLoopen = ReadBoolean(an.Cell(3, z).toStdString());
     for (int k = 4; k < an.columnCount(); ++k) {

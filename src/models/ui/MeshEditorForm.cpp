@@ -1,5 +1,7 @@
 #include "models/ui/MeshEditorForm.h"
 
+#include <tuple>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "engine3d/RovuRenderVoreinstellungen.h"
 #include "foundation/RovuParsen.h"
@@ -301,6 +304,20 @@ void MeshEditorFuellen(TFormMeshEditor& f, const TRovu3DVertexArray& vertices, c
 
 bool MeshEditorAuslesen(const TFormMeshEditor& f, TRovu3DVertexArray& vertices, TRovu3DIndexArray& indizes,
                         TSchriftfeldArray& schriftfelder, TBuchstabenArray& buchstaben, std::string& fehler) {
+  // A row begun but left without its key cells would be dropped (or read as
+  // vertex 0): it is refused, and the editor stays open with it.
+  const std::tuple<const TStringGridVk*, const char*, std::vector<int>> pruefen[] = {
+      {f.StringGridVertices, "Vertex", {1, 2, 3}},
+      {f.StringGridIndizes, "Dreieck", {1, 2, 3}},
+      {f.StringGridBuchstaben, "Buchstabe", {1}},
+      {f.StringGridSchriftfelder, "Schriftfeld", {1}}};
+  for (const auto& [gitter, was, pflicht] : pruefen) {
+    const auto [zeile, spalte] = gitter->UnvollstaendigeZeile(pflicht);
+    if (zeile < 0) continue;
+    fehler = std::string(was) + " in Zeile " + std::to_string(zeile) + ": \"" +
+             gitter->Cell(spalte, 0).toStdString() + "\" ist leer; bitte ausfüllen oder die Zeile löschen";
+    return false;
+  }
   TRovu3DVertexArray v;
   const TStringGridVk& gv = *f.StringGridVertices;
   for (int z = 1; z < gv.GetRowCount(); ++z) {

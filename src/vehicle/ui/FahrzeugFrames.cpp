@@ -210,6 +210,13 @@ void TFrameRovuFahrzeugGrunddaten::WerteUebernehmen() {
   SchlussHinten->Uebernehmen();
 }
 
+bool TFrameRovuFahrzeugGrunddaten::EintraegeVollstaendig() {
+  // A lamp is kept only with its place and direction whole.
+  for (TSchlusslichtGitter* g : {SchlussVorne.get(), SchlussHinten.get()})
+    if (!g->Gitter->ZeilenVollstaendig({1, 2, 3, 4, 5, 6}, g->Gitter->objectName())) return false;
+  return true;
+}
+
 void TFrameRovuFahrzeugGrunddaten::RollwiderstandVorschlagen() {
   EditRollwiderstand->SetSingle(EditMasse->GetSingle() * 9.81f * 0.002f);
 }

@@ -60,6 +60,7 @@ class TFrameRovuFahrzeugGrunddaten : public TKomponentenFrame {
 
  protected:
   void WerteUebernehmen() override;
+  bool EintraegeVollstaendig() override;
 };
 
 class TFrameRovuFahrzeugVariante : public TKomponentenFrame {

@@ -45,6 +45,7 @@ void TKomponentenFrame::Fuellen() {
 }
 
 void TKomponentenFrame::Uebernehmen() {
+  if (!EintraegeVollstaendig()) return;
   if (uebernehmen_) {
     uebernehmen_();
   } else {

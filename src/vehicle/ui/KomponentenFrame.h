@@ -44,6 +44,9 @@ class TKomponentenFrame : public QWidget, public TEditorSeite {
  protected:
   // Copies the fields into the object; the base takes every bound field.
   void WerteUebernehmen() override;
+  // Whether every entry the page holds can be kept; a page whose take-over
+  // would drop one says so and returns false, and nothing is taken over.
+  virtual bool EintraegeVollstaendig() { return true; }
   // The page enters itself as the object's page `platz`, which it leaves
   // again when it goes; "Übernehmen" then runs `uebernehmen`, the object's
   // own take-over, which takes the values back through the page.

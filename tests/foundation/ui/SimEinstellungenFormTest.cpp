@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -215,6 +216,31 @@ TEST_F(SimEinstellungenFormFixture, CancelOnAFirstStartPutsBackTheValuesTheDialo
     Klick(d.ButtonAbbrechen);
   });
   e().DialogZeigen();
+}
+
+// Parameters given without a program made a row the take-over dropped
+// without a word: the entry's OK refuses them until a program is named.
+TEST_F(SimEinstellungenFormFixture, AnAutostartEntryWithoutAProgramIsRefusedUntilOneIsNamed) {
+  QString meldung;
+  bool nochOffen = false;
+  WennGezeigt<TFormAutostartParameter>([&](TFormAutostartParameter& p) {
+    QTest::keyClicks(p.EditParameter, "30");
+    WennGezeigt<QMessageBox>([&meldung](QMessageBox& box) {
+      meldung = box.text();
+      box.accept();
+    });
+    Klick(p.ButtonOK);
+    nochOffen = p.isVisible();
+    QTest::keyClicks(p.EditAnwendung, "sleep");
+    Klick(p.ButtonOK);
+  });
+  Klick(dialog_->ButtonAutostartNeu);
+  EXPECT_TRUE(meldung.startsWith("Es ist keine Anwendung angegeben")) << meldung.toStdString();
+  EXPECT_TRUE(nochOffen);
+  Uebernehmen(TSimEinstellungenSeite::Sonstiges);
+  ASSERT_EQ(e().Autostart.size(), 1u);
+  EXPECT_EQ(e().Autostart[0].Anwendung, "sleep");
+  EXPECT_EQ(e().Autostart[0].Parameter, "30");
 }
 
 TEST_F(SimEinstellungenFormFixture, AutostartRowsAreEditedInTheirDialogAndRunningProgramsStay) {

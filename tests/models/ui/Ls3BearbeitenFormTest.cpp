@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <numbers>
 
 #include "../../foundation/ui/DialogSchritt.h"
@@ -183,6 +184,80 @@ TEST_F(Ls3DialogTest, AnchorsAreCopiedAsShownAndIncompleteRowsDropped) {
   EXPECT_EQ(p.AnkerKat, 2);
   EXPECT_NEAR(p.phi.z, std::numbers::pi_v<float> / 2, 1e-6);
   EXPECT_EQ(p.Beschreibung, "Fahne");
+}
+
+// A row begun but left without its key cell was dropped at OK without a word
+// (an anchor added with "Neu" and no category); then "Speichern" said
+// "Gespeichert" for a file without it. OK refuses it with a box naming the row
+// and the cell, on the grid's page with the cell selected, and takes it once
+// it is filled in.
+TEST_F(Ls3DialogTest, OkRefusesARowBegunWithoutItsKeyCellUntilItIsFilledIn) {
+  TStringGridVk& a = *d.StringGridVkAnker;
+  TStringGridVk& an = *d.StringGridVkAnimationen;
+  struct Fall {
+    TStringGridVk* gitter;
+    std::function<void()> beginnen;
+    int spalte;
+    QString wert;
+    const char* meldung;
+  } faelle[] = {
+      {&a, [this] { d.ActionAnkerNeu->trigger(); }, 1, "Fahrleitung", "Ankerpunkte, Zeile 1: \"Kategorie\" ist leer"},
+      {&an, [&an] { an.SetCell(2, 1, "Tür"); }, 1, QString::fromStdString(d.AniFunktionen.at(1)),
+       "Animationen, Zeile 1: \"Typ\" ist leer"},
+      {&V(), [this] { V().SetCell(Ls3Spalte::Datei, 2, ""); }, Ls3Spalte::Datei, "Baum.x",
+       "Verknüpfte Dateien, Zeile 2"},
+  };
+  d.show();
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.meldung);
+    d.Seiten->setCurrentIndex(0);
+    f.beginnen();
+    QString meldung;
+    ImDialog<QMessageBox>([&meldung](QMessageBox& box) {
+      meldung = box.text();
+      box.accept();
+    });
+    d.ActionOK->trigger();
+    EXPECT_TRUE(meldung.startsWith(f.meldung)) << meldung.toStdString();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.Seiten->currentWidget()->isAncestorOf(f.gitter));
+    EXPECT_EQ(f.gitter->currentColumn(), f.spalte);
+    f.gitter->SetCell(f.spalte, f.gitter->CurrentRow(), f.wert);
+  }
+  d.ActionOK->trigger();  // no box now
+  EXPECT_EQ(d.result(), 1);
+  Ls3DialogUebernehmen(objekt, d);
+  ASSERT_TRUE(objekt.LS3->Ankerpunkte);
+  ASSERT_EQ(objekt.LS3->Ankerpunkte->size(), 1u);
+  EXPECT_EQ(objekt.LS3->Ankerpunkte->front()->AnkerKat, 1);
+  ASSERT_TRUE(objekt.LS3->Animationen);
+  EXPECT_EQ(objekt.LS3->Animationen->front()->AniID, 1);
+  EXPECT_EQ(objekt.LS3->Verknuepfungen.size(), 2u);
+}
+
+// A value a file holds beyond the dialog's lists (a newer program's category,
+// kind or animation function) showed as an empty cell, and OK dropped the
+// anchor or the animation, or stored 0: it shows as its number and comes back.
+TEST_F(Ls3DialogTest, ValuesBeyondTheListsShowAsNumbersAndComeBackUnchanged) {
+  auto p = std::make_unique<TAnkerpunktKlasse>();
+  p->AnkerKat = 7;
+  p->AnkerTyp = 40;
+  objekt.LS3->Ankerpunkte = std::make_unique<std::vector<std::unique_ptr<TAnkerpunktKlasse>>>();
+  objekt.LS3->Ankerpunkte->push_back(std::move(p));
+  auto def = std::make_unique<TRovuAnimationInfo>();
+  def->AniID = 99;
+  objekt.LS3->Animationen = std::make_unique<std::vector<std::unique_ptr<TRovuAnimationInfo>>>();
+  objekt.LS3->Animationen->push_back(std::move(def));
+  Ls3DialogFuellen(objekt, d, {});
+  EXPECT_EQ(d.StringGridVkAnker->Cell(1, 1), "7");
+  EXPECT_EQ(d.StringGridVkAnker->Cell(8, 1), "40");
+  EXPECT_EQ(d.StringGridVkAnimationen->Cell(1, 1), "99");
+  Ls3DialogUebernehmen(objekt, d);
+  ASSERT_EQ(objekt.LS3->Ankerpunkte->size(), 1u);
+  EXPECT_EQ(objekt.LS3->Ankerpunkte->front()->AnkerKat, 7);
+  EXPECT_EQ(objekt.LS3->Ankerpunkte->front()->AnkerTyp, 40);
+  ASSERT_EQ(objekt.LS3->Animationen->size(), 1u);
+  EXPECT_EQ(objekt.LS3->Animationen->front()->AniID, 99);
 }
 
 // What is typed into a number cell must be a number: "abc" as an animation

@@ -137,7 +137,7 @@ TEST(MeshEditor, TrianglesAreWholeAndCornersMustBeVertices) {
   TSchriftfeldArray s2;
   TBuchstabenArray b2;
   std::string fehler;
-  ASSERT_TRUE(MeshEditorAuslesen(f, v2, i2, s2, b2, fehler));
+  ASSERT_TRUE(MeshEditorAuslesen(f, v2, i2, s2, b2, fehler)) << fehler;
   EXPECT_EQ(i2, (TRovu3DIndexArray{0, 1, 2, 2, 1, 0}));
   EXPECT_EQ(v2.size(), 3u);
   ASSERT_EQ(b2.size(), 1u);
@@ -150,6 +150,40 @@ TEST(MeshEditor, TrianglesAreWholeAndCornersMustBeVertices) {
     EXPECT_FALSE(MeshEditorAuslesen(f, v2, alt, s2, b2, fehler)) << schlecht;
     EXPECT_EQ(alt, TRovu3DIndexArray{9});
     EXPECT_NE(fehler.find("Zeile 2"), std::string::npos);
+  }
+}
+
+// A row begun without its key cells was dropped at OK (a triangle with one
+// corner read its others as vertex 0): it is refused, naming the row.
+TEST(MeshEditor, RowsBegunWithoutTheirKeyCellsAreRefusedNotDropped) {
+  QtAnwendung();
+  TFormMeshEditor f;
+  MeshEditorFuellen(f, TRovu3DVertexArray(3), {0, 1, 2}, {}, {});
+  struct Fall {
+    TStringGridVk* gitter;
+    int spalte;
+    const char* meldung;
+  } faelle[] = {{f.StringGridVertices, 2, "Vertex in Zeile 4: \"x\" ist leer"},
+                {f.StringGridIndizes, 1, "Dreieck in Zeile 2: \"i2\" ist leer"},
+                {f.StringGridBuchstaben, 3, "Buchstabe in Zeile 1: \"Buchstabe\" ist leer"},
+                {f.StringGridSchriftfelder, 2, "Schriftfeld in Zeile 1: \"Text\" ist leer"}};
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.meldung);
+    TStringGridVk& g = *fall.gitter;
+    const bool leer = g.Cell(1, 1).isEmpty() && g.Cell(2, 1).isEmpty();
+    const int zeile = leer ? 1 : g.GetRowCount();
+    if (!leer) g.SetRowCount(zeile + 1);
+    g.SetCell(fall.spalte, zeile, "1");
+    TRovu3DVertexArray v;
+    TRovu3DIndexArray i = {9};
+    TSchriftfeldArray s;
+    TBuchstabenArray b;
+    std::string fehler;
+    EXPECT_FALSE(MeshEditorAuslesen(f, v, i, s, b, fehler));
+    EXPECT_NE(fehler.find(fall.meldung), std::string::npos) << fehler;
+    EXPECT_EQ(i, TRovu3DIndexArray{9});
+    g.SetCell(fall.spalte, zeile, "");
+    EXPECT_TRUE(MeshEditorAuslesen(f, v, i, s, b, fehler)) << fehler;  // an empty row is no entry
   }
 }
 

@@ -50,7 +50,9 @@ class KomponentenSeiten : public ::testing::Test {
 
 void FeldTippen(QWidget& w, const QString& name, const QString& text) { Tippen(Kind<TLabeledEditVk>(w, name), text); }
 
-TEST_F(KomponentenSeiten, BaseDataShowsTonnesAndDropsAnIncompleteTailLamp) {
+// A lamp begun but not whole was dropped by the take-over without a word: it
+// is refused with a box, and nothing is taken over until it is whole or gone.
+TEST_F(KomponentenSeiten, BaseDataShowsTonnesAndRefusesAnIncompleteTailLamp) {
   TFahrzeugGrunddaten d;
   d.Masse = 80000;
   TFrameRovuFahrzeugGrunddaten f(d);
@@ -61,6 +63,16 @@ TEST_F(KomponentenSeiten, BaseDataShowsTonnesAndDropsAnIncompleteTailLamp) {
   for (int s = 1; s <= 5; ++s) f.SchlussVorne->Gitter->SetCell(s, 1, "1");
   const char* hinten[6] = {"1", "2", "3", "0", "0", "90"};
   for (int s = 1; s <= 6; ++s) f.SchlussHinten->Gitter->SetCell(s, 1, hinten[s - 1]);
+  {
+    testsupport::BoxAntwort ok(QMessageBox::Ok);
+    Klick(f.ButtonUebernehmen);
+    ASSERT_EQ(ok.Texte.size(), 1u);
+    EXPECT_TRUE(ok.Texte[0].startsWith("Schlusssignale vorne, Zeile 1: \"phiZ\" ist leer")) << ok.Texte[0].toStdString();
+  }
+  EXPECT_FLOAT_EQ(d.Masse, 80000.0f);
+  EXPECT_TRUE(d.SchlussHinten.empty());
+  EXPECT_EQ(f.SchlussVorne->Gitter->Cell(5, 1), "1");  // what was typed stays
+  f.SchlussVorne->Gitter->ZeileLoeschen(1);
   Klick(f.ButtonUebernehmen);
   EXPECT_FLOAT_EQ(d.Masse, 72000.0f);
   EXPECT_TRUE(d.SchlussVorne.empty());
