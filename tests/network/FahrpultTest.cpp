@@ -1284,7 +1284,9 @@ TEST_F(FahrpultLeitung, ANewcomerTakesThePlaceOfTheDeskUnansweredLongestPastThir
 // down ROVU_AUSFALL_SEKUNDEN (60; 0: never), on lines of 0.2, 0.4 and 0.6 s
 // round trips losing ROVU_AUSFALL_VERLUST of their packets (0), with
 // receive buffers of ROVU_AUSFALL_PUFFER bytes (0: the system's own), for
-// ROVU_AUSFALL_DAUER seconds at least (the outage and 30 s).
+// ROVU_AUSFALL_DAUER seconds at least (the outage and 30 s). With
+// ROVU_AUSFALL_SYSTEMABSTAND the server leaves its system's retry interval
+// as the system has it, as on systems that cannot bound it.
 TEST_F(FahrpultLeitung, Ausfallmessung) {
   using namespace std::chrono;
   const auto zahl = [](const char* name, double vorgabe) {
@@ -1292,6 +1294,7 @@ TEST_F(FahrpultLeitung, Ausfallmessung) {
     return w ? std::atof(w) : vorgabe;
   };
   if (!std::getenv("ROVU_AUSFALL_PULTE")) GTEST_SKIP() << "a measurement: scripts/netzwerk-ausfall.sh runs it";
+  if (std::getenv("ROVU_AUSFALL_SYSTEMABSTAND")) netz.Wiederholabstand = 0ms;
   const auto n = static_cast<size_t>(zahl("ROVU_AUSFALL_PULTE", 8));
   const double aus = zahl("ROVU_AUSFALL_SEKUNDEN", 60), verlust = zahl("ROVU_AUSFALL_VERLUST", 0);
   const int puffer = static_cast<int>(zahl("ROVU_AUSFALL_PUFFER", 0));
