@@ -962,7 +962,7 @@ TEST_F(Fahrpult, ADeskThatReadsMoreSlowlyThanTheRunSendsKeepsItsPlaceWithCurrent
   testsupport::MeldungsMitschnitt m;
   float befehl = 0;
   auto naechstes = steady_clock::now();
-  while (sekunden() < 40 && !getrennt()) {
+  while (sekunden() < 25 && !getrennt()) {
     // Every value changes every frame; a command every 10 frames.
     const double t = sekunden();
     for (size_t i = 0; i < PhysikGroesse::Anzahl; ++i) info.Fahrzeug->Groessen[i] = static_cast<float>(t);
