@@ -1013,7 +1013,8 @@ struct FahrpultLeitung : Fahrpult {
   std::unique_ptr<testsupport::Leitungen> leitungen;
   // When each desk lost its place, when it first read a value sent after its
   // link came back, and the lag of the values it read (when read, how old).
-  std::vector<double> weg, wiederDa;
+  std::vector<double> weg;
+  std::vector<std::atomic<double>> wiederDa;
   std::vector<std::vector<std::pair<double, double>>> verzug;
   std::vector<std::string> adressen;
 
@@ -1082,7 +1083,8 @@ struct FahrpultLeitung : Fahrpult {
       t.s = desks[static_cast<size_t>(it - linien.begin())];
     }
     weg.assign(n, -1);
-    wiederDa.assign(n, -1);
+    wiederDa = std::vector<std::atomic<double>>(n);
+    for (auto& w : wiederDa) w = -1;
     verzug.assign(n, {});
     std::vector<std::mutex> verzugMutex(n);
     const auto beginn = steady_clock::now();
