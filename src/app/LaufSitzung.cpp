@@ -528,6 +528,9 @@ void TLaufSitzung::DreiDAusfuehren(bool fortsetzen) {
     grafik_->Ausgabefenster = {};
     if (Anzeige) Anzeige->DreiDBeenden();
   }
+  // Outside the phase the timer executes the messages and shows what
+  // happened to clients, however the phase ended.
+  if (Anzeige) Anzeige->NetzwerkTimer(true);
   AuftraegeAusfuehren();
 }
 

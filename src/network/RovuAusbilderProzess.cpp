@@ -35,7 +35,8 @@ bool TAusbilderProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
     }
   auto quittung = std::make_unique<TTCPPaketKnoten>(TCPKennung::ClientAusbilder);
   quittung->KnotenHinzufuegen(TCPKennung::NeededDataQuittung).AttributHinzufuegen(TCPAttribut::Wert).ByteSetzen(uint8_t{0});
-  return quittung->Senden(*thread.Verbindung);
+  // The send thread is the connection's one writer.
+  return ZuerstSenden(std::move(quittung));
 }
 
 std::string TAusbilderProzess::AngeforderteDaten() const {
@@ -64,9 +65,13 @@ bool TAusbilderProzess::Ausgeben(std::unique_ptr<TTCP_0003_00xx_OutputBasis> aus
     MeldungAusgeben(fehler, "Datei nicht an Ausbilderstation gesendet", 2);
     return true;
   }
+  // The position and the view ahead are whole each time: a station that
+  // fell behind gets the newest rather than the history.
+  const uint16_t kennung = ausgabe->Kennung;
+  const bool zustand = kennung == TCPKennung::AusbilderTrainPos || kennung == TCPKennung::AusbilderTrainview;
   auto wurzel = std::make_unique<TTCP_0003_ClientAusbilder>();
   wurzel->KnotenAnhaengen(std::move(ausgabe));
-  return Versenden(std::move(wurzel));
+  return Versenden(std::move(wurzel), zustand ? kennung : 0);
 }
 
 void TAusbilderProzess::WeichenMerken(const TStrecke& strecke) {

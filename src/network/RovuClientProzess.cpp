@@ -54,18 +54,26 @@ std::string TSendeThread::Stockt() {
   // reader below the highest it offered for good, while it takes every byte.
   if (!Verbindung->sendState(z) || z.outstanding == 0 || z.acknowledged != bestaetigt_) {
     bestaetigt_ = z.acknowledged;
-    fortschritt_ = jetzt;
+    fortschritt_ = erreicht_ = jetzt;
+    if (Beantwortet) Beantwortet();
+    Verbindung->retryQuickly(true);
     return {};
   }
+  // A shut window is probed, and probes given up after their count: they
+  // back off as the system's own, so a reader that fell behind and then
+  // lost its link for a while is not given up within seconds.
+  Verbindung->retryQuickly(!z.windowShut);
   // Unreachable: whether it reads cannot be told until its system answers
-  // again, and the server's system may find it back only seconds after its
-  // link has returned. The stall counts from then on.
+  // again. The stall counts from then on; the limit of the unreachable
+  // from the last byte it took, so a peer that answers now and then
+  // without ever taking anything (its link dead one way) is no exception.
   if (z.unanswered) {
     fortschritt_ = jetzt;
-    if (unerreichbar_.count() > 0 && z.sinceAnswer >= unerreichbar_)
+    if (unerreichbar_.count() > 0 && jetzt - erreicht_ >= unerreichbar_)
       return "seit " + std::to_string(unerreichbar_.count()) + " ms nicht erreichbar";
     return {};
   }
+  if (Beantwortet) Beantwortet();
   if (jetzt - fortschritt_ >= stillstand_)
     return "nimmt seit " + std::to_string(stillstand_.count()) + " ms keine gesendeten Daten an";
   return {};
@@ -82,7 +90,7 @@ void TSendeThread::Ausfuehren() {
     stockGrund_ = Stockt();
     return stockGrund_.empty();
   });
-  fortschritt_ = uhr_();
+  fortschritt_ = erreicht_ = uhr_();
   while (!beenden_) {
     std::unique_ptr<TTCPPaketKnoten> wurzel = wachen ? Fifo.EintragLesenBlockierend(pruefen) : Fifo.EintragLesenBlockierend();
     // Looked at before each root goes out, and at least every step while
@@ -124,6 +132,7 @@ bool TClientProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
     std::lock_guard lock(Abschnitt);
     Sender = std::make_unique<TSendeThread>(Verbindung, kapazitaet_, bytes_, SendeStillstand, SendeUhr,
                                             SendeUnerreichbar);
+    Sender->Beantwortet = SendeBeantwortet;
     // Nothing would ever be sent to the client: it is refused.
     if (!Sender->Starten()) {
       Sender.reset();
@@ -181,18 +190,27 @@ std::string TClientProzess::Abbruchgrund() {
   return grund.empty() ? verwerfGrund_ : grund;
 }
 
+bool TClientProzess::ZuerstSenden(std::unique_ptr<TTCPPaketKnoten> wurzel) {
+  std::lock_guard lock(Abschnitt);
+  if (getrennt_ || !Sender) return false;
+  // Nothing else is queued yet: it waits at most for the queue's lock.
+  return Sender->Fifo.NeuerEintragBlockierend(std::move(wurzel));
+}
+
 std::string TClientProzess::SchlangeVollGrund() const {
   return "Sendeschlange voll (" + std::to_string(kapazitaet_) + " Einträge oder " + std::to_string(bytes_) +
          " Bytes), nimmt die gesendeten Daten nicht schnell genug an";
 }
 
-bool TClientProzess::Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel) {
+bool TClientProzess::Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel, uint32_t sorte) {
   std::lock_guard lock(Abschnitt);
   if (getrennt_ || !Sender) return false;
+  const bool neu = wurzel != nullptr;
   if (wurzel) Wartend.push_back(std::move(wurzel));
   size_t i = 0;
   for (; i < Wartend.size(); ++i) {
-    const int ergebnis = Sender->Fifo.NeuerEintragNichtBlockierend(Wartend[i]);
+    const uint32_t s = neu && i + 1 == Wartend.size() ? sorte : 0;
+    const int ergebnis = Sender->Fifo.NeuerEintragNichtBlockierend(Wartend[i], s, [](TTCPPaketKnoten&) { return true; });
     if (ergebnis == TFifo::Belegt) break;
     if (ergebnis == TFifo::Voll) {
       Wartend.clear();

@@ -27,11 +27,10 @@
 // server cannot tell it from a slow reader without sending what nobody
 // asked for, and that would cost the desks that read.
 // A peer whose system does not answer at all (its link is down) is not one
-// that takes nothing: while the server's own system retransmits unanswered,
-// backing off to many seconds between tries, the stall limit does not run,
-// so a desk whose link comes back after half a minute, found again only at
-// the next try, keeps its place. One that stays unreachable for the limit
-// of its own is cut off.
+// that takes nothing: while the server's own system retransmits unanswered
+// the stall limit does not run, so a desk whose link comes back keeps its
+// place. One that has taken nothing for the limit of the unreachable,
+// counted from the last byte it took, is cut off.
 class TSendeThread {
  public:
   using Uhr = std::chrono::steady_clock;
@@ -50,6 +49,9 @@ class TSendeThread {
 
   // Why the thread cut the connection off; empty when it did not.
   std::string Abbruchgrund() const;
+  // Called on the send thread whenever a look finds the peer's system
+  // answering (set before Starten).
+  std::function<void()> Beantwortet;
 
   TFifo Fifo;
   std::shared_ptr<platform::net::Stream> Verbindung;
@@ -70,6 +72,9 @@ class TSendeThread {
   // it last took something or had nothing waiting.
   uint64_t bestaetigt_ = 0;
   Uhr::time_point fortschritt_;
+  // When it last took something or had nothing waiting, not reset while
+  // it does not answer.
+  Uhr::time_point erreicht_;
   // Why the last look said the peer must go (the send thread's own).
   std::string stockGrund_;
   mutable std::mutex grundMutex_;
@@ -102,8 +107,9 @@ class TClientProzess {
 
   // Offers the refused roots again, then `wurzel`; a full send queue closes
   // the connection (the receive thread then removes the client). False when
-  // the client is being dropped.
-  bool Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel);
+  // the client is being dropped. A `sorte` (not 0) marks a root that holds
+  // a whole state: it replaces a root of the same sorte still queued.
+  bool Versenden(std::unique_ptr<TTCPPaketKnoten> wurzel, uint32_t sorte = 0);
   // Shuts the connection down: reading and writing end at once.
   void Trennen();
   // The same for a client that takes nothing (`grund` says why): the
@@ -122,6 +128,8 @@ class TClientProzess {
   std::chrono::milliseconds SendeStillstand{0};
   std::function<std::chrono::steady_clock::time_point()> SendeUhr;
   std::chrono::milliseconds SendeUnerreichbar{0};
+  // Handed to the send thread: called whenever the peer's system answers.
+  std::function<void()> SendeBeantwortet;
   const uint8_t Art;
   TEmpfangsThread* Empfang = nullptr;
   TFifo* EmpfangsFifo = nullptr;
@@ -136,6 +144,10 @@ class TClientProzess {
   bool SendeschlangeHalbVoll() const;
   // The reason given for a client dropped for its full send queue.
   std::string SchlangeVollGrund() const;
+  // Queues a root that must go out before anything the send cycles queue
+  // (an acknowledgement): the send thread is the connection's one writer
+  // once it runs. False when it could not be queued.
+  bool ZuerstSenden(std::unique_ptr<TTCPPaketKnoten> wurzel);
   // Serialises a send cycle with the creation and end of the send thread.
   std::mutex Abschnitt;
   std::unique_ptr<TSendeThread> Sender;

@@ -28,6 +28,9 @@ std::unique_ptr<TTCPPaketKnoten> Wurzel(uint16_t kind, TTCPPaketKnoten*& knoten)
   return wurzel;
 }
 
+// The kinds of queued roots that newer ones supersede.
+constexpr uint32_t SorteWerte = 1, SorteZustaende = 2;
+
 // The quantities that go as states of cab functions, not as values.
 bool AlsZustandGesendet(int32_t n) {
   return n == PhysikGroesse::SifaLM || n == PhysikGroesse::SifaHupe || n == PhysikGroesse::StatusZugsicherung ||
@@ -68,7 +71,9 @@ bool TFahrpultProzess::Initialisieren(TEmpfangsThread& thread, TFifo& fifo) {
       else if (kind->Kennung == TCPKennung::FahrpultDataOperation) Bedienung = true;
     }
   }
-  return FahrpultBedarfQuittung()->Senden(*thread.Verbindung);
+  // Written by the send thread, which may already be writing: two writers
+  // on one connection could mix their bytes.
+  return ZuerstSenden(FahrpultBedarfQuittung());
 }
 
 std::string TFahrpultProzess::AngeforderteDaten() const {
@@ -94,14 +99,15 @@ void TFahrpultProzess::AllesSenden() {
   AllesSendenFlag = true;
 }
 
-bool TFahrpultProzess::Legen(std::unique_ptr<TTCPPaketKnoten> wurzel, const std::string& fehlertext) {
+bool TFahrpultProzess::Legen(std::unique_ptr<TTCPPaketKnoten> wurzel, const std::string& fehlertext, uint32_t sorte,
+                             const std::function<bool(TTCPPaketKnoten&)>& ersetzt) {
   // Called with the section held: the queue is offered directly.
   if (!Sender) return false;
   if (!Wartend.empty()) {
     Wartend.push_back(std::move(wurzel));
     return true;
   }
-  switch (Sender->Fifo.NeuerEintragNichtBlockierend(wurzel)) {
+  switch (Sender->Fifo.NeuerEintragNichtBlockierend(wurzel, sorte, ersetzt)) {
     case TFifo::Belegt: Wartend.push_back(std::move(wurzel)); return true;
     case TFifo::Voll:
       Wartend.clear();
@@ -141,7 +147,11 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
     TTCPPaketKnoten* knoten = nullptr;
     auto wurzel = Wurzel(TCPKennung::FahrpultDataFtd, knoten);
     for (TFstFunktionBasis* f : faellig) NetzwerkStatusSchreiben(*f, *knoten, StatusAuswahl(), NurAenderungen);
-    if (!Legen(std::move(wurzel), "")) return;
+    // Every function's whole state replaces what a desk that fell behind
+    // was still to get of the last; changes alone replace nothing.
+    if (!Legen(std::move(wurzel), "", NurAenderungen ? 0 : SorteZustaende,
+               [](TTCPPaketKnoten&) { return true; }))
+      return;
   }
 
   // Values of the controlling vehicle.
@@ -158,9 +168,19 @@ void TFahrpultProzess::Senden(TNetzwerkKontext& kontext) {
       knoten->AttributHinzufuegen(static_cast<uint16_t>(n)).SingleSetzen(g[i]);
       LetzteWerte[i] = g[i];
     }
+    // A desk that falls behind gets each quantity as it is now: the values
+    // of a quantity still queued give way to its new one.
+    std::bitset<PhysikGroesse::Anzahl> neu;
+    for (const auto& a : knoten->Attribute) neu.set(a->Kennung);
+    const auto ersetzt = [&neu](TTCPPaketKnoten& alt) {
+      TTCPPaketKnoten& werte = *alt.Knoten.front();
+      std::erase_if(werte.Attribute, [&](const auto& a) { return a->Kennung < neu.size() && neu.test(a->Kennung); });
+      return werte.Attribute.empty();
+    };
     if (!knoten->Attribute.empty() &&
-        !Legen(std::move(wurzel), "TCP-Eintrag " + std::to_string(PhysikGroesse::Anzahl) +
-                                      " konnte nicht geschrieben werden"))
+        !Legen(std::move(wurzel),
+               "TCP-Eintrag " + std::to_string(PhysikGroesse::Anzahl) + " konnte nicht geschrieben werden", SorteWerte,
+               ersetzt))
       return;
   }
   AllesSendenFlag = false;

@@ -38,7 +38,10 @@ class TFahrpultProzess : public TClientProzess {
 
  private:
   // Puts one root; false when the queue was full and the desk is dropped.
-  bool Legen(std::unique_ptr<TTCPPaketKnoten> wurzel, const std::string& fehlertext);
+  // A root of a `sorte` (not 0) supersedes what `ersetzt` finds in the
+  // queued roots of the same sorte (see TFifo).
+  bool Legen(std::unique_ptr<TTCPPaketKnoten> wurzel, const std::string& fehlertext, uint32_t sorte = 0,
+             const std::function<bool(TTCPPaketKnoten&)>& ersetzt = {});
   // The kinds of cab-function state the desk asked for.
   TFstStatusAuswahl StatusAuswahl() const;
 };

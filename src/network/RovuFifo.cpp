@@ -15,8 +15,8 @@ bool TFifo::Platz(size_t bytes) const {
   return eintraege_.size() < static_cast<size_t>(kapazitaet_) && bytes <= byteGrenze_ - std::min(bytes_, byteGrenze_);
 }
 
-void TFifo::Einfuegen(std::unique_ptr<TTCPPaketKnoten> wurzel, size_t bytes) {
-  eintraege_.push_back({std::move(wurzel), bytes});
+void TFifo::Einfuegen(std::unique_ptr<TTCPPaketKnoten> wurzel, size_t bytes, uint32_t sorte) {
+  eintraege_.push_back({std::move(wurzel), bytes, sorte});
   bytes_ += bytes;
   besetzt_.notify_one();
 }
@@ -56,17 +56,39 @@ bool TFifo::NeuerEintragBlockierend(std::unique_ptr<TTCPPaketKnoten> wurzel, con
 }
 
 int TFifo::NeuerEintragNichtBlockierend(std::unique_ptr<TTCPPaketKnoten>& wurzel) {
+  return NeuerEintragNichtBlockierend(wurzel, 0, {});
+}
+
+void TFifo::Ersetzen(uint32_t sorte, const std::function<bool(TTCPPaketKnoten&)>& ersetzt) {
+  for (auto it = eintraege_.begin(); it != eintraege_.end();) {
+    if (it->Sorte != sorte) {
+      ++it;
+      continue;
+    }
+    const bool leer = ersetzt(*it->Wurzel);
+    const size_t bytes = leer ? 0 : it->Wurzel->Umfang();
+    bytes_ = bytes_ - it->Bytes + bytes;
+    it->Bytes = bytes;
+    if (leer) it = eintraege_.erase(it);
+    else ++it;
+  }
+}
+
+int TFifo::NeuerEintragNichtBlockierend(std::unique_ptr<TTCPPaketKnoten>& wurzel, uint32_t sorte,
+                                        const std::function<bool(TTCPPaketKnoten&)>& ersetzt) {
   if (!wurzel) return Voll;
   const size_t bytes = wurzel->Umfang();
   std::unique_lock lock(MutexDaten, std::try_to_lock);
   if (!lock.owns_lock()) return Belegt;
   if (geschlossen_) return Voll;
+  // What the new root supersedes makes room first.
+  if (sorte != 0 && ersetzt) Ersetzen(sorte, ersetzt);
   if (!Platz(bytes)) {
     lock.unlock();
     MeldungAusgeben("", "TCP-Client wegen Pufferüberlauf getrennt", 2);
     return Voll;
   }
-  Einfuegen(std::move(wurzel), bytes);
+  Einfuegen(std::move(wurzel), bytes, sorte);
   return Eingereiht;
 }
 

@@ -38,6 +38,14 @@ class TFifo {
   // "TCP-Client wegen Pufferüberlauf getrennt" is reported). On 1 and 2 the
   // root stays with the caller.
   int NeuerEintragNichtBlockierend(std::unique_ptr<TTCPPaketKnoten>& wurzel);
+  // The same for a root that carries values: every root of the same
+  // `sorte` (not 0) still queued is first shown to `ersetzt`, which removes
+  // from it what the new root supersedes and says whether nothing is left
+  // of it; such a root leaves the queue. A reader that falls behind so gets
+  // each value as it is now instead of the whole history, and the queue
+  // holds each value once.
+  int NeuerEintragNichtBlockierend(std::unique_ptr<TTCPPaketKnoten>& wurzel, uint32_t sorte,
+                                   const std::function<bool(TTCPPaketKnoten& alt)>& ersetzt);
   // Waits for an entry; none when the queue was woken while empty.
   std::unique_ptr<TTCPPaketKnoten> EintragLesenBlockierend();
   // The same, waiting at most `hoechstens`.
@@ -61,9 +69,12 @@ class TFifo {
   struct TEintrag {
     std::unique_ptr<TTCPPaketKnoten> Wurzel;
     size_t Bytes;
+    uint32_t Sorte = 0;
   };
+  // Lets `ersetzt` trim the queued roots of `sorte`; the lock is held.
+  void Ersetzen(uint32_t sorte, const std::function<bool(TTCPPaketKnoten&)>& ersetzt);
   bool Platz(size_t bytes) const;
-  void Einfuegen(std::unique_ptr<TTCPPaketKnoten> wurzel, size_t bytes);
+  void Einfuegen(std::unique_ptr<TTCPPaketKnoten> wurzel, size_t bytes, uint32_t sorte = 0);
   std::unique_ptr<TTCPPaketKnoten> Entnehmen();
 
   const int32_t kapazitaet_;

@@ -258,6 +258,10 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
     leser.FristGrund = "kein Bedarf binnen " + std::to_string(BedarfFrist.count()) + " ms nach dem Hello";
   }
   verbindung->setSendBuffer(SendePuffer);
+  verbindung->setUnsentLimit(SendeUngesendet);
+  // The system itself gives up a little after the server would have.
+  if (Wiederholabstand.count() > 0 && SendeUnerreichbar.count() > 0)
+    verbindung->setRetryLimits(Wiederholabstand, SendeUnerreichbar + std::chrono::seconds(30));
   if (!TCPQuittung(ProgrammVersion)->Senden(*verbindung)) return;
   std::unique_ptr<TClientProzess> prozess = ProzessFabrik(thread.ClientArt);
   thread.Rueckrufe = Rueckrufe();
@@ -266,6 +270,10 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
     prozess->SendeStillstand = SendeStillstand;
     prozess->SendeUhr = SendeUhr;
     prozess->SendeUnerreichbar = SendeUnerreichbar;
+    // A desk or station that leaves the server unanswered yields its place
+    // to a newcomer once past the grace; judged only where its send thread
+    // watches the peer.
+    if (thread.ClientArt != ClientIFT && SendeStillstand.count() > 0) prozess->SendeBeantwortet = platz->Hoerer();
   }
   if (!prozess || !prozess->Initialisieren(thread, *Fifo)) {
     std::string grund = thread.ClientName;
@@ -292,10 +300,13 @@ void TRovuNetzwerk::Verbinden(const std::shared_ptr<platform::net::TcpStream>& v
   // A displaced one's read failed because it was displaced.
   std::string grund = platz->Verdraengt() ? std::string() : leser.Fehler;
   if (grund.empty()) grund = p->Abbruchgrund();
-  if (grund.empty() && platz->Verdraengt())
-    grund = "verdrängt, alle " + std::to_string(plaetze_.Grenzen().Fuer(thread.ClientArt)) + " Plätze für " +
+  if (grund.empty() && platz->Verdraengt()) {
+    const TPlatzGrenzen g = plaetze_.Grenzen();
+    grund = "verdrängt, alle " + std::to_string(g.Fuer(thread.ClientArt)) + " Plätze für " +
             FamilienName(thread.ClientArt) + " belegt, seit mindestens " +
-            std::to_string(plaetze_.Grenzen().IFTGnade.count()) + " ms still";
+            (thread.ClientArt == ClientIFT ? std::to_string(g.IFTGnade.count()) + " ms still"
+                                           : std::to_string(g.Unbeantwortet.count()) + " ms nicht erreichbar");
+  }
   if (!grund.empty()) Melden("TCP-Client getrennt", thread.ClientName + ": " + grund, adresse, true);
   // What it sent and is still queued is not carried out once it has gone.
   Fifo->Entfernen(thread.Absender.get());
@@ -362,6 +373,12 @@ void TRovuNetzwerk::Pflegen() {
     lock.lock();
     pflegeSignal_.wait_for(lock, std::chrono::seconds(1), [this] { return pflegeEnde_; });
   }
+}
+
+void TRovuNetzwerk::MeldungenZeigen() {
+  AbsenderMeldungen.Beginnen(Echtzeit());
+  Abgleichen();
+  AbsenderMeldungen.Abschliessen();
 }
 
 void TRovuNetzwerk::PaketeAusfuehren() {

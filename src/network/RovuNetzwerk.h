@@ -58,6 +58,10 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   // are present, executes the messages queued when it began. The commands
   // they carry wait for BefehleAusfuehren.
   void PaketeAusfuehren() override;
+  // Main thread: shows what the connections reported (clients cut off or
+  // refused) without executing any message, so the reports come as they
+  // happen also while messages must wait (a modal dialog is open).
+  void MeldungenZeigen();
   void ZyklischSenden() override;
   void BefehleAusfuehren() override;
   void AllesSenden() override;
@@ -107,6 +111,15 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   // (its link is down) for this long is dropped (0: never); until then the
   // stall above does not count.
   std::chrono::milliseconds SendeUnerreichbar{120000};
+  // How long the server's system waits at most between its tries to reach
+  // a client that does not answer, so that one whose link is back gets its
+  // values again within seconds (where the system allows it; 0: its own
+  // back-off, to 2 minutes between tries).
+  std::chrono::milliseconds Wiederholabstand{2000};
+  // What the server's system holds for a client beyond what is on its way:
+  // the rest waits in the send queue, where newer values replace older
+  // ones, so a client that reads slowly is not fed a backlog of minutes.
+  size_t SendeUngesendet = 4096;
   // The places for connections in their hello and for each client family.
   TPlatzGrenzen Plaetze;
   // The program's version text for the acknowledgement, " a.b.c.d".

@@ -25,7 +25,11 @@ std::string FamilienName(uint8_t art) {
 }
 
 TVerbindungsPlaetze::Platz::Platz(TVerbindungsPlaetze& plaetze, size_t art, std::shared_ptr<platform::net::Stream> s)
-    : plaetze_(plaetze), art_(art), stream_(std::move(s)), ruhigSeit_(std::chrono::steady_clock::now()) {}
+    : plaetze_(plaetze),
+      art_(art),
+      stream_(std::move(s)),
+      ruhigSeit_(std::make_shared<std::atomic<std::chrono::steady_clock::rep>>(
+          std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
 TVerbindungsPlaetze::Platz::~Platz() {
   // A displaced one left the list when it was displaced, its place taken.
@@ -42,9 +46,21 @@ bool TVerbindungsPlaetze::Platz::Verdraengt() const {
   return verdraengt_;
 }
 
-void TVerbindungsPlaetze::Platz::Gehoert() {
-  std::lock_guard lock(plaetze_.mutex_);
-  ruhigSeit_ = std::chrono::steady_clock::now();
+void TVerbindungsPlaetze::Platz::Gehoert() { *ruhigSeit_ = std::chrono::steady_clock::now().time_since_epoch().count(); }
+
+std::function<void()> TVerbindungsPlaetze::Platz::Hoerer() {
+  Gehoert();
+  {
+    std::lock_guard lock(plaetze_.mutex_);
+    gehoert_ = true;
+  }
+  return [seit = ruhigSeit_] { *seit = std::chrono::steady_clock::now().time_since_epoch().count(); };
+}
+
+std::chrono::steady_clock::time_point TVerbindungsPlaetze::Platz::RuhigSeit() const {
+  // A desk or station not judged by its answers is never silent.
+  if ((art_ == ClientFahrpult || art_ == ClientAusbilder) && !gehoert_) return std::chrono::steady_clock::time_point::max();
+  return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(ruhigSeit_->load()));
 }
 
 size_t TVerbindungsPlaetze::Grenze(size_t art) const {
@@ -54,14 +70,17 @@ size_t TVerbindungsPlaetze::Grenze(size_t art) const {
 bool TVerbindungsPlaetze::Freimachen(size_t art, std::chrono::milliseconds gnade) {
   auto& liste = halter_[art];
   const auto opfer = platform::net::silentLongest(liste.begin(), liste.end(), std::chrono::steady_clock::now(), gnade,
-                                                  [](const Platz* p) { return p->ruhigSeit_; });
+                                                  [](const Platz* p) { return p->RuhigSeit(); });
   if (opfer == liste.end()) return false;
   Platz* alt = *opfer;
   liste.erase(opfer);
   alt->verdraengt_ = true;
   ++verdraengt_;
   // Its thread sees the read fail and ends; its place is already free.
-  alt->stream_->shutdown();
+  // What waits for a desk or station that does not answer is dropped
+  // rather than tried on.
+  if (art == ClientFahrpult || art == ClientAusbilder) alt->stream_->abort();
+  else alt->stream_->shutdown();
   return true;
 }
 
@@ -69,7 +88,7 @@ bool TVerbindungsPlaetze::Vormerken(std::chrono::steady_clock::time_point& naech
   std::lock_guard lock(mutex_);
   if (halter_[kAnmeldung].size() + vorgemerkt_ >= grenzen_.Anmeldung && !Freimachen(kAnmeldung, grenzen_.Gnade)) {
     naechste = std::chrono::steady_clock::time_point::max();
-    for (const Platz* p : halter_[kAnmeldung]) naechste = std::min(naechste, p->ruhigSeit_ + grenzen_.Gnade);
+    for (const Platz* p : halter_[kAnmeldung]) naechste = std::min(naechste, p->RuhigSeit() + grenzen_.Gnade);
     return false;
   }
   ++vorgemerkt_;
@@ -110,7 +129,9 @@ std::unique_ptr<TVerbindungsPlaetze::Platz> TVerbindungsPlaetze::Belegen(uint8_t
                                                                          std::shared_ptr<platform::net::Stream> stream) {
   std::lock_guard lock(mutex_);
   if (art == kAnmeldung || art >= halter_.size()) return nullptr;
-  if (halter_[art].size() >= Grenze(art) && !(art == ClientIFT && Freimachen(art, grenzen_.IFTGnade))) return nullptr;
+  if (halter_[art].size() >= Grenze(art) &&
+      !Freimachen(art, art == ClientIFT ? grenzen_.IFTGnade : grenzen_.Unbeantwortet))
+    return nullptr;
   if (halter_[art].size() >= Grenze(art)) return nullptr;
   return Nehmen(art, std::move(stream));
 }

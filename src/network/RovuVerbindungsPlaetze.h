@@ -9,9 +9,12 @@
 // within it. A hello is silent from its first bytes on, so one that stalls
 // goes once its grace has passed; an IFT client, which is sent nothing and
 // speaks when it likes, is silent since its last message, and goes only
-// past a grace of its own. Desks and trainer stations are never displaced:
-// they are judged by whether their system takes what is sent to them.
+// past a grace of its own. A desk or trainer station is silent while its
+// system leaves what the server sends it unanswered (its link is down):
+// kept for a while so that a desk whose link returns goes on, it yields to
+// a newcomer once unanswered past a grace of its own.
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +42,9 @@ struct TPlatzGrenzen {
   // How long an IFT client may be silent before a newcomer may displace it
   // from a full family.
   std::chrono::milliseconds IFTGnade{30000};
+  // How long a desk or trainer station may leave the server unanswered
+  // before a newcomer may displace it from a full family.
+  std::chrono::milliseconds Unbeantwortet{30000};
   // The places of connections with threads.
   size_t Summe() const { return Anmeldung + Fahrpulte + Ausbilder + IFT; }
   size_t Fuer(uint8_t art) const;
@@ -56,6 +62,10 @@ class TVerbindungsPlaetze {
     bool Verdraengt() const;
     // The holder has just been heard from: it is silent from now on.
     void Gehoert();
+    // For a desk or trainer station: what its send thread calls whenever
+    // the peer's system answers; from now on the place is judged by it.
+    // The call may outlive the place.
+    std::function<void()> Hoerer();
 
    private:
     friend class TVerbindungsPlaetze;
@@ -65,7 +75,10 @@ class TVerbindungsPlaetze {
     std::shared_ptr<platform::net::Stream> stream_;
     // Guarded by the places' mutex.
     bool verdraengt_ = false;
-    std::chrono::steady_clock::time_point ruhigSeit_;
+    bool gehoert_ = false;  // a desk's or station's: judged by its answers
+    // Silent since (steady_clock ticks); the send thread sets it.
+    std::shared_ptr<std::atomic<std::chrono::steady_clock::rep>> ruhigSeit_;
+    std::chrono::steady_clock::time_point RuhigSeit() const;
   };
 
   // Lets a connection whose hello has come have a hello place, freeing one

@@ -68,6 +68,8 @@ struct Mitschrift : TLaufSitzungAnzeige {
     return true;
   }
   void Schliessen() override { Zeilen.push_back("Schliessen"); }
+  void NetzwerkTimer(bool an) override { NetzwerkTimerAn = an; }
+  bool NetzwerkTimerAn = true;
   void FahrtErgebnisZeigen(TZug& zug) override {
     Zeilen.push_back("Ergebnis");
     if (Ergebnis) Ergebnis(zug);
@@ -247,6 +249,22 @@ TEST_F(LaufSitzung, TheRoadOfARunGoesThroughItsStatesWithoutAWindow) {
 // the demo timetable, and the computer drives the chosen train from its
 // first station to its last. The train's end ends the phase, and the window
 // is handed what its results window shows: the speed recorder of that drive.
+// The network timer, which outside a run executes the clients' messages and
+// shows what happened to clients, stops for the run's phase and runs again
+// once the phase is over, also when the run ended by itself or from its
+// window rather than by the end command: reports of desks cut off or
+// refused after the run come as they happen, not with the next start.
+TEST_F(LaufSitzung, TheNetworkTimerRunsAgainWhenThePhaseEndsHoweverItEnded) {
+  sitzung.FahrplanLaden(kDemoFahrplan);
+  sitzung.ZugWaehlen(sitzung.Fahrplan->ZugSuchenNachNummer("2701"));
+  bool imLaufAn = true;
+  imLauf = {2, [&] { imLaufAn = anzeige.NetzwerkTimerAn; }};
+  sitzung.SimulationStarten();
+  EXPECT_EQ(Phasen(), 1);
+  EXPECT_FALSE(imLaufAn) << "the frames execute the messages during the run";
+  EXPECT_TRUE(anzeige.NetzwerkTimerAn) << "after a run that ended by itself";
+}
+
 TEST_F(LaufSitzung, AWholeRunFromTheTimetableToTheResultsRunsHeadless) {
   TZug* ergebnis = nullptr;
   anzeige.Ergebnis = [&](TZug& zug) { ergebnis = &zug; };

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -914,153 +916,421 @@ TEST_F(Fahrpult, DesksThatReadKeepTheirPlaceWhateverTheirBufferOrPaceWhileDesksT
                                 std::to_string(static_cast<double>(sofortBytes) / sekunden()) + " bytes a second");
 }
 
-struct FahrpultLeitung : Fahrpult {};
+// A desk that reads every byte, but more slowly than the run sends it (a
+// small buffer on a poor link): it asked for every value and for the cab
+// operation, and takes a quarter of what the run would send it. It keeps
+// its place, the values it reads stay current to within seconds, and every
+// command of the cab operation reaches it, in order: only values that newer
+// ones of the same quantity replaced are left out. The bounds are small here
+// (16 KiB of queue) so that the history, kept whole, fills them within
+// seconds, as it fills the program's own within minutes.
+TEST_F(Fahrpult, ADeskThatReadsMoreSlowlyThanTheRunSendsKeepsItsPlaceWithCurrentValuesAndEveryCommand) {
+  using namespace std::chrono;
+  netz.SendeBytes = 16u << 10;
+  netz.SendePuffer = 4096;
+  netz.SendeIntervall = 0.25 / 86400;
+  std::vector<uint16_t> alle(PhysikGroesse::Anzahl);
+  for (size_t i = 0; i < alle.size(); ++i) alle[i] = static_cast<uint16_t>(i);
+  TcpStream& s = Verbinden(Bedarf(alle, true, {}), "127.0.0.1", 2048, "Langsam");
+  const auto beginn = steady_clock::now();
+  const auto sekunden = [&] { return duration<double>(steady_clock::now() - beginn).count(); };
+  // What the desk read: the lag of value 0 (the time it was sent), and the
+  // commands' numbers (their Param).
+  std::mutex mutex;
+  std::vector<std::pair<double, double>> verzug;
+  std::vector<float> befehle;
+  std::atomic<uint64_t> gelesen{0};
+  std::thread leser([&] {
+    s.setReceiveTimeout(0ms);
+    GedrosseltLesen gedrosselt(s, 1000);
+    TTCPLeser l(gedrosselt);
+    for (;;) {
+      TTCPPaketKnoten wurzel;
+      if (!wurzel.Empfangen(l, TNetzwerkRueckrufe{})) return;
+      gelesen += wurzel.Umfang();
+      const double jetzt = sekunden();
+      std::lock_guard lock(mutex);
+      for (const auto& k : wurzel.Knoten) {
+        for (const auto& a : k->Attribute)
+          if (k->Kennung == 0x000A && a->Kennung == 0) verzug.emplace_back(jetzt, jetzt - a->SingleLesen());
+        if (k->Kennung == 0x000B)
+          for (const auto& e : k->Knoten) befehle.push_back(e->Attribute.at(4)->SingleLesen());
+      }
+    }
+  });
+  const auto getrennt = [&] { return netz.ClientListe().empty(); };
+  testsupport::MeldungsMitschnitt m;
+  float befehl = 0;
+  auto naechstes = steady_clock::now();
+  while (sekunden() < 25 && !getrennt()) {
+    // Every value changes every frame; a command every 10 frames.
+    const double t = sekunden();
+    for (size_t i = 0; i < PhysikGroesse::Anzahl; ++i) info.Fahrzeug->Groessen[i] = static_cast<float>(t);
+    if (static_cast<int>(t * 30) % 10 == 0) eingabe.NetzEingaben.push_back({4, AktionZustand, 5, 1, ++befehl});
+    netz.PaketeAusfuehren();
+    netz.ZyklischSenden();
+    naechstes += duration_cast<steady_clock::duration>(duration<double>(1.0 / 30));
+    std::this_thread::sleep_until(naechstes);
+  }
+  const double dauer = sekunden();
+  EXPECT_FALSE(getrennt()) << "cut off after " << dauer << " s";
+  // The rest reaches it once the run stops sending.
+  EXPECT_TRUE(Warten([&] {
+    std::lock_guard lock(mutex);
+    return befehle.size() >= static_cast<size_t>(befehl);
+  }, 60s)) << "every command reaches the desk";
+  s.shutdown();
+  leser.join();
+  std::vector<float> erwartet(static_cast<size_t>(befehl));
+  for (size_t i = 0; i < erwartet.size(); ++i) erwartet[i] = static_cast<float>(i + 1);
+  EXPECT_EQ(befehle, erwartet) << "every command, once, in order";
+  double spaet = 0;
+  for (const auto& [wann, wie] : verzug)
+    if (wann >= 10 && wann <= dauer) spaet = std::max(spaet, wie);
+  EXPECT_LT(spaet, 15.0) << "the lag of the values stays bounded";
+  const double rate = static_cast<double>(gelesen) / sekunden();
+  RecordProperty("Messung", "read " + std::to_string(rate) + " bytes a second; worst lag after 10 s: " +
+                                std::to_string(spaet) + " s");
+  std::printf("slow desk: read %.0f bytes a second; worst lag after 10 s: %.1f s\n", rate, spaet);
+}
+
+// Desks on lines of their own (network namespaces joined by tun lines, the
+// real kernels' TCP on both ends). Each line: its delay each way, the
+// desk's receive buffer, how it reads, when its cable is pulled and put
+// back, what share of the packets it loses.
+struct Linie {
+  std::string name;
+  std::chrono::milliseconds laufzeit;
+  int puffer = 0;          // SO_RCVBUF, 0: the system's own
+  double lesen = 0;        // bytes a second it reads (0: at once, -1: never)
+  double aus = -1, ein = -1;  // its link drops and comes back (-1: never)
+  double verlust = 0;
+  // Dead towards the desk only: the desk still sends now and then.
+  bool einweg = false;
+};
+
+struct FahrpultLeitung : Fahrpult {
+  std::unique_ptr<testsupport::Leitungen> leitungen;
+  // When each desk lost its place, when it first read a value sent after its
+  // link came back, and the lag of the values it read (when read, how old).
+  std::vector<double> weg;
+  std::vector<std::atomic<double>> wiederDa;
+  std::vector<std::vector<std::pair<double, double>>> verzug;
+  std::vector<std::string> adressen;
+
+  // Lines of these delays, with the server listening on every one; none
+  // when this machine gives none (the test is then skipped, or run again in
+  // a user namespace of its own and its result taken).
+  void Aufbauen(const std::vector<std::chrono::milliseconds>& laufzeiten) {
+    std::string fehler;
+    bool verweigert = false;
+    leitungen = testsupport::Leitungen::Aufbauen(laufzeiten, fehler, verweigert);
+    if (!leitungen) {
+      const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+      std::string ausgabe;
+      const int status = verweigert ? testsupport::InEigenemNamensraum(
+                                          std::string(test->test_suite_name()) + "." + test->name(), ausgabe)
+                                    : -1;
+      if (status < 0) GTEST_SKIP() << "no hosts of its own on this machine: " << fehler << "; " << ausgabe;
+      std::printf("%s", ausgabe.c_str());
+      // Refused there too: skipped, not passed.
+      if (status == 0 && ausgabe.find("[  SKIPPED ]") != std::string::npos)
+        GTEST_SKIP() << "no hosts of its own on this machine, in a user namespace either";
+      EXPECT_EQ(status, 0) << "the test in a user namespace of its own";
+      return;
+    }
+    netz.ServerStoppen();
+    adressen.clear();
+    for (size_t i = 0; i < laufzeiten.size(); ++i) adressen.push_back(testsupport::Leitungen::ServerAdresse(i));
+    bool ok = false;
+    leitungen->Im(testsupport::Leitungen::kServer, [&] { ok = netz.ServerStarten(adressen, 0); });
+    if (!ok) leitungen.reset();
+    EXPECT_TRUE(ok);
+  }
+
+  // Connects a desk asking for values 0 (the time it was sent) and the
+  // speed on line i.
+  TcpStream& PultVerbinden(size_t i, const Linie& l) {
+    const std::vector<uint16_t> werte = {0, PhysikGroesse::Geschwindigkeit};
+    const std::string von = testsupport::Leitungen::PultAdresse(i), ziel = testsupport::Leitungen::ServerAdresse(i);
+    TcpStream* s = nullptr;
+    EXPECT_TRUE(leitungen->Im(i, [&] {
+      s = &Verbinden(Bedarf(werte, false, {}), von.c_str(), l.puffer, l.name.c_str(), ziel.c_str());
+    }));
+    return *s;
+  }
+
+  bool Getrennt(const std::string& name) {
+    const auto liste = netz.ClientListe();
+    return std::find(liste.begin(), liste.end(), "Fahrpult  " + name + " (Test)") == liste.end();
+  }
+
+  // Runs a run's frames (30 a second, two values changing a frame) for the
+  // desks of `linien`, pulling and putting back their cables, until `fertig`
+  // says so or `hoechstens` seconds have passed. `taub`: desks that take
+  // nothing, watched.
+  template <class Fertig>
+  void Fahren(const std::vector<Linie>& linien, double hoechstens, std::vector<Taub>& taub, const Fertig& fertig) {
+    using namespace std::chrono;
+    const size_t n = linien.size();
+    std::vector<TcpStream*> desks(n);
+    for (size_t i = 0; i < n; ++i) {
+      desks[i] = &PultVerbinden(i, linien[i]);
+      if (linien[i].verlust > 0) leitungen->Verlust(i, linien[i].verlust);
+    }
+    for (Taub& t : taub) {
+      const auto it = std::find_if(linien.begin(), linien.end(), [&](const Linie& l) { return l.name == t.name; });
+      t.s = desks[static_cast<size_t>(it - linien.begin())];
+    }
+    weg.assign(n, -1);
+    wiederDa = std::vector<std::atomic<double>>(n);
+    for (auto& w : wiederDa) w = -1;
+    verzug.assign(n, {});
+    std::vector<std::mutex> verzugMutex(n);
+    const auto beginn = steady_clock::now();
+    const auto sekunden = [&] { return duration<double>(steady_clock::now() - beginn).count(); };
+    std::vector<std::thread> leser;
+    for (size_t i = 0; i < n; ++i) {
+      if (linien[i].lesen < 0) continue;
+      leser.emplace_back([&, i] {
+        TcpStream& s = *desks[i];
+        s.setReceiveTimeout(0ms);
+        GedrosseltLesen gedrosselt(s, linien[i].lesen);
+        TTCPLeser l(linien[i].lesen > 0 ? static_cast<platform::net::Stream&>(gedrosselt) : s);
+        for (;;) {
+          TTCPPaketKnoten wurzel;
+          if (!wurzel.Empfangen(l, TNetzwerkRueckrufe{})) return;
+          const double jetzt = sekunden();
+          for (const auto& k : wurzel.Knoten)
+            for (const auto& a : k->Attribute) {
+              if (a->Kennung != 0) continue;
+              const double gesendet = a->SingleLesen();
+              {
+                std::lock_guard lock(verzugMutex[i]);
+                verzug[i].emplace_back(jetzt, jetzt - gesendet);
+              }
+              if (linien[i].ein >= 0 && gesendet >= linien[i].ein && wiederDa[i] < 0) wiederDa[i] = jetzt;
+            }
+        }
+      });
+    }
+    std::vector<bool> gezogen(n, false);
+    std::vector<double> gesendet(n, 0);
+    auto naechstes = steady_clock::now();
+    float wert = 0;
+    while (!fertig(sekunden()) && sekunden() < hoechstens) {
+      const double t = sekunden();
+      for (size_t i = 0; i < n; ++i) {
+        const Linie& l = linien[i];
+        if (l.aus >= 0 && t >= l.aus && !gezogen[i]) {
+          leitungen->Ziehen(i, l.einweg ? testsupport::Leitungen::Richtung::ZumPult
+                                        : testsupport::Leitungen::Richtung::Beide);
+          gezogen[i] = true;
+        }
+        if (l.ein >= 0 && t >= l.ein) leitungen->Stecken(i);
+        if (weg[i] < 0 && Getrennt(l.name)) weg[i] = t;
+        // A message that asks for nothing: its segments reach the server.
+        if (l.einweg && weg[i] < 0 && t >= gesendet[i] + 5) {
+          gesendet[i] = t;
+          Bytes leer;
+          Knoten(leer, 2);
+          Ende(leer);
+          desks[i]->writeAll(leer.data(), leer.size());
+        }
+      }
+      info.Fahrzeug->Groessen[0] = static_cast<float>(t);
+      info.Fahrzeug->Groessen[PhysikGroesse::Geschwindigkeit] = ++wert / 2;
+      netz.PaketeAusfuehren();
+      netz.ZyklischSenden();
+      for (Taub& tb : taub) tb.Beobachten(t, [&](const std::string& name) { return Getrennt(name); });
+      naechstes += duration_cast<steady_clock::duration>(duration<double>(1.0 / 30));
+      std::this_thread::sleep_until(naechstes);
+    }
+    for (TcpStream* s : desks) s->shutdown();
+    for (auto& t : leser) t.join();
+  }
+
+  // The largest lag of what desk i read from `ab` seconds on.
+  double GroessterVerzug(size_t i, double ab) const {
+    double m = 0;
+    for (const auto& [wann, wie] : verzug[i])
+      if (wann >= ab) m = std::max(m, wie);
+    return m;
+  }
+};
 
 // Desks on lines of round trips of 0.2 and 0.6 s, reading every value of a
-// run's frames (30 a second, two values changing a frame), whose links drop
-// for 22 to 28 s: while the link is down the server's own system backs off
-// its retransmissions (to 13 s and more), and a desk that only reads tells
-// the server nothing when its link is back, so the server finds it again
-// only at its next retransmission. None of them loses its place, one with a
-// 2 KiB buffer read slowly neither; once found, they get the values again.
-// A desk whose link stays down goes once its system has not answered for
-// 2 minutes; one whose system answers but that takes nothing goes, as
-// everywhere, 30 s after its system stopped taking.
-TEST_F(FahrpultLeitung, ADeskWhoseLinkDropsForHalfAMinuteKeepsItsPlaceAndOneThatStaysUnreachableGoes) {
+// run's frames, whose links drop for about 40 s: the server's own system,
+// backing off its retransmissions, would try again only 10 to 35 s after
+// such a link came back, and a desk that only reads tells it nothing. Each
+// keeps its place and, where the system lets the server bound its retry
+// interval, has values again within 5 s of its link's return; one with a 2
+// KiB buffer read slowly too. A desk with a 4 KiB buffer on a line of 0.4 s
+// that loses a tenth of its packets keeps its place with values of bounded
+// lag. A desk whose link stays down goes 2 minutes after it last took
+// anything; so does one whose link is dead towards it only, though its own
+// messages still reach the server; one whose system answers but that takes
+// nothing goes, as everywhere, 30 s after its system stopped taking.
+TEST_F(FahrpultLeitung, DesksWhoseLinksDropKeepTheirPlaceAndGetValuesSoonAfterWhileUnreachableOnesGo) {
   using namespace std::chrono;
-  struct Linie {
-    const char* name;
-    milliseconds laufzeit;  // each way
-    int puffer;             // SO_RCVBUF, 0: the system's own
-    double lesen;           // bytes a second it reads (0: at once, -1: never)
-    double aus, ein;        // its link drops and comes back (-1: never)
-  };
   const std::vector<Linie> linien = {
-      {"Liest200", 100ms, 0, 0, 5, 33},       {"Liest600", 300ms, 0, 0, 5, 27},
-      {"Klein200", 100ms, 2048, 16000, 5, 30}, {"Weg600", 300ms, 0, 0, 5, -1},
+      {"Liest200", 100ms, 0, 0, 5, 45},          {"Liest600", 300ms, 0, 0, 5, 47},
+      {"Klein200", 100ms, 2048, 16000, 5, 44},   {"Verlust400", 200ms, 4096, 0, -1, -1, 0.1},
+      {"Weg600", 300ms, 0, 0, 5, -1},            {"Einweg600", 300ms, 0, 0, 5, -1, 0, true},
       {"Taub600", 300ms, 4096, -1, -1, -1},
   };
   std::vector<milliseconds> laufzeiten;
   for (const Linie& l : linien) laufzeiten.push_back(l.laufzeit);
-  std::string fehler;
-  bool verweigert = false;
-  auto netz2 = testsupport::Leitungen::Aufbauen(laufzeiten, fehler, verweigert);
-  if (!netz2) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string ausgabe;
-    const int status = verweigert ? testsupport::InEigenemNamensraum(
-                                        std::string(test->test_suite_name()) + "." + test->name(), ausgabe)
-                                  : -1;
-    if (status < 0) GTEST_SKIP() << "no hosts of its own on this machine: " << fehler << "; " << ausgabe;
-    std::printf("%s", ausgabe.c_str());
-    // Refused there too: skipped, not passed.
-    if (status == 0 && ausgabe.find("[  SKIPPED ]") != std::string::npos)
-      GTEST_SKIP() << "no hosts of its own on this machine, in a user namespace either";
-    EXPECT_EQ(status, 0) << "the test in a user namespace of its own";
-    return;
-  }
-  testsupport::Leitungen& leitungen = *netz2;
+  Aufbauen(laufzeiten);
+  if (!leitungen) return;
   ASSERT_EQ(netz.SendeStillstand, 30000ms);
-  netz.ServerStoppen();
-  std::vector<std::string> adressen;
-  for (size_t i = 0; i < linien.size(); ++i) adressen.push_back(testsupport::Leitungen::ServerAdresse(i));
-  ASSERT_TRUE(leitungen.Im(testsupport::Leitungen::kServer, [&] { ASSERT_TRUE(netz.ServerStarten(adressen, 0)); }));
-  const std::vector<uint16_t> werte = {0, PhysikGroesse::Geschwindigkeit};
-  std::vector<TcpStream*> desks(linien.size());
-  for (size_t i = 0; i < linien.size(); ++i) {
-    const std::string von = testsupport::Leitungen::PultAdresse(i), ziel = testsupport::Leitungen::ServerAdresse(i);
-    ASSERT_TRUE(leitungen.Im(i, [&] {
-      desks[i] = &Verbinden(Bedarf(werte, false, {}), von.c_str(), linien[i].puffer, linien[i].name, ziel.c_str());
-    }));
-  }
-  const auto beginn = steady_clock::now();
-  const auto sekunden = [&] { return duration<double>(steady_clock::now() - beginn).count(); };
-  // The send time of the latest value each desk has read, and when it first
-  // read one sent after its link came back.
-  std::vector<std::atomic<double>> zuletzt(linien.size()), wiederDa(linien.size());
-  std::vector<std::thread> leser;
-  for (size_t i = 0; i < linien.size(); ++i) {
-    zuletzt[i] = -1;
-    wiederDa[i] = -1;
-    if (linien[i].lesen < 0) continue;
-    leser.emplace_back([&, i] {
-      TcpStream& s = *desks[i];
-      s.setReceiveTimeout(0ms);
-      GedrosseltLesen gedrosselt(s, linien[i].lesen);
-      TTCPLeser l(linien[i].lesen > 0 ? static_cast<platform::net::Stream&>(gedrosselt) : s);
-      for (;;) {
-        TTCPPaketKnoten wurzel;
-        if (!wurzel.Empfangen(l, TNetzwerkRueckrufe{})) return;
-        for (const auto& k : wurzel.Knoten)
-          for (const auto& a : k->Attribute) {
-            if (a->Kennung != 0) continue;
-            const double gesendet = a->SingleLesen();
-            zuletzt[i] = std::max(zuletzt[i].load(), gesendet);
-            if (linien[i].ein >= 0 && gesendet >= linien[i].ein && wiederDa[i] < 0) wiederDa[i] = sekunden();
-          }
-      }
-    });
-  }
-  const auto getrennt = [&](const std::string& name) {
-    const auto liste = netz.ClientListe();
-    return std::find(liste.begin(), liste.end(), "Fahrpult  " + name + " (Test)") == liste.end();
-  };
-  Taub taub{desks[4], linien[4].name};
-  // When each desk lost its place.
-  std::vector<double> weg(linien.size(), -1);
-  std::vector<bool> gezogen(linien.size(), false);
+  ASSERT_EQ(netz.SendeUnerreichbar, 120000ms);
+  const bool begrenzt = TcpStream::retryIntervalBounded();
+  std::vector<Taub> taub = {{nullptr, "Taub600"}};
   testsupport::MeldungsMitschnitt m;
-  auto naechstes = steady_clock::now();
-  float wert = 0;
-  const auto fertig = [&] {
+  Fahren(linien, 200, taub, [&](double t) {
     for (size_t i : {0u, 1u, 2u})
-      if (weg[i] < 0 && (wiederDa[i] < 0 || sekunden() < wiederDa[i] + 5)) return false;
-    return weg[3] >= 0 && taub.weg >= 0;
-  };
-  while (!fertig() && sekunden() < 200) {
-    const double t = sekunden();
-    for (size_t i = 0; i < linien.size(); ++i) {
-      if (linien[i].aus >= 0 && t >= linien[i].aus && !gezogen[i]) {
-        leitungen.Ziehen(i);
-        gezogen[i] = true;
-      }
-      if (linien[i].ein >= 0 && t >= linien[i].ein) leitungen.Stecken(i);
-      if (weg[i] < 0 && getrennt(linien[i].name)) weg[i] = t;
-    }
-    info.Fahrzeug->Groessen[0] = static_cast<float>(t);
-    info.Fahrzeug->Groessen[PhysikGroesse::Geschwindigkeit] = ++wert / 2;
-    netz.PaketeAusfuehren();
-    netz.ZyklischSenden();
-    taub.Beobachten(t, getrennt);
-    naechstes += duration_cast<steady_clock::duration>(duration<double>(1.0 / 30));
-    std::this_thread::sleep_until(naechstes);
-  }
+      if (weg[i] < 0 && (wiederDa[i] < 0 || t < wiederDa[i] + 5)) return false;
+    return weg[4] >= 0 && weg[5] >= 0 && taub[0].weg >= 0;
+  });
   std::string messung;
   for (size_t i : {0u, 1u, 2u}) {
     const Linie& l = linien[i];
     EXPECT_LT(weg[i], 0.0) << l.name << " cut off " << weg[i] - l.ein << " s after its link came back";
     EXPECT_GE(wiederDa[i], 0.0) << l.name << " gets the values again once its link is back";
-    messung += std::string(l.name) + " down " + std::to_string(l.ein - l.aus) + " s, " +
-               (weg[i] >= 0 ? "cut off " + std::to_string(weg[i] - l.ein)
-                            : "values again " + std::to_string(wiederDa[i] - l.ein)) +
-               " s after its link came back; ";
+    if (begrenzt) {
+      EXPECT_LT(wiederDa[i] - l.ein, 5.0) << l.name << ": values again within 5 s of its link's return";
+    }
+    messung += l.name + " down " + std::to_string(l.ein - l.aus) + " s, values again " +
+               std::to_string(wiederDa[i] - l.ein) + " s after its link came back; ";
   }
-  EXPECT_GE(weg[3], linien[3].aus + 119.9) << "not before 2 minutes without an answer";
-  EXPECT_LE(weg[3], linien[3].aus + 130.0) << "cut off at last";
-  EXPECT_GE(taub.weg, taub.genommen + 29.9) << "not before its system has taken nothing for 30 s";
-  EXPECT_LE(taub.weg, taub.genommen + 45.0) << "cut off at last";
+  EXPECT_LT(weg[3], 0.0) << "the desk on the lossy line keeps its place";
+  const double verlustVerzug = GroessterVerzug(3, 20);
+  EXPECT_LT(verlustVerzug, 30.0) << "the lag of the desk on the lossy line stays bounded";
+  for (size_t i : {4u, 5u}) {
+    EXPECT_GE(weg[i], linien[i].aus + 119.9) << linien[i].name << ": not before 2 minutes without taking anything";
+    EXPECT_LE(weg[i], linien[i].aus + 130.0) << linien[i].name << ": cut off at last";
+  }
+  EXPECT_GE(taub[0].weg, taub[0].genommen + 29.9) << "not before its system has taken nothing for 30 s";
+  EXPECT_LE(taub[0].weg, taub[0].genommen + 45.0) << "cut off at last";
   EXPECT_TRUE(Warten([&] {
     netz.PaketeAusfuehren();
     return m.Enthaelt("Weg600 (Test): seit 120000 ms nicht erreichbar") &&
+           m.Enthaelt("Einweg600 (Test): seit 120000 ms nicht erreichbar") &&
            m.Enthaelt("Taub600 (Test): nimmt seit 30000 ms keine gesendeten Daten an");
   }, 2000ms));
-  messung += "unreachable one cut off " + std::to_string(weg[3] - linien[3].aus) + " s after its link dropped; " +
-             "one that takes nothing cut off " + std::to_string(taub.weg - taub.genommen) +
-             " s after its system stopped taking";
+  messung += "lossy line: worst lag " + std::to_string(verlustVerzug) + " s; unreachable ones cut off " +
+             std::to_string(weg[4] - linien[4].aus) + " and " + std::to_string(weg[5] - linien[5].aus) +
+             " s after their links dropped; one that takes nothing cut off " +
+             std::to_string(taub[0].weg - taub[0].genommen) + " s after its system stopped taking" +
+             (begrenzt ? "" : " (this system does not let the server bound its retry interval)");
   RecordProperty("Messung", messung);
   std::printf("%s\n", messung.c_str());
-  for (TcpStream* s : desks) s->shutdown();
-  for (auto& t : leser) t.join();
+}
+
+// When every desk place is held and holders leave the server unanswered (their
+// links are down), a newcomer takes the place of the one unanswered longest
+// once it has been so for 30 s; until then newcomers are refused, and a
+// holder whose link comes back within the 30 s keeps its place and its values.
+TEST_F(FahrpultLeitung, ANewcomerTakesThePlaceOfTheDeskUnansweredLongestPastThirtySeconds) {
+  using namespace std::chrono;
+  netz.Plaetze.Fahrpulte = 2;
+  const std::vector<Linie> linien = {
+      {"Halter1", 100ms, 0, 0, 1, -1}, {"Halter2", 100ms, 0, 0, 12, 38},
+      {"Frueh", 100ms},                {"Spaet", 100ms},
+  };
+  std::vector<milliseconds> laufzeiten;
+  for (const Linie& l : linien) laufzeiten.push_back(l.laufzeit);
+  Aufbauen(laufzeiten);
+  if (!leitungen) return;
+  ASSERT_EQ(netz.Plaetze.Unbeantwortet, 30000ms);
+  testsupport::MeldungsMitschnitt m;
+  std::vector<Taub> keine;
+  // A newcomer's hello and needs: refused while the holders are within the
+  // grace, taken once the first has left the server unanswered past it.
+  const auto neu = [&](size_t i) {
+    const std::string von = testsupport::Leitungen::PultAdresse(i), ziel = testsupport::Leitungen::ServerAdresse(i);
+    std::unique_ptr<TcpStream> s;
+    leitungen->Im(i, [&] { s = VerbindenVon(von.c_str(), netz.Port(), 0, ziel.c_str()); });
+    if (!s) return s;
+    Bytes b = Hello(2, 2, linien[i].name, "Test");
+    const Bytes bedarf = Bedarf({0}, false, {});
+    b.insert(b.end(), bedarf.begin(), bedarf.end());
+    s->writeAll(b.data(), b.size());
+    return s;
+  };
+  std::unique_ptr<TcpStream> frueh, spaet;
+  bool fruehAbgewiesen = false;
+  Fahren({linien[0], linien[1]}, 60, keine, [&](double t) {
+    netz.BefehleAusfuehren();
+    if (t >= 20 && !frueh) frueh = neu(2);
+    if (frueh && !fruehAbgewiesen)
+      fruehAbgewiesen = m.Enthaelt("Frueh (Test): alle 2 Plätze für Fahrpulte belegt");
+    if (t >= 34 && !spaet) spaet = neu(3);
+    return spaet && !Getrennt("Spaet") && wiederDa[1] >= 0 && t > wiederDa[1] + 2;
+  });
+  EXPECT_TRUE(fruehAbgewiesen) << "refused while both holders are within the grace";
+  EXPECT_FALSE(Getrennt("Spaet")) << "the newcomer past the grace has a place";
+  EXPECT_GE(weg[0], 0.0) << "the desk unanswered longest gave its place";
+  EXPECT_LT(weg[1], 0.0) << "the desk whose link came back within the grace kept its place";
+  EXPECT_GE(wiederDa[1], 0.0) << "and gets its values again";
+  EXPECT_TRUE(Warten([&] {
+    netz.PaketeAusfuehren();
+    return m.Enthaelt("Halter1 (Test): verdrängt, alle 2 Plätze für Fahrpulte belegt, seit mindestens 30000 ms "
+                      "nicht erreichbar");
+  }, 2000ms));
+}
+
+// Measurements for outages of desks on lines of their own, run by
+// scripts/netzwerk-ausfall.sh: ROVU_AUSFALL_PULTE desks (8), their links
+// down ROVU_AUSFALL_SEKUNDEN (60; 0: never), on lines of 0.2, 0.4 and 0.6 s
+// round trips losing ROVU_AUSFALL_VERLUST of their packets (0), with
+// receive buffers of ROVU_AUSFALL_PUFFER bytes (0: the system's own), for
+// ROVU_AUSFALL_DAUER seconds at least (the outage and 30 s). With
+// ROVU_AUSFALL_SYSTEMABSTAND the server leaves its system's retry interval
+// as the system has it, as on systems that cannot bound it.
+TEST_F(FahrpultLeitung, Ausfallmessung) {
+  using namespace std::chrono;
+  const auto zahl = [](const char* name, double vorgabe) {
+    const char* w = std::getenv(name);
+    return w ? std::atof(w) : vorgabe;
+  };
+  if (!std::getenv("ROVU_AUSFALL_PULTE")) GTEST_SKIP() << "a measurement: scripts/netzwerk-ausfall.sh runs it";
+  if (std::getenv("ROVU_AUSFALL_SYSTEMABSTAND")) netz.Wiederholabstand = 0ms;
+  const auto n = static_cast<size_t>(zahl("ROVU_AUSFALL_PULTE", 8));
+  const double aus = zahl("ROVU_AUSFALL_SEKUNDEN", 60), verlust = zahl("ROVU_AUSFALL_VERLUST", 0);
+  const int puffer = static_cast<int>(zahl("ROVU_AUSFALL_PUFFER", 0));
+  const double dauer = std::max(zahl("ROVU_AUSFALL_DAUER", 0), aus + 35);
+  std::vector<Linie> linien;
+  std::vector<milliseconds> laufzeiten;
+  for (size_t i = 0; i < n; ++i) {
+    const milliseconds laufzeit(100 * (1 + i % 3));
+    // The links drop a little apart, as they do.
+    const double ab = 5 + 0.1 * static_cast<double>(i);
+    linien.push_back({"Pult" + std::to_string(i), laufzeit, puffer, 0, aus > 0 ? ab : -1, aus > 0 ? ab + aus : -1,
+                      verlust});
+    laufzeiten.push_back(laufzeit);
+  }
+  Aufbauen(laufzeiten);
+  if (!leitungen) return;
+  std::vector<Taub> keine;
+  Fahren(linien, dauer, keine, [](double) { return false; });
+  std::vector<double> zurueck, verzugEnde;
+  size_t getrennt = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (weg[i] >= 0) ++getrennt;
+    if (aus > 0 && wiederDa[i] >= 0) zurueck.push_back(wiederDa[i] - linien[i].ein);
+    verzugEnde.push_back(GroessterVerzug(i, aus > 0 ? linien[i].ein + 5 : 20));
+  }
+  std::sort(zurueck.begin(), zurueck.end());
+  std::sort(verzugEnde.begin(), verzugEnde.end());
+  std::printf("Ausfallmessung: %zu desks, links down %.0f s, loss %.2f, buffer %d: %zu cut off; values again "
+              "after their links came back: %zu desks, min %.1f s, median %.1f s, max %.1f s; worst lag once back "
+              "(or after 20 s): median %.1f s, max %.1f s\n",
+              n, aus, verlust, puffer, getrennt, zurueck.size(), zurueck.empty() ? -1.0 : zurueck.front(),
+              zurueck.empty() ? -1.0 : zurueck[zurueck.size() / 2], zurueck.empty() ? -1.0 : zurueck.back(),
+              verzugEnde[verzugEnde.size() / 2], verzugEnde.back());
+  EXPECT_EQ(getrennt, 0u);
 }
 
 // Desks sending refused events without pause: each peer address gets a few

@@ -90,7 +90,11 @@ struct Leitungen::Linie {
   std::chrono::milliseconds laufzeit{0};
   int ns = -1;
   int tunServer = -1, tunPult = -1;
-  std::atomic<bool> gezogen{false};
+  // Pulled towards the desk, towards the server.
+  std::atomic<bool> gezogenZumPult{false}, gezogenZumServer{false};
+  // Packets lost in a million, and the carrying thread's draw.
+  std::atomic<uint32_t> verlust{0};
+  uint64_t zufall = 0x9E3779B97F4A7C15u;
   struct Paket {
     Uhr::time_point faellig;
     std::vector<uint8_t> bytes;
@@ -185,8 +189,14 @@ bool Leitungen::Im(size_t host, const std::function<void()>& f) {
   return drin;
 }
 
-void Leitungen::Ziehen(size_t i) { linien_.at(i)->gezogen = true; }
-void Leitungen::Stecken(size_t i) { linien_.at(i)->gezogen = false; }
+void Leitungen::Ziehen(size_t i, Richtung richtung) {
+  if (richtung != Richtung::ZumServer) linien_.at(i)->gezogenZumPult = true;
+  if (richtung != Richtung::ZumPult) linien_.at(i)->gezogenZumServer = true;
+}
+void Leitungen::Stecken(size_t i) { linien_.at(i)->gezogenZumPult = linien_.at(i)->gezogenZumServer = false; }
+void Leitungen::Verlust(size_t i, double anteil) {
+  linien_.at(i)->verlust = static_cast<uint32_t>(std::clamp(anteil, 0.0, 1.0) * 1e6);
+}
 
 void Leitungen::Tragen() {
   std::vector<pollfd> fds{{wecker_, POLLIN, 0}};
@@ -203,7 +213,7 @@ void Leitungen::Tragen() {
         const int ziel = schlange == &l->zumPult ? l->tunPult : l->tunServer;
         while (!schlange->empty() && schlange->front().faellig <= jetzt) {
           // What was on the line when its cable was pulled is lost too.
-          if (!l->gezogen) {
+          if (!(schlange == &l->zumPult ? l->gezogenZumPult : l->gezogenZumServer)) {
             const auto& b = schlange->front().bytes;
             [[maybe_unused]] const ssize_t r = ::write(ziel, b.data(), b.size());
           }
@@ -227,7 +237,9 @@ void Leitungen::Tragen() {
         for (;;) {
           const ssize_t n = ::read(p.fd, puffer.data(), puffer.size());
           if (n <= 0) break;
-          if (l.gezogen) continue;
+          if (seite == 0 ? l.gezogenZumPult : l.gezogenZumServer) continue;
+          l.zufall = l.zufall * 6364136223846793005u + 1442695040888963407u;
+          if ((l.zufall >> 33) % 1000000 < l.verlust) continue;
           schlange.push_back({jetzt + l.laufzeit, std::vector<uint8_t>(puffer.begin(), puffer.begin() + n)});
         }
       }

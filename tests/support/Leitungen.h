@@ -39,8 +39,13 @@ class Leitungen {
   static std::string ServerAdresse(size_t i);
   static std::string PultAdresse(size_t i);
   // Nothing crosses line i from now on, what is on it included; then again.
-  void Ziehen(size_t i);
+  // `richtung` pulls one way only, as a link that is dead one way.
+  enum class Richtung { Beide, ZumPult, ZumServer };
+  void Ziehen(size_t i, Richtung richtung = Richtung::Beide);
   void Stecken(size_t i);
+  // Line i loses this share of the packets each way (by a fixed seed, so
+  // that runs repeat).
+  void Verlust(size_t i, double anteil);
 
  private:
   struct Linie;

@@ -49,7 +49,12 @@ void TFormSimHauptfenster::NetzwerkPaketeAusfuehren() {
   // Never inside a modal dialog, nor while the landscape editor holds the
   // central object's lists: a client's command could replace the timetable
   // the dialog is showing or editing, or start a run.
-  if (!Netzwerkfenster || QApplication::activeModalWidget() || LandschaftsEditorOffen()) return;
+  if (!Netzwerkfenster) return;
+  // What happened to clients is shown as it happens, dialog or not.
+  if (QApplication::activeModalWidget() || LandschaftsEditorOffen()) {
+    Netzwerkfenster->Netzwerk.MeldungenZeigen();
+    return;
+  }
   Netzwerkfenster->Netzwerk.PaketeAusfuehren();
   // While the 3D phase runs its loop carries the commands out between
   // frames; while the route loads they wait for it.

@@ -44,13 +44,20 @@ class Stream {
   // unanswered, as when the peer's link is down, `unanswered` is set and
   // `sinceAnswer` tells how long ago the peer's system last answered. False
   // when the stream cannot tell.
+  // `windowShut`: bytes wait and none is on its way, as when the peer's
+  // window is shut and its system is only probed.
   struct SendState {
     uint64_t acknowledged = 0;
     size_t outstanding = 0;
     bool unanswered = false;
     std::chrono::milliseconds sinceAnswer{0};
+    bool windowShut = false;
   };
   virtual bool sendState(SendState& /*state*/) const { return false; }
+  // While `on`, the system tries again to reach an unanswering peer at the
+  // interval set for it (see TcpStream::setRetryLimits) instead of backing
+  // off further. Ignored in memory.
+  virtual void retryQuickly(bool /*on*/) {}
 };
 
 // A stream over memory: reads come from `input`, writes go to `output`.

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -244,6 +245,52 @@ void TcpStream::setSendBuffer(size_t bytes) {
   setsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &n, sizeof n);
 }
 
+void TcpStream::setUnsentLimit(size_t bytes) {
+  const int n = static_cast<int>(std::min<size_t>(bytes, 1u << 30));
+  setsockopt(fd_, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &n, sizeof n);
+}
+
+namespace {
+// The socket option that bounds the retransmission interval of one
+// connection (Linux 6.15); older headers do not name it.
+constexpr int kTcpRtoMaxMs = 44;
+// What the system backs off to without it.
+constexpr int kRtoMaxMs = 120000;
+}  // namespace
+
+bool TcpStream::retryIntervalBounded() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const int ms = 2000;
+  const bool ok = setsockopt(fd, IPPROTO_TCP, kTcpRtoMaxMs, &ms, sizeof ms) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool TcpStream::setRetryLimits(std::chrono::milliseconds interval, std::chrono::milliseconds giveUp) {
+  // Bounded tries would make the system give up after its count of them
+  // within seconds: it gives up by the time instead.
+  const auto aufgeben = static_cast<unsigned>(std::min<int64_t>(giveUp.count(), INT32_MAX));
+  setsockopt(fd_, IPPROTO_TCP, TCP_USER_TIMEOUT, &aufgeben, sizeof aufgeben);
+  const int ms = static_cast<int>(std::clamp<int64_t>(interval.count(), 1000, kRtoMaxMs));
+  retryQuick_ = setsockopt(fd_, IPPROTO_TCP, kTcpRtoMaxMs, &ms, sizeof ms) == 0;
+  if (retryQuick_) {
+    retryInterval_ = ms;
+    return true;
+  }
+  // The next best: the first tries of a connection with little on its way
+  // come at the round trip's pace.
+  const int an = 1;
+  setsockopt(fd_, IPPROTO_TCP, TCP_THIN_LINEAR_TIMEOUTS, &an, sizeof an);
+  return false;
+}
+
+void TcpStream::retryQuickly(bool on) {
+  if (retryInterval_ == 0 || on == retryQuick_) return;
+  const int ms = on ? retryInterval_ : kRtoMaxMs;
+  if (setsockopt(fd_, IPPROTO_TCP, kTcpRtoMaxMs, &ms, sizeof ms) == 0) retryQuick_ = on;
+}
+
 bool TcpStream::sendState(SendState& state) const {
   // What the system still holds of the written bytes: not yet sent, or
   // sent and not yet acknowledged.
@@ -257,11 +304,13 @@ bool TcpStream::sendState(SendState& state) const {
   tcp_info info{};
   socklen_t laenge = sizeof info;
   state.unanswered = false;
+  state.windowShut = false;
   state.sinceAnswer = std::chrono::milliseconds(0);
   if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &laenge) == 0 &&
       laenge >= offsetof(tcp_info, tcpi_last_ack_recv) + sizeof info.tcpi_last_ack_recv) {
     state.unanswered = info.tcpi_retransmits > 0 || info.tcpi_probes > 1;
     state.sinceAnswer = std::chrono::milliseconds(info.tcpi_last_ack_recv);
+    state.windowShut = state.outstanding > 0 && info.tcpi_unacked == 0;
   }
   return true;
 }

@@ -68,6 +68,19 @@ class TcpStream : public Stream {
   std::chrono::milliseconds silentFor() const;
   // Bounds what the system queues for the peer (SO_SNDBUF).
   void setSendBuffer(size_t bytes);
+  // Bounds what the system holds that it has not yet sent (TCP_NOTSENT_LOWAT):
+  // the rest waits with the writer, where it can still be replaced by newer.
+  void setUnsentLimit(size_t bytes);
+  // The system tries again to reach a peer that does not answer at most
+  // `interval` apart (not backing off to minutes), while retryQuickly is
+  // on, and gives the connection up once what it sent has gone
+  // unacknowledged for `giveUp`. False when this system cannot bound the
+  // interval (Linux before 6.15): it then backs off, linearly only for its
+  // first few tries.
+  bool setRetryLimits(std::chrono::milliseconds interval, std::chrono::milliseconds giveUp);
+  void retryQuickly(bool on) override;
+  // Whether this system lets a connection bound its retry interval.
+  static bool retryIntervalBounded();
   // The same, this much time from now (0: no deadline).
   void setReadDeadline(std::chrono::milliseconds fromNow);
   // The peer's address and port as text.
@@ -95,6 +108,10 @@ class TcpStream : public Stream {
   std::atomic<uint64_t> written_{0};
   // steady_clock ticks; 0: none.
   std::atomic<int64_t> deadline_{0};
+  // The retry interval set (0: none) and whether it is in force now; the
+  // writing thread's own.
+  int retryInterval_ = 0;
+  bool retryQuick_ = false;
 };
 
 // The thread's name for debuggers (at most 15 characters are kept).

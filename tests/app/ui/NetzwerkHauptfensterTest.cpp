@@ -24,7 +24,9 @@
 #include "app/ui/SimHauptfensterForm.h"
 #include "engine3d/ObjektListe.h"
 #include "engine3d/RovuZentraleVerwaltung.h"
+#include "foundation/RovuMeldungsliste.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "foundation/ui/ListBoxIcon.h"
 #include "foundation/SimEinstellungen.h"
 #include "network/UDPEreignis.h"
 #include "run/Rovu3Grafik.h"
@@ -95,6 +97,49 @@ TEST(NetzwerkHauptfenster, TheServerStartsWhenSoSetAndClientCommandsWaitForModal
     }));
     fenster.Timer_Netzwerk->setInterval(1000);
     EXPECT_EQ(fenster.Sitzung.Laufzustand, LaufzustandFahrplanGeladen) << "the restart reloaded the timetable";
+    client.reset();
+    fenster.NetzwerkfensterSetzen(nullptr);
+    fenster.close();
+  }
+}
+
+// A client refused while a modal dialog is open is reported as it happens,
+// with its own time: only the messages that act wait for the dialog.
+TEST(NetzwerkHauptfenster, ClientsRefusedWhileAModalDialogIsOpenAreReportedAtOnce) {
+  QtAnwendung();
+  testsupport::ScopedRegistryFolder registry;
+  TSimEinstellungen einstellungen;
+  const testsupport::GlobalSetzen<TSimEinstellungen*> einstellungenSetzen(SimEinstellungen, &einstellungen);
+  {
+    TFormSimHauptfenster fenster;
+    TFormRovuNetzwerk netz(&fenster);
+    fenster.NetzwerkfensterSetzen(&netz);
+    netz.EditPort->setText("0");
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster, 30000));
+    netz.ServerStarten();
+    ASSERT_TRUE(netz.Netzwerk.ServerAktiv());
+    QMessageBox box(QMessageBox::Information, "t", "modal", QMessageBox::Ok, &fenster);
+    box.setModal(true);
+    box.show();
+    fenster.Timer_Netzwerk->setInterval(10);
+    std::string fehler;
+    auto client = platform::net::TcpStream::connect("127.0.0.1", netz.Netzwerk.Port(), fehler);
+    ASSERT_TRUE(client) << fehler;
+    const Bytes b = Hello(3, 2);
+    client->writeAll(b.data(), b.size());
+    const auto gemeldet = [&] {
+      const TMeldungsListe& liste = fenster.ListBoxIconMeldungen->Meldungen();
+      for (size_t i = 0; i < liste.Anzahl(); ++i)
+        if (liste.Zeile(i).find("Protokoll-Version 2 erwartet") != std::string::npos) return true;
+      return false;
+    };
+    EXPECT_TRUE(testsupport::Warten([&] {
+      QApplication::processEvents();
+      return gemeldet();
+    })) << "the refusal is in the message list while the dialog is open";
+    box.close();
+    fenster.Timer_Netzwerk->setInterval(1000);
     client.reset();
     fenster.NetzwerkfensterSetzen(nullptr);
     fenster.close();
