@@ -90,7 +90,8 @@ class DemoSpeichernAbgebrochen : public ::testing::Test {
   // Loads the timetable twice, as the next start of the program would, and
   // gives the reports about the save, which the first load settles, and the
   // number of trains that carry the change.
-  std::vector<std::string> Laden(size_t& geaendert) {
+  // `schweren`, when given, gets the severity of each report.
+  std::vector<std::string> Laden(size_t& geaendert, std::vector<uint8_t>* schweren = nullptr) {
     testsupport::MeldungsMitschnitt meldungen;
     geaendert = 0;
     for (int laden = 0; laden < 2; ++laden) {
@@ -102,7 +103,9 @@ class DemoSpeichernAbgebrochen : public ::testing::Test {
     }
     std::vector<std::string> gesagt;
     for (const auto& e : meldungen.Eintraege()) {
-      if (e.text.find("Speichern") != std::string::npos) gesagt.push_back(e.text);
+      if (e.text.find("Speichern") == std::string::npos) continue;
+      gesagt.push_back(e.text);
+      if (schweren) schweren->push_back(e.schwere);
     }
     return gesagt;
   }
@@ -317,17 +320,15 @@ TEST_F(DemoSpeichernAbgebrochen, ACopiedMixPutRightByHandNamesTheCopiesLeftOnceW
     const std::string name = n.filename().string();
     fs::rename(n, zuege / name.substr(0, name.size() - 1));
   }
-  testsupport::MeldungsMitschnitt meldungen;
-  const std::vector<std::string> danach = Laden(geaendert);
+  std::vector<uint8_t> schweren;
+  const std::vector<std::string> danach = Laden(geaendert, &schweren);
   EXPECT_EQ(geaendert, 6u);
   ASSERT_EQ(danach.size(), 1u) << "said once";
   EXPECT_NE(danach[0].find("wieder alle von einer Fassung"), std::string::npos) << danach[0];
   for (const std::string& a : alte) EXPECT_NE(danach[0].find(a), std::string::npos) << a << "\n" << danach[0];
-  for (const auto& e : meldungen.Eintraege()) {
-    if (e.text.find("wieder alle von einer Fassung") != std::string::npos) {
-      EXPECT_LE(e.schwere, 2) << e.text;
-    }
-  }
+  // A warning: a message list as a fresh profile filters it shows warnings
+  // and faults only.
+  EXPECT_EQ(schweren, std::vector<uint8_t>{2});
   EXPECT_EQ(Laden(geaendert), std::vector<std::string>{});
 }
 
