@@ -10,6 +10,11 @@ namespace {
 
 thread_local TSpeicherVorgang* t_vorgang = nullptr;
 
+const char* const kNeueFassungSteht =
+    "Die neue Fassung von %s steht an ihrem Platz und hat die vorige ersetzt, doch die Platte hat ihren Ordner "
+    "nicht bestätigt: nach einem Stromausfall kann dort die vorige Fassung oder keine stehen. Bitte noch einmal "
+    "speichern";
+
 }  // namespace
 
 TSpeicherVorgang::TSpeicherVorgang() {
@@ -27,6 +32,12 @@ TSpeicherVorgang::~TSpeicherVorgang() {
 }
 
 TSpeicherVorgang* TSpeicherVorgang::Aktuell() { return t_vorgang; }
+
+bool TSpeicherVorgang::NeueFassungSteht(const std::string& fehler) {
+  const std::string_view vorlage(kNeueFassungSteht);
+  const std::string_view anfang = vorlage.substr(0, vorlage.find("%s"));
+  return fehler.rfind(anfang, 0) == 0;
+}
 
 namespace {
 
@@ -229,13 +240,16 @@ platform::GroupSettlement TSpeicherVorgang::BereinigenUndSagen(const std::filesy
         for (const auto& k : {l.oldCopy, l.newCopy})
           if (!k.empty()) kopien.push_back(k);
       }
+      // Said this once, as the list goes: copies left beside the files are
+      // named where the message list shows them by default (a warning), or
+      // the user would never learn of them.
       MeldungAusgeben("", TextFormatieren("Die Dateien, die mit %s gespeichert werden, sind wieder alle von einer "
                                           "Fassung; die Liste des unterbrochenen Speicherns wurde entfernt",
                                           {datei}) +
                               (kopien.empty() ? std::string()
                                               : "; die Kopien " + DateienNennen(kopien, ordner) +
                                                     " der anderen Fassung blieben und können entfernt werden"),
-                      3);
+                      kopien.empty() ? 3 : 2);
       return ergebnis;
     }
     case platform::GroupSettlement::Discarded:
@@ -305,8 +319,15 @@ bool TSpeicherVorgang::Abschliessen() {
   FAbgeschlossen = true;
   std::string fehler;
   if (FFehler.empty() && !FGruppe->commit(&fehler)) {
-    FFehler = "Dateien konnten nicht an ihren Platz gebracht werden (" + fehler + ")";
-    MeldungAusgeben(fehler, "Dateien konnten nicht an ihren Platz gebracht werden; die alten bleiben", 2);
+    if (const std::filesystem::path& neu = FGruppe->newContentsStand(); !neu.empty()) {
+      // The rename was done: the old file is gone, and saying that it stays
+      // would send the user looking for it. What is uncertain is the disk.
+      FFehler = TextFormatieren(kNeueFassungSteht, {neu.string()});
+      MeldungAusgeben(fehler, FFehler, 2);
+    } else {
+      FFehler = "Dateien konnten nicht an ihren Platz gebracht werden (" + fehler + ")";
+      MeldungAusgeben(fehler, "Dateien konnten nicht an ihren Platz gebracht werden; die alten bleiben", 2);
+    }
   }
   if (t_vorgang == this) t_vorgang = nullptr;
   if (FFehler.empty()) return true;

@@ -82,6 +82,10 @@ class TSpeicherVorgang {
   bool Abschliessen();
   // Why the operation failed: the file and the reason.
   const std::string& Fehler() const;
+  // Whether a failure (as Fehler gives it) left the new contents in place:
+  // a single file was replaced, but the disk did not confirm its folder.
+  // Its text then says so, and the old file is no longer there to keep.
+  static bool NeueFassungSteht(const std::string& fehler);
 
  private:
   TSpeicherVorgang* FAeusserer = nullptr;

@@ -1,6 +1,10 @@
 #include "input/RovuEingabegeraet.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "foundation/RovuMeldungen.h"
@@ -144,8 +148,68 @@ uint32_t TEingabegeraet::LadenDatei(const std::string& basisVerzeichnis, const s
   // it was: that too is what the file gave it, to be kept unless changed.
   GeladenerInhalt = ergebnis == XMLErgebnisOK || Unvollstaendig ? DateiInhalt(std::string(Dateiname()), daten)
                                                                  : std::string();
+  if (GeladenerInhalt.empty()) {
+    GeladenerPfad.clear();
+  } else {
+    GeladenMerken(basisVerzeichnis, dateiname);
+  }
   Anzeigen();
   return ergebnis;
+}
+
+namespace {
+
+std::string Bytes(const std::filesystem::path& pfad) {
+  std::ifstream datei(pfad, std::ios::binary);
+  return datei ? std::string(std::istreambuf_iterator<char>(datei), {}) : std::string();
+}
+
+}  // namespace
+
+void TEingabegeraet::GeladenMerken(const std::string& basisVerzeichnis, const std::string& dateiname) {
+  const std::filesystem::path pfad = platform::resolveDataPath(dateiname, basisVerzeichnis).lexically_normal();
+  GeladenerPfad = pfad.string();
+  GeladeneBytes = Bytes(pfad);
+  GeladeneZuordnungen = Zuordnungen;
+}
+
+TEingabegeraet::TDateiStand TEingabegeraet::AenderungenAufDateiSetzen(const std::string& ordner,
+                                                                      const std::string& datei) {
+  if (GeladenerInhalt.empty() || GeladenerPfad.empty()) return TDateiStand::Unveraendert;
+  // Only the layout of that very file: one loaded from elsewhere, or moved
+  // here from another controller, takes its place whole.
+  const auto name = [](std::string n) {
+    std::replace(n.begin(), n.end(), '\\', '/');
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return n;
+  };
+  if (name(std::string(Dateiname())) != name(datei)) return TDateiStand::Unveraendert;
+  const std::filesystem::path jetzt = platform::resolveDataPath(datei, ordner).lexically_normal();
+  std::error_code fehler;
+  if (!std::filesystem::exists(jetzt, fehler)) return TDateiStand::Unveraendert;
+  if (jetzt.string() == GeladenerPfad && Bytes(jetzt) == GeladeneBytes) return TDateiStand::Unveraendert;
+  // Saved meanwhile by another. Did anything besides the assignments change
+  // here? The layout with the assignments it was read with tells.
+  const TTastaturFktZuordnungen eigene = Zuordnungen;
+  Zuordnungen = GeladeneZuordnungen;
+  const bool mehr = DateiInhalt(std::string(Dateiname()), nullptr) != GeladenerInhalt;
+  Zuordnungen = eigene;
+  if (mehr) return TDateiStand::Konflikt;
+  const TTastaturFktZuordnungen basis = GeladeneZuordnungen;
+  if (LadenDatei(ordner, datei, nullptr) != XMLErgebnisOK) {
+    // What the other wrote cannot be read: this layout is kept whole, and
+    // the file, read in part, is only written over when agreed.
+    Zuordnungen = eigene;
+    Anzeigen();
+    return TDateiStand::Konflikt;
+  }
+  for (size_t g = 0; g < Zuordnungen.size() && g < eigene.size() && g < basis.size(); ++g) {
+    for (size_t j = 0; j < Zuordnungen[g].size() && j < eigene[g].size() && j < basis[g].size(); ++j) {
+      if (eigene[g][j].Taste != basis[g][j].Taste) Zuordnungen[g][j].Taste = eigene[g][j].Taste;
+    }
+  }
+  Anzeigen();
+  return TDateiStand::Zusammengefuehrt;
 }
 
 uint32_t TEingabegeraet::SpeichernDatei(const std::string& basisVerzeichnis, const std::string& dateiname,
@@ -154,6 +218,7 @@ uint32_t TEingabegeraet::SpeichernDatei(const std::string& basisVerzeichnis, con
   if (ergebnis == XMLErgebnisOK) {
     if (!basisVerzeichnis.empty()) DatenordnerSetzen(basisVerzeichnis);
     GeladenerInhalt = DateiInhalt(dateiname, daten);
+    GeladenMerken(basisVerzeichnis, dateiname);
   }
   return ergebnis;
 }

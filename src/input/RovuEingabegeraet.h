@@ -103,11 +103,27 @@ class TEingabegeraet : public TRovuXMLObjekt {
   // since (a layout changed and changed back again is as it was).
   bool WieGeladen(const std::string& ordner, const std::string& datei);
 
+  // Before this layout is written to `datei` of `ordner`, with the folder
+  // held: when it was read from (or last written to) that file, and the
+  // file the next start reads holds another layout by now (another program
+  // of the user saved it meanwhile), the layout becomes that one with every
+  // assignment changed here since put on it, so that the save keeps both.
+  // Unveraendert when nothing was saved in between; Zusammengefuehrt when merged;
+  // Konflikt when more than assignments changed on both sides (a
+  // calibration, a port, the use flag): then nothing was changed, and the
+  // layout would write over the other program's.
+  enum class TDateiStand { Unveraendert, Zusammengefuehrt, Konflikt };
+  TDateiStand AenderungenAufDateiSetzen(const std::string& ordner, const std::string& datei);
+
   TZuordnungsTabelle* Tabelle = nullptr;  // not owned
   TTastaturFktZuordnungen Zuordnungen;
   // The layout as written right after it was last loaded from or saved to
   // its file (Dateiname in Datenordner); empty when it was neither.
   std::string GeladenerInhalt;
+  // That file's path and bytes then, and the assignments it gave.
+  std::string GeladenerPfad;
+  std::string GeladeneBytes;
+  TTastaturFktZuordnungen GeladeneZuordnungen;
   bool Benutzen = true;
   bool Bereit = false;
   std::string GeraeteName;
@@ -138,4 +154,7 @@ class TEingabegeraet : public TRovuXMLObjekt {
   // The groups the load running has read: a second element of one would
   // write over what the first gave it.
   std::vector<bool> FGruppenGelesen;
+
+  // Notes the file just loaded or saved as the one this layout came from.
+  void GeladenMerken(const std::string& basisVerzeichnis, const std::string& dateiname);
 };

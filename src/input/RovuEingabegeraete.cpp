@@ -11,6 +11,7 @@
 #include "input/PIRailDriver.h"
 #include "input/RovuFahrpultDll.h"
 #include "platform/fs/DataPath.h"
+#include "platform/fs/FolderLock.h"
 #include "platform/input/GameController.h"
 
 namespace {
@@ -175,12 +176,40 @@ void Schreiben(TEingabegeraet& layout, const std::string& datei, std::vector<TLa
   fehler.push_back({platform::resolveDataPath(datei, ordner).string(), layout.Speicherfehler});
 }
 
+// The folder `datei` is saved to, held for writing (not made: a layout
+// left as it was is written nowhere). Not had, the save fails with the
+// holder named.
+platform::FolderLock LayoutOrdnerHalten(const std::string& datei) {
+  const std::string eigenes = EigenesVerzeichnis();
+  return platform::FolderLock(
+      platform::resolveDataPath(datei, eigenes.empty() ? Datenverzeichnis : eigenes).parent_path(),
+      platform::FolderLock::Mode::Write);
+}
+
+// What another program of the user saved into the file since the layout
+// was read is kept: the layout takes it, with the changes made here on it.
+// Where more than assignments changed on both sides, the user is asked
+// whether this layout shall take the file's place whole; false when not.
+bool AenderungenUebernehmen(TEingabegeraeteVerwaltung& v, TEingabegeraet& layout, const std::string& datei) {
+  if (layout.AenderungenAufDateiSetzen(LeseVerzeichnis(datei), datei) != TEingabegeraet::TDateiStand::Konflikt)
+    return true;
+  const std::string pfad = platform::resolveDataPath(datei, LeseVerzeichnis(datei)).string();
+  if (v.GeaendertUeberschreiben && v.GeaendertUeberschreiben(pfad)) return true;
+  MeldungAusgeben(pfad, "Belegung nicht gespeichert: die Datei wurde seit dem Lesen von einem anderen Programm "
+                        "geändert, und hier wurde mehr als die Belegung geändert; sie gilt bis zum Programmende",
+                  2);
+  return false;
+}
+
 // A layout file is written over unless the layout was read from it only in
 // part and that is not agreed to. A layout that the file the next start
 // reads holds already is not written at all: the file keeps what it holds,
 // whole or not, and nothing is asked.
 void LayoutSpeichern(TEingabegeraeteVerwaltung& v, TEingabegeraet& layout, const std::string& datei,
                      std::vector<TLayoutFehler>& fehler) {
+  // From the look at the file to its writing no other program saves there.
+  const platform::FolderLock sperre = LayoutOrdnerHalten(datei);
+  if (!AenderungenUebernehmen(v, layout, datei)) return;
   if (layout.WieGeladen(LeseVerzeichnis(datei), datei)) return;
   if (!Ueberschreibbar(v, layout.Unvollstaendig ? &layout : nullptr, datei)) return;
   Schreiben(layout, datei, fehler);
@@ -213,8 +242,16 @@ std::vector<TLayoutFehler> TEingabegeraeteVerwaltung::JoystickLayoutsSpeichern()
   // when agreed if its layout was read from it only in part.
   std::vector<bool> erlaubt(Joysticks.size(), true);
   bool abgelehnt = false;
+  // From the look at the files to their writing no other program saves
+  // there (the controllers' layouts share one folder).
+  const platform::FolderLock sperre = LayoutOrdnerHalten(JoystickLayoutName(0));
   for (size_t n = 0; n < Joysticks.size(); ++n) {
     const std::string datei = JoystickLayoutName(n);
+    if (!AenderungenUebernehmen(*this, *Joysticks[n], datei)) {
+      erlaubt[n] = false;
+      abgelehnt = true;
+      continue;
+    }
     // Left as its own file gave it: that file stays as it is.
     if (Joysticks[n]->WieGeladen(LeseVerzeichnis(datei), datei)) {
       erlaubt[n] = false;

@@ -74,6 +74,11 @@ class TEingabegeraeteVerwaltung : public TEingabeVerwaltungBasis {
   std::vector<TLayoutFehler> LayoutsSpeichern();
   std::vector<TLayoutFehler> JoystickLayoutsSpeichern();
   std::function<bool(const TRovuXMLObjekt& layout, const std::string& datei)> UeberschreibenErlaubt;
+  // A layout file saved by another program since it was read takes the
+  // assignments changed here on what it holds now; where more changed on
+  // both sides (a calibration, a port), it is written over only when this
+  // agrees (the window asks the user), else left and reported.
+  std::function<bool(const std::string& datei)> GeaendertUeberschreiben;
 
   // The board check: one band per controller, each controller with board
   // axes read twice; true when one of them is not recognised.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <new>
 #include <sstream>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DataPath.h"
+#include "platform/fs/FolderLock.h"
 #include "run/Fahrtenschreiber.h"
 
 namespace {
@@ -77,16 +79,26 @@ void BestenlisteLaden(TBestenliste& liste) {
   liste.Speicherort = BestenlisteName("Bestenliste.txt");
 }
 
-void BestenlisteLaden(TBestenliste& liste, const std::string& dateiname) {
-  liste.Dateiname = dateiname;
-  liste.Eintraege.clear();
+namespace {
+
+// What a best-list file holds.
+struct TDateiStand {
+  bool lesbar = true;  // false: it exists but could not be read whole
+  std::vector<TBesteneintrag> eintraege;
+  std::vector<int32_t> ungueltig;  // numbers of the lines that are no entry
+};
+
+// Reads the file; a missing one holds nothing. Lines that are no entry are
+// reported when `melden`.
+TDateiStand DateiLesen(const std::string& dateiname, bool melden) {
+  TDateiStand stand;
   std::error_code fehler;
-  if (!std::filesystem::exists(dateiname, fehler)) return;
+  if (!std::filesystem::exists(dateiname, fehler)) return stand;
   std::ifstream datei(dateiname, std::ios::binary);
   if (!datei) {
-    liste.Schreibgeschuetzt = true;
+    stand.lesbar = false;
     MeldungAusgeben(dateiname, "Bestenliste kann nicht gelesen werden", 2);
-    return;
+    return stand;
   }
   try {
     std::string zeile;
@@ -103,18 +115,48 @@ void BestenlisteLaden(TBestenliste& liste, const std::string& dateiname) {
       double verbrauch = 0;
       if (felder.size() != 4 || !ZahlLesen(felder[0], verbrauch) || !ZahlLesen(felder[2], e.Fahrzeit) ||
           !ZahlLesen(felder[3], e.Datum)) {
-        MeldungAusgeben(dateiname + ", Zeile " + std::to_string(nummer), "Ungültiger Eintrag der Bestenliste", 2);
+        stand.ungueltig.push_back(nummer);
+        if (melden) {
+          MeldungAusgeben(dateiname + ", Zeile " + std::to_string(nummer), "Ungültiger Eintrag der Bestenliste", 2);
+        }
         continue;
       }
       e.Verbrauch = static_cast<float>(verbrauch);
       e.Name = felder[1];
-      liste.Eintraege.push_back(std::move(e));
+      stand.eintraege.push_back(std::move(e));
     }
   } catch (const std::bad_alloc&) {
     // What was read stays; the file, not read whole, is not written over.
-    liste.Schreibgeschuetzt = true;
+    stand.lesbar = false;
     SpeichermangelMelden(dateiname);
   }
+  return stand;
+}
+
+// "Zeile 2", "Zeilen 2, 5 und 7".
+std::string ZeilenNennen(const std::vector<int32_t>& zeilen) {
+  std::string text = zeilen.size() == 1 ? "Zeile " : "Zeilen ";
+  for (size_t i = 0; i < zeilen.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == zeilen.size() ? " und " : ", ") + std::to_string(zeilen[i]);
+  }
+  return text;
+}
+
+// The file the list is read from as it stands now: the user's own once
+// one of the data folder's lists has been saved there.
+std::string Lesedatei(const TBestenliste& liste) {
+  if (liste.Speicherort.empty()) return liste.Dateiname;
+  return platform::resolveDataPath(liste.Speicherort, LeseVerzeichnis(liste.Speicherort)).string();
+}
+
+}  // namespace
+
+void BestenlisteLaden(TBestenliste& liste, const std::string& dateiname) {
+  liste.Dateiname = dateiname;
+  liste.Neue.clear();
+  TDateiStand stand = DateiLesen(dateiname, true);
+  liste.Eintraege = std::move(stand.eintraege);
+  if (!stand.lesbar) liste.Schreibgeschuetzt = true;
   Sortieren(liste);
 }
 
@@ -124,27 +166,71 @@ bool BestenlisteSpeichern(TBestenliste& liste) {
     Warnen(liste, "Datei " + liste.Dateiname + " konnte nicht gelesen werden und wird daher nicht überschrieben.");
     return false;
   }
-  std::string inhalt;
-  for (const TBesteneintrag& e : liste.Eintraege) {
-    inhalt += ZahlText(e.Verbrauch) + '\t' + e.Name + '\t' + ZahlText(e.Fahrzeit) + '\t' + ZahlText(e.Datum) + "\r\n";
-  }
   // A list of the data folder goes where the user's files are kept, which
   // is made when it is missing.
   const std::string datei = liste.Speicherort.empty()
                                 ? liste.Dateiname
                                 : platform::resolveDataPath(liste.Speicherort, SpeicherVerzeichnis()).string();
   VerzeichnisseAnlegen(datei);
-  std::string fehler;
-  if (platform::atomicSave(datei, inhalt, &fehler)) {
-    liste.Dateiname = datei;
-    return true;
+  // Another program of the user may have added its own entries since this
+  // list was read: the file is read again and written with the new entries
+  // while no other save can come between.
+  const std::filesystem::path ordner = std::filesystem::path(datei).parent_path();
+  const platform::FolderLock sperre(ordner, platform::FolderLock::Mode::Write);
+  if (!sperre.held()) {
+    Warnen(liste, "Datei " + datei + " konnte nicht geschrieben werden.\n\n" + platform::folderBusyText(ordner));
+    return false;
   }
-  Warnen(liste, "Datei " + datei + " konnte nicht geschrieben werden." + (fehler.empty() ? "" : "\n\n" + fehler));
+  const std::string quelle = Lesedatei(liste);
+  TDateiStand stand = DateiLesen(quelle, false);
+  if (!stand.lesbar) {
+    liste.Schreibgeschuetzt = true;
+    Warnen(liste, "Datei " + quelle + " konnte nicht gelesen werden und wird daher nicht überschrieben.");
+    return false;
+  }
+  if (!stand.ungueltig.empty()) {
+    const std::string zeilen = ZeilenNennen(stand.ungueltig) + (stand.ungueltig.size() == 1 ? " ist" : " sind") +
+                               " kein Eintrag der Bestenliste";
+    if (!liste.UeberschreibenErlaubt) {
+      Warnen(liste, "Datei " + quelle + " wird nicht überschrieben: " + zeilen + " und ginge verloren.");
+      return false;
+    }
+    if (!liste.UeberschreibenErlaubt(quelle, zeilen)) return false;
+  }
+  TBestenliste neu;
+  neu.Eintraege = std::move(stand.eintraege);
+  neu.Eintraege.insert(neu.Eintraege.end(), liste.Neue.begin(), liste.Neue.end());
+  Sortieren(neu);
+  std::string inhalt;
+  for (const TBesteneintrag& e : neu.Eintraege) {
+    inhalt += ZahlText(e.Verbrauch) + '\t' + e.Name + '\t' + ZahlText(e.Fahrzeit) + '\t' + ZahlText(e.Datum) + "\r\n";
+  }
+  std::string fehler;
+  const bool geschrieben = platform::atomicSave(datei, inhalt, &fehler);
+  // The new list stands where it took the old one's place (a failure after
+  // the rename): it is what the file holds, and is not to be added again.
+  std::ifstream pruefen(datei, std::ios::binary);
+  const bool steht = geschrieben || (platform::folderUnconfirmed(ordner) &&
+                                     std::string(std::istreambuf_iterator<char>(pruefen), {}) == inhalt);
+  if (steht) {
+    liste.Eintraege = std::move(neu.Eintraege);
+    liste.Neue.clear();
+    liste.Dateiname = datei;
+  }
+  if (geschrieben) return true;
+  if (steht) {
+    Warnen(liste, "Datei " + datei + " ist geschrieben, doch die Platte hat ihren Ordner nicht bestätigt: nach einem "
+                  "Stromausfall kann dort die vorige Bestenliste stehen. Bitte noch einmal speichern." +
+                      (fehler.empty() ? "" : "\n\n" + fehler));
+  } else {
+    Warnen(liste, "Datei " + datei + " konnte nicht geschrieben werden." + (fehler.empty() ? "" : "\n\n" + fehler));
+  }
   return false;
 }
 
 bool BesteneintragHinzufuegen(TBestenliste& liste, const TBesteneintrag& eintrag) {
   liste.Eintraege.push_back(eintrag);
+  liste.Neue.push_back(eintrag);
   Sortieren(liste);
   return BestenlisteSpeichern(liste);
 }

@@ -39,6 +39,14 @@ struct TBestenliste {
   std::string Speicherort;
   // Without one, failures go to the message output as warnings.
   TBestenlisteWarnung Warnung;
+  // The entries added here that the file does not hold yet. A save writes
+  // them beside what the file holds at that moment, so that what another
+  // program added since the list was read stays.
+  std::vector<TBesteneintrag> Neue;
+  // Asked before a file holding lines that are no entry is written over
+  // (they would be lost), with the file and which lines; without it such a
+  // file is not written over.
+  std::function<bool(const std::string& datei, const std::string& zeilen)> UeberschreibenErlaubt;
 };
 
 // A file of the best-list folder "Energiebestenliste" ("Bestenliste.txt",
@@ -53,8 +61,11 @@ void BestenlisteLaden(TBestenliste& liste, const std::string& dateiname);
 // The best list of the data folder: read as BestenlisteDatei finds it, and
 // written to the folder the program keeps the user's files in.
 void BestenlisteLaden(TBestenliste& liste);
-// Writes the whole list. False when it was not written: a read-only list is
-// not, and a failure to write is shown as a warning; the list stays in memory.
+// Writes the list: what its file holds now with the new entries, holding
+// the file's folder meanwhile against other programs; the list is then what
+// was written. False when it was not written: a read-only list is not, a
+// file with lines that are no entry only when agreed, and a failure to
+// write is shown as a warning; the list stays in memory.
 bool BestenlisteSpeichern(TBestenliste& liste);
 // Adds a copy, sorts the list and writes it. False when it could not be
 // written; the entry stays in the list in memory all the same.

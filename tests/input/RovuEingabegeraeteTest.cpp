@@ -193,6 +193,57 @@ TEST_F(VerwaltungTest, EinNurTeilweiseGelesenesLayoutWirdNurMitZustimmungUebersc
   }
 }
 
+// Two programs of one user with the same controller, each with its layout
+// read at its start: the assignments each changes are both kept, whichever
+// saves last. One that also changed more than assignments (a calibration)
+// after the other saved asks before it writes over the other's file; not
+// agreed, the file stays and that is said.
+TEST_F(VerwaltungTest, TwoProgramsKeepEachOthersAssignmentsAndAskBeforeWritingOverMore) {
+  VirtuellerJoystick pad(2, 4);
+  const auto datei = daten.path() / "_setup/input/individuell0.joystick.xml";
+  {
+    TEingabegeraeteVerwaltung v;
+    v.GeraeteEinrichten();
+    ASSERT_GE(v.AnzahlJoysticks(), 1);
+    v.Joysticks[0]->TasteSetzen(1, 0, 0);
+    ASSERT_TRUE(v.LayoutsSpeichern().empty());
+  }
+  TEingabegeraeteVerwaltung eins, zwei;
+  eins.GeraeteEinrichten();
+  zwei.GeraeteEinrichten();
+  eins.Joysticks[0]->TasteSetzen(12, 0, 2);
+  zwei.Joysticks[0]->TasteSetzen(16, 0, 3);
+  EXPECT_TRUE(zwei.LayoutsSpeichern().empty());
+  EXPECT_TRUE(eins.LayoutsSpeichern().empty());
+  const auto gelesen = [&] {
+    TEingabegeraeteVerwaltung neu;
+    neu.GeraeteEinrichten();
+    const TJoystick& j = *neu.Joysticks.at(0);
+    return std::array<int16_t, 4>{j.Zuordnungen[1][0].Taste, j.Zuordnungen[12][0].Taste, j.Zuordnungen[16][0].Taste,
+                                  static_cast<int16_t>(j.Achsen.at(0)->Oben)};
+  };
+  const int16_t oben = static_cast<int16_t>(eins.Joysticks[0]->Achsen.at(0)->Oben);
+  EXPECT_EQ(gelesen(), (std::array<int16_t, 4>{0, 2, 3, oben}));
+  EXPECT_EQ(eins.Joysticks[0]->Zuordnungen[16][0].Taste, 3) << "the program that saved last has what it wrote";
+
+  zwei.Joysticks[0]->Achsen.at(0)->Oben = 900;
+  zwei.Joysticks[0]->TasteSetzen(1, 0, 1);
+  testsupport::MeldungsMitschnitt meldungen;
+  const std::string vorher = testsupport::readFile(datei);
+  EXPECT_TRUE(zwei.LayoutsSpeichern().empty());
+  EXPECT_EQ(testsupport::readFile(datei), vorher);
+  EXPECT_TRUE(meldungen.Enthaelt("Belegung nicht gespeichert: die Datei wurde seit dem Lesen von einem anderen "
+                                 "Programm geändert"));
+  std::string gefragt;
+  zwei.GeaendertUeberschreiben = [&](const std::string& d) {
+    gefragt = d;
+    return true;
+  };
+  EXPECT_TRUE(zwei.LayoutsSpeichern().empty());
+  EXPECT_EQ(std::filesystem::path(gefragt), datei);
+  EXPECT_EQ(gelesen(), (std::array<int16_t, 4>{1, -1, 3, 900}));
+}
+
 TEST_F(VerwaltungTest, EinstellungenNurBeiVorhandenemProfil) {
   TEingabegeraeteVerwaltung v;
   v.EinstellungenLaden();  // first start: nothing stored

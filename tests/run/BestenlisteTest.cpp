@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,6 +14,7 @@
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
+#include "platform/fs/AtomicSave.h"
 
 using testsupport::MeldungsMitschnitt;
 using testsupport::readFile;
@@ -137,6 +142,90 @@ TEST(Bestenliste, BesideTheDemoTheListIsTheUsersOwn) {
   ASSERT_EQ(liste.Eintraege.size(), 1u);
   EXPECT_TRUE(BesteneintragHinzufuegen(liste, {5.0f, "Carla", 0, 46003}));
   EXPECT_NE(readFile(demo / "Energiebestenliste/Bestenliste.txt").find("Carla"), std::string::npos);
+}
+
+// Two programs of one user, each with the list read as its results window
+// opened, add their entries at the same time, one after another: the file
+// ends with every entry of both.
+TEST(Bestenliste, TwoProgramsAddingAtOnceKeepEveryEntry) {
+  TempDir dir;
+  const std::string datei = dir.write("Bestenliste.txt", "50\tAlt\t0\t46000\r\n").string();
+  constexpr int kJe = 20;
+  TBestenliste liste;
+  BestenlisteLaden(liste, datei);
+  int los[2];
+  ASSERT_EQ(::pipe(los), 0);
+  const pid_t kind = ::fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    // The other program: it read the list too, and waits for the word.
+    ::close(los[1]);
+    char c;
+    bool ok = ::read(los[0], &c, 1) == 1;
+    for (int i = 0; i < kJe; ++i) ok = BesteneintragHinzufuegen(liste, {float(100 + i), "Kind", 0, 46001}) && ok;
+    ::_exit(ok ? 0 : 1);
+  }
+  ::close(los[0]);
+  ASSERT_EQ(::write(los[1], "x", 1), 1);
+  ::close(los[1]);
+  bool ok = true;
+  for (int i = 0; i < kJe; ++i) ok = BesteneintragHinzufuegen(liste, {float(200 + i), "Eltern", 0, 46002}) && ok;
+  int status = 0;
+  ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  TBestenliste gelesen;
+  BestenlisteLaden(gelesen, datei);
+  ASSERT_EQ(gelesen.Eintraege.size(), 2u * kJe + 1);
+  EXPECT_EQ(gelesen.Eintraege.front().Name, "Alt");
+  EXPECT_EQ(gelesen.Eintraege[1].Name, "Kind");
+  EXPECT_EQ(gelesen.Eintraege.back().Name, "Eltern");
+}
+
+// A line that is no entry would be lost by a save: without the window's
+// question the file is not written over, and the warning names the line.
+TEST(Bestenliste, AFileWithALineThatIsNoEntryIsNotWrittenOverUnasked) {
+  TempDir dir;
+  const std::string abgeschnitten = "50\tAnna\t0\t46000\r\n\r\n60\tCar";
+  const std::string datei = dir.write("Bestenliste.txt", abgeschnitten).string();
+  MeldungsMitschnitt meldungen;
+  TBestenliste liste;
+  BestenlisteLaden(liste, datei);
+  std::string warnung;
+  liste.Warnung = [&](const std::string& t) { warnung = t; };
+  EXPECT_FALSE(BesteneintragHinzufuegen(liste, {1.0f, "Bert", 0, 0}));
+  EXPECT_NE(warnung.find("Zeile 3 ist kein Eintrag"), std::string::npos) << warnung;
+  EXPECT_EQ(readFile(datei), abgeschnitten);
+  EXPECT_EQ(liste.Eintraege.size(), 2u);
+  std::string gefragt;
+  liste.UeberschreibenErlaubt = [&](const std::string& d, const std::string& zeilen) {
+    gefragt = d + ": " + zeilen;
+    return true;
+  };
+  EXPECT_TRUE(BestenlisteSpeichern(liste));
+  EXPECT_EQ(gefragt, datei + ": Zeile 3 ist kein Eintrag der Bestenliste");
+  EXPECT_EQ(readFile(datei), "1\tBert\t0\t0\r\n50\tAnna\t0\t46000\r\n");
+}
+
+// A list whose folder the disk did not confirm after the new file took the
+// old one's place says what is there: the new list, not yet sure to last.
+// It holds the entry, which a second save does not add again.
+TEST(Bestenliste, AFolderFlushThatFailsAfterTheRenameSaysTheNewListStands) {
+  TempDir dir;
+  const std::string datei = dir.write("Bestenliste.txt", "50\tAnna\t0\t46000\r\n").string();
+  TBestenliste liste;
+  BestenlisteLaden(liste, datei);
+  std::string warnung;
+  liste.Warnung = [&](const std::string& t) { warnung = t; };
+  platform::setFlushFailure([](const std::filesystem::path& p) { return p.string().back() == '/' ? EIO : 0; });
+  EXPECT_FALSE(BesteneintragHinzufuegen(liste, {1.0f, "Bert", 0, 0}));
+  platform::setFlushFailure({});
+  EXPECT_NE(warnung.find("ist geschrieben, doch die Platte hat ihren Ordner nicht bestätigt"), std::string::npos)
+      << warnung;
+  EXPECT_EQ(warnung.find("konnte nicht geschrieben werden"), std::string::npos) << warnung;
+  EXPECT_EQ(readFile(datei), "1\tBert\t0\t0\r\n50\tAnna\t0\t46000\r\n");
+  EXPECT_TRUE(BestenlisteSpeichern(liste));
+  EXPECT_EQ(readFile(datei), "1\tBert\t0\t0\r\n50\tAnna\t0\t46000\r\n");
 }
 
 TEST(Bestenliste, ThePlayersEntryComesFromTheRecorder) {

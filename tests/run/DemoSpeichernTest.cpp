@@ -79,10 +79,19 @@ class DemoSpeichernAbgebrochen : public ::testing::Test {
     for (size_t i = 0; i < anzahl; ++i) fahrplan.Zuege[i]->FahrplanGruppe = "Geaendert";
   }
   void Speichern() { fahrplan.SpeichernDatei(Datenverzeichnis, kFahrplan, nullptr); }
+  // The timetable folder copied and the copy put in its place: no file is
+  // one a save wrote here.
+  void DurchEineKopieErsetzen() const {
+    const fs::path kopie = daten.path() / "Kopie";
+    fs::copy(plan, kopie, fs::copy_options::recursive);
+    fs::remove_all(plan);
+    fs::rename(kopie, plan);
+  }
   // Loads the timetable twice, as the next start of the program would, and
   // gives the reports about the save, which the first load settles, and the
   // number of trains that carry the change.
-  std::vector<std::string> Laden(size_t& geaendert) {
+  // `schweren`, when given, gets the severity of each report.
+  std::vector<std::string> Laden(size_t& geaendert, std::vector<uint8_t>* schweren = nullptr) {
     testsupport::MeldungsMitschnitt meldungen;
     geaendert = 0;
     for (int laden = 0; laden < 2; ++laden) {
@@ -94,7 +103,9 @@ class DemoSpeichernAbgebrochen : public ::testing::Test {
     }
     std::vector<std::string> gesagt;
     for (const auto& e : meldungen.Eintraege()) {
-      if (e.text.find("Speichern") != std::string::npos) gesagt.push_back(e.text);
+      if (e.text.find("Speichern") == std::string::npos) continue;
+      gesagt.push_back(e.text);
+      if (schweren) schweren->push_back(e.schwere);
     }
     return gesagt;
   }
@@ -241,10 +252,7 @@ TEST_F(DemoSpeichernAbgebrochen, AFolderCopiedAfterACutSaveSaysAtEveryLoadWhatEa
     SCOPED_TRACE(speichern ? "saved again" : "put right by hand");
     Zuruecksetzen();
     ASSERT_TRUE(testsupport::SpeichernAbbrechenNach(1, [&] { Speichern(); }));
-    const fs::path kopie = daten.path() / "Kopie";
-    fs::copy(plan, kopie, fs::copy_options::recursive);
-    fs::remove_all(plan);
-    fs::rename(kopie, plan);
+    DurchEineKopieErsetzen();
     size_t geaendert = 0;
     const std::vector<std::string> gesagt = Laden(geaendert);
     EXPECT_EQ(geaendert, 1u);
@@ -277,6 +285,51 @@ TEST_F(DemoSpeichernAbgebrochen, AFolderCopiedAfterACutSaveSaysAtEveryLoadWhatEa
       EXPECT_EQ(Laden(geaendert), std::vector<std::string>{});
     }
   }
+}
+
+// Six changed trains, the save cut off with three in place, the folder
+// copied: done as the message says to bring the new version in place, the
+// next load says once, where a fresh message list shows it, that the group
+// is whole and which copies of the old version are left to remove; the
+// load after that is silent.
+TEST_F(DemoSpeichernAbgebrochen, ACopiedMixPutRightByHandNamesTheCopiesLeftOnceWhereTheUserSeesIt) {
+  Aendern(6);
+  ASSERT_TRUE(testsupport::SpeichernAbbrechenNach(3, [&] { Speichern(); }));
+  DurchEineKopieErsetzen();
+  size_t geaendert = 0;
+  const std::vector<std::string> gesagt = Laden(geaendert);
+  ASSERT_EQ(gesagt.size(), 2u);
+  // The renames named, done.
+  const fs::path zuege = plan / "Demo/Demo";
+  std::vector<std::string> alte;
+  for (const auto& e : fs::directory_iterator(zuege)) {
+    const std::string name = e.path().filename().string();
+    if (name.back() == '~') {
+      const std::string ziel = name.substr(0, name.size() - 1);
+      EXPECT_NE(gesagt[0].find("„Demo/" + name + "“ in „Demo/" + ziel + "“ umbenennen"), std::string::npos) << name;
+    } else if (name.ends_with(".rovu-alt")) {
+      alte.push_back("Demo/" + name);
+    }
+  }
+  ASSERT_EQ(alte.size(), 6u);  // every train replaced kept its old contents aside
+  std::vector<fs::path> neue;
+  for (const auto& e : fs::directory_iterator(zuege)) {
+    if (e.path().filename().string().back() == '~') neue.push_back(e.path());
+  }
+  for (const fs::path& n : neue) {
+    const std::string name = n.filename().string();
+    fs::rename(n, zuege / name.substr(0, name.size() - 1));
+  }
+  std::vector<uint8_t> schweren;
+  const std::vector<std::string> danach = Laden(geaendert, &schweren);
+  EXPECT_EQ(geaendert, 6u);
+  ASSERT_EQ(danach.size(), 1u) << "said once";
+  EXPECT_NE(danach[0].find("wieder alle von einer Fassung"), std::string::npos) << danach[0];
+  for (const std::string& a : alte) EXPECT_NE(danach[0].find(a), std::string::npos) << a << "\n" << danach[0];
+  // A warning: a message list as a fresh profile filters it shows warnings
+  // and faults only.
+  EXPECT_EQ(schweren, std::vector<uint8_t>{2});
+  EXPECT_EQ(Laden(geaendert), std::vector<std::string>{});
 }
 
 // Cut off after one of two changed trains was put in place, and then every

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "foundation/RovuSpeicherVorgang.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "foundation/RovuXMLObjekt.h"
 #include "platform/fs/DataPath.h"
@@ -33,7 +34,10 @@ bool UeberschreibenErlaubt(QWidget* eltern, const TRovuXMLObjekt& objekt, const 
 }
 
 void SpeicherfehlerZeigen(QWidget* eltern, const std::string& datei, const std::string& grund) {
-  std::string text = "Die Datei " + datei + " konnte nicht gespeichert werden; die alte Datei ist unverändert.";
+  // A save whose rename was done leaves no old file to speak of.
+  std::string text = TSpeicherVorgang::NeueFassungSteht(grund)
+                         ? "Die Datei " + datei + " ist nicht sicher gespeichert."
+                         : "Die Datei " + datei + " konnte nicht gespeichert werden; die alte Datei ist unverändert.";
   if (!grund.empty()) text += "\n\n" + grund;
   // Names as the user writes them on this system.
   text = DateinameAnzeigen(text);

@@ -20,7 +20,8 @@ bool TeilweiseGelesenUeberschreiben(QWidget* eltern, const std::string& datei, c
 bool UeberschreibenErlaubt(QWidget* eltern, const TRovuXMLObjekt& objekt, const std::string& datei);
 
 // Tells in a box that `datei` could not be saved and why (`grund`, as the
-// object's Speicherfehler has it); the old file stays as it was.
+// object's Speicherfehler has it); the old file stays as it was, unless the
+// reason says that the new one stands.
 void SpeicherfehlerZeigen(QWidget* eltern, const std::string& datei, const std::string& grund);
 
 // Saves `objekt` as an editor does (asking first, a box on failure); true

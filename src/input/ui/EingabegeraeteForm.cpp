@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -36,6 +37,19 @@
 namespace {
 
 const char* const kErfassen = "Tastenzuordnung aktivieren (Feld markieren, Taste drücken/bewegen)";
+
+// A layout file another program saved since this window read it, where
+// both changed more than the assignments: "No" (the default) keeps the
+// other's, and this layout holds until the program ends.
+bool AnderswoGeaendertUeberschreiben(QWidget* eltern, const std::string& datei) {
+  const std::string text =
+      "Die Datei " + datei + " wurde seit dem Öffnen dieses Fensters von einem anderen Programm gespeichert, und "
+      "hier wie dort wurde mehr als die Belegung geändert (Kalibrierung, Anschluss oder Benutzung). Wird sie mit "
+      "der hier eingestellten überschrieben, geht das dort Gespeicherte verloren; sonst bleibt sie, wie sie ist, "
+      "und die hier eingestellte gilt bis zum Programmende.\n\nÜberschreiben?";
+  return QMessageBox::question(eltern, QStringLiteral("Rovu"), QString::fromStdString(DateinameAnzeigen(text)),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
 
 QString EingabeOrdner() {
   return QString::fromStdString(platform::resolveDataPath("_setup\\input", Datenverzeichnis).string());
@@ -288,8 +302,12 @@ void TFormEingabegeraete::hideEvent(QHideEvent* e) {
   Verwaltung.UeberschreibenErlaubt = [this](const TRovuXMLObjekt& layout, const std::string& datei) {
     return UeberschreibenErlaubt(this, layout, datei);
   };
+  Verwaltung.GeaendertUeberschreiben = [this](const std::string& datei) {
+    return AnderswoGeaendertUeberschreiben(this, datei);
+  };
   LayoutsSpeichern();
   Verwaltung.UeberschreibenErlaubt = nullptr;
+  Verwaltung.GeaendertUeberschreiben = nullptr;
   Verwaltung.EinstellungenSpeichern();
 }
 

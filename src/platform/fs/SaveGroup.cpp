@@ -471,6 +471,7 @@ bool SaveGroup::commit(std::string* error) {
       const fs::path folder = s.target.parent_path();
       ok = flushFolder(folder);
       noteFolderFlush(folder, ok);
+      if (!ok) newStand_ = s.link;
       if (!ok) {
         setGroupError(error, groupErrnoText("cannot flush", folder) +
                                  "; the new file stands, but may not outlast a power loss");

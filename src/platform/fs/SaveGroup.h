@@ -62,6 +62,11 @@ class SaveGroup {
   // contents.
   bool stage(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
   bool commit(std::string* error = nullptr);
+  // After a commit that failed: whether the new contents stand in place all
+  // the same (one file replaced in one rename whose folder the disk did not
+  // confirm), so that the failure is not told as the old file kept.
+  // The file, empty when none.
+  const std::filesystem::path& newContentsStand() const { return newStand_; }
   // Removes every staged file and the list, and gives the folders free.
   void discard();
 
@@ -87,6 +92,7 @@ class SaveGroup {
   std::vector<FolderLock> locks_;
   std::string busy_;  // why the group could not take a folder
   bool replaceList_ = false;
+  std::filesystem::path newStand_;
 };
 
 // What settleGroup found and did.

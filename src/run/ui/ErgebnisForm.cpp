@@ -285,23 +285,34 @@ void TFormErgebnis::ErgebnisSpeichern() {
     QMessageBox::warning(this, QStringLiteral("Rovu"), QString::fromStdString(DateinameAnzeigen(text)));
   });
   if (warnung) Bestenliste_->Warnung = warnung;
+  // Lines of the file that are no entry would be lost: asked as for every
+  // file read only in part.
+  auto fragen = std::exchange(Bestenliste_->UeberschreibenErlaubt,
+                              [this](const std::string& datei, const std::string& zeilen) {
+                                return TeilweiseGelesenUeberschreiben(this, datei, zeilen);
+                              });
+  if (fragen) Bestenliste_->UeberschreibenErlaubt = fragen;
   bool geschrieben = false;
   if (!eingetragen_) {
     Ergebnis.Name = name;
     geschrieben = BesteneintragHinzufuegen(*Bestenliste_, Ergebnis);
     eingetragen_ = true;
   } else {
-    for (TBesteneintrag& e : Bestenliste_->Eintraege) {
-      if (e.Verbrauch != Ergebnis.Verbrauch || e.Name != Ergebnis.Name || e.Fahrzeit != Ergebnis.Fahrzeit ||
-          e.Datum != Ergebnis.Datum)
-        continue;
-      e.Name = name;
-      break;
+    // Renamed where it is shown and where it waits to be written.
+    for (auto* eintraege : {&Bestenliste_->Eintraege, &Bestenliste_->Neue}) {
+      for (TBesteneintrag& e : *eintraege) {
+        if (e.Verbrauch != Ergebnis.Verbrauch || e.Name != Ergebnis.Name || e.Fahrzeit != Ergebnis.Fahrzeit ||
+            e.Datum != Ergebnis.Datum)
+          continue;
+        e.Name = name;
+        break;
+      }
     }
     Ergebnis.Name = name;
     geschrieben = BestenlisteSpeichern(*Bestenliste_);
   }
   Bestenliste_->Warnung = std::move(warnung);
+  Bestenliste_->UeberschreibenErlaubt = std::move(fragen);
   BestenlisteAnzeigen();
   if (geschrieben) done(1);
 }

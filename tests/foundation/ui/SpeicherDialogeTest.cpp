@@ -4,11 +4,15 @@
 
 #include <QMessageBox>
 
+#include <cerrno>
+#include <filesystem>
+
 #include "DialogSchritt.h"
 #include "MeldungsMitschnitt.h"
 #include "QtAnwendung.h"
 #include "TempDir.h"
 #include "foundation/RovuXMLObjekt.h"
+#include "platform/fs/AtomicSave.h"
 
 namespace {
 
@@ -88,4 +92,34 @@ TEST(SpeicherDialoge, AFailedSaveShowsABoxWithTheFileAndTheReason) {
   EXPECT_FALSE(EditorSpeichern(nullptr, l, basis, "l.xml"));
   EXPECT_NE(text.find("Die Datei l.xml konnte nicht gespeichert werden"), std::string::npos) << text;
   EXPECT_NE(text.find("Is a directory"), std::string::npos) << text;
+}
+
+// A single file's save whose folder the disk does not confirm after the
+// rename: the new file stands and the old one is gone, so neither the box
+// nor the message list may say that the old one stays; both say what is
+// there and that it may not outlast a power loss.
+TEST(SpeicherDialoge, ASaveWhoseFolderFlushFailsAfterTheRenameSaysTheNewFileStands) {
+  QtAnwendung();
+  testsupport::TempDir dir;
+  const std::string basis = dir.path().string() + "/";
+  dir.write("l.xml", "alt");
+  TListe l;
+  l.Eintraege = 2;
+  testsupport::MeldungsMitschnitt meldungen;
+  // The folder fails once the new file has taken the old one's place.
+  platform::setFlushFailure([&](const std::filesystem::path& p) {
+    return p.string().back() == '/' && testsupport::readFile(dir / "l.xml").find("<Eintrag") != std::string::npos
+               ? EIO
+               : 0;
+  });
+  std::string text;
+  Antworten(QMessageBox::Ok, text);
+  EXPECT_FALSE(EditorSpeichern(nullptr, l, basis, "l.xml"));
+  platform::setFlushFailure({});
+  EXPECT_NE(testsupport::readFile(dir / "l.xml").find("<Eintrag"), std::string::npos);
+  EXPECT_NE(text.find("l.xml ist nicht sicher gespeichert"), std::string::npos) << text;
+  EXPECT_NE(text.find("steht an ihrem Platz"), std::string::npos) << text;
+  EXPECT_EQ(text.find("unverändert"), std::string::npos) << text;
+  EXPECT_TRUE(meldungen.Enthaelt("steht an ihrem Platz und hat die vorige ersetzt"));
+  EXPECT_FALSE(meldungen.Enthaelt("die alten bleiben"));
 }

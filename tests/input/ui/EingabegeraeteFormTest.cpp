@@ -248,6 +248,48 @@ TEST_F(EingabeFensterTest, ALayoutChangedAndChangedBackHoldsAtTheNextStart) {
   for (const QString& t : boxen.Texte) ADD_FAILURE() << t.toStdString();
 }
 
+// Two windows open at once on one data folder (two programs of one user),
+// each with the individual layout read as it opened. The one closed first
+// puts the whistle on L, the one closed last the brake's release on T: the
+// file holds both, as does the next start, and the window closed last shows
+// what it wrote. A third, closed after them without a change, writes
+// nothing. No box is asked on the way.
+TEST_F(EingabeFensterTest, TwoWindowsOpenAtOnceKeepBothChanges) {
+  DemoLayoutsKopieren(daten.path(), {"individuell.keyboard.xml"});
+  testsupport::BoxAntwort boxen(QMessageBox::No);
+  auto erste = std::make_unique<TFormEingabegeraete>();
+  auto zweite = std::make_unique<TFormEingabegeraete>();
+  auto dritte = std::make_unique<TFormEingabegeraete>();
+  ASSERT_EQ(erste->Vorauswahl->currentIndex(), VorauswahlIndividuell);
+  ASSERT_EQ(erste->Verwaltung.Tastatur->Zuordnungen[4][0].Taste, 19);  // R
+  ASSERT_NE(erste->Verwaltung.Tastatur->Zuordnungen[12][0].Taste, 38);
+  const auto setzen = [](TFormEingabegeraete& f, int gruppe, uint8_t scancode) {
+    f.show();
+    f.PageControl->setCurrentIndex(0);
+    f.TastaturGitter->setCurrentCell(gruppe, 1);
+    f.ZuordnungErfassen();  // the window's look at the keyboard as it gets the focus
+    KeyboardFeed::scanCode(scancode, true);
+    f.ZuordnungErfassen();
+    KeyboardFeed::scanCode(scancode, false);
+    KeyboardFeed::focusLost();
+    EXPECT_EQ(f.Verwaltung.Tastatur->Zuordnungen[static_cast<size_t>(gruppe)][0].Taste, scancode);
+    f.ButtonSchliessen->click();
+  };
+  setzen(*zweite, 12, 38);  // Pfeife: L
+  setzen(*erste, 4, 20);    // Lösen: T
+  const std::filesystem::path datei = daten.path() / "_setup/input/individuell.keyboard.xml";
+  const std::string geschrieben = testsupport::readFile(datei);
+  dritte->show();
+  dritte->ButtonSchliessen->click();
+  EXPECT_EQ(testsupport::readFile(datei), geschrieben);
+
+  TFormEingabegeraete neu;
+  EXPECT_EQ(neu.Verwaltung.Tastatur->Zuordnungen[12][0].Taste, 38);
+  EXPECT_EQ(neu.Verwaltung.Tastatur->Zuordnungen[4][0].Taste, 20);
+  EXPECT_EQ(erste->Verwaltung.Tastatur->Zuordnungen[12][0].Taste, 38);
+  for (const QString& t : boxen.Texte) ADD_FAILURE() << t.toStdString();
+}
+
 // A layout that cannot be written as the window closes is named in a box;
 // the keyboard keeps it for this run and no file is left half written.
 TEST_F(EingabeFensterTest, ALayoutThatCannotBeSavedOnClosingIsNamedInABox) {

@@ -141,8 +141,7 @@ TEST_F(ErgebnisForm, SavesAndOpensResultFiles) {
 TEST_F(ErgebnisForm, ResultGoesIntoTheBestListAndTheButtonsCloseWithTheirResults) {
   TempDir dir;
   TBestenliste liste;
-  liste.Dateiname = (dir / "Bestenliste.txt").string();
-  liste.Eintraege = {{50.0f, "Anna", 0.1, 46000}};
+  BestenlisteLaden(liste, dir.write("Bestenliste.txt", "50\tAnna\t0.1\t46000\r\n").string());
   form.BestenlisteSetzen(&liste);
   form.ErgebnisSetzen({42.4f, "", 0.05, 46001});
   form.findChild<QLineEdit*>(QStringLiteral("LabeledEditVkName"))->setText(QStringLiteral("Bert"));
@@ -165,10 +164,12 @@ TEST_F(ErgebnisForm, ResultGoesIntoTheBestListAndTheButtonsCloseWithTheirResults
 // writes the entry, once, with the name typed then.
 TEST_F(ErgebnisForm, AFailedBestListWriteShowsABoxAndKeepsTheWindowAndItsEntry) {
   TempDir dir;
-  dir.write("Energiebestenliste", "a file where the folder should be");
+  // The list was read; then the way to its file is barred.
+  const auto datei = dir.write("Energiebestenliste/Bestenliste.txt", "50\tAnna\t0.1\t46000\r\n");
   TBestenliste liste;
-  liste.Dateiname = (dir / "Energiebestenliste" / "Bestenliste.txt").string();
-  liste.Eintraege = {{50.0f, "Anna", 0.1, 46000}};
+  BestenlisteLaden(liste, datei.string());
+  std::filesystem::rename(dir / "Energiebestenliste", dir / "weg");
+  dir.write("Energiebestenliste", "a file where the folder should be");
   form.BestenlisteSetzen(&liste);
   form.ErgebnisSetzen({42.4f, "", 0.05, 46001});
   form.setResult(0);
@@ -185,6 +186,7 @@ TEST_F(ErgebnisForm, AFailedBestListWriteShowsABoxAndKeepsTheWindowAndItsEntry) 
   EXPECT_NE(form.findChild<QLabel*>(QStringLiteral("LabelTopTenName"))->text().indexOf(QStringLiteral("Bert")), -1);
 
   std::filesystem::remove(dir / "Energiebestenliste");
+  std::filesystem::rename(dir / "weg", dir / "Energiebestenliste");
   name->setText(QStringLiteral("Bertha"));
   QTest::mouseClick(Knopf(QStringLiteral("BitBtnErgebnisSpeichern")), Qt::LeftButton);
   EXPECT_EQ(form.result(), 1);
@@ -221,6 +223,79 @@ TEST_F(ErgebnisForm, ARunTheAutopilotDroveIsShownButKeptOutOfTheBestList) {
   form.ErgebnisSetzen({42.4f, "", 0.05, 46002});
   EXPECT_TRUE(anteil->isHidden());
   EXPECT_TRUE(speichern->isEnabled());
+}
+
+// Two results windows open at once on one data folder (two programs of one
+// user): each read the list as it opened, and each save adds its entry to
+// what the file holds then, so neither loses the other's. The window that
+// saved last shows both.
+TEST_F(ErgebnisForm, TwoWindowsOpenAtOnceKeepBothEntries) {
+  TempDir dir;
+  const testsupport::Datenordner datenordner(dir.path());
+  dir.write("Energiebestenliste/Bestenliste.txt", "50\tAlt\t0.1\t46000\r\n");
+  TBestenliste erste, zweite;
+  BestenlisteLaden(erste);
+  BestenlisteLaden(zweite);
+  form.BestenlisteSetzen(&erste);
+  form.ErgebnisSetzen({42.0f, "", 0.05, 46001});
+  TFormErgebnis andere;
+  andere.Binden(s);
+  andere.show();
+  andere.BestenlisteSetzen(&zweite);
+  andere.ErgebnisSetzen({30.0f, "", 0.04, 46002});
+  const auto speichern = [&](TFormErgebnis& f, const char* name) {
+    f.findChild<QLineEdit*>(QStringLiteral("LabeledEditVkName"))->setText(QString::fromLatin1(name));
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("BitBtnErgebnisSpeichern")), Qt::LeftButton);
+    EXPECT_EQ(f.result(), 1) << name;
+  };
+  speichern(andere, "Bzwei");
+  speichern(form, "Aeins");
+  TBestenliste gelesen;
+  BestenlisteLaden(gelesen);
+  EXPECT_EQ(testsupport::readFile(gelesen.Dateiname),
+            "30\tBzwei\t0.04\t46002\r\n42\tAeins\t0.05\t46001\r\n50\tAlt\t0.1\t46000\r\n");
+  EXPECT_EQ(erste.Eintraege.size(), 3u);
+}
+
+// A line of the user's list that is no entry (a file cut short) would be
+// lost by a save: the window asks first. "No" leaves the file as it is and
+// the window open; "Yes" writes the list without it. A list read whole is
+// saved without a question.
+TEST_F(ErgebnisForm, AListWithALineThatIsNoEntryIsOnlyWrittenOverWhenAgreed) {
+  TempDir dir;
+  const std::string abgeschnitten = "50\tAnna\t0.1\t46000\r\n60\tCar";
+  const auto datei = dir.write("Bestenliste.txt", abgeschnitten);
+  TBestenliste liste;
+  BestenlisteLaden(liste, datei.string());
+  form.BestenlisteSetzen(&liste);
+  form.ErgebnisSetzen({42.0f, "Bert", 0.05, 46001});
+  form.setResult(0);
+  QString frage;
+  testsupport::BoxBeantworten(QMessageBox::No, frage);
+  QTest::mouseClick(Knopf(QStringLiteral("BitBtnErgebnisSpeichern")), Qt::LeftButton);
+  EXPECT_TRUE(frage.contains(QStringLiteral("Zeile 2"))) << frage.toStdString();
+  EXPECT_TRUE(frage.contains(QStringLiteral("Bestenliste.txt"))) << frage.toStdString();
+  EXPECT_EQ(testsupport::readFile(datei), abgeschnitten);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.result(), 0);
+
+  testsupport::BoxBeantworten(QMessageBox::Yes, frage);
+  QTest::mouseClick(Knopf(QStringLiteral("BitBtnErgebnisSpeichern")), Qt::LeftButton);
+  EXPECT_EQ(form.result(), 1);
+  EXPECT_EQ(testsupport::readFile(datei), "42\tBert\t0.05\t46001\r\n50\tAnna\t0.1\t46000\r\n");
+
+  testsupport::BoxAntwort keine(QMessageBox::No);
+  TFormErgebnis wieder;
+  wieder.Binden(s);
+  wieder.show();
+  TBestenliste ganz;
+  BestenlisteLaden(ganz, datei.string());
+  wieder.BestenlisteSetzen(&ganz);
+  wieder.ErgebnisSetzen({45.0f, "Carla", 0.05, 46002});
+  QTest::mouseClick(wieder.findChild<QPushButton*>(QStringLiteral("BitBtnErgebnisSpeichern")), Qt::LeftButton);
+  EXPECT_EQ(wieder.result(), 1);
+  EXPECT_TRUE(keine.Texte.empty());
+  EXPECT_NE(testsupport::readFile(datei).find("Carla"), std::string::npos);
 }
 
 // A diesel train's result in litres, an electric one's in kWh beside the
