@@ -169,16 +169,9 @@ std::string LayoutOrdner() {
   return ordner;
 }
 
-// Saves `layout` as `datei`; a failure is added to `fehler`.
-void Schreiben(TEingabegeraet& layout, const std::string& datei, std::vector<TLayoutFehler>& fehler) {
-  const std::string ordner = LayoutOrdner();
-  if (layout.SpeichernDatei(ordner, datei, nullptr) == XMLErgebnisOK) return;
-  fehler.push_back({platform::resolveDataPath(datei, ordner).string(), layout.Speicherfehler});
-}
-
 // The folder `datei` is saved to, held for writing (not made: a layout
 // left as it was is written nowhere). Not had, the save fails with the
-// holder named.
+// holder named. Never held while the user is asked.
 platform::FolderLock LayoutOrdnerHalten(const std::string& datei) {
   const std::string eigenes = EigenesVerzeichnis();
   return platform::FolderLock(
@@ -186,19 +179,46 @@ platform::FolderLock LayoutOrdnerHalten(const std::string& datei) {
       platform::FolderLock::Mode::Write);
 }
 
-// What another program of the user saved into the file since the layout
-// was read is kept: the layout takes it, with the changes made here on it.
-// Where more than assignments changed on both sides, the user is asked
-// whether this layout shall take the file's place whole; false when not.
-bool AenderungenUebernehmen(TEingabegeraeteVerwaltung& v, TEingabegeraet& layout, const std::string& datei) {
-  if (layout.AenderungenAufDateiSetzen(LeseVerzeichnis(datei), datei) != TEingabegeraet::TDateiStand::Konflikt)
-    return true;
-  const std::string pfad = platform::resolveDataPath(datei, LeseVerzeichnis(datei)).string();
-  if (v.GeaendertUeberschreiben && v.GeaendertUeberschreiben(pfad)) return true;
+void Abgelehnt(const std::string& pfad) {
   MeldungAusgeben(pfad, "Belegung nicht gespeichert: die Datei wurde seit dem Lesen von einem anderen Programm "
                         "geändert, und hier wurde mehr als die Belegung geändert; sie gilt bis zum Programmende",
                   2);
-  return false;
+}
+
+// What another program of the user saved into the file since the layout
+// was read is kept: the layout takes it, with the changes made here on it.
+// Where more than assignments changed on both sides, the user is asked
+// whether this layout shall take the file's place whole (`ganz`); false
+// when not.
+bool AenderungenUebernehmen(TEingabegeraeteVerwaltung& v, TEingabegeraet& layout, const std::string& datei,
+                            bool& ganz) {
+  ganz = false;
+  {
+    const platform::FolderLock sperre = LayoutOrdnerHalten(datei);
+    if (layout.AenderungenAufDateiSetzen(LeseVerzeichnis(datei), datei) != TEingabegeraet::TDateiStand::Konflikt)
+      return true;
+  }
+  const std::string pfad = platform::resolveDataPath(datei, LeseVerzeichnis(datei)).string();
+  ganz = v.GeaendertUeberschreiben && v.GeaendertUeberschreiben(pfad);
+  if (!ganz) Abgelehnt(pfad);
+  return ganz;
+}
+
+// Saves `layout` as `datei`; a failure is added to `fehler`. From the look
+// at the file to its writing no other program saves there: what one saved
+// while the user was asked is taken in as well, unless the user agreed to
+// write this layout whole (`ganz`).
+void Schreiben(TEingabegeraet& layout, const std::string& datei, std::vector<TLayoutFehler>& fehler,
+               bool ganz = false) {
+  const std::string ordner = LayoutOrdner();
+  const platform::FolderLock sperre = LayoutOrdnerHalten(datei);
+  if (!ganz &&
+      layout.AenderungenAufDateiSetzen(LeseVerzeichnis(datei), datei) == TEingabegeraet::TDateiStand::Konflikt) {
+    Abgelehnt(platform::resolveDataPath(datei, LeseVerzeichnis(datei)).string());
+    return;
+  }
+  if (layout.SpeichernDatei(ordner, datei, nullptr) == XMLErgebnisOK) return;
+  fehler.push_back({platform::resolveDataPath(datei, ordner).string(), layout.Speicherfehler});
 }
 
 // A layout file is written over unless the layout was read from it only in
@@ -207,12 +227,11 @@ bool AenderungenUebernehmen(TEingabegeraeteVerwaltung& v, TEingabegeraet& layout
 // whole or not, and nothing is asked.
 void LayoutSpeichern(TEingabegeraeteVerwaltung& v, TEingabegeraet& layout, const std::string& datei,
                      std::vector<TLayoutFehler>& fehler) {
-  // From the look at the file to its writing no other program saves there.
-  const platform::FolderLock sperre = LayoutOrdnerHalten(datei);
-  if (!AenderungenUebernehmen(v, layout, datei)) return;
+  bool ganz = false;
+  if (!AenderungenUebernehmen(v, layout, datei, ganz)) return;
   if (layout.WieGeladen(LeseVerzeichnis(datei), datei)) return;
   if (!Ueberschreibbar(v, layout.Unvollstaendig ? &layout : nullptr, datei)) return;
-  Schreiben(layout, datei, fehler);
+  Schreiben(layout, datei, fehler, ganz);
 }
 
 bool GleicheDatei(const std::string& a, const std::string& b) {
@@ -242,12 +261,13 @@ std::vector<TLayoutFehler> TEingabegeraeteVerwaltung::JoystickLayoutsSpeichern()
   // when agreed if its layout was read from it only in part.
   std::vector<bool> erlaubt(Joysticks.size(), true);
   bool abgelehnt = false;
-  // From the look at the files to their writing no other program saves
-  // there (the controllers' layouts share one folder).
-  const platform::FolderLock sperre = LayoutOrdnerHalten(JoystickLayoutName(0));
+  std::vector<bool> ganz(Joysticks.size(), false);
   for (size_t n = 0; n < Joysticks.size(); ++n) {
     const std::string datei = JoystickLayoutName(n);
-    if (!AenderungenUebernehmen(*this, *Joysticks[n], datei)) {
+    bool ganzErlaubt = false;
+    const bool weiter = AenderungenUebernehmen(*this, *Joysticks[n], datei, ganzErlaubt);
+    ganz[n] = ganzErlaubt;
+    if (!weiter) {
       erlaubt[n] = false;
       abgelehnt = true;
       continue;
@@ -274,7 +294,7 @@ std::vector<TLayoutFehler> TEingabegeraeteVerwaltung::JoystickLayoutsSpeichern()
                       2);
       continue;
     }
-    Schreiben(j, datei, fehler);
+    Schreiben(j, datei, fehler, ganz[n]);
   }
   return fehler;
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -176,26 +177,38 @@ bool BestenlisteSpeichern(TBestenliste& liste) {
   // list was read: the file is read again and written with the new entries
   // while no other save can come between.
   const std::filesystem::path ordner = std::filesystem::path(datei).parent_path();
-  const platform::FolderLock sperre(ordner, platform::FolderLock::Mode::Write);
-  if (!sperre.held()) {
-    Warnen(liste, "Datei " + datei + " konnte nicht geschrieben werden.\n\n" + platform::folderBusyText(ordner));
-    return false;
-  }
-  const std::string quelle = Lesedatei(liste);
-  TDateiStand stand = DateiLesen(quelle, false);
-  if (!stand.lesbar) {
-    liste.Schreibgeschuetzt = true;
-    Warnen(liste, "Datei " + quelle + " konnte nicht gelesen werden und wird daher nicht überschrieben.");
-    return false;
-  }
-  if (!stand.ungueltig.empty()) {
-    const std::string zeilen = ZeilenNennen(stand.ungueltig) + (stand.ungueltig.size() == 1 ? " ist" : " sind") +
-                               " kein Eintrag der Bestenliste";
+  std::optional<platform::FolderLock> sperre;
+  TDateiStand stand;
+  // The lines the user agreed to lose; asked without the folder held, so
+  // that no other program's save waits for the answer, and asked again when
+  // the file has other such lines by the time it is held again.
+  std::string zugestimmt;
+  for (;;) {
+    sperre.emplace(ordner, platform::FolderLock::Mode::Write);
+    if (!sperre->held()) {
+      Warnen(liste, "Datei " + datei + " konnte nicht geschrieben werden.\n\n" + platform::folderBusyText(ordner));
+      return false;
+    }
+    const std::string quelle = Lesedatei(liste);
+    stand = DateiLesen(quelle, false);
+    if (!stand.lesbar) {
+      liste.Schreibgeschuetzt = true;
+      Warnen(liste, "Datei " + quelle + " konnte nicht gelesen werden und wird daher nicht überschrieben.");
+      return false;
+    }
+    if (stand.ungueltig.empty()) break;
+    const bool eine = stand.ungueltig.size() == 1;
+    const std::string zeilen =
+        ZeilenNennen(stand.ungueltig) + (eine ? " ist kein Eintrag" : " sind keine Einträge") + " der Bestenliste";
+    if (zeilen == zugestimmt) break;
+    sperre.reset();
     if (!liste.UeberschreibenErlaubt) {
-      Warnen(liste, "Datei " + quelle + " wird nicht überschrieben: " + zeilen + " und ginge verloren.");
+      Warnen(liste, "Datei " + quelle + " wird nicht überschrieben: " + zeilen + (eine ? " und ginge" : " und gingen") +
+                        " verloren.");
       return false;
     }
     if (!liste.UeberschreibenErlaubt(quelle, zeilen)) return false;
+    zugestimmt = zeilen;
   }
   TBestenliste neu;
   neu.Eintraege = std::move(stand.eintraege);

@@ -14,6 +14,7 @@
 #include "foundation/RovuVerzeichnisse.h"
 #include "input/PIRailDriver.h"
 #include "input/RovuEingabegeraete.h"
+#include "platform/fs/FolderLock.h"
 #include "platform/input/HidFake.h"
 
 namespace {
@@ -234,13 +235,17 @@ TEST_F(VerwaltungTest, TwoProgramsKeepEachOthersAssignmentsAndAskBeforeWritingOv
   EXPECT_EQ(testsupport::readFile(datei), vorher);
   EXPECT_TRUE(meldungen.Enthaelt("Belegung nicht gespeichert: die Datei wurde seit dem Lesen von einem anderen "
                                  "Programm geändert"));
+  // Asked with the folder free: no other program's save waits for the answer.
   std::string gefragt;
+  platform::FolderHolder halter;
   zwei.GeaendertUeberschreiben = [&](const std::string& d) {
     gefragt = d;
+    halter = platform::folderHolder(datei.parent_path());
     return true;
   };
   EXPECT_TRUE(zwei.LayoutsSpeichern().empty());
   EXPECT_EQ(std::filesystem::path(gefragt), datei);
+  EXPECT_EQ(halter.who, platform::FolderHolder::Who::Unknown);
   EXPECT_EQ(gelesen(), (std::array<int16_t, 4>{1, -1, 3, 900}));
 }
 

@@ -15,6 +15,7 @@
 #include "TempDir.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/FolderLock.h"
 
 using testsupport::MeldungsMitschnitt;
 using testsupport::readFile;
@@ -197,13 +198,17 @@ TEST(Bestenliste, AFileWithALineThatIsNoEntryIsNotWrittenOverUnasked) {
   EXPECT_NE(warnung.find("Zeile 3 ist kein Eintrag"), std::string::npos) << warnung;
   EXPECT_EQ(readFile(datei), abgeschnitten);
   EXPECT_EQ(liste.Eintraege.size(), 2u);
+  // Asked with the folder free: no other program's save waits for the answer.
   std::string gefragt;
+  platform::FolderHolder halter;
   liste.UeberschreibenErlaubt = [&](const std::string& d, const std::string& zeilen) {
     gefragt = d + ": " + zeilen;
+    halter = platform::folderHolder(dir.path());
     return true;
   };
   EXPECT_TRUE(BestenlisteSpeichern(liste));
   EXPECT_EQ(gefragt, datei + ": Zeile 3 ist kein Eintrag der Bestenliste");
+  EXPECT_EQ(halter.who, platform::FolderHolder::Who::Unknown);
   EXPECT_EQ(readFile(datei), "1\tBert\t0\t0\r\n50\tAnna\t0\t46000\r\n");
 }
 
