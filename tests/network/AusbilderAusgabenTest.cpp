@@ -73,6 +73,7 @@ TEST_F(AusbilderDemo, ReportsFollowTheRunCycleByCycleAndEachStationKeepsItsOwnMa
   // The run asks the network whether a station takes its orders and results.
   fahrplan.BefehleAnAusbilder = [this] { return netz.Befehlsausbilder() > 0; };
   fahrplan.ErgebnisseAnAusbilder = [this] { return netz.Ergebnisausbilder() > 0; };
+  fahrplan.ErgebnisAnAusbilder = [this](TZug& z) { return netz.ErgebnisSenden(z); };
 
   // B connects only once A is the server's first client: the server numbers
   // its clients in the order it took them, and the marks are checked by number.
@@ -206,6 +207,8 @@ TEST_F(AusbilderDemo, ReportsFollowTheRunCycleByCycleAndEachStationKeepsItsOwnMa
   // The result went to the station instead of the result window.
   EXPECT_FALSE(ergebnisGezeigt);
   EXPECT_NE(a.Alle(0x0013)[0].Text(1).find("<?xml"), std::string::npos);
+  // Said once they went, naming the station.
+  EXPECT_TRUE(testsupport::Warten([&] { return meldungen.Enthaelt("das Ergebnis ging an die Ausbilderstation A (Ausbilder)"); }));
   EXPECT_EQ(a.Fremde.load() + b.Fremde.load(), 0);
   XMLObjektUmgebungSetzen({});
 }

@@ -46,10 +46,14 @@ void TFormSimHauptfenster::NetzwerkZeigen() {
 }
 
 void TFormSimHauptfenster::NetzwerkPaketeAusfuehren() {
+  if (!Netzwerkfenster) return;
+  // What a busy send queue refused goes out between runs too: the results
+  // of the run just ended may be among it.
+  if (!Sitzung.Beschaeftigt()) Netzwerkfenster->Netzwerk.ZyklischSenden();
   // Never inside a modal dialog, nor while the landscape editor holds the
   // central object's lists: a client's command could replace the timetable
   // the dialog is showing or editing, or start a run.
-  if (!Netzwerkfenster || QApplication::activeModalWidget() || LandschaftsEditorOffen()) return;
+  if (QApplication::activeModalWidget() || LandschaftsEditorOffen()) return;
   Netzwerkfenster->Netzwerk.PaketeAusfuehren();
   // While the 3D phase runs its loop carries the commands out between
   // frames; while the route loads they wait for it.
