@@ -117,7 +117,7 @@ std::string TRovu3Grafik::Hinweiszeile() const {
   }
   // F9, F11 and F12 act on one's own train only: without one they do nothing.
   if (st.Ansichtsart() == AnsichtStandort)
-    return "Streckenpunkt: Ihr Zug fährt ohne Sie weiter. Zurück: Navigation / Anderen Zug übernehmen...";
+    return "Ihr Zug fährt ohne Sie weiter. Zurück: Navigation / Anderen Zug übernehmen...";
   return {};
 }
 

@@ -48,6 +48,7 @@
 #include "XTasten.h"
 #include "foundation/RovuMeldungsliste.h"
 #include "foundation/ui/ListBoxIcon.h"
+#include "platform/thread/MainThreadQueue.h"
 #include "foundation/ui/SimEinstellungenForm.h"
 #include "network/ui/RovuNetzwerkForm.h"
 #include "platform/fs/DataPath.h"
@@ -73,12 +74,16 @@ class FahrtEnde : public testsupport::LaufFensterTest {
     // when the main window first shows.
     TFormSimEinstellungen::AlsDialogEinsetzen();
     FensterAufbauen(QSize(1000, 600));
+    // As in the program: what other threads hand to the main thread (the
+    // send thread's word that the results went) runs in the event loop.
+    HauptthreadPumpeEinrichten();
     TTastatur& tastatur = *eingabe->Verwaltung.Tastatur;
     ASSERT_EQ(tastatur.LadenDatei(Datenverzeichnis, "_setup\\input\\Rovu-Demo.keyboard.xml", nullptr), 0u);
   }
   void TearDown() override {
     stationen_.clear();
     pult_.reset();
+    platform::MainThreadQueue::instance().setWakeup({});
     if (netz_) {
       netz_->Netzwerk.ServerStoppen();
       fenster->NetzwerkfensterSetzen(nullptr);
@@ -307,14 +312,17 @@ class FahrtEnde : public testsupport::LaufFensterTest {
   // The message list comes to say `text` (the send thread reports as the
   // results go out, which may be after the run has ended).
   bool WirdGesagt(const std::string& text) {
-    return QTest::qWaitFor(
+    const TMeldungsListe& liste = fenster->ListBoxIconMeldungen->Meldungen();
+    const bool gesagt = QTest::qWaitFor(
         [&] {
-          const TMeldungsListe& liste = fenster->ListBoxIconMeldungen->Meldungen();
           for (size_t i = 0; i < liste.Anzahl(); ++i)
             if (liste.Zeile(i).find(text) != std::string::npos) return true;
           return false;
         },
         20000);
+    if (!gesagt)
+      for (size_t i = 0; i < liste.Anzahl() && i < 10; ++i) std::printf("  message: %s\n", liste.Zeile(i).c_str());
+    return gesagt;
   }
   // A desk on the server, as a driver's desk sends it: hello, needs, then
   // the program-control start of the train file `zugdatei`.
