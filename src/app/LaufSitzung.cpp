@@ -16,6 +16,7 @@
 #include "foundation/VerknuepfungsParameter.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DataPath.h"
+#include "run/Fahrtenschreiber.h"
 #include "run/Rovu3Grafik.h"
 #include "run/RovuNetzwerkBasis.h"
 #include "run/RovuSpielSteuerung.h"
@@ -523,7 +524,10 @@ void TLaufSitzung::DreiDAusfuehren(bool fortsetzen) {
     dreiDLaeuft_ = true;
     const uint32_t ergebnis = grafik_->Start3D(fortsetzen);
     dreiDLaeuft_ = false;
+    ErgebnisNachreichen();
     LetzteFahrtMerken();
+    // Between runs the network acts without a cab or a train.
+    KontextWeitergeben();
     if (ergebnis != 0) MeldungAusgeben("", "Start des 3D-Grafik-Prozesses fehlgeschlagen", 1);
     grafik_->Ausgabefenster = {};
     if (Anzeige) Anzeige->DreiDBeenden();
@@ -556,7 +560,25 @@ void TLaufSitzung::SimulationBeenden(uint8_t neustartAbbrechen) {
   }
 }
 
+void TLaufSitzung::ErgebnisNachreichen() {
+  // A run that ends otherwise than at its last stop or from the window (Esc,
+  // the window closed, a client's restart or start) has not been evaluated:
+  // trainer stations that take the results get them as they stand. The
+  // train stays in service, so the run may be continued.
+  if (!grafik_ || FahrtBewertet || !Netzwerk || Netzwerk->Ergebnisausbilder() == 0) return;
+  if (SimEinstellungen && SimEinstellungen->BewertungUnterdruecken) return;
+  TZug* zug = grafik_->Steuerung->Spielerzug();
+  if (!zug || zug->Beendet || !zug->Fahrtenschreiber || zug->Fahrtenschreiber->Eintraege.empty()) return;
+  if (zug->ErgebnisAnAusbilderGeben() == 0)
+    MeldungAusgeben("", "Fahrt von " + zug->Zugname() +
+                            " beendet: das Ergebnis konnte an keine Ausbilderstation gesendet werden; Hilfe / "
+                            "Ergebnis-Fenster... zeigt die Fahrt",
+                    2);
+}
+
 void TLaufSitzung::ZugFreigeben(const std::string& zugdatei) {
+  // The player leaves the train of a running phase: its results go first.
+  if (dreiDLaeuft_) ErgebnisNachreichen();
   if (grafik_) {
     TSpielSteuerung& s = *grafik_->Steuerung;
     // The track point view hands the player's train back and releases its cab.
@@ -593,13 +615,30 @@ void TLaufSitzung::FahrplanNeuLadenMitZug() {
 }
 
 void TLaufSitzung::ZugNachNummerStarten(const std::string& nummer) {
-  if (Laufzustand != LaufzustandFahrplanGeladen && Laufzustand != LaufzustandZugGewaehlt) return;
-  ZugWaehlen(Fahrplan->ZugSuchenNachNummer(nummer));
+  // A start the program cannot carry out says why: the client that sent it
+  // hears nothing back.
+  const std::string befehl = "Zugstart vom Netzwerk (Zug " + nummer + ")";
+  if (Laufzustand == LaufzustandInitial) {
+    MeldungAusgeben(befehl, "Kein Fahrplan geladen: es wurde kein Zug gestartet", 2);
+    return;
+  }
+  if (Laufzustand == LaufzustandLaeuft) {
+    MeldungAusgeben(befehl, "Eine Fahrt läuft: der Zug startet erst, wenn sie beendet ist und der Befehl erneut kommt", 2);
+    return;
+  }
+  // After a run its trains have run: the timetable starts afresh.
+  if (Laufzustand == LaufzustandBeendet) FahrplanNeuLaden();
+  TZug* zug = Fahrplan->ZugSuchenNachNummer(nummer);
+  if (!zug) MeldungAusgeben(befehl, "Kein Zug dieser Nummer im Fahrplan: die Fahrt beginnt ohne eigenen Zug", 2);
+  ZugWaehlen(zug);
   SimulationStarten();
 }
 
 void TLaufSitzung::ZugdateiStarten(const std::string& zugdatei) {
-  if (!DateiVorhanden(Datenverzeichnis, zugdatei)) return;
+  if (!DateiVorhanden(Datenverzeichnis, zugdatei)) {
+    MeldungAusgeben(zugdatei, "Zugstart vom Netzwerk: Zugdatei nicht gefunden, es wurde kein Zug gestartet", 2);
+    return;
+  }
   std::string fahrplan;
   {
     TZug zug;
@@ -615,6 +654,9 @@ void TLaufSitzung::ZugdateiStarten(const std::string& zugdatei) {
   NachDreiD([this, fahrplan, zugdatei] {
     FahrplanLaden(fahrplan);
     ZugMerken(Fahrplan->ZugSuchenNachDatei(zugdatei));
+    if (!gewaehlterZug_)
+      MeldungAusgeben(zugdatei, "Zugstart vom Netzwerk: der Zug steht nicht im Fahrplan " + fahrplan +
+                                    ", die Fahrt beginnt ohne eigenen Zug", 2);
     Laufzustand = LaufzustandZugGewaehlt;
     if (Anzeige) Anzeige->AktionenFreigeben();
     NeustartzugMerken(zugdatei);
@@ -681,11 +723,10 @@ void TLaufSitzung::FahrtEndeGemeldet(TZug& zug, TErgebnisVerbleib verbleib) {
   // The train calls this at the end of the player's run, whatever became of
   // its results; the run ends here in every case: after the results are
   // read, or with a word of where they went. An end from the window
-  // evaluates the run itself and ends it; results that went to a trainer
-  // station are told of then too.
+  // evaluates the run itself and ends it.
+  // Results handed to trainer stations are told of once they have gone, or
+  // could not go, station by station (the network reports it).
   const std::string zugname = zug.Zugname();
-  if (verbleib == TErgebnisVerbleib::Ausbilder)
-    MeldungAusgeben("", "Fahrt von " + zugname + " beendet: das Ergebnis geht an die Ausbilderstation", 2);
   if (FahrtBewertet) return;
   FahrtBewertet = true;
   if (verbleib == TErgebnisVerbleib::Fenster && Anzeige) Anzeige->FahrtErgebnisZeigen(zug);

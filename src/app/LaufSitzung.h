@@ -254,6 +254,9 @@ class TLaufSitzung {
   void BeendenAnfordern();
   void ZugSeiteSchreiben(TZug& zug);
   void FahrtEndeGemeldet(TZug& zug, TErgebnisVerbleib verbleib);
+  // The player's train of a run ended unevaluated hands its results to the
+  // trainer stations that take them.
+  void ErgebnisNachreichen();
   // Runs `auftrag` now, or after the running 3D phase has returned.
   void NachDreiD(std::function<void()> auftrag);
   void AuftraegeAusfuehren();

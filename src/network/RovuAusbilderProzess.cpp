@@ -149,30 +149,68 @@ bool TAusbilderProzess::FahrstrassenMelden(const TStrecke& strecke) {
   return true;
 }
 
-bool TAusbilderProzess::BefehlUndErgebnisSenden(TZug& zug) {
+bool TAusbilderProzess::BefehlSenden(TZug& zug) {
   if (markenZug_ != &zug) {
     markenZug_ = &zug;
-    befehleGesendet_ = ergebnisseGesendet_ = 0;
+    befehleGesendet_ = 0;
   }
-  if (Gewollt(TCPKennung::AusbilderBefehl) && zug.AusbilderBefehle != befehleGesendet_) {
-    befehleGesendet_ = zug.AusbilderBefehle;
-    // The order's own page: a filled form, or the page the timetable names.
-    const std::string seite =
-        zug.AusbilderBefehlsseite.empty() ? RunTempVerzeichnis() + "befehl.htm" : zug.AusbilderBefehlsseite;
-    if (!Ausgeben(std::make_unique<TTCP_0003_Inhalt>(TCPKennung::AusbilderBefehl, seite))) return false;
+  if (!Gewollt(TCPKennung::AusbilderBefehl) || zug.AusbilderBefehle == befehleGesendet_) return true;
+  befehleGesendet_ = zug.AusbilderBefehle;
+  // The order's own page: a filled form, or the page the timetable names.
+  const std::string seite =
+      zug.AusbilderBefehlsseite.empty() ? RunTempVerzeichnis() + "befehl.htm" : zug.AusbilderBefehlsseite;
+  return Ausgeben(std::make_unique<TTCP_0003_Inhalt>(TCPKennung::AusbilderBefehl, seite));
+}
+
+namespace {
+
+// The root that carries a run's results. The driver is told where they went
+// only once they went: when the send thread has written them whole to the
+// connection, which then still stands; or that they did not reach the
+// station, when the root goes unsent or the connection broke under it.
+class TErgebnisWurzel : public TTCP_0003_ClientAusbilder {
+ public:
+  TErgebnisWurzel(std::shared_ptr<platform::net::Stream> verbindung, std::string zug, std::string station)
+      : verbindung_(std::move(verbindung)), zug_(std::move(zug)), station_(std::move(station)) {}
+  ~TErgebnisWurzel() override {
+    if (geschrieben_ && verbindung_ && verbindung_->isOpen())
+      MeldungAusgeben("", "Fahrt von " + zug_ + " beendet: das Ergebnis ging an die Ausbilderstation " + station_, 2);
+    else
+      MeldungAusgeben("Verbindung getrennt", "Fahrt von " + zug_ +
+                                                 ": das Ergebnis konnte nicht an die Ausbilderstation " + station_ +
+                                                 " gesendet werden; Hilfe / Ergebnis-Fenster... zeigt die Fahrt",
+                      2);
   }
-  if (Gewollt(TCPKennung::AusbilderErgebnis) && zug.AusbilderErgebnisse != ergebnisseGesendet_) {
-    ergebnisseGesendet_ = zug.AusbilderErgebnisse;
-    if (!zug.Fahrtenschreiber) return true;
-    const std::string ordner = RunTempVerzeichnis();
-    const std::string name = AusbilderErgebnisDateiname(Jetzt());
-    if (zug.Fahrtenschreiber->SpeichernDatei(ordner, name, nullptr) != XMLErgebnisOK) {
-      MeldungAusgeben(ordner + name, "Fahrtenschreiber konnte nicht gespeichert werden", 2);
-      return true;
-    }
-    if (!Ausgeben(std::make_unique<TTCP_0003_Inhalt>(TCPKennung::AusbilderErgebnis, ordner + name))) return false;
+  void Schreiben(std::vector<uint8_t>& puffer) const override {
+    TTCP_0003_ClientAusbilder::Schreiben(puffer);
+    geschrieben_ = true;
   }
-  return true;
+
+ private:
+  std::shared_ptr<platform::net::Stream> verbindung_;
+  std::string zug_, station_;
+  mutable bool geschrieben_ = false;
+};
+
+}  // namespace
+
+bool TAusbilderProzess::ErgebnisSenden(TZug& zug) {
+  if (!Gewollt(TCPKennung::AusbilderErgebnis) || !Sender || Getrennt() || !zug.Fahrtenschreiber) return false;
+  const std::string ordner = RunTempVerzeichnis();
+  const std::string name = AusbilderErgebnisDateiname(Jetzt());
+  if (zug.Fahrtenschreiber->SpeichernDatei(ordner, name, nullptr) != XMLErgebnisOK) {
+    MeldungAusgeben(ordner + name, "Fahrtenschreiber konnte nicht gespeichert werden", 2);
+    return false;
+  }
+  auto ergebnis = std::make_unique<TTCP_0003_Inhalt>(TCPKennung::AusbilderErgebnis, ordner + name);
+  std::string fehler;
+  if (!ergebnis->AttributeFuellen(fehler)) {
+    MeldungAusgeben(fehler, "Datei nicht an Ausbilderstation gesendet", 2);
+    return false;
+  }
+  auto wurzel = std::make_unique<TErgebnisWurzel>(Verbindung, zug.Zugname(), Empfang ? Empfang->ClientName : "");
+  wurzel->KnotenAnhaengen(std::move(ergebnis));
+  return Versenden(std::move(wurzel));
 }
 
 void TAusbilderProzess::Senden(TNetzwerkKontext& kontext) {
@@ -182,10 +220,12 @@ void TAusbilderProzess::Senden(TNetzwerkKontext& kontext) {
   } else if (weichenStrecke_ != kontext.Strecke || Weichen.empty()) {
     WeichenMerken(*kontext.Strecke);
   }
-  TZug* zug = kontext.Zug;
-  if (!Sender || !zug || Getrennt()) return;
-  // The refused roots of the last cycle go first.
+  if (!Sender || Getrennt()) return;
+  // The refused roots of the last cycle go first, also between runs: the
+  // results of a run that has ended may be among them.
   if (!Versenden(nullptr)) return;
+  TZug* zug = kontext.Zug;
+  if (!zug) return;
 
   auto einmal = [&](uint16_t id) {
     if (!Gewollt(id) || Gesendet.test(id - AusbilderAusgabeErste)) return false;
@@ -241,5 +281,5 @@ void TAusbilderProzess::Senden(TNetzwerkKontext& kontext) {
     }
   // AusbilderSignalPos is never sent.
   if (Gewollt(TCPKennung::AusbilderRoutePos) && kontext.Strecke && !FahrstrassenMelden(*kontext.Strecke)) return;
-  BefehlUndErgebnisSenden(*zug);
+  BefehlSenden(*zug);
 }

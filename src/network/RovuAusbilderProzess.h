@@ -28,6 +28,10 @@ class TAusbilderProzess : public TClientProzess {
   void Senden(TNetzwerkKontext& kontext) override;
   void Streckenwechsel() override;
   std::string AngeforderteDaten() const override;
+  // Queues the results of the player's run `zug` when the station wants
+  // them; false when it does not or cannot take them (reported). Whether
+  // they reached the connection is reported once it is known.
+  bool ErgebnisSenden(TZug& zug);
 
   bool Gewollt(uint16_t ausgabe) const { return Ausgaben.test(ausgabe - AusbilderAusgabeErste); }
 
@@ -57,14 +61,14 @@ class TAusbilderProzess : public TClientProzess {
   bool DateiSendenUndWarten(const std::string& datenordner, const std::string& datei);
   void WeichenMerken(const TStrecke& strecke);
   bool FahrstrassenMelden(const TStrecke& strecke);
-  bool BefehlUndErgebnisSenden(TZug& zug);
+  bool BefehlSenden(TZug& zug);
 
   // The route the switch memory and the route marks belong to.
   const TStrecke* weichenStrecke_ = nullptr;
   const TStrecke* fahrstrassenStrecke_ = nullptr;
   // The setting count of each route of the route list last reported.
   std::vector<uint32_t> fahrstrassenGemeldet_;
-  // The written orders and results of this train already sent.
+  // The written orders of this train already sent.
   const TZug* markenZug_ = nullptr;
-  uint32_t befehleGesendet_ = 0, ergebnisseGesendet_ = 0;
+  uint32_t befehleGesendet_ = 0;
 };

@@ -455,6 +455,14 @@ uint16_t TRovuNetzwerk::Befehlsausbilder() const { return AusbilderMit(TCPKennun
 
 uint16_t TRovuNetzwerk::Ergebnisausbilder() const { return AusbilderMit(TCPKennung::AusbilderErgebnis); }
 
+uint16_t TRovuNetzwerk::ErgebnisSenden(TZug& zug) {
+  uint16_t n = 0;
+  std::lock_guard lock(listeMutex_);
+  for (const auto& p : prozesse_)
+    if (auto* a = dynamic_cast<TAusbilderProzess*>(p.get())) n = static_cast<uint16_t>(n + a->ErgebnisSenden(zug));
+  return n;
+}
+
 void TRovuNetzwerk::SofortSenden() { LetzteSendezeit = -std::numeric_limits<double>::infinity(); }
 
 std::vector<std::string> TRovuNetzwerk::ClientListe() const {

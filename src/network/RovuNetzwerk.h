@@ -68,6 +68,7 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   void StreckenwechselMelden() override;
   uint16_t Befehlsausbilder() const override;
   uint16_t Ergebnisausbilder() const override;
+  uint16_t ErgebnisSenden(TZug& zug) override;
   void SofortSenden() override;
 
   // The client list as shown: one caption per process, in order.

@@ -120,6 +120,11 @@ class TRovu3Grafik {
   void FrameRendern(TRovu3DFrame* frame);
 
   // ---- output window, overlays, statistics ----
+  // The line at the foot of the picture that tells the driver what he meets
+  // and the keys do not say: the train not yet on the track, or no train of
+  // his own (a view point of the route handed it to the computer). Empty
+  // when there is nothing to say.
+  std::string Hinweiszeile() const;
   uint32_t DarstellungWaehlen(bool vollbild, int32_t adapter, int32_t modus, int32_t device, int32_t tiefe,
                               int32_t multisample);
   // The lists of the graphics settings dialog, from the enumeration.

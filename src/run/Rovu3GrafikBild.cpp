@@ -104,6 +104,23 @@ uint32_t TRovu3Grafik::BildBerechnen() {
   return ergebnis;
 }
 
+std::string TRovu3Grafik::Hinweiszeile() const {
+  const TSpielSteuerung& st = *Steuerung;
+  if (const TZug* zug = st.Spielerzug()) {
+    if (zug->Aufgegleist()) return {};
+    const TStwFahrplanEintrag* e = zug->AktuellerFplEintrag();
+    const std::string zeit = e ? UhrzeitText(e->Ank) : "--";
+    std::string text = Mehrsprachig.Text("Rovu3Grafik.Zugschwebt");
+    const size_t s = text.find("%s");
+    if (s != std::string::npos) text.replace(s, 2, zeit);
+    return text;
+  }
+  // F9, F11 and F12 act on one's own train only: without one they do nothing.
+  if (st.Ansichtsart() == AnsichtStandort)
+    return "Ihr Zug fährt ohne Sie weiter. Zurück: Navigation / Anderen Zug übernehmen...";
+  return {};
+}
+
 void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
   TSpielSteuerung& st = *Steuerung;
   gfx::Device& d = *Geraet;
@@ -340,16 +357,11 @@ void TRovu3Grafik::Zeichnen(bool& begonnen, uint32_t& ergebnis) {
       Schrift10->TextZeichnen(0xFFFFFFFFu);
       textUeberlagert(*Schrift10);
     }
-    if (!zug->Aufgegleist()) {
-      const TStwFahrplanEintrag* e = zug->AktuellerFplEintrag();
-      const std::string zeit = e ? UhrzeitText(e->Ank) : "--";
-      std::string text = Mehrsprachig.Text("Rovu3Grafik.Zugschwebt");
-      const size_t s = text.find("%s");
-      if (s != std::string::npos) text.replace(s, 2, zeit);
-      Schrift15->TextSetzen(20, static_cast<uint32_t>(std::max(0, h - 25)), text, 0);
-      Schrift15->TextZeichnen(0xFFFFFFFFu);
-      textUeberlagert(*Schrift15);
-    }
+  }
+  if (const std::string hinweis = Hinweiszeile(); !hinweis.empty()) {
+    Schrift15->TextSetzen(20, static_cast<uint32_t>(std::max(0, h - 25)), hinweis, 0);
+    Schrift15->TextZeichnen(0xFFFFFFFFu);
+    textUeberlagert(*Schrift15);
   }
 
   ergebnis = d.endScene();

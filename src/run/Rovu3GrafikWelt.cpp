@@ -24,6 +24,7 @@ void TRovu3Grafik::WeltSetzen(TStrecke* strecke, TStwFahrplan* fahrplan, TStwSte
     fahrplan->AusbilderSendenAnfordern = [this] {
       if (Netzwerk) Netzwerk->SofortSenden();
     };
+    fahrplan->ErgebnisAnAusbilder = [this](TZug& zug) -> uint16_t { return Netzwerk ? Netzwerk->ErgebnisSenden(zug) : 0; };
     fahrplan->BewertungUnterdruecken = [this] { return BewertungUnterdrueckt(); };
   }
   if (stellwerke) StellwerkeBerechnen = [stellwerke] { stellwerke->Berechnen(); };

@@ -42,6 +42,11 @@ class TRovuNetzwerkBasis {
   // The connected trainer stations that take the run's results: while there
   // is one, the results go to them and the run does not show them.
   virtual uint16_t Ergebnisausbilder() const { return 0; }
+  // Hands the results of the player's run `zug` to every trainer station
+  // that takes them, at once: the run may end without another frame. Each
+  // station's delivery, or why it failed, is reported once it is known.
+  // How many stations took them (0: none, the run shows them itself).
+  virtual uint16_t ErgebnisSenden(TZug& /*zug*/) { return 0; }
   // The next periodic send goes out whatever time has passed since the last.
   virtual void SofortSenden() {}
 };

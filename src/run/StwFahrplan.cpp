@@ -243,6 +243,7 @@ void TStwFahrplan::ZugStarten(TZug& zug, TStrecke& strecke) {
   zug.AusbilderSendenAnfordern = [this] {
     if (AusbilderSendenAnfordern) AusbilderSendenAnfordern();
   };
+  zug.ErgebnisAnAusbilder = [this](TZug& z) -> uint16_t { return ErgebnisAnAusbilder ? ErgebnisAnAusbilder(z) : 0; };
   zug.BewertungUnterdruecken = [this] { return BewertungUnterdruecken && BewertungUnterdruecken(); };
   zug.Strecke = &strecke;
   if (Zufall) zug.Zufall = Zufall;

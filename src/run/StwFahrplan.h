@@ -130,6 +130,8 @@ class TStwFahrplan : public TRovuXMLObjekt {
   std::function<bool()> BefehleAnAusbilder, ErgebnisseAnAusbilder;
   // What waits for the trainer stations goes out with the run's next send.
   std::function<void()> AusbilderSendenAnfordern;
+  // Hands a run's results to the trainer stations; how many took them.
+  std::function<uint16_t(TZug&)> ErgebnisAnAusbilder;
   // True while the setting "BewertungUnterdruecken" keeps the results from showing.
   std::function<bool()> BewertungUnterdruecken;
   // The run's written-order window, handed to every train at the start.

@@ -171,6 +171,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // The run's basic data written into the speed recorder as they stand:
   // train and driver number, the energy the vehicles have drawn, the date.
   void ErgebnisFestschreiben();
+  // The results as they stand go to the trainer stations that take them,
+  // whether or not the run goes on; how many took them.
+  uint16_t ErgebnisAnAusbilderGeben();
   uint32_t Entfernen();
   bool FahrtMoeglich() const;
   // The player takes the train: its controlling vehicle's cab, none when the
@@ -214,6 +217,12 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   void FahrstrEintragWeiter() override;
   float AbstandNaechstesSignal() const override;
   bool AmZiel() const override;
+  // The player's train that stands late before a signal at stop at the
+  // entry of its last station, and has stood there for `ZielWartezeit`
+  // (its tracks held by trains placed there since), ends its run there with
+  // a word, rather than stand without one.
+  void ZielEinfahrtPruefen(float dt);
+  static constexpr float ZielWartezeit = 180.0f;  // s
   void BefehlErteilen(int32_t nummer, const std::string& text) override;
 
   // ---- what the signal boxes read besides ----
@@ -336,9 +345,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   int32_t Rekursionstiefe = 5;
   uint8_t Bremsstellung = 0;
   bool Trainersteuerung = false;
-  // Written orders and run results marked for the trainer stations instead
-  // of shown (while one that takes them is connected); each station keeps
-  // how many of them it has sent.
+  // Written orders marked for the trainer stations instead of shown (while
+  // one that takes them is connected), each station keeping how many of
+  // them it has sent; results handed to them.
   uint32_t AusbilderBefehle = 0, AusbilderErgebnisse = 0;
   // The page of the last order marked for them (a path of this machine): a
   // filled form as the order window wrote it, or the timetable's own page.
@@ -365,6 +374,8 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // The train has stood at its next planned stop (its dwell began there).
   bool PlanhaltBedient = false;
   double Haltezeit = 0;
+  // How long the train has stood late before its last station's entry (s).
+  float VorZielGewartet = 0;
   float Abfahrtzeit = 0;
   std::string LetztesHsigBetrst;
   // Totals of the composition.
@@ -427,6 +438,9 @@ class TZug : public TRovuXMLObjekt, public TStreckenvorschauZug, public TStellwe
   // next send, which is not held back by the send interval, so that it
   // reaches them also when the run ends in this frame.
   std::function<void()> AusbilderSendenAnfordern;
+  // Hands the run's results to the trainer stations that take them, at
+  // once; how many took them.
+  std::function<uint16_t(TZug&)> ErgebnisAnAusbilder;
   // The end of the player's run, with what became of its results; a
   // results window is shown while the run is paused. Whatever became of
   // them, the one told ends the run.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine3d/SzenenZugriff.h"
+#include "foundation/RovuMeldungen.h"
 #include "foundation/RovuParsen.h"
 #include "foundation/RovuVerzeichnisse.h"
 #include "run/Befehl.h"
@@ -124,6 +125,32 @@ bool TZug::AmZiel() const {
   if (!s || !s->Element) return true;
   const TInfoEineRichtung* info = s->Element->InfoRichtung(s->Richtung);
   return !info || !info->Signal || letzter.SignalGehoertDazu(info->Signal->Signalname);
+}
+
+void TZug::ZielEinfahrtPruefen(float dt) {
+  std::string betrst, name;
+  float entfernung = 0;
+  const TStwFahrplanEintrag* letzter = LetzterFplEintrag();
+  const bool wartet = Spielerzug && !Beendet && Geschwindigkeit == 0 && letzter && letzter->Ank > 0 &&
+                      Simzeit() > letzter->Ank && Vorschau &&
+                      Vorschau->HaltzeigendesSignal(betrst, name, entfernung) && entfernung >= 0 &&
+                      entfernung < ZielHaltsignalAbstand && betrst == letzter->Betrst;
+  if (!wartet) {
+    VorZielGewartet = 0;
+    return;
+  }
+  VorZielGewartet += dt;
+  if (VorZielGewartet < ZielWartezeit) return;
+  // On time the station's tracks wait for the train; late they may be held by
+  // trains placed there since, which in turn wait for its track: the signal
+  // stays at stop for good. The run ends where the train has come to.
+  const long verspaetung = std::lround((Simzeit() - letzter->Ank) * 1440.0);
+  MeldungAusgeben("Verspätung " + std::to_string(verspaetung) + " min, Signal " + name + " zeigt seit " +
+                      std::to_string(std::lround(VorZielGewartet / 60.0f)) + " min Halt",
+                  Zugname() + " kann nicht in " + letzter->Betrst +
+                      " einfahren, das Signal bleibt auf Halt: die Fahrt endet vor dem Bahnhof",
+                  2);
+  FahrtBeenden();
 }
 
 namespace {

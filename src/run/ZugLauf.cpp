@@ -144,11 +144,10 @@ void TZug::FahrtBeenden() {
     TErgebnisVerbleib verbleib = TErgebnisVerbleib::Unterdrueckt;
     if (!(BewertungUnterdruecken && BewertungUnterdruecken())) {
       verbleib = TErgebnisVerbleib::Fenster;
-      if (ErgebnisseAnAusbilder && ErgebnisseAnAusbilder()) {
+      // Results no station took after all (it went meanwhile, or the file
+      // could not be written) are shown here rather than lost.
+      if (ErgebnisseAnAusbilder && ErgebnisseAnAusbilder() && ErgebnisAnAusbilderGeben() > 0)
         verbleib = TErgebnisVerbleib::Ausbilder;
-        ++AusbilderErgebnisse;
-        if (AusbilderSendenAnfordern) AusbilderSendenAnfordern();
-      }
     }
     if (FahrtEndeMelden) {
       const bool fenster = verbleib == TErgebnisVerbleib::Fenster;
@@ -158,6 +157,13 @@ void TZug::FahrtBeenden() {
     }
   }
   ZustandSetzen(ZugAusserBetrieb);
+}
+
+uint16_t TZug::ErgebnisAnAusbilderGeben() {
+  if (!Fahrtenschreiber) return 0;
+  ErgebnisFestschreiben();
+  ++AusbilderErgebnisse;
+  return ErgebnisAnAusbilder ? ErgebnisAnAusbilder(*this) : 0;
 }
 
 void TZug::ErgebnisFestschreiben() {
@@ -218,6 +224,7 @@ uint32_t TZug::Render() {
     return 0;
   }
   Rechenschritt(dt);
+  ZielEinfahrtPruefen(dt);
   return Beendet ? platform::kFail : 0;
 }
 

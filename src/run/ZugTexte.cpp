@@ -1,6 +1,7 @@
 // What a train says about itself to the windows around the run: names,
 // the selection tree's text, its timetable and vehicle lists, the status
 // and physics texts of the diagnostics, and its description page.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -191,7 +192,17 @@ std::string TZug::Schummelinfo() const {
   t += Format("   km %.2f", Km);
   // No permitted speed before the train is placed.
   if (Erlaubt >= 0) t += "   max:" + std::to_string(RundenGanz(Erlaubt * 3.6)) + " km/h";
-  if (Vorschau) t += Vorschau->FahrhinweisText(NaechsterHalt, Laenge);
+  if (Vorschau) {
+    // At the stop it is serving, the train has the next stop ahead: that is
+    // the one the driver wants named, not the platform he stands at.
+    std::string halt = NaechsterHalt;
+    if (PlanhaltBedient) {
+      halt.clear();
+      for (size_t i = static_cast<size_t>(std::max(HaltIndex + 1, 0)); i < Fahrplan.size() && halt.empty(); ++i)
+        if (Fahrplan[i]->Ank != 0) halt = Fahrplan[i]->Betrst;
+    }
+    t += Vorschau->FahrhinweisText(halt, Laenge);
+  }
   return t;
 }
 

@@ -26,10 +26,9 @@ void TSoundVerwaltung::GeraetOeffnen() {
   std::string fehler;
   auto geraet = oeffner(fehler);
   if (!geraet) {
-    // The report's text is the one users and peers know; what it means
-    // here follows in its detail.
-    MeldungAusgeben(fehler + "; das Programm läuft ohne Ton weiter",
-                    "Das DirectSound-Interface konnte nicht erstellt werden", 1);
+    // No error of the program: it runs on without sound, and says so as a
+    // warning in the words of its user; the system's reason follows.
+    MeldungAusgeben(fehler, "Keine Tonausgabe: das Programm läuft ohne Ton", 2);
     FGeraet.reset();
     FVerfuegbar = false;
     return;

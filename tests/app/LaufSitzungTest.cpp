@@ -69,7 +69,7 @@ struct Mitschrift : TLaufSitzungAnzeige {
   }
   void Schliessen() override { Zeilen.push_back("Schliessen"); }
   void NetzwerkTimer(bool an) override { NetzwerkTimerAn = an; }
-  bool NetzwerkTimerAn = true;
+  bool NetzwerkTimerAn = true;  // the window executes received commands between runs
   void FahrtErgebnisZeigen(TZug& zug) override {
     Zeilen.push_back("Ergebnis");
     if (Ergebnis) Ergebnis(zug);
@@ -443,15 +443,43 @@ TEST_F(LaufSitzung, StartAfterARunSaysWhyWhenThereIsNoTrainToStart) {
 }
 
 TEST_F(LaufSitzung, NetworkCommandsOutsideTheRunActAtOnce) {
-  // A train number that no train has starts the run without a chosen train.
+  // Without a timetable a start by number says why nothing starts.
+  {
+    testsupport::MeldungsMitschnitt m;
+    sitzung.ZugNachNummerStarten("2701");
+    EXPECT_EQ(Phasen(), 0);
+    EXPECT_TRUE(m.Enthaelt("Kein Fahrplan geladen"));
+  }
+  // A train number that no train has starts the run without a chosen train, and says so.
   sitzung.FahrplanLaden(kDemoFahrplan);
-  sitzung.ZugNachNummerStarten("9999");
+  {
+    testsupport::MeldungsMitschnitt m;
+    sitzung.ZugNachNummerStarten("9999");
+    EXPECT_TRUE(m.Enthaelt("Kein Zug dieser Nummer im Fahrplan"));
+  }
   EXPECT_EQ(Phasen(), 1);
   EXPECT_EQ(sitzung.GewaehlterZug(), nullptr);
   EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
-  // Only states 1 and 2 take it.
+  // The phase ended with the game control's end (as Esc ends it): the
+  // window carries received commands out again. They waited for ever.
+  EXPECT_TRUE(anzeige.NetzwerkTimerAn);
+  // After a run, a desk's start by number starts the next run with that
+  // train. It did nothing before.
   sitzung.ZugNachNummerStarten("2701");
-  EXPECT_EQ(Phasen(), 1);
+  EXPECT_EQ(Phasen(), 2);
+  ASSERT_NE(sitzung.GewaehlterZug(), nullptr);
+  EXPECT_EQ(sitzung.GewaehlterZug()->Nummer, "2701");
+  EXPECT_EQ(sitzung.Laufzustand, LaufzustandBeendet);
+  EXPECT_TRUE(anzeige.NetzwerkTimerAn);
+  // While a run goes on, it says why nothing starts.
+  imLauf = {3, [this] {
+              testsupport::MeldungsMitschnitt m;
+              sitzung.ZugNachNummerStarten("2705");
+              EXPECT_TRUE(m.Enthaelt("Eine Fahrt läuft"));
+            }};
+  sitzung.SimulationStarten();
+  EXPECT_EQ(Phasen(), 3);
+  EXPECT_EQ(sitzung.GewaehlterZug()->Nummer, "2701");
 
   // A restart during the run reloads the timetable after the phase.
   sitzung.FahrplanNeustarten();
@@ -461,18 +489,18 @@ TEST_F(LaufSitzung, NetworkCommandsOutsideTheRunActAtOnce) {
               EXPECT_EQ(sitzung.Laufzustand, LaufzustandLaeuft);
             }};
   sitzung.SimulationStarten();
-  EXPECT_EQ(Phasen(), 2);
+  EXPECT_EQ(Phasen(), 4);
   EXPECT_EQ(sitzung.Laufzustand, LaufzustandZugGewaehlt);
   ASSERT_NE(sitzung.GewaehlterZug(), nullptr);
   EXPECT_EQ(sitzung.GewaehlterZug()->Nummer, "2701");
 
-  // A train file naming no timetable is reported; a missing one does nothing.
+  // A train file naming no timetable is reported, and so is a missing one.
   testsupport::MeldungsMitschnitt meldungen;
   const auto ohne = temp_.write("ohne.trn",
                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Rovu>\n<Info DateiTyp=\"Zug\" "
                                 "Version=\"A.1\" MinVersion=\"A.1\"/>\n<Zug Gattung=\"RB\" Nummer=\"1\"/>\n</Rovu>\n");
   sitzung.ZugdateiStarten("gibt\\es\\nicht.trn");
-  EXPECT_EQ(meldungen.Anzahl(), 0u);
+  EXPECT_TRUE(meldungen.Enthaelt("Zugdatei nicht gefunden")) << meldungen.Anzahl();
   sitzung.ZugdateiStarten(ohne.string());
   EXPECT_TRUE(meldungen.Enthaelt("Zugdatei " + ohne.string() +
                                  " enthält keine Information über die zugehörige Fahrplandatei"));
@@ -482,7 +510,7 @@ TEST_F(LaufSitzung, NetworkCommandsOutsideTheRunActAtOnce) {
   sitzung.ZugdateiStarten(leer.string());
   EXPECT_EQ(leerMeldungen.Anzahl(), 1u);
   EXPECT_TRUE(leerMeldungen.Enthaelt("leer.trn\" ist leer"));
-  EXPECT_EQ(Phasen(), 2);
+  EXPECT_EQ(Phasen(), 4);
 }
 
 // "BewertungUnterdruecken" is the user's choice: a run marks its own end as
@@ -529,8 +557,68 @@ TEST_F(LaufSitzung, ARunEndedFromTheWindowSendsItsResultsToTheStationThatAskedFo
   EXPECT_EQ(std::count(anzeige.Zeilen.begin(), anzeige.Zeilen.end(), "Ergebnis"), 0);
   ASSERT_TRUE(station.WartenAuf(0x0013, 1)) << "the results reached no one";
   EXPECT_NE(station.Alle(0x0013)[0].Text(1).find("Zugnummer=\"2701\""), std::string::npos);
-  EXPECT_TRUE(meldungen.Enthaelt("Fahrt von RB 2701 beendet: das Ergebnis geht an die Ausbilderstation"));
+  EXPECT_TRUE(testsupport::Warten(
+      [&] { return meldungen.Enthaelt("Fahrt von RB 2701 beendet: das Ergebnis ging an die Ausbilderstation Leiter"); }));
   station.Schliessen();
+  netz.ServerStoppen();
+  sitzung.Netzwerk = nullptr;
+  sitzung.Grafik()->DiensteSetzen(nullptr, nullptr);
+}
+
+// However a run ends short of its last stop (Esc, the timetable restarted
+// by a desk, a desk's end), a trainer station that asked for the results
+// gets them as they stand, and the driver is told once they went. With Esc
+// and the restart the results reached no one, without a word; after Esc
+// the train stays in service, so the run may be continued.
+TEST_F(LaufSitzung, ARunEndedShortOfItsLastStopGivesItsResultsToTheStationAndSaysSo) {
+  TRovuNetzwerk netz;
+  sitzung.Netzwerk = &netz;
+  sitzung.Grafik()->DiensteSetzen(nullptr, &netz);
+  netz.FifoErzeugen();
+  ASSERT_TRUE(netz.ServerStarten({"127.0.0.1"}, 0));
+  auto station = std::make_unique<testclient::AusbilderStation>(netz.Port(), "Leiter", std::vector<uint16_t>{0x0013});
+  ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 1; }));
+  lauf_.Einstellungen.Framebremse = 4;
+  bilderJePhase = std::numeric_limits<int>::max();
+  struct Fall {
+    const char* was;
+    std::function<void()> beenden;
+    bool imDienst;  // the train may go on
+  } faelle[] = {
+      {"Esc", [&] { sitzung.Grafik()->Steuerung->TasteGedrueckt(27); }, true},
+      {"the timetable restarted", [&] { sitzung.FahrplanNeustarten(); }, false},
+      {"a desk's end", [&] { sitzung.SimulationBeenden(1); }, false},
+  };
+  size_t erhalten = 0;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    testsupport::MeldungsMitschnitt meldungen;
+    sitzung.FahrplanLaden(kDemoFahrplan);
+    TZug* rb = sitzung.Fahrplan->ZugSuchenNachNummer("2701");
+    sitzung.ZugWaehlen(rb);
+    bool beendet = false;
+    std::function<void()> aufDemGleis = [&] {
+      if (!rb->Aufgegleist() && lauf_.Zeit->sekunden < 600) {
+        imLauf = {takte_ + 1, aufDemGleis};
+        return;
+      }
+      beendet = !rb->Beendet;
+      f.beenden();
+    };
+    imLauf = {1, aufDemGleis};
+    sitzung.SimulationStarten();
+    ASSERT_TRUE(beendet) << "RB 2701 never came onto the track";
+    EXPECT_EQ(std::count(anzeige.Zeilen.begin(), anzeige.Zeilen.end(), "Ergebnis"), 0);
+    ASSERT_TRUE(station->WartenAuf(0x0013, ++erhalten)) << "the results reached no one";
+    EXPECT_NE(station->Alle(0x0013).back().Text(1).find("Zugnummer=\"2701\""), std::string::npos);
+    EXPECT_TRUE(testsupport::Warten(
+        [&] { return meldungen.Enthaelt("Fahrt von RB 2701 beendet: das Ergebnis ging an die Ausbilderstation Leiter"); }))
+        << "the driver was not told";
+    if (f.imDienst) {
+      EXPECT_FALSE(rb->Beendet);
+    }
+  }
+  station.reset();
   netz.ServerStoppen();
   sitzung.Netzwerk = nullptr;
   sitzung.Grafik()->DiensteSetzen(nullptr, nullptr);

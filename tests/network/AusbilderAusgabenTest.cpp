@@ -11,6 +11,7 @@
 
 #include "AusbilderStation.h"
 #include "DemoLauf.h"
+#include "FifoZugriff.h"
 #include "Globale.h"
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
@@ -73,6 +74,7 @@ TEST_F(AusbilderDemo, ReportsFollowTheRunCycleByCycleAndEachStationKeepsItsOwnMa
   // The run asks the network whether a station takes its orders and results.
   fahrplan.BefehleAnAusbilder = [this] { return netz.Befehlsausbilder() > 0; };
   fahrplan.ErgebnisseAnAusbilder = [this] { return netz.Ergebnisausbilder() > 0; };
+  fahrplan.ErgebnisAnAusbilder = [this](TZug& z) { return netz.ErgebnisSenden(z); };
 
   // B connects only once A is the server's first client: the server numbers
   // its clients in the order it took them, and the marks are checked by number.
@@ -206,7 +208,47 @@ TEST_F(AusbilderDemo, ReportsFollowTheRunCycleByCycleAndEachStationKeepsItsOwnMa
   // The result went to the station instead of the result window.
   EXPECT_FALSE(ergebnisGezeigt);
   EXPECT_NE(a.Alle(0x0013)[0].Text(1).find("<?xml"), std::string::npos);
+  // Said once they went, naming the station.
+  EXPECT_TRUE(testsupport::Warten([&] { return meldungen.Enthaelt("das Ergebnis ging an die Ausbilderstation A (Ausbilder)"); }));
   EXPECT_EQ(a.Fremde.load() + b.Fremde.load(), 0);
+  XMLObjektUmgebungSetzen({});
+}
+
+// A run's results find the station's send queue busy (its send thread holds
+// it) as the run ends: they wait, and go out with the next send cycle, which
+// between runs has no train, and the driver is told once they went. They
+// waited for a cycle with a train, which never came after the run.
+TEST_F(AusbilderDemo, ResultsABusyQueueRefusedGoOutWithTheNextCycleBetweenRuns) {
+  TDemoLauf lauf("Fahrplaene\\Demo\\Demo\\RB2701.trn");
+  ASSERT_TRUE(lauf.Beginnen());
+  testsupport::TempDir tempDir;
+  XMLObjektUmgebungSetzen({{}, [&] { return tempDir.path().string() + "/"; }});
+  TAusbilderProzess* prozess = nullptr;
+  const auto fabrik = netz.ProzessFabrik;
+  netz.ProzessFabrik = [&](uint8_t art) {
+    auto p = fabrik(art);
+    if (auto* a = dynamic_cast<TAusbilderProzess*>(p.get())) prozess = a;
+    return p;
+  };
+  AusbilderStation a(netz.Port(), "A", {0x0013});
+  ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 1; }));
+  ASSERT_NE(prozess, nullptr);
+  netz.PaketeAusfuehren();
+  testsupport::MeldungsMitschnitt meldungen;
+  {
+    TFifoHalten halten(*TClientProzessZugriff::Sendeschlange(*prozess));
+    lauf.Zug->ErgebnisFestschreiben();
+    EXPECT_EQ(netz.ErgebnisSenden(*lauf.Zug), 1);
+    EXPECT_TRUE(netz.SendenWartet());
+  }
+  // Between runs: no cab, no train.
+  netz.KontextSetzen(nullptr, nullptr, nullptr, nullptr, lauf.Lauf.Strecke.get(), lauf.Lauf.Fahrplan.get());
+  netz.PaketeAusfuehren();
+  netz.ZyklischSenden();
+  ASSERT_TRUE(a.WartenAuf(0x0013, 1)) << "the results never went";
+  EXPECT_NE(a.Alle(0x0013)[0].Text(1).find("Zugnummer=\"2701\""), std::string::npos);
+  EXPECT_TRUE(testsupport::Warten(
+      [&] { return meldungen.Enthaelt("Fahrt von RB 2701 beendet: das Ergebnis ging an die Ausbilderstation A"); }));
   XMLObjektUmgebungSetzen({});
 }
 

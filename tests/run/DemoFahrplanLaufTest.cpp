@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "Globale.h"
@@ -21,6 +22,7 @@
 #include "run/StwFahrplanEintrag.h"
 #include "run/Zug.h"
 #include "track/Register.h"
+#include "track/StwFahrstrasse.h"
 #include "track/Rovu3Strecke.h"
 #include "track/StellwerksVerwaltung.h"
 
@@ -68,10 +70,12 @@ class DemoFahrplanLauf : public ::testing::Test {
   }
 
   // Loads the timetable and its route as the main window does and starts the run.
-  void Starten() {
+  // `vorher` changes the loaded timetable before it starts.
+  void Starten(const std::function<void(TStwFahrplan&)>& vorher = {}) {
     fahrplan_ = std::make_unique<TStwFahrplan>();
     ASSERT_EQ(fahrplan_->LadenDatei(Datenverzeichnis, "Fahrplaene\\Demo\\Demo.fpn", nullptr), 0u);
     ASSERT_EQ(fahrplan_->Zuege.size(), 6u);
+    if (vorher) vorher(*fahrplan_);
     strecke_ = std::make_unique<TStrecke>();
     strecke_->UTMSetzen(fahrplan_->UTM);
     for (const auto& m : fahrplan_->Module) {
@@ -200,9 +204,9 @@ TEST_F(DemoFahrplanLauf, ABookletAskedForDuringTheRunCoversTheWayAndLeavesTheInt
 }
 
 // What the cab's information line says of the next stop: RB 2705 stands at
-// Nordheim's platform until its departure, and from the moment its head
-// leaves the platform the line names Suedtal, though its tail is still at
-// the platform for a hundred metres.
+// Nordheim's platform until its departure, serving that stop, and the line
+// names Suedtal, also from the moment its head leaves the platform, though
+// its tail is still at the platform for a hundred metres.
 TEST_F(DemoFahrplanLauf, TheCabNamesTheStopAheadOnceTheHeadLeavesThePlatform) {
   Starten();
   for (TSignal* s : Hauptsignale(*strecke_)) signale_[s->Bezeichnung()] = s;
@@ -211,7 +215,7 @@ TEST_F(DemoFahrplanLauf, TheCabNamesTheStopAheadOnceTheHeadLeavesThePlatform) {
   const double bis = Simzeit() + 60 * 60 * Sekunde;
   while (Simzeit() < bis && !(rb->Aufgegleist() && rb->Haltezeit > 0)) Frame();
   ASSERT_TRUE(rb->Aufgegleist());
-  EXPECT_NE(rb->Schummelinfo().find("Halt in Nordheim nach"), std::string::npos) << rb->Schummelinfo();
+  EXPECT_NE(rb->Schummelinfo().find("Nächster Halt: Suedtal"), std::string::npos) << rb->Schummelinfo();
   float bahnsteigende = -1;  // m ahead of the head
   for (const TVorschaupunktEintrag& p : rb->Vorschau->Punkte) {
     if (p.Name == "Nordheim" && p.Geschw == BahnsteigEnde) bahnsteigende = p.Entfernung;
@@ -233,6 +237,23 @@ TEST_F(DemoFahrplanLauf, TheCabNamesTheStopAheadOnceTheHeadLeavesThePlatform) {
   EXPECT_TRUE(suedtal);
   EXPECT_TRUE(falsch.empty()) << "the platform ended " << bahnsteigende << " m ahead; " << falsch.size()
                               << " frames later, the first at " << falsch.front() << ", the last at " << falsch.back();
+}
+
+// RB 2701 stands at Nordheim's platform, its stopping point reached, until
+// its departure: that stop is being served, and the information line names
+// the next one, Suedtal. It named Nordheim, where the train stood.
+TEST_F(DemoFahrplanLauf, AtTheStopItServesTheInformationLineNamesTheNextStop) {
+  Starten();
+  TZug* rb = fahrplan_->ZugSuchenNachNummer("2701");
+  ASSERT_NE(rb, nullptr);
+  const double bis = Simzeit() + 30 * 60 * Sekunde;
+  while (Simzeit() < bis && !(rb->Aufgegleist() && rb->Haltezeit > 0)) Frame();
+  ASSERT_TRUE(rb->Aufgegleist());
+  for (int i = 0; i < 8; ++i) Frame();
+  ASSERT_EQ(rb->Geschwindigkeit, 0.0f);
+  const std::string text = rb->Schummelinfo();
+  EXPECT_EQ(text.find("Nordheim"), std::string::npos) << text;
+  EXPECT_NE(text.find("Nächster Halt: Suedtal"), std::string::npos) << text;
 }
 
 TEST_F(DemoFahrplanLauf, EveryTrainRunsToItsDestination) {
@@ -314,6 +335,52 @@ TEST_F(DemoFahrplanLauf, EveryTrainRunsToItsDestination) {
   for (const auto& e : meldungen.Eintraege()) {
     EXPECT_GT(e.schwere, 2) << e.text;
   }
+}
+
+// RB 2701, the player's train, held back half an hour at Nordheim and run
+// at the normal pace, comes to Suedtal's entry signal while both of
+// Suedtal's tracks are held (as by trains placed there since, which wait for
+// the single line it stands on). Its run ends there, with a word, once it
+// has stood three minutes; before, it stood without end and without a word.
+TEST_F(DemoFahrplanLauf, APlayersTrainHalfAnHourLateEndsItsRunBeforeItsLastStationWithAWord) {
+  testsupport::MeldungsMitschnitt meldungen;
+  Starten([](TStwFahrplan& f) {
+    TZug* rb = f.ZugSuchenNachNummer("2701");
+    ASSERT_NE(rb, nullptr);
+    rb->Spielerzug = true;
+  });
+  for (TSignal* s : Hauptsignale(*strecke_)) signale_[s->Bezeichnung()] = s;
+  // Every route from Suedtal's entry signal into the station finds its tracks held.
+  size_t gesperrt = 0;
+  for (const auto& f : strecke_->Fahrstrassen) {
+    const TSignal* start = TStwFahrstrasse::SignalVon(f->FahrstrStart);
+    if (!start || start->Bezeichnung() != "Suedtal A") continue;
+    for (TRegister* r : f->Register)
+      if (r) r->Zustand = RegisterBefahren;
+    ++gesperrt;
+  }
+  ASSERT_GE(gesperrt, 2u);
+  TZug* rb = fahrplan_->ZugSuchenNachNummer("2701");
+  const double ankunft = rb->LetzterFplEintrag()->Ank;
+  const double weiter = ankunft + 22 * 60 * Sekunde;
+  double stand = 0;  // when it came to a stand before Suedtal
+  while (!rb->Beendet && Simzeit() < ankunft + 90 * 60 * Sekunde) {
+    Frame();
+    // Its stop at Nordheim lasts until then.
+    if (Simzeit() < weiter && rb->Aufgegleist()) rb->Haltezeit = std::max(rb->Haltezeit, 1.0);
+    if (rb->Geschwindigkeit > 0 || Simzeit() < weiter) stand = 0;
+    else if (stand == 0) stand = Simzeit();
+  }
+  std::string betrst, name;
+  float entfernung = 0;
+  ASSERT_TRUE(rb->Vorschau->HaltzeigendesSignal(betrst, name, entfernung));
+  ASSERT_TRUE(rb->Beendet) << "RB 2701 still stands at " << (Simzeit() - fahrplan_->AnfangsZeit()) * 1440
+                           << " min, " << entfernung << " m before " << betrst << " " << name;
+  // Half an hour late, ended before Suedtal's entry after three minutes' stand.
+  EXPECT_GT(Simzeit(), ankunft + 25 * 60 * Sekunde);
+  EXPECT_NEAR((Simzeit() - stand) / Sekunde, TZug::ZielWartezeit, 2.0);
+  EXPECT_EQ(betrst + " " + name, "Suedtal A");
+  EXPECT_TRUE(meldungen.Enthaelt("RB 2701 kann nicht in Suedtal einfahren")) << meldungen.Anzahl();
 }
 
 }  // namespace

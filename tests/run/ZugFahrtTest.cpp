@@ -859,9 +859,10 @@ TEST_F(ZugFahrt, ReplayedRunMovesThePlayersTrainByTheRecord) {
 }
 
 // The end of the player's run is told in every case, with where its results
-// went: to the trainer stations that take them (marked for them, and sent at
-// once), else to the window, shown paused; none with the setting on. A
-// station that takes only the written orders takes no results.
+// went: to the trainer stations that take them (handed to them at once),
+// else to the window, shown paused, also when no station could take them
+// after all; none with the setting on. A station that takes only the
+// written orders takes no results.
 TEST_F(ZugFahrt, EndOfThePlayersRunIsToldWithWhereItsResultsWent) {
   fahrzeugtest::TTestLauf lauf;
   Linie(3, 100);
@@ -880,28 +881,35 @@ TEST_F(ZugFahrt, EndOfThePlayersRunIsToldWithWhereItsResultsWent) {
   spieler.Programmfunktion = z.Programmfunktion;
   spieler.FahrtEndeMelden = z.FahrtEndeMelden;
   int sendungen = 0;
-  spieler.AusbilderSendenAnfordern = [&] { ++sendungen; };
+  uint16_t genommen = 0;
+  spieler.ErgebnisAnAusbilder = [&](TZug&) {
+    ++sendungen;
+    return genommen;
+  };
   const int32_t fenster = 99 + static_cast<int32_t>(TErgebnisVerbleib::Fenster);
   const int32_t ausbilder = 99 + static_cast<int32_t>(TErgebnisVerbleib::Ausbilder);
   const int32_t unterdrueckt = 99 + static_cast<int32_t>(TErgebnisVerbleib::Unterdrueckt);
   struct Fall {
     const char* was;
     bool befehle, ergebnisse, unterdruecken;
+    uint16_t genommen;  // stations that took the results handed to them
     std::vector<int32_t> ablauf;
     uint32_t markiert;
   } faelle[] = {
-      {"alone", false, false, false, {1, fenster, 0}, 0},
-      {"a station for the orders only", true, false, false, {1, fenster, 0}, 0},
-      {"a station for the results only", false, true, false, {ausbilder}, 1},
-      {"a station for both", true, true, false, {ausbilder}, 1},
-      {"suppressed, a station for the results", false, true, true, {unterdrueckt}, 0},
-      {"suppressed, alone", false, false, true, {unterdrueckt}, 0},
+      {"alone", false, false, false, 0, {1, fenster, 0}, 0},
+      {"a station for the orders only", true, false, false, 0, {1, fenster, 0}, 0},
+      {"a station for the results only", false, true, false, 1, {ausbilder}, 1},
+      {"a station for both", true, true, false, 1, {ausbilder}, 1},
+      {"a station for the results that could not take them", false, true, false, 0, {1, fenster, 0}, 1},
+      {"suppressed, a station for the results", false, true, true, 1, {unterdrueckt}, 0},
+      {"suppressed, alone", false, false, true, 0, {unterdrueckt}, 0},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
     ablauf.clear();
     sendungen = 0;
     spieler.AusbilderErgebnisse = 0;
+    genommen = f.genommen;
     spieler.BefehleAnAusbilder = [&] { return f.befehle; };
     spieler.ErgebnisseAnAusbilder = [&] { return f.ergebnisse; };
     spieler.BewertungUnterdruecken = [&] { return f.unterdruecken; };

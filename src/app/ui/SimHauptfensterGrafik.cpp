@@ -171,10 +171,13 @@ void TFormSimHauptfenster::HakenAktualisieren() {
   const TSpielSteuerung& s = *Grafik()->Steuerung;
   const TRovuTimer* uhr = Grafik()->Zentrale->Timer.get();
   const auto haken = [this](const char* name, bool an) { Aktion(name)->setChecked(an); };
-  haken("Action_Simulation_Zeitraffer", uhr && uhr->ZeitrafferAktiv());
-  haken("Action_Simulation_Zeitsprung", s.Zeitsprung);
-  haken("Action_Simulation_Pause", s.PauseZustand() == PauseAn);
-  haken("Action_Simulation_Autopilot", s.Spielerzug() && s.Spielerzug()->Zustand == ZugNah);
+  // The switches of a run tick only while one runs: the clock of an ended
+  // run keeps its pace, but nothing runs at it.
+  const bool laeuft = Sitzung.Laufzustand == LaufzustandLaeuft;
+  haken("Action_Simulation_Zeitraffer", laeuft && uhr && uhr->ZeitrafferAktiv());
+  haken("Action_Simulation_Zeitsprung", laeuft && s.Zeitsprung);
+  haken("Action_Simulation_Pause", laeuft && s.PauseZustand() == PauseAn);
+  haken("Action_Simulation_Autopilot", laeuft && s.Spielerzug() && s.Spielerzug()->Zustand == ZugNah);
   haken("Action_Konfig_FstAnzeigen", s.FstAnzeige());
   haken("Action_Konfig_MenueAusblenden", !menuBar()->isVisible());
   haken("Action_Navigation_Fuehrerstand", s.Ansichtsart() == AnsichtFuehrerstand);

@@ -46,10 +46,13 @@ void TFormSimHauptfenster::NetzwerkZeigen() {
 }
 
 void TFormSimHauptfenster::NetzwerkPaketeAusfuehren() {
+  if (!Netzwerkfenster) return;
+  // What a busy send queue refused goes out between runs too: the results
+  // of the run just ended may be among it.
+  if (!Sitzung.Beschaeftigt()) Netzwerkfenster->Netzwerk.ZyklischSenden();
   // Never inside a modal dialog, nor while the landscape editor holds the
   // central object's lists: a client's command could replace the timetable
   // the dialog is showing or editing, or start a run.
-  if (!Netzwerkfenster) return;
   // What happened to clients is shown as it happens, dialog or not.
   if (QApplication::activeModalWidget() || LandschaftsEditorOffen()) {
     Netzwerkfenster->Netzwerk.MeldungenZeigen();

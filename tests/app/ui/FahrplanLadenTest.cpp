@@ -184,10 +184,12 @@ TEST_F(FahrplanLaden, TheRecentListReopensATimetableAndIsKeptForTheNextStart) {
   EXPECT_EQ(wieder.Aktion("Action_Recent_Fahrplan_0")->toolTip().toStdString(), name);
 }
 
+// A client's train start that cannot be carried out says why: a train file
+// that is missing, or one that names no timetable.
 TEST_F(FahrplanLaden, ATrainFileNamingNoTimetableIsReported) {
   testsupport::MeldungsMitschnitt meldungen;
   fenster->Sitzung.ZugdateiStarten("gibt\\es\\nicht.trn");
-  EXPECT_EQ(meldungen.Anzahl(), 0u);
+  EXPECT_TRUE(meldungen.Enthaelt("Zugdatei nicht gefunden"));
   const auto zug = temp.write("ohne.trn",
                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Rovu>\n<Info DateiTyp=\"Zug\" "
                               "Version=\"A.1\" MinVersion=\"A.1\"/>\n<Zug Gattung=\"RB\" Nummer=\"1\"/>\n</Rovu>\n");

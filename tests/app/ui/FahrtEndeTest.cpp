@@ -8,10 +8,13 @@
 // run ends all the same, and the message list says so. Trainer stations,
 // test clients speaking the wire format over a real socket, get what they
 // asked for: the written orders (the demo's welcome page, byte for byte)
-// and the run's results, each only when asked for; the results window
-// shows what no station took, and the message list tells the driver where
-// the results went. The run stood at its last frame before, the clock
-// running on, without a word.
+// and the run's results, each only when asked for, also when the run is
+// ended with Esc and beside a busy processor; the results window shows what
+// no station took, and the message list tells the driver where the results
+// went once they have gone. The run stood at its last frame before, the
+// clock running on, without a word; results were sent only from the run's
+// cyclic send, and never when its last frame missed them or Esc ended it.
+// After such a run a desk's start of the next train starts it.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -26,14 +29,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "../../network/AusbilderNachrichten.h"
 #include "../../network/AusbilderStation.h"
 #include "Artefakt.h"
 #include "Bildanteile.h"
@@ -42,6 +48,7 @@
 #include "XTasten.h"
 #include "foundation/RovuMeldungsliste.h"
 #include "foundation/ui/ListBoxIcon.h"
+#include "platform/thread/MainThreadQueue.h"
 #include "foundation/ui/SimEinstellungenForm.h"
 #include "network/ui/RovuNetzwerkForm.h"
 #include "platform/fs/DataPath.h"
@@ -67,11 +74,16 @@ class FahrtEnde : public testsupport::LaufFensterTest {
     // when the main window first shows.
     TFormSimEinstellungen::AlsDialogEinsetzen();
     FensterAufbauen(QSize(1000, 600));
+    // As in the program: what other threads hand to the main thread (the
+    // send thread's word that the results went) runs in the event loop.
+    HauptthreadPumpeEinrichten();
     TTastatur& tastatur = *eingabe->Verwaltung.Tastatur;
     ASSERT_EQ(tastatur.LadenDatei(Datenverzeichnis, "_setup\\input\\Rovu-Demo.keyboard.xml", nullptr), 0u);
   }
   void TearDown() override {
     stationen_.clear();
+    pult_.reset();
+    platform::MainThreadQueue::instance().setWakeup({});
     if (netz_) {
       netz_->Netzwerk.ServerStoppen();
       fenster->NetzwerkfensterSetzen(nullptr);
@@ -89,6 +101,8 @@ class FahrtEnde : public testsupport::LaufFensterTest {
     bool ergebnisfenster = false;    // the results window came by itself
     std::string ergebnistitel;
     bool befehlGezeigt = false;      // the order window showed the driver the welcome page
+    bool zeitraffer = false;         // time lapse was on as the train ended its run
+    bool zeitrafferHaken = false;    // Simulation ticked "Zeitraffer" after the run
     std::vector<std::string> meldungen;  // the message list afterwards, newest first
     QImage hauptfenster;                 // what the X server showed of the main window then
     QRect meldungsbereich;               // where the message list lies in it
@@ -138,8 +152,10 @@ class FahrtEnde : public testsupport::LaufFensterTest {
   // autopilot and F1 for time lapse once the cab shows, then nothing until
   // the run ends. Each key is pressed again only once it has not acted for
   // a while; the results window, when it comes, is read and closed.
-  Ergebnis Fahren(const std::string& name) {
+  // `escNach`: Esc is pressed that many seconds after the autopilot took over.
+  Ergebnis Fahren(const std::string& name, double escNach = -1) {
     Ergebnis e;
+    double autopilotSeit = -1;
     fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
     Klicken(QStringLiteral("RB 2701"));
     TZug* z = fenster->Sitzung.GewaehlterZug();
@@ -164,6 +180,7 @@ class FahrtEnde : public testsupport::LaufFensterTest {
       if (z->Beendet && zugEnde < 0) {
         zugEnde = Wanduhr();
         e.beendet = true;
+        e.zeitraffer = Steuerung().Zeitraffer;
         bool links = false, rechts = false;
         z->BahnsteigAbfragen(links, rechts, e.bahnsteig);
         // What the driver sees as the run ends.
@@ -216,6 +233,9 @@ class FahrtEnde : public testsupport::LaufFensterTest {
       } else if (Steuerung().Ansichtsart() != AnsichtFuehrerstand) {
       } else if (z->Zustand == ZugSpieler) {
         tippen("F3", [&] { return z->Zustand != ZugSpieler; });
+      } else if (escNach >= 0) {
+        if (autopilotSeit < 0) autopilotSeit = jetzt;
+        if (jetzt - autopilotSeit > escNach) tippen("Escape", [&] { return Steuerung().BeendenAngefordert(); });
       } else if (!Steuerung().Zeitraffer) {
         tippen("F1", [&] { return Steuerung().Zeitraffer; });
       }
@@ -226,6 +246,9 @@ class FahrtEnde : public testsupport::LaufFensterTest {
     grafik.Ladefortschritt = fortschritt;
     if (zugEnde > 0) e.bisZumEnde = Wanduhr() - zugEnde;
     e.laufzustand = fenster->Sitzung.Laufzustand;
+    // What the menu shows as it opens.
+    fenster->HakenAktualisieren();
+    e.zeitrafferHaken = fenster->Aktion("Action_Simulation_Zeitraffer")->isChecked();
     QApplication::processEvents();
     const TMeldungsListe& liste = fenster->ListBoxIconMeldungen->Meldungen();
     for (size_t i = 0; i < liste.Anzahl() && i < 10; ++i) e.meldungen.push_back(liste.Zeile(i));
@@ -276,15 +299,68 @@ class FahrtEnde : public testsupport::LaufFensterTest {
     std::ifstream f(platform::resolveDataPath("Befehle\\Demo\\Willkommen.htm", Datenverzeichnis), std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
   }
-  // A station that asked for the results got this run's, once.
-  static void ErgebnisErhalten(const AusbilderStation& s) {
+  // A station that asked for the results got this run's, once: with the
+  // stop at Suedtal when the run ended there.
+  static void ErgebnisErhalten(const AusbilderStation& s, bool suedtal = true) {
     ASSERT_TRUE(s.WartenAuf(kErgebnis, 1)) << "no results";
     const std::vector<std::string> r = Inhalte(s, kErgebnis);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_NE(r[0].find("<?xml"), std::string::npos) << r[0].substr(0, 80);
     EXPECT_NE(r[0].find("Zugnummer=\"2701\""), std::string::npos);
-    EXPECT_NE(r[0].find("FahrtText=\"Suedtal\""), std::string::npos) << "the stop at Suedtal is not in the results";
+    EXPECT_EQ(r[0].find("FahrtText=\"Suedtal\"") != std::string::npos, suedtal) << "the stop at Suedtal";
   }
+  // The message list comes to say `text` (the send thread reports as the
+  // results go out, which may be after the run has ended).
+  bool WirdGesagt(const std::string& text) {
+    const TMeldungsListe& liste = fenster->ListBoxIconMeldungen->Meldungen();
+    const bool gesagt = QTest::qWaitFor(
+        [&] {
+          for (size_t i = 0; i < liste.Anzahl(); ++i)
+            if (liste.Zeile(i).find(text) != std::string::npos) return true;
+          return false;
+        },
+        20000);
+    if (!gesagt)
+      for (size_t i = 0; i < liste.Anzahl() && i < 10; ++i) std::printf("  message: %s\n", liste.Zeile(i).c_str());
+    return gesagt;
+  }
+  // A desk on the server, as a driver's desk sends it: hello, needs, then
+  // the program-control start of the train file `zugdatei`.
+  void PultStartet(const std::string& zugdatei) {
+    using namespace testclient;
+    std::string fehler;
+    pult_ = platform::net::TcpStream::connect("127.0.0.1", netz_->Netzwerk.Port(), fehler);
+    ASSERT_TRUE(pult_) << fehler;
+    pult_->setReceiveTimeout(std::chrono::milliseconds(20000));
+    Bytes b = Hello(2, 2, "Pult", "Test");
+    Nachricht bedarf;
+    bedarf.Knoten(2).Knoten(3);
+    const Bytes n = bedarf.Fertig();
+    b.insert(b.end(), n.begin(), n.end());
+    ASSERT_TRUE(pult_->writeAll(b.data(), b.size()));
+    Bytes q(Quittung(" 1.0.0.0").size() + 27);
+    ASSERT_TRUE(pult_->readExact(q.data(), q.size()));
+    Nachricht start;
+    start.Knoten(2).Knoten(0x010B).Knoten(3).String(1, zugdatei);
+    const Bytes s = start.Fertig();
+    ASSERT_TRUE(pult_->writeAll(s.data(), s.size()));
+  }
+  // Busy loops beside the program, as on a loaded machine.
+  struct Last {
+    std::atomic<bool> ende{false};
+    std::vector<std::thread> schleifen;
+    Last() {
+      for (int i = 0; i < 2; ++i)
+        schleifen.emplace_back([this] {
+          volatile uint64_t x = 0;
+          while (!ende.load(std::memory_order_relaxed)) x = x + 1;
+        });
+    }
+    ~Last() {
+      ende = true;
+      for (std::thread& t : schleifen) t.join();
+    }
+  };
   // A station that asked for the written orders got the welcome page as its file holds it.
   static void WillkommenErhalten(const AusbilderStation& s) {
     ASSERT_TRUE(s.WartenAuf(kBefehl, 1)) << "no written order";
@@ -301,6 +377,7 @@ class FahrtEnde : public testsupport::LaufFensterTest {
   TXTasten tasten_;
   std::unique_ptr<TFormRovuNetzwerk> netz_;
   std::vector<std::unique_ptr<AusbilderStation>> stationen_;
+  std::unique_ptr<platform::net::TcpStream> pult_;
   bool abgebrochen_ = false;
 };
 
@@ -317,6 +394,9 @@ TEST_F(FahrtEnde, TheResultsWindowComesAtTheLastStopAndTheRunEnds) {
   EXPECT_TRUE(e.ergebnisfenster);
   EXPECT_EQ(e.ergebnistitel.rfind("RB 2701", 0), 0u) << e.ergebnistitel;
   EXPECT_TRUE(e.befehlGezeigt);
+  // The run ended in time lapse; none runs now, and the menu ticks none.
+  EXPECT_TRUE(e.zeitraffer);
+  EXPECT_FALSE(e.zeitrafferHaken);
 }
 
 // Ticked, the run ends at its last stop all the same, the message list says
@@ -353,22 +433,27 @@ TEST_F(FahrtEnde, AStationForTheOrdersGetsTheWelcomePageAndTheWindowShowsTheResu
   EXPECT_EQ(stationen_[0]->Anzahl(kErgebnis), 0u);
 }
 
-// A station that asks only for the results gets them, the driver is told
-// so, and no window shows them; the orders are shown to the driver.
+// A station that asks only for the results gets them beside a busy
+// processor, the driver is told so once they went, and no window shows
+// them; the orders are shown to the driver.
 TEST_F(FahrtEnde, AStationForTheResultsGetsThemAndTheDriverIsTold) {
   NUR_MIT_X();
   ASSERT_NO_FATAL_FAILURE(Stationen({{kErgebnis}}));
+  const Last last;
   const Ergebnis e = Fahren("fahrtende_ergebnis");
   AmZielBeendet(e);
   EXPECT_TRUE(e.befehlGezeigt);
   EXPECT_FALSE(e.ergebnisfenster);
-  EXPECT_TRUE(GesagtDass(e, "Fahrt von RB 2701 beendet: das Ergebnis geht an die Ausbilderstation"))
-      << "the driver was not told";
   ErgebnisErhalten(*stationen_[0]);
+  EXPECT_TRUE(WirdGesagt("Fahrt von RB 2701 beendet: das Ergebnis ging an die Ausbilderstation Station0"))
+      << "the driver was not told";
   EXPECT_EQ(stationen_[0]->Anzahl(kBefehl), 0u);
 }
 
-// A station that asks for both gets both; the driver sees neither and is told.
+// A station that asks for both gets both; the driver sees neither and is
+// told. Then a desk starts RB 2705 from the ended run: the next run starts
+// with it. It waited for ever: the window took the desk's commands up again
+// only after an end from its menu.
 TEST_F(FahrtEnde, AStationForOrdersAndResultsGetsBothAndTheRunEnds) {
   NUR_MIT_X();
   ASSERT_NO_FATAL_FAILURE(Stationen({{kBefehl, kErgebnis}}));
@@ -376,9 +461,39 @@ TEST_F(FahrtEnde, AStationForOrdersAndResultsGetsBothAndTheRunEnds) {
   AmZielBeendet(e);
   EXPECT_FALSE(e.befehlGezeigt);
   EXPECT_FALSE(e.ergebnisfenster);
-  EXPECT_TRUE(GesagtDass(e, "das Ergebnis geht an die Ausbilderstation")) << "the driver was not told";
   WillkommenErhalten(*stationen_[0]);
   ErgebnisErhalten(*stationen_[0]);
+  EXPECT_TRUE(WirdGesagt("das Ergebnis ging an die Ausbilderstation Station0")) << "the driver was not told";
+
+  std::string gestartet;
+  QTimer beobachter;
+  QObject::connect(&beobachter, &QTimer::timeout, [&] {
+    // The next run is on: it is ended at once.
+    if (!fenster->Sitzung.DreiDLaeuft() || !fenster->Sitzung.GewaehlterZug()) return;
+    gestartet = fenster->Sitzung.GewaehlterZug()->Zugname();
+    Steuerung().BeendenAnfordern();
+  });
+  beobachter.start(50);
+  ASSERT_NO_FATAL_FAILURE(PultStartet("Fahrplaene\\Demo\\Demo\\RB2705.trn"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !gestartet.empty(); }, 20000)) << "the desk's start did nothing";
+  EXPECT_EQ(gestartet, "RB 2705");
+  beobachter.stop();
+}
+
+// Ended with Esc while the autopilot drives, beside a busy processor: the
+// station that asked for the results gets them as they stand, and the
+// driver is told once they went. No results left before, and no word.
+TEST_F(FahrtEnde, EndedWithEscTheStationGetsTheResultsAndTheDriverIsTold) {
+  NUR_MIT_X();
+  ASSERT_NO_FATAL_FAILURE(Stationen({{kBefehl, kErgebnis}}));
+  const Last last;
+  const Ergebnis e = Fahren("fahrtende_esc", 5);
+  EXPECT_FALSE(e.beendet);
+  EXPECT_EQ(e.laufzustand, LaufzustandBeendet);
+  EXPECT_FALSE(e.ergebnisfenster);
+  ErgebnisErhalten(*stationen_[0], false);
+  EXPECT_TRUE(WirdGesagt("Fahrt von RB 2701 beendet: das Ergebnis ging an die Ausbilderstation Station0"))
+      << "the driver was not told";
 }
 
 }  // namespace

@@ -975,7 +975,22 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
                      nahBei(fenster->Sitzung.Strecke->Standorte[0]->p);
             },
             [] {})
-      .Nach("Bahnhof Bild", 0.5, [&] { bahnhof = Aufnahme("kleine_fenster_blickpunkt_bahnhof.png"); })
+      .Nach("Bahnhof Bild", 0.5, [&] {
+        bahnhof = Aufnahme("kleine_fenster_blickpunkt_bahnhof.png");
+        // The train went to the computer, so F9 does nothing now: the foot
+        // of the picture says so and how to take a train again. Nothing
+        // said so before.
+        EXPECT_NE(fenster->Grafik()->Hinweiszeile().find("Navigation / Anderen Zug übernehmen..."), std::string::npos);
+        if (!bahnhof.isNull()) {
+          int hell = 0, alle = 0;
+          for (int y = bahnhof.height() - 24; y < bahnhof.height() - 6; ++y)
+            for (int x = 20; x < std::min(bahnhof.width(), 420); ++x, ++alle) {
+              const QRgb c = bahnhof.pixel(x, y);
+              hell += qRed(c) > 220 && qGreen(c) > 220 && qBlue(c) > 220;
+            }
+          EXPECT_GT(hell, alle / 100) << "no line at the foot of the picture";
+        }
+      })
       .Nach("Strecke", 0.5, [&] { blickpunktWaehlen(0, 1); })
       .Wenn("Strecke gewählt", [&] { return nahBei(fenster->Sitzung.Strecke->Standorte[1]->p); }, [] {})
       .Nach("Strecke Bild", 0.5, [&] { strecke = Aufnahme("kleine_fenster_blickpunkt_strecke.png"); })
@@ -990,7 +1005,8 @@ TEST_F(Fahrt, TheSmallWindowsActOnTheRunningSimulation) {
         });
         fenster->Aktion("Action_Navigation_ZugUebernehmen")->trigger();
       })
-      .Wenn("VT gefahren", [&] { return vt && Steuerung().Spielerzug() == vt; }, [] {})
+      .Wenn("VT gefahren", [&] { return vt && Steuerung().Spielerzug() == vt; },
+            [&] { EXPECT_EQ(fenster->Grafik()->Hinweiszeile().find("Anderen Zug"), std::string::npos); })
       // A group node and OK: the player keeps the train.
       .Nach("Gruppe", 0.5, [&] {
         QTimer::singleShot(50, [&] {

@@ -398,16 +398,19 @@ TEST(SimHauptfenster, WithoutSoundOutputTheStartReportsInTheListAndAsksNothing) 
       GTEST_SKIP() << "OpenAL had already opened an output in this process";
     }
     ASSERT_NE(Meldungsliste(), nullptr);
-    // The message's own text, then in German what it means here: no sound
+    // A warning in the user's words, with the system's reason: no sound
     // device opened, the program goes on silent.
-    const std::string erwartet =
-        "Das DirectSound-Interface konnte nicht erstellt werden (kein Tonausgabegerät ließ sich "
-        "öffnen; das Programm läuft ohne Ton weiter)";
+    const std::string erwartet = "Keine Tonausgabe: das Programm läuft ohne Ton (kein Tonausgabegerät ließ sich öffnen)";
     EXPECT_TRUE(QTest::qWaitFor([&] { return Meldungsliste()->Text().find(erwartet) != std::string::npos; },
                                 int(testsupport::kFrist.count())));
     EXPECT_TRUE(kaesten.empty()) << kaesten.front();
     const std::string text = Meldungsliste()->Text();
     EXPECT_NE(text.find(erwartet), std::string::npos) << text;
+    // A warning's sign, not an error's: the program works, only silent.
+    for (size_t i = 0; i < Meldungsliste()->Anzahl(); ++i)
+      if (Meldungsliste()->Zeile(i).find("Keine Tonausgabe") != std::string::npos) {
+        EXPECT_EQ(Meldungsliste()->Schwere(i), 2);
+      }
     EXPECT_TRUE(fenster.TBXToolWindowMeldungen->isVisible());
   }
   WarnungsFensterSetzen({});
