@@ -106,14 +106,23 @@ function(rovu_library name)
   rovu_warnings(rovu_${name})
 endfunction()
 
+# What a test entry that computes asks of CTest: one of the processors that
+# scripts/test.sh lists in its resource file (ctest --resource-spec-file),
+# as many as the jobs it was given. Entries that mostly sleep ask for none
+# and run beside them. Without a resource file (a plain ctest -j) it counts
+# for nothing.
+set(ROVU_RECHNET "cpus:1")
+
 # rovu_test(<subsystem> DEPS ... [EIGENE <name>=<gtest filter> ...])
 # One test executable per subsystem, test_<subsystem>, from every .cpp in the
 # current folder (recursively). CTest runs it once, as the test <subsystem>
 # labelled with the subsystem name: starting a process per test cost more
 # than the tests themselves. Each EIGENE group of its tests is an entry of its
 # own (and left out of the subsystem's), so that tests that mostly wait out
-# real time limits run beside the others instead of after them. A failing
-# run's output ends with its failed tests listed by name.
+# real time limits run beside the others instead of after them: such an entry
+# takes none of the processors the test script hands out (ROVU_RECHNET), so it
+# never keeps a computing entry waiting. A failing run's output ends with its
+# failed tests listed by name.
 function(rovu_test subsystem)
   cmake_parse_arguments(ARG "" "" "DEPS;EIGENE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -140,7 +149,7 @@ function(rovu_test subsystem)
   else()
     add_test(NAME ${subsystem} COMMAND test_${subsystem} --gtest_color=no)
   endif()
-  set_tests_properties(${subsystem} PROPERTIES LABELS ${subsystem})
+  set_tests_properties(${subsystem} PROPERTIES LABELS ${subsystem} RESOURCE_GROUPS ${ROVU_RECHNET})
 endfunction()
 
 # rovu_bench(<name> SOURCES ... DEPS ...): built with the tests; the test script runs
@@ -180,7 +189,8 @@ function(rovu_xvfb_test name subsystem filter)
   if(ARG_BILDSCHIRM)
     list(APPEND umgebung "ROVU_XVFB_BILDSCHIRM=${ARG_BILDSCHIRM}")
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS ${subsystem} TIMEOUT 1800 ENVIRONMENT "${umgebung}")
+  set_tests_properties(${name} PROPERTIES LABELS ${subsystem} TIMEOUT 1800 ENVIRONMENT "${umgebung}"
+                                           RESOURCE_GROUPS ${ROVU_RECHNET})
 endfunction()
 
 # The targets below `ordner` (its subfolders' too) whose names match `muster`,

@@ -32,6 +32,15 @@ if [ ! -d build/locale/de_DE.UTF-8 ]; then
 fi
 export LOCPATH="$PWD/build/locale"
 
+# The tests' share of the machine: an entry that computes takes one of JOBS
+# processors (its RESOURCE_GROUPS); the entries that mostly wait out real
+# time limits (the network's attacks, desks and lines) take none and run
+# beside them, instead of holding a job while they sleep.
+mkdir -p build
+printf '{"version":{"major":1,"minor":0},"local":[{"cpus":[{"id":"0","slots":%d}]}]}\n' "$JOBS" \
+  >build/prozessoren.json
+TEST_JOBS=(-j "$((JOBS + 4))" --resource-spec-file "$PWD/build/prozessoren.json")
+
 cmake --preset "$PRESET"
 cmake --build --preset "$PRESET" -j "$JOBS"
 # Every fuzz driver replays its fixtures, then fuzzes for its share of the
@@ -45,7 +54,7 @@ if [ "$PRESET" = ci ]; then
   # with it; the rest is the ci build's, served by the compiler cache.
   cmake --preset ci-tsan >/dev/null
   cmake --build --preset ci-tsan -j "$JOBS"
-  ctest --preset ci-tsan -j "$JOBS" --timeout 1800 --output-on-failure --test-output-size-failed 1000000
+  ctest --preset ci-tsan "${TEST_JOBS[@]}" --timeout 1800 --output-on-failure --test-output-size-failed 1000000
   # Every benchmark once, on small data: none may error. Under a sanitizer
   # they add minutes (the drawing benchmark alone 400 s under TSan) and
   # nothing the tests do not cover.
@@ -54,4 +63,4 @@ fi
 # Each test program runs once; a failing one's whole output is shown, ending
 # with its failed tests by name. The time limit only ends a hang: a loaded
 # machine may take several times as long as an idle one.
-ctest --preset "$PRESET" -j "$JOBS" --timeout 1800 --output-on-failure --test-output-size-failed 1000000
+ctest --preset "$PRESET" "${TEST_JOBS[@]}" --timeout 1800 --output-on-failure --test-output-size-failed 1000000
