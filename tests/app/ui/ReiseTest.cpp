@@ -549,8 +549,8 @@ TEST_F(Reise, GZ4712FromSuedtalToNordheim) {
   });
   std::printf("  N2 first seen %s, at the departure %s\n", testsupport::GezeigtText(vorher),
               testsupport::GezeigtText(Fahrer->SignalGesehen));
-  // The freight train's brake applies and releases in minutes, not seconds:
-  // after the brake test it may be a few minutes late, and he leaves at once.
+  // The freight train's brake test (its brake releases in about a minute)
+  // is over minutes before its time: he leaves when the program lets him.
   Angekommen();
   EXPECT_EQ(vorher, TGezeigt::Halt) << "N2 before its route was set";
   // The booklet the window showed lists every place to the metre: 13.540
