@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -273,11 +274,15 @@ class Reise : public testsupport::LaufFensterTest {
     if (f.Abfahrt() > 0) {
       std::snprintf(abfahrt, sizeof abfahrt, "departure %+.0f s from the timetable (he saw he could go %+.0f s)",
                     f.AbfahrtIst - f.Abfahrt(), f.BereitIst - f.Abfahrt());
-      std::printf("  the program let him go %+.0f s from the timetable: signal at proceed %+.0f s, dwell over %+.0f s, "
-                  "ready-to-depart sign %+.0f s; the run's steps %.0f s behind its clock then (%.0f s at the end), "
+      // A moment of the program's against the timetable; "never" before he left.
+      const auto zeit = [&a](double t) {
+        return t < 0 ? std::string("never") : (t >= a.Abfahrt ? "+" : "") + std::to_string(std::lround(t - a.Abfahrt)) + " s";
+      };
+      std::printf("  the program let him go %s from the timetable: signal at proceed %s, dwell over %s, "
+                  "ready-to-depart sign %s; the run's steps %.0f s behind its clock then (%.0f s at the end), "
                   "its clock at most %.1f s a frame\n",
-                  a.Freigabe() - a.Abfahrt, a.SignalFahrt - a.Abfahrt, a.Ausfahrbereit - a.Abfahrt,
-                  a.Abfahrbereitsignal - a.Abfahrt, a.RueckstandHaltende, a.Rueckstand, a.GroessterBildvorschub);
+                  zeit(a.Freigabe()).c_str(), zeit(a.SignalFahrt).c_str(), zeit(a.Ausfahrbereit).c_str(),
+                  zeit(a.Abfahrbereitsignal).c_str(), a.RueckstandHaltende, a.Rueckstand, a.GroessterBildvorschub);
     }
     std::printf("  left with the signal ahead drawn %s%s\n", testsupport::GezeigtText(f.SignalGesehen),
                 f.AbfahrpfeilGesehen ? " and the departure arrow shown" : "");
@@ -549,8 +554,8 @@ TEST_F(Reise, GZ4712FromSuedtalToNordheim) {
   });
   std::printf("  N2 first seen %s, at the departure %s\n", testsupport::GezeigtText(vorher),
               testsupport::GezeigtText(Fahrer->SignalGesehen));
-  // The freight train's brake applies and releases in minutes, not seconds:
-  // after the brake test it may be a few minutes late, and he leaves at once.
+  // The freight train's brake test (its brake releases in about a minute)
+  // is over minutes before its time: he leaves when the program lets him.
   Angekommen();
   EXPECT_EQ(vorher, TGezeigt::Halt) << "N2 before its route was set";
   // The booklet the window showed lists every place to the metre: 13.540

@@ -2,11 +2,13 @@
 // What the program did at a train's first departure, read from its own state
 // once a frame, on the run's clock: when the signal ahead of the standing
 // train came to proceed, when its dwell was over (the program set its
-// departure timer: the dwell run out with the signal at proceed) and, for a
-// passenger train, when the ready-to-depart sign showed. That is the
-// program's part of a departure, apart from the driver's: the program must
-// let the train go at the time the timetable says; how quickly the driver
-// then leaves is his own matter.
+// departure timer: the dwell run out with the signal at proceed) and when
+// the ready-to-depart sign showed. That is the program's part of a
+// departure, apart from the driver's: the program must let the train go at
+// the time the timetable says; how quickly the driver then leaves is his own
+// matter. A passenger train goes by its signal and the sign, which shows
+// once the dwell is over; a freight train shows no sign, and its driver goes
+// by his time and the signal alone, so its dwell holds nothing back.
 //
 // The run's steps may fall behind its clock: a frame steps the world by at
 // most a second (half a second in a time jump), while time lapse moves the
@@ -70,13 +72,14 @@ class TAbfahrtsaufsicht {
   }
 
   // When the program let the train go: its time come, the signal at
-  // proceed, the dwell over and, for a passenger train, the sign shown.
-  // -1 while it has not yet.
+  // proceed and, for a passenger train, the sign shown. -1 while it has not yet.
   double Freigabe() const {
-    if (Abfahrt <= 0 || SignalFahrt < 0 || Ausfahrbereit < 0) return -1;
-    if (zug_.Zugtyp == 1 && Abfahrbereitsignal < 0) return -1;
-    return std::max({Abfahrt, SignalFahrt, Ausfahrbereit, zug_.Zugtyp == 1 ? Abfahrbereitsignal : 0.0});
+    if (Abfahrt <= 0 || SignalFahrt < 0) return -1;
+    if (!Reisezug()) return std::max(Abfahrt, SignalFahrt);
+    if (Abfahrbereitsignal < 0) return -1;
+    return std::max({Abfahrt, SignalFahrt, Abfahrbereitsignal});
   }
+  bool Reisezug() const { return zug_.Zugtyp == 1; }
 
   // Empty when the program let the train go within `toleranz` s of its
   // timetable (the steps' lag allowed too); else what came late, and when.
@@ -95,9 +98,11 @@ class TAbfahrtsaufsicht {
       text += z;
     };
     spaet("the signal at proceed", SignalFahrt, Abfahrt + RueckstandSignal);
-    spaet("the end of the dwell", Ausfahrbereit,
-          std::max({Abfahrt + RueckstandHaltende, Aufgegleist + geplanterHalt_ + RueckstandHaltende, SignalFahrt}));
-    if (zug_.Zugtyp == 1) spaet("the ready-to-depart sign", Abfahrbereitsignal, Ausfahrbereit);
+    if (Reisezug()) {
+      spaet("the end of the dwell", Ausfahrbereit,
+            std::max({Abfahrt + RueckstandHaltende, Aufgegleist + geplanterHalt_ + RueckstandHaltende, SignalFahrt}));
+      spaet("the ready-to-depart sign", Abfahrbereitsignal, Ausfahrbereit);
+    }
     if (!text.empty()) {
       char z[160];
       std::snprintf(z, sizeof z, "the run's steps had fallen %.0f s behind its clock at the signal, %.0f s at the "
