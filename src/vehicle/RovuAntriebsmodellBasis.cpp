@@ -169,6 +169,10 @@ void TAntriebsmodellBasis::ArbeitAnrechnen(double arbeit) {
 }
 
 float TAntriebsmodellBasis::Energie(uint8_t modus) {
+  // While the computer drives (level 2 and above) the drive pulls nothing of
+  // its own: the force it kept is the player's last one, and the computer's
+  // traction is charged by the train (`ArbeitAnrechnen`).
+  if (modus >= 2) return 0.0f;
   const float eta = modus != 0 ? GespeicherterWirkungsgrad : Wirkungsgrad();
   if (eta == 0.0f || !TFahrzeugUmgebung::SimulationLaeuft()) return 0.0f;
   // Energy is spent pulling in either direction: the speed counts by its magnitude.

@@ -102,30 +102,49 @@ TEST_P(AutopilotDemoZug, DrivesToTheLastStopWithoutAForcedBrakingAndItsResultCou
 
 INSTANTIATE_TEST_SUITE_P(Demo, AutopilotDemoZug, ::testing::Values("2701", "2705", "2803", "2806", "4711", "4712"));
 
-// A stretch driven by hand and one by the autopilot: both count, and the
-// result knows which share was the computer's.
+// A stretch driven by hand and one by the autopilot: both count, the
+// computer's no more than its own traction (not the force the player last
+// set, kept by the drives), and the result knows the computer's share.
 TEST_F(AutopilotDemo, EnergyOfTheHandAndTheComputerStretchesAddUp) {
   ASSERT_NE(Uebernehmen("4711"), nullptr);
   ASSERT_TRUE(Bis([&] { return zug_->Aufgegleist(); }, 4000));
   lauf_.Bilder(5, kAutopilotBild);
   auto* fst = dynamic_cast<TFuehrerstand*>(zug_->SteuerndesFahrzeug()->Fuehrerstand.get());
   ASSERT_NE(fst, nullptr);
-  // GZ 4711 enters rolling, with its pantograph up and its main switch on.
+  // GZ 4711 enters rolling, with its pantograph up and its main switch on:
+  // the player pulls on for 600 m and hands over with the power still on.
   fst->EingabeVerteilen(kGruppeRichtung, AktionZustand, 2, 0);
   fst->EingabeVerteilen(kGruppeFahrschalter, AktionZustand, 3, 0);
   const float ab = zug_->Weg;
   ASSERT_TRUE(Bis([&] { return zug_->Weg > ab + 600; }, 300));
-  fst->EingabeVerteilen(kGruppeFahrschalter, AktionZustand, 0, 0);
   double vonHand = 0;
   for (const TFahrzeugInfo* f : zug_->Zusammenstellung) vonHand += f->Fahrzeug->AntriebBremse.Energiebedarf();
   ASSERT_GT(vonHand, 0);
   Taste(kF3);
   ASSERT_TRUE(Bis([&] { return zug_->Beendet; }, 2000));
   EXPECT_EQ(Zwangsbremsungen(), std::vector<std::string>{});
-  EXPECT_GT(zug_->Fahrtenschreiber->Grunddaten.Energiebedarf, vonHand + 1000);
+  const double computer = zug_->Fahrtenschreiber->Grunddaten.Energiebedarf - vonHand;
   const float anteil = zug_->Fahrtenschreiber->Computeranteil();
   EXPECT_GT(anteil, 0.5f);
   EXPECT_LT(anteil, 0.95f);
+  lauf_.Beenden();
+
+  // The same train driven by the autopilot from its entry: the computer's
+  // part of the run above used less.
+  double ganzComputer = 0;  // Wh
+  {
+    VirtuellerLauf lauf;
+    TZug* z = lauf.SpielerzugStarten("Fahrplaene\\Demo\\Demo.fpn", "4711");
+    ASSERT_NE(z, nullptr);
+    for (int i = 0; i < 40000 && !z->Aufgegleist(); ++i) lauf.Bilder(1, kAutopilotBild);
+    lauf.Grafik->Steuerung->TasteGedrueckt(kF3);
+    for (int i = 0; i < 20000 && !z->Beendet; ++i) lauf.Bilder(1, kAutopilotBild);
+    ASSERT_TRUE(z->Beendet);
+    ganzComputer = z->Fahrtenschreiber->Grunddaten.Energiebedarf;
+  }
+  EXPECT_GT(computer, 1000) << "Wh";
+  EXPECT_LT(computer, ganzComputer) << "Wh; by hand " << vonHand << " Wh";
+  std::printf("hand %.0f Wh, computer part %.0f Wh, whole computer run %.0f Wh, share %.2f\n", vonHand, computer, ganzComputer, static_cast<double>(anteil));
 }
 
 // GZ 4712 driven by hand past Suedtal N2 at stop: the PZB brakes it at the
