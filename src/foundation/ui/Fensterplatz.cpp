@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "foundation/ui/Bildschirmpassung.h"
+
 namespace {
 
 // Windows that take room on the screen: shown top-levels, not menus or tips.
@@ -167,11 +169,20 @@ class TFensterBegleitung : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override {
     const QEvent::Type art = e->type();
     if ((art != QEvent::Show && art != QEvent::Hide && art != QEvent::WindowActivate &&
-         art != QEvent::WindowDeactivate) ||
+         art != QEvent::WindowDeactivate && art != QEvent::Polish) ||
         !o->isWidgetType())
       return false;
     auto* w = static_cast<QWidget*>(o);
     if (!w->isWindow() || !NimmtTastatur(w)) return false;
+    // Every window fits its screen: before it is first shown, while none of
+    // its controls is, a window too large gets its scroll area; then each
+    // time it shows it is cut to the screen.
+    const QMargins rahmen = Rahmen(w).isNull() ? VermuteterRahmen() : Rahmen(w);
+    if (art == QEvent::Polish) {
+      InhaltRollbarMachen(w, rahmen);
+      return false;
+    }
+    if (art == QEvent::Show) GroesseEinpassen(w, rahmen);
     if (art == QEvent::WindowActivate) {
       aktiv_ = w;
     } else if (art == QEvent::WindowDeactivate) {
@@ -312,7 +323,8 @@ TUmgebung UmgebungErmitteln(const QWidget* fenster) {
 }
 
 QSize Mindestgroesse(const QWidget* fenster) {
-  return fenster->minimumSizeHint().expandedTo(fenster->minimumSize()).expandedTo(QSize(240, 160));
+  return PlatzierungsMindestgroesse(fenster, Rahmen(fenster).isNull() ? VermuteterRahmen() : Rahmen(fenster))
+      .expandedTo(QSize(240, 160));
 }
 
 }  // namespace
