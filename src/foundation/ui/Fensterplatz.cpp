@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -114,6 +115,15 @@ bool NimmtTastatur(const QWidget* w) {
          !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
+// Qt's own dialogs (message boxes, file dialogs...) size themselves to the
+// screen, a message box to its text as it shows.
+bool QtStandarddialog(const QWidget* w) {
+  for (const char* art : {"QMessageBox", "QFileDialog", "QColorDialog", "QFontDialog", "QInputDialog",
+                          "QProgressDialog", "QErrorMessage", "QWizard", "QPrintDialog", "QPageSetupDialog"})
+    if (w->inherits(art)) return true;
+  return false;
+}
+
 bool Erreichbar(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
 
 // `fenster` goes: the keyboard goes back to the window that had it before,
@@ -179,10 +189,22 @@ class TFensterBegleitung : public QObject {
     // time it shows it is cut to the screen.
     const QMargins rahmen = Rahmen(w).isNull() ? VermuteterRahmen() : Rahmen(w);
     if (art == QEvent::Polish) {
-      InhaltRollbarMachen(w, rahmen);
+      if (!QtStandarddialog(w)) InhaltRollbarMachen(w, rahmen);
       return false;
     }
-    if (art == QEvent::Show) GroesseEinpassen(w, rahmen);
+    if (art == QEvent::Show && !QtStandarddialog(w)) GroesseEinpassen(w, rahmen);
+    // A message box takes its size only as it shows itself, after this: it
+    // is moved into the screen then, where it was placed at its old size.
+    if (art == QEvent::Show && QtStandarddialog(w))
+      QTimer::singleShot(0, w, [w] {
+        const QRect frei = w->screen() ? w->screen()->availableGeometry() : QRect();
+        // A window manager may not have told its frame yet.
+        const QRect aussen = w->geometry().marginsAdded(Rahmen(w).isNull() ? VermuteterRahmen() : Rahmen(w));
+        if (frei.isEmpty() || frei.contains(aussen)) return;
+        const QPoint versatz(std::max(frei.left() - aussen.left(), std::min(0, frei.right() - aussen.right())),
+                             std::max(frei.top() - aussen.top(), std::min(0, frei.bottom() - aussen.bottom())));
+        w->move(w->pos() + versatz);
+      });
     if (art == QEvent::WindowActivate) {
       aktiv_ = w;
     } else if (art == QEvent::WindowDeactivate) {

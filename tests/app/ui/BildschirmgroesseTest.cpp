@@ -13,6 +13,8 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QDialog>
+#include <QMessageBox>
+#include <QScrollArea>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +92,8 @@ std::string Befund(const QWidget& w) {
   if (w.minimumWidth() + rahmen.width() > frei.width() || w.minimumHeight() + rahmen.height() > frei.height())
     fehler += " its minimum " + std::to_string(w.minimumWidth()) + "x" + std::to_string(w.minimumHeight()) +
               " does not fit;";
+  // A message box sizes itself to its text; squeezed into a scroll area it showed a corner of it.
+  if (qobject_cast<const QMessageBox*>(&w) && w.findChild<QScrollArea*>()) fehler += " its text scrolls;";
   for (const QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
     if (!b->isVisible() || b->window() != &w || InRollflaeche(b, &w)) continue;
     const QRect r(b->mapToGlobal(QPoint()), b->size());
@@ -137,6 +141,15 @@ TEST_F(Bildschirmgroesse, EveryWindowFitsTheScreenWithItsButtonsInReach) {
   static TFstTexture textur;
   static TRovuAllgSoundAbhaengigkeit abhaengigkeit;
   const std::vector<TFenster> fensterliste = {
+      // The notice of the first start names a folder in one long line.
+      {"Hinweis",
+       [](QWidget* h) {
+         return new QMessageBox(QMessageBox::Information, "Rovu",
+                                QString("Die Demodaten gehören zum Programm: was Sie dazu speichern, steht in Ihrem "
+                                        "eigenen Ordner /home/") +
+                                    QString(120, 'x') + "/.local/share/rovu/demo/.",
+                                QMessageBox::Ok, h);
+       }},
       {"Fehlersuche", [](QWidget* h) { return new TFormFehlersuche(h); }},
       {"Hilfe", [](QWidget* h) { return new TFormHilfe(h); }},
       {"Info", [](QWidget* h) { return new TFormInfo(h); }},
