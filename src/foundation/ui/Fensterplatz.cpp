@@ -13,10 +13,13 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <functional>
+
+#include "foundation/ui/Bildschirmpassung.h"
 
 namespace {
 
@@ -112,6 +115,15 @@ bool NimmtTastatur(const QWidget* w) {
          !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
+// Qt's own dialogs (message boxes, file dialogs...) size themselves to the
+// screen, a message box to its text as it shows.
+bool QtStandarddialog(const QWidget* w) {
+  for (const char* art : {"QMessageBox", "QFileDialog", "QColorDialog", "QFontDialog", "QInputDialog",
+                          "QProgressDialog", "QErrorMessage", "QWizard", "QPrintDialog", "QPageSetupDialog"})
+    if (w->inherits(art)) return true;
+  return false;
+}
+
 bool Erreichbar(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
 
 // `fenster` goes: the keyboard goes back to the window that had it before,
@@ -167,11 +179,32 @@ class TFensterBegleitung : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override {
     const QEvent::Type art = e->type();
     if ((art != QEvent::Show && art != QEvent::Hide && art != QEvent::WindowActivate &&
-         art != QEvent::WindowDeactivate) ||
+         art != QEvent::WindowDeactivate && art != QEvent::Polish) ||
         !o->isWidgetType())
       return false;
     auto* w = static_cast<QWidget*>(o);
     if (!w->isWindow() || !NimmtTastatur(w)) return false;
+    // Every window fits its screen: before it is first shown, while none of
+    // its controls is, a window too large gets its scroll area; then each
+    // time it shows it is cut to the screen.
+    const QMargins rahmen = Rahmen(w).isNull() ? VermuteterRahmen() : Rahmen(w);
+    if (art == QEvent::Polish) {
+      if (!QtStandarddialog(w)) InhaltRollbarMachen(w, rahmen);
+      return false;
+    }
+    if (art == QEvent::Show && !QtStandarddialog(w)) GroesseEinpassen(w, rahmen);
+    // A message box takes its size only as it shows itself, after this: it
+    // is moved into the screen then, where it was placed at its old size.
+    if (art == QEvent::Show && QtStandarddialog(w))
+      QTimer::singleShot(0, w, [w] {
+        const QRect frei = w->screen() ? w->screen()->availableGeometry() : QRect();
+        // A window manager may not have told its frame yet.
+        const QRect aussen = w->geometry().marginsAdded(Rahmen(w).isNull() ? VermuteterRahmen() : Rahmen(w));
+        if (frei.isEmpty() || frei.contains(aussen)) return;
+        const QPoint versatz(std::max(frei.left() - aussen.left(), std::min(0, frei.right() - aussen.right())),
+                             std::max(frei.top() - aussen.top(), std::min(0, frei.bottom() - aussen.bottom())));
+        w->move(w->pos() + versatz);
+      });
     if (art == QEvent::WindowActivate) {
       aktiv_ = w;
     } else if (art == QEvent::WindowDeactivate) {
@@ -312,7 +345,8 @@ TUmgebung UmgebungErmitteln(const QWidget* fenster) {
 }
 
 QSize Mindestgroesse(const QWidget* fenster) {
-  return fenster->minimumSizeHint().expandedTo(fenster->minimumSize()).expandedTo(QSize(240, 160));
+  return PlatzierungsMindestgroesse(fenster, Rahmen(fenster).isNull() ? VermuteterRahmen() : Rahmen(fenster))
+      .expandedTo(QSize(240, 160));
 }
 
 }  // namespace

@@ -405,7 +405,9 @@ int32_t Ls3SubsetBearbeiten(TRovu3DRovuLS3Datei& objekt, int32_t subset, bool nu
   if (!mesh || subset >= objekt.SubsetAnzahl()) return 2;
   TFormMeshEditor f(eltern);
   MeshEditorRenderFlagsFuellen(f);
-  f.setWindowTitle(QString::fromStdString(mesh->Name));
+  // The caption names the subset as the file dialog's subset list does: its
+  // file as the program shows file names, not the upper-case key it is kept by.
+  f.setWindowTitle(Q(SubsetNameAnzeigen(objekt.LS3->Name, Ls3NameAnzeigen(objekt.LS3->Name), mesh->Name)));
   f.EditName->setText(QString::fromStdString(mesh->Name));
   MeshEditorFuellen(f, mesh->Vertices, mesh->Indizes, mesh->Schriftfelder, mesh->Buchstaben);
   if (info) {
