@@ -59,10 +59,12 @@ std::string TSendeThread::Stockt() {
     Verbindung->retryQuickly(true);
     return {};
   }
-  // A shut window is probed, and probes given up after their count: they
-  // back off as the system's own, so a reader that fell behind and then
-  // lost its link for a while is not given up within seconds.
-  Verbindung->retryQuickly(!z.windowShut);
+  // A shut window is probed: often while the probes are answered, so a
+  // reader whose word that it has room again was lost goes on within
+  // seconds; further apart once they go unanswered, as the system gives
+  // them up after their count, so a reader whose link dropped while its
+  // window was shut is not given up within half a minute.
+  Verbindung->retryQuickly(!(z.windowShut && z.unanswered));
   // Unreachable: whether it reads cannot be told until its system answers
   // again. The stall counts from then on; the limit of the unreachable
   // from the last byte it took, so a peer that answers now and then

@@ -120,7 +120,7 @@ class TRovuNetzwerk : public TRovuNetzwerkBasis {
   // What the server's system holds for a client beyond what is on its way:
   // the rest waits in the send queue, where newer values replace older
   // ones, so a client that reads slowly is not fed a backlog of minutes.
-  size_t SendeUngesendet = 4096;
+  size_t SendeUngesendet = 1024;
   // The places for connections in their hello and for each client family.
   TPlatzGrenzen Plaetze;
   // The program's version text for the acknowledgement, " a.b.c.d".

@@ -1261,7 +1261,9 @@ TEST_F(FahrpultLeitung, ANewcomerTakesThePlaceOfTheDeskUnansweredLongestPastThir
   };
   std::unique_ptr<TcpStream> frueh, spaet;
   bool fruehAbgewiesen = false;
-  Fahren({linien[0], linien[1]}, 60, keine, [&](double t) {
+  // Where the system backs its retries off, the second holder is found again
+  // only at its next try, up to half a minute after its link came back.
+  Fahren({linien[0], linien[1]}, 150, keine, [&](double t) {
     netz.BefehleAusfuehren();
     if (t >= 20 && !frueh) frueh = neu(2);
     if (frueh && !fruehAbgewiesen)

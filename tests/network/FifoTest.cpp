@@ -1,6 +1,7 @@
 // The bounded queue between the network threads and the main thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -85,6 +86,49 @@ TEST(Fifo, KeepsOrderAcrossThreadsAndWakesBlockedThreads) {
   EXPECT_EQ(voll.Anzahl(), 1u) << "what was queued stays";
   voll.Oeffnen();
   EXPECT_NE(voll.EintragLesenNichtBlockierend(), nullptr);
+}
+
+// A root that supersedes: the queued roots of its kind lose what it
+// replaces, and leave once nothing is left of them, freeing their room; a
+// root of another kind stays whole, and the order of what is left holds.
+TEST(Fifo, ANewerRootReplacesWhatItSupersedesInTheQueuedRootsOfItsKind) {
+  const auto werte = [](std::initializer_list<uint16_t> ids) {
+    auto w = std::make_unique<TTCPPaketKnoten>(2);
+    for (uint16_t id : ids) w->AttributHinzufuegen(id).Daten.assign(4, static_cast<uint8_t>(id));
+    return w;
+  };
+  // Removes the attributes the new root holds.
+  const auto ersetzt = [](const TTCPPaketKnoten& neu) {
+    std::vector<uint16_t> ids;
+    for (const auto& a : neu.Attribute) ids.push_back(a->Kennung);
+    return [ids](TTCPPaketKnoten& alt) {
+      std::erase_if(alt.Attribute, [&](const auto& a) { return std::find(ids.begin(), ids.end(), a->Kennung) != ids.end(); });
+      return alt.Attribute.empty();
+    };
+  };
+  TFifo f(3, 1000);
+  auto a = werte({1, 2}), befehl = Wurzel(9, 4), b = werte({2, 3});
+  EXPECT_EQ(f.NeuerEintragNichtBlockierend(a, 1, ersetzt(*a)), TFifo::Eingereiht);
+  EXPECT_EQ(f.NeuerEintragNichtBlockierend(befehl), TFifo::Eingereiht);
+  EXPECT_EQ(f.NeuerEintragNichtBlockierend(b, 1, ersetzt(*b)), TFifo::Eingereiht);
+  // Full by its count, yet the newest values take the room of those they replace.
+  auto c = werte({1, 2, 3});
+  EXPECT_EQ(f.NeuerEintragNichtBlockierend(c, 1, ersetzt(*c)), TFifo::Eingereiht);
+  ASSERT_EQ(f.Anzahl(), 2u);
+  auto d = werte({3});
+  EXPECT_EQ(f.NeuerEintragNichtBlockierend(d, 1, ersetzt(*d)), TFifo::Eingereiht);
+  std::vector<std::vector<uint16_t>> heraus;
+  size_t bytes = 0;
+  const size_t gezaehlt = f.Bytes();
+  while (auto w = f.EintragLesenNichtBlockierend()) {
+    bytes += w->Umfang();
+    heraus.emplace_back();
+    for (const auto& at : w->Attribute) heraus.back().push_back(at->Kennung);
+  }
+  EXPECT_EQ(heraus, (std::vector<std::vector<uint16_t>>{{1}, {1, 2}, {3}}))
+      << "the command, then each value once, newest last";
+  EXPECT_EQ(gezaehlt, bytes) << "the bytes counted are those left";
+  EXPECT_EQ(f.Bytes(), 0u);
 }
 
 }  // namespace

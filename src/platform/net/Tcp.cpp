@@ -276,6 +276,9 @@ bool TcpStream::setRetryLimits(std::chrono::milliseconds interval, std::chrono::
   retryQuick_ = setsockopt(fd_, IPPROTO_TCP, kTcpRtoMaxMs, &ms, sizeof ms) == 0;
   if (retryQuick_) {
     retryInterval_ = ms;
+    // Unanswered probes of a shut window are given up after the system's
+    // count of them: spread so, that count takes about as long as `giveUp`.
+    retrySlow_ = static_cast<int>(std::clamp<int64_t>(giveUp.count() / 12, ms, kRtoMaxMs));
     return true;
   }
   // The next best: the first tries of a connection with little on its way
@@ -287,7 +290,7 @@ bool TcpStream::setRetryLimits(std::chrono::milliseconds interval, std::chrono::
 
 void TcpStream::retryQuickly(bool on) {
   if (retryInterval_ == 0 || on == retryQuick_) return;
-  const int ms = on ? retryInterval_ : kRtoMaxMs;
+  const int ms = on ? retryInterval_ : retrySlow_;
   if (setsockopt(fd_, IPPROTO_TCP, kTcpRtoMaxMs, &ms, sizeof ms) == 0) retryQuick_ = on;
 }
 

@@ -73,8 +73,9 @@ class TcpStream : public Stream {
   void setUnsentLimit(size_t bytes);
   // The system tries again to reach a peer that does not answer at most
   // `interval` apart (not backing off to minutes), while retryQuickly is
-  // on, and gives the connection up once what it sent has gone
-  // unacknowledged for `giveUp`. False when this system cannot bound the
+  // on (else further apart, so that its count of unanswered probes of a
+  // shut window lasts about `giveUp`), and gives the connection up once
+  // what it sent has gone unacknowledged for `giveUp`. False when this system cannot bound the
   // interval (Linux before 6.15): it then backs off, linearly only for its
   // first few tries.
   bool setRetryLimits(std::chrono::milliseconds interval, std::chrono::milliseconds giveUp);
@@ -108,9 +109,10 @@ class TcpStream : public Stream {
   std::atomic<uint64_t> written_{0};
   // steady_clock ticks; 0: none.
   std::atomic<int64_t> deadline_{0};
-  // The retry interval set (0: none) and whether it is in force now; the
-  // writing thread's own.
-  int retryInterval_ = 0;
+  // The retry interval set (0: none), the one while a shut window's probes
+  // go unanswered, and whether the first is in force now; the writing
+  // thread's own.
+  int retryInterval_ = 0, retrySlow_ = 0;
   bool retryQuick_ = false;
 };
 
