@@ -240,7 +240,11 @@ class TRovuXML {
                    bool& ergebnis);
   bool AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene,
                      bool& ergebnis);
+  bool AttributAllgemeinLesen(const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene,
+                              bool& mitKleiner);
+  bool TrennerLesen(const TXMLLeseHandler& handler, const std::string& dateiname);
   void Ablehnung(const char* schluessel, const char* muster, std::string_view name, const std::string& dateiname);
+  static bool ZweitesMal(const TEbene& ebene, uint32_t anzahl, std::string_view name);
   // A text the rules pass over or take though the writer never writes it
   // (`was` says what it is and what became of it), said once for a run of
   // such texts; nothing where the file ends inside an element (that end is
@@ -302,10 +306,19 @@ class TRovuXML {
     TParse Item;
     std::string Name;
     std::string Wert;
-    // The attributes of the level's element so far, by a hash of their
-    // names: one named twice would give its field the later value only.
-    std::array<uint64_t, 32> Attribute{};
+    // The names of the level's element's attributes so far (the last 32):
+    // one named twice would give its field the later value only. A bit per
+    // name, from its length and its first and last letters, tells at once
+    // that most names are new; only a name whose bit is set already is
+    // compared with those before it.
+    static constexpr uint32_t kMaxAttribute = 32;
+    uint64_t AttributBits = 0;
     uint32_t AnzahlAttribute = 0;
+    std::array<const char*, kMaxAttribute> AttributAnfang{};
+    std::array<uint32_t, kMaxAttribute> AttributLaenge{};
+    // Names put together in the buffer (over a line join), kept for the
+    // comparison while the level is read: a deque, so that they stay put.
+    std::deque<std::string> Namenkopien;
   };
   std::vector<std::unique_ptr<TEbene>> FItems;
   size_t FTiefe = 0;

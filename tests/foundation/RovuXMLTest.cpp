@@ -343,6 +343,12 @@ TEST(RovuXML, ReadsInputTheWriterNeverProducesAndMarksWhatItPassesOver) {
       {"a damaged closing quote runs the value on over the next element", "<R><K a=\"x/>\r\n<L b=\"y\"/></R>",
        "R\n  K\n    a=x/><L b=\n", 1},
       {"an attribute twice: its handler gets both", "<R a=\"1\" a=\"2\"/>", "R\n  a=1\n  a=2\n", 1},
+      {"names alike in length and first letter are two", "<R COLORARG1=\"1\" COLORARG2=\"2\" C=\"3\" D=\"4\"/>",
+       "R\n  COLORARG1=1\n  COLORARG2=2\n  C=3\n  D=4\n", 0},
+      // The first name is put together over a line join, and another after
+      // it in the same buffer.
+      {"an attribute twice whose first name ran over a line end", "<R a\nb=\"1\" c\nd=\"2\" ab=\"3\"/>",
+       "R\n  ab=1\n  cd=2\n  ab=3\n", 1},
       {"characters between '/' and '>'", "<R><K a=\"1\"/x><L/></R>", "R\n  K\n    a=1\n  L\n", 1},
       {"a stray '>'", "<R><K/>><L/></R>", "R\n  K\n  L\n", 1},
       {"a closing tag holding more than a name", "<R><K></K x=\"1\"><L/></R>", "R\n  K\n  L\n", 1},
