@@ -209,6 +209,14 @@ bool NurLeerraum(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// True when the text begins as the program's writers begin a file: with
+// their declaration, in double quotes (after a byte-order mark). Other tools
+// write it in single quotes, or another encoding's name, or none.
+bool InProgrammForm(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return text.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+}
+
 // The read running on this thread (the innermost of nested file loads), for
 // messages about values.
 struct TLeseStelle {
@@ -227,26 +235,68 @@ struct TiefenZaehler {
   TiefenZaehler& operator=(const TiefenZaehler&) = delete;
 };
 
-// Replaces "&lt;", "&gt;" and "&quot;" in place, left to right. The three
-// have no overlap and no replacement forms a new one, so one pass gives
-// what replacing each entity in turn would.
-void Unmaskieren(std::string& wert) {
+// What the reference after a '&' stands for (`rumpf` is its rest, as
+// ReferenzRumpfLaenge measured it): the character in UTF-8, or empty when
+// its number is no character a file may hold.
+std::string ReferenzZeichen(std::string_view rumpf) {
+  if (rumpf.starts_with("lt;")) return "<";
+  if (rumpf.starts_with("gt;")) return ">";
+  if (rumpf.starts_with("quot;")) return "\"";
+  if (rumpf.starts_with("amp;")) return "&";
+  if (rumpf.starts_with("apos;")) return "'";
+  const bool hex = rumpf.size() > 1 && rumpf[1] == 'x';
+  char32_t c = 0;
+  for (size_t i = hex ? 2 : 1; i < rumpf.size() && rumpf[i] != ';'; ++i) {
+    const char z = rumpf[i];
+    const unsigned ziffer = z <= '9' ? static_cast<unsigned>(z - '0') : static_cast<unsigned>((z | 0x20) - 'a' + 10);
+    // Past the last character the number can only grow: held there.
+    c = std::min<char32_t>(c * (hex ? 16 : 10) + ziffer, 0x110000);
+  }
+  const bool zeichen = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+                       (c >= 0x10000 && c <= 0x10FFFF);
+  std::string text;
+  if (zeichen) Utf8Anhaengen(text, c);
+  return text;
+}
+
+// Replaces the references of a value in place, left to right: "&lt;",
+// "&gt;" and "&quot;" always, and "&amp;" before what would else begin a
+// reference, the writer's own escapes. The others ("&amp;", "&apos;", a
+// character by its number) stand for their characters in a file another
+// tool wrote; in one in the program's own form (`programmForm`), which
+// wrote every other "&" as it stood, they stay as written, and the first is
+// given to `behalten` for the file's mark. A '&' that begins no reference,
+// and a number that is no character, stay as written. What replaces a
+// reference is never longer than it, so reading stays ahead of writing.
+void Unmaskieren(std::string& wert, bool programmForm, std::string& behalten) {
   const char* ende = wert.data() + wert.size();
   size_t lesen = static_cast<size_t>(Suchen(wert.data(), ende, '&') - wert.data());
   if (lesen == wert.size()) return;
   size_t schreiben = lesen;
   const std::string_view text = wert;
+  const auto schreibe = [&](std::string_view teil) {
+    for (const char c : teil) wert[schreiben++] = c;
+  };
   while (lesen < text.size()) {
-    const std::string_view rest = text.substr(lesen);
-    char c = text[lesen];
-    size_t laenge = 1;
-    if (c == '&') {
-      if (rest.starts_with("&lt;")) c = '<', laenge = 4;
-      else if (rest.starts_with("&gt;")) c = '>', laenge = 4;
-      else if (rest.starts_with("&quot;")) c = '"', laenge = 6;
+    const char c = text[lesen];
+    const size_t laenge = c == '&' ? ReferenzRumpfLaenge(text.substr(lesen + 1)) : 0;
+    if (laenge == 0) {
+      wert[schreiben++] = c;
+      ++lesen;
+      continue;
     }
-    wert[schreiben++] = c;
-    lesen += laenge;
+    const std::string_view rumpf = text.substr(lesen + 1, laenge);
+    const std::string_view referenz = text.substr(lesen, laenge + 1);
+    lesen += laenge + 1;
+    const bool eigenes = rumpf == "lt;" || rumpf == "gt;" || rumpf == "quot;" ||
+                         (rumpf == "amp;" && ReferenzRumpfLaenge(text.substr(lesen)) > 0);
+    const std::string zeichen = ReferenzZeichen(rumpf);
+    if (zeichen.empty() || (programmForm && !eigenes)) {
+      if (!zeichen.empty() && behalten.empty()) behalten = referenz;
+      schreibe(referenz);
+    } else {
+      schreibe(zeichen);
+    }
   }
   wert.resize(schreiben);
 }
@@ -298,6 +348,9 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   FStartTagOffen = false;
   FDeklaration = false;
   FMischZeile = FMischZeilen = 0;
+  FProgrammForm = false;
+  FReferenzGesagt = false;
+  FBehalten.clear();
   FAblehnungen = 0;
   FErsteAblehnung.clear();
   FMeldungen.clear();
@@ -312,6 +365,7 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
       FAnfang = FLesen = FGezaehltBis = FInhalt.data();
       FSchluss = FAnfang + FInhalt.size();
       FLeer = NurLeerraum(FInhalt);
+      FProgrammForm = InProgrammForm(FInhalt);
       return true;
     }
   }
@@ -370,6 +424,7 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   FSchluss = FAnfang + text.size();
   FZeilenweise = true;
   FLeer = NurLeerraum(text);
+  FProgrammForm = InProgrammForm(text);
   return true;
 }
 
@@ -608,7 +663,7 @@ inline bool TRovuXML::WertInZeileLesen(TXMLText& wert, std::string& puffer, bool
   mitKleiner = kleiner;
   if (entitaeten) {
     puffer.assign(text);
-    Unmaskieren(puffer);
+    Unmaskieren(puffer, FProgrammForm, FBehalten);
     wert = TXMLText(std::string_view(puffer));
   } else {
     wert = TXMLText(text);
@@ -618,11 +673,11 @@ inline bool TRovuXML::WertInZeileLesen(TXMLText& wert, std::string& puffer, bool
   return true;
 }
 
-// Collects a value up to its closing double quote, across line joins.
-void TRovuXML::WertSammeln(std::string& wert) {
-  while (!FEnde && FZeichen != '"') {
+// Collects a value up to its closing quote `zeichen`, across line joins.
+void TRovuXML::WertSammeln(std::string& wert, char zeichen) {
+  while (!FEnde && FZeichen != zeichen) {
     const char* start = FLesen - 1;
-    const char* bis = DreiSuchen(FLesen, FSchluss, '"', '\n', '\r');
+    const char* bis = DreiSuchen(FLesen, FSchluss, zeichen, '\n', '\r');
     wert.append(start, static_cast<size_t>(bis - start));
     FLesen = bis;
     ZeichenLesen();
@@ -699,18 +754,25 @@ bool TRovuXML::AttributAllgemeinLesen(const std::string& dateiname, const TXMLLe
     }
     ZeichenLesen();
     LeerraumUeberspringen();
-    if (FZeichen != '"') {
-      if (handler) Uebergangen(item.Name, "ein Attribut ohne Wert in doppelten Anführungszeichen; übergangen", dateiname);
+    // A value in single quotes, as some tools write the declaration, is
+    // read as one in double quotes.
+    const char anfuehrung = FZeichen;
+    if (anfuehrung != '"' && anfuehrung != '\'') {
+      if (handler) Uebergangen(item.Name, "ein Attribut ohne Wert in Anführungszeichen; übergangen", dateiname);
       return false;
     }
     ZeichenLesen();
     wertAnfang = FLesen - 1;
-    WertSammeln(ebene.Wert);
+    WertSammeln(ebene.Wert, anfuehrung);
     mitKleiner = ebene.Wert.find('<') != std::string::npos;
-    Unmaskieren(ebene.Wert);
+    Unmaskieren(ebene.Wert, FProgrammForm, FBehalten);
     item.Wert = TXMLText(std::string_view(ebene.Wert));
   }
   if (mitKleiner && handler) WertMitKleiner(item.Name, wertAnfang, dateiname);
+  if (!FBehalten.empty()) {
+    if (handler) ReferenzBehalten(item.Name, dateiname);
+    FBehalten.clear();
+  }
   return true;
 }
 
@@ -1028,6 +1090,19 @@ void TRovuXML::WertMitKleiner(std::string_view name, const char* anfang, const s
                                            "\"<\": sein schließendes Anführungszeichen fehlt wohl, er reicht bis zum "
                                            "nächsten in Zeile %d und über die Knoten dazwischen"),
                                       {name, dateiname, std::to_string(bis - umbrueche), std::to_string(bis)}));
+}
+
+void TRovuXML::ReferenzBehalten(std::string_view name, const std::string& dateiname) {
+  // Said once for the file: each further one is read alike.
+  if (FReferenzGesagt || FDeklaration) return;
+  FReferenzGesagt = true;
+  const std::string zeichen = ReferenzZeichen(std::string_view(FBehalten).substr(1));
+  AblehnungMelden("", TextFormatieren(Text("RovuXML.ReferenzBehalten",
+                                           "Der Wert des xml-Attributs \"%s\" in Datei \"%s\", Zeile %d, enthält "
+                                           "\"%s\": die Datei hat die Form, in der dieses Programm schreibt, und es "
+                                           "schrieb ein \"&\" bisher, wie es dastand; darum gelesen, wie es dasteht, "
+                                           "nicht als \"%s\" (ebenso jede weitere solche Stelle der Datei)"),
+                                      {name, dateiname, std::to_string(GeleseneZeilen()), FBehalten, zeichen}));
 }
 
 void TRovuXML::Ablehnung(const char* schluessel, const char* muster, std::string_view name,
