@@ -244,8 +244,9 @@ class TRovuXML {
                    bool& ergebnis);
   bool AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene,
                      bool& ergebnis);
-  bool AttributAllgemeinLesen(const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene,
-                              bool& mitKleiner);
+  bool AttributAllgemeinLesen(const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene);
+  // An attribute after its start tag's '>': said as passed over.
+  void NachStartTag(std::string_view name, const TXMLLeseHandler& handler, const std::string& dateiname);
   bool TrennerLesen(const TXMLLeseHandler& handler, const std::string& dateiname);
   // A reference kept as written (FBehalten) in a file of the program's own
   // form: the file is marked, once.

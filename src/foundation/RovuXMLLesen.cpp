@@ -279,7 +279,20 @@ void Unmaskieren(std::string& wert, bool programmForm, std::string& behalten) {
   };
   while (lesen < text.size()) {
     const char c = text[lesen];
-    const size_t laenge = c == '&' ? ReferenzRumpfLaenge(text.substr(lesen + 1)) : 0;
+    if (c != '&') {
+      wert[schreiben++] = c;
+      ++lesen;
+      continue;
+    }
+    // The writer's own three first: they are what values hold.
+    const std::string_view rest = text.substr(lesen + 1);
+    const char eigenes = rest.starts_with("lt;") ? '<' : rest.starts_with("gt;") ? '>' : rest.starts_with("quot;") ? '"' : 0;
+    if (eigenes != 0) {
+      wert[schreiben++] = eigenes;
+      lesen += eigenes == '"' ? 6 : 4;
+      continue;
+    }
+    const size_t laenge = ReferenzRumpfLaenge(rest);
     if (laenge == 0) {
       wert[schreiben++] = c;
       ++lesen;
@@ -288,10 +301,9 @@ void Unmaskieren(std::string& wert, bool programmForm, std::string& behalten) {
     const std::string_view rumpf = text.substr(lesen + 1, laenge);
     const std::string_view referenz = text.substr(lesen, laenge + 1);
     lesen += laenge + 1;
-    const bool eigenes = rumpf == "lt;" || rumpf == "gt;" || rumpf == "quot;" ||
-                         (rumpf == "amp;" && ReferenzRumpfLaenge(text.substr(lesen)) > 0);
+    const bool escape = rumpf == "amp;" && ReferenzRumpfLaenge(text.substr(lesen)) > 0;
     const std::string zeichen = ReferenzZeichen(rumpf);
-    if (zeichen.empty() || (programmForm && !eigenes)) {
+    if (zeichen.empty() || (programmForm && !escape)) {
       if (!zeichen.empty() && behalten.empty()) behalten = referenz;
       schreibe(referenz);
     } else {
@@ -302,10 +314,9 @@ void Unmaskieren(std::string& wert, bool programmForm, std::string& behalten) {
 }
 
 // One of 64 bits for an attribute name (never empty), from its length and
-// its first letter: names of one element mostly differ in these, and the
-// bits of names of one length and neighbouring letters lie apart.
+// its first letter: names of one element mostly differ in these.
 inline uint64_t NamensBit(std::string_view name) {
-  return uint64_t{1} << ((static_cast<unsigned char>(name.front()) + name.size() * 13u) & 63u);
+  return uint64_t{1} << ((static_cast<unsigned char>(name.front()) + name.size() * 8u) & 63u);
 }
 
 }  // namespace
@@ -732,9 +743,9 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
 // An attribute in any other form than the writer's, at its name's second
 // character: read by the reader's rules into the level's item, with what
 // they pass over said. False when no value followed (passed over).
-bool TRovuXML::AttributAllgemeinLesen(const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene,
-                                      bool& mitKleiner) {
+bool TRovuXML::AttributAllgemeinLesen(const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene) {
   TParse& item = ebene.Item;
+  bool mitKleiner = false;
   NameSammeln(item.Name, ebene.Name);
   // A name put together in the buffer is overwritten by the next one: the
   // check for names given twice keeps its own copy.
@@ -754,11 +765,11 @@ bool TRovuXML::AttributAllgemeinLesen(const std::string& dateiname, const TXMLLe
     }
     ZeichenLesen();
     LeerraumUeberspringen();
-    // A value in single quotes, as some tools write the declaration, is
-    // read as one in double quotes.
+    // The declaration's values in single quotes, as common tools write it,
+    // are read as in double quotes; elsewhere the writer's form is kept to.
     const char anfuehrung = FZeichen;
-    if (anfuehrung != '"' && anfuehrung != '\'') {
-      if (handler) Uebergangen(item.Name, "ein Attribut ohne Wert in Anführungszeichen; übergangen", dateiname);
+    if (anfuehrung != '"' && !(anfuehrung == '\'' && FDeklaration)) {
+      if (handler) Uebergangen(item.Name, "ein Attribut ohne Wert in doppelten Anführungszeichen; übergangen", dateiname);
       return false;
     }
     ZeichenLesen();
@@ -773,7 +784,17 @@ bool TRovuXML::AttributAllgemeinLesen(const std::string& dateiname, const TXMLLe
     if (handler) ReferenzBehalten(item.Name, dateiname);
     FBehalten.clear();
   }
+  // A whole attribute ends a run of damage, unless it is damage itself.
+  if (!FStartTagOffen) {
+    NachStartTag(item.Name, handler, dateiname);
+  } else if (!mitKleiner) {
+    FImUebergangenen = false;
+  }
   return true;
+}
+
+void TRovuXML::NachStartTag(std::string_view name, const TXMLLeseHandler& handler, const std::string& dateiname) {
+  if (handler) Uebergangen(name, "ein Attribut nach dem Ende des Start-Tags; gelesen, als stünde es darin", dateiname);
 }
 
 // Forced into Parsen, its one caller, as KnotenLesen is: it runs for every
@@ -806,7 +827,6 @@ bool TRovuXML::AttributAllgemeinLesen(const std::string& dateiname, const TXMLLe
     const char* anfang = FLesen - 1;
     const char* gleich = nullptr;
     const char* schluss = FSchluss;
-    bool mitKleiner = false;
     if (!KurzesAttributSuchen(gleich, schluss)) {
       gleich = NamenHaltSuchen(FLesen, FSchluss);
       // A value with an entity or a '<' takes the way that reads or says it.
@@ -817,16 +837,14 @@ bool TRovuXML::AttributAllgemeinLesen(const std::string& dateiname, const TXMLLe
       item.Wert = TXMLText(std::string_view(gleich + 2, static_cast<size_t>(schluss - gleich - 2)));
       FLesen = schluss + 1;
       FZeichen = '"';
-    } else if (!AttributAllgemeinLesen(dateiname, handler, ebene, mitKleiner)) {
-      return false;
-    }
-    // A whole attribute ends a run of damage, unless it is damage itself.
-    if (!FStartTagOffen) [[unlikely]] {
-      if (handler) {
-        Uebergangen(item.Name, "ein Attribut nach dem Ende des Start-Tags; gelesen, als stünde es darin", dateiname);
+      // A whole attribute ends a run of damage.
+      if (!FStartTagOffen) [[unlikely]] {
+        NachStartTag(item.Name, handler, dateiname);
+      } else {
+        FImUebergangenen = false;
       }
-    } else if (!mitKleiner) {
-      FImUebergangenen = false;
+    } else if (!AttributAllgemeinLesen(dateiname, handler, ebene)) {
+      return false;
     }
     if (handler) {
       const std::string_view name = item.Name;
@@ -1014,37 +1032,33 @@ bool TRovuXML::TrennerLesen(const TXMLLeseHandler& handler, const std::string& d
   }
   const bool leer = FZeichen == '/';
   if (!leer) ZeichenLesen();
+  // The declaration's own damage is said by its reader: what the rules pass
+  // over inside it is no content; and its values may stand in single quotes.
+  const bool deklaration = !item.Name.empty() && item.Name[0] == '?';
+  const bool deklarationVorher = FDeklaration;
+  if (deklaration) [[unlikely]] FDeklaration = true;
   if (!handler) {
     ergebnis = Parsen(daten, dateiname, handler);
-    return false;
-  }
-  item.Wert = TXMLText(XMLKnotenMarke);
-  // The declaration's own damage is said by its reader: what the rules pass
-  // over inside it is no content.
-  bool angenommen;
-  if (!item.Name.empty() && item.Name[0] == '?') [[unlikely]] {
-    const bool deklaration = FDeklaration;
-    FDeklaration = true;
-    angenommen = handler(item, daten);
-    FDeklaration = deklaration;
   } else {
-    angenommen = handler(item, daten);
-  }
-  if (!angenommen) {
-    Ablehnung("RovuXML.XMLUnbekanntKnoten", "Unbekannter xml-Knoten \"%s\" in Datei \"%s\", Zeile %d (%d. Zeichen)",
-              item.Name, dateiname);
-  }
-  ergebnis = angenommen;
-  if (leer) {
-    if (!angenommen && FZeichen == '/') {
-      ZeichenLesen();
-      ZeichenLesen();
-      ergebnis = true;
+    item.Wert = TXMLText(XMLKnotenMarke);
+    const bool angenommen = handler(item, daten);
+    if (!angenommen) {
+      Ablehnung("RovuXML.XMLUnbekanntKnoten",
+                "Unbekannter xml-Knoten \"%s\" in Datei \"%s\", Zeile %d (%d. Zeichen)", item.Name, dateiname);
     }
-    FStartTagOffen = false;
-  } else if (!angenommen) {
-    Parsen(daten, dateiname, TXMLLeseHandler());
+    ergebnis = angenommen;
+    if (leer) {
+      if (!angenommen && FZeichen == '/') {
+        ZeichenLesen();
+        ZeichenLesen();
+        ergebnis = true;
+      }
+      FStartTagOffen = false;
+    } else if (!angenommen) {
+      Parsen(daten, dateiname, TXMLLeseHandler());
+    }
   }
+  if (deklaration) [[unlikely]] FDeklaration = deklarationVorher;
   return false;
 }
 

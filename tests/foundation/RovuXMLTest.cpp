@@ -340,13 +340,14 @@ TEST(RovuXML, ReferencesReadAsTheFileMeansThem) {
        "R\n  v=R&B|&#;|&#x;|&#65|&#0;|&#xD800;|&#1114112;|&nbsp;|&AMP;\n", ""},
       {"the declaration in single quotes", "<?xml version='1.0' encoding='utf-8'?>\n<R v=\"G&#252;terzug\"/>",
        "?xml\n  version=1.0\n  encoding=utf-8\nR\n  v=Güterzug\n", ""},
-      {"single quotes around any value", "<R a='x \"y\" &#252;' b=\"1\"/>", "R\n  a=x \"y\" ü\n  b=1\n", ""},
+      {"single quotes elsewhere are no value", "<R a='x' b=\"1\"/>", "R\n  b=1\n", "Nicht lesbarer Text \"a\""},
       {"the program's form: its own escapes", programm + "<R v=\"&lt;b&gt; &quot;R&B&quot; &amp;#252; &amp;amp;\"/>",
        "?xml\n  version=1.0\n  encoding=UTF-8\nR\n  v=<b> \"R&B\" &#252; &amp;\n", ""},
       {"the program's form: other references as written, marked once",
        programm + "<R a=\"G&#252;terzug &amp; mehr\"/>\r\n<S b=\"&#xE4;\"/>",
        "?xml\n  version=1.0\n  encoding=UTF-8\nR\n  a=G&#252;terzug &amp; mehr\nS\n  b=&#xE4;\n",
-       "\"&#252;\": die Datei hat die Form, in der dieses Programm schreibt"},
+       "\"&#252;\": die Datei hat die Form, in der dieses Programm schreibt, und es schrieb ein \"&\" bisher, wie "
+       "es dastand; darum gelesen, wie es dasteht, nicht als \"ü\""},
   };
   for (const auto& f : faelle) {
     MeldungsMitschnitt mitschnitt;
@@ -356,7 +357,6 @@ TEST(RovuXML, ReferencesReadAsTheFileMeansThem) {
     EXPECT_EQ(m.markiert, !f.wort.empty()) << f.name;
     if (!f.wort.empty()) {
       EXPECT_TRUE(mitschnitt.Enthaelt(f.wort)) << f.name;
-      EXPECT_TRUE(mitschnitt.Enthaelt("nicht als \"ü\"")) << f.name;
     }
   }
 }
@@ -407,8 +407,8 @@ TEST(RovuXML, ReadsInputTheWriterNeverProducesAndMarksWhatItPassesOver) {
       // over, and with it the attribute.
       {"a line break after the element name joins it with the attribute name", "<Element\nattr=\"1\"/>",
        "Elementattr\n", 1},
-      {"values without quotes are passed over, said once for the run", "<R a='1' b=2 d=3 c=\"3\"/>",
-       "R\n  a=1\n  c=3\n", 1},
+      {"single quotes and values without quotes are passed over, said once for the run",
+       "<R a='1' b=2 c=\"3\"/>", "R\n  c=3\n", 1},
       {"a blank in place of '='", "<Pkt PktY \"0.8\" PktX=\"1\"/>", "Pkt\n  PktX=1\n", 1},
       {"the opening quote missing", "<R a=1\" b=\"2\"/>", "R\n  b=2\n", 1},
       {"text between tags is passed over", "<R>Text zwischen <K/> Tags</R>", "R\n  K\n", 2},
