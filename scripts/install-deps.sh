@@ -33,6 +33,8 @@ PACKAGES=(
   libsdl2-dev
   # the locale sources, so the tests can build a comma-decimal locale of their own
   locales
+  # the XML tools people edit data files with, whose files the reader's tests read
+  python3 libxml2-utils
   # fuzz drivers: clang with its libFuzzer runtime, linked by lld (the default
   # linker takes half a minute for each sanitized driver)
   clang-14 libclang-rt-14-dev lld-14

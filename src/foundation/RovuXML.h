@@ -6,15 +6,19 @@
 // Parsen again. The writer emits one element per line and replaces the file
 // atomically through "name~".
 //
-// The reader understands exactly what the writer produces: a declaration,
-// elements with double-quoted attributes, empty elements, nested elements and
-// the entities "&lt;", "&gt;" and "&quot;". Line ends are not characters:
+// The reader understands what the writer produces: a declaration, elements
+// with quoted attributes, empty elements, nested elements, the entities
+// "&lt;", "&gt;" and "&quot;" and an "&amp;" before what would else read as
+// a reference; and, in files written by other tools, the entities "&amp;"
+// and "&apos;" and characters by their number ("&#252;", "&#xE4;"), which a
+// file that begins as the program's own stay as written in, marked, as the
+// program wrote a '&' as it stood before. Line ends are not characters:
 // consecutive lines read as if joined, so an element name at the end of one
 // line and an attribute name at the start of the next read as one name.
 //
 // What the writer never writes is read by the reader's rules as before, but
-// where those rules pass over a text (a name without "=" and a double-quoted
-// value: single quotes, a missing quote, text between elements; characters
+// where those rules pass over a text (a name without "=" and a quoted
+// value: a missing quote, text between elements; characters
 // between a "/" or "?" and the next ">"), or take one that cannot be what was
 // meant (a value holding a raw "<": its closing quote is damaged and it ran
 // on over the elements that follow; a line that mixes UTF-8 with other bytes,
@@ -234,13 +238,21 @@ class TRovuXML {
   void NameZeilenweiseSammeln(std::string& name);
   bool WertInZeileLesen(TXMLText& wert, std::string& puffer, bool& mitKleiner);
   bool KurzesAttributSuchen(const char*& gleich, const char*& schluss) const;
-  void WertSammeln(std::string& wert);
+  void WertSammeln(std::string& wert, char zeichen);
   struct TEbene;
   bool KnotenLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene,
                    bool& ergebnis);
   bool AttributLesen(void* daten, const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene,
                      bool& ergebnis);
+  bool AttributAllgemeinLesen(const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene);
+  // An attribute after its start tag's '>': said as passed over.
+  void NachStartTag(std::string_view name, const TXMLLeseHandler& handler, const std::string& dateiname);
+  bool TrennerLesen(const TXMLLeseHandler& handler, const std::string& dateiname);
+  // A reference kept as written (FBehalten) in a file of the program's own
+  // form: the file is marked, once.
+  void ReferenzBehalten(std::string_view name, const std::string& dateiname);
   void Ablehnung(const char* schluessel, const char* muster, std::string_view name, const std::string& dateiname);
+  static bool ZweitesMal(const TEbene& ebene, uint32_t anzahl, std::string_view name);
   // A text the rules pass over or take though the writer never writes it
   // (`was` says what it is and what became of it), said once for a run of
   // such texts; nothing where the file ends inside an element (that end is
@@ -283,6 +295,12 @@ class TRovuXML {
   // anywhere else it is none of the file's.
   bool FStartTagOffen = false;
   bool FDeklaration = false;       // inside the declaration
+  // The file begins as the program's writers begin theirs, which wrote every
+  // '&' as it stood until they escaped one that begins a reference: its
+  // other references are read as written.
+  bool FProgrammForm = false;
+  bool FReferenzGesagt = false;
+  std::string FBehalten;           // the value's first reference read as written
   int32_t FMischZeile = 0;         // the first line mixing UTF-8 with other bytes (0: none)
   int32_t FMischZeilen = 0;        // and how many such lines there are
   int32_t FAblehnungen = 0;
@@ -302,10 +320,19 @@ class TRovuXML {
     TParse Item;
     std::string Name;
     std::string Wert;
-    // The attributes of the level's element so far, by a hash of their
-    // names: one named twice would give its field the later value only.
-    std::array<uint64_t, 32> Attribute{};
+    // The names of the level's element's attributes so far (the last 32):
+    // one named twice would give its field the later value only. A bit per
+    // name, from its length and its first and last letters, tells at once
+    // that most names are new; only a name whose bit is set already is
+    // compared with those before it.
+    static constexpr uint32_t kMaxAttribute = 32;
+    uint64_t AttributBits = 0;
     uint32_t AnzahlAttribute = 0;
+    std::array<const char*, kMaxAttribute> AttributAnfang{};
+    std::array<uint32_t, kMaxAttribute> AttributLaenge{};
+    // Names put together in the buffer (over a line join), kept for the
+    // comparison while the level is read: a deque, so that they stay put.
+    std::deque<std::string> Namenkopien;
   };
   std::vector<std::unique_ptr<TEbene>> FItems;
   size_t FTiefe = 0;

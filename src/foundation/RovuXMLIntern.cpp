@@ -33,6 +33,22 @@ std::string AllesErsetzen(std::string_view text, std::string_view alt, std::stri
   return ergebnis;
 }
 
+size_t ReferenzRumpfLaenge(std::string_view nachUnd) {
+  for (const std::string_view name : {"lt;", "gt;", "quot;", "amp;", "apos;"}) {
+    if (nachUnd.starts_with(name)) return name.size();
+  }
+  if (!nachUnd.starts_with('#')) return 0;
+  const bool hex = nachUnd.size() > 1 && nachUnd[1] == 'x';
+  const size_t ziffern = hex ? 2 : 1;
+  size_t i = ziffern;
+  const auto ziffer = [hex](char c) {
+    return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+  };
+  while (i < nachUnd.size() && ziffer(nachUnd[i])) ++i;
+  if (i == ziffern || i == nachUnd.size() || nachUnd[i] != ';') return 0;
+  return i + 1;
+}
+
 std::string WertMaskieren(std::string_view wert) {
   // A text that is not UTF-8 would turn its whole line into Windows-1252 for
   // the reader; it is written as the Windows-1252 text it must be.
@@ -41,14 +57,16 @@ std::string WertMaskieren(std::string_view wert) {
     umgesetzt = Windows1252NachUtf8(wert);
     wert = umgesetzt;
   }
-  if (wert.find_first_of("<>\"") == std::string_view::npos) return std::string(wert);
+  if (wert.find_first_of("<>\"&") == std::string_view::npos) return std::string(wert);
   std::string ergebnis;
   ergebnis.reserve(wert.size() + 16);
-  for (const char c : wert) {
+  for (size_t i = 0; i < wert.size(); ++i) {
+    const char c = wert[i];
     switch (c) {
       case '<': ergebnis += "&lt;"; break;
       case '>': ergebnis += "&gt;"; break;
       case '"': ergebnis += "&quot;"; break;
+      case '&': ergebnis += ReferenzRumpfLaenge(wert.substr(i + 1)) > 0 ? "&amp;" : "&"; break;
       default: ergebnis += c;
     }
   }

@@ -17,8 +17,16 @@ std::string Text(std::string_view schluessel, std::string_view ersatz);
 // inside inserted text are not replaced again.
 std::string AllesErsetzen(std::string_view text, std::string_view alt, std::string_view neu);
 
+// After a '&': the length of the rest of the reference it begins ("lt;",
+// "gt;", "quot;", "amp;", "apos;", "#" and decimal digits and ";", "#x" and
+// hexadecimal digits and ";"), or 0 when it begins none. A '&' that begins
+// one is read as the reference, so the writer escapes it.
+size_t ReferenzRumpfLaenge(std::string_view nachUnd);
+
 // An attribute value as written: valid UTF-8 (a text that is not is taken
-// as Windows-1252), with "<", ">" and '"' escaped.
+// as Windows-1252), with "<", ">" and '"' escaped, and "&" where it begins
+// a reference (so that "&#252;" typed as such reads back so); any other "&"
+// stays as it is, as the program always wrote it.
 std::string WertMaskieren(std::string_view wert);
 
 // A line of a data file in memory: kept when it is UTF-8, else read as

@@ -61,41 +61,55 @@ void ZeichenZaehlen(const char* von, const char* bis, const char* schluss, bool 
   umbrueche += static_cast<int32_t>(lf);
 }
 
-// The first of the three characters in [von, bis), or bis: sixteen bytes at
-// a time where the processor can, else eight, since the values and runs
+// The first of the characters `z` in [von, bis), or bis: sixteen bytes at a
+// time where the processor can, else eight, since the values and runs
 // searched are mostly short and a library call costs more.
-inline const char* DreiSuchen(const char* von, const char* bis, char a, char b, char c) {
+template <size_t N>
+inline const char* ZeichenSuchen(const char* von, const char* bis, const std::array<char, N>& z) {
 #if defined(__SSE2__)
-  const __m128i a16 = _mm_set1_epi8(a);
-  const __m128i b16 = _mm_set1_epi8(b);
-  const __m128i c16 = _mm_set1_epi8(c);
+  __m128i z16[N];
+  for (size_t k = 0; k < N; ++k) z16[k] = _mm_set1_epi8(z[k]);
   for (; bis - von >= 16; von += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von));
-    const auto treffer = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(block, a16), _mm_cmpeq_epi8(block, b16)), _mm_cmpeq_epi8(block, c16))));
+    __m128i gleich = _mm_cmpeq_epi8(block, z16[0]);
+    for (size_t k = 1; k < N; ++k) gleich = _mm_or_si128(gleich, _mm_cmpeq_epi8(block, z16[k]));
+    const auto treffer = static_cast<unsigned>(_mm_movemask_epi8(gleich));
     if (treffer != 0) return von + std::countr_zero(treffer);
   }
 #endif
   constexpr uint64_t einsen = 0x0101010101010101ull;
-  const uint64_t ma = einsen * static_cast<unsigned char>(a);
-  const uint64_t mb = einsen * static_cast<unsigned char>(b);
-  const uint64_t mc = einsen * static_cast<unsigned char>(c);
+  std::array<uint64_t, N> m;
+  for (size_t k = 0; k < N; ++k) m[k] = einsen * static_cast<unsigned char>(z[k]);
   for (uint64_t block; bis - von >= 8; von += 8) {
     std::memcpy(&block, von, 8);
-    const uint64_t x = block ^ ma;
-    const uint64_t y = block ^ mb;
-    const uint64_t z = block ^ mc;
-    const uint64_t treffer = (((x - einsen) & ~x) | ((y - einsen) & ~y) | ((z - einsen) & ~z)) & (einsen << 7);
+    uint64_t treffer = 0;
+    for (size_t k = 0; k < N; ++k) {
+      const uint64_t x = block ^ m[k];
+      treffer |= (x - einsen) & ~x;
+    }
+    treffer &= einsen << 7;
     if (treffer != 0) return von + (std::countr_zero(treffer) >> 3);
   }
   for (; von < bis; ++von) {
-    if (*von == a || *von == b || *von == c) return von;
+    for (size_t k = 0; k < N; ++k) {
+      if (*von == z[k]) return von;
+    }
   }
   return bis;
 }
 
+inline const char* DreiSuchen(const char* von, const char* bis, char a, char b, char c) {
+  return ZeichenSuchen<3>(von, bis, {a, b, c});
+}
+
+// The end of a value in its line: its closing quote, an entity's '&', a '<'
+// (which no value of the writer's holds) or the line's end.
+inline const char* WertendeSuchen(const char* von, const char* bis) {
+  return ZeichenSuchen<4>(von, bis, {'"', '&', '\n', '<'});
+}
+
 // The first `c` in [von, bis), or bis.
-inline const char* Suchen(const char* von, const char* bis, char c) { return DreiSuchen(von, bis, c, c, c); }
+inline const char* Suchen(const char* von, const char* bis, char c) { return ZeichenSuchen<1>(von, bis, {c}); }
 
 // The first character ending a name or a '\n' in [von, bis), or bis. Every
 // such character lies at or below '>', names are mostly letters above it:
@@ -114,6 +128,22 @@ inline const char* NamenHaltSuchen(const char* von, const char* bis) {
 #endif
   while (von < bis && !NamenHaltTabelle[static_cast<unsigned char>(*von)]) ++von;
   return von;
+}
+
+// At a closing tag's name: its end, found at once where the first
+// character at or below '>' in the next sixteen bytes is the '>' (no
+// delimiter, digit or line end in the name); else the first character
+// ending a name, or bis.
+inline const char* SchlusstagEndeSuchen(const char* von, const char* bis) {
+#if defined(__SSE2__)
+  if (bis - von >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von));
+    const auto kandidaten = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8('>')), block)));
+    if (kandidaten != 0 && von[std::countr_zero(kandidaten)] == '>') return von + std::countr_zero(kandidaten);
+  }
+#endif
+  return NamenHaltSuchen(von, bis);
 }
 
 // True when the line holds a valid UTF-8 sequence of more than one byte: in a
@@ -179,6 +209,14 @@ bool NurLeerraum(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// True when the text begins as the program's writers begin a file: with
+// their declaration, in double quotes (after a byte-order mark). Other tools
+// write it in single quotes, or another encoding's name, or none.
+bool InProgrammForm(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return text.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+}
+
 // The read running on this thread (the innermost of nested file loads), for
 // messages about values.
 struct TLeseStelle {
@@ -197,31 +235,101 @@ struct TiefenZaehler {
   TiefenZaehler& operator=(const TiefenZaehler&) = delete;
 };
 
-// Replaces "&lt;", "&gt;" and "&quot;" in place, left to right. The three
-// have no overlap and no replacement forms a new one, so one pass gives
-// what replacing each entity in turn would.
-void Unmaskieren(std::string& wert) {
+// What the reference after a '&' stands for (`rumpf` is its rest, as
+// ReferenzRumpfLaenge measured it): the character in UTF-8, or empty when
+// its number is no character a file may hold.
+std::string ReferenzZeichen(std::string_view rumpf) {
+  if (rumpf.starts_with("lt;")) return "<";
+  if (rumpf.starts_with("gt;")) return ">";
+  if (rumpf.starts_with("quot;")) return "\"";
+  if (rumpf.starts_with("amp;")) return "&";
+  if (rumpf.starts_with("apos;")) return "'";
+  const bool hex = rumpf.size() > 1 && rumpf[1] == 'x';
+  char32_t c = 0;
+  for (size_t i = hex ? 2 : 1; i < rumpf.size() && rumpf[i] != ';'; ++i) {
+    const char z = rumpf[i];
+    const unsigned ziffer = z <= '9' ? static_cast<unsigned>(z - '0') : static_cast<unsigned>((z | 0x20) - 'a' + 10);
+    // Past the last character the number can only grow: held there.
+    c = std::min<char32_t>(c * (hex ? 16 : 10) + ziffer, 0x110000);
+  }
+  const bool zeichen = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+                       (c >= 0x10000 && c <= 0x10FFFF);
+  std::string text;
+  if (zeichen) Utf8Anhaengen(text, c);
+  return text;
+}
+
+// Replaces the references of a value in place, left to right: "&lt;",
+// "&gt;" and "&quot;" always, and "&amp;" before what would else begin a
+// reference, the writer's own escapes. The others ("&amp;", "&apos;", a
+// character by its number) stand for their characters in a file another
+// tool wrote; in one in the program's own form (`programmForm`), which
+// wrote every other "&" as it stood, they stay as written, and the first is
+// given to `behalten` for the file's mark. A '&' that begins no reference,
+// and a number that is no character, stay as written. What replaces a
+// reference is never longer than it, so reading stays ahead of writing.
+void Unmaskieren(std::string& wert, bool programmForm, std::string& behalten) {
   const char* ende = wert.data() + wert.size();
   size_t lesen = static_cast<size_t>(Suchen(wert.data(), ende, '&') - wert.data());
   if (lesen == wert.size()) return;
   size_t schreiben = lesen;
   const std::string_view text = wert;
+  const auto schreibe = [&](std::string_view teil) {
+    for (const char c : teil) wert[schreiben++] = c;
+  };
   while (lesen < text.size()) {
-    const std::string_view rest = text.substr(lesen);
-    char c = text[lesen];
-    size_t laenge = 1;
-    if (c == '&') {
-      if (rest.starts_with("&lt;")) c = '<', laenge = 4;
-      else if (rest.starts_with("&gt;")) c = '>', laenge = 4;
-      else if (rest.starts_with("&quot;")) c = '"', laenge = 6;
+    const char c = text[lesen];
+    if (c != '&') {
+      wert[schreiben++] = c;
+      ++lesen;
+      continue;
     }
-    wert[schreiben++] = c;
-    lesen += laenge;
+    // The writer's own three first: they are what values hold.
+    const std::string_view rest = text.substr(lesen + 1);
+    const char eigenes = rest.starts_with("lt;") ? '<' : rest.starts_with("gt;") ? '>' : rest.starts_with("quot;") ? '"' : 0;
+    if (eigenes != 0) {
+      wert[schreiben++] = eigenes;
+      lesen += eigenes == '"' ? 6 : 4;
+      continue;
+    }
+    const size_t laenge = ReferenzRumpfLaenge(rest);
+    if (laenge == 0) {
+      wert[schreiben++] = c;
+      ++lesen;
+      continue;
+    }
+    const std::string_view rumpf = text.substr(lesen + 1, laenge);
+    const std::string_view referenz = text.substr(lesen, laenge + 1);
+    lesen += laenge + 1;
+    const bool escape = rumpf == "amp;" && ReferenzRumpfLaenge(text.substr(lesen)) > 0;
+    const std::string zeichen = ReferenzZeichen(rumpf);
+    if (zeichen.empty() || (programmForm && !escape)) {
+      if (!zeichen.empty() && behalten.empty()) behalten = referenz;
+      schreibe(referenz);
+    } else {
+      schreibe(zeichen);
+    }
   }
   wert.resize(schreiben);
 }
 
+// One of 64 bits for an attribute name (never empty), from its length and
+// its first letter: names of one element mostly differ in these.
+inline uint64_t NamensBit(std::string_view name) {
+  return uint64_t{1} << ((static_cast<unsigned char>(name.front()) + name.size() * 8u) & 63u);
+}
+
 }  // namespace
+
+// True when the level's element had an attribute of this name among its
+// `anzahl` before.
+bool TRovuXML::ZweitesMal(const TEbene& ebene, uint32_t anzahl, std::string_view name) {
+  anzahl = std::min(anzahl, TEbene::kMaxAttribute);
+  for (uint32_t k = 0; k < anzahl; ++k) {
+    if (std::string_view(ebene.AttributAnfang[k], ebene.AttributLaenge[k]) == name) return true;
+  }
+  return false;
+}
 
 TRovuXML::TRovuXML() = default;
 TRovuXML::~TRovuXML() = default;
@@ -251,6 +359,9 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   FStartTagOffen = false;
   FDeklaration = false;
   FMischZeile = FMischZeilen = 0;
+  FProgrammForm = false;
+  FReferenzGesagt = false;
+  FBehalten.clear();
   FAblehnungen = 0;
   FErsteAblehnung.clear();
   FMeldungen.clear();
@@ -265,6 +376,7 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
       FAnfang = FLesen = FGezaehltBis = FInhalt.data();
       FSchluss = FAnfang + FInhalt.size();
       FLeer = NurLeerraum(FInhalt);
+      FProgrammForm = InProgrammForm(FInhalt);
       return true;
     }
   }
@@ -323,6 +435,7 @@ bool TRovuXML::Oeffnen(const std::string& basisVerzeichnis, const std::string& d
   FSchluss = FAnfang + text.size();
   FZeilenweise = true;
   FLeer = NurLeerraum(text);
+  FProgrammForm = InProgrammForm(text);
   return true;
 }
 
@@ -543,19 +656,25 @@ void TRovuXML::NameZeilenweiseSammeln(std::string& name) {
 inline bool TRovuXML::WertInZeileLesen(TXMLText& wert, std::string& puffer, bool& mitKleiner) {
   if (FZeichen != '=' || FEnde || FLesen >= FSchluss || *FLesen != '"') return false;
   const char* anfang = FLesen + 1;
-  // Looked for here in the text rather than in the value: most values hold
-  // no entity and then need no second pass. A '\n' before the closing quote
-  // (in embedded contents too) leaves the value to the character-wise
-  // reading.
-  const char* schluss = DreiSuchen(anfang, FSchluss, '"', '&', '\n');
-  const bool entitaeten = schluss != FSchluss && *schluss == '&';
-  if (entitaeten) schluss = DreiSuchen(schluss, FSchluss, '"', '\n', '\n');
+  // Entities and a '<' are noted in the one pass that finds the value's end:
+  // most values hold neither and then need no second pass. A '\n' before
+  // the closing quote (in embedded contents too) leaves the value to the
+  // character-wise reading.
+  bool entitaeten = false;
+  bool kleiner = false;
+  const char* schluss = anfang;
+  for (;;) {
+    schluss = WertendeSuchen(schluss, FSchluss);
+    if (schluss == FSchluss || *schluss == '"' || *schluss == '\n') break;
+    (*schluss == '&' ? entitaeten : kleiner) = true;
+    ++schluss;
+  }
   if (schluss == FSchluss || *schluss != '"') return false;
   const std::string_view text(anfang, static_cast<size_t>(schluss - anfang));
-  mitKleiner = text.find('<') != std::string_view::npos;
+  mitKleiner = kleiner;
   if (entitaeten) {
     puffer.assign(text);
-    Unmaskieren(puffer);
+    Unmaskieren(puffer, FProgrammForm, FBehalten);
     wert = TXMLText(std::string_view(puffer));
   } else {
     wert = TXMLText(text);
@@ -565,11 +684,11 @@ inline bool TRovuXML::WertInZeileLesen(TXMLText& wert, std::string& puffer, bool
   return true;
 }
 
-// Collects a value up to its closing double quote, across line joins.
-void TRovuXML::WertSammeln(std::string& wert) {
-  while (!FEnde && FZeichen != '"') {
+// Collects a value up to its closing quote `zeichen`, across line joins.
+void TRovuXML::WertSammeln(std::string& wert, char zeichen) {
+  while (!FEnde && FZeichen != zeichen) {
     const char* start = FLesen - 1;
-    const char* bis = DreiSuchen(FLesen, FSchluss, '"', '\n', '\r');
+    const char* bis = DreiSuchen(FLesen, FSchluss, zeichen, '\n', '\r');
     wert.append(start, static_cast<size_t>(bis - start));
     FLesen = bis;
     ZeichenLesen();
@@ -621,6 +740,63 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
 #endif
 }
 
+// An attribute in any other form than the writer's, at its name's second
+// character: read by the reader's rules into the level's item, with what
+// they pass over said. False when no value followed (passed over).
+bool TRovuXML::AttributAllgemeinLesen(const std::string& dateiname, const TXMLLeseHandler& handler, TEbene& ebene) {
+  TParse& item = ebene.Item;
+  bool mitKleiner = false;
+  NameSammeln(item.Name, ebene.Name);
+  // A name put together in the buffer is overwritten by the next one: the
+  // check for names given twice keeps its own copy.
+  if (handler && item.Name.data() == ebene.Name.data()) {
+    item.Name = TXMLText(std::string_view(ebene.Namenkopien.emplace_back(ebene.Name)));
+  }
+  const char* wertAnfang = FLesen;
+  if (!WertInZeileLesen(item.Wert, ebene.Wert, mitKleiner)) {
+    ebene.Wert.clear();
+    item.Wert = TXMLText();
+    LeerraumUeberspringen();
+    // A name without "=" and a value in double quotes is passed over,
+    // as is what follows it up to the next name or tag.
+    if (FZeichen != '=') {
+      if (handler) Uebergangen(item.Name, "ein Name ohne \"=\" und Wert; übergangen", dateiname);
+      return false;
+    }
+    ZeichenLesen();
+    LeerraumUeberspringen();
+    // The declaration's values in single quotes, as common tools write it,
+    // are read as in double quotes; elsewhere the writer's form is kept to.
+    const char anfuehrung = FZeichen;
+    if (anfuehrung != '"' && !(anfuehrung == '\'' && FDeklaration)) {
+      if (handler) Uebergangen(item.Name, "ein Attribut ohne Wert in doppelten Anführungszeichen; übergangen", dateiname);
+      return false;
+    }
+    ZeichenLesen();
+    wertAnfang = FLesen - 1;
+    WertSammeln(ebene.Wert, anfuehrung);
+    mitKleiner = ebene.Wert.find('<') != std::string::npos;
+    Unmaskieren(ebene.Wert, FProgrammForm, FBehalten);
+    item.Wert = TXMLText(std::string_view(ebene.Wert));
+  }
+  if (mitKleiner && handler) WertMitKleiner(item.Name, wertAnfang, dateiname);
+  if (!FBehalten.empty()) {
+    if (handler) ReferenzBehalten(item.Name, dateiname);
+    FBehalten.clear();
+  }
+  // A whole attribute ends a run of damage, unless it is damage itself.
+  if (!FStartTagOffen) {
+    NachStartTag(item.Name, handler, dateiname);
+  } else if (!mitKleiner) {
+    FImUebergangenen = false;
+  }
+  return true;
+}
+
+void TRovuXML::NachStartTag(std::string_view name, const TXMLLeseHandler& handler, const std::string& dateiname) {
+  if (handler) Uebergangen(name, "ein Attribut nach dem Ende des Start-Tags; gelesen, als stünde es darin", dateiname);
+}
+
 // Forced into Parsen, its one caller, as KnotenLesen is: it runs for every
 // start tag of a file, and the three as one function save one entry and exit
 // with their register saves per element and per start tag (about a
@@ -632,71 +808,58 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
                                                            const TXMLLeseHandler& handler, TEbene& ebene,
                                                            bool& ergebnis) {
   TParse& item = ebene.Item;
+  // The names seen are kept in registers while the attributes follow each
+  // other, and given back to the level when the run ends.
+  uint64_t bits = ebene.AttributBits;
+  uint32_t anzahl = ebene.AnzahlAttribute;
+  struct Zurueckgeben {
+    TEbene& ebene;
+    const uint64_t& bits;
+    const uint32_t& anzahl;
+    ~Zurueckgeben() {
+      ebene.AttributBits = bits;
+      ebene.AnzahlAttribute = anzahl;
+    }
+  } zurueckgeben{ebene, bits, anzahl};
   for (;;) {
     // The writer's form, name="value" in one line without entity, is taken
     // without the general steps; a short one from one look at sixteen bytes.
     const char* anfang = FLesen - 1;
     const char* gleich = nullptr;
     const char* schluss = FSchluss;
-    bool mitKleiner = false;
     if (!KurzesAttributSuchen(gleich, schluss)) {
       gleich = NamenHaltSuchen(FLesen, FSchluss);
-      if (FSchluss - gleich > 1 && gleich[0] == '=' && gleich[1] == '"') {
-        schluss = DreiSuchen(gleich + 2, FSchluss, '"', '&', '\n');
-        // A value with a '<' takes the way that says so.
-        if (schluss != FSchluss && *schluss == '"' && Suchen(gleich + 2, schluss, '<') != schluss) schluss = FSchluss;
-      }
+      // A value with an entity or a '<' takes the way that reads or says it.
+      if (FSchluss - gleich > 1 && gleich[0] == '=' && gleich[1] == '"') schluss = WertendeSuchen(gleich + 2, FSchluss);
     }
-    if (schluss != FSchluss && *schluss == '"') {
+    if (schluss != FSchluss && *schluss == '"') [[likely]] {
       item.Name = TXMLText(std::string_view(anfang, static_cast<size_t>(gleich - anfang)));
       item.Wert = TXMLText(std::string_view(gleich + 2, static_cast<size_t>(schluss - gleich - 2)));
       FLesen = schluss + 1;
       FZeichen = '"';
-    } else {
-      NameSammeln(item.Name, ebene.Name);
-      const char* wertAnfang = FLesen;
-      if (!WertInZeileLesen(item.Wert, ebene.Wert, mitKleiner)) {
-        ebene.Wert.clear();
-        item.Wert = TXMLText();
-        LeerraumUeberspringen();
-        // A name without "=" and a value in double quotes is passed over,
-        // as is what follows it up to the next name or tag.
-        if (FZeichen != '=') {
-          if (handler) Uebergangen(item.Name, "ein Name ohne \"=\" und Wert; übergangen", dateiname);
-          return false;
-        }
-        ZeichenLesen();
-        LeerraumUeberspringen();
-        if (FZeichen != '"') {
-          if (handler) Uebergangen(item.Name, "ein Attribut ohne Wert in doppelten Anführungszeichen; übergangen", dateiname);
-          return false;
-        }
-        ZeichenLesen();
-        wertAnfang = FLesen - 1;
-        WertSammeln(ebene.Wert);
-        mitKleiner = ebene.Wert.find('<') != std::string::npos;
-        Unmaskieren(ebene.Wert);
-        item.Wert = TXMLText(std::string_view(ebene.Wert));
+      // A whole attribute ends a run of damage.
+      if (!FStartTagOffen) [[unlikely]] {
+        NachStartTag(item.Name, handler, dateiname);
+      } else {
+        FImUebergangenen = false;
       }
-      if (mitKleiner && handler) WertMitKleiner(item.Name, wertAnfang, dateiname);
-    }
-    // A whole attribute ends a run of damage, unless it is damage itself.
-    if (!FStartTagOffen && handler) {
-      Uebergangen(item.Name, "ein Attribut nach dem Ende des Start-Tags; gelesen, als stünde es darin", dateiname);
-    } else if (!mitKleiner) {
-      FImUebergangenen = false;
+    } else if (!AttributAllgemeinLesen(dateiname, handler, ebene)) {
+      return false;
     }
     if (handler) {
-      uint64_t h = 14695981039346656037ull;
-      for (const char c : std::string_view(item.Name)) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-      const auto ende = ebene.Attribute.begin() + ebene.AnzahlAttribute;
-      if (std::find(ebene.Attribute.begin(), ende, h) != ende) {
+      const std::string_view name = item.Name;
+      const uint64_t bit = NamensBit(name);
+      if ((bits & bit) != 0 && ZweitesMal(ebene, anzahl, name)) [[unlikely]] {
         Uebergangen(item.Name, "ein Attribut ein zweites Mal im selben Knoten; sein zweiter Wert gilt", dateiname);
-      } else if (ebene.AnzahlAttribute < ebene.Attribute.size()) {
-        ebene.Attribute[ebene.AnzahlAttribute++] = h;
+      } else {
+        bits |= bit;
+        // Past the 32nd name the latest 32 are kept. Start and length
+        // apart: stored as one 16-byte view, the two halves written just
+        // before would be read back whole, a stall paid for every attribute.
+        const uint32_t k = anzahl++ % TEbene::kMaxAttribute;
+        ebene.AttributAnfang[k] = name.data();
+        ebene.AttributLaenge[k] = static_cast<uint32_t>(name.size());
       }
-    }
-    if (handler) {
       const bool angenommen = handler(item, daten);
       if (!angenommen) {
         Ablehnung("RovuXML.XMLUnbekanntAttribut",
@@ -744,6 +907,8 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
   if (FItems.size() <= FTiefe) FItems.push_back(std::make_unique<TEbene>());
   TEbene& item = *FItems[FTiefe];
   item.AnzahlAttribute = 0;
+  item.AttributBits = 0;
+  if (!item.Namenkopien.empty()) item.Namenkopien.clear();
   struct Ebene {
     size_t& tiefe;
     explicit Ebene(size_t& t) : tiefe(t) { ++tiefe; }
@@ -765,27 +930,11 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
     if (FZeichen == '<') {
       ebeneEnde = KnotenLesen(daten, dateiname, handler, item, ergebnis);
     } else if (IstTrennerXMLLesen(FZeichen) || FZeichen == '?') {
-      // "/" or "?" closes an empty element or the declaration; '>' closing a
-      // start tag is simply passed over. What stands between the "/" and
-      // its ">" (line ends aside), and a stray '=' or '"', is passed over by
-      // the rule, but the writer never writes it.
-      const char zeichen = FZeichen;
-      if (zeichen == '/' || zeichen == '?') {
-        const char* von = FLesen;
-        BisZeichenUeberspringen('>');
-        ebeneEnde = true;
+      // '>' closing a start tag is simply passed over.
+      if (FZeichen == '>' && FStartTagOffen) [[likely]] {
         FStartTagOffen = false;
-        if (handler) {
-          const std::string_view dazwischen(von, static_cast<size_t>((FEnde ? FSchluss : FLesen - 1) - von));
-          if (FEnde || dazwischen.find_first_not_of("\r\n") != std::string_view::npos) {
-            Uebergangen(dazwischen.substr(0, 40), zeichen == '/' ? "zwischen \"/\" und \">\"; übergangen" : "zwischen \"?\" und \">\"; übergangen",
-                        dateiname);
-          }
-        }
-      } else if (zeichen == '>' && FStartTagOffen) {
-        FStartTagOffen = false;
-      } else if ((zeichen == '=' || zeichen == '"' || zeichen == '>') && handler) {
-        Uebergangen(std::string_view(&zeichen, 1), "außerhalb eines Attributs; übergangen", dateiname);
+      } else {
+        ebeneEnde = TrennerLesen(handler, dateiname);
       }
       NachTagLesen();
     } else {
@@ -804,6 +953,33 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
   return ergebnis;
 }
 
+// At a delimiter that starts no item, other than the '>' of a start tag:
+// "/" or "?" closes an empty element or the declaration (true: the level
+// ends); anything else is passed over. What stands between the "/" and its
+// ">" (line ends aside), and a stray '=', '"' or '>', is passed over by the
+// rule, but the writer never writes it.
+bool TRovuXML::TrennerLesen(const TXMLLeseHandler& handler, const std::string& dateiname) {
+  const char zeichen = FZeichen;
+  if (zeichen == '/' || zeichen == '?') {
+    const char* von = FLesen;
+    BisZeichenUeberspringen('>');
+    FStartTagOffen = false;
+    if (handler) {
+      const std::string_view dazwischen(von, static_cast<size_t>((FEnde ? FSchluss : FLesen - 1) - von));
+      if (FEnde || dazwischen.find_first_not_of("\r\n") != std::string_view::npos) {
+        Uebergangen(dazwischen.substr(0, 40),
+                    zeichen == '/' ? "zwischen \"/\" und \">\"; übergangen" : "zwischen \"?\" und \">\"; übergangen",
+                    dateiname);
+      }
+    }
+    return true;
+  }
+  if (handler && (zeichen == '=' || zeichen == '"' || zeichen == '>')) {
+    Uebergangen(std::string_view(&zeichen, 1), "außerhalb eines Attributs; übergangen", dateiname);
+  }
+  return false;
+}
+
 // At '<': a closing tag (true: the level ends), an empty element or an
 // element with content. Forced into Parsen, its one caller (see
 // AttributLesen).
@@ -811,9 +987,18 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
                                                          const TXMLLeseHandler& handler, TEbene& ebene,
                                                          bool& ergebnis) {
   TParse& item = ebene.Item;
-  // "</" at once: the closing tag ends the level, its name is not read.
+  // "</" at once: the closing tag ends the level, its name is not read. The
+  // writer's, a name and '>' in one line, is passed at once; its '>' is the
+  // current character, passed over by the level above as a tag's end.
   if (FLesen < FSchluss && *FLesen == '/') {
     ++FLesen;
+    const char* schluss = SchlusstagEndeSuchen(FLesen, FSchluss);
+    if (schluss != FSchluss && *schluss == '>') {
+      FLesen = schluss + 1;
+      FZeichen = '>';
+      FStartTagOffen = true;
+      return true;
+    }
     FZeichen = '/';
     SchlusstagLesen(handler, dateiname);
     return true;
@@ -835,42 +1020,45 @@ bool TRovuXML::Parsen(void* daten, const std::string& dateiname, const TXMLLeseH
     return true;
   }
   // An element inside a start tag: the start tag's '>' is missing.
-  if (FStartTagOffen && handler) Uebergangen(item.Name, "ein Knoten in einem Start-Tag ohne \">\"", dateiname);
+  if (FStartTagOffen) [[unlikely]] {
+    if (handler) Uebergangen(item.Name, "ein Knoten in einem Start-Tag ohne \">\"", dateiname);
+  }
   FImUebergangenen = false;
   // After a blank the start tag goes on with attributes; '>' ends it, "/"
   // the empty element. Any other character ending the name is passed over.
   FStartTagOffen = FZeichen != '>' && FZeichen != '/';
-  if (!IstLeerraum(FZeichen) && FStartTagOffen && !item.Name.empty() && handler) {
+  if (FZeichen != ' ' && FStartTagOffen && !IstLeerraum(FZeichen) && !item.Name.empty() && handler) [[unlikely]] {
     Uebergangen(std::string_view(&FZeichen, 1), "nach dem Namen des Knotens; übergangen", dateiname);
   }
   const bool leer = FZeichen == '/';
   if (!leer) ZeichenLesen();
+  // The declaration's own damage is said by its reader: what the rules pass
+  // over inside it is no content; and its values may stand in single quotes.
+  const bool deklaration = !item.Name.empty() && item.Name[0] == '?';
+  const bool deklarationVorher = FDeklaration;
+  if (deklaration) [[unlikely]] FDeklaration = true;
   if (!handler) {
     ergebnis = Parsen(daten, dateiname, handler);
-    return false;
-  }
-  item.Wert = TXMLText(XMLKnotenMarke);
-  // The declaration's own damage is said by its reader: what the rules pass
-  // over inside it is no content.
-  const bool deklaration = FDeklaration;
-  if (!item.Name.empty() && item.Name[0] == '?') FDeklaration = true;
-  const bool angenommen = handler(item, daten);
-  FDeklaration = deklaration;
-  if (!angenommen) {
-    Ablehnung("RovuXML.XMLUnbekanntKnoten", "Unbekannter xml-Knoten \"%s\" in Datei \"%s\", Zeile %d (%d. Zeichen)",
-              item.Name, dateiname);
-  }
-  ergebnis = angenommen;
-  if (leer) {
-    if (!angenommen && FZeichen == '/') {
-      ZeichenLesen();
-      ZeichenLesen();
-      ergebnis = true;
+  } else {
+    item.Wert = TXMLText(XMLKnotenMarke);
+    const bool angenommen = handler(item, daten);
+    if (!angenommen) {
+      Ablehnung("RovuXML.XMLUnbekanntKnoten",
+                "Unbekannter xml-Knoten \"%s\" in Datei \"%s\", Zeile %d (%d. Zeichen)", item.Name, dateiname);
     }
-    FStartTagOffen = false;
-  } else if (!angenommen) {
-    Parsen(daten, dateiname, TXMLLeseHandler());
+    ergebnis = angenommen;
+    if (leer) {
+      if (!angenommen && FZeichen == '/') {
+        ZeichenLesen();
+        ZeichenLesen();
+        ergebnis = true;
+      }
+      FStartTagOffen = false;
+    } else if (!angenommen) {
+      Parsen(daten, dateiname, TXMLLeseHandler());
+    }
   }
+  if (deklaration) [[unlikely]] FDeklaration = deklarationVorher;
   return false;
 }
 
@@ -916,6 +1104,19 @@ void TRovuXML::WertMitKleiner(std::string_view name, const char* anfang, const s
                                            "\"<\": sein schließendes Anführungszeichen fehlt wohl, er reicht bis zum "
                                            "nächsten in Zeile %d und über die Knoten dazwischen"),
                                       {name, dateiname, std::to_string(bis - umbrueche), std::to_string(bis)}));
+}
+
+void TRovuXML::ReferenzBehalten(std::string_view name, const std::string& dateiname) {
+  // Said once for the file: each further one is read alike.
+  if (FReferenzGesagt || FDeklaration) return;
+  FReferenzGesagt = true;
+  const std::string zeichen = ReferenzZeichen(std::string_view(FBehalten).substr(1));
+  AblehnungMelden("", TextFormatieren(Text("RovuXML.ReferenzBehalten",
+                                           "Der Wert des xml-Attributs \"%s\" in Datei \"%s\", Zeile %d, enthält "
+                                           "\"%s\": die Datei hat die Form, in der dieses Programm schreibt, und es "
+                                           "schrieb ein \"&\" bisher, wie es dastand; darum gelesen, wie es dasteht, "
+                                           "nicht als \"%s\" (ebenso jede weitere solche Stelle der Datei)"),
+                                      {name, dateiname, std::to_string(GeleseneZeilen()), FBehalten, zeichen}));
 }
 
 void TRovuXML::Ablehnung(const char* schluessel, const char* muster, std::string_view name,

@@ -17,6 +17,8 @@ constexpr std::array<char32_t, 32> kObereSteuerzeichen{
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+}  // namespace
+
 void Utf8Anhaengen(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -34,6 +36,8 @@ void Utf8Anhaengen(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
+
+namespace {
 
 // Decodes one character at `pos` and advances past it. Returns false (and
 // advances by one byte) when the bytes there are not well-formed UTF-8.

@@ -15,6 +15,9 @@ std::string Windows1252NachUtf8(std::string_view text);
 // become '?'.
 std::string Utf8NachWindows1252(std::string_view text);
 
+// Appends the character `c` (at most U+10FFFF, no surrogate) in UTF-8.
+void Utf8Anhaengen(std::string& out, char32_t c);
+
 // True when `text` is well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF).
 bool IstUtf8(std::string_view text);

@@ -5,8 +5,10 @@
 #include <clocale>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "MeldungsMitschnitt.h"
 #include "TempDir.h"
@@ -70,6 +72,13 @@ std::string Lesen(const std::filesystem::path& datei, XmlMitschrift& m) {
   EXPECT_TRUE(x.Laden(datei.parent_path().string(), datei.filename().string(), nullptr, m.Handler()));
   m.markiert = x.Abgelehnt() || x.Unvollstaendig();
   return m.text;
+}
+
+// Reads `inhalt` as the file "t.xml".
+std::string InhaltLesen(const std::string& inhalt, XmlMitschrift& m) {
+  TempDir dir;
+  dir.write("t.xml", inhalt);
+  return Lesen(dir / "t.xml", m);
 }
 
 }  // namespace
@@ -309,7 +318,71 @@ TEST(RovuXML, EntitiesAreReplacedOnceLeftToRight) {
   TempDir dir;
   dir.write("t.xml", "<R v=\"&&lt;|&lt;gt;|&quo&quot;t;|&gt|&amp;quot;|&quot;&quot;\"/>");
   XmlMitschrift m;
-  EXPECT_EQ(Lesen(dir / "t.xml", m), "R\n  v=&<|<gt;|&quo\"t;|&gt|&amp;quot;|\"\"\n");
+  EXPECT_EQ(Lesen(dir / "t.xml", m), "R\n  v=&<|<gt;|&quo\"t;|&gt|&quot;|\"\"\n");
+}
+
+// Common XML tools write a letter beyond ASCII by its number, a '&' as
+// "&amp;" and the declaration in single quotes: such a file reads as it
+// means, unmarked. The program wrote a '&' as it stood until its writer
+// escaped one that begins a reference: in a file that begins as the
+// program's own, a reference other than the writer's escapes stays as
+// written and the file is marked with a word that names it.
+TEST(RovuXML, ReferencesReadAsTheFileMeansThem) {
+  const std::string programm = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+  struct Fall {
+    const char* name;
+    std::string inhalt, erwartet;
+    std::string wort;  // in the one report, empty when none
+  } faelle[] = {
+      {"another tool's file", "<R a=\"G&#252;terzug\" b=\"rot-wei&#223;\" c=\"&#xE4;&#Xe4;&#x00e4;|&amp;|&apos;|&#10;\"/>",
+       "R\n  a=Güterzug\n  b=rot-weiß\n  c=ä&#Xe4;ä|&|'|\n\n", ""},
+      {"what no reference is stays as written", "<R v=\"R&B|&#;|&#x;|&#65|&#0;|&#xD800;|&#1114112;|&nbsp;|&AMP;\"/>",
+       "R\n  v=R&B|&#;|&#x;|&#65|&#0;|&#xD800;|&#1114112;|&nbsp;|&AMP;\n", ""},
+      {"the declaration in single quotes", "<?xml version='1.0' encoding='utf-8'?>\n<R v=\"G&#252;terzug\"/>",
+       "?xml\n  version=1.0\n  encoding=utf-8\nR\n  v=Güterzug\n", ""},
+      {"single quotes elsewhere are no value", "<R a='x' b=\"1\"/>", "R\n  b=1\n", "Nicht lesbarer Text \"a\""},
+      {"the program's form: its own escapes", programm + "<R v=\"&lt;b&gt; &quot;R&B&quot; &amp;#252; &amp;amp;\"/>",
+       "?xml\n  version=1.0\n  encoding=UTF-8\nR\n  v=<b> \"R&B\" &#252; &amp;\n", ""},
+      {"the program's form: other references as written, marked once",
+       programm + "<R a=\"G&#252;terzug &amp; mehr\"/>\r\n<S b=\"&#xE4;\"/>",
+       "?xml\n  version=1.0\n  encoding=UTF-8\nR\n  a=G&#252;terzug &amp; mehr\nS\n  b=&#xE4;\n",
+       "\"&#252;\": die Datei hat die Form, in der dieses Programm schreibt, und es schrieb ein \"&\" bisher, wie "
+       "es dastand; darum gelesen, wie es dasteht, nicht als \"ü\""},
+  };
+  for (const auto& f : faelle) {
+    MeldungsMitschnitt mitschnitt;
+    XmlMitschrift m;
+    EXPECT_EQ(InhaltLesen(f.inhalt, m), f.erwartet) << f.name;
+    EXPECT_EQ(mitschnitt.Anzahl(), f.wort.empty() ? 0u : 1u) << f.name;
+    EXPECT_EQ(m.markiert, !f.wort.empty()) << f.name;
+    if (!f.wort.empty()) {
+      EXPECT_TRUE(mitschnitt.Enthaelt(f.wort)) << f.name;
+    }
+  }
+}
+
+// Whatever a value holds, the writer's file means it again when read.
+TEST(RovuXML, WrittenValuesReadBackAsTheyWere) {
+  const std::vector<std::string> werte = {"&#252;", "&#xE4;", "&amp;", "&amp;amp;", "&lt;b&gt;", "&quot;", "&apos;",
+                                          "R&B", "&&amp;", "&", "a&#;", "&#65", "ü & <ä> \"ö\" '&#223;'"};
+  TempDir dir;
+  TRovuXML x;
+  ASSERT_TRUE(x.Speichern(dir.path().string(), "t.xml", nullptr, [&](void*) {
+    x.ElementSchreiben("W", nullptr, [&](void*) {
+      for (size_t i = 0; i < werte.size(); ++i) x.AttributSchreiben("v" + std::to_string(i), werte[i]);
+      return false;
+    });
+    return true;
+  }));
+  // A '&' the program always wrote as it stood is still so written.
+  EXPECT_NE(readFile(dir / "t.xml").find("v7=\"R&B\""), std::string::npos);
+  std::string erwartet = "?xml\n  version=1.0\n  encoding=UTF-8\nRovu\n  W\n";
+  for (size_t i = 0; i < werte.size(); ++i) erwartet += "    v" + std::to_string(i) + "=" + werte[i] + "\n";
+  MeldungsMitschnitt mitschnitt;
+  XmlMitschrift m;
+  EXPECT_EQ(Lesen(dir / "t.xml", m), erwartet);
+  EXPECT_FALSE(m.markiert);
+  EXPECT_EQ(mitschnitt.Anzahl(), 0u);
 }
 
 // Input the writer never produces is read by the reader's rules. Where a
@@ -327,8 +400,7 @@ TEST(RovuXML, ReadsInputTheWriterNeverProducesAndMarksWhatItPassesOver) {
   } faelle[] = {
       {"text before the first '<' and the declaration",
        "Vorspann <?xml version=\"1.0\"?><Rovu a=\"1\"/>", "?xml\n  version=1.0\nRovu\n  a=1\n", 0},
-      {"entities other than the three stay as written",
-       "<R v=\"&lt;&gt;&quot;&amp;&#65;&amp;lt;\"/>", "R\n  v=<>\"&amp;&#65;&amp;lt;\n", 0},
+      {"entities and character references", "<R v=\"&lt;&gt;&quot;&amp;&#65;&amp;lt;\"/>", "R\n  v=<>\"&A&lt;\n", 0},
       {"a '>' and a '&' in a value", "<R v=\"a > b & c\"/>", "R\n  v=a > b & c\n", 0},
       {"a line break after a quoted value is harmless", "<R a=\"1\"\n b=\"2\"/>", "R\n  a=1\n  b=2\n", 0},
       // The attribute's "=" then follows the element's name and is passed
@@ -343,6 +415,12 @@ TEST(RovuXML, ReadsInputTheWriterNeverProducesAndMarksWhatItPassesOver) {
       {"a damaged closing quote runs the value on over the next element", "<R><K a=\"x/>\r\n<L b=\"y\"/></R>",
        "R\n  K\n    a=x/><L b=\n", 1},
       {"an attribute twice: its handler gets both", "<R a=\"1\" a=\"2\"/>", "R\n  a=1\n  a=2\n", 1},
+      {"names alike in length and first letter are two", "<R COLORARG1=\"1\" COLORARG2=\"2\" C=\"3\" D=\"4\"/>",
+       "R\n  COLORARG1=1\n  COLORARG2=2\n  C=3\n  D=4\n", 0},
+      // The first name is put together over a line join, and another after
+      // it in the same buffer.
+      {"an attribute twice whose first name ran over a line end", "<R a\nb=\"1\" c\nd=\"2\" ab=\"3\"/>",
+       "R\n  ab=1\n  cd=2\n  ab=3\n", 1},
       {"characters between '/' and '>'", "<R><K a=\"1\"/x><L/></R>", "R\n  K\n    a=1\n  L\n", 1},
       {"a stray '>'", "<R><K/>><L/></R>", "R\n  K\n  L\n", 1},
       {"a closing tag holding more than a name", "<R><K></K x=\"1\"><L/></R>", "R\n  K\n  L\n", 1},
@@ -359,12 +437,10 @@ TEST(RovuXML, ReadsInputTheWriterNeverProducesAndMarksWhatItPassesOver) {
        "<R a=\"x\ry\" b=\"u\r\n\r\n\nv\" c\r\n=\"w\r\r\"/>\r", "R\n  a=x\ry\n  b=uv\n  c=w\r\r\n", 0},
   };
   for (const auto& f : faelle) {
-    TempDir dir;
-    dir.write("t.xml", f.inhalt);
     MeldungsMitschnitt mitschnitt;
     XmlMitschrift m;
     m.ablehnen = {"!--"};
-    EXPECT_EQ(Lesen(dir / "t.xml", m), f.erwartet) << f.name;
+    EXPECT_EQ(InhaltLesen(f.inhalt, m), f.erwartet) << f.name;
     EXPECT_EQ(mitschnitt.Anzahl(), f.gesagt) << f.name;
     EXPECT_EQ(m.markiert, f.gesagt > 0) << f.name;
     for (const auto& e : mitschnitt.Eintraege()) EXPECT_NE(e.text.find("\"t.xml\""), std::string::npos) << e.text;
@@ -393,11 +469,9 @@ TEST(RovuXML, LineEndsAfterATagReadAsEveryOtherLineEnd) {
       {"the file ends after a second line end", "<R><K/></R>\r\n\n", "R\n  K\n"},
   };
   for (const auto& f : faelle) {
-    TempDir dir;
-    dir.write("t.xml", f.inhalt);
     MeldungsMitschnitt mitschnitt;
     XmlMitschrift m;
-    EXPECT_EQ(Lesen(dir / "t.xml", m), f.erwartet) << f.name;
+    EXPECT_EQ(InhaltLesen(f.inhalt, m), f.erwartet) << f.name;
     EXPECT_EQ(mitschnitt.Anzahl(), f.gesagt) << f.name;
   }
 }
@@ -506,4 +580,72 @@ TEST(RovuXML, AnEmptyFunctionAsHandlerSkipsItsLevelWithoutReport) {
   EXPECT_TRUE(x.Laden(dir.path().string(), "t.xml", nullptr, aussen));
   EXPECT_EQ(text, "A|C|");
   EXPECT_TRUE(mitschnitt.Eintraege().empty());
+}
+
+// Every data file of the demo, passed through the XML tools people edit
+// data files with, reads as the program's own file does: the same elements
+// and values, and no mark. ElementTree at its defaults writes every letter
+// beyond ASCII by its number and no declaration; asked for one, in single
+// quotes. xmllint indents, or takes the line ends out.
+TEST(RovuXML, DemoFilesPassedThroughCommonXMLToolsReadAsBefore) {
+  std::vector<std::filesystem::path> dateien;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(ROVU_DEMO)) {
+    if (e.is_regular_file() && readFile(e.path()).find("<Rovu>") != std::string::npos) dateien.push_back(e.path());
+  }
+  ASSERT_GE(dateien.size(), 40u);
+  const auto mitschrift = [](const std::filesystem::path& datei, bool& markiert) {
+    XmlMitschrift m;
+    const std::string text = Lesen(datei, m);
+    markiert = m.markiert;
+    // The declaration is each tool's own.
+    std::string ohne;
+    std::istringstream zeilen(text);
+    bool inDeklaration = false;
+    for (std::string zeile; std::getline(zeilen, zeile);) {
+      if (zeile == "?xml") inDeklaration = true;
+      else if (!zeile.starts_with("  ")) inDeklaration = false;
+      if (!inDeklaration) ohne += zeile + "\n";
+    }
+    return ohne;
+  };
+  // Each tool is started once for all files: a Python takes seconds to
+  // start on a loaded machine.
+  const auto quoten = [](const std::filesystem::path& p) { return "'" + p.string() + "'"; };
+  struct Werkzeug {
+    const char* name;
+    std::string befehl;  // applied to the pairs of files read and written
+    bool einmal;         // one command for all pairs, else one per pair
+  } werkzeuge[] = {
+      {"ElementTree",
+       "python3 -c 'import sys, xml.etree.ElementTree as E\n"
+       "for a, b in zip(sys.argv[1::2], sys.argv[2::2]): E.parse(a).write(b)'",
+       true},
+      {"ElementTree with its declaration",
+       "python3 -c 'import sys, xml.etree.ElementTree as E\n"
+       "for a, b in zip(sys.argv[1::2], sys.argv[2::2]): "
+       "E.parse(a).write(b, encoding=\"utf-8\", xml_declaration=True)'",
+       true},
+      {"xmllint --format", "xmllint --format", false},
+      {"xmllint --noblanks", "xmllint --noblanks", false},
+  };
+  TempDir dir;
+  int nummer = 0;
+  for (const auto& w : werkzeuge) {
+    std::string befehl = w.einmal ? w.befehl : "true";
+    std::vector<std::filesystem::path> ziele;
+    ++nummer;
+    for (size_t i = 0; i < dateien.size(); ++i) {
+      ziele.push_back(dir / (std::to_string(nummer) + "_" + std::to_string(i) + dateien[i].extension().string()));
+      befehl += w.einmal ? " " + quoten(dateien[i]) + " " + quoten(ziele.back())
+                         : " && " + w.befehl + " " + quoten(dateien[i]) + " > " + quoten(ziele.back());
+    }
+    ASSERT_EQ(std::system(befehl.c_str()), 0) << w.name;
+    for (size_t i = 0; i < dateien.size(); ++i) {
+      bool vorherMarkiert = false, nachherMarkiert = false;
+      const std::string vorher = mitschrift(dateien[i], vorherMarkiert);
+      EXPECT_EQ(mitschrift(ziele[i], nachherMarkiert), vorher) << w.name << ": " << dateien[i];
+      EXPECT_FALSE(vorherMarkiert) << dateien[i];
+      EXPECT_FALSE(nachherMarkiert) << w.name << ": " << dateien[i];
+    }
+  }
 }
