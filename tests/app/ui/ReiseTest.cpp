@@ -279,10 +279,11 @@ class Reise : public testsupport::LaufFensterTest {
         return t < 0 ? std::string("never") : (t >= a.Abfahrt ? "+" : "") + std::to_string(std::lround(t - a.Abfahrt)) + " s";
       };
       std::printf("  the program let him go %s from the timetable: signal at proceed %s, dwell over %s, "
-                  "ready-to-depart sign %s; the run's steps %.0f s behind its clock then (%.0f s at the end), "
-                  "its clock at most %.1f s a frame\n",
+                  "ready-to-depart sign %s; the run's steps behind its clock %.0f s at the signal, %.0f s at the "
+                  "end of the dwell, %.0f s at the end; its clock at most %.1f s a frame\n",
                   zeit(a.Freigabe()).c_str(), zeit(a.SignalFahrt).c_str(), zeit(a.Ausfahrbereit).c_str(),
-                  zeit(a.Abfahrbereitsignal).c_str(), a.RueckstandHaltende, a.Rueckstand, a.GroessterBildvorschub);
+                  zeit(a.Abfahrbereitsignal).c_str(), a.RueckstandSignal, a.RueckstandHaltende, a.Rueckstand,
+                  a.GroessterBildvorschub);
     }
     std::printf("  left with the signal ahead drawn %s%s\n", testsupport::GezeigtText(f.SignalGesehen),
                 f.AbfahrpfeilGesehen ? " and the departure arrow shown" : "");
