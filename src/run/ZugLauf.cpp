@@ -297,7 +297,7 @@ void TZug::Rechenschritt(float dt) {
     Zugsicherungsgeschwindigkeit = schritt.Schutzgeschwindigkeit;
     ZugsicherungsGrenzgeschwindigkeit = schritt.Schutzgrenzgeschwindigkeit;
   }
-  Schutzgrenze = schritt.Zulaessig;
+  VorigeSchutzgrenze = std::exchange(Schutzgrenze, schritt.Zulaessig);
   uint8_t richtungscode = RichtungVorwaerts;
   // The vehicles heard from outside evaluate their sounds in their step on
   // quantities of the previous step, as the frame routine hands them to the
@@ -428,8 +428,7 @@ void TZug::Kraefte(uint8_t richtungscode) {
 }
 
 float TZug::Schutzbeschleunigung(float dt) {
-  const float grenze = Schutzgrenze;
-  const float vorher = std::exchange(VorigeSchutzgrenze, grenze);
+  const float grenze = Schutzgrenze, vorher = VorigeSchutzgrenze;
   if (grenze < 0) return KeineSchutzgrenze;
   // The computer aims a little below the allowed speed and follows it as it
   // falls (an LZB braking curve, a PZB's falling supervision), so the

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Artefakt.h"
+#include "Bildschirm.h"
 #include "LaufFenster.h"
 #include "XTasten.h"
 #include "run/Fahrtenschreiber.h"
@@ -64,7 +65,7 @@ class AutopilotFahrt : public testsupport::LaufFensterTest {
       f->repaint();
       QApplication::processEvents();
       f->screen()->grabWindow(f->winId()).toImage().save(
-          QString::fromStdString(testsupport::Artefakt("autopilot_rb2705_ergebnis" + std::to_string(i) + ".png").string()));
+          QString::fromStdString(testsupport::Artefakt(Name("ergebnis" + std::to_string(i))).string()));
     }
     e.gezeigt = true;
     e.verbrauch = f->findChild<QLabel*>(QStringLiteral("LabelEnergieverbrauch"))->text().toStdString();
@@ -76,12 +77,19 @@ class AutopilotFahrt : public testsupport::LaufFensterTest {
     return true;
   }
 
+  // The pictures of the run with a window manager apart from those without.
+  static std::string Name(const std::string& was) {
+    const std::string wm = testsupport::Fensterverwaltung();
+    return "autopilot_rb2705" + (wm.empty() ? std::string() : "_" + wm) + "_" + was + ".png";
+  }
+
   TXTasten tasten_;
 };
 
 TEST_F(AutopilotFahrt, RB2705RunsToSuedtalUnderTheLZBWithoutAForcedBrakingAndItsResultIsTheComputers) {
   if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a real window system";
   ASSERT_TRUE(tasten_.Bereit()) << "no X display for XTest";
+  if (testsupport::Fensterverwaltung() == "fehlt") GTEST_SKIP() << "the window manager could not start";
   fenster->Sitzung.FahrplanLaden("Fahrplaene\\Demo\\Demo.fpn");
   Klicken(QStringLiteral("RB 2705"));
   TZug* z = fenster->Sitzung.GewaehlterZug();
@@ -108,7 +116,7 @@ TEST_F(AutopilotFahrt, RB2705RunsToSuedtalUnderTheLZBWithoutAForcedBrakingAndIts
     }
     // The results window opens as the train ends its run.
     if (z->Beendet && !amZiel) {
-      Aufnahme("autopilot_rb2705_ziel.png");
+      Aufnahme(Name("ziel"));
       amZiel = true;
     }
     if (ErgebnisLesen(seite) || z->Beendet) return;
