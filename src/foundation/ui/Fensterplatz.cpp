@@ -38,6 +38,9 @@ QMargins Rahmen(const QWidget* w) {
           aussen.bottom() - innen.bottom()};
 }
 
+// Its frame, or before the window system has told it the frame it will get.
+QMargins RahmenOderVermutet(const QWidget* w) { return Rahmen(w).isNull() ? VermuteterRahmen() : Rahmen(w); }
+
 // Whether the window, where it is now, would cover another shown window of
 // the program.
 bool Ueberdeckt(const QWidget* fenster) {
@@ -187,7 +190,7 @@ class TFensterBegleitung : public QObject {
     // Every window fits its screen: before it is first shown, while none of
     // its controls is, a window too large gets its scroll area; then each
     // time it shows it is cut to the screen.
-    const QMargins rahmen = Rahmen(w).isNull() ? VermuteterRahmen() : Rahmen(w);
+    const QMargins rahmen = RahmenOderVermutet(w);
     if (art == QEvent::Polish) {
       if (!QtStandarddialog(w)) InhaltRollbarMachen(w, rahmen);
       return false;
@@ -199,7 +202,7 @@ class TFensterBegleitung : public QObject {
       QTimer::singleShot(0, w, [w] {
         const QRect frei = w->screen() ? w->screen()->availableGeometry() : QRect();
         // A window manager may not have told its frame yet.
-        const QRect aussen = w->geometry().marginsAdded(Rahmen(w).isNull() ? VermuteterRahmen() : Rahmen(w));
+        const QRect aussen = w->geometry().marginsAdded(RahmenOderVermutet(w));
         if (frei.isEmpty() || frei.contains(aussen)) return;
         const QPoint versatz(std::max(frei.left() - aussen.left(), std::min(0, frei.right() - aussen.right())),
                              std::max(frei.top() - aussen.top(), std::min(0, frei.bottom() - aussen.bottom())));
@@ -345,8 +348,7 @@ TUmgebung UmgebungErmitteln(const QWidget* fenster) {
 }
 
 QSize Mindestgroesse(const QWidget* fenster) {
-  return PlatzierungsMindestgroesse(fenster, Rahmen(fenster).isNull() ? VermuteterRahmen() : Rahmen(fenster))
-      .expandedTo(QSize(240, 160));
+  return PlatzierungsMindestgroesse(fenster, RahmenOderVermutet(fenster)).expandedTo(QSize(240, 160));
 }
 
 }  // namespace
