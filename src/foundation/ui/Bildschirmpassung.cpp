@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -93,7 +94,11 @@ bool InhaltRollbarMachen(QWidget* fenster, const QMargins& rahmen) {
   const QSize platz = FensterInnenraum(verfuegbar, rahmen);
   const QSize mindest = fenster->minimumSizeHint().expandedTo(fenster->minimumSize());
   if (mindest.width() <= platz.width() && mindest.height() <= platz.height()) return false;
-  const QSize gewuenscht = fenster->sizeHint().expandedTo(mindest);
+  // Room for the scroll bar that comes, so that only one comes.
+  const int leiste = fenster->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fenster);
+  QSize gewuenscht = fenster->sizeHint().expandedTo(mindest);
+  if (mindest.height() > platz.height()) gewuenscht.rwidth() += leiste;
+  if (mindest.width() > platz.width()) gewuenscht.rheight() += leiste;
 
   if (auto* haupt = qobject_cast<QMainWindow*>(fenster)) {
     QWidget* mitte = haupt->centralWidget();
