@@ -113,6 +113,26 @@ endfunction()
 # for nothing.
 set(ROVU_RECHNET "cpus:1")
 
+# About how many seconds each test entry takes on two cores, as measured. A
+# fresh clone has no record of earlier runs: with these CTest starts the
+# longest first, so that the shorter entries fill in beside them instead of
+# one long entry running alone at the end. An entry that takes minutes
+# belongs here.
+set(ROVU_TESTKOSTEN
+    app_reise_gz4712_wm_xvfb=384 app_reise_gz4712_xvfb=381 app_reise_zwangsbremsung_xvfb=325
+    app_reise_lzb_xvfb=303 app_reise_rb2701_xvfb=228 app_reise_vt2806_xvfb=207 app_reise_vt2803_xvfb=196
+    app_reise_gz4711_xvfb=178 cab=170 app_fahrtende_wm_xvfb=163 app_fahrt_xvfb=78 app_fahrtende_xvfb=77 run=45
+    app_installiert_wm_xvfb=41 app_installiert_xvfb=40 app_menue_wm_xvfb=38 app_menue_xvfb=37 app=33
+    app_zeitsprung_wm_xvfb=30 platform=29 input=25 app_zeitsprung_xvfb=24 vehicle=17 models=16 track=15
+    run_fenster3d_xvfb=14 network=14 foundation=14 app_fenster_wm_xvfb=13 app_fenster_xvfb=9 engine3d=8 sound=2)
+function(rovu_kosten_setzen name)
+  foreach(eintrag IN LISTS ROVU_TESTKOSTEN)
+    if(eintrag MATCHES "^${name}=([0-9]+)$")
+      set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+endfunction()
+
 # rovu_test(<subsystem> DEPS ... [EIGENE <name>=<gtest filter> ...])
 # One test executable per subsystem, test_<subsystem>, from every .cpp in the
 # current folder (recursively). CTest runs it once, as the test <subsystem>
@@ -150,6 +170,7 @@ function(rovu_test subsystem)
     add_test(NAME ${subsystem} COMMAND test_${subsystem} --gtest_color=no)
   endif()
   set_tests_properties(${subsystem} PROPERTIES LABELS ${subsystem} RESOURCE_GROUPS ${ROVU_RECHNET})
+  rovu_kosten_setzen(${subsystem})
 endfunction()
 
 # rovu_bench(<name> SOURCES ... DEPS ...): built with the tests; the test script runs
@@ -191,6 +212,7 @@ function(rovu_xvfb_test name subsystem filter)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS ${subsystem} TIMEOUT 1800 ENVIRONMENT "${umgebung}"
                                            RESOURCE_GROUPS ${ROVU_RECHNET})
+  rovu_kosten_setzen(${name})
 endfunction()
 
 # The targets below `ordner` (its subfolders' too) whose names match `muster`,
