@@ -205,6 +205,9 @@ TEST(NetzwerkHauptfenster, ClientCommandsWaitWhileTheRouteLoads) {
     ASSERT_GE(fenster.Sitzung.Fahrplan->Module.size(), 2u);
     int neustarts = 0;
     netz.Netzwerk.FahrplanNeustart = [&] { ++neustarts; };
+    // The window's timer would carry the message out as soon as it came;
+    // here it must wait in the queue for the loading.
+    fenster.Timer_Netzwerk->stop();
 
     std::string fehler;
     auto client = platform::net::TcpStream::connect("127.0.0.1", netz.Netzwerk.Port(), fehler);
