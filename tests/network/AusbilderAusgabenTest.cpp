@@ -82,18 +82,22 @@ TEST_F(AusbilderDemo, ReportsFollowTheRunCycleByCycleAndEachStationKeepsItsOwnMa
   ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 1; }));
   AusbilderStation b(netz.Port(), "B", {0x000D, 0x000E, 0x0010});
   ASSERT_TRUE(testsupport::Warten([&] { return netz.ClientListe().size() == 2; }));
-  // One cycle; the next one's position shows that all of it arrived. The
-  // main thread never waits for a send thread: a root that finds the queue
-  // busy goes out with the next cycle, which sends one more position.
-  size_t zyklen = 0;
+  // One cycle; its last position shows that all of it arrived, since a
+  // position goes behind everything queued before it. The main thread never
+  // waits for a send thread: a root that finds the queue busy goes out with
+  // the next cycle, and a cycle that left roots waiting may have sent no
+  // position. Each position is awaited before the next cycle, since a newer
+  // position takes the place of one still queued for a slow station.
+  size_t positionen = 0;
   auto zyklus = [&] {
     netz.PaketeAusfuehren();
     do {
       netz.ZyklischSenden();
-      ++zyklen;
+      if (netz.SendenWartet()) continue;
+      ++positionen;
+      ASSERT_TRUE(a.WartenAuf(0x000D, positionen));
+      ASSERT_TRUE(b.WartenAuf(0x000D, positionen));
     } while (netz.SendenWartet());
-    ASSERT_TRUE(a.WartenAuf(0x000D, zyklen));
-    ASSERT_TRUE(b.WartenAuf(0x000D, zyklen));
   };
   zyklus();
   zyklus();
