@@ -139,48 +139,57 @@ bool FolderWaitScope::firstBusyReport() {
 
 namespace {
 
-// One reading of the system's list of locks for the folder.
-FolderHolder readFolderHolder(const struct stat& st) {
-  FolderHolder holder;
-  // "1: FLOCK  ADVISORY  WRITE 4711 08:02:131 0 EOF"; a waiting one has "->".
-  std::ifstream locks("/proc/locks");
-  std::string line;
-  bool exact = false;
-  while (std::getline(locks, line)) {
-    std::istringstream in(line);
-    std::string id, kind, advisory, access, device;
-    long pid = 0;
-    if (!(in >> id >> kind) || kind == "->" || kind != "FLOCK") continue;
-    if (!(in >> advisory >> access >> pid >> device)) continue;
-    unsigned major = 0, minor = 0;
-    unsigned long long inode = 0;
-    if (std::sscanf(device.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3 || inode != st.st_ino) continue;
-    // The device the list names is the file system's; where a file system
-    // shows others to stat (subvolumes), the inode alone has to do.
-    const bool sameDevice = major == ::major(st.st_dev) && minor == ::minor(st.st_dev);
-    if (exact && !sameDevice) continue;
-    exact = exact || sameDevice;
-    holder.who = pid == ::getpid() ? FolderHolder::Who::ThisProgram : FolderHolder::Who::OtherProgram;
-    holder.writing = access == "WRITE";
-    holder.pid = pid;
-    holder.program = pid > 0 ? readFirstLine("/proc/" + std::to_string(pid) + "/comm") : std::string();
-    // One that writes says most of what holds the folder.
-    if (holder.writing && sameDevice) break;
-  }
-  return holder;
+// Takes one line of a list of locks ("1: FLOCK  ADVISORY  WRITE 4711
+// 08:02:131 0 EOF"; a waiting one has "->") into what holds the folder;
+// true once a writer is known, which says most of what holds it.
+bool noteLock(const std::string& line, const struct stat& st, FolderHolder& holder, bool& exact) {
+  std::istringstream in(line);
+  std::string id, kind, advisory, access, device;
+  long pid = 0;
+  if (!(in >> id >> kind) || kind == "->" || kind != "FLOCK") return false;
+  if (!(in >> advisory >> access >> pid >> device)) return false;
+  unsigned major = 0, minor = 0;
+  unsigned long long inode = 0;
+  if (std::sscanf(device.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3 || inode != st.st_ino) return false;
+  // The device the list names is the file system's; where a file system
+  // shows others to stat (subvolumes), the inode alone has to do.
+  const bool sameDevice = major == ::major(st.st_dev) && minor == ::minor(st.st_dev);
+  if (exact && !sameDevice) return false;
+  exact = exact || sameDevice;
+  holder.who = pid == ::getpid() ? FolderHolder::Who::ThisProgram : FolderHolder::Who::OtherProgram;
+  holder.writing = access == "WRITE";
+  holder.pid = pid;
+  holder.program = pid > 0 ? readFirstLine("/proc/" + std::to_string(pid) + "/comm") : std::string();
+  return holder.writing && sameDevice;
 }
 
 }  // namespace
 
 FolderHolder folderHolder(const fs::path& folder) {
-  struct stat st {};
-  if (!statFolder(folder, st)) return FolderHolder{};
-  // The list is read a page at a time, and other programs' locks that come
-  // and go meanwhile shift it: a line can be passed over. Where no holder
-  // was seen, the list is read again before nothing is said of one.
   FolderHolder holder;
-  for (int reading = 0; reading < 3 && holder.who == FolderHolder::Who::Unknown; ++reading) {
-    holder = readFolderHolder(st);
+  struct stat st {};
+  if (!statFolder(folder, st)) return holder;
+  bool exact = false;
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    if (noteLock(line, st, holder, exact)) return holder;
+  }
+  if (holder.who != FolderHolder::Who::Unknown) return holder;
+  // The system's list is read a page at a time, and other programs' locks
+  // that come and go meanwhile shift it, so a line can be passed over. Each
+  // descriptor's own list is read whole: the processes' descriptors are
+  // looked through for the holder before nothing is said of one.
+  std::error_code ec;
+  for (fs::directory_iterator p("/proc", ec), end; !ec && p != end; p.increment(ec)) {
+    const std::string name = p->path().filename().string();
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    std::error_code e;
+    for (fs::directory_iterator d(p->path() / "fdinfo", e), dend; !e && d != dend; d.increment(e)) {
+      std::ifstream info(d->path());
+      for (std::string line; std::getline(info, line);) {
+        if (line.rfind("lock:", 0) == 0 && noteLock(line.substr(5), st, holder, exact)) return holder;
+      }
+    }
   }
   return holder;
 }
