@@ -121,7 +121,8 @@ set(ROVU_RECHNET "cpus:1")
 set(ROVU_TESTKOSTEN
     app_reise_gz4712_wm_xvfb=384 app_reise_gz4712_xvfb=381 app_reise_zwangsbremsung_xvfb=325
     app_reise_lzb_xvfb=303 app_reise_rb2701_xvfb=228 app_reise_vt2806_xvfb=207 app_reise_vt2803_xvfb=196
-    app_reise_gz4711_xvfb=178 cab=170 app_fahrtende_wm_xvfb=163 app_fahrt_xvfb=78 app_fahrtende_xvfb=77 run=45
+    app_reise_gz4711_xvfb=178 cab=170 app_autopilot_xvfb=90 app_autopilot_wm_xvfb=90
+    app_bildschirm_wm_xvfb=50 app_bildschirm_klein_wm_xvfb=50 app_bildschirm_xvfb=30 app_bildschirm_klein_xvfb=30 app_fahrtende_wm_xvfb=163 app_fahrt_xvfb=78 app_fahrtende_xvfb=77 run=45
     app_installiert_wm_xvfb=41 app_installiert_xvfb=40 app_menue_wm_xvfb=38 app_menue_xvfb=37 app=33
     app_zeitsprung_wm_xvfb=30 platform=29 input=25 app_zeitsprung_xvfb=24 vehicle=17 models=16 track=15
     run_fenster3d_xvfb=14 network=14 foundation=14 app_fenster_wm_xvfb=13 app_fenster_xvfb=9 engine3d=8 sound=2)
