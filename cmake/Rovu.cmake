@@ -107,7 +107,7 @@ function(rovu_library name)
 endfunction()
 
 # What a test entry that computes asks of CTest: one of the processors that
-# scripts/test.sh lists in its resource file (ctest --resource-spec-file),
+# scripts/test.sh lists in the resource file it hands ctest,
 # as many as the jobs it was given. Entries that mostly sleep ask for none
 # and run beside them. Without a resource file (a plain ctest -j) it counts
 # for nothing.
