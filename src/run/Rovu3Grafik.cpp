@@ -2,6 +2,7 @@
 
 #include <fenv.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <cmath>
@@ -40,7 +41,11 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-
+// The shortest wait for the next frame (s): one that rounds to no time
+// would come back at once, and a virtual clock would not move on.
+constexpr double kKuerzesteWartezeit = 0.001;
+// How often (s) an end that waits for the loader looks whether it is idle.
+constexpr double kLaderBlick = 0.01;
 
 // The floating-point state the simulation expects after a device call: all
 // exceptions masked, rounding to nearest (a driver may have changed them).
@@ -328,11 +333,17 @@ void TRovu3Grafik::Hauptschleife() {
     if (nachricht) continue;
     if (Steuerung->PauseZustand() != PauseLaeuft) continue;
     const TSimEinstellungen* se = SimEinstellungenJetzt();
-    const uint32_t grenze = Steuerung->BeendenAngefordert() && Zentrale->LadeThreadAktiv
-                                ? 1
-                                : (se ? se->Framebremse : kStandardFramebremse);
+    const bool ladenAbwarten = Steuerung->BeendenAngefordert() && Zentrale->LadeThreadAktiv;
+    const uint32_t grenze = ladenAbwarten ? 1 : (se ? se->Framebremse : kStandardFramebremse);
     if (grenze != 0 && Umgebung->Sekunden() - LetzterTick <= 1.0 / grenze && !Steuerung->Zeitsprung) {
-      Umgebung->Schlafen(0);
+      // Until the next frame is due the loop waits for a message, which ends
+      // the wait and is handled first as before. Yielding round instead kept
+      // a processor busy whatever the limit, taken from the loader, the
+      // sound and other programs. The loader falling idle sends none: while
+      // the end waits for it, the loop looks again after a short wait.
+      double warten = LetzterTick + 1.0 / grenze - Umgebung->Sekunden();
+      if (ladenAbwarten) warten = std::min(warten, kLaderBlick);
+      Umgebung->NachrichtVerarbeiten(std::max(warten, kKuerzesteWartezeit));
       continue;
     }
     BildBerechnen();

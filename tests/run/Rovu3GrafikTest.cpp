@@ -112,6 +112,37 @@ TEST_F(Lauf, FrameLimitCountsOnTheMonotonicClock) {
   }
 }
 
+// Between two frames the loop waits for a message until the next frame is
+// due, and a message that comes meanwhile is handled before the next frame
+// (a real window's message ends the wait at once): yielding round
+// in between (a thousand times a second on this clock, where each takes a
+// millisecond) kept a processor busy whatever the limit.
+TEST_F(Lauf, BetweenFramesTheLoopWaitsForAMessageInsteadOfYieldingRound) {
+  VirtuellerLauf lauf;
+  Verbinden(lauf, nullptr);
+  lauf.Einstellungen.Framebremse = 20;
+  ASSERT_EQ(lauf.Beginnen(), 0u);
+  zuege = 0;
+  const double start = lauf.Zeit->sekunden;
+  lauf.Umgebung->Nachgegeben = 0;
+  double gesendet = -1, behandelt = -1;
+  lauf.Umgebung->Takt = [&] {
+    const double t = lauf.Zeit->sekunden - start;
+    if (gesendet < 0 && t >= 0.51) {
+      gesendet = t;
+      lauf.Umgebung->Nachrichten.push_back([&] { behandelt = lauf.Zeit->sekunden - start; });
+    }
+    if (t >= 1.0) lauf.Grafik->Steuerung->BeendenAnfordern();
+  };
+  lauf.Grafik->Hauptschleife();
+  EXPECT_GE(zuege, 18);
+  EXPECT_LE(zuege, 20);
+  // One yield after each frame, none while waiting for the next.
+  EXPECT_LE(lauf.Umgebung->Nachgegeben, static_cast<uint64_t>(zuege) + 2);
+  ASSERT_GE(behandelt, 0) << "the message was never handled";
+  EXPECT_LT(behandelt - gesendet, 0.06);
+}
+
 // Under scene load the loop waits load x 0.5 s after each frame, so the
 // loader gets time while the drawing pauses. A time jump draws and loads
 // nothing: the measure it began with (0.2, left by a frame drawn while the

@@ -16,6 +16,9 @@ class TQtLaufUmgebung : public TSystemLaufUmgebung {
     // A wait with a limit ends at the latest with this timer.
     QTimer wecker;
     if (warten > 0) {
+      // To the millisecond: a coarse timer may end the wait for the next
+      // frame a twentieth late and hold the frames below their limit.
+      wecker.setTimerType(Qt::PreciseTimer);
       wecker.setSingleShot(true);
       wecker.start(static_cast<int>(std::ceil(warten * 1000)));
     }

@@ -24,6 +24,7 @@ void VirtuelleUmgebung::Vorruecken(double s) {
 
 void VirtuelleUmgebung::Schlafen(uint32_t ms) {
   Geschlafen += ms;
+  if (ms == 0) ++Nachgegeben;
   Vorruecken((ms ? ms : 1) / 1000.0);
 }
 

@@ -63,6 +63,7 @@ class VirtuelleUmgebung : public TLaufUmgebung {
   // Called after every advance of the clock (the test ends a loop from here).
   std::function<void()> Takt;
   uint64_t Geschlafen = 0;  // milliseconds slept in all
+  uint64_t Nachgegeben = 0;  // sleeps of 0 ms: the processor yielded
 
  private:
   void Vorruecken(double s);
