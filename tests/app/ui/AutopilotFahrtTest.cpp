@@ -43,6 +43,9 @@ class AutopilotFahrt : public testsupport::LaufFensterTest {
  protected:
   void SetUp() override {
     FensterAufbauen(QSize(1000, 600));
+    // One sample a pixel, as on the journeys: no check here reads the
+    // smoothed edges the software renderer pays four samples for.
+    SimEinstellungen->Multisampling = 0;
     TTastatur& tastatur = *eingabe->Verwaltung.Tastatur;
     ASSERT_EQ(tastatur.LadenDatei(Datenverzeichnis, "_setup\\input\\Rovu-Demo.keyboard.xml", nullptr), 0u);
   }

@@ -68,6 +68,12 @@ class Reise : public testsupport::LaufFensterTest {
     // No signal box postpones a route by chance: every train must then be
     // let go at the time its timetable says.
     SimEinstellungen->Chaos = 0;
+    // One sample a pixel: a journey draws thousands of frames, and the
+    // software renderer of a machine without a graphics card (as under
+    // Xvfb) spent most of its processor time on the four samples of the
+    // default multisampling, whose smoothed edges no check here reads (the
+    // other window tests keep the default).
+    SimEinstellungen->Multisampling = 0;
     // The user loads the demo keyboard layout in the input-device window.
     TTastatur& tastatur = *eingabe->Verwaltung.Tastatur;
     ASSERT_EQ(tastatur.LadenDatei(Datenverzeichnis, "_setup\\input\\Rovu-Demo.keyboard.xml", nullptr), 0u);
