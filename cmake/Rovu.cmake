@@ -146,7 +146,8 @@ endfunction()
 # own (and left out of the subsystem's), so that tests that mostly wait out
 # real time limits run beside the others instead of after them: such an entry
 # takes none of the processors the test script hands out (ROVU_RECHNET), so it
-# never keeps a computing entry waiting. A failing run's output ends with its
+# never keeps a computing entry waiting, and is labelled "wartet" (the test
+# script lets those of one build wait on beside the next stage). A failing run's output ends with its
 # failed tests listed by name.
 function(rovu_test subsystem)
   cmake_parse_arguments(ARG "" "" "DEPS;EIGENE" ${ARGN})
@@ -166,7 +167,7 @@ function(rovu_test subsystem)
     string(REGEX REPLACE "=.*" "" name "${gruppe}")
     string(REGEX REPLACE "^[^=]*=" "" filter "${gruppe}")
     add_test(NAME ${name} COMMAND test_${subsystem} --gtest_color=no --gtest_filter=${filter})
-    set_tests_properties(${name} PROPERTIES LABELS ${subsystem})
+    set_tests_properties(${name} PROPERTIES LABELS "${subsystem};wartet")
     string(APPEND ohne "${filter}:")
   endforeach()
   if(ohne)

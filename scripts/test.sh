@@ -56,7 +56,14 @@ if [ "$PRESET" = ci ]; then
   # with it; the rest is the ci build's, served by the compiler cache.
   cmake --preset ci-tsan >/dev/null
   cmake --build --preset ci-tsan -j "$JOBS"
-  ctest --preset ci-tsan "${TEST_JOBS[@]}" --timeout 1800 --output-on-failure --test-output-size-failed 1000000
+  # Its entries that mostly sleep out the network's real time limits go on
+  # beside the benchmarks and the ci tests instead of holding them back
+  # with the processors idle; their result is awaited at the end.
+  ctest --preset ci-tsan "${TEST_JOBS[@]}" -L wartet --timeout 1800 --output-on-failure \
+    --test-output-size-failed 1000000 >build/ci-tsan/wartend.log 2>&1 &
+  tsan_wartend=$!
+  trap 'kill "$tsan_wartend" 2>/dev/null || true' EXIT
+  ctest --preset ci-tsan "${TEST_JOBS[@]}" -LE wartet --timeout 1800 --output-on-failure --test-output-size-failed 1000000
   # Every benchmark once, on small data: none may error. Under a sanitizer
   # they add minutes (the drawing benchmark alone 400 s under TSan) and
   # nothing the tests do not cover.
@@ -66,3 +73,12 @@ fi
 # with its failed tests by name. The time limit only ends a hang: a loaded
 # machine may take several times as long as an idle one.
 ctest --preset "$PRESET" "${TEST_JOBS[@]}" --timeout 1800 --output-on-failure --test-output-size-failed 1000000
+if [ -n "${tsan_wartend:-}" ]; then
+  if wait "$tsan_wartend"; then
+    tail -n 12 build/ci-tsan/wartend.log
+  else
+    cat build/ci-tsan/wartend.log
+    echo "test.sh: the ThreadSanitizer entries that wait out real time limits failed" >&2
+    exit 1
+  fi
+fi
