@@ -486,23 +486,12 @@ bool IntegerGelesen(std::string_view text, int32_t& wert) {
   return IntegerAllgemein(text, wert);
 }
 
-int32_t ReadInteger(std::string_view text) { return ReadInteger(text, 0); }
-
-int32_t ReadInteger(std::string_view text, int32_t vorgabe) {
-  IntegerGelesen(text, vorgabe);
-  return vorgabe;
-}
 
 bool Int64Gelesen(std::string_view text, int64_t& wert) {
   if (GanzzahlKurzLesen(text, 18, wert)) return true;
   return Int64Allgemein(text, wert);
 }
 
-int64_t ReadInt64(std::string_view text) {
-  int64_t wert = 0;
-  Int64Gelesen(text, wert);
-  return wert;
-}
 
 bool SingleGelesen(std::string_view text, float& wert) {
   // At most 19 digits stay far below the largest float.
@@ -513,12 +502,6 @@ bool SingleGelesen(std::string_view text, float& wert) {
   return SingleAllgemein(text, wert);
 }
 
-float ReadSingle(std::string_view text) { return ReadSingle(text, 0.0f); }
-
-float ReadSingle(std::string_view text, float vorgabe) {
-  SingleGelesen(text, vorgabe);
-  return vorgabe;
-}
 
 double ReadDateTime(std::string_view text) {
   double wert = 0;
@@ -544,6 +527,19 @@ uint32_t ReadFarbe(std::string_view text) {
 }
 
 uint32_t HexWertGeprueft(std::string_view text) {
+  // The writer's colours, up to eight digits behind one "0", are checked and
+  // read in one pass; any character that is no digit sends the text the
+  // general way, which reports it.
+  if (text.size() < 9 || (text.size() == 9 && text[0] == '0')) {
+    uint32_t wert = 0;
+    int alle = 0;
+    for (const char c : text) {
+      const int z = HexZiffer(c);
+      alle |= z;
+      wert = wert << 4 | static_cast<uint32_t>(z & 0xF);
+    }
+    if (alle >= 0) return wert;
+  }
   // More than eight digits wrap onto the lowest ones: only leading zeros may
   // stand before the last eight.
   const size_t vorn = text.size() > 8 ? text.size() - 8 : 0;

@@ -7,26 +7,41 @@
 #include <string>
 #include <string_view>
 
-// Whole text as a decimal integer with optional sign ("$" or "0x" for
-// hexadecimal), blanks around it allowed; "" gives 0 silently; anything else
-// that is no integer of the range gives 0 with a warning.
-int32_t ReadInteger(std::string_view text);
-// As ReadInteger, 64-bit; an empty text is reported too.
-int64_t ReadInt64(std::string_view text);
-// Whole text as a decimal number with "." or "," as separator and an optional
-// exponent; "" gives 0 silently; "inf", "nan", hex floats and other texts give
-// 0 with a warning.
-float ReadSingle(std::string_view text);
-// The forms for a field that keeps a value of its own where the text is none
-// of the kind: the text is refused as above (reported; in a running read its
-// file is marked read in part), and `vorgabe` comes back in place of 0.
-int32_t ReadInteger(std::string_view text, int32_t vorgabe);
-float ReadSingle(std::string_view text, float vorgabe);
-// The same, telling whether the text was a value of the kind: true with the
-// value in `wert`; false, refused so, with `wert` as it was.
+// Telling whether the text was a value of the kind: true with the value in
+// `wert`; false, refused as the forms below say, with `wert` as it was.
 bool IntegerGelesen(std::string_view text, int32_t& wert);
 bool Int64Gelesen(std::string_view text, int64_t& wert);
 bool SingleGelesen(std::string_view text, float& wert);
+
+// The forms below are read for every number of every file: defined here, so
+// that a read costs one call, not one per form.
+//
+// The forms for a field that keeps a value of its own where the text is none
+// of the kind: the text is refused as below (reported; in a running read its
+// file is marked read in part), and `vorgabe` comes back in place of 0.
+inline int32_t ReadInteger(std::string_view text, int32_t vorgabe) {
+  IntegerGelesen(text, vorgabe);
+  return vorgabe;
+}
+inline float ReadSingle(std::string_view text, float vorgabe) {
+  SingleGelesen(text, vorgabe);
+  return vorgabe;
+}
+// Whole text as a decimal integer with optional sign ("$" or "0x" for
+// hexadecimal), blanks around it allowed; "" gives 0 silently; anything else
+// that is no integer of the range gives 0 with a warning.
+inline int32_t ReadInteger(std::string_view text) { return ReadInteger(text, 0); }
+// As ReadInteger, 64-bit; an empty text is reported too.
+inline int64_t ReadInt64(std::string_view text) {
+  int64_t wert = 0;
+  Int64Gelesen(text, wert);
+  return wert;
+}
+// Whole text as a decimal number with "." or "," as separator and an optional
+// exponent; "" gives 0 silently; "inf", "nan", hex floats and other texts give
+// 0 with a warning.
+inline float ReadSingle(std::string_view text) { return ReadSingle(text, 0.0f); }
+
 // "yyyy-mm-dd" with an optional "hh:nn[:ss[.zzz]]" after a blank, as days
 // since 1899-12-30; a date alone is midnight. Failures (and "") give 0 with a warning.
 double ReadDateTime(std::string_view text);

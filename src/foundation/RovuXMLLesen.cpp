@@ -314,9 +314,14 @@ void Unmaskieren(std::string& wert, bool programmForm, std::string& behalten) {
 }
 
 // One of 64 bits for an attribute name (never empty), from its length and
-// its first letter: names of one element mostly differ in these.
+// its first and last letters: names of one element mostly differ in these.
+// (With the first letter and the length alone, a quarter of the elements of
+// the demo data had two names on one bit, and each such pair costs a
+// comparison with every name before; with the last letter too, one in
+// sixteen.)
 inline uint64_t NamensBit(std::string_view name) {
-  return uint64_t{1} << ((static_cast<unsigned char>(name.front()) + name.size() * 8u) & 63u);
+  const unsigned enden = static_cast<unsigned char>(name.front()) + static_cast<unsigned char>(name.back());
+  return uint64_t{1} << ((enden * 3u + static_cast<unsigned>(name.size()) * 5u) & 63u);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 // handler is kept as a std::string (assigning to one copies the text).
 #include <compare>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -63,11 +65,14 @@ class TXMLText {
   friend constexpr bool operator==(TXMLText a, TXMLText b) { return a.FText == b.FText; }
   friend constexpr bool operator==(TXMLText a, std::string_view b) { return a.FText == b; }
   // Readers compare every item's name with a chain of literals: taken into
-  // the caller, the literal's length is known there and the bytes are
-  // compared in a load or two instead of a library call.
+  // the caller, the literal's length is known there, and the bytes are
+  // compared as two words against constants instead of in a library call
+  // (which the compiler makes of a comparison of bytes below -O2).
   [[gnu::always_inline]] friend constexpr bool operator==(TXMLText a, const char* b) {
     const size_t n = std::char_traits<char>::length(b);
-    return a.FText.size() == n && std::char_traits<char>::compare(a.FText.data(), b, n) == 0;
+    if (a.FText.size() != n) return false;
+    if (std::is_constant_evaluated()) return std::char_traits<char>::compare(a.FText.data(), b, n) == 0;
+    return BytesGleich(a.FText.data(), b, n);
   }
   friend bool operator==(TXMLText a, const std::string& b) { return a.FText == b; }
   friend constexpr std::strong_ordering operator<=>(TXMLText a, TXMLText b) { return a.FText <=> b.FText; }
@@ -93,6 +98,28 @@ class TXMLText {
   friend std::ostream& operator<<(std::ostream& aus, TXMLText t);
 
  private:
+  template <class W>
+  [[gnu::always_inline]] static W Wort(const char* p) {
+    W w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
+  // The `n` bytes at `a` and `b` equal: up to sixteen as the first and the
+  // last word of the size below `n` (overlapping where `n` is no power of two).
+  [[gnu::always_inline]] static bool BytesGleich(const char* a, const char* b, size_t n) {
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    if (n >= 8) {
+      return ((Wort<uint64_t>(a) ^ Wort<uint64_t>(b)) | (Wort<uint64_t>(a + n - 8) ^ Wort<uint64_t>(b + n - 8))) == 0;
+    }
+    if (n >= 4) {
+      return ((Wort<uint32_t>(a) ^ Wort<uint32_t>(b)) | (Wort<uint32_t>(a + n - 4) ^ Wort<uint32_t>(b + n - 4))) == 0;
+    }
+    if (n >= 2) {
+      return ((Wort<uint16_t>(a) ^ Wort<uint16_t>(b)) | (Wort<uint16_t>(a + n - 2) ^ Wort<uint16_t>(b + n - 2))) == 0;
+    }
+    return n == 0 || *a == *b;
+  }
+
   static std::string Verbinden(std::string_view a, std::string_view b) {
     std::string s;
     s.reserve(a.size() + b.size());

@@ -391,6 +391,17 @@ TEST(RovuParsen, ColoursBooleansAndBits) {
            {"255", 255, false},
            {"4278190335", 4278190335.0, false},
            {"-1", 0xFFFFFFFFu, false}});
+  // The writer's colours, up to eight digits behind one "0", are read at
+  // once; every other text as HexWert reads it, refused where it holds what
+  // is no digit or a leading digit the wrap would add in.
+  Pruefen("HexWertGeprueft", HexWertGeprueft,
+          {{"", 0, false},
+           {"FF00FF00", 0xFF00FF00u, false},
+           {"0FF00FF00", 0xFF00FF00u, false},
+           {"0000000012", 0x12, false},
+           {"1FF00FF00", 0xFF00FF01u, true},
+           {"0FF1EBE?F", 0xFF1EBE0Fu, true},
+           {"aG", 0xA0, true}});
   EXPECT_EQ(HexWert("1FFFFFFFF"), 0xFFFFFFFFu);  // the ninth digit wraps onto the lowest
   EXPECT_EQ(HexWert("aBc"), 0xABCu);
   EXPECT_EQ(HexWert("G1234567F"), 0x1234567Fu);  // other characters count as 0
