@@ -114,7 +114,10 @@ inline const char* Suchen(const char* von, const char* bis, char c) { return Zei
 // The first character ending a name or a '\n' in [von, bis), or bis. Every
 // such character lies at or below '>', names are mostly letters above it:
 // the few candidates of sixteen bytes are found at once and looked up.
-inline const char* NamenHaltSuchen(const char* von, const char* bis) {
+// Taken into each caller: it runs for every name, and within the larger
+// translation unit it shares with the number readers the compiler would
+// otherwise keep it apart and pay a call for it.
+[[gnu::always_inline]] inline const char* NamenHaltSuchen(const char* von, const char* bis) {
 #if defined(__SSE2__)
   const __m128i grenze = _mm_set1_epi8('>');
   for (; bis - von >= 16; von += 16) {
@@ -544,7 +547,9 @@ int32_t TRovuXML::GeleseneZeilen() const {
   return FZeilenumbrueche + 1;
 }
 
-inline void TRovuXML::ZeichenLesen() {
+// The character-wise steps below are taken into their callers, as
+// NamenHaltSuchen is (see there).
+[[gnu::always_inline]] inline void TRovuXML::ZeichenLesen() {
   if (FLesen < FSchluss) {
     const char c = *FLesen++;
     if ((c == '\n' || c == '\r') && FZeilenweise) [[unlikely]] {
@@ -590,7 +595,7 @@ void TRovuXML::ZeilenendeLesen(char c) {
 // After a tag's '>': the writer's line end "\r\n" and the first character of
 // the next line at once, as ZeichenLesen would deliver them one by one;
 // anything else goes to ZeichenLesen. Every line of a file ends so.
-inline void TRovuXML::NachTagLesen() {
+[[gnu::always_inline]] inline void TRovuXML::NachTagLesen() {
   if (FZeilenweise && FSchluss - FLesen > 2 && FLesen[0] == '\r' && FLesen[1] == '\n' && FLesen[2] != '\n' &&
       FLesen[2] != '\r') {
     FZeichen = FLesen[2];
@@ -600,7 +605,7 @@ inline void TRovuXML::NachTagLesen() {
   ZeichenLesen();
 }
 
-inline void TRovuXML::LeerraumUeberspringen() {
+[[gnu::always_inline]] inline void TRovuXML::LeerraumUeberspringen() {
   while (!FEnde && IstLeerraum(FZeichen)) ZeichenLesen();
 }
 
@@ -625,7 +630,7 @@ inline void TRovuXML::BisZeichenUeberspringen(char ziel) {
 }
 
 // Collects characters up to a delimiter.
-inline void TRovuXML::NameSammeln(TXMLText& name, std::string& puffer) {
+[[gnu::always_inline]] inline void TRovuXML::NameSammeln(TXMLText& name, std::string& puffer) {
   if (!FEnde && FLesen > FAnfang && !IstTrennerXMLLesen(FZeichen)) {
     // Mostly the name ends in its own line: viewed there at once.
     const char* schluss = NamenHaltSuchen(FLesen, FSchluss);
