@@ -219,25 +219,24 @@ struct TDezimal {
 // exact double. False for anything else.
 inline bool DezimalKurzLesen(std::string_view t, TDezimal& d) {
   const bool negativ = !t.empty() && t.front() == '-';
-  const size_t laenge = t.size() - negativ;
-  // One pass over digits and the '.', so the loop is left once, at the end;
-  // walked by an index that counts up to 0 there.
+  const auto* const anfang = reinterpret_cast<const unsigned char*>(t.data()) + negativ;
   const auto* const e = reinterpret_cast<const unsigned char*>(t.data()) + t.size();
+  // The digits before the '.' and those after it each in a loop of its own,
+  // left once, at the run's end: no test for the '.' at every digit.
   uint64_t mantisse = 0;
-  ptrdiff_t punkt = 0;
-  for (auto i = -static_cast<ptrdiff_t>(laenge); i != 0; ++i) {
-    const unsigned z = e[i] - unsigned{'0'};
-    if (z < 10) {
-      mantisse = mantisse * 10 + z;
-    } else if (e[i] == '.' && punkt == 0) {
-      punkt = i;
-    } else {
-      return false;
-    }
+  const auto* p = anfang;
+  for (unsigned z; p != e && (z = *p - unsigned{'0'}) < 10; ++p) mantisse = mantisse * 10 + z;
+  const bool punkt = p != e;
+  const auto* nachPunkt = e;
+  if (punkt) {
+    if (*p != '.') return false;
+    nachPunkt = ++p;
+    for (unsigned z; p != e && (z = *p - unsigned{'0'}) < 10; ++p) mantisse = mantisse * 10 + z;
+    if (p != e) return false;
   }
-  const size_t ziffern = laenge - (punkt != 0);
+  const auto ziffern = static_cast<size_t>(e - anfang) - punkt;
   if (ziffern == 0 || ziffern > 19 || mantisse > (uint64_t{1} << 53)) return false;
-  d = {mantisse, static_cast<unsigned>(-punkt - (punkt != 0)), negativ};
+  d = {mantisse, static_cast<unsigned>(e - nachPunkt), negativ};
   return true;
 }
 
