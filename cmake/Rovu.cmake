@@ -108,14 +108,15 @@ endfunction()
 
 # What a test entry that computes asks of CTest: one of the processors that
 # scripts/test.sh lists in the resource file it hands ctest,
-# as many as the jobs it was given, each as two halves. Entries that mostly
+# as many as the jobs it was given, each as four quarters. Entries that mostly
 # sleep ask for none and run beside them. A run in a window whose wall time
 # is its simulated time (a journey: minutes of the run at its normal pace)
-# and which uses well under half a processor meanwhile asks for half of one
-# (ROVU_HALB_RECHNET), so two run where one computing entry would. Without a
-# resource file (a plain ctest -j) they count for nothing.
-set(ROVU_RECHNET "cpus:2")
-set(ROVU_HALB_RECHNET "cpus:1")
+# and which uses about a quarter of a processor meanwhile (itself and its X
+# server) asks for a quarter of one (ROVU_VIERTEL_RECHNET), so four run where
+# one computing entry would. Without a resource file (a plain ctest -j) they
+# count for nothing.
+set(ROVU_RECHNET "cpus:4")
+set(ROVU_VIERTEL_RECHNET "cpus:1")
 
 # About how many seconds each test entry takes on two cores, as measured. A
 # fresh clone has no record of earlier runs: with these CTest starts the
@@ -192,16 +193,16 @@ endfunction()
 set(ROVU_SUBSYSTEMS platform foundation engine3d sound models track vehicle run cab
     input network app)
 
-# rovu_xvfb_test(<name> <subsystem> <gtest filter> [FENSTERVERWALTUNG] [HALB]
+# rovu_xvfb_test(<name> <subsystem> <gtest filter> [FENSTERVERWALTUNG] [VIERTEL]
 #                [BILDSCHIRM <w>x<h>x<depth>]): runs tests of test_<subsystem>
 # that need a real X window under an Xvfb server of their own
 # (scripts/mit-xvfb.sh; when Xvfb is there), their pictures kept in the build
 # folder's "artefakte". With FENSTERVERWALTUNG a window manager runs on the
 # display (scripts/mit-fensterverwaltung.sh); the tests skip when it cannot
-# start. BILDSCHIRM gives the screen another size than 1280 x 1024. HALB: the
-# entry asks for half a processor (ROVU_HALB_RECHNET).
+# start. BILDSCHIRM gives the screen another size than 1280 x 1024. VIERTEL: the
+# entry asks for a quarter of a processor (ROVU_VIERTEL_RECHNET).
 function(rovu_xvfb_test name subsystem filter)
-  cmake_parse_arguments(ARG "FENSTERVERWALTUNG;HALB" "BILDSCHIRM" "" ${ARGN})
+  cmake_parse_arguments(ARG "FENSTERVERWALTUNG;VIERTEL" "BILDSCHIRM" "" ${ARGN})
   find_program(ROVU_XVFB Xvfb)
   if(NOT ROVU_XVFB)
     return()
@@ -218,8 +219,8 @@ function(rovu_xvfb_test name subsystem filter)
     list(APPEND umgebung "ROVU_XVFB_BILDSCHIRM=${ARG_BILDSCHIRM}")
   endif()
   set(anteil ${ROVU_RECHNET})
-  if(ARG_HALB)
-    set(anteil ${ROVU_HALB_RECHNET})
+  if(ARG_VIERTEL)
+    set(anteil ${ROVU_VIERTEL_RECHNET})
   endif()
   set_tests_properties(${name} PROPERTIES LABELS ${subsystem} TIMEOUT 1800 ENVIRONMENT "${umgebung}"
                                            RESOURCE_GROUPS ${anteil})

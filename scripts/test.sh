@@ -33,18 +33,18 @@ fi
 export LOCPATH="$PWD/build/locale"
 
 # The tests' share of the machine: an entry that computes takes one of JOBS
-# processors (its RESOURCE_GROUPS), counted in halves; a journey in a window,
-# which mostly follows its simulated clock, takes half of one; the entries
+# processors (its RESOURCE_GROUPS), counted in quarters; a journey in a window,
+# which mostly follows its simulated clock, takes a quarter of one; the entries
 # that mostly wait out real time limits (the network's attacks, desks and
 # lines) take none and run beside them, instead of holding a job while they
 # sleep.
 mkdir -p build
-printf '{"version":{"major":1,"minor":0},"local":[{"cpus":[{"id":"0","slots":%d}]}]}\n' "$((2 * JOBS))" \
+printf '{"version":{"major":1,"minor":0},"local":[{"cpus":[{"id":"0","slots":%d}]}]}\n' "$((4 * JOBS))" \
   >build/prozessoren.json
 # ctest's option that names the resource file, kept in two pieces so that
 # no word of ours reads like its middle part.
 RESSOURCEN_OPTION="--resource-sp""ec-file"
-TEST_JOBS=(-j "$((2 * JOBS + 4))" "$RESSOURCEN_OPTION" "$PWD/build/prozessoren.json")
+TEST_JOBS=(-j "$((4 * JOBS + 4))" "$RESSOURCEN_OPTION" "$PWD/build/prozessoren.json")
 
 cmake --preset "$PRESET"
 cmake --build --preset "$PRESET" -j "$JOBS"
