@@ -32,9 +32,9 @@ constexpr double Sekunde = 1.0 / 86400;
 constexpr double Schritt = 0.25;  // s per frame
 
 // A clock that moves only when told to.
-class VirtuelleZeit : public TZeitquelle {
+class FahrplanUhr : public TZeitquelle {
  public:
-  explicit VirtuelleZeit(double start) : start_(start) {}
+  explicit FahrplanUhr(double start) : start_(start) {}
   bool ZaehlerFrequenz(int64_t& f) override { return f = 1000, true; }
   int64_t Zaehler() override { return ms_; }
   uint32_t Millisekunden() override { return static_cast<uint32_t>(ms_); }
@@ -85,7 +85,7 @@ class DemoFahrplanLauf : public ::testing::Test {
       ASSERT_EQ(strecke_->ModulHinzufuegen(m->Datei.Dateiname, true, m->p, m->phi, versatz, landschaft, radius), 0u);
     }
     strecke_->Init();
-    auto uhr = std::make_unique<VirtuelleZeit>(fahrplan_->AnfangsZeit());
+    auto uhr = std::make_unique<FahrplanUhr>(fahrplan_->AnfangsZeit());
     zeit_ = uhr.get();
     zentrale_.Timer = std::make_unique<TRovuTimer>(std::move(uhr));
     zentrale_.Timer->Starten(fahrplan_->AnfangsZeit());
@@ -137,7 +137,7 @@ class DemoFahrplanLauf : public ::testing::Test {
   double Simzeit() const { return zentrale_.Timer->Simzeit(); }
 
   TZentralObjekt zentrale_;
-  VirtuelleZeit* zeit_ = nullptr;
+  FahrplanUhr* zeit_ = nullptr;
   TStandardZufall zufall_{2701};
   std::unique_ptr<TStwFahrplan> fahrplan_;
   std::unique_ptr<TStrecke> strecke_;

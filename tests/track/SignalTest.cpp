@@ -215,7 +215,7 @@ TEST(SignalStellen, RowSearchTable) {
 
 // Main signal rows stop / 11.11 / -1 and distant columns -1 / 0 / 16.67 with
 // the mask (column + 1) * 10 + row.
-void Hauptsignal(TSignal& s) {
+void HauptsignalMatrix(TSignal& s) {
   s.Zeilen = {{4, 0}, {4, 11.11f}, {4, -1}};
   s.Spalten = {-1, 0, 16.67f};
   s.Matrix.resize(3);
@@ -229,7 +229,7 @@ void Hauptsignal(TSignal& s) {
 
 TEST(SignalStellen, MainAndDistantAspects) {
   TSignal s;
-  Hauptsignal(s);
+  HauptsignalMatrix(s);
   s.Anfordern();
   EXPECT_FALSE(s.HsigStellen(-1, false)) << "row 0 was shown already";
   EXPECT_EQ(s.AktSpalte, 1) << "the stop-expecting column";
@@ -269,7 +269,7 @@ TEST(SignalStellen, MainAndDistantAspects) {
 
 TEST(SignalStellen, DisplayBitsFromEventsOutsideTheMaskAreDropped) {
   TSignal s;
-  Hauptsignal(s);
+  HauptsignalMatrix(s);
   s.Matrix[0][0].Ereignisse = {{29, 70, "N"}};
   MeldungsMitschnitt m;
   EXPECT_EQ(s.ZeileSuchen(4, false, 11.11f, false, "N"), 1);
@@ -342,7 +342,7 @@ TEST_F(Koppelung, ChainPassesOnAndALoopStops) {
 TEST(SignalFrame, NodeWithItsMaskAndVisibility) {
   TRovu3DFrame wurzel;
   TSignal s;
-  Hauptsignal(s);
+  HauptsignalMatrix(s);
   s.Stellwerk = "Nf";
   s.Signalname = "A";
   s.Dateien.resize(2);

@@ -12,11 +12,11 @@ namespace platform {
 namespace {
 
 std::mutex g_refusalMutex;
-std::vector<std::string> g_refused;  // names; "" refuses every thread
+std::vector<std::string> g_refusedNames;  // names; "" refuses every thread
 
 bool refused(const std::string& name) {
   std::lock_guard lock(g_refusalMutex);
-  return std::any_of(g_refused.begin(), g_refused.end(), [&](const std::string& r) { return r.empty() || r == name; });
+  return std::any_of(g_refusedNames.begin(), g_refusedNames.end(), [&](const std::string& r) { return r.empty() || r == name; });
 }
 
 }  // namespace
@@ -33,12 +33,12 @@ std::thread startThread(const std::string& name, const std::string& without, std
 
 ThreadStartRefusal::ThreadStartRefusal(std::string name) : name_(std::move(name)) {
   std::lock_guard lock(g_refusalMutex);
-  g_refused.push_back(name_);
+  g_refusedNames.push_back(name_);
 }
 
 ThreadStartRefusal::~ThreadStartRefusal() {
   std::lock_guard lock(g_refusalMutex);
-  g_refused.erase(std::find(g_refused.begin(), g_refused.end(), name_));
+  g_refusedNames.erase(std::find(g_refusedNames.begin(), g_refusedNames.end(), name_));
 }
 
 }  // namespace platform
