@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <fcntl.h>
 #include <mutex>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/Diagnostics.h"
 
@@ -49,10 +53,13 @@ TEST(StartThread, ARefusedThreadIsReportedWithWhatGoesWithoutItAndNothingRuns) {
 }
 
 // The system's own refusal: a process whose user may run no further task.
+// The limited process is this program started afresh, not a forked copy of
+// it: a copy of a process that already runs threads may start none of its
+// own under every runtime (ThreadSanitizer's refuses it outright).
+constexpr const char* kGrenzKind = "ROVU_TEST_AUFGABENGRENZE";
+
 TEST(StartThread, ATaskLimitOfTheSystemIsReportedNotThrown) {
-  const pid_t kind = ::fork();
-  ASSERT_GE(kind, 0);
-  if (kind == 0) {
+  if (const char* kindLauf = std::getenv(kGrenzKind); kindLauf != nullptr && *kindLauf != '\0') {
     // The limit binds no privileged user: the child gives the privilege up.
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
     const rlimit keine{0, 0};
@@ -68,9 +75,28 @@ TEST(StartThread, ATaskLimitOfTheSystemIsReportedNotThrown) {
     }
     ::_exit(berichtet ? 0 : 4);
   }
+  // Everything the child needs is made before the fork: between it and the
+  // new program the copy only calls what is safe there.
+  const std::string merkmal = std::string(kGrenzKind) + "=1";
+  std::vector<char*> umgebung;
+  for (char** e = environ; *e != nullptr; ++e) umgebung.push_back(*e);
+  umgebung.push_back(const_cast<char*>(merkmal.c_str()));
+  umgebung.push_back(nullptr);
+  const char* argumente[] = {"/proc/self/exe", "--gtest_filter=StartThread.ATaskLimitOfTheSystemIsReportedNotThrown",
+                             nullptr};
+  const int stumm = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const pid_t kind = ::fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    if (stumm >= 0) ::dup2(stumm, STDOUT_FILENO);
+    ::execve("/proc/self/exe", const_cast<char* const*>(argumente), umgebung.data());
+    ::_exit(5);
+  }
+  if (stumm >= 0) ::close(stumm);
   int status = 0;
   ASSERT_EQ(::waitpid(kind, &status, 0), kind);
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no way to limit the tasks here";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the thread started despite the limit; 4: not reported";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "3: the thread started despite the limit; 4: not reported; 5: the program could not be started again";
 }
