@@ -541,6 +541,7 @@ void TcpServer::acceptLoop() {
     it = following;
   }
   for (auto& q : readyFds_) q.clear();
+  latestSince_.clear();
   waitingCount_ = 0;
 }
 
@@ -602,9 +603,11 @@ TcpServer::Taken TcpServer::acceptWaiting(int listener) {
       return errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM ? Taken::NoDescriptors
                                                                                          : Taken::AllThere;
     auto stream = std::make_shared<TcpStream>(fd);
-    // Silent since its connect, also while it waited in the system's queue.
-    const auto it = waiters_.insert(
-        waiters_.end(), Waiter{stream, Clock::now() - std::min(stream->silentFor(), waiting_.deadline)});
+    // Silent since its connect, also while it waited in the system's queue;
+    // never before one taken earlier from the same queue.
+    auto& latest = latestSince_[listener];
+    latest = std::max(latest, Clock::now() - std::min(stream->silentFor(), waiting_.deadline));
+    const auto it = waiters_.insert(waiters_.end(), Waiter{stream, latest});
     waiterOf_[fd] = it;
     ++waitingCount_;
     nextDeadline_ = std::min(nextDeadline_, it->since + waiting_.deadline);

@@ -265,6 +265,10 @@ class TcpServer {
   Clock::time_point nextDeadline_ = Clock::time_point::max();
 
   std::vector<int> listeners_;
+  // The latest `since` taken from each listener: its queue hands out
+  // connections in the order they came, which the system's stamp, a clock
+  // tick coarse, may turn around for two that came a moment apart.
+  std::unordered_map<int, Clock::time_point> latestSince_;
   std::mutex wakeMutex_;
   int wakeFd_ = -1;
   std::thread acceptThread_;

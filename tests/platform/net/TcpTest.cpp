@@ -192,6 +192,32 @@ TEST(Tcp, ConnectionsWaitWithoutAThreadUntilTheirBytesComeAndTheSilentLongestMak
   EXPECT_EQ(weg[1], "binnen 3000 ms nichts gesendet");
 }
 
+// The system stamps a connection's arrival to its clock tick only, a few
+// milliseconds: silent ones that come a moment apart still go in the order
+// they came, not the order of the tick their stamps fell in.
+TEST(Tcp, SilentOnesThatCameMomentsApartMakeRoomInTheOrderTheyCame) {
+  for (int runde = 0; runde < 100; ++runde) {
+    SCOPED_TRACE(runde);
+    TcpServer server;
+    server.setWaiting({.places = 2, .grace = 0ms, .deadline = 60000ms, .dropped = {}, .needs = {}});
+    std::string fehler;
+    ASSERT_TRUE(server.start({"127.0.0.1"}, 0, [](const std::shared_ptr<TcpStream>&) {}, fehler)) << fehler;
+    const auto verbinden = [&] { return TcpStream::connect("127.0.0.1", server.port(), fehler); };
+    const auto geschlossen = [](TcpStream& s) {
+      uint8_t b;
+      return ::recv(s.fd(), &b, 1, MSG_DONTWAIT) == 0;
+    };
+    auto erster = verbinden();
+    ASSERT_TRUE(Warten([&] { return server.waitingCount() == 1; }));
+    auto zweiter = verbinden();
+    ASSERT_TRUE(Warten([&] { return server.waitingCount() == 2; }));
+    auto neu = verbinden();
+    ASSERT_TRUE(Warten([&] { return geschlossen(*erster) || geschlossen(*zweiter); }));
+    EXPECT_TRUE(geschlossen(*erster));
+    EXPECT_FALSE(geschlossen(*zweiter));
+  }
+}
+
 // With a waiting set, a connection whose bytes have come while every
 // thread is taken waits for one instead of being closed: a peer that is
 // closed comes again at once, and those that come and go without pause
