@@ -714,33 +714,39 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
 #if defined(__SSE2__)
   if (FSchluss - FLesen < 16) return false;
   const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FLesen));
-  // The name's end is the first byte at or below '>'; it must be the '='.
+  // A name holds no quote: the value's closing quote is the second in the
+  // block. Found from the block alone, so the next attribute's look need
+  // not wait for the checks of this one, which run beside it.
+  const auto anfuehrung = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('"'))));
+  // The name's end is the first byte at or below '>'; it must be the '='
+  // with the opening quote after it.
   const auto kandidaten =
       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(b, _mm_set1_epi8('>')), b)));
-  if (kandidaten == 0) return false;
-  const int i = std::countr_zero(kandidaten);
-  if (i > 13 || FLesen[i] != '=' || FLesen[i + 1] != '"') return false;
+  const auto gleichZeichen = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('='))));
+  const unsigned namenEnde = kandidaten & (0u - kandidaten);
+  if ((namenEnde & gleichZeichen) == 0 || (anfuehrung & (0u - anfuehrung)) != namenEnde << 1) return false;
   const __m128i kleiner = _mm_set1_epi8('<');
-  const auto halt = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('"')), _mm_cmpeq_epi8(b, _mm_set1_epi8('&'))),
-      _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(b, kleiner)))));
-  const unsigned danach = halt >> (i + 2) << (i + 2);
+  const auto halt = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('&')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\n'))),
+                   _mm_cmpeq_epi8(b, kleiner))));
+  const unsigned zweite = anfuehrung & (anfuehrung - 1);
   int j = 0;
-  if (danach != 0) {
-    j = std::countr_zero(danach);
+  if (zweite != 0) {
+    j = std::countr_zero(zweite);
+    if ((halt & (zweite - 1)) != 0) return false;
   } else {
     // A longer value (a date, a name, a large number): the next sixteen
     // bytes, so that the writer's attributes all take this way.
-    if (FSchluss - FLesen < 32) return false;
+    if (halt != 0 || FSchluss - FLesen < 32) return false;
     const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FLesen + 16));
-    const auto halt2 = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(b2, _mm_set1_epi8('"')), _mm_cmpeq_epi8(b2, _mm_set1_epi8('&'))),
-        _mm_or_si128(_mm_cmpeq_epi8(b2, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(b2, kleiner)))));
-    if (halt2 == 0) return false;
-    j = 16 + std::countr_zero(halt2);
+    const auto ende = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b2, _mm_set1_epi8('"'))));
+    const auto halt2 = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b2, _mm_set1_epi8('&')), _mm_cmpeq_epi8(b2, _mm_set1_epi8('\n'))),
+                     _mm_cmpeq_epi8(b2, kleiner))));
+    if (ende == 0 || (halt2 & (ende - 1)) != 0) return false;
+    j = 16 + std::countr_zero(ende);
   }
-  if (FLesen[j] != '"') return false;
-  gleich = FLesen + i;
+  gleich = FLesen + std::countr_zero(namenEnde);
   schluss = FLesen + j;
   return true;
 #else
