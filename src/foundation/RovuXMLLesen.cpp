@@ -725,10 +725,13 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
   const auto gleichZeichen = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('='))));
   const unsigned namenEnde = kandidaten & (0u - kandidaten);
   if ((namenEnde & gleichZeichen) == 0 || (anfuehrung & (0u - anfuehrung)) != namenEnde << 1) return false;
-  const __m128i kleiner = _mm_set1_epi8('<');
-  const auto halt = static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('&')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\n'))),
-                   _mm_cmpeq_epi8(b, kleiner))));
+  // An entity, a line end or a '<' leaves the value to the general way.
+  const auto haltMaske = [](__m128i block) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('&')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))),
+        _mm_cmpeq_epi8(block, _mm_set1_epi8('<')))));
+  };
+  const unsigned halt = haltMaske(b);
   const unsigned zweite = anfuehrung & (anfuehrung - 1);
   int j = 0;
   if (zweite != 0) {
@@ -740,10 +743,7 @@ inline bool TRovuXML::KurzesAttributSuchen(const char*& gleich, const char*& sch
     if (halt != 0 || FSchluss - FLesen < 32) return false;
     const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FLesen + 16));
     const auto ende = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b2, _mm_set1_epi8('"'))));
-    const auto halt2 = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b2, _mm_set1_epi8('&')), _mm_cmpeq_epi8(b2, _mm_set1_epi8('\n'))),
-                     _mm_cmpeq_epi8(b2, kleiner))));
-    if (ende == 0 || (halt2 & (ende - 1)) != 0) return false;
+    if (ende == 0 || (haltMaske(b2) & (ende - 1)) != 0) return false;
     j = 16 + std::countr_zero(ende);
   }
   gleich = FLesen + std::countr_zero(namenEnde);
