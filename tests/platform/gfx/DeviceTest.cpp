@@ -3,7 +3,12 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "GfxFixture.h"
 #include "platform/gfx/Adapter.h"
@@ -512,6 +517,30 @@ TEST_F(GfxTest, MultisampledBackBufferSmoothsEdgesAndKeepsAreas) {
   }
   params.multiSampleType = 99;
   EXPECT_NE(device_->reset(params), kOk);
+}
+
+// Mesa's software rasterizer frees a finished scene's fence while one of its
+// worker threads may still be unlocking it, which tore the heap on busy
+// machines; drawing here must leave no such worker beside the drawing thread.
+TEST_F(GfxTest, TheSoftwareRasterizerRunsNoWorkersBesideTheDrawingThread) {
+  const char* chosen = std::getenv("LP_NUM_THREADS");
+  if (chosen && std::string(chosen) != "0") GTEST_SKIP() << "LP_NUM_THREADS=" << chosen << " was set for this run";
+  PresentParameters params = device_->presentParameters();
+  params.multiSampleType = device_->caps().maxMultiSampleType >= 4 ? 4 : 0;
+  ASSERT_EQ(device_->reset(params), kOk);
+  for (int frame = 0; frame < 3; ++frame) {
+    device_->clear(ClearFlag::Target, argb(255, 0, 0, frame), 1.0f, 0);
+    ASSERT_EQ(drawFullQuad(argb(255, 200, 0, 0)), kOk);
+    ASSERT_EQ(device_->present(), kOk);
+  }
+  std::vector<std::string> workers;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.rfind("llvmpipe", 0) == 0) workers.push_back(name);
+  }
+  EXPECT_TRUE(workers.empty()) << workers.size() << " rasterizer workers, the first " << workers.front();
 }
 
 // Many meshes in turn, each with its own buffers and texture factor: every
