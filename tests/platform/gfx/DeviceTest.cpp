@@ -5,12 +5,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include "GfxFixture.h"
+#include "Rechenzeit.h"
 #include "platform/gfx/Adapter.h"
 #include "platform/gfx/StateBlock.h"
 
@@ -533,14 +531,10 @@ TEST_F(GfxTest, TheSoftwareRasterizerRunsNoWorkersBesideTheDrawingThread) {
     ASSERT_EQ(drawFullQuad(argb(255, 200, 0, 0)), kOk);
     ASSERT_EQ(device_->present(), kOk);
   }
-  std::vector<std::string> workers;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    std::getline(comm, name);
-    if (name.rfind("llvmpipe", 0) == 0) workers.push_back(name);
-  }
-  EXPECT_TRUE(workers.empty()) << workers.size() << " rasterizer workers, the first " << workers.front();
+  // Each rasterizer the renderer starts has its worker "llvmpipe-0".
+  int workers = 0;
+  testsupport::Rechenzeit("llvmpipe-0", workers);
+  EXPECT_EQ(workers, 0) << "the software rasterizer runs workers beside the drawing thread";
 }
 
 // Many meshes in turn, each with its own buffers and texture factor: every
