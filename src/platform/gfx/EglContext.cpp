@@ -17,7 +17,9 @@ namespace {
 // program's window on that renderer (the frame is mostly the program's own
 // work), and nothing on a graphics card. The setting is read when the driver
 // opens its screen, so it is made here, while the program loads and no other
-// thread can read the environment; a value the user gave stays.
+// thread can read the environment; a value the user gave stays. It rides
+// on `createCoreContext` below, kept out of line for that: every program
+// that makes a context links this file and so makes the setting.
 [[maybe_unused]] const bool kRasterizeOnTheDrawingThread = [] {
   ::setenv("LP_NUM_THREADS", "0", 0);
   return true;
